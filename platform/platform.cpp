@@ -1,0 +1,2 @@
+// The simulated television: families of the platform interface live in their
+// own files beside this one.
