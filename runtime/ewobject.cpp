@@ -1,0 +1,347 @@
+#include "runtime/ewobject.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "runtime/ewdebug.h"
+#include "runtime/ewresource.h"
+#include "runtime/ewslot.h"
+#include "runtime/ewstring.h"
+
+uint32_t EwMarkCycle = 0;
+
+namespace Ew {
+
+const XClassVariant NoVariants[1] = {{0, nullptr}};
+const XAutoObjectVariant NoAutoVariants[1] = {{0, nullptr}};
+
+// While the first object of a class is being built, its block and the layout
+// gathered so far.
+struct ConstructionFrame {
+  const char* begin;
+  const char* end;
+  FieldLayout* layout;
+};
+ConstructionFrame* CurrentFrame = nullptr;
+
+void RecordFieldSlow(const void* address, FieldKind kind) {
+  const char* at = static_cast<const char*>(address);
+  if (at < CurrentFrame->begin || at >= CurrentFrame->end) return;
+  uint32_t offset = static_cast<uint32_t>(at - CurrentFrame->begin);
+  switch (kind) {
+    case FieldKind::Pointer: CurrentFrame->layout->Pointers.push_back(offset); break;
+    case FieldKind::List: CurrentFrame->layout->Lists.push_back(offset); break;
+    case FieldKind::Embedded:
+      if (offset != 0) CurrentFrame->layout->Embedded.push_back(offset);
+      break;
+  }
+}
+
+namespace {
+
+XObject* Objects = nullptr;  // live objects, newest first
+size_t ObjectCount = 0;
+XObject* RootSet[16];
+bool StressMode = false;
+bool Collecting = false;
+
+struct AutoObjectEntry {
+  AutoObjectEntry* next;
+  const void* key;
+  XObject* object;  // null while the auto object is being built
+};
+AutoObjectEntry* AutoObjects = nullptr;
+
+// Style variants of objects; no class of the system has one, so a side table
+// keeps XObject small.
+std::unordered_map<XObject*, XObject*>& Variants() {
+  static std::unordered_map<XObject*, XObject*> table;
+  return table;
+}
+
+// Marking runs on an explicit stack: sibling chains of tens of thousands of
+// views must not exhaust the GUI thread's stack.
+std::vector<XObject*>& MarkStack() {
+  static std::vector<XObject*> stack;
+  return stack;
+}
+bool Draining = false;
+
+inline void Stamp(XObject* object) {
+  if (object && object->EwMarkStamp != EwMarkCycle) {
+    object->EwMarkStamp = EwMarkCycle;
+    MarkStack().push_back(object);
+  }
+}
+
+void Scan(XObject* object) {
+  if (object->EwOwner) {
+    // The owner's block holds this object's fields; marking the owner covers them.
+    Stamp(object->EwOwner);
+    return;
+  }
+  const FieldLayout* layout = object->EwGetClass()->Layout;
+  if (!layout) return;
+  const char* base = reinterpret_cast<const char*>(object);
+  for (uint32_t offset : layout->Pointers) Stamp(*reinterpret_cast<XObject* const*>(base + offset));
+  for (uint32_t offset : layout->Lists)
+    for (XObject* item : *reinterpret_cast<const std::vector<XObject*>*>(base + offset)) Stamp(item);
+}
+
+void Drain() {
+  if (Draining) return;
+  Draining = true;
+  std::vector<XObject*>& stack = MarkStack();
+  while (!stack.empty()) {
+    XObject* object = stack.back();
+    stack.pop_back();
+    Scan(object);
+  }
+  Draining = false;
+}
+
+XClass ChooseVariantClass(XClass aClass) {
+  const XClassVariant* table = aClass->Variants;
+  XClass chosen = aClass;
+  while (table && table->Class) {
+    const XClassVariant* pick = nullptr;
+    for (const XClassVariant* v = table; v->Class; ++v)
+      if (v->Styles == 0 || (v->Styles & EwStylesSet)) {
+        pick = v;
+        break;
+      }
+    if (!pick) break;
+    chosen = pick->Class;
+    table = chosen->Variants;
+  }
+  return chosen;
+}
+
+}  // namespace
+
+size_t LiveObjectCount() { return ObjectCount; }
+
+}  // namespace Ew
+
+using namespace Ew;
+
+const Ew::ClassDescriptor XObject::EwClass = {"XObject", nullptr, Ew::NoVariants, sizeof(XObject), nullptr, nullptr};
+
+XObject::XObject(XObject* link, XHandle) noexcept : EwOwner(link), EwNext(nullptr), EwMarkStamp(0) {
+  RecordField(this, FieldKind::Embedded);
+}
+
+XObject::~XObject() = default;
+
+extern "C" {
+
+XObject* EwNewObjectIndirect(XClass aClass, XHandle argument) {
+  if (!aClass || !aClass->Construct) EwPanicAnsi("Invalid class (null)");
+  void* memory = std::calloc(1, aClass->Size);
+  if (!memory) EwPanicAnsi("Can not create an object. Out of memory");
+
+  // The first object of a class tells where its object-valued fields lie.
+  ConstructionFrame* outer = CurrentFrame;
+  FieldLayout* recording = nullptr;
+  ConstructionFrame frame{static_cast<const char*>(memory), static_cast<const char*>(memory) + aClass->Size,
+                          nullptr};
+  if (!aClass->Layout) {
+    recording = new FieldLayout;
+    frame.layout = recording;
+    CurrentFrame = &frame;
+  } else {
+    CurrentFrame = nullptr;
+  }
+  XObject* object;
+  try {
+    object = aClass->Construct(memory, nullptr, argument);
+  } catch (...) {
+    CurrentFrame = outer;
+    delete recording;
+    std::free(memory);
+    throw;
+  }
+  CurrentFrame = outer;
+  if (recording) {
+    if (aClass->Layout) delete recording;  // a nested build of the same class got there first
+    else aClass->Layout = recording;
+  }
+  object->EwNext = Objects;
+  Objects = object;
+  ++ObjectCount;
+  return object;
+}
+
+XClass EwCastClass(XClass aClass, XClass base) {
+  if (!base) return aClass;
+  for (XClass c = aClass; c; c = c->Base)
+    if (c == base) return aClass;
+  return nullptr;
+}
+
+XObject* EwCastObject(XObject* object, XClass aClass) {
+  if (!aClass) EwPanicAnsi("Invalid class (null)");
+  if (!object) return nullptr;
+  for (XClass c = object->EwGetClass(); c; c = c->Base)
+    if (c == aClass) return object;
+  return nullptr;
+}
+
+XClass EwClassOf(XObject* object) { return object ? object->EwGetClass() : nullptr; }
+
+void EwLockObject(XObject* object) {
+  if (!object) return;
+  for (XObject*& slot : RootSet)
+    if (!slot) {
+      slot = object;
+      return;
+    }
+  EwPanicAnsi("Rootset is full");
+}
+
+void EwUnlockObject(XObject* object) {
+  if (!object) return;
+  for (XObject*& slot : RootSet)
+    if (slot == object) {
+      slot = nullptr;
+      return;
+    }
+  EwPanicAnsi("Object is not in the rootset");
+}
+
+void EwMarkObject(XObject* object) {
+  Stamp(object);
+  Drain();
+}
+
+void EwMarkObjects(XObject* const* objects, int count) {
+  for (int i = 0; i < count; ++i) Stamp(objects[i]);
+  Drain();
+}
+
+void EwReclaimMemory(void) {
+  if (Collecting) return;
+  Collecting = true;
+  ++EwMarkCycle;
+
+  bool rootSetEmpty = true;
+  for (XObject* object : RootSet) {
+    if (object) rootSetEmpty = false;
+    Stamp(object);
+  }
+  Drain();
+  if (rootSetEmpty) EwDiscardSignals();
+  EwMarkSignals();
+  EwDisposeObservers(EwMarkCycle);
+
+  for (AutoObjectEntry** link = &AutoObjects; *link;) {
+    AutoObjectEntry* entry = *link;
+    if (!entry->object || entry->object->EwMarkStamp == EwMarkCycle) {
+      link = &entry->next;
+    } else {
+      *link = entry->next;
+      delete entry;
+    }
+  }
+
+  for (XObject** link = &Objects; *link;) {
+    XObject* object = *link;
+    if (object->EwMarkStamp == EwMarkCycle) {
+      link = &object->EwNext;
+      continue;
+    }
+    *link = object->EwNext;
+    --ObjectCount;
+    EwDetachObjectVariant(object);
+    object->~XObject();
+    std::free(object);
+  }
+
+  EwDisposeStrings();
+  if (rootSetEmpty) EwClearStringCache();
+  Collecting = false;
+}
+
+void EwReconstructObjects(void) {
+  for (XObject* object = Objects; object; object = object->EwNext) {
+    if (const FieldLayout* layout = object->EwGetClass()->Layout) {
+      char* base = reinterpret_cast<char*>(object);
+      for (uint32_t offset : layout->Embedded) reinterpret_cast<XObject*>(base + offset)->EwReInit();
+    }
+    object->EwReInit();
+  }
+}
+
+XObject* EwGetAutoObject(const XAutoObject* record, XClass aClass) {
+  // Follow the style variants to the record that applies.
+  const XAutoObject* chosen = record;
+  for (;;) {
+    const XAutoObjectVariant* table = chosen->Variants;
+    const XAutoObjectVariant* pick = nullptr;
+    for (; table && table->Record; ++table)
+      if (table->Styles == 0 || (table->Styles & EwStylesSet)) {
+        pick = table;
+        break;
+      }
+    if (!pick) break;
+    chosen = pick->Record;
+  }
+  const void* key = chosen->InitCell;
+
+  for (AutoObjectEntry** link = &AutoObjects; *link; link = &(*link)->next) {
+    AutoObjectEntry* entry = *link;
+    if (entry->key != key) continue;
+    *link = entry->next;
+    if (!entry->object) {
+      entry->next = AutoObjects;
+      AutoObjects = entry;
+      EwPanicAnsi("Recursive access to an auto object performing the initialization");
+    }
+    entry->next = AutoObjects;
+    AutoObjects = entry;
+    return entry->object;
+  }
+
+  AutoObjectEntry* entry = new (std::nothrow) AutoObjectEntry{AutoObjects, key, nullptr};
+  if (!entry) EwPanicAnsi("Out of memory");
+  AutoObjects = entry;
+  XObject* object = EwNewObjectIndirect(aClass, 0);
+  if (*chosen->InitCell) (*chosen->InitCell)(object);
+  entry->object = object;
+  return object;
+}
+
+void EwAttachObjectVariant(XObject* object, XObject* link, XHandle argument) {
+  XClass aClass = object->EwGetClass();
+  if (!aClass->Variants || !aClass->Variants[0].Class) return;
+  XClass variant = ChooseVariantClass(aClass);
+  if (variant == aClass || !variant->Construct) return;
+  void* memory = std::calloc(1, variant->Size);
+  if (!memory) EwPanicAnsi("Can not create an object. Out of memory");
+  XObject* built = variant->Construct(memory, link ? link : object, argument);
+  Variants()[object] = built;
+}
+
+void EwDetachObjectVariant(XObject* object) {
+  auto& table = Variants();
+  if (table.empty()) return;
+  auto found = table.find(object);
+  if (found == table.end()) return;
+  XObject* variant = found->second;
+  table.erase(found);
+  variant->~XObject();
+  std::free(variant);
+}
+
+void* EwAlloc(size_t size) { return std::malloc(size); }
+void EwFree(void* block) { std::free(block); }
+void EwPrintProfilerStatistic(void) {}
+
+void EwSetCollectorStress(XBool on) { StressMode = on != 0; }
+XBool EwGetCollectorStress(void) { return StressMode; }
+void EwStressPoint(void) {
+  if (StressMode) EwReclaimMemory();
+}
+
+}  // extern "C"
