@@ -122,12 +122,19 @@ void DuLinkList::Visit(XObject* parameter, int32_t kind, DuLinkNode* node) {
 
 // Nodes are never linked in again once removed, so a removed node's frozen
 // links lead only to nodes that were still in the list when it left: skipping
-// along them ends at a node in the list or at the sentinel. The node being
-// visited and the one after it are held in Guards meanwhile, so that a
-// collection during a visit cannot reclaim them once a visit unlinks them.
+// along them ends at a node in the list or at the sentinel. The parameter,
+// the node being visited and the one after it are held in Guards meanwhile,
+// so that a collection during a visit cannot reclaim them once a visit
+// unlinks them.
 void DuLinkList::Walk(XObject* parameter, int32_t kind, bool backward) {
   if (Empty()) return;
   DuLinkNode* sentinel = Sentinel;
+  struct Restore {
+    std::vector<XObject*>& guards;
+    size_t size;
+    ~Restore() { guards.resize(size); }
+  } restore{Guards.raw(), Guards.size()};
+  Guards.push_back(parameter);
   size_t level = Guards.size();
   Guards.push_back(nullptr);
   Guards.push_back(nullptr);
@@ -143,7 +150,6 @@ void DuLinkList::Walk(XObject* parameter, int32_t kind, bool backward) {
     }
     node = following;
   }
-  Guards.raw().resize(level);
 }
 
 void DuLinkList::Traverse(XObject* parameter, int32_t kind) { Walk(parameter, kind, false); }

@@ -30,8 +30,8 @@ class DuLinkList : public XObject {
   DuLinkList(XObject* link, XHandle argument);
 
   Ew::Ref<DuLinkNode> Sentinel;
-  // Nodes that traversals under way still walk from.
-  Ew::RefList<DuLinkNode> Guards;
+  // The parameters and nodes of traversals under way.
+  Ew::RefList<XObject> Guards;
 
   bool Empty() const;
   int32_t Length() const;

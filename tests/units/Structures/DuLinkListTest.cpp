@@ -8,7 +8,7 @@
 #include "units/Structures/DuLinkList.h"
 #include "units/Structures/Records.h"
 
-namespace Test {
+namespace Fakes {
 
 // Records every visit as "<kind><value>" and runs an optional action.
 class RecordingList : public Structures::DuLinkList {
@@ -30,15 +30,15 @@ class RecordingList : public Structures::DuLinkList {
   }
 };
 
-}  // namespace Test
+}  // namespace Fakes
 
-EW_DEFINE_CLASS(Test::RecordingList, Structures::DuLinkList)
+EW_DEFINE_CLASS(Fakes::RecordingList, Structures::DuLinkList)
 
 namespace {
 
 using Structures::DuLinkNode;
 using Structures::RefInt;
-using Test::RecordingList;
+using Fakes::RecordingList;
 
 class DuLinkListTest : public ::testing::Test {
  protected:
