@@ -75,6 +75,7 @@ struct Model {
   int dual_mode = 0;
   int pip_audio = 0;
   int pip_position = 0;
+  int volume = 30;
   int display[5] = {0, 0, 0, 960, 540};
   int video_window[4] = {0, 0, 0, 0};
   BCM_ChannelDisplay front{0, 0, 0};
