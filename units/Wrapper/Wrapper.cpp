@@ -3,11 +3,7 @@
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Wrapper/Trace.h"
 
-// Spelled out: inside the descriptor's initializer `Wrapper::Wrapper` would
-// name the constructor, as the class has the name of its unit.
-const ::Ew::ClassDescriptor Wrapper::Wrapper::EwClass = {
-    "Wrapper::Wrapper", &XObject::EwClass, ::Ew::NoVariants, sizeof(::Wrapper::Wrapper),
-    &::Ew::Construct< ::Wrapper::Wrapper>, nullptr};
+EW_DEFINE_CLASS(Wrapper::Wrapper, XObject)
 
 namespace Wrapper {
 

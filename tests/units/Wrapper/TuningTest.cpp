@@ -226,4 +226,4 @@ TEST_F(WrapperTest, TunesGoThroughTheReplaceableSlot) {
 
 }  // namespace
 
-EW_DEFINE_CLASS(ProductWrapper, ::Wrapper::Wrapper)
+EW_DEFINE_CLASS(ProductWrapper, Wrapper::Wrapper)
