@@ -224,6 +224,7 @@ TEST_F(GroupTest, DispatchAndBroadcast) {
   root->OnSetFocus(group);
   group->OnSetFocus(inner);
   Core::KeyEvent* key = Ew::New<Core::KeyEvent>()->Initialize(Core::Ok, true);
+  EwLockObject(key);
   struct Case {
     bool leafConsumes, innerConsumes, groupConsumes;
     std::vector<std::string> log;
@@ -240,6 +241,7 @@ TEST_F(GroupTest, DispatchAndBroadcast) {
     group->consumes = c.groupConsumes;
     Log().clear();
     XObject* result = CoreGroup__DispatchEvent(root, key);
+    EwStressPoint();
     EXPECT_EQ(Log(), c.log);
     std::string name = result == leaf ? "x" : result == inner ? "I" : result == group ? "G" : "";
     EXPECT_EQ(name, c.result);
@@ -257,6 +259,7 @@ TEST_F(GroupTest, DispatchAndBroadcast) {
   Log().clear();
   EXPECT_EQ(CoreGroup__Broadcast(group, key), View('b'));
   EXPECT_EQ(Log(), (std::vector<std::string>{"x:Event", "I:Event", "c:Event", "b:Event"}));
+  EwUnlockObject(key);
 }
 
 TEST_F(GroupTest, HitTesting) {

@@ -98,6 +98,7 @@ class RoutingTest : public Fixture {
   std::vector<std::string> Dispatch() {
     Log().clear();
     root->DispatchEvent(key);
+    EwStressPoint();
     return Log();
   }
   ProbeGroup* group = nullptr;
