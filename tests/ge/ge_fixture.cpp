@@ -102,3 +102,9 @@ GenFont* EngineTest::Font(const GenFontResource& resource) {
 }
 
 }  // namespace GeTest
+
+// DirectFB keeps its process-wide state (modules, arenas, reactors) until the
+// process ends; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
+}

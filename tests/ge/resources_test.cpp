@@ -40,3 +40,29 @@ TEST_F(ResourcesTest, FontQueriesReadGlyphs) {
 
 }  // namespace
 }  // namespace GeTest
+
+#include "units/Fonts/Fonts.h"
+
+namespace GeTest {
+namespace {
+
+TEST_F(ResourcesTest, EveryScreenFontLoadsAtItsHeight) {
+  ASSERT_EQ(Fonts::NoOfFonts, 14);
+  for (int i = 0; i < Fonts::NoOfFonts; ++i) {
+    const auto* record = static_cast<const GenFontResource*>(Fonts::AllFonts[i].Constant->Entries[0].Value);
+    std::string printed;
+    Resources::Font* font = nullptr;
+    printed = Printed([&] {
+      font = Ew::Cast<Resources::Font>(EwLoadResource(Fonts::AllFonts[i].Constant, &Resources::Font::EwClass));
+    });
+    EXPECT_EQ(printed, "") << Fonts::AllFonts[i].Name;
+    ASSERT_NE(font, nullptr);
+    EXPECT_NEAR(font->OnGetAscent() + font->OnGetDescent(), record->Faces[0].Height, 1) << Fonts::AllFonts[i].Name;
+    EXPECT_GT(font->GetGlyphAdvance(u'A').X, 0) << Fonts::AllFonts[i].Name;
+  }
+  auto* medium = EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass);
+  EXPECT_EQ(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass), medium);
+}
+
+}  // namespace
+}  // namespace GeTest
