@@ -434,7 +434,8 @@ void backtrace_from(const ucontext_t* context, int thread_id) {
   if (first < 0) {
     print_frame(regions, count, pc, false);
   } else {
-    for (int i = first; i < walk.count; ++i)
+    // The outermost frame's return address is 0: the walk ends there.
+    for (int i = first; i < walk.count && walk.frames[i] != 0; ++i)
       if (!print_frame(regions, count, walk.frames[i], i != first)) break;
   }
   free_regions(regions, count);

@@ -125,13 +125,7 @@ int app_main() {
   print("        ZELK FW Version %s\n", version);
   print_line('*', 51);
   print("watchdog is enabled\n");
-  {
-    std::lock_guard<std::mutex> lock(watchdog_mutex);
-    if (watchdog_thread == nullptr) {
-      watchdog_stop.rearm();
-      watchdog_thread = MPLCore_ThreadCreateNamed("app_watchdog_task", 40, app_watchdog_task, nullptr);
-    }
-  }
+  start_watchdog_task();
 
   while (TVSM_Standby() == 1) {
     raise_stack_limit();
@@ -143,7 +137,7 @@ int app_main() {
     BKNI_EventHandle start_up = nullptr;
     BKNI_CreateEvent(&start_up);
     g_ctv_event_id.store(start_up);
-    round_stop.rearm();
+    begin_round();
     g_ewRunning.store(1);
     g_commandRunning.store(1);
 
@@ -237,6 +231,15 @@ void app_watchdog_task(void*) {
     else
       print("\n [WARNING]:::Watchdog cannot get XE LOCK for 10s! \n");
   }
+}
+
+void begin_round() { round_stop.rearm(); }
+
+void start_watchdog_task() {
+  std::lock_guard<std::mutex> lock(watchdog_mutex);
+  if (watchdog_thread != nullptr) return;
+  watchdog_stop.rearm();
+  watchdog_thread = MPLCore_ThreadCreateNamed("app_watchdog_task", 40, app_watchdog_task, nullptr);
 }
 
 void stop_watchdog_task() {

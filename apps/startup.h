@@ -22,9 +22,15 @@ void headless_gui_task(void* argument);
 void gui_task_begin();
 void gui_task_end();
 
+// Readies the stop request of a new start sequence (app_main does so for
+// each; the deferred start-up ends early once the sequence is stopping).
+void begin_round();
+
 void ctv_init_task(void* argument);
 void app_watchdog_task(void* argument);
 void app_monitor_task(void* argument);
+// Starts the watchdog task unless it runs already.
+void start_watchdog_task();
 // Ends the watchdog task (it otherwise runs for the life of the process).
 void stop_watchdog_task();
 

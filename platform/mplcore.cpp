@@ -41,7 +41,8 @@ constexpr std::size_t kSignalStackSize = 64 * 1024;
 
 void* thread_entry(void* raw) {
   auto* thread = static_cast<MPLCore_Thread*>(raw);
-  pthread_setname_np(pthread_self(), thread->name.c_str());
+  // The kernel keeps 15 characters of a thread name.
+  pthread_setname_np(pthread_self(), thread->name.substr(0, 15).c_str());
   void* signal_stack = std::malloc(kSignalStackSize);
   if (signal_stack != nullptr) {
     stack_t stack{};
@@ -109,7 +110,7 @@ MPLCore_ThreadHandle MPLCore_ThreadCreateNamed(const char* name, int priority, M
                                                void* argument) {
   if (function == nullptr) return nullptr;
   auto* thread = new MPLCore_Thread;
-  thread->name = name != nullptr ? std::string(name).substr(0, 15) : "task";
+  thread->name = name != nullptr ? name : "task";
   thread->function = function;
   thread->argument = argument;
   live_threads.fetch_add(1);

@@ -11,8 +11,8 @@ extern "C" {
 typedef struct MPLCore_Thread* MPLCore_ThreadHandle;
 typedef void (*MPLCore_ThreadFunc)(void* argument);
 
-// Starts `function(argument)` on a new thread named `name` (cut to 15
-// characters). Priorities are recorded only. Null on failure.
+// Starts `function(argument)` on a new thread named `name` (the kernel
+// keeps its first 15 characters). Priorities are recorded only. Null on failure.
 MPLCore_ThreadHandle MPLCore_ThreadCreateNamed(const char* name, int priority, MPLCore_ThreadFunc function,
                                                void* argument);
 // Waits for the thread to end and releases the handle. 0 on success.

@@ -28,6 +28,10 @@ struct ServiceManager {
   bool shut_down = false;
   bool in_round = false;
   int rounds = 0;
+  // Take-downs are counted so a stop followed at once by a new run still
+  // ends the round in progress.
+  int stop_requests = 0;
+  int stop_mark = 0;
   int launched_app_id = 0;
   void* command_context = nullptr;
   TVSM_CommandCallback command_callback = nullptr;
@@ -82,6 +86,8 @@ void reset_service_manager() {
   sm.shut_down = false;
   sm.in_round = false;
   sm.rounds = 0;
+  sm.stop_requests = 0;
+  sm.stop_mark = 0;
   sm.command_callback = nullptr;
   sm.key_callback = nullptr;
   sm.osd_callback = nullptr;
@@ -108,6 +114,7 @@ int TVSM_Standby(void) {
   clock::wait_until(lock, sm.changed, UINT64_MAX, [&] { return sm.run_wanted || sm.shut_down; });
   if (sm.shut_down) return 0;
   sm.in_round = true;
+  sm.stop_mark = sm.stop_requests;
   ++sm.rounds;
   sm.changed.notify_all();
   return 1;
@@ -116,7 +123,7 @@ int TVSM_Standby(void) {
 void TVSM_WaitForStandby(void) {
   auto& sm = manager();
   std::unique_lock<std::mutex> lock(sm.mutex);
-  clock::wait_until(lock, sm.changed, UINT64_MAX, [&] { return !sm.run_wanted || sm.shut_down; });
+  clock::wait_until(lock, sm.changed, UINT64_MAX, [&] { return sm.stop_requests != sm.stop_mark || sm.shut_down; });
   sm.in_round = false;
   sm.changed.notify_all();
 }
@@ -253,6 +260,7 @@ static void take_down(bool shut_down) {
   auto& sm = manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.run_wanted = false;
+  ++sm.stop_requests;
   if (shut_down) sm.shut_down = true;
   sm.changed.notify_all();
 }
