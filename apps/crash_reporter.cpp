@@ -36,6 +36,13 @@ constexpr int kMaxFrames = 64;
 
 std::atomic<bool> fault_in_reporter{false};
 
+// A store to the never-mapped first page, past the sanitizers' checks.
+__attribute__((noinline, no_sanitize("address", "undefined", "thread"))) void fault_now() {
+  volatile int* nowhere = reinterpret_cast<volatile int*>(16);
+  asm volatile("" : "+r"(nowhere));
+  *nowhere = 1;
+}
+
 // Written with write(2): stdio may be locked by the thread that died.
 void out(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void out(const char* format, ...) {
@@ -523,10 +530,7 @@ void wyr_vuq_handle_exception(int signal_number, siginfo_t* information, void* r
     out("code %d pid %d uid %d\n", code, static_cast<int>(information->si_pid), static_cast<int>(information->si_uid));
   print_registers(context);
 
-  if (fault_in_reporter.load()) {
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
-  }
+  if (fault_in_reporter.load()) fault_now();
   backtrace_from(context, thread_id);
 
   out("Finish recording, Auto Reboot here\n");

@@ -10,6 +10,10 @@
 
 namespace crash_fixture {
 
+// In the never-mapped first page, but not null, so the sanitizers let the
+// store reach the hardware.
+constexpr unsigned long kUnmapped = 16;
+
 class Faulty {
  public:
   __attribute__((noinline, noipa)) int poke(volatile int* where, int value) {
@@ -26,7 +30,7 @@ __attribute__((noinline, noipa)) int run_fault(Faulty& faulty, volatile int* whe
 
 void fault_in_task(void*) {
   Faulty faulty;
-  volatile int* nowhere = nullptr;
+  volatile int* nowhere = reinterpret_cast<volatile int*>(kUnmapped);
   asm volatile("" : "+r"(nowhere));
   run_fault(faulty, nowhere);
 }
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   crash_fixture::Faulty faulty;
-  volatile int* nowhere = nullptr;
+  volatile int* nowhere = reinterpret_cast<volatile int*>(crash_fixture::kUnmapped);
   asm volatile("" : "+r"(nowhere));
   return crash_fixture::run_fault(faulty, nowhere);
 }
