@@ -15,6 +15,7 @@
 #include <string>
 
 #include "apps/commands.h"
+#include "apps/crash_reporter.h"
 #include "apps/event_bridge.h"
 #include "apps/shell_flags.h"
 #include "apps/shell_trace.h"
@@ -106,6 +107,15 @@ bool boot_from_network() {
   if (!in) return false;
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   return text.find("/dev/nfs") != std::string::npos;
+}
+
+int process_main() {
+  print_line('*', 83);
+  print("Signal back trace was armed with the define: SIGBACKTRACE\n");
+  wyr_vuq_arm_backtrace();
+  print_line('*', 84);
+  MPLCore_IsNFSBoot();
+  return app_main();
 }
 
 int app_main() {

@@ -10,6 +10,10 @@ namespace shell {
 extern char buildversion[64];
 void app_buildversion();
 
+// The process entry's work: banner, crash reporter, start sequences. The
+// caller (main) idles afterwards, as the set's process never ends by itself.
+int process_main();
+
 // Runs start sequences while the service manager lets the application run;
 // returns 0 when it no longer does.
 int app_main();

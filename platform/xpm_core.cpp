@@ -79,8 +79,14 @@ void deliver_reports() {
 
 void start_delivery() {
   auto& mw = middleware();
-  std::lock_guard<std::mutex> lock(mw.mutex);
-  if (mw.running) return;
+  std::unique_lock<std::mutex> lock(mw.mutex);
+  if (mw.running && !mw.stopping) return;
+  if (mw.running && std::this_thread::get_id() == mw.thread_id) {
+    // Stopped and started again from one of its own callbacks: it goes on.
+    mw.stopping = false;
+    return;
+  }
+  clock::wait_until(lock, mw.changed, UINT64_MAX, [&] { return !mw.running; });
   if (mw.thread.joinable()) mw.thread.join();
   mw.stopping = false;
   mw.running = true;

@@ -230,3 +230,29 @@ TEST_F(CommandTest, CallbackQueuesCopiesAndSurvivesFailures) {
 }
 
 }  // namespace
+
+#include "apps/gui_lock.h"
+#include "platform/os_sem.h"
+
+namespace {
+
+TEST(GuiLock, WithoutASemaphoreTheLockIsFree) {
+  shell::g_quon_mutex = nullptr;
+  EXPECT_EQ(shell::AcquirePslQuonSem(), 1);
+  EXPECT_EQ(shell::AcquirePslQuonSem(), 1);
+  EXPECT_EQ(shell::ReleasePslQuonSem(), 1);
+}
+
+TEST(GuiLock, PlatformSemaphoreExcludesTheMediaLibrary) {
+  OS_SemHandle semaphore = OS_SemCreate("quon", 1);
+  shell::g_quon_mutex = semaphore;
+  ASSERT_EQ(shell::AcquirePslQuonSem(), 1);
+  EXPECT_NE(OS_SemTakeTrack(semaphore, 0, __FILE__, __LINE__), 0) << "held by the GUI task";
+  EXPECT_EQ(shell::ReleasePslQuonSem(), 1);
+  EXPECT_EQ(OS_SemTakeTrack(semaphore, 0, __FILE__, __LINE__), 0);
+  OS_SemGive(semaphore);
+  shell::g_quon_mutex = nullptr;
+  OS_SemDelete(semaphore);
+}
+
+}  // namespace

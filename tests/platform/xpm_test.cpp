@@ -113,3 +113,28 @@ TEST_F(MiddlewareTest, StoppedWatchdogNeverExpires) {
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<int> restarted_deliveries{0};
+void restart_from_callback(uint32_t, uint32_t kind, const void*, uint32_t) {
+  if (kind == 1) {
+    XPM_Term();
+    XPM_Init();
+  }
+  ++restarted_deliveries;
+}
+
+TEST_F(MiddlewareTest, StopAndStartFromACallbackKeepsDelivering) {
+  restarted_deliveries = 0;
+  XPM_SubscribeEventClient(restart_from_callback, 0);
+  XPM_Init();
+  TVCTL_InjectEvent(0, 1, nullptr, 0);
+  TVCTL_InjectEvent(0, 2, nullptr, 0);
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  EXPECT_EQ(restarted_deliveries.load(), 2);
+  EXPECT_EQ(TVCTL_MiddlewareRunning(), 1);
+  XPM_Term();
+}
+
+}  // namespace
