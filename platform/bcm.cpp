@@ -96,6 +96,13 @@ int bcm_hostlink_parser_read_stream(FILE* input) {
   return pressed;
 }
 
+int bcm_hostlink_parser_start_stdin(void) {
+  // Reading standard input blocks; the task lives as long as the input does.
+  MPLCore_ThreadHandle reader = MPLCore_ThreadCreateNamed(
+      "hostlink_keys", 20, [](void*) { bcm_hostlink_parser_read_stream(stdin); }, nullptr);
+  return reader != nullptr ? 0 : -1;
+}
+
 REMOTE_KeyListener REMOTE_SetKeyListener(REMOTE_KeyListener listener, void* context) {
   std::lock_guard<std::mutex> lock(listener_mutex);
   REMOTE_KeyListener previous = key_listener;

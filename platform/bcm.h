@@ -18,6 +18,9 @@ int bcm_hostlink_parser_kb_Decoder(const char* name, int value);
 // Reads key names one per line and presses each; blank lines and lines
 // starting with '#' are skipped. Returns the number of keys pressed.
 int bcm_hostlink_parser_read_stream(FILE* input);
+// Starts a task that presses the keys named on standard input until it ends.
+// 0 on success.
+int bcm_hostlink_parser_start_stdin(void);
 
 #ifdef __cplusplus
 }

@@ -71,6 +71,12 @@ TEST_F(StartUpTest, StartSequencesComeAndGoWithTheServiceManager) {
     ASSERT_TRUE(eventually([] { return TVCTL_EventSubscriberCount() == 1 && TVCTL_MiddlewareRunning(); }));
     TVCTL_InjectEvent(0, 19, words({0, 7, 1}).data(), 12);
     ASSERT_TRUE(eventually([&] { return sink_.kinds().size() == static_cast<std::size_t>(round); }));
+    TVCTL_PressKey(37, 1, 0);      // CH+ of the remote
+    TVCTL_PressKey(37, 1, 150000);  // pressed 150 ms ago: too old
+    ASSERT_TRUE(eventually([&] {
+      std::lock_guard<std::mutex> lock(sink_.mutex);
+      return sink_.order.size() == static_cast<std::size_t>(round);
+    }));
     TVCTL_ServiceManagerStop();
     ASSERT_TRUE(TVCTL_WaitForRound(round, 0, 10000));
     TVCTL_ServiceManagerRun();
@@ -88,6 +94,7 @@ TEST_F(StartUpTest, StartSequencesComeAndGoWithTheServiceManager) {
   EXPECT_EQ(stops, 4) << "every GUI task reported its stop";
   EXPECT_EQ(TVCTL_EventSubscriberCount(), 0);
   EXPECT_NE(output().find("(APP:main(): Stopped)\n"), std::string::npos);
+  EXPECT_EQ(sink_.order, (std::vector<std::string>{"key:36", "key:36", "key:36"}));
 }
 
 std::atomic<bool> gui_may_start{false};
