@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -15,7 +16,10 @@ namespace platform {
 namespace {
 
 std::mutex log_mutex;
-std::vector<std::string> log_lines;
+std::deque<std::string> log_lines;
+// The running set asks for some things every second; the log keeps the
+// most recent requests only.
+constexpr std::size_t kLogLimit = 20000;
 
 std::string trim(const std::string& text) {
   const char* blanks = " \t\r\n";
@@ -58,11 +62,12 @@ void record_request(const char* format, ...) {
   va_end(args);
   std::lock_guard<std::mutex> lock(log_mutex);
   log_lines.emplace_back(line);
+  if (log_lines.size() > kLogLimit) log_lines.pop_front();
 }
 
 std::vector<std::string> requests() {
   std::lock_guard<std::mutex> lock(log_mutex);
-  return log_lines;
+  return std::vector<std::string>(log_lines.begin(), log_lines.end());
 }
 
 void clear_requests() {
