@@ -85,9 +85,8 @@ TEST_F(MiddlewareTest, OsdCaptionAndSourceStateReadBack) {
   EXPECT_EQ(source, 40);
 }
 
-using WatchdogDeathTest = SimulatedSet;
-
-TEST_F(WatchdogDeathTest, ExpiryEndsTheProcessWithAClearMessage) {
+// No fixture: the dying child would leave its set directory behind.
+TEST(WatchdogDeathTest, ExpiryEndsTheProcessWithAClearMessage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
