@@ -76,3 +76,45 @@ TEST_F(WrapperTest, FirmwareVersionOrNullWhenTheMiddlewareFails) {
 }
 
 }  // namespace
+
+namespace {
+
+using WrapperTests::WrapperTest;
+
+struct Refusal {
+  const char* name;
+  std::function<int32_t(Wrapper::Wrapper*)> call;
+};
+
+// The setting families' device changes refuse under the OSD lock with a
+// failure status and leave the middleware alone.
+TEST_F(WrapperTest, SettingChangesRefuseUnderTheOsdLock) {
+  const Refusal cases[] = {
+      {"SetCustomVideoPreset", [](Wrapper::Wrapper* w) { return w->SetCustomVideoPreset(2); }},
+      {"SetColorTempGain", [](Wrapper::Wrapper* w) { return w->SetColorTempGain(1, 9); }},
+      {"SetViewMode", [](Wrapper::Wrapper* w) { return w->SetViewMode(2); }},
+      {"SetPreferViewMode", [](Wrapper::Wrapper* w) { return w->SetPreferViewMode(2); }},
+      {"SetNoiseReduction", [](Wrapper::Wrapper* w) { return w->SetNoiseReduction(2); }},
+      {"SetDpms", [](Wrapper::Wrapper* w) { return w->SetDpms(true); }},
+      {"SetAudioMute", [](Wrapper::Wrapper* w) { return w->SetAudioMute(true); }},
+      {"SetTreble", [](Wrapper::Wrapper* w) { return w->SetTreble(3); }},
+      {"SetSpeaker", [](Wrapper::Wrapper* w) { return w->SetSpeaker(false); }},
+      {"SetAudioDecodeMode", [](Wrapper::Wrapper* w) { return w->SetAudioDecodeMode(2); }},
+      {"SetCaptionDecodeMode", [](Wrapper::Wrapper* w) { return w->SetCaptionDecodeMode(2); }},
+      {"SetPreferAdvanceCaptionService", [](Wrapper::Wrapper* w) { return w->SetPreferAdvanceCaptionService(2); }},
+      {"ShowSampleCCText", [](Wrapper::Wrapper* w) { return w->ShowSampleCCText(true, nullptr, 1, 1); }},
+      {"SetUsMovieRating", [](Wrapper::Wrapper* w) { return w->SetUsMovieRating(2, true, 1); }},
+      {"SetParentalLocksMask", [](Wrapper::Wrapper* w) { return w->SetParentalLocksMask(3); }},
+      {"SetSourceLock", [](Wrapper::Wrapper* w) { return w->SetSourceLock(15, true); }},
+      {"SetTimer", [](Wrapper::Wrapper* w) { return w->SetTimer(Ew::New<Structures::TimerData>()); }},
+  };
+  wrapper->SetOSDLock(true);
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    XPMSIM_ClearCalls();
+    EXPECT_NE(0, c.call(wrapper));
+    EXPECT_TRUE(Calls().empty());
+  }
+}
+
+}  // namespace
