@@ -263,7 +263,11 @@ void stop_watchdog_task() {
 
 void app_monitor_task(void*) {
   if (monitor_stop.wait_for(10000)) return;
-  while (!monitor_stop.wait_for(1000)) OAM_Monitor(nullptr, XPM_GetOsdState(), XPM_GetCaptionRenderState(nullptr));
+  while (!monitor_stop.wait_for(1000)) {
+    int caption = 0;
+    XPM_GetCaptionRenderState(nullptr, &caption);
+    OAM_Monitor(nullptr, XPM_GetOsdState(), caption);
+  }
 }
 
 void gui_task_begin() {

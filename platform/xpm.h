@@ -27,7 +27,7 @@ int XPM_CheckAliveStatus(int timeout_ms);
 int XPM_GetOsdState(void);
 int XPM_SetOsdState(int state);
 int XPM_EnableCaptionRender(int enable);
-int XPM_GetCaptionRenderState(void* window);
+int XPM_GetCaptionRenderState(void* window, int* state);
 // mode 2 after the first clear of the surface, 1 after each redraw.
 int XPM_RenderClient(uint32_t handle, int mode);
 

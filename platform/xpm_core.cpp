@@ -344,13 +344,6 @@ int XPM_EnableCaptionRender(int enable) {
   return 0;
 }
 
-int XPM_GetCaptionRenderState(void*) {
-  auto& view = screen();
-  std::lock_guard<std::mutex> lock(view.mutex);
-  view.load();
-  return view.caption_render;
-}
-
 int XPM_RenderClient(uint32_t handle, int mode) {
   auto& view = screen();
   std::lock_guard<std::mutex> lock(view.mutex);

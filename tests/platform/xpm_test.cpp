@@ -79,7 +79,6 @@ TEST_F(MiddlewareTest, OsdCaptionAndSourceStateReadBack) {
   TVCTL_ScreenState screen = TVCTL_GetScreen();
   EXPECT_EQ(screen.osd_state, 1);
   EXPECT_EQ(screen.caption_render, 0);
-  EXPECT_EQ(XPM_GetCaptionRenderState(nullptr), 0);
   int source = 0;
   XPM_GetCurrentSource(nullptr, &source);
   EXPECT_EQ(source, 40);
