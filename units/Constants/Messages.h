@@ -1,4 +1,5 @@
-// Ids of the messages the message agent delivers.
+// Ids of the messages the message agent delivers, and the open modes that
+// screens pass to the screens they open.
 #pragma once
 
 #include <cstdint>
@@ -7,5 +8,12 @@ namespace Constants {
 
 inline constexpr int32_t MSG_CLEAR_ALL = 0x1F0001;
 inline constexpr int32_t MSG_CHANGE_STATE = 0x1F0009;
+inline constexpr int32_t MSG_SHOW_MESSAGE = 0x1F000E;
+inline constexpr int32_t MSG_CLEAR_MESSAGE = 0x1F000F;
+inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
+
+inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;
+inline constexpr int32_t MSG_FROM_NONMENUSYSTEM = 0x1A40000;
+inline constexpr int32_t MSG_FROM_QUICKMENU = 0x1A90000;
 
 }  // namespace Constants

@@ -1,0 +1,3 @@
+#include "tests/units/Primitives/screens_support.h"
+
+EW_DEFINE_CLASS(ScreensTest::Recorder, XObject)

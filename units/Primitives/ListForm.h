@@ -1,0 +1,59 @@
+// A screen that shows a long list through a small fixed set of item controls.
+// The subclass owns the items and their cursor (the item of the focused
+// control); this class decides where the focus goes and which control shows
+// which item, shifting data by one control where it can instead of refilling.
+#pragma once
+
+#include "units/Primitives/KeyRouting.h"
+
+namespace Primitives {
+
+class KeyRoutingListForm : public KeyRoutingForm {
+  EW_CLASS()
+ public:
+  KeyRoutingListForm(XObject* link, XHandle argument);
+
+  // Mode 0: to item delta; 1: by delta; 2: to the last item plus delta.
+  // Returns the distance the cursor moved.
+  virtual int32_t MoveCursor(int32_t, int32_t) { return 0; }
+  // The item at cursor + offset, or null.
+  virtual XObject* GetItemData(int32_t) { return nullptr; }
+  virtual int32_t GetItemsCount() { return 0; }
+  // Refills every control.
+  virtual void forceReload(XObject* sender);
+  virtual int32_t ScrollItems(int32_t count);
+  virtual int32_t ScrollRows(int32_t count);
+  virtual int32_t ScrollPages(int32_t count);
+
+  bool IsItemValid(int32_t offset) { return GetItemData(offset) != nullptr; }
+  int32_t GetCursor() const { return -1; }
+  int32_t ScrollToFirst();
+  int32_t ScrollToLast();
+  // Posts one refill for any number of changes within a cycle.
+  void Reload();
+  void OnSetFixed(bool value);
+  bool OnGetFixed() const { return Fixed; }
+  void OnSetItemsPerRow(int32_t value);
+  int32_t OnGetItemsPerRow() const { return ItemsPerRow; }
+
+  // The control position the focus should take when position i is wanted.
+  int32_t AdjustFocus(int32_t i, int32_t n);
+
+  bool Fixed = false;
+  int32_t ItemsPerRow = 1;
+
+ protected:
+  // Item controls are the Forms::Ctrl children; positions count disabled ones too.
+  int32_t CtrlCount() const;
+  Forms::Ctrl* CtrlAt(int32_t position) const;
+  int32_t FocusPosition() const;
+  void FocusCtrlAt(int32_t position);
+  void FocusFirstEnabled();
+  // Every enabled control takes its neighbour's data; the one at the open end
+  // takes `data`.
+  void ShiftTowardsFirst(XObject* data);
+  void ShiftTowardsLast(XObject* data);
+  void DoScrollItems(int32_t delta);
+};
+
+}  // namespace Primitives
