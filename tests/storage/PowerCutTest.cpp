@@ -1,0 +1,271 @@
+// Cuts the process while it changes settings, at random moments and after
+// every system call of a save in turn. After each cut the store must load as
+// the settings before or after the interrupted change: never the defaults,
+// never a mix.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <random>
+#include <string>
+
+#include "ScratchSet.h"
+#include "runtime/ewrt.h"
+#include "storage/storageControl.h"
+#include "units/PersistentData/PersistentData.h"
+
+// Each cut forks this process; a small allocator quarantine keeps the forks
+// of the sanitizer build cheap.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=1";
+}
+
+namespace {
+
+const char* const kFile = "/mnt/nvram/APP_NVRAM.dat";
+constexpr uint32_t kSlots = 40;
+
+using Settings = std::map<std::string, std::string>;
+
+std::string SlotKey(uint32_t slot) {
+  return "Setting_" + std::to_string(slot);
+}
+
+// Change g rewrites one slot with a value that names g; lengths vary so the
+// file grows and shrinks.
+std::string ValueOf(uint32_t generation) {
+  return "g" + std::to_string(generation) + "-" + std::string((generation * 37) % 400 + 1, 'a' + generation % 26);
+}
+
+Settings SettingsAfter(uint32_t generation) {
+  Settings settings;
+  for (uint32_t slot = 0; slot < kSlots; ++slot) settings[SlotKey(slot)] = "initial";
+  uint32_t first = generation > kSlots ? generation - kSlots + 1 : 1;
+  for (uint32_t g = first; g <= generation; ++g) settings[SlotKey(g % kSlots)] = ValueOf(g);
+  return settings;
+}
+
+// The generation a loaded store shows: the highest one named by any value.
+uint32_t GenerationOf(const Settings& settings) {
+  uint32_t highest = 0;
+  for (const auto& [key, value] : settings)
+    if (value.size() > 1 && value[0] == 'g') highest = std::max<uint32_t>(highest, std::stoul(value.substr(1)));
+  return highest;
+}
+
+// Shared with the child; lock-free atomics work across processes.
+struct Progress {
+  std::atomic<uint32_t> started;
+  std::atomic<uint32_t> done;
+  std::atomic<bool> ready;  // the child has loaded the store
+  void Reset(uint32_t generation) {
+    started = generation;
+    done = generation;
+    ready = false;
+  }
+};
+
+bool defaultsLoaded = false;
+
+void WriteDefaults(XObject* self, XObject*) {
+  defaultsLoaded = true;
+  auto* store = static_cast<PersistentData::PersistentData*>(self);
+  for (uint32_t slot = 0; slot < kSlots; ++slot)
+    store->PutString(EwNewStringAnsi(SlotKey(slot).c_str()), EwNewStringAnsi("initial"));
+}
+
+std::string Ansi(XString string) {
+  std::string out;
+  for (int32_t i = 0; i < EwGetStringLength(string); ++i) out.push_back(static_cast<char>(string[i]));
+  return out;
+}
+
+// Opens the store as the root does at start.
+PersistentData::PersistentData* OpenStore() {
+  auto* store = Ew::New<PersistentData::PersistentData>();
+  store->OnSetRecoverFile(true);
+  store->OnSetOnLoadDefaultData(XSlot(store, &WriteDefaults));
+  store->Initialize(EwNewStringAnsi(kFile));
+  return store;
+}
+
+Settings ReadSettings(PersistentData::PersistentData* store) {
+  Settings settings;
+  for (uint32_t slot = 0; slot < kSlots; ++slot) {
+    std::string key = SlotKey(slot);
+    settings[key] = Ansi(store->GetString(EwNewStringAnsi(key.c_str())));
+  }
+  return settings;
+}
+
+class PowerCut : public ScratchSet {
+ protected:
+  void SetUp() override {
+    ScratchSet::SetUp();
+    progress = static_cast<Progress*>(
+        mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(progress, MAP_FAILED);
+    // The first start writes the defaults; every cut after that must find them
+    // replaced by the changes, never loaded again.
+    defaultsLoaded = false;
+    ::testing::internal::CaptureStdout();
+    OpenStore();
+    EwReclaimMemory();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(defaultsLoaded);
+  }
+  void TearDown() override {
+    munmap(progress, sizeof(Progress));
+    EwReclaimMemory();
+    ScratchSet::TearDown();
+  }
+
+  // In the child: makes changes one after another from the stored state on.
+  [[noreturn]] void ChangeSettings(uint32_t changes) {
+    if (!freopen("/dev/null", "w", stdout)) _exit(3);
+    defaultsLoaded = false;
+    auto* store = OpenStore();
+    if (defaultsLoaded) _exit(4);
+    uint32_t generation = GenerationOf(ReadSettings(store));
+    progress->Reset(generation);
+    progress->ready = true;
+    for (uint32_t i = 0; i < changes; ++i) {
+      uint32_t next = generation + 1;
+      progress->started = next;
+      store->PutString(EwNewStringAnsi(SlotKey(next % kSlots).c_str()), EwNewStringAnsi(ValueOf(next).c_str()));
+      generation = next;
+    progress->done = next;
+    }
+    _exit(0);
+  }
+
+  // In the parent, after the child ended: the store holds the settings before
+  // or after the change in progress, and nothing else. Returns the generation.
+  uint32_t CheckStore(const std::string& moment) {
+    defaultsLoaded = false;
+    ::testing::internal::CaptureStdout();
+    auto* store = OpenStore();
+    std::string printed = ::testing::internal::GetCapturedStdout();
+    Settings loaded = ReadSettings(store);
+    EwReclaimMemory();
+    uint32_t generation = GenerationOf(loaded);
+    EXPECT_FALSE(defaultsLoaded) << moment << printed;
+    EXPECT_TRUE(generation == progress->done || generation == progress->started)
+        << moment << ": generation " << generation << ", change " << progress->started << " in progress";
+    EXPECT_EQ(loaded, SettingsAfter(generation)) << moment;
+    return generation;
+  }
+
+  Progress* progress = nullptr;
+};
+
+TEST_F(PowerCut, KilledAtRandomMoments) {
+  // A killed process loses nothing it wrote, synced or not; forcing data to
+  // the device is what the fault-injection run below keeps in the sequence.
+  UDSM_SetForceToDevice(0);
+  // How long one change takes here: the cuts are spread over that span.
+  timespec begin, end;
+  clock_gettime(CLOCK_MONOTONIC, &begin);
+  pid_t calibration = fork();
+  ASSERT_GE(calibration, 0);
+  if (calibration == 0) ChangeSettings(20);
+  int status = 0;
+  ASSERT_EQ(waitpid(calibration, &status, 0), calibration);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  long spanNs = ((end.tv_sec - begin.tv_sec) * 1'000'000'000L + end.tv_nsec - begin.tv_nsec) / 20;
+  uint32_t stored = CheckStore("after calibration");
+
+  constexpr int kKills = 1000;
+  std::mt19937 random(20261214);
+  std::uniform_int_distribution<long> delayNs(0, spanNs);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::uniform_int_distribution<uint32_t> changesBefore(0, 2);
+  int kills = 0;
+  int duringStartUp = 0;
+  int cutInsideAChange = 0;
+  int landedAfter = 0;
+  for (; kills < kKills && !HasFailure(); ++kills) {
+    progress->Reset(stored);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ChangeSettings(1u << 30);
+    // One cut in ten strikes during the child's start-up; the others after a
+    // few finished changes, at a random point of a change.
+    if (percent(random) < 10) {
+      ++duringStartUp;
+    } else {
+      uint32_t wait = changesBefore(random);
+      while (!progress->ready || progress->done < stored + wait) {
+        timespec poll = {0, 20'000};
+        nanosleep(&poll, nullptr);
+        if (waitpid(child, nullptr, WNOHANG) == child) FAIL() << "child ended by itself";
+      }
+    }
+    timespec delay = {0, delayNs(random)};
+    nanosleep(&delay, nullptr);
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
+    uint32_t interrupted = progress->started;
+    bool inside = interrupted != progress->done;
+    uint32_t generation = CheckStore("kill " + std::to_string(kills));
+    stored = generation;
+    if (inside) {
+      ++cutInsideAChange;
+      if (generation == interrupted) ++landedAfter;
+    }
+  }
+  printf("power cut: %d kills (%d aimed at start-up), %d inside a change (%d kept the change, %d the state before), "
+         "%u changes made, %ld us a change\n",
+         kills, duringStartUp, cutInsideAChange, landedAfter, cutInsideAChange - landedAfter, stored, spanNs / 1000);
+  EXPECT_GT(cutInsideAChange, 0);
+  UDSM_SetForceToDevice(1);
+}
+
+int systemCallsLeft = 0;
+
+void CutAfterCountedCall(const char*) {
+  if (--systemCallsLeft == 0) _exit(42);
+}
+
+TEST_F(PowerCut, StoppedAfterEachSystemCallOfASave) {
+  int cuts = 0;
+  int keptNew = 0;
+  uint32_t stored = 0;
+  for (int call = 1; call < 100 && !HasFailure(); ++call) {
+    progress->Reset(stored);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      systemCallsLeft = -1;
+      UDSM_SetSystemCallObserver(&CutAfterCountedCall);
+      // Count from the change on: the start-up load does not replace files.
+      systemCallsLeft = call;
+      ChangeSettings(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    uint32_t generation = CheckStore("after system call " + std::to_string(call));
+    stored = generation;
+    if (WEXITSTATUS(status) == 0) {
+      EXPECT_EQ(generation, progress->done);
+      printf("fault injection: a save makes %d system calls; cut after each of them, %d kept the change\n", cuts,
+             keptNew);
+      EXPECT_GE(cuts, 7);
+      return;
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 42);
+    ++cuts;
+    if (generation == progress->started) ++keptNew;
+  }
+  ADD_FAILURE() << "the save never completed";
+}
+
+}  // namespace
