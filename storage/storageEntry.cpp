@@ -140,7 +140,6 @@ int32_t UDSM_Save(StorageContext* context) {
   if (!record->fileName) return UDSM_NO_FILE;
 
   std::string text;
-  text.reserve(STORAGE_FILE_LIMIT);
   bool leftOut = false;
   char line[STORAGE_LINE_SIZE];
   for (const DC_Item* item = record->list->first; item; item = item->next) {

@@ -79,8 +79,8 @@ ReadResult ReadWhole(const char* hostPath, size_t limit, std::string& content) {
     close(fd);
     return ReadResult::TooLong;
   }
-  // One byte more than allowed tells a file that grew since the seek.
-  content.resize(limit + 1);
+  // One byte more than the file had tells a file that grew since the seek.
+  content.resize(static_cast<size_t>(end) + 1);
   size_t total = 0;
   while (total < content.size()) {
     ssize_t got = read(fd, &content[total], content.size() - total);
@@ -94,7 +94,7 @@ ReadResult ReadWhole(const char* hostPath, size_t limit, std::string& content) {
     total += static_cast<size_t>(got);
   }
   close(fd);
-  if (total > limit) {
+  if (total > static_cast<size_t>(end) || total > limit) {
     content.clear();
     return ReadResult::TooLong;
   }

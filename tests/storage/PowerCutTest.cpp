@@ -17,6 +17,7 @@
 #include "ScratchSet.h"
 #include "runtime/ewrt.h"
 #include "storage/storageControl.h"
+#include "storage/storageEntry.h"
 #include "units/PersistentData/PersistentData.h"
 
 // Each cut forks this process; a small allocator quarantine keeps the forks
@@ -63,6 +64,7 @@ struct Progress {
   std::atomic<uint32_t> started;
   std::atomic<uint32_t> done;
   std::atomic<bool> ready;  // the child has loaded the store
+  std::atomic<long> changesNs;  // time the child spent in its changes
   void Reset(uint32_t generation) {
     started = generation;
     done = generation;
@@ -79,12 +81,6 @@ void WriteDefaults(XObject* self, XObject*) {
     store->PutString(EwNewStringAnsi(SlotKey(slot).c_str()), EwNewStringAnsi("initial"));
 }
 
-std::string Ansi(XString string) {
-  std::string out;
-  for (int32_t i = 0; i < EwGetStringLength(string); ++i) out.push_back(static_cast<char>(string[i]));
-  return out;
-}
-
 // Opens the store as the root does at start.
 PersistentData::PersistentData* OpenStore() {
   auto* store = Ew::New<PersistentData::PersistentData>();
@@ -94,12 +90,11 @@ PersistentData::PersistentData* OpenStore() {
   return store;
 }
 
+// Everything the store holds, straight from its map.
 Settings ReadSettings(PersistentData::PersistentData* store) {
   Settings settings;
-  for (uint32_t slot = 0; slot < kSlots; ++slot) {
-    std::string key = SlotKey(slot);
-    settings[key] = Ansi(store->GetString(EwNewStringAnsi(key.c_str())));
-  }
+  for (const DC_Item* item = store->storageHandle->data->list->first; item; item = item->next)
+    settings[item->key] = item->value;
   return settings;
 }
 
@@ -131,16 +126,20 @@ class PowerCut : public ScratchSet {
     defaultsLoaded = false;
     auto* store = OpenStore();
     if (defaultsLoaded) _exit(4);
-    uint32_t generation = GenerationOf(ReadSettings(store));
-    progress->Reset(generation);
+    // The parent tells where the stored changes stand.
+    uint32_t generation = progress->done;
     progress->ready = true;
+    timespec begin, end;
+    clock_gettime(CLOCK_MONOTONIC, &begin);
     for (uint32_t i = 0; i < changes; ++i) {
       uint32_t next = generation + 1;
       progress->started = next;
       store->PutString(EwNewStringAnsi(SlotKey(next % kSlots).c_str()), EwNewStringAnsi(ValueOf(next).c_str()));
       generation = next;
-    progress->done = next;
+      progress->done = next;
     }
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    progress->changesNs = (end.tv_sec - begin.tv_sec) * 1'000'000'000L + end.tv_nsec - begin.tv_nsec;
     _exit(0);
   }
 
@@ -168,24 +167,28 @@ TEST_F(PowerCut, KilledAtRandomMoments) {
   // A killed process loses nothing it wrote, synced or not; forcing data to
   // the device is what the fault-injection run below keeps in the sequence.
   UDSM_SetForceToDevice(0);
-  // How long one change takes here: the cuts are spread over that span.
-  timespec begin, end;
-  clock_gettime(CLOCK_MONOTONIC, &begin);
+  // How long one change takes here: the cuts are spread over a few of them.
+  progress->Reset(0);
   pid_t calibration = fork();
   ASSERT_GE(calibration, 0);
   if (calibration == 0) ChangeSettings(20);
   int status = 0;
   ASSERT_EQ(waitpid(calibration, &status, 0), calibration);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  clock_gettime(CLOCK_MONOTONIC, &end);
-  long spanNs = ((end.tv_sec - begin.tv_sec) * 1'000'000'000L + end.tv_nsec - begin.tv_nsec) / 20;
+  long spanNs = progress->changesNs / 20;
   uint32_t stored = CheckStore("after calibration");
 
+#if defined(__SANITIZE_ADDRESS__)
+  // Every fork of a sanitized process costs some 100 ms; the normal build
+  // makes the full thousand cuts, this one checks the same path for memory faults.
+  constexpr int kKills = 250;
+#else
   constexpr int kKills = 1000;
+#endif
   std::mt19937 random(20261214);
-  std::uniform_int_distribution<long> delayNs(0, spanNs);
+  std::uniform_int_distribution<long> delayNs(0, 3 * spanNs);
+  std::uniform_int_distribution<long> startUpNs(0, 2'000'000);
   std::uniform_int_distribution<int> percent(0, 99);
-  std::uniform_int_distribution<uint32_t> changesBefore(0, 2);
   int kills = 0;
   int duringStartUp = 0;
   int cutInsideAChange = 0;
@@ -195,20 +198,22 @@ TEST_F(PowerCut, KilledAtRandomMoments) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) ChangeSettings(1u << 30);
-    // One cut in ten strikes during the child's start-up; the others after a
-    // few finished changes, at a random point of a change.
+    // One cut in ten strikes at a random moment of the child's start-up; the
+    // others at a random moment of its first three changes.
+    long delay = 0;
     if (percent(random) < 10) {
       ++duringStartUp;
+      delay = startUpNs(random);
     } else {
-      uint32_t wait = changesBefore(random);
-      while (!progress->ready || progress->done < stored + wait) {
+      while (!progress->ready) {
         timespec poll = {0, 20'000};
         nanosleep(&poll, nullptr);
         if (waitpid(child, nullptr, WNOHANG) == child) FAIL() << "child ended by itself";
       }
+      delay = delayNs(random);
     }
-    timespec delay = {0, delayNs(random)};
-    nanosleep(&delay, nullptr);
+    timespec pause = {delay / 1'000'000'000L, delay % 1'000'000'000L};
+    nanosleep(&pause, nullptr);
     ::kill(child, SIGKILL);
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself with " << WEXITSTATUS(status);
