@@ -4,6 +4,7 @@
 // never a mix.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -234,42 +235,57 @@ TEST_F(PowerCut, KilledAtRandomMoments) {
 }
 
 int systemCallsLeft = 0;
+// The calls of the save in order, written by the child for the parent.
+char* callLog = nullptr;
 
-void CutAfterCountedCall(const char*) {
+void CutAfterCountedCall(const char* call) {
+  strncat(callLog, call, 4095 - strlen(callLog));
+  strncat(callLog, " ", 4095 - strlen(callLog));
   if (--systemCallsLeft == 0) _exit(42);
 }
 
 TEST_F(PowerCut, StoppedAfterEachSystemCallOfASave) {
+  callLog = static_cast<char*>(mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(callLog, MAP_FAILED);
   int cuts = 0;
   int keptNew = 0;
   uint32_t stored = 0;
   for (int call = 1; call < 100 && !HasFailure(); ++call) {
     progress->Reset(stored);
+    callLog[0] = '\0';
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      systemCallsLeft = -1;
-      UDSM_SetSystemCallObserver(&CutAfterCountedCall);
-      // Count from the change on: the start-up load does not replace files.
+      // Counted from the change on: the start-up load replaces no file.
       systemCallsLeft = call;
+      UDSM_SetSystemCallObserver(&CutAfterCountedCall);
       ChangeSettings(1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    uint32_t generation = CheckStore("after system call " + std::to_string(call));
+    std::string calls = callLog;
+    uint32_t generation = CheckStore("after " + calls);
     stored = generation;
+    // Once the rename is done the change is in; before it, it is not.
+    bool renamed = calls.find("rename") != std::string::npos;
+    EXPECT_EQ(generation, renamed ? progress->started.load() : progress->started - 1) << calls;
     if (WEXITSTATUS(status) == 0) {
-      EXPECT_EQ(generation, progress->done);
-      printf("fault injection: a save makes %d system calls; cut after each of them, %d kept the change\n", cuts,
-             keptNew);
+      // The data reaches the device before the rename, the rename after it.
+      size_t rename = calls.find("rename");
+      EXPECT_LT(calls.find("fsync "), rename) << calls;
+      EXPECT_NE(calls.find("fsyncdir", rename), std::string::npos) << calls;
+      printf("fault injection: a save makes %d system calls (%s); cut after each of them, %d kept the change\n", cuts,
+             calls.c_str(), keptNew);
       EXPECT_GE(cuts, 7);
+      munmap(callLog, 4096);
       return;
     }
     ASSERT_EQ(WEXITSTATUS(status), 42);
     ++cuts;
     if (generation == progress->started) ++keptNew;
   }
+  munmap(callLog, 4096);
   ADD_FAILURE() << "the save never completed";
 }
 
