@@ -71,14 +71,16 @@ class XObject {
   static const ::Ew::ClassDescriptor EwClass;              \
   XClass EwGetClass() const override { return &EwClass; }
 
-#define EW_DEFINE_CLASS(Class, BaseClass)                                               \
-  const ::Ew::ClassDescriptor Class::EwClass = {#Class, &BaseClass::EwClass, ::Ew::NoVariants, \
-                                                sizeof(Class), &::Ew::Construct<Class>, nullptr};
+// The class is named from the global scope so that a class named like its
+// unit (Wrapper::Wrapper) is not taken for its constructor.
+#define EW_DEFINE_CLASS(Class, BaseClass)                                                 \
+  const ::Ew::ClassDescriptor Class::EwClass = {#Class, &::BaseClass::EwClass, ::Ew::NoVariants, \
+                                                sizeof(::Class), &::Ew::Construct< ::Class>, nullptr};
 
 // A class that is never instantiated on its own.
 #define EW_DEFINE_ABSTRACT_CLASS(Class, BaseClass)                                      \
-  const ::Ew::ClassDescriptor Class::EwClass = {#Class, &BaseClass::EwClass, ::Ew::NoVariants, \
-                                                sizeof(Class), nullptr, nullptr};
+  const ::Ew::ClassDescriptor Class::EwClass = {#Class, &::BaseClass::EwClass, ::Ew::NoVariants, \
+                                                sizeof(::Class), nullptr, nullptr};
 
 // Auto objects: named singletons created on first use.
 typedef void (*XAutoObjectInitProc)(XObject* object);

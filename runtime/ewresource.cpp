@@ -189,22 +189,10 @@ EW_VARIANT_VALUE(Set, XSet, uint32_t)
 EW_VARIANT_VALUE(LangId, XLangId, uint32_t)
 EW_VARIANT_VALUE(StylesSet, XStylesSet, uint32_t)
 EW_VARIANT_VALUE(Float, double, double)
+EW_VARIANT_VALUE(Color, XColor, XColor)
+EW_VARIANT_VALUE(Point, XPoint, XPoint)
+EW_VARIANT_VALUE(Rect, XRect, XRect)
 #undef EW_VARIANT_VALUE
-
-XColor EwGetVariantOfColor(const XVariant<XColor>* record) {
-  const XVariantEntry<XColor>* entry = Ew::GetVariantOf(record);
-  return entry ? entry->Value : XColor{0, 0, 0, 0};
-}
-
-XPoint EwGetVariantOfPoint(const XVariant<XPoint>* record) {
-  const XVariantEntry<XPoint>* entry = Ew::GetVariantOf(record);
-  return entry ? entry->Value : XPoint{0, 0};
-}
-
-XRect EwGetVariantOfRect(const XVariant<XRect>* record) {
-  const XVariantEntry<XRect>* entry = Ew::GetVariantOf(record);
-  return entry ? entry->Value : XRect{{0, 0}, {0, 0}};
-}
 
 XString EwGetVariantOfString(const XVariant<XStringConst>* record) {
   const XVariantEntry<XStringConst>* entry = Ew::GetVariantOf(record);

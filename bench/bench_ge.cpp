@@ -1,0 +1,124 @@
+// Graphics engine hot paths on the 960 x 540 ARGB surface.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ge/ge.h"
+#include "units/Fonts/Fonts.h"
+
+namespace {
+
+constexpr int32_t kWidth = 960;
+constexpr int32_t kHeight = 540;
+
+struct Engine {
+  Engine() {
+    setenv("TV_DFB_SYSTEM", "dummy", 0);
+    GenInitGlyphCache(20000);
+    GenRegisterFont(TV_FONT_DIR "/tt7268m_803.ttf");
+    screen = GenCreateBitmap(kWidth, kHeight, 0);
+    panel = GenCreateBitmap(kWidth, kHeight, 0);
+    // A translucent panel with varying alpha, as the menus lay over video.
+    for (int32_t y = 0; y < kHeight; y += 4)
+      GenFillRectangle(panel, nullptr, static_cast<uint32_t>(0x40 + (y * 0xA0) / kHeight) << 24 | 0x203040u, 0, y,
+                       kWidth, y + 4, 0);
+    font = GenLoadFont(static_cast<const GenFontResource*>(Fonts::SmallFont.Entries[0].Value));
+  }
+  GenBitmap* screen;
+  GenBitmap* panel;
+  GenFont* font;
+};
+
+Engine& TheEngine() {
+  static Engine engine;
+  return engine;
+}
+
+void FullScreenOpaqueFill(benchmark::State& state) {
+  Engine& e = TheEngine();
+  for (auto _ : state) GenFillRectangle(e.screen, nullptr, 0xFF102030u, 0, 0, kWidth, kHeight, 1);
+  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(FullScreenOpaqueFill)->Unit(benchmark::kMicrosecond);
+
+void FullScreenBlendedCopy(benchmark::State& state) {
+  Engine& e = TheEngine();
+  for (auto _ : state) GenCopyBitmap(e.screen, nullptr, e.panel, 0, 0, 0, 0, kWidth, kHeight, 1, 255);
+  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(FullScreenBlendedCopy)->Unit(benchmark::kMicrosecond);
+
+void FullScreenMemcpy(benchmark::State& state) {
+  std::vector<uint32_t> from(static_cast<size_t>(kWidth) * kHeight, 0x80102030u);
+  std::vector<uint32_t> to(from.size());
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * 4);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(FullScreenMemcpy)->Unit(benchmark::kMicrosecond);
+
+const XChar kLabel[] = u"Picture Mode: Vivid";
+constexpr int kGlyphsPerLabel = sizeof(kLabel) / sizeof(XChar) - 1;
+
+void TextCached(benchmark::State& state) {
+  Engine& e = TheEngine();
+  GenDrawText(e.screen, nullptr, 10, 40, e.font, kLabel, 0, 0, 0xFFFFFFFFu, 1);  // warm the cache
+  for (auto _ : state) GenDrawText(e.screen, nullptr, 10, 40, e.font, kLabel, 0, 0, 0xFFFFFFFFu, 1);
+  state.counters["us_per_glyph"] = benchmark::Counter(static_cast<double>(state.iterations()) * kGlyphsPerLabel,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(TextCached)->Unit(benchmark::kMicrosecond);
+
+void TextUncached(benchmark::State& state) {
+  Engine& e = TheEngine();
+  for (auto _ : state) {
+    state.PauseTiming();
+    GenDoneGlyphCache();  // drops every glyph; the engine is set up again
+    GenInitGlyphCache(20000);
+    GenRegisterFont(TV_FONT_DIR "/tt7268m_803.ttf");
+    GenFreeFont(e.font);
+    e.font = GenLoadFont(static_cast<const GenFontResource*>(Fonts::SmallFont.Entries[0].Value));
+    state.ResumeTiming();
+    GenDrawText(e.screen, nullptr, 10, 40, e.font, kLabel, 0, 0, 0xFFFFFFFFu, 1);
+  }
+  state.counters["us_per_glyph"] = benchmark::Counter(static_cast<double>(state.iterations()) * kGlyphsPerLabel,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(TextUncached)->Unit(benchmark::kMicrosecond);
+
+// A menu page: 40 labels in three fonts with the 20000-byte cache.
+void PageOfLabelsHitRate(benchmark::State& state) {
+  Engine& e = TheEngine();
+  GenFont* fonts[3] = {GenLoadFont(static_cast<const GenFontResource*>(Fonts::SmallFont.Entries[0].Value)),
+                       GenLoadFont(static_cast<const GenFontResource*>(Fonts::MediumFont.Entries[0].Value)),
+                       GenLoadFont(static_cast<const GenFontResource*>(Fonts::LargeFont.Entries[0].Value))};
+  const XChar* labels[] = {u"Picture",  u"Sound",      u"Channels",   u"Parental Control", u"Setup",
+                           u"Network",  u"Media",      u"Timer",      u"Backlight",        u"Contrast",
+                           u"Brightness", u"Colour",   u"Tint",       u"Sharpness",        u"Colour Temperature",
+                           u"Noise Reduction", u"Auto Volume", u"Balance", u"Bass",        u"Treble",
+                           u"Closed Captions", u"Language", u"Time Zone", u"Sleep Timer",  u"Input Labels",
+                           u"Auto Scan", u"Add Channels", u"Skip Channel", u"Signal Strength", u"Wireless Setup",
+                           u"IP Address", u"Connection Test", u"Photos", u"Music",         u"Movies",
+                           u"Slide Show", u"Energy Saving", u"Reset to Default", u"System Information",
+                           u"Software Update"};
+  GenResetGlyphCacheStatistic();
+  for (auto _ : state)
+    for (int i = 0; i < 40; ++i)
+      GenDrawText(e.screen, nullptr, 20 + (i % 2) * 460, 30 + (i / 2) * 25, fonts[i % 3], labels[i], 0, 0,
+                  0xFFFFFFFFu, 1);
+  uint32_t hits = 0, misses = 0;
+  GenGetGlyphCacheStatistic(&hits, &misses);
+  state.counters["hit_rate"] = hits + misses ? static_cast<double>(hits) / (hits + misses) : 0;
+  for (GenFont* font : fonts) GenFreeFont(font);
+}
+BENCHMARK(PageOfLabelsHitRate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,62 @@
+// Inside the engine: areas, locked pixels and the software blend.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ge/GenBitmap.h"
+#include "runtime/ewtypes.h"
+
+namespace Gen {
+
+// A rectangle with exclusive right and bottom edges.
+struct Area {
+  int32_t x1, y1, x2, y2;
+  bool Empty() const { return x1 >= x2 || y1 >= y2; }
+  bool Contains(int32_t x, int32_t y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+  Area Intersect(const Area& o) const {
+    return Area{std::max(x1, o.x1), std::max(y1, o.y1), std::min(x2, o.x2), std::min(y2, o.y2)};
+  }
+};
+
+// The destination's bounds within the clip.
+Area DrawableArea(const GenBitmap* dst, const XRect* clip);
+
+// The pixels of a bitmap's surface, locked for reading and writing while the
+// object lives; invalid (with an engine error line) when the lock failed.
+class LockedPixels {
+ public:
+  explicit LockedPixels(GenBitmap* bitmap);
+  ~LockedPixels();
+  LockedPixels(const LockedPixels&) = delete;
+  LockedPixels& operator=(const LockedPixels&) = delete;
+  bool Valid() const { return pixels_ != nullptr; }
+  uint32_t* At(int32_t x, int32_t y) const { return pixels_ + static_cast<ptrdiff_t>(y) * pitch_ + x; }
+
+ private:
+  struct _IDirectFBSurface* surface_;
+  uint32_t* pixels_ = nullptr;
+  int32_t pitch_ = 0;
+};
+
+// Lays the colour over the pixel with alpha a (0-255):
+// d + (((c - d) * a) >> 8) per colour channel, dA + (((255 - dA) * a) >> 8).
+inline void BlendPixel(uint32_t* pixel, uint32_t color, uint32_t a) {
+  uint32_t d = *pixel;
+  int32_t alpha = static_cast<int32_t>(a);
+  int32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF, da = d >> 24;
+  int32_t cr = (color >> 16) & 0xFF, cg = (color >> 8) & 0xFF, cb = color & 0xFF;
+  dr += ((cr - dr) * alpha) >> 8;
+  dg += ((cg - dg) * alpha) >> 8;
+  db += ((cb - db) * alpha) >> 8;
+  da += ((255 - da) * alpha) >> 8;
+  *pixel = static_cast<uint32_t>(da) << 24 | static_cast<uint32_t>(dr) << 16 | static_cast<uint32_t>(dg) << 8 |
+           static_cast<uint32_t>(db);
+}
+
+// Blends the source area at (srcX, srcY) over the destination area with the
+// opacity, on the processor. False when the surfaces cannot be used this way
+// (the caller then uses the blitter).
+bool BlendCopy(GenBitmap* dst, GenBitmap* src, const Area& area, int32_t srcX, int32_t srcY, int32_t opacity);
+
+}  // namespace Gen

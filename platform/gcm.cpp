@@ -1,0 +1,70 @@
+#include "platform/gcm.h"
+
+#include <directfb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+IDirectFB* g_dfb = nullptr;
+
+namespace {
+
+std::mutex gcmLock;
+IDirectFBDisplayLayer* displayLayer = nullptr;
+bool startFailed = false;
+
+// The set's own display is X11 when one is reachable; tests and CI have none.
+const char* ChooseSystem() {
+  const char* forced = std::getenv("TV_DFB_SYSTEM");
+  if (forced && *forced) return forced;
+  const char* display = std::getenv("DISPLAY");
+  return (display && *display) ? "x11" : "dummy";
+}
+
+IDirectFB* Start() {
+  if (g_dfb || startFailed) return g_dfb;
+  int argc = 0;
+  DFBResult result = DirectFBInit(&argc, nullptr);
+  if (result == DFB_OK) {
+    DirectFBSetOption("system", ChooseSystem());
+    DirectFBSetOption("no-vt", nullptr);
+    DirectFBSetOption("quiet", nullptr);
+    DirectFBSetOption("no-cursor", nullptr);
+    result = DirectFBCreate(&g_dfb);
+  }
+  if (result != DFB_OK) {
+    std::fprintf(stderr, "GCM: DirectFB could not be started: %s\n", DirectFBErrorString(result));
+    g_dfb = nullptr;
+    startFailed = true;
+  }
+  return g_dfb;
+}
+
+}  // namespace
+
+extern "C" IDirectFB* GCM_GetDirectFB(void) {
+  std::lock_guard<std::mutex> hold(gcmLock);
+  return Start();
+}
+
+extern "C" IDirectFBDisplayLayer* GCM_GetDisplayLayer(void) {
+  std::lock_guard<std::mutex> hold(gcmLock);
+  if (displayLayer) return displayLayer;
+  IDirectFB* dfb = Start();
+  if (!dfb) return nullptr;
+  IDirectFBDisplayLayer* layer = nullptr;
+  DFBResult result = dfb->GetDisplayLayer(dfb, DLID_PRIMARY, &layer);
+  if (result != DFB_OK) {
+    std::fprintf(stderr, "GCM: no display layer: %s\n", DirectFBErrorString(result));
+    return nullptr;
+  }
+  result = layer->SetCooperativeLevel(layer, DLSCL_SHARED);
+  if (result != DFB_OK) {
+    std::fprintf(stderr, "GCM: display layer refused shared access: %s\n", DirectFBErrorString(result));
+    layer->Release(layer);
+    return nullptr;
+  }
+  displayLayer = layer;
+  return displayLayer;
+}

@@ -1,0 +1,254 @@
+#include "platform/xpm_channels.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/xpm_lineup.h"
+
+using namespace lineup;
+
+namespace {
+
+constexpr uint32_t TuneAcquireMs = 300;
+
+typedef std::lock_guard<std::recursive_mutex> Guard;
+
+bool ValidRing(int ring) { return ring >= 0 && ring < XPM_RING_COUNT; }
+
+bool Matches(const Channel& c, int ring, int mask, int value) {
+  return (c.rings & (1u << ring)) && (c.Properties() & mask) == value;
+}
+
+// The ring walk shared by next and previous.
+int Walk(int ring, int major, int minor, XPM_VirtualChannel* out, int mask, int value, int wrap, bool forward) {
+  if (!out || !ValidRing(ring)) return XPM_ERR_INVALID_ARGUMENT;
+  const auto& stored = State().Current().stored;
+  const bool from_start = major == -1 && minor == -1;
+  const Channel* found = nullptr;
+  const Channel* end = nullptr;  // the first (forward) or last match, for wrapping
+  if (forward) {
+    for (const Channel& c : stored) {
+      if (!Matches(c, ring, mask, value)) continue;
+      if (!end) end = &c;
+      if (from_start || Before(major, minor, c.major, c.minor)) {
+        found = &c;
+        break;
+      }
+    }
+  } else {
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
+      if (!Matches(*it, ring, mask, value)) continue;
+      if (!end) end = &*it;
+      if (from_start || Before(it->major, it->minor, major, minor)) {
+        found = &*it;
+        break;
+      }
+    }
+  }
+  if (!found && wrap && !from_start) found = end;
+  if (!found) return XPM_ERR_END_OF_RING;
+  out->major = found->major;
+  out->minor = found->minor;
+  return 0;
+}
+
+int ChangeRing(int ring, int major, int minor, bool add) {
+  if (!ValidRing(ring)) return XPM_ERR_INVALID_ARGUMENT;
+  auto& stored = State().Current().stored;
+  if (major == -1 && minor == -1) {
+    for (Channel& c : stored) c.rings = add ? c.rings | (1u << ring) : c.rings & ~(1u << ring);
+    return 0;
+  }
+  Channel* c = State().Current().Find(major, minor);
+  if (!c) return XPM_ERR_NO_SUCH_CHANNEL;
+  c->rings = add ? c->rings | (1u << ring) : c->rings & ~(1u << ring);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int XPM_GetNumChannelsInRing(int ring, int* count) {
+  Guard guard(Lock());
+  Call call("XPM_GetNumChannelsInRing", "%d", ring);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!count || !ValidRing(ring)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  int n = 0;
+  for (const Channel& c : State().Current().stored) n += (c.rings >> ring) & 1u;
+  *count = n;
+  call.Out("%d", n);
+  return call.Done(0);
+}
+
+int XPM_IsChannelInRing(int ring, int major, int minor, int* in_ring) {
+  Guard guard(Lock());
+  Call call("XPM_IsChannelInRing", "%d, %d, %d", ring, major, minor);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!in_ring || !ValidRing(ring)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const Channel* c = State().Current().Find(major, minor);
+  if (!c) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+  *in_ring = (c->rings >> ring) & 1u;
+  call.Out("%d", *in_ring);
+  return call.Done(0);
+}
+
+int XPM_AddChannelToRing(int ring, int major, int minor) {
+  Guard guard(Lock());
+  Call call("XPM_AddChannelToRing", "%d, %d, %d", ring, major, minor);
+  if (call.Injected()) return call.Done(call.Injected());
+  return call.Done(ChangeRing(ring, major, minor, true));
+}
+
+int XPM_RemoveChannelFromRing(int ring, int major, int minor) {
+  Guard guard(Lock());
+  Call call("XPM_RemoveChannelFromRing", "%d, %d, %d", ring, major, minor);
+  if (call.Injected()) return call.Done(call.Injected());
+  return call.Done(ChangeRing(ring, major, minor, false));
+}
+
+int XPM_GetNextChannel(int reserved1, int reserved2, int ring, int major, int minor, XPM_VirtualChannel* channel,
+                       int mask, int value, int wrap) {
+  Guard guard(Lock());
+  Call call("XPM_GetNextChannel", "%d, %d, %d, %d, %d, %d, %d, %d", reserved1, reserved2, ring, major, minor, mask,
+            value, wrap);
+  if (call.Injected()) return call.Done(call.Injected());
+  int status = Walk(ring, major, minor, channel, mask, value, wrap, true);
+  if (status == 0) call.Out("%d-%d", channel->major, channel->minor);
+  return call.Done(status);
+}
+
+int XPM_GetPrevChannel(int ring, int major, int minor, XPM_VirtualChannel* channel, int mask, int value, int wrap) {
+  Guard guard(Lock());
+  Call call("XPM_GetPrevChannel", "%d, %d, %d, %d, %d, %d", ring, major, minor, mask, value, wrap);
+  if (call.Injected()) return call.Done(call.Injected());
+  int status = Walk(ring, major, minor, channel, mask, value, wrap, false);
+  if (status == 0) call.Out("%d-%d", channel->major, channel->minor);
+  return call.Done(status);
+}
+
+int XPM_GetVirtualChannels(int physical, XPM_VirtualChannel** channels, int* count) {
+  Guard guard(Lock());
+  Call call("XPM_GetVirtualChannels", "%d", physical);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!channels || !count) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *channels = nullptr;
+  *count = 0;
+  int n = 0;
+  for (const Channel& c : State().Current().stored) n += c.physical == physical;
+  if (n == 0) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+  auto* list = static_cast<XPM_VirtualChannel*>(BKNI_Malloc(sizeof(XPM_VirtualChannel) * static_cast<size_t>(n)));
+  if (!list) return call.Done(XPM_ERR_BUSY);
+  int i = 0;
+  for (const Channel& c : State().Current().stored)
+    if (c.physical == physical) list[i++] = {c.major, c.minor};
+  *channels = list;
+  *count = n;
+  call.Out("%d", n);
+  return call.Done(0);
+}
+
+int XPM_GetChannelInfo(int major, int minor, XPM_ChannelInfo* info) {
+  Guard guard(Lock());
+  Call call("XPM_GetChannelInfo", "%d, %d", major, minor);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!info) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const auto& stored = State().Current().stored;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const Channel& c = stored[i];
+    if (c.major != major || c.minor != minor) continue;
+    std::memset(info, 0, sizeof *info);
+    info->major = c.major;
+    info->minor = c.minor;
+    info->digital = c.digital;
+    std::snprintf(info->name, sizeof info->name, "%s", c.name.c_str());
+    info->hidden = (c.props & XPM_CHANNEL_PROP_HIDDEN) != 0;
+    info->enabled = c.rings & 1u;
+    info->locked = c.locked;
+    info->physical = c.physical;
+    info->signal = c.signal;
+    info->number = static_cast<int32_t>(i + 1);
+    call.Out("\"%s\" digital %d locked %d", info->name, info->digital, info->locked);
+    return call.Done(0);
+  }
+  return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+}
+
+int XPM_SetChannelName(int major, int minor, const char* name) {
+  Guard guard(Lock());
+  Call call("XPM_SetChannelName", "%d, %d, \"%.39s\"", major, minor, name ? name : "");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!name) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Channel* c = State().Current().Find(major, minor);
+  if (!c) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+  // The record holds 39 characters; the rest of a longer text is not read.
+  c->name.assign(name, strnlen(name, sizeof(XPM_ChannelInfo::name) - 1));
+  return call.Done(0);
+}
+
+int XPM_SetChannel(int window, int major, int minor) {
+  Guard guard(Lock());
+  Call call("XPM_SetChannel", "%d, %d, %d", window, major, minor);
+  if (call.Injected()) return call.Done(call.Injected());
+  Model& m = State();
+  if (window < 0 || window > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (m.scan.state == 1 || m.scan.state == 2) return call.Done(XPM_ERR_BUSY);
+  if (!m.IsTuner(window)) return call.Done(XPM_ERR_NOT_A_TUNER);
+  if (!m.Current().Find(major, minor)) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+  m.windows[window].channel = {major, minor};
+  // A newer tune of the window replaces the acquisition still pending.
+  uint32_t generation = ++m.windows[window].tune_generation;
+  After(TuneAcquireMs, [window, generation] {
+    if (State().windows[window].tune_generation == generation) ReportWindowAcquired(window);
+  });
+  return call.Done(0);
+}
+
+int XPM_GetCurrentChannel(int window, XPM_VirtualChannel* channel) {
+  Guard guard(Lock());
+  Call call("XPM_GetCurrentChannel", "%d", window);
+  if (call.Injected()) return call.Done(call.Injected());
+  Model& m = State();
+  if (!channel || window < 0 || window > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (!m.IsTuner(window)) return call.Done(XPM_ERR_NOT_A_TUNER);
+  *channel = m.windows[window].channel;
+  call.Out("%d-%d", channel->major, channel->minor);
+  return call.Done(0);
+}
+
+int XPM_GetCurrentPhysicalChannel(int window, int* physical) {
+  Guard guard(Lock());
+  Call call("XPM_GetCurrentPhysicalChannel", "%d", window);
+  if (call.Injected()) return call.Done(call.Injected());
+  Model& m = State();
+  if (!physical || window < 0 || window > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (!m.IsTuner(window)) return call.Done(XPM_ERR_NOT_A_TUNER);
+  const Channel* c = m.Current().Find(m.windows[window].channel.major, m.windows[window].channel.minor);
+  if (!c) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+  *physical = c->physical;
+  call.Out("%d", *physical);
+  return call.Done(0);
+}
+
+int XPM_GetSignalQuality(int window, int* quality) {
+  Guard guard(Lock());
+  Call call("XPM_GetSignalQuality", "%d", window);
+  if (call.Injected()) return call.Done(call.Injected());
+  Model& m = State();
+  if (!quality || window < 0 || window > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (!m.IsTuner(window)) return call.Done(XPM_ERR_NOT_A_TUNER);
+  const Channel* c = m.Current().Find(m.windows[window].channel.major, m.windows[window].channel.minor);
+  if (!c) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+  *quality = c->signal;
+  call.Out("%d", *quality);
+  return call.Done(0);
+}
+
+void BCM_DisplayChannelNumber(BCM_ChannelDisplay display) {
+  Guard guard(Lock());
+  Call call("BCM_DisplayChannelNumber", "%d, %d, %d", display.mode, display.major, display.minor);
+  if (!call.Injected()) State().front = display;
+  call.Done(call.Injected());
+}
+
+}  // extern "C"

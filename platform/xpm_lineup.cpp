@@ -1,0 +1,521 @@
+#include "platform/xpm_lineup.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "platform/xpm_sim.h"
+
+namespace lineup {
+namespace {
+
+struct Pending {
+  uint64_t due;
+  uint64_t sequence;
+  std::function<void()> action;              // run under the lock, or
+  uint32_t kind = 0;                         // a report to deliver
+  std::vector<unsigned char> data;
+};
+
+struct Control {
+  bool recording = true;
+  std::vector<std::string> calls;
+  std::map<std::string, int> failures;
+  uint64_t now = 0;
+  uint64_t sequence = 0;
+  std::vector<Pending> pending;  // unordered; the earliest is searched
+  XPMSIM_ReportSink sink = nullptr;
+  void* sink_context = nullptr;
+  bool loaded = false;
+};
+
+Control& Ctl() {
+  static Control control;
+  return control;
+}
+
+Model& RawState() {
+  static Model model;
+  return model;
+}
+
+std::string Format(const char* format, va_list args) {
+  char buffer[512];
+  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  if (n < 0) return {};
+  return std::string(buffer, std::min<size_t>(static_cast<size_t>(n), sizeof buffer - 1));
+}
+
+// Parses one line-up file into a fresh model.
+bool Parse(const char* path, Model& model, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = std::string("cannot open ") + path;
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    error = std::string(path) + ":" + std::to_string(number) + ": " + why;
+    return false;
+  };
+  auto medium_of = [](const std::string& word) { return word == "ant" ? 0 : word == "cable" ? 1 : -1; };
+  auto channel_of = [](const std::string& word, int& major, int& minor) {
+    return std::sscanf(word.c_str(), "%d-%d", &major, &minor) == 2;
+  };
+  bool have_channel = false;
+  int start_major = -2, start_minor = -2;
+  while (std::getline(in, line)) {
+    ++number;
+    std::istringstream words(line);
+    std::string keyword;
+    if (!(words >> keyword) || keyword[0] == '#') continue;
+    if (keyword == "source") {
+      Source source;
+      int connected = 0;
+      if (!(words >> source.id >> source.type >> connected)) return fail("source: id, type, connected expected");
+      source.connected = connected != 0;
+      std::getline(words >> std::ws, source.name);
+      if (model.FindSource(source.id)) return fail("source listed twice");
+      model.sources.push_back(source);
+    } else if (keyword == "range") {
+      std::string medium;
+      int first = 0, last = 0;
+      if (!(words >> medium >> first >> last) || medium_of(medium) < 0 || first < 1 || last < first)
+        return fail("range: medium, first and last physical channel expected");
+      model.media[medium_of(medium)].first_physical = first;
+      model.media[medium_of(medium)].last_physical = last;
+    } else if (keyword == "channel") {
+      std::string medium, number_text, type, flags, rings, name;
+      Channel channel;
+      if (!(words >> medium >> channel.physical >> number_text >> type >> channel.signal >> flags >> rings) ||
+          medium_of(medium) < 0 || !channel_of(number_text, channel.major, channel.minor))
+        return fail("channel: medium, physical, major-minor, type, signal, flags, rings expected");
+      if (type != "atsc" && type != "ntsc" && type != "qam") return fail("channel type must be atsc, ntsc or qam");
+      if (channel.signal < 0 || channel.signal > 100) return fail("signal must be 0 to 100");
+      channel.digital = type != "ntsc";
+      std::getline(words >> std::ws, name);
+      channel.name = name == "-" ? "" : name.substr(0, sizeof(XPM_ChannelInfo::name) - 1);
+      bool on_air_only = false;
+      if (flags != "-") {
+        std::istringstream list(flags);
+        std::string flag;
+        while (std::getline(list, flag, ',')) {
+          if (flag == "hidden") channel.props |= XPM_CHANNEL_PROP_HIDDEN;
+          else if (flag == "lost") channel.props |= XPM_CHANNEL_PROP_LOST;
+          else if (flag == "lock") channel.locked = true;
+          else if (flag == "air") on_air_only = true;
+          else return fail("unknown flag " + flag);
+        }
+      }
+      if (rings != "-") {
+        std::istringstream list(rings);
+        std::string ring;
+        while (std::getline(list, ring, ',')) {
+          int n = std::atoi(ring.c_str());
+          if (n < 0 || n >= XPM_RING_COUNT) return fail("ring out of range");
+          channel.rings |= 1u << n;
+        }
+      }
+      Medium& target = model.media[medium_of(medium)];
+      if (target.Find(channel.major, channel.minor)) return fail("channel listed twice");
+      if (!(channel.props & XPM_CHANNEL_PROP_LOST)) {
+        Channel broadcast = channel;
+        broadcast.rings = 0;
+        broadcast.locked = false;
+        broadcast.props &= ~XPM_CHANNEL_PROP_LOST;
+        auto at = std::find_if(target.air.begin(), target.air.end(), [&](const Channel& c) {
+          return Before(broadcast.major, broadcast.minor, c.major, c.minor);
+        });
+        target.air.insert(at, broadcast);
+      }
+      if (!on_air_only) target.Insert(channel);
+    } else if (keyword == "start") {
+      std::string what;
+      words >> what;
+      if (what == "medium") {
+        std::string medium;
+        words >> medium;
+        if (medium_of(medium) < 0) return fail("start medium: ant or cable expected");
+        model.medium = medium_of(medium);
+      } else if (what == "source") {
+        int window = -1, id = -1;
+        if (!(words >> window >> id) || window < 0 || window > 1 || !model.FindSource(id))
+          return fail("start source: window 0 or 1 and a listed source expected");
+        model.windows[window].source = id;
+      } else if (what == "dual") {
+        if (!(words >> model.dual_mode)) return fail("start dual: mode expected");
+      } else if (what == "channel") {
+        std::string text;
+        if (!(words >> text) || !channel_of(text, start_major, start_minor)) return fail("start channel: major-minor");
+        have_channel = true;
+      } else {
+        return fail("unknown start item " + what);
+      }
+    } else {
+      return fail("unknown keyword " + keyword);
+    }
+  }
+  if (model.sources.empty()) return fail("no source listed");
+  if (have_channel && !model.Current().Find(start_major, start_minor)) return fail("start channel is not stored");
+  for (Window& window : model.windows) {
+    if (window.source < 0) window.source = model.sources.front().id;
+    window.channel = {start_major, start_minor};
+  }
+  if (!have_channel) {
+    for (const Channel& c : model.Current().stored)
+      if (c.rings & 1u) {
+        for (Window& window : model.windows) window.channel = {c.major, c.minor};
+        break;
+      }
+  }
+  return true;
+}
+
+void EnsureLoaded() {
+  Control& ctl = Ctl();
+  if (ctl.loaded) return;
+  ctl.loaded = true;
+  Model fresh;
+  std::string error;
+  if (Parse(XPMSIM_DefaultLineupPath(), fresh, error)) {
+    RawState() = std::move(fresh);
+  } else {
+    std::fprintf(stderr, "simulated line-up: %s\n", error.c_str());
+  }
+}
+
+// Takes the earliest item due by `until` off the timeline.
+bool TakeDue(uint64_t until, Pending& item) {
+  Control& ctl = Ctl();
+  auto best = ctl.pending.end();
+  for (auto it = ctl.pending.begin(); it != ctl.pending.end(); ++it)
+    if (it->due <= until &&
+        (best == ctl.pending.end() || it->due < best->due || (it->due == best->due && it->sequence < best->sequence)))
+      best = it;
+  if (best == ctl.pending.end()) return false;
+  item = std::move(*best);
+  ctl.pending.erase(best);
+  return true;
+}
+
+struct Runner {
+  std::mutex mutex;
+  std::condition_variable stop_changed;
+  std::thread thread;
+  bool stop = false;
+};
+
+Runner& TheRunner() {
+  static Runner runner;
+  return runner;
+}
+
+}  // namespace
+
+bool Before(int major1, int minor1, int major2, int minor2) {
+  return major1 < major2 || (major1 == major2 && minor1 < minor2);
+}
+
+Channel* Medium::Find(int major, int minor) {
+  for (Channel& c : stored)
+    if (c.major == major && c.minor == minor) return &c;
+  return nullptr;
+}
+
+void Medium::Insert(const Channel& channel) {
+  auto at = std::find_if(stored.begin(), stored.end(),
+                         [&](const Channel& c) { return Before(channel.major, channel.minor, c.major, c.minor); });
+  stored.insert(at, channel);
+}
+
+const Source* Model::FindSource(int id) const {
+  for (const Source& s : sources)
+    if (s.id == id) return &s;
+  return nullptr;
+}
+
+bool Model::IsTuner(int window) const {
+  if (window < 0 || window > 1) return false;
+  if (window == 1 && dual_mode == 0) return false;
+  const Source* source = FindSource(windows[window].source);
+  return source && (source->type == 1 || source->type == 12);
+}
+
+std::recursive_mutex& Lock() {
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+Model& State() {
+  EnsureLoaded();
+  return RawState();
+}
+
+Call::Call(const char* function) { Begin(function, ""); }
+
+Call::Call(const char* function, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string arguments = Format(format, args);
+  va_end(args);
+  Begin(function, arguments);
+}
+
+void Call::Begin(const char* function, const std::string& arguments) {
+  line_ = std::string(function) + "(" + arguments + ")";
+  EnsureLoaded();
+  auto found = Ctl().failures.find(function);
+  if (found != Ctl().failures.end()) injected_ = found->second;
+}
+
+void Call::Out(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  out_ = Format(format, args);
+  va_end(args);
+}
+
+int Call::Done(int status) {
+  if (Ctl().recording) {
+    std::string line = line_ + " = " + std::to_string(status);
+    if (status == 0 && !out_.empty()) line += " -> " + out_;
+    Ctl().calls.push_back(std::move(line));
+  }
+  return status;
+}
+
+uint64_t Now() { return Ctl().now; }
+
+void After(uint32_t milliseconds, std::function<void()> action) {
+  Control& ctl = Ctl();
+  Pending item;
+  item.due = ctl.now + milliseconds;
+  item.sequence = ctl.sequence++;
+  item.action = std::move(action);
+  ctl.pending.push_back(std::move(item));
+}
+
+void Report(uint32_t kind, const void* data, uint32_t length) {
+  Control& ctl = Ctl();
+  Pending item;
+  item.due = ctl.now;
+  item.sequence = ctl.sequence++;
+  item.kind = kind;
+  if (data && length) item.data.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + length);
+  ctl.pending.push_back(std::move(item));
+}
+
+void ReportWords(uint32_t kind, std::initializer_list<int32_t> words) {
+  std::vector<int32_t> block(words);
+  Report(kind, block.data(), static_cast<uint32_t>(block.size() * sizeof(int32_t)));
+}
+
+void ReportWindowAcquired(int window) {
+  Model& m = State();
+  if (window < 0 || window > 1 || (window == 1 && m.dual_mode == 0)) return;
+  const Source* source = m.FindSource(m.windows[window].source);
+  if (!source) return;
+  if (!m.IsTuner(window)) {
+    if (source->connected) ReportWords(XPM_REPORT_SOURCE_ACQUIRED, {window, source->id});
+    else ReportWords(XPM_REPORT_SOURCE_NOT_ACQUIRED, {window, source->id, 1});
+    return;
+  }
+  XPM_VirtualChannel c = m.windows[window].channel;
+  Channel* channel = m.Current().Find(c.major, c.minor);
+  if (!channel) {
+    ReportWords(XPM_REPORT_CHANNEL_MAP_EMPTY, {window});
+  } else if (channel->locked) {
+    ReportWords(XPM_REPORT_CHANNEL_NOT_ACQUIRED, {window, c.major, c.minor, 4});
+  } else if (channel->signal == 0) {
+    ReportWords(XPM_REPORT_CHANNEL_NOT_ACQUIRED, {window, c.major, c.minor, 1});
+  } else {
+    ReportWords(XPM_REPORT_CHANNEL_ACQUIRED, {window, c.major, c.minor});
+  }
+}
+
+void RetuneToFirstChannel() {
+  Model& m = State();
+  XPM_VirtualChannel first{-2, -2};
+  for (const Channel& c : m.Current().stored)
+    if (c.rings & 1u) {
+      first = {c.major, c.minor};
+      break;
+    }
+  for (int w = 0; w < 2; ++w) {
+    if (!m.IsTuner(w)) continue;
+    if (m.Current().Find(m.windows[w].channel.major, m.windows[w].channel.minor) && first.major != -2) continue;
+    m.windows[w].channel = first;
+    ++m.windows[w].tune_generation;
+    ReportWindowAcquired(w);
+  }
+}
+
+}  // namespace lineup
+
+using namespace lineup;
+
+extern "C" {
+
+const char* XPMSIM_DefaultLineupPath(void) {
+  const char* path = std::getenv("TV_LINEUP_FILE");
+  return path && *path ? path : TV_DEFAULT_LINEUP;
+}
+
+int XPMSIM_LoadLineup(const char* path, char* error, size_t error_size) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  Model fresh;
+  std::string why;
+  if (!Parse(path ? path : XPMSIM_DefaultLineupPath(), fresh, why)) {
+    if (error && error_size) std::snprintf(error, error_size, "%s", why.c_str());
+    return -1;
+  }
+  Control& ctl = Ctl();
+  ctl.loaded = true;
+  RawState() = std::move(fresh);
+  ctl.calls.clear();
+  ctl.failures.clear();
+  ctl.pending.clear();
+  ctl.recording = true;
+  return 0;
+}
+
+void XPMSIM_SetCallRecording(int on) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  Ctl().recording = on != 0;
+}
+
+int XPMSIM_CallCount(void) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  return static_cast<int>(Ctl().calls.size());
+}
+
+int XPMSIM_GetCall(int index, char* line, size_t size) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  const auto& calls = Ctl().calls;
+  if (index < 0 || static_cast<size_t>(index) >= calls.size() || !line || size == 0) return 0;
+  std::snprintf(line, size, "%s", calls[static_cast<size_t>(index)].c_str());
+  return 1;
+}
+
+void XPMSIM_ClearCalls(void) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  Ctl().calls.clear();
+}
+
+void XPMSIM_FailCall(const char* function, int status) {
+  if (!function) return;
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  EnsureLoaded();
+  if (status == 0) Ctl().failures.erase(function);
+  else Ctl().failures[function] = status;
+}
+
+void XPMSIM_SetReportSink(XPMSIM_ReportSink sink, void* context) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  Ctl().sink = sink;
+  Ctl().sink_context = context;
+}
+
+int XPMSIM_Pump(uint32_t milliseconds) {
+  std::unique_lock<std::recursive_mutex> lock(Lock());
+  EnsureLoaded();
+  Control& ctl = Ctl();
+  const uint64_t until = ctl.now + milliseconds;
+  int delivered = 0;
+  Pending item;
+  while (TakeDue(until, item)) {
+    ctl.now = std::max(ctl.now, item.due);
+    if (item.action) {
+      item.action();
+      continue;
+    }
+    XPMSIM_ReportSink sink = ctl.sink;
+    void* context = ctl.sink_context;
+    // The sink may call back into the middleware.
+    lock.unlock();
+    if (sink) sink(context, item.kind, item.data.empty() ? nullptr : item.data.data(), static_cast<uint32_t>(item.data.size()));
+    lock.lock();
+    ++delivered;
+  }
+  ctl.now = until;
+  return delivered;
+}
+
+int XPMSIM_PendingReports(void) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  return static_cast<int>(Ctl().pending.size());
+}
+
+int XPMSIM_StartThread(void) {
+  Runner& runner = TheRunner();
+  std::lock_guard<std::mutex> guard(runner.mutex);
+  if (runner.thread.joinable()) return 0;
+  runner.stop = false;
+  runner.thread = std::thread([&runner] {
+    auto last = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(runner.mutex);
+    while (!runner.stop) {
+      runner.stop_changed.wait_for(lock, std::chrono::milliseconds(10));
+      auto now = std::chrono::steady_clock::now();
+      auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
+      last += elapsed;
+      lock.unlock();
+      XPMSIM_Pump(static_cast<uint32_t>(elapsed.count()));
+      lock.lock();
+    }
+  });
+  return 0;
+}
+
+void XPMSIM_StopThread(void) {
+  Runner& runner = TheRunner();
+  std::thread finished;
+  {
+    std::lock_guard<std::mutex> guard(runner.mutex);
+    runner.stop = true;
+    runner.stop_changed.notify_all();
+    finished = std::move(runner.thread);
+  }
+  if (finished.joinable()) finished.join();
+}
+
+void XPMSIM_GetFrontDisplay(int32_t* mode, int32_t* major, int32_t* minor) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  const BCM_ChannelDisplay& front = State().front;
+  if (mode) *mode = front.mode;
+  if (major) *major = front.major;
+  if (minor) *minor = front.minor;
+}
+
+int XPMSIM_ScanState(void) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  return State().scan.state;
+}
+
+int XPMSIM_SetChannelSignal(int major, int minor, int signal) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  Channel* channel = State().Current().Find(major, minor);
+  if (!channel || signal < 0 || signal > 100) return XPM_ERR_INVALID_ARGUMENT;
+  channel->signal = signal;
+  return 0;
+}
+
+int XPMSIM_SetSourceSignal(int source, int present) {
+  std::lock_guard<std::recursive_mutex> guard(Lock());
+  for (Source& s : State().sources)
+    if (s.id == source) {
+      s.connected = present != 0;
+      return 0;
+    }
+  return XPM_ERR_INVALID_ARGUMENT;
+}
+
+}  // extern "C"

@@ -1,0 +1,124 @@
+// Internal state of the simulated tuner, sources and channel maps, shared by
+// the middleware families that serve it.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/xpm_channels.h"
+
+namespace lineup {
+
+struct Source {
+  int id = 0;
+  int type = 0;
+  bool connected = false;
+  std::string name;
+};
+
+struct Channel {
+  int physical = 0;
+  int major = 0;
+  int minor = 0;
+  bool digital = false;
+  int signal = 0;
+  int props = 0;  // XPM_CHANNEL_PROP_HIDDEN | XPM_CHANNEL_PROP_LOST; digital added on reading
+  bool locked = false;
+  uint32_t rings = 0;  // bit n: in ring n
+  std::string name;
+  int Properties() const { return props | (digital ? XPM_CHANNEL_PROP_DIGITAL : 0); }
+};
+
+bool Before(int major1, int minor1, int major2, int minor2);
+
+struct Medium {
+  std::vector<Channel> stored;  // the channel map, in channel order
+  std::vector<Channel> air;     // what a scan can find, in channel order
+  int first_physical = 2;
+  int last_physical = 69;
+  Channel* Find(int major, int minor);
+  void Insert(const Channel& channel);
+};
+
+struct Window {
+  int source = -1;
+  XPM_VirtualChannel channel{-2, -2};
+  uint32_t tune_generation = 0;
+};
+
+struct Scan {
+  int state = 0;  // XPMSIM_ScanState
+  uint32_t generation = 0;
+  int medium = 0;
+  bool analog = true;
+  bool digital = true;
+  bool additive = false;
+  bool store = true;
+  bool tune = false;
+  bool replace = false;
+  int physical = 0;
+  int last = 0;
+  std::vector<Channel> found;
+  std::vector<Channel> epg;  // channels of a guide scan
+  size_t epg_next = 0;
+};
+
+struct Model {
+  std::vector<Source> sources;
+  Medium media[2];
+  int medium = 0;
+  Window windows[2];
+  int dual_mode = 0;
+  int pip_audio = 0;
+  int pip_position = 0;
+  int volume = 30;
+  int display[5] = {0, 0, 0, 960, 540};
+  int video_window[4] = {0, 0, 0, 0};
+  BCM_ChannelDisplay front{0, 0, 0};
+  Scan scan;
+  Medium& Current() { return media[medium]; }
+  const Source* FindSource(int id) const;
+  bool IsTuner(int window) const;
+};
+
+// The model and the lock every entry point holds while it works on it.
+std::recursive_mutex& Lock();
+Model& State();
+
+// One call of the system: formats the log line, applies an injected failure,
+// records the result.
+class Call {
+ public:
+  explicit Call(const char* function);
+  Call(const char* function, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  // Non-zero when a failure was injected for the function.
+  int Injected() const { return injected_; }
+  // Adds the values handed back (logged after the status).
+  void Out(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  int Done(int status);
+
+ private:
+  void Begin(const char* function, const std::string& arguments);
+  std::string line_;
+  std::string out_;
+  int injected_ = 0;
+};
+
+// Timeline of the middleware: actions run and reports are delivered in due
+// order when the time comes. Actions run with the lock held.
+uint64_t Now();
+void After(uint32_t milliseconds, std::function<void()> action);
+void Report(uint32_t kind, const void* data, uint32_t length);
+void ReportWords(uint32_t kind, std::initializer_list<int32_t> words);
+
+// Acquisition report of what a window shows now.
+void ReportWindowAcquired(int window);
+// Tunes the windows that show the tuner to the first channel of the master
+// ring (after a medium change or a scan), or reports an empty map.
+void RetuneToFirstChannel();
+
+}  // namespace lineup

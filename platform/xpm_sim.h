@@ -1,0 +1,54 @@
+// Control of the simulated line-up, for tests, benchmarks and the running
+// process: load a line-up, run the middleware's report thread by hand or on
+// its own, read back the calls the system made, make a call fail.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The line-up file the set starts from.
+const char* XPMSIM_DefaultLineupPath(void);
+// Replaces the whole state by the file's (null: the default line-up) and
+// drops pending reports, the call log and injected failures. 0 on success;
+// on a parse error the old state stays and `error` (when given) says why.
+int XPMSIM_LoadLineup(const char* path, char* error, size_t error_size);
+
+// Call log: one line per call, "XPM_SetChannel(0, 4, 1) = 0", oldest first.
+void XPMSIM_SetCallRecording(int on);
+int XPMSIM_CallCount(void);
+// Copies line `index` (terminated, cut to size); 0 when there is none.
+int XPMSIM_GetCall(int index, char* line, size_t size);
+void XPMSIM_ClearCalls(void);
+
+// Makes every later call of the named function return `status` without
+// effect; status 0 lifts it.
+void XPMSIM_FailCall(const char* function, int status);
+
+// Reports are handed to the sink on the middleware's report thread: the
+// caller's thread inside XPMSIM_Pump, or the thread XPMSIM_StartThread runs.
+typedef void (*XPMSIM_ReportSink)(void* context, uint32_t kind, const void* data, uint32_t length);
+void XPMSIM_SetReportSink(XPMSIM_ReportSink sink, void* context);
+// Moves the middleware's time on and delivers every report due by then, in
+// order. Returns the number delivered.
+int XPMSIM_Pump(uint32_t milliseconds);
+int XPMSIM_PendingReports(void);
+// Runs the report thread on the monotonic clock until XPMSIM_StopThread.
+int XPMSIM_StartThread(void);
+void XPMSIM_StopThread(void);
+
+// State the tests read back or change behind the system's back.
+// Last front-display record shown (mode 0 before any).
+void XPMSIM_GetFrontDisplay(int32_t* mode, int32_t* major, int32_t* minor);
+// 0 idle, 1 full scan, 2 single-channel discovery, 3 guide scan.
+int XPMSIM_ScanState(void);
+// Signal quality of a stored channel of the current medium (0: no lock).
+int XPMSIM_SetChannelSignal(int major, int minor, int signal);
+// Whether a device is connected to an input source.
+int XPMSIM_SetSourceSignal(int source, int present);
+#ifdef __cplusplus
+}
+#endif

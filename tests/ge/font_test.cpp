@@ -1,0 +1,131 @@
+#include <vector>
+
+#include "tests/ge/ge_fixture.h"
+
+namespace GeTest {
+namespace {
+
+using FontTest = EngineTest;
+
+TEST_F(FontTest, BudgetHasAFloorOf4096) {
+  GenInitGlyphCache(100);
+  EXPECT_EQ(GenMaxCacheSize, 4096u);
+  GenInitGlyphCache(20000);
+  EXPECT_EQ(GenMaxCacheSize, 20000u);
+}
+
+TEST_F(FontTest, ScreenFontMetricsFollowItsHeight) {
+  GenFont* font = Font(kScreen28);
+  ASSERT_NE(font, nullptr);
+  EXPECT_NEAR(font->Ascent + font->Descent, 28, 1);
+  EXPECT_GT(font->Ascent, font->Descent);
+  EXPECT_EQ(font->Mode, GEN_FONT_MODE_GREY);
+}
+
+TEST_F(FontTest, UnknownFontFileIsReported) {
+  EXPECT_EQ(Printed([] { GenRegisterFont("/nowhere/font.ttf"); }),
+            "The registration of the font file '/nowhere/font.ttf' is failed. The iType(R) font engine has raised the "
+            "error code '4'.\n");
+}
+
+TEST_F(FontTest, BoldItalicFaceIsLookedUpByItsFullName) {
+  GenFont* font = nullptr;
+  std::string out = Printed([&] { font = Font(kBoldItalic); });
+  EXPECT_EQ(out.rfind("The font 'TiresiasScreenfont Bold Italic' is not available.", 0), 0u) << out;
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(GenLoadGlyph(font, u'a'), nullptr) << "a face that is not there yields no glyphs";
+}
+
+TEST_F(FontTest, CachedGlyphIsSharedThenDroppedWhenUnlockedAndOverBudget) {
+  GenInitGlyphCache(4096);
+  GenFont* font = Font(kScreen28);
+  GenGlyph* first = GenLoadGlyph(font, u'A');
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(GenLoadGlyph(font, u'A'), first);
+  EXPECT_EQ(first->LockCount, 2);
+  GenFreeGlyph(first);
+  GenFreeGlyph(first);
+  EXPECT_NE(Printed([&] { GenFreeGlyph(first); }).find("Invalid parameter"), std::string::npos);
+  // Fill the cache beyond its budget with other glyphs; the next load trims.
+  for (XChar c = u'B'; c <= u'Z'; ++c) GenFreeGlyph(GenLoadGlyph(font, c));
+  GenFreeGlyph(GenLoadGlyph(font, u'a'));
+  EXPECT_LE(GenCacheSize, GenMaxCacheSize + 32 + 28 * 28);
+  bool found = false;
+  for (GenGlyph* g = GenCacheFirst; g; g = g->Next) found |= g->Code == u'A';
+  EXPECT_FALSE(found);
+}
+
+TEST_F(FontTest, LockedGlyphsSurviveTrimming) {
+  GenInitGlyphCache(4096);
+  GenFont* font = Font(kScreen28);
+  GenGlyph* held = GenLoadGlyph(font, u'M');
+  for (XChar c = u'a'; c <= u'z'; ++c) GenFreeGlyph(GenLoadGlyph(font, c));
+  GenFreeGlyph(GenLoadGlyph(font, u'0'));
+  EXPECT_EQ(GenLoadGlyph(font, u'M'), held);
+  EXPECT_EQ(held->LockCount, 2);
+  GenFreeGlyph(held);
+  GenFreeGlyph(held);
+}
+
+TEST_F(FontTest, TextWidthCountsAdvances) {
+  GenFont* font = Font(kScreen16);
+  int32_t a = GenGetTextWidth(font, u"a", 0, 0);
+  int32_t b = GenGetTextWidth(font, u"b", 0, 0);
+  EXPECT_GT(a, 0);
+  EXPECT_EQ(GenGetTextWidth(font, u"abab", 0, 0), 2 * (a + b));
+  EXPECT_EQ(GenGetTextWidth(font, u"abab", 1, 2), a + b);
+  EXPECT_EQ(GenGetTextWidth(font, u"abab", 3, 10), b);
+  EXPECT_NE(Printed([&] { EXPECT_EQ(GenGetTextWidth(font, nullptr, 0, 0), 0); }).find("Invalid parameter"),
+            std::string::npos);
+}
+
+TEST_F(FontTest, TextSizeIsTheInkBounds) {
+  GenFont* font = Font(kScreen28);
+  XRect rect;
+  GenGetTextSize(font, u"Hx", 0, 0, &rect);
+  EXPECT_LT(rect.Point1.Y, 0);
+  EXPECT_GE(rect.Point2.Y, 0);
+  EXPECT_GT(rect.Point2.X, rect.Point1.X);
+  EXPECT_LE(rect.Point2.X, GenGetTextWidth(font, u"Hx", 0, 0) + 2);
+  GenGetTextSize(font, u"", 0, 0, &rect);
+  EXPECT_EQ(rect.Point1.X, 0xFFFF);
+  EXPECT_EQ(rect.Point2.X, -0xFFFF);
+}
+
+std::vector<uint16_t> Wrap(GenFont* font, const XChar* text, int32_t width, int32_t height = 1000) {
+  uint16_t* buffer = GenCreateMultilineText(font, text, 0, width, height);
+  std::vector<uint16_t> words;
+  if (!buffer) return words;
+  words.push_back(buffer[0]);
+  const uint16_t* entry = buffer + 1;
+  for (int line = 0; line < buffer[0]; ++line) {
+    words.insert(words.end(), entry, entry + entry[0]);
+    entry += entry[0];
+  }
+  words.push_back(*entry);
+  GenFreeMultilineText(buffer);
+  return words;
+}
+
+TEST_F(FontTest, WrappingBreaksAfterTheLastBlank) {
+  GenFont* font = Font(kScreen16);
+  int32_t widest = std::max({GenGetTextWidth(font, u"a", 0, 0), GenGetTextWidth(font, u"b", 0, 0),
+                             GenGetTextWidth(font, u"c", 0, 0), GenGetTextWidth(font, u"d", 0, 0),
+                             GenGetTextWidth(font, u" ", 0, 0)});
+  int32_t threeCharacters = GenGetTextWidth(font, u"ab ", 0, 0);
+  ASSERT_LT(threeCharacters + widest / 2, GenGetTextWidth(font, u"ab c", 0, 0));
+  EXPECT_EQ(Wrap(font, u"ab cd", threeCharacters),
+            (std::vector<uint16_t>{2, 4, 3, u'a', u'b', 4, 2, u'c', u'd', 0}));
+}
+
+TEST_F(FontTest, WrappingEdgeCases) {
+  GenFont* font = Font(kScreen16);
+  EXPECT_EQ(Wrap(font, u"W", 1), (std::vector<uint16_t>{0, 0})) << "first character wider than the width";
+  EXPECT_EQ(Wrap(font, u"\n", 100), (std::vector<uint16_t>{1, 3, 1, 10, 0}));
+  EXPECT_EQ(Wrap(font, u"ab", 100, 0), (std::vector<uint16_t>{0, 0})) << "no height";
+  int32_t line = font->Ascent + font->Descent + font->Leading;
+  EXPECT_EQ(Wrap(font, u"a\nb\nc", 100, line + 1)[0], 2) << "lines while they start above the height";
+}
+
+}  // namespace
+}  // namespace GeTest

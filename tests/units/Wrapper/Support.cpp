@@ -1,0 +1,3 @@
+#include "tests/units/Wrapper/WrapperFixture.h"
+
+EW_DEFINE_CLASS(WrapperTests::RecordingRoot, Core::Group)

@@ -1,0 +1,96 @@
+#include "units/Views/Shapes.h"
+
+#include <algorithm>
+
+#include "units/Core/Geometry.h"
+#include "units/Graphics/Canvas.h"
+
+EW_DEFINE_CLASS(Views::Line, Core::View)
+EW_DEFINE_CLASS(Views::Rectangle, Core::View)
+EW_DEFINE_CLASS(Views::Border, Core::View)
+
+namespace Views {
+
+using namespace Core;
+
+XRect Line::GetExtent() {
+  return MakeRect(std::min(Point1.X, Point2.X), std::min(Point1.Y, Point2.Y), std::max(Point1.X, Point2.X) + 1,
+                  std::max(Point1.Y, Point2.Y) + 1);
+}
+
+void Line::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
+  canvas->DrawLine(clip, PointAdd(Point1, offset), PointAdd(Point2, offset), Color, Mode == 1);
+}
+
+void Line::MoveView(XPoint delta) {
+  OnSetPoint1(PointAdd(Point1, delta));
+  OnSetPoint2(PointAdd(Point2, delta));
+}
+
+void Line::OnSetColor(XColor value) {
+  if (value == Color) return;
+  Color = value;
+  InvalidateView();
+}
+
+void Line::OnSetPoint1(XPoint value) {
+  if (value == Point1) return;
+  XRect before = GetExtent();
+  Point1 = value;
+  InvalidateRect(Union(before, GetExtent()), true);
+}
+
+void Line::OnSetPoint2(XPoint value) {
+  if (value == Point2) return;
+  XRect before = GetExtent();
+  Point2 = value;
+  InvalidateRect(Union(before, GetExtent()), true);
+}
+
+void Rectangle::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
+  canvas->DrawRectangle(clip, RectMove(Bounds, offset), Color, Mode == 1);
+}
+
+void Rectangle::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }
+
+void Rectangle::OnSetBounds(XRect value) {
+  if (SameRect(value, Bounds)) return;
+  XRect before = Bounds;
+  Bounds = value;
+  InvalidateRect(Union(before, value), true);
+}
+
+void Rectangle::OnSetColor(XColor value) {
+  if (value == Color) return;
+  Color = value;
+  InvalidateView();
+}
+
+void Border::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
+  if (Width == 0) return;
+  canvas->DrawBorder(clip, RectMove(Bounds, offset), Color, Width, Mode == 1);
+}
+
+void Border::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }
+
+void Border::OnSetWidth(int32_t value) {
+  value = std::max(value, 0);
+  if (value == Width) return;
+  Width = value;
+  InvalidateView();
+}
+
+void Border::OnSetColor(XColor value) {
+  if (value == Color) return;
+  Color = value;
+  InvalidateView();
+}
+
+void Border::OnSetBounds(XRect value) {
+  if (SameRect(value, Bounds)) return;
+  XRect before = Bounds;
+  Bounds = value;
+  InvalidateRect(Union(before, value), true);
+}
+
+}  // namespace Views
