@@ -71,16 +71,27 @@ class XObject {
   static const ::Ew::ClassDescriptor EwClass;              \
   XClass EwGetClass() const override { return &EwClass; }
 
-// The class is named from the global scope so that a class named like its
-// unit (Wrapper::Wrapper) is not taken for its constructor.
-#define EW_DEFINE_CLASS(Class, BaseClass)                                                 \
-  const ::Ew::ClassDescriptor Class::EwClass = {#Class, &::BaseClass::EwClass, ::Ew::NoVariants, \
-                                                sizeof(::Class), &::Ew::Construct< ::Class>, nullptr};
+#define EW_CONCAT_(a, b) a##b
+#define EW_CONCAT(a, b) EW_CONCAT_(a, b)
+
+// The initializer of a static member is read in the class's own scope, where a
+// class named like its unit (Wrapper::Wrapper) would name its constructor; the
+// class and its base are therefore named through aliases made where the macro
+// stands.
+#define EW_DESCRIBE_CLASS_(Class, BaseClass, Construct)                                         \
+  namespace {                                                                                     \
+  using EW_CONCAT(EwDescribedClass, __LINE__) = Class;                                            \
+  using EW_CONCAT(EwDescribedBase, __LINE__) = BaseClass;                                         \
+  }                                                                                               \
+  const ::Ew::ClassDescriptor Class::EwClass = {#Class, &EW_CONCAT(EwDescribedBase, __LINE__)::EwClass, \
+                                                ::Ew::NoVariants, sizeof(EW_CONCAT(EwDescribedClass, __LINE__)), \
+                                                Construct, nullptr};
+
+#define EW_DEFINE_CLASS(Class, BaseClass) \
+  EW_DESCRIBE_CLASS_(Class, BaseClass, &::Ew::Construct<EW_CONCAT(EwDescribedClass, __LINE__)>)
 
 // A class that is never instantiated on its own.
-#define EW_DEFINE_ABSTRACT_CLASS(Class, BaseClass)                                      \
-  const ::Ew::ClassDescriptor Class::EwClass = {#Class, &::BaseClass::EwClass, ::Ew::NoVariants, \
-                                                sizeof(::Class), nullptr, nullptr};
+#define EW_DEFINE_ABSTRACT_CLASS(Class, BaseClass) EW_DESCRIBE_CLASS_(Class, BaseClass, nullptr)
 
 // Auto objects: named singletons created on first use.
 typedef void (*XAutoObjectInitProc)(XObject* object);

@@ -1,0 +1,119 @@
+#include "platform/bcm.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "platform/mplcore.h"
+#include "platform/remote.h"
+#include "platform/sim_internal.h"
+#include "platform/sim_state.h"
+
+namespace platform {
+
+void append_set_log(const char* file, const char* line);
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  int raw_code;
+};
+
+// Names the host-link keyboard decoder knows, with the raw remote codes.
+constexpr KeyName kKeyNames[] = {
+    {"power", 2},   {"tv", 3},        {"picmode", 6},   {"picsize", 7},    {"input", 8},   {"0", 9},
+    {"1", 10},      {"2", 11},        {"3", 12},        {"4", 13},         {"5", 14},      {"6", 15},
+    {"7", 16},      {"8", 17},        {"9", 18},        {"dot", 19},       {"ok", 20},     {"guide", 21},
+    {"menu", 23},   {"info", 24},     {"green", 27},    {"blue", 28},      {"last", 29},   {"l", 30},
+    {"r", 31},      {"u", 32},        {"d", 33},        {"volup", 34},     {"voldown", 35}, {"mute", 36},
+    {"chup", 37},   {"chdown", 38},   {"freeze", 39},   {"audio", 40},     {"cc", 42},     {"sleep", 46},
+    {"3d", 49},     {"play", 102},    {"stop", 103},    {"pause", 104},    {"skipback", 107},
+    {"skipfwd", 108}, {"rew", 109},   {"ff", 110},      {"rec", 111},      {"red", 112},   {"yellow", 114},
+    {"quick", 119}, {"exit", 133},    {"return", 134},
+};
+
+std::mutex listener_mutex;
+REMOTE_KeyListener key_listener = nullptr;
+void* key_listener_context = nullptr;
+
+}  // namespace
+
+int raw_code_of_key_name(const char* name) {
+  if (name == nullptr) return -1;
+  for (const KeyName& key : kKeyNames)
+    if (std::strcmp(key.name, name) == 0) return key.raw_code;
+  return -1;
+}
+
+void deliver_key(int raw_code, int pressed, std::uint64_t timestamp_us) {
+  std::lock_guard<std::mutex> lock(listener_mutex);
+  record_request("key %d %d", raw_code, pressed ? 1 : 0);
+  if (key_listener != nullptr) key_listener(key_listener_context, raw_code, pressed, timestamp_us);
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+extern "C" {
+
+void bcm_xmc_ResetHost_BCM35230(void) { append_set_log("reset_requests", "reset host\n"); }
+
+int bcm_hostlink_parser_kb_Decoder(const char* name, int value) {
+  int raw_code = raw_code_of_key_name(name);
+  if (raw_code < 0) return -1;
+  deliver_key(raw_code, value != 0, MPLCore_MonotonicMicros());
+  return 0;
+}
+
+int bcm_hostlink_parser_read_stream(FILE* input) {
+  if (input == nullptr) return 0;
+  int pressed = 0;
+  char line[64];
+  while (std::fgets(line, sizeof line, input) != nullptr) {
+    std::size_t length = std::strlen(line);
+    // A line longer than the buffer is no key name: skip the rest of it.
+    bool cut = length == sizeof line - 1 && line[length - 1] != '\n';
+    if (cut) {
+      int c;
+      while ((c = std::fgetc(input)) != EOF && c != '\n') {
+      }
+      std::fprintf(stderr, "hostlink: line too long, skipped\n");
+      continue;
+    }
+    while (length > 0 && std::isspace(static_cast<unsigned char>(line[length - 1]))) line[--length] = '\0';
+    char* name = line;
+    while (*name != '\0' && std::isspace(static_cast<unsigned char>(*name))) ++name;
+    if (*name == '\0' || *name == '#') continue;
+    if (bcm_hostlink_parser_kb_Decoder(name, 1) == 0)
+      ++pressed;
+    else
+      std::fprintf(stderr, "hostlink: unknown key \"%s\"\n", name);
+  }
+  return pressed;
+}
+
+int bcm_hostlink_parser_start_stdin(void) {
+  // Reading standard input blocks; the task lives as long as the input does.
+  MPLCore_ThreadHandle reader = MPLCore_ThreadCreateNamed(
+      "hostlink_keys", 20, [](void*) { bcm_hostlink_parser_read_stream(stdin); }, nullptr);
+  return reader != nullptr ? 0 : -1;
+}
+
+REMOTE_KeyListener REMOTE_SetKeyListener(REMOTE_KeyListener listener, void* context) {
+  std::lock_guard<std::mutex> lock(listener_mutex);
+  REMOTE_KeyListener previous = key_listener;
+  key_listener = listener;
+  key_listener_context = context;
+  return previous;
+}
+
+void TVCTL_PressKey(int raw_code, int pressed, int64_t age_us) {
+  std::uint64_t now = MPLCore_MonotonicMicros();
+  deliver_key(raw_code, pressed, static_cast<std::uint64_t>(static_cast<std::int64_t>(now) - age_us));
+}
+
+}  // extern "C"

@@ -1,0 +1,109 @@
+// Control of the simulated set, for tests and for the running process:
+// inject middleware reports, keys and service-manager commands, move the
+// clock, and read back what the system asked of the platform.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Exit status of the process when the simulated hardware watchdog runs out.
+#define TVCTL_WATCHDOG_EXIT_STATUS 86
+
+// Stops the middleware and watchdog threads and returns every family to
+// its default state; the request log is emptied. No application task may
+// still be running.
+void TVCTL_ResetPlatform(void);
+
+// Clock.
+void TVCTL_UseManualClock(int on);
+void TVCTL_AdvanceClock(uint32_t milliseconds);
+// Waits (real time) until at least `count` timed waits or sleeps are in
+// progress on the set's clock. 1 on success.
+int TVCTL_WaitForTimedWaiters(int count, int timeout_ms);
+
+// Middleware reports, delivered on the middleware's thread once XPM_Init ran.
+void TVCTL_InjectEvent(uint32_t cookie, uint32_t kind, const void* data, uint32_t length);
+// 1 once every queued report has been handed to the subscribers.
+int TVCTL_WaitEventsDelivered(int timeout_ms);
+int TVCTL_EventSubscriberCount(void);
+int TVCTL_MiddlewareRunning(void);
+// While busy, XPM_CheckAliveStatus reports the middleware as not alive.
+void TVCTL_SetMiddlewareBusy(int busy);
+void TVCTL_SetFactoryMode(int on);
+void TVCTL_SetRecordLogStatus(int status, int record_id, const char* start_time);
+
+typedef struct {
+  int armed;
+  int timeout_s;
+  int refreshes;
+} TVCTL_WatchdogState;
+TVCTL_WatchdogState TVCTL_GetWatchdog(void);
+
+typedef struct {
+  int osd_state;
+  int osd_writes;
+  int caption_render;
+  int caption_render_calls;
+  int render_clear_calls;
+  int render_update_calls;
+  int current_source;
+  int back_to_tv_source;
+} TVCTL_ScreenState;
+TVCTL_ScreenState TVCTL_GetScreen(void);
+
+// Keys: a remote or front-panel key pressed `age_us` microseconds ago.
+void TVCTL_PressKey(int raw_code, int pressed, int64_t age_us);
+// Marks a raw code as relayed to HDMI-CEC, with the key type OAM reports.
+void TVCTL_SetCecRelay(int raw_code, int relayed, int key_type);
+
+// Service manager.
+void TVCTL_ServiceManagerRun(void);
+// Sends the terminate command and releases TVSM_WaitForStandby.
+void TVCTL_ServiceManagerStop(void);
+// As stop, and TVSM_Standby then answers 0 so that the process ends.
+void TVCTL_ServiceManagerShutdown(void);
+int TVCTL_ServiceManagerRounds(void);
+// Waits until `round` start sequences began and the service manager is in
+// (in_round 1) or out of (0) a round. 1 on success.
+int TVCTL_WaitForRound(int round, int in_round, int timeout_ms);
+// Calls the registered callbacks on the caller's thread; 0 when none is.
+int TVCTL_SendCommand(uint32_t command, const void* data, uint32_t length);
+int TVCTL_SendServiceManagerKey(uint32_t key);
+int TVCTL_SendOsdState(uint32_t state);
+void TVCTL_SetLaunchedAppId(int id);
+void TVCTL_FailAsyncReports(int fail);
+int TVCTL_SetRegister(const char* key, const char* value);
+
+typedef struct {
+  int application;
+  int event;
+  uint32_t length;
+  uint32_t stored;  // bytes kept in block
+  unsigned char block[1024];
+} TVCTL_AsyncEvent;
+int TVCTL_AsyncEventCount(void);
+int TVCTL_GetAsyncEvent(int index, TVCTL_AsyncEvent* report);
+
+// Sibling libraries.
+void TVCTL_SetResourceLockResult(int result);
+void TVCTL_SetStandbyMode(int mode);
+int TVCTL_Tv101State(void);
+void TVCTL_SetMountFails(int fails);
+int TVCTL_RunStatus(void);
+int TVCTL_LiveThreadCount(void);
+
+// Request log: one line per request ("XPM_SetSource 24"), oldest first.
+int TVCTL_RequestCount(void);
+// Copies line `index` (terminated, cut to size); 0 when there is none.
+int TVCTL_GetRequest(int index, char* line, size_t size);
+// 1 when some logged line starts with `prefix`.
+int TVCTL_HasRequest(const char* prefix);
+void TVCTL_ClearRequests(void);
+
+#ifdef __cplusplus
+}
+#endif

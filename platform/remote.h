@@ -1,0 +1,19 @@
+// Remote-control and front-panel keys of the simulated set. The platform
+// hands each key, with its raw code and a time stamp of the monotonic
+// clock, to one listener; the GUI window's event buffer stands behind it.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void (*REMOTE_KeyListener)(void* context, int raw_code, int pressed, uint64_t timestamp_us);
+
+// Replaces the listener (null: keys are dropped). Returns the previous one.
+REMOTE_KeyListener REMOTE_SetKeyListener(REMOTE_KeyListener listener, void* context);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,168 @@
+#include "platform/siblings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "platform/control.h"
+#include "platform/oam.h"
+#include "platform/set_root.h"
+#include "platform/sim_state.h"
+#include "platform/xpm.h"
+
+struct ntfy_message {
+  int number;
+};
+
+namespace platform {
+namespace {
+
+std::atomic<int> lock_result{-1000};
+std::atomic<int> standby_mode{-1000};
+std::atomic<int> tv101_state{-1};
+std::atomic<int> resource_held{0};
+
+int configured(std::atomic<int>& value, const char* key, int fallback) {
+  int current = value.load();
+  if (current == -1000) current = static_cast<int>(default_int(key, fallback));
+  return current;
+}
+
+// Relayed keys as a bit set of raw codes 0..511.
+std::atomic<std::uint64_t> relayed[8];
+std::atomic<int> cec_key_type{2};
+std::atomic<int> customized_107{0};
+
+}  // namespace
+
+// Appends one line to a log file of the simulated set with plain system
+// calls, usable from the crash reporter.
+void append_set_log(const char* file, const char* line) {
+  std::string directory = set_path("/var/sim");
+  mkdir(set_root().c_str(), 0755);
+  mkdir(set_path("/var").c_str(), 0755);
+  mkdir(directory.c_str(), 0755);
+  int fd = open((directory + "/" + file).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  if (fd < 0) return;
+  ssize_t ignored = write(fd, line, std::strlen(line));
+  (void)ignored;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+extern "C" {
+
+int B_NRM_LockExclusiveResource(int resource, int timeout_ms, int application) {
+  int result = configured(lock_result, "nrm.lock_result", 0);
+  record_request("B_NRM_LockExclusiveResource %d %d %d -> %d", resource, timeout_ms, application, result);
+  if (result == 0) resource_held.store(1);
+  return result;
+}
+
+int B_NRM_UnlockExclusiveResource(int resource) {
+  resource_held.store(0);
+  record_request("B_NRM_UnlockExclusiveResource %d", resource);
+  return 0;
+}
+
+int agent_standby_get_standby_mode(void) { return configured(standby_mode, "agent.standby_mode", 0); }
+
+int agent_standby_notify_tv101_state(int state) {
+  tv101_state.store(state);
+  record_request("agent_standby_notify_tv101_state %d", state);
+  return 0;
+}
+
+int profile_agent_get_ext_source(void) { return static_cast<int>(default_int("agent.ext_source", 24)); }
+int profile_agent_get_multimedia_source(void) { return static_cast<int>(default_int("agent.multimedia_source", 40)); }
+
+void Crash_Clean_for_recording(void) { append_set_log("recording_clean", "Crash_Clean_for_recording\n"); }
+
+int TimerWakeupRecord(void) {
+  record_request("TimerWakeupRecord");
+  return 0;
+}
+
+int main_http(void) {
+  record_request("main_http");
+  return 0;
+}
+
+int flashlite_runner_init(void) {
+  record_request("flashlite_runner_init");
+  return 0;
+}
+
+int ntfy_get_mqid(void) { return 1; }
+
+int ntfy_convert_strings_to_sysv_msg(int number, const char*, const char*, ntfy_message** result) {
+  if (result == nullptr) return -1;
+  *result = new (std::nothrow) ntfy_message{number};
+  return *result != nullptr ? 0 : -1;
+}
+
+int ntfy_send_sysv_msg(int queue, const ntfy_message* message) {
+  if (message == nullptr || queue <= 0) return -1;
+  record_request("ntfy_send_sysv_msg %d", message->number);
+  return 0;
+}
+
+void ntfy_free_sysv_msg(ntfy_message* message) { delete message; }
+
+int xpm_relayhdmicecrcu(void*, int raw_key) {
+  if (raw_key < 0 || raw_key >= 512) return 0;
+  return (relayed[raw_key / 64].load() >> (raw_key % 64)) & 1u ? 1 : 0;
+}
+
+int OAM_Feature_Config_Init(void) {
+  record_request("OAM_Feature_Config_Init");
+  return 0;
+}
+
+int OAM_Monitor(void*, int osd_state, int caption_state) {
+  record_request("OAM_Monitor %d %d", osd_state, caption_state);
+  return 0;
+}
+
+int OAM_CEC_GetKeyType(int) { return cec_key_type.load(); }
+
+int OAM_GetCustomizedProperty(int property, int* value) {
+  if (value == nullptr) return -1;
+  if (property != 107) return -1;
+  *value = customized_107.load();
+  return 0;
+}
+
+int OAM_SetCustomizedProperty(int property, int value) {
+  if (property != 107) return -1;
+  customized_107.store(value);
+  record_request("OAM_SetCustomizedProperty %d %d", property, value);
+  return 0;
+}
+
+// ---- control side ----
+
+void TVCTL_SetResourceLockResult(int result) { lock_result.store(result); }
+void TVCTL_SetStandbyMode(int mode) { standby_mode.store(mode); }
+int TVCTL_Tv101State(void) { return tv101_state.load(); }
+
+void TVCTL_SetCecRelay(int raw_code, int relayed_key, int key_type) {
+  if (raw_code < 0 || raw_code >= 512) return;
+  std::uint64_t bit = std::uint64_t{1} << (raw_code % 64);
+  if (relayed_key)
+    relayed[raw_code / 64].fetch_or(bit);
+  else
+    relayed[raw_code / 64].fetch_and(~bit);
+  cec_key_type.store(key_type);
+}
+
+}  // extern "C"

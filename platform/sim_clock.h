@@ -1,0 +1,62 @@
+// The simulated set's monotonic clock. Tests switch it to manual mode and
+// move it forward by hand; every timed wait of the platform (sleeps, event
+// and queue time-outs, the watchdog) runs on it.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace platform::clock {
+
+std::uint64_t now_us();
+bool manual();
+void set_manual(bool on);
+void advance_us(std::uint64_t us);
+
+// Deadline helper that saturates instead of overflowing for "wait for ever".
+inline std::uint64_t deadline_after_ms(std::int64_t ms) {
+  if (ms < 0) return UINT64_MAX;
+  return now_us() + static_cast<std::uint64_t>(ms) * 1000u;
+}
+
+// Waits on `cv` until `ready()` or the platform clock reaches `deadline_us`
+// (UINT64_MAX: no limit). Returns ready(). In manual mode the wait re-checks
+// the clock every millisecond of real time, so an advance from another thread
+// is seen without every waiter having to be registered.
+// Number of waits with a deadline in progress (tests move the clock once
+// the waiter they expect is waiting).
+void timed_wait_began();
+void timed_wait_ended();
+int timed_waiters();
+
+template <class Ready>
+bool wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                std::uint64_t deadline_us, Ready ready) {
+  struct Count {
+    bool counted;
+    explicit Count(bool timed) : counted(timed) {
+      if (counted) timed_wait_began();
+    }
+    ~Count() {
+      if (counted) timed_wait_ended();
+    }
+  } count(deadline_us != UINT64_MAX);
+  for (;;) {
+    if (ready()) return true;
+    std::uint64_t now = now_us();
+    if (deadline_us != UINT64_MAX && now >= deadline_us) return false;
+    if (manual()) {
+      cv.wait_for(lock, std::chrono::milliseconds(1));
+    } else if (deadline_us == UINT64_MAX) {
+      cv.wait(lock);
+    } else {
+      cv.wait_for(lock, std::chrono::microseconds(deadline_us - now));
+    }
+  }
+}
+
+void sleep_us(std::uint64_t us);
+
+}  // namespace platform::clock

@@ -1,0 +1,360 @@
+#include "platform/tvsm.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/sim_clock.h"
+#include "platform/sim_internal.h"
+#include "platform/sim_state.h"
+
+namespace platform {
+namespace {
+
+constexpr std::uint32_t kRegisterTableChanged = 108;
+constexpr std::size_t kLargestRecordedBlock = 4096;
+
+struct ServiceManager {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool loaded = false;
+  bool run_wanted = true;
+  bool shut_down = false;
+  bool in_round = false;
+  int rounds = 0;
+  // Take-downs are counted so a stop followed at once by a new run still
+  // ends the round in progress.
+  int stop_requests = 0;
+  int stop_mark = 0;
+  int launched_app_id = 0;
+  void* command_context = nullptr;
+  TVSM_CommandCallback command_callback = nullptr;
+  void* key_context = nullptr;
+  TVSM_KeyCallback key_callback = nullptr;
+  void* osd_context = nullptr;
+  TVSM_OsdStateCallback osd_callback = nullptr;
+  std::vector<TVCTL_AsyncEvent> async_events;
+  std::map<std::string, std::string> registers;
+  std::set<std::string> watched;
+  int window_id_application = -1;
+  uint32_t window_id = 0;
+  bool fail_reports = false;
+
+  void load_defaults() {
+    if (loaded) return;
+    loaded = true;
+    run_wanted = default_int("tvsm.start_running", 1) != 0;
+    launched_app_id = static_cast<int>(default_int("tvsm.launched_app_id", 0));
+    for (const auto& [key, value] : defaults_with_prefix("register.")) registers[key] = value;
+  }
+};
+
+ServiceManager& manager() {
+  static ServiceManager instance;
+  return instance;
+}
+
+// Stores a register and, when someone watches it, reports the change; the
+// report is queued, never delivered under the service manager's lock.
+int put_register(const std::string& key, const std::string& value) {
+  auto& sm = manager();
+  bool notify = false;
+  {
+    std::lock_guard<std::mutex> lock(sm.mutex);
+    sm.load_defaults();
+    auto it = sm.registers.find(key);
+    bool differs = it == sm.registers.end() || it->second != value;
+    sm.registers[key] = value;
+    notify = differs && sm.watched.count(key) != 0;
+  }
+  if (notify) queue_middleware_event(0, kRegisterTableChanged, key.c_str(), static_cast<std::uint32_t>(key.size() + 1));
+  return 0;
+}
+
+}  // namespace
+
+void reset_service_manager() {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.loaded = false;
+  sm.shut_down = false;
+  sm.in_round = false;
+  sm.rounds = 0;
+  sm.stop_requests = 0;
+  sm.stop_mark = 0;
+  sm.command_callback = nullptr;
+  sm.key_callback = nullptr;
+  sm.osd_callback = nullptr;
+  sm.async_events.clear();
+  sm.registers.clear();
+  sm.watched.clear();
+  sm.window_id_application = -1;
+  sm.window_id = 0;
+  sm.fail_reports = false;
+  sm.load_defaults();
+  sm.changed.notify_all();
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+extern "C" {
+
+int TVSM_Standby(void) {
+  auto& sm = manager();
+  std::unique_lock<std::mutex> lock(sm.mutex);
+  sm.load_defaults();
+  clock::wait_until(lock, sm.changed, UINT64_MAX, [&] { return sm.run_wanted || sm.shut_down; });
+  if (sm.shut_down) return 0;
+  sm.in_round = true;
+  sm.stop_mark = sm.stop_requests;
+  ++sm.rounds;
+  sm.changed.notify_all();
+  return 1;
+}
+
+void TVSM_WaitForStandby(void) {
+  auto& sm = manager();
+  std::unique_lock<std::mutex> lock(sm.mutex);
+  clock::wait_until(lock, sm.changed, UINT64_MAX, [&] { return sm.stop_requests != sm.stop_mark || sm.shut_down; });
+  sm.in_round = false;
+  sm.changed.notify_all();
+}
+
+int TVSM_RegisterProcessCommandCallback(void* context, int enable, TVSM_CommandCallback callback) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.command_context = context;
+  sm.command_callback = enable ? callback : nullptr;
+  record_request("TVSM_RegisterProcessCommandCallback %d", enable);
+  return 0;
+}
+
+int TVSM_RegisterKeyReceivedCallback(void* context, int enable, TVSM_KeyCallback callback) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.key_context = context;
+  sm.key_callback = enable ? callback : nullptr;
+  record_request("TVSM_RegisterKeyReceivedCallback %d", enable);
+  return 0;
+}
+
+int TVSM_RegisterOsdStateCallback(void* context, int enable, TVSM_OsdStateCallback callback) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.osd_context = context;
+  sm.osd_callback = enable ? callback : nullptr;
+  record_request("TVSM_RegisterOsdStateCallback %d", enable);
+  return 0;
+}
+
+int TVSM_RegisterWindowID(int application, uint32_t window_id) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.window_id_application = application;
+  sm.window_id = window_id;
+  record_request("TVSM_RegisterWindowID %d %u", application, window_id);
+  return 0;
+}
+
+int TVSM_ReportAsyncEvent(int application, int event, const void* block, uint32_t length) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  if (sm.fail_reports) return 0;
+  if (length > kLargestRecordedBlock || (block == nullptr && length != 0)) return 0;
+  TVCTL_AsyncEvent report{};
+  report.application = application;
+  report.event = event;
+  report.length = length;
+  report.stored = length < sizeof report.block ? length : static_cast<uint32_t>(sizeof report.block);
+  if (report.stored != 0) std::memcpy(report.block, block, report.stored);
+  sm.async_events.push_back(report);
+  record_request("TVSM_ReportAsyncEvent %d %d %u", application, event, length);
+  return 1;
+}
+
+int TVSM_GetLaunchedAppId(int* id) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.load_defaults();
+  if (sm.launched_app_id == 0) return 0;
+  if (id != nullptr) *id = sm.launched_app_id;
+  return 1;
+}
+
+int TVSM_RegisterTableGetString(const char* key, char* value, int size) {
+  if (key == nullptr || value == nullptr || size <= 0) return -1;
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.load_defaults();
+  auto it = sm.registers.find(key);
+  std::string text = it == sm.registers.end() ? std::string() : it->second;
+  std::size_t copied = text.size() < static_cast<std::size_t>(size) ? text.size() : static_cast<std::size_t>(size) - 1;
+  std::memcpy(value, text.data(), copied);
+  value[copied] = '\0';
+  return it == sm.registers.end() ? -1 : 0;
+}
+
+int TVSM_RegisterTablePutString(const char* key, const char* value, int length) {
+  if (key == nullptr || value == nullptr || length < 0) return -1;
+  record_request("TVSM_RegisterTablePutString %s", key);
+  return put_register(key, std::string(value, strnlen(value, static_cast<std::size_t>(length))));
+}
+
+int TVSM_RegisterTableGetFloat(const char* key, float* value) {
+  if (key == nullptr || value == nullptr) return -1;
+  char text[64];
+  if (TVSM_RegisterTableGetString(key, text, sizeof text) != 0) return -1;
+  char* end = nullptr;
+  float parsed = std::strtof(text, &end);
+  if (end == text) return -1;
+  *value = parsed;
+  return 0;
+}
+
+int TVSM_RegisterTablePutFloat(const char* key, float value) {
+  if (key == nullptr) return -1;
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+  record_request("TVSM_RegisterTablePutFloat %s", key);
+  return put_register(key, text);
+}
+
+int TVSM_RegisterTableRegisterValueChangeNotice(const char* key, int) {
+  if (key == nullptr) return -1;
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.watched.insert(key);
+  return 0;
+}
+
+int TVSM_RegisterTableUnregisterValueChangeNotice(const char* key, int) {
+  if (key == nullptr) return -1;
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.watched.erase(key);
+  return 0;
+}
+
+// ---- control side ----
+
+void TVCTL_ServiceManagerRun(void) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.load_defaults();
+  sm.run_wanted = true;
+  sm.changed.notify_all();
+}
+
+// Taking the application down: the terminate command first, then the release
+// of TVSM_WaitForStandby, as the set's service manager does.
+static void take_down(bool shut_down) {
+  TVCTL_SendCommand(TVSM_COMMAND_TERMINATE, nullptr, 0);
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.run_wanted = false;
+  ++sm.stop_requests;
+  if (shut_down) sm.shut_down = true;
+  sm.changed.notify_all();
+}
+
+void TVCTL_ServiceManagerStop(void) { take_down(false); }
+void TVCTL_ServiceManagerShutdown(void) { take_down(true); }
+
+int TVCTL_ServiceManagerRounds(void) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  return sm.rounds;
+}
+
+int TVCTL_WaitForRound(int round, int in_round, int timeout_ms) {
+  auto& sm = manager();
+  std::unique_lock<std::mutex> lock(sm.mutex);
+  return clock::wait_until(lock, sm.changed, clock::deadline_after_ms(timeout_ms),
+                           [&] { return sm.rounds >= round && sm.in_round == (in_round != 0); })
+             ? 1
+             : 0;
+}
+
+int TVCTL_SendCommand(uint32_t command, const void* data, uint32_t length) {
+  auto& sm = manager();
+  TVSM_CommandCallback callback;
+  void* context;
+  {
+    std::lock_guard<std::mutex> lock(sm.mutex);
+    callback = sm.command_callback;
+    context = sm.command_context;
+  }
+  if (callback == nullptr) return 0;
+  callback(context, command, data, length);
+  return 1;
+}
+
+int TVCTL_SendServiceManagerKey(uint32_t key) {
+  auto& sm = manager();
+  TVSM_KeyCallback callback;
+  void* context;
+  {
+    std::lock_guard<std::mutex> lock(sm.mutex);
+    callback = sm.key_callback;
+    context = sm.key_context;
+  }
+  if (callback == nullptr) return 0;
+  callback(context, key);
+  return 1;
+}
+
+int TVCTL_SendOsdState(uint32_t state) {
+  auto& sm = manager();
+  TVSM_OsdStateCallback callback;
+  void* context;
+  {
+    std::lock_guard<std::mutex> lock(sm.mutex);
+    callback = sm.osd_callback;
+    context = sm.osd_context;
+  }
+  if (callback == nullptr) return 0;
+  callback(context, state);
+  return 1;
+}
+
+int TVCTL_AsyncEventCount(void) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  return static_cast<int>(sm.async_events.size());
+}
+
+int TVCTL_GetAsyncEvent(int index, TVCTL_AsyncEvent* report) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  if (report == nullptr || index < 0 || static_cast<std::size_t>(index) >= sm.async_events.size()) return 0;
+  *report = sm.async_events[static_cast<std::size_t>(index)];
+  return 1;
+}
+
+void TVCTL_SetLaunchedAppId(int id) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.load_defaults();
+  sm.launched_app_id = id;
+}
+
+void TVCTL_FailAsyncReports(int fail) {
+  auto& sm = manager();
+  std::lock_guard<std::mutex> lock(sm.mutex);
+  sm.fail_reports = fail != 0;
+}
+
+int TVCTL_SetRegister(const char* key, const char* value) {
+  if (key == nullptr || value == nullptr) return -1;
+  return put_register(key, value);
+}
+
+}  // extern "C"

@@ -1,0 +1,511 @@
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/sim_clock.h"
+#include "platform/sim_internal.h"
+#include "platform/sim_state.h"
+#include "platform/xpm.h"
+
+namespace platform {
+namespace {
+
+struct Report {
+  std::uint32_t cookie;
+  std::uint32_t kind;
+  std::vector<unsigned char> data;
+};
+
+struct Subscriber {
+  XPM_EventCallback callback;
+  std::uint32_t cookie;
+};
+
+// The middleware's event delivery: a queue of reports and the thread that
+// hands them to the subscribers.
+struct Middleware {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Report> reports;
+  std::vector<Subscriber> subscribers;
+  std::thread thread;
+  std::thread::id thread_id;
+  bool running = false;
+  bool stopping = false;
+  bool delivering = false;
+  int initialised = 0;
+  int delivered = 0;
+  int undelivered = 0;
+};
+
+Middleware& middleware() {
+  static Middleware instance;
+  return instance;
+}
+
+void deliver_reports() {
+  auto& mw = middleware();
+  pthread_setname_np(pthread_self(), "xpm_events");
+  std::unique_lock<std::mutex> lock(mw.mutex);
+  for (;;) {
+    clock::wait_until(lock, mw.changed, UINT64_MAX, [&] { return mw.stopping || !mw.reports.empty(); });
+    if (mw.stopping) break;
+    Report report = std::move(mw.reports.front());
+    mw.reports.pop_front();
+    std::vector<Subscriber> subscribers = mw.subscribers;
+    if (subscribers.empty()) ++mw.undelivered;
+    mw.delivering = true;
+    lock.unlock();
+    for (const Subscriber& subscriber : subscribers)
+      subscriber.callback(report.cookie, report.kind, report.data.empty() ? nullptr : report.data.data(),
+                          static_cast<std::uint32_t>(report.data.size()));
+    lock.lock();
+    mw.delivering = false;
+    if (!subscribers.empty()) ++mw.delivered;
+    mw.changed.notify_all();
+  }
+  mw.running = false;
+  mw.changed.notify_all();
+}
+
+void start_delivery() {
+  auto& mw = middleware();
+  std::unique_lock<std::mutex> lock(mw.mutex);
+  if (mw.running && !mw.stopping) return;
+  if (mw.running && std::this_thread::get_id() == mw.thread_id) {
+    // Stopped and started again from one of its own callbacks: it goes on.
+    mw.stopping = false;
+    return;
+  }
+  clock::wait_until(lock, mw.changed, UINT64_MAX, [&] { return !mw.running; });
+  if (mw.thread.joinable()) mw.thread.join();
+  mw.stopping = false;
+  mw.running = true;
+  mw.thread = std::thread(deliver_reports);
+  mw.thread_id = mw.thread.get_id();
+}
+
+void stop_delivery() {
+  auto& mw = middleware();
+  std::thread finished;
+  {
+    std::lock_guard<std::mutex> lock(mw.mutex);
+    if (!mw.thread.joinable()) return;
+    mw.stopping = true;
+    mw.changed.notify_all();
+    // Stopped from one of its own callbacks: the thread ends by itself once
+    // the callback returns and is joined by the next start or reset.
+    if (std::this_thread::get_id() == mw.thread_id) return;
+    finished = std::move(mw.thread);
+  }
+  finished.join();
+}
+
+// Hardware watchdog of the simulated set: when armed and not refreshed
+// within its time-out, the set resets, which ends this process.
+struct Watchdog {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::thread thread;
+  bool armed = false;
+  bool thread_stop = false;
+  int timeout_s = 0;
+  std::uint64_t last_refresh_us = 0;
+  int refreshes = 0;
+  std::atomic<bool> busy{false};
+};
+
+Watchdog& watchdog() {
+  static Watchdog instance;
+  return instance;
+}
+
+void watch() {
+  auto& dog = watchdog();
+  pthread_setname_np(pthread_self(), "xpm_watchdog");
+  std::unique_lock<std::mutex> lock(dog.mutex);
+  while (!dog.thread_stop) {
+    clock::wait_until(lock, dog.changed, clock::now_us() + 100000, [&] { return dog.thread_stop; });
+    if (!dog.armed || dog.thread_stop) continue;
+    std::uint64_t limit = static_cast<std::uint64_t>(dog.timeout_s) * 1000000u;
+    if (clock::now_us() - dog.last_refresh_us < limit) continue;
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "\nWATCHDOG EXPIRED: not refreshed for %d s; the set resets and the application ends\n",
+                 dog.timeout_s);
+    std::fflush(stderr);
+    _exit(TVCTL_WATCHDOG_EXIT_STATUS);
+  }
+}
+
+void stop_watch_thread() {
+  auto& dog = watchdog();
+  std::thread finished;
+  {
+    std::lock_guard<std::mutex> lock(dog.mutex);
+    dog.armed = false;
+    dog.thread_stop = true;
+    dog.changed.notify_all();
+    finished = std::move(dog.thread);
+  }
+  if (finished.joinable()) finished.join();
+}
+
+struct Screen {
+  std::mutex mutex;
+  bool loaded = false;
+  int osd_state = 0;
+  int caption_render = 1;
+  int caption_render_calls = 0;
+  int osd_writes = 0;
+  int render_calls[3] = {0, 0, 0};
+  int current_source = 24;
+  int back_to_tv_source = -1;
+  int factory_mode = 0;
+  int db_status = 0;
+  int db_record_id = 0;
+  std::string db_start_time;
+  void load() {
+    if (loaded) return;
+    loaded = true;
+    osd_state = static_cast<int>(default_int("xpm.osd_state", 0));
+    caption_render = static_cast<int>(default_int("xpm.caption_render_state", 1));
+    current_source = static_cast<int>(default_int("xpm.current_source", 24));
+    back_to_tv_source = static_cast<int>(default_int("xpm.back_to_tv_source", -1));
+    factory_mode = static_cast<int>(default_int("xpm.factory_mode", 0));
+  }
+};
+
+Screen& screen() {
+  static Screen instance;
+  return instance;
+}
+
+}  // namespace
+
+void queue_middleware_event(std::uint32_t cookie, std::uint32_t kind, const void* data, std::uint32_t length) {
+  auto& mw = middleware();
+  Report report{cookie, kind, {}};
+  if (data != nullptr && length != 0) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    report.data.assign(bytes, bytes + length);
+  }
+  std::lock_guard<std::mutex> lock(mw.mutex);
+  mw.reports.push_back(std::move(report));
+  mw.changed.notify_all();
+}
+
+void reset_middleware() {
+  stop_delivery();
+  stop_watch_thread();
+  {
+    auto& mw = middleware();
+    std::lock_guard<std::mutex> lock(mw.mutex);
+    if (mw.thread.joinable()) mw.thread.join();
+    mw.reports.clear();
+    mw.subscribers.clear();
+    mw.initialised = 0;
+    mw.delivered = 0;
+    mw.undelivered = 0;
+  }
+  {
+    auto& dog = watchdog();
+    std::lock_guard<std::mutex> lock(dog.mutex);
+    dog.thread_stop = false;
+    dog.timeout_s = 0;
+    dog.refreshes = 0;
+    dog.busy.store(false);
+  }
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.loaded = false;
+  view.osd_writes = 0;
+  view.caption_render_calls = 0;
+  for (int& calls : view.render_calls) calls = 0;
+  view.db_status = 0;
+  view.db_record_id = 0;
+  view.db_start_time.clear();
+  view.load();
+}
+
+}  // namespace platform
+
+using namespace platform;
+
+extern "C" {
+
+int XPM_SubscribeEventClient(XPM_EventCallback callback, uint32_t cookie) {
+  if (callback == nullptr) return -1;
+  auto& mw = middleware();
+  std::lock_guard<std::mutex> lock(mw.mutex);
+  mw.subscribers.push_back({callback, cookie});
+  record_request("XPM_SubscribeEventClient %u", cookie);
+  return 0;
+}
+
+int XPM_UnsubscribeEventClient(XPM_EventCallback callback, uint32_t cookie) {
+  auto& mw = middleware();
+  std::lock_guard<std::mutex> lock(mw.mutex);
+  for (auto it = mw.subscribers.begin(); it != mw.subscribers.end(); ++it) {
+    if (it->callback == callback && it->cookie == cookie) {
+      mw.subscribers.erase(it);
+      record_request("XPM_UnsubscribeEventClient %u", cookie);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int XPM_Init(void) {
+  record_request("XPM_Init");
+  start_delivery();
+  auto& mw = middleware();
+  std::lock_guard<std::mutex> lock(mw.mutex);
+  ++mw.initialised;
+  return 0;
+}
+
+int XPM_Term(void) {
+  record_request("XPM_Term");
+  {
+    auto& mw = middleware();
+    std::lock_guard<std::mutex> lock(mw.mutex);
+    if (mw.initialised > 0) --mw.initialised;
+    if (mw.initialised > 0) return 0;
+  }
+  stop_delivery();
+  return 0;
+}
+
+int XPM_StopWatchdog(void) {
+  auto& dog = watchdog();
+  std::lock_guard<std::mutex> lock(dog.mutex);
+  dog.armed = false;
+  record_request("XPM_StopWatchdog");
+  return 0;
+}
+
+int XPM_SetWatchdogTimeout(int seconds) {
+  if (seconds <= 0) return -1;
+  auto& dog = watchdog();
+  std::lock_guard<std::mutex> lock(dog.mutex);
+  dog.timeout_s = seconds;
+  dog.armed = true;
+  dog.last_refresh_us = clock::now_us();
+  if (!dog.thread.joinable()) {
+    dog.thread_stop = false;
+    dog.thread = std::thread(watch);
+  }
+  record_request("XPM_SetWatchdogTimeout %d", seconds);
+  return 0;
+}
+
+int XPM_ResetWatchdog(void) {
+  auto& dog = watchdog();
+  std::lock_guard<std::mutex> lock(dog.mutex);
+  dog.last_refresh_us = clock::now_us();
+  ++dog.refreshes;
+  return 0;
+}
+
+int XPM_CheckAliveStatus(int) { return watchdog().busy.load() ? 1 : 0; }
+
+int XPM_GetOsdState(void) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  return view.osd_state;
+}
+
+int XPM_SetOsdState(int state) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  view.osd_state = state;
+  ++view.osd_writes;
+  record_request("XPM_SetOsdState %d", state);
+  return 0;
+}
+
+int XPM_EnableCaptionRender(int enable) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  view.caption_render = enable ? 1 : 0;
+  ++view.caption_render_calls;
+  record_request("XPM_EnableCaptionRender %d", enable ? 1 : 0);
+  return 0;
+}
+
+int XPM_GetCaptionRenderState(void*) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  return view.caption_render;
+}
+
+int XPM_RenderClient(uint32_t handle, int mode) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  if (mode >= 0 && mode <= 2) ++view.render_calls[mode];
+  record_request("XPM_RenderClient %u %d", handle, mode);
+  return 0;
+}
+
+int XPM_GetCurrentSource(void*, int* source) {
+  if (source == nullptr) return -1;
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  *source = view.current_source;
+  return 0;
+}
+
+int XPM_SetSource(void*, int source) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  view.current_source = source;
+  record_request("XPM_SetSource %d", source);
+  return 0;
+}
+
+int XPM_SetBack2TVSourceID(int source) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  view.back_to_tv_source = source;
+  record_request("XPM_SetBack2TVSourceID %d", source);
+  return 0;
+}
+
+int XPM_GetBack2TVSourceID(int* source) {
+  if (source == nullptr) return -1;
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  *source = view.back_to_tv_source;
+  return 0;
+}
+
+int XPM_GetFactoryModeSetting(void*, int* factory_mode) {
+  if (factory_mode == nullptr) return -1;
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  *factory_mode = view.factory_mode;
+  return 0;
+}
+
+int XPM_Create_DB_RECORD_LOG_Internal(void) {
+  record_request("XPM_Create_DB_RECORD_LOG_Internal");
+  return 0;
+}
+
+int XPM_Create_DB_CHANNEL_LOGO(void) {
+  record_request("XPM_Create_DB_CHANNEL_LOGO");
+  return 0;
+}
+
+int XPM_PowerOnUpdateScheduledDataDB(void) {
+  record_request("XPM_PowerOnUpdateScheduledDataDB");
+  return 0;
+}
+
+int XPM_EnableUSBPopupMsg(void) {
+  record_request("XPM_EnableUSBPopupMsg");
+  return 0;
+}
+
+int xpm_get_db_status(int* status, int* record_id, char* start_time, uint32_t text_size) {
+  if (status == nullptr || record_id == nullptr || start_time == nullptr || text_size == 0) return -1;
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  *status = view.db_status;
+  *record_id = view.db_record_id;
+  std::size_t copied = view.db_start_time.size() < text_size ? view.db_start_time.size() : text_size - 1;
+  std::memcpy(start_time, view.db_start_time.data(), copied);
+  start_time[copied] = '\0';
+  return 0;
+}
+
+// ---- control side ----
+
+void TVCTL_InjectEvent(uint32_t cookie, uint32_t kind, const void* data, uint32_t length) {
+  queue_middleware_event(cookie, kind, data, length);
+}
+
+int TVCTL_WaitEventsDelivered(int timeout_ms) {
+  auto& mw = middleware();
+  std::unique_lock<std::mutex> lock(mw.mutex);
+  return clock::wait_until(lock, mw.changed, clock::deadline_after_ms(timeout_ms),
+                           [&] { return mw.reports.empty() && !mw.delivering; })
+             ? 1
+             : 0;
+}
+
+int TVCTL_EventSubscriberCount(void) {
+  auto& mw = middleware();
+  std::lock_guard<std::mutex> lock(mw.mutex);
+  return static_cast<int>(mw.subscribers.size());
+}
+
+int TVCTL_MiddlewareRunning(void) {
+  auto& mw = middleware();
+  std::lock_guard<std::mutex> lock(mw.mutex);
+  return mw.running && !mw.stopping ? 1 : 0;
+}
+
+void TVCTL_SetMiddlewareBusy(int busy) { watchdog().busy.store(busy != 0); }
+
+TVCTL_WatchdogState TVCTL_GetWatchdog(void) {
+  auto& dog = watchdog();
+  std::lock_guard<std::mutex> lock(dog.mutex);
+  TVCTL_WatchdogState state{};
+  state.armed = dog.armed ? 1 : 0;
+  state.timeout_s = dog.timeout_s;
+  state.refreshes = dog.refreshes;
+  return state;
+}
+
+TVCTL_ScreenState TVCTL_GetScreen(void) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  TVCTL_ScreenState state{};
+  state.osd_state = view.osd_state;
+  state.osd_writes = view.osd_writes;
+  state.caption_render = view.caption_render;
+  state.caption_render_calls = view.caption_render_calls;
+  state.render_clear_calls = view.render_calls[2];
+  state.render_update_calls = view.render_calls[1];
+  state.current_source = view.current_source;
+  state.back_to_tv_source = view.back_to_tv_source;
+  return state;
+}
+
+void TVCTL_SetFactoryMode(int on) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.load();
+  view.factory_mode = on;
+}
+
+void TVCTL_SetRecordLogStatus(int status, int record_id, const char* start_time) {
+  auto& view = screen();
+  std::lock_guard<std::mutex> lock(view.mutex);
+  view.db_status = status;
+  view.db_record_id = record_id;
+  view.db_start_time = start_time != nullptr ? start_time : "";
+}
+
+}  // extern "C"

@@ -1,0 +1,57 @@
+// Arms the crash reporter and dies: of a fault in a member function, of a
+// fault in a task started by the platform, or of a quit signal sent to it.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "apps/crash_reporter.h"
+#include "platform/mplcore.h"
+
+namespace crash_fixture {
+
+// In the never-mapped first page, but not null, so the sanitizers let the
+// store reach the hardware.
+constexpr unsigned long kUnmapped = 16;
+
+class Faulty {
+ public:
+  __attribute__((noinline, noipa)) int poke(volatile int* where, int value) {
+    *where = value;
+    return value;
+  }
+};
+
+__attribute__((noinline, noipa)) int run_fault(Faulty& faulty, volatile int* where) {
+  int result = faulty.poke(where, 42);
+  asm volatile("" ::: "memory");
+  return result + 1;
+}
+
+void fault_in_task(void*) {
+  Faulty faulty;
+  volatile int* nowhere = reinterpret_cast<volatile int*>(kUnmapped);
+  asm volatile("" : "+r"(nowhere));
+  run_fault(faulty, nowhere);
+}
+
+}  // namespace crash_fixture
+
+int main(int argc, char** argv) {
+  shell::wyr_vuq_arm_backtrace();
+  const char* mode = argc > 1 ? argv[1] : "";
+  if (std::strcmp(mode, "--fault-in-reporter") == 0) shell::crash_reporter_testing::fault_inside_reporter(true);
+  if (std::strcmp(mode, "--task") == 0) {
+    MPLCore_ThreadJoin(MPLCore_ThreadCreateNamed("crash_task", 40, crash_fixture::fault_in_task, nullptr));
+    return 1;
+  }
+  if (std::strcmp(mode, "--quit") == 0) {
+    kill(getpid(), SIGQUIT);
+    pause();
+    return 1;
+  }
+  crash_fixture::Faulty faulty;
+  volatile int* nowhere = reinterpret_cast<volatile int*>(crash_fixture::kUnmapped);
+  asm volatile("" : "+r"(nowhere));
+  return crash_fixture::run_fault(faulty, nowhere);
+}

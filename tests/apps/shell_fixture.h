@@ -1,0 +1,139 @@
+// A fresh simulated set and fresh shell flags for each test, with the
+// shell's printed lines captured and a sink that records the events the GUI
+// classes would be asked to create.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "apps/event_bridge.h"
+#include "apps/shell_flags.h"
+#include "apps/shell_trace.h"
+#include "platform/control.h"
+
+namespace shell_test {
+
+inline std::mutex printed_mutex;
+inline std::string printed;
+
+inline void capture(const char* text, bool) {
+  std::lock_guard<std::mutex> lock(printed_mutex);
+  printed += text;
+}
+
+inline std::string output() {
+  std::lock_guard<std::mutex> lock(printed_mutex);
+  return printed;
+}
+
+struct SeenRecord {
+  uint32_t kind;
+  uint32_t cookie;
+  std::vector<unsigned char> payload;
+  int scan_count;
+  std::vector<std::pair<int32_t, int32_t>> pairs;
+  bool power_on;
+};
+
+class RecordingSink : public shell::EventSink {
+ public:
+  void record_event(const shell::ValidRecord& record) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    SeenRecord seen{record.kind(), record.cookie(), {}, 0, {}, shell::g_IsPowerOn.load() != 0};
+    if (const unsigned char* data = shell::record_data(record.record()))
+      seen.payload.assign(data, data + record.length());
+    if (record.kind() == 8 || record.kind() == 12) {
+      seen.scan_count = record.scan_count();
+      for (int i = 0; i < seen.scan_count; ++i) seen.pairs.push_back(record.scan_pair(i));
+    }
+    records.push_back(std::move(seen));
+  }
+  void front_panel_message(const char* name) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    order.push_back(std::string("message:") + name);
+  }
+  void key_event(const shell::KeyDispatch& key) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    order.push_back("key:" + std::to_string(key.gui_code) + (key.front_panel ? ":panel" : ""));
+  }
+  std::vector<uint32_t> kinds() {
+    std::lock_guard<std::mutex> lock(mutex);
+    std::vector<uint32_t> result;
+    for (const auto& seen : records) result.push_back(seen.kind);
+    return result;
+  }
+  std::mutex mutex;
+  std::vector<SeenRecord> records;
+  std::vector<std::string> order;
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tvshell_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    setenv("TV_SET_ROOT", root_.c_str(), 1);
+    TVCTL_UseManualClock(0);
+    TVCTL_ResetPlatform();
+    shell::reset_flags();
+    {
+      std::lock_guard<std::mutex> lock(printed_mutex);
+      printed.clear();
+    }
+    shell::set_print_sink(capture);
+    shell::set_event_sink(&sink_);
+  }
+  void TearDown() override {
+    shell::set_event_sink(nullptr);
+    shell::install_event_buffer(nullptr);
+    shell::set_print_sink(nullptr);
+    TVCTL_UseManualClock(0);
+    TVCTL_ResetPlatform();
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  // Runs a record through the GUI side as the event pump does.
+  void deliver(uint32_t cookie, uint32_t kind, const void* payload, uint32_t length) {
+    shell::PostedRecord* record = shell::new_record(cookie, kind, payload, length);
+    ASSERT_NE(record, nullptr);
+    shell::ew_xpmEventCallback(*record);
+    shell::free_record(record);
+  }
+  std::string root_;
+  RecordingSink sink_;
+};
+
+inline std::vector<unsigned char> words(std::initializer_list<int32_t> values) {
+  std::vector<unsigned char> bytes(values.size() * 4);
+  std::size_t offset = 0;
+  for (int32_t value : values) {
+    std::memcpy(bytes.data() + offset, &value, 4);
+    offset += 4;
+  }
+  return bytes;
+}
+
+inline std::vector<TVCTL_AsyncEvent> async_events() {
+  std::vector<TVCTL_AsyncEvent> result;
+  for (int i = 0; i < TVCTL_AsyncEventCount(); ++i) {
+    TVCTL_AsyncEvent report;
+    TVCTL_GetAsyncEvent(i, &report);
+    result.push_back(report);
+  }
+  return result;
+}
+
+inline std::vector<int32_t> block_words(const TVCTL_AsyncEvent& report) {
+  std::vector<int32_t> result(report.stored / 4);
+  std::memcpy(result.data(), report.block, result.size() * 4);
+  return result;
+}
+
+}  // namespace shell_test

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/tvsm.h"
+#include "platform/xpm.h"
+#include "platform_fixture.h"
+
+namespace {
+
+using ServiceManagerTest = SimulatedSet;
+
+std::mutex seen_mutex;
+std::vector<uint32_t> commands_seen;
+std::vector<std::string> reports_seen;
+
+void note_command(void*, uint32_t command, const void*, uint32_t) {
+  std::lock_guard<std::mutex> lock(seen_mutex);
+  commands_seen.push_back(command);
+}
+
+void note_report(uint32_t, uint32_t kind, const void* data, uint32_t length) {
+  std::lock_guard<std::mutex> lock(seen_mutex);
+  std::string text = data != nullptr ? std::string(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), length)) : "";
+  reports_seen.push_back(std::to_string(kind) + ":" + text);
+}
+
+TEST_F(ServiceManagerTest, StandbyCycleRunsRoundsUntilShutdown) {
+  commands_seen.clear();
+  TVSM_RegisterProcessCommandCallback(nullptr, 1, note_command);
+  std::atomic<int> rounds{0};
+  std::thread application([&] {
+    while (TVSM_Standby() == 1) {
+      ++rounds;
+      TVSM_WaitForStandby();
+    }
+  });
+  ASSERT_TRUE(TVCTL_WaitForRound(1, 1, 5000));
+  TVCTL_ServiceManagerStop();
+  ASSERT_TRUE(TVCTL_WaitForRound(1, 0, 5000));
+  TVCTL_ServiceManagerRun();
+  ASSERT_TRUE(TVCTL_WaitForRound(2, 1, 5000));
+  TVCTL_ServiceManagerShutdown();
+  application.join();
+  EXPECT_EQ(rounds.load(), 2);
+  std::lock_guard<std::mutex> lock(seen_mutex);
+  EXPECT_EQ(commands_seen, (std::vector<uint32_t>{TVSM_COMMAND_TERMINATE, TVSM_COMMAND_TERMINATE}))
+      << "each take-down sends the terminate command";
+}
+
+TEST_F(ServiceManagerTest, RegisterTextsAreCutToTheCallersBuffer) {
+  char value[4];
+  std::memset(value, 'x', sizeof value);
+  ASSERT_EQ(TVSM_RegisterTableGetString("COUNTRY_3", value, sizeof value), 0);
+  EXPECT_STREQ(value, "USA");
+  ASSERT_EQ(TVSM_RegisterTableGetString("LANGUAGE_2", value, 2), 0);
+  EXPECT_STREQ(value, "e");
+  EXPECT_EQ(TVSM_RegisterTablePutString("LANGUAGE_2", "spanish", 3), 0) << "only the given length is stored";
+  char longer[16];
+  TVSM_RegisterTableGetString("LANGUAGE_2", longer, sizeof longer);
+  EXPECT_STREQ(longer, "spa");
+  float offset = 0;
+  ASSERT_EQ(TVSM_RegisterTableGetFloat("GMT_OFFSET", &offset), 0);
+  EXPECT_FLOAT_EQ(offset, -5.0f);
+}
+
+TEST_F(ServiceManagerTest, WatchedRegisterChangeArrivesAsMiddlewareEvent) {
+  reports_seen.clear();
+  XPM_SubscribeEventClient(note_report, 0);
+  XPM_Init();
+  TVSM_RegisterTableRegisterValueChangeNotice("LANGUAGE_1", 1);
+  TVSM_RegisterTablePutString("LANGUAGE_1", "fre", 3);
+  TVSM_RegisterTablePutString("LANGUAGE_1", "fre", 3);  // unchanged: no report
+  TVSM_RegisterTablePutString("COUNTRY_2", "CA", 2);    // not watched
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  XPM_Term();
+  std::lock_guard<std::mutex> lock(seen_mutex);
+  EXPECT_EQ(reports_seen, std::vector<std::string>{"108:LANGUAGE_1"});
+}
+
+TEST_F(ServiceManagerTest, AsyncEventsAreRecordedWithTheirBlocks) {
+  int32_t block[2] = {1, 0};
+  EXPECT_EQ(TVSM_ReportAsyncEvent(1, 3, block, sizeof block), 1);
+  EXPECT_EQ(TVSM_ReportAsyncEvent(1, 2, nullptr, 0), 1);
+  ASSERT_EQ(TVCTL_AsyncEventCount(), 2);
+  TVCTL_AsyncEvent report;
+  ASSERT_TRUE(TVCTL_GetAsyncEvent(0, &report));
+  EXPECT_EQ(report.event, 3);
+  ASSERT_EQ(report.length, 8u);
+  EXPECT_EQ(std::memcmp(report.block, block, 8), 0);
+  TVCTL_FailAsyncReports(1);
+  EXPECT_EQ(TVSM_ReportAsyncEvent(1, 5, block, 4), 0) << "0 means failure";
+}
+
+}  // namespace

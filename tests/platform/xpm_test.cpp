@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "platform/xpm.h"
+#include "platform_fixture.h"
+
+namespace {
+
+using MiddlewareTest = SimulatedSet;
+
+std::mutex seen_mutex;
+std::vector<uint32_t> kinds_seen;
+std::set<std::thread::id> delivering_threads;
+
+void note(uint32_t, uint32_t kind, const void*, uint32_t) {
+  std::lock_guard<std::mutex> lock(seen_mutex);
+  kinds_seen.push_back(kind);
+  delivering_threads.insert(std::this_thread::get_id());
+}
+
+TEST_F(MiddlewareTest, ReportsArriveInOrderOnTheMiddlewaresThread) {
+  kinds_seen.clear();
+  delivering_threads.clear();
+  XPM_SubscribeEventClient(note, 0);
+  TVCTL_InjectEvent(0, 5, nullptr, 0);  // queued before start: delivered once started
+  XPM_Init();
+  int32_t payload[3] = {0, 5, 1};
+  TVCTL_InjectEvent(0, 19, payload, sizeof payload);
+  TVCTL_InjectEvent(0, 20, payload, sizeof payload);
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  XPM_Term();
+  std::lock_guard<std::mutex> lock(seen_mutex);
+  EXPECT_EQ(kinds_seen, (std::vector<uint32_t>{5, 19, 20}));
+  ASSERT_EQ(delivering_threads.size(), 1u);
+  EXPECT_NE(*delivering_threads.begin(), std::this_thread::get_id());
+}
+
+// Start and stop cycles of the delivery thread with reports in flight and a
+// second thread injecting: ThreadSanitizer watches this one.
+TEST_F(MiddlewareTest, StartStopCyclesWithReportsInFlight) {
+  std::atomic<bool> injecting{true};
+  std::thread injector([&] {
+    int32_t word = 1;
+    while (injecting) TVCTL_InjectEvent(0, 3, &word, sizeof word);
+  });
+  for (int cycle = 0; cycle < 20; ++cycle) {
+    XPM_SubscribeEventClient(note, 0);
+    XPM_Init();
+    std::this_thread::yield();
+    XPM_UnsubscribeEventClient(note, 0);
+    XPM_Term();
+    EXPECT_EQ(TVCTL_MiddlewareRunning(), 0);
+  }
+  injecting = false;
+  injector.join();
+  EXPECT_EQ(TVCTL_EventSubscriberCount(), 0);
+}
+
+void stop_from_callback(uint32_t, uint32_t, const void*, uint32_t) { XPM_Term(); }
+
+TEST_F(MiddlewareTest, TermFromInsideACallbackDoesNotDeadlock) {
+  XPM_SubscribeEventClient(stop_from_callback, 0);
+  XPM_Init();
+  TVCTL_InjectEvent(0, 2, nullptr, 0);
+  for (int i = 0; i < 500 && TVCTL_MiddlewareRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(TVCTL_MiddlewareRunning(), 0);
+}
+
+TEST_F(MiddlewareTest, OsdCaptionAndSourceStateReadBack) {
+  EXPECT_EQ(XPM_GetOsdState(), 0);
+  XPM_SetOsdState(1);
+  XPM_EnableCaptionRender(0);
+  XPM_SetSource(nullptr, 40);
+  TVCTL_ScreenState screen = TVCTL_GetScreen();
+  EXPECT_EQ(screen.osd_state, 1);
+  EXPECT_EQ(screen.caption_render, 0);
+  EXPECT_EQ(XPM_GetCaptionRenderState(nullptr), 0);
+  int source = 0;
+  XPM_GetCurrentSource(nullptr, &source);
+  EXPECT_EQ(source, 40);
+}
+
+// No fixture: the dying child would leave its set directory behind.
+TEST(WatchdogDeathTest, ExpiryEndsTheProcessWithAClearMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TVCTL_UseManualClock(1);
+        XPM_SetWatchdogTimeout(60);
+        TVCTL_AdvanceClock(59000);
+        XPM_ResetWatchdog();
+        TVCTL_AdvanceClock(59000);  // refreshed: 59 s since then
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        TVCTL_AdvanceClock(2000);
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+      },
+      ::testing::ExitedWithCode(TVCTL_WATCHDOG_EXIT_STATUS), "WATCHDOG EXPIRED: not refreshed for 60 s");
+}
+
+TEST_F(MiddlewareTest, StoppedWatchdogNeverExpires) {
+  TVCTL_UseManualClock(1);
+  XPM_SetWatchdogTimeout(1);
+  XPM_StopWatchdog();
+  TVCTL_AdvanceClock(10000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(TVCTL_GetWatchdog().armed, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::atomic<int> restarted_deliveries{0};
+void restart_from_callback(uint32_t, uint32_t kind, const void*, uint32_t) {
+  if (kind == 1) {
+    XPM_Term();
+    XPM_Init();
+  }
+  ++restarted_deliveries;
+}
+
+TEST_F(MiddlewareTest, StopAndStartFromACallbackKeepsDelivering) {
+  restarted_deliveries = 0;
+  XPM_SubscribeEventClient(restart_from_callback, 0);
+  XPM_Init();
+  TVCTL_InjectEvent(0, 1, nullptr, 0);
+  TVCTL_InjectEvent(0, 2, nullptr, 0);
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  EXPECT_EQ(restarted_deliveries.load(), 2);
+  EXPECT_EQ(TVCTL_MiddlewareRunning(), 1);
+  XPM_Term();
+}
+
+}  // namespace
