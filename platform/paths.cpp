@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/set_root.h"
+
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
@@ -11,30 +13,16 @@
 
 namespace {
 
-std::mutex rootLock;
-std::string root;
-bool rootKnown = false;
-
-std::string DefaultRoot() {
-  const char* fromEnvironment = getenv("TV_SET_ROOT");
-  if (fromEnvironment && *fromEnvironment) return fromEnvironment;
-  char here[4096];
-  if (!getcwd(here, sizeof here)) return "tvset";
-  return std::string(here) + "/tvset";
-}
-
-// Strips trailing slashes (but keeps "/" itself).
-std::string WithoutTrailingSlash(std::string directory) {
-  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
-  return directory;
-}
+// The one root of the set is the environment variable that set_root() reads;
+// an override rewrites it so every part of the platform follows.
+std::mutex overrideLock;
+bool overridden = false;
+bool hadOriginal = false;
+std::string original;
 
 std::string CurrentRoot() {
-  std::lock_guard<std::mutex> guard(rootLock);
-  if (!rootKnown) {
-    root = WithoutTrailingSlash(DefaultRoot());
-    rootKnown = true;
-  }
+  std::string root = platform::set_root();
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
   return root;
 }
 
@@ -60,19 +48,26 @@ bool Normalise(const char* setPath, std::string& out) {
 extern "C" {
 
 const char* TV_GetSetRoot(void) {
-  // The returned text stays valid until the root is replaced.
-  CurrentRoot();
+  thread_local std::string root;
+  root = CurrentRoot();
   return root.c_str();
 }
 
 void TV_SetSetRoot(const char* hostDirectory) {
-  std::lock_guard<std::mutex> guard(rootLock);
-  if (hostDirectory && *hostDirectory) {
-    root = WithoutTrailingSlash(hostDirectory);
-    rootKnown = true;
-  } else {
-    rootKnown = false;
+  std::lock_guard<std::mutex> guard(overrideLock);
+  if (!overridden) {
+    const char* before = getenv("TV_SET_ROOT");
+    hadOriginal = before != nullptr;
+    original = before ? before : "";
   }
+  if (hostDirectory && *hostDirectory) {
+    setenv("TV_SET_ROOT", hostDirectory, 1);
+    overridden = true;
+    return;
+  }
+  if (hadOriginal) setenv("TV_SET_ROOT", original.c_str(), 1);
+  else unsetenv("TV_SET_ROOT");
+  overridden = false;
 }
 
 int TV_MapSetPath(const char* setPath, char* hostPath, size_t size) {

@@ -10,13 +10,14 @@
 extern "C" {
 #endif
 
-// Host directory of the set's file system: the environment variable
-// TV_SET_ROOT when it is set and not empty, else "tvset" in the directory the
-// process started in. Read once, on first use.
+// Host directory of the set's file system, the same as platform::set_root():
+// the environment variable TV_SET_ROOT when it is set and not empty, else
+// "./tvroot". The text stays valid until the thread's next call.
 const char* TV_GetSetRoot(void);
 
-// Replaces the root (a test's scratch directory); null goes back to the
-// environment or the default.
+// Replaces the root (a test's scratch directory) by setting TV_SET_ROOT, so
+// every part of the platform follows; null restores the variable as it was.
+// Not for use while other threads resolve paths.
 void TV_SetSetRoot(const char* hostDirectory);
 
 // Writes the host path of a set path into hostPath (size bytes). A relative

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/set_root.h"
 
 namespace {
 
 struct SetRoot : ::testing::Test {
   void TearDown() override {
-    unsetenv("TV_SET_ROOT");
     TV_SetSetRoot(nullptr);
+    unsetenv("TV_SET_ROOT");
   }
   std::string Map(const char* setPath, int expected = 0) {
     char host[PATH_MAX] = "unchanged";
@@ -52,15 +53,17 @@ TEST_F(SetRoot, RefusesEscapesAndOverflow) {
 }
 
 TEST_F(SetRoot, RootComesFromTheEnvironmentOrTheRunDirectory) {
-  TV_SetSetRoot(nullptr);
   setenv("TV_SET_ROOT", "/srv/tv", 1);
   EXPECT_EQ(Map("/mnt/nvram"), "/srv/tv/mnt/nvram");
   EXPECT_STREQ(TV_GetSetRoot(), "/srv/tv");
-  unsetenv("TV_SET_ROOT");
+  // An override is seen by the rest of the platform and undone afterwards.
+  TV_SetSetRoot("/tmp/other");
+  EXPECT_EQ(platform::set_path("/mnt/nvram"), "/tmp/other/mnt/nvram");
   TV_SetSetRoot(nullptr);
-  char here[PATH_MAX];
-  ASSERT_NE(getcwd(here, sizeof here), nullptr);
-  EXPECT_EQ(Map("/mnt/nvram"), std::string(here) + "/tvset/mnt/nvram");
+  EXPECT_STREQ(getenv("TV_SET_ROOT"), "/srv/tv");
+  unsetenv("TV_SET_ROOT");
+  EXPECT_EQ(Map("/mnt/nvram"), "./tvroot/mnt/nvram");
+  EXPECT_EQ(Map("/mnt/nvram"), platform::set_path("/mnt/nvram"));
 }
 
 TEST_F(SetRoot, PrepareCreatesTheDirectoriesAboveTheFile) {

@@ -9,11 +9,7 @@
 #include "storage/storageEntry.h"
 #include "storage/storageFunction.h"
 
-// Written out: inside the class's own scope the macro's PersistentData::PersistentData
-// would name the constructor, not the class.
-const ::Ew::ClassDescriptor PersistentData::PersistentData::EwClass = {
-    "PersistentData::PersistentData", &XObject::EwClass, ::Ew::NoVariants, sizeof(::PersistentData::PersistentData),
-    &::Ew::Construct<::PersistentData::PersistentData>, nullptr};
+EW_DEFINE_CLASS(PersistentData::PersistentData, XObject)
 
 namespace PersistentData {
 
