@@ -168,7 +168,6 @@ struct Screen {
   int caption_render_calls = 0;
   int osd_writes = 0;
   int render_calls[3] = {0, 0, 0};
-  int current_source = 24;
   int back_to_tv_source = -1;
   int factory_mode = 0;
   int db_status = 0;
@@ -179,7 +178,6 @@ struct Screen {
     loaded = true;
     osd_state = static_cast<int>(default_int("xpm.osd_state", 0));
     caption_render = static_cast<int>(default_int("xpm.caption_render_state", 1));
-    current_source = static_cast<int>(default_int("xpm.current_source", 24));
     back_to_tv_source = static_cast<int>(default_int("xpm.back_to_tv_source", -1));
     factory_mode = static_cast<int>(default_int("xpm.factory_mode", 0));
   }
@@ -361,24 +359,6 @@ int XPM_RenderClient(uint32_t handle, int mode) {
   return 0;
 }
 
-int XPM_GetCurrentSource(void*, int* source) {
-  if (source == nullptr) return -1;
-  auto& view = screen();
-  std::lock_guard<std::mutex> lock(view.mutex);
-  view.load();
-  *source = view.current_source;
-  return 0;
-}
-
-int XPM_SetSource(void*, int source) {
-  auto& view = screen();
-  std::lock_guard<std::mutex> lock(view.mutex);
-  view.load();
-  view.current_source = source;
-  record_request("XPM_SetSource %d", source);
-  return 0;
-}
-
 int XPM_SetBack2TVSourceID(int source) {
   auto& view = screen();
   std::lock_guard<std::mutex> lock(view.mutex);
@@ -488,7 +468,7 @@ TVCTL_ScreenState TVCTL_GetScreen(void) {
   state.caption_render_calls = view.caption_render_calls;
   state.render_clear_calls = view.render_calls[2];
   state.render_update_calls = view.render_calls[1];
-  state.current_source = view.current_source;
+  XPM_GetCurrentSource(nullptr, &state.current_source);
   state.back_to_tv_source = view.back_to_tv_source;
   return state;
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/siblings.h"
+#include "platform/sim_state.h"
 #include "platform/xpm_lineup.h"
 
 using namespace lineup;
@@ -38,10 +40,14 @@ int XPM_SetSource(void* window, int source) {
   Call call("XPM_SetSource", "%d, %d", w, source);
   if (call.Injected()) return call.Done(call.Injected());
   Model& m = State();
-  if (w < 0 || w > 1 || !m.FindSource(source)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  // The streaming applications' own sources are not inputs of the line-up.
+  bool application = w == 0 && (source == profile_agent_get_ext_source() ||
+                                source == profile_agent_get_multimedia_source());
+  if (w < 0 || w > 1 || (!m.FindSource(source) && !application)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   if (w == 1 && m.dual_mode == 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   if (m.scan.state == 1 || m.scan.state == 2) return call.Done(XPM_ERR_BUSY);
   m.windows[w].source = source;
+  if (w == 0) platform::record_request("XPM_SetSource %d", source);
   uint32_t generation = ++m.windows[w].tune_generation;
   After(SourceAcquireMs, [w, generation] {
     if (State().windows[w].tune_generation == generation) ReportWindowAcquired(w);

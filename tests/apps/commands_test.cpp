@@ -99,10 +99,10 @@ TEST_F(CommandTest, RefusedResourceLockIsReportedAsNotStreaming) {
 }
 
 TEST_F(CommandTest, EnableReturnsToTheRememberedSourceUnlessInStandbyMode2) {
-  XPM_SetBack2TVSourceID(3);
+  XPM_SetBack2TVSourceID(15);
   TVCTL_ClearRequests();
   run(shell::kCommandEnableStreaming);
-  EXPECT_TRUE(TVCTL_HasRequest("XPM_SetSource 3"));
+  EXPECT_TRUE(TVCTL_HasRequest("XPM_SetSource 15"));
   TVCTL_ClearRequests();
   TVCTL_SetStandbyMode(2);
   run(shell::kCommandEnableStreaming);

@@ -66,3 +66,101 @@ TEST_F(ResourcesTest, EveryScreenFontLoadsAtItsHeight) {
 
 }  // namespace
 }  // namespace GeTest
+
+#include "units/Bitmaps/Bitmaps.h"
+
+namespace GeTest {
+namespace {
+
+// Every compiled-in bitmap loads at the size, frame size and delay its record
+// states, and the resource object derives frames and animation from them.
+TEST_F(ResourcesTest, EveryCompiledInBitmapLoadsAtItsSizeAndFrames) {
+  ASSERT_EQ(Bitmaps::NoOfBitmaps, 359);
+  for (int i = 0; i < Bitmaps::NoOfBitmaps; ++i) {
+    // The resource map holds a few hundred objects; unreferenced ones go at a collection.
+    if (i % 64 == 0) EwReclaimMemory();
+    const XVariant<XResourceData>* constant = Bitmaps::AllBitmaps[i].Constant;
+    for (uint32_t entry = 0; entry < constant->Count; ++entry) {
+      SCOPED_TRACE(std::string(Bitmaps::AllBitmaps[i].Name) + " variant " + std::to_string(entry));
+      const auto* record = static_cast<const GenBitmapResource*>(constant->Entries[entry].Value);
+      GenBitmap* engine = nullptr;
+      EXPECT_EQ(Printed([&] { engine = GenLoadBitmap(record); }), "");
+      ASSERT_NE(engine, nullptr);
+      int32_t frames = (record->Width / record->FrameWidth) * (record->Height / record->FrameHeight);
+      EXPECT_EQ(GenGetNoOfFrames(engine), frames);
+      GenFreeBitmap(engine);
+    }
+    auto* bitmap = Ew::Cast<Resources::Bitmap>(EwLoadResource(constant, &Resources::Bitmap::EwClass));
+    ASSERT_NE(bitmap, nullptr) << Bitmaps::AllBitmaps[i].Name;
+    const auto* record = static_cast<const GenBitmapResource*>(constant->Entries[0].Value);
+    EXPECT_EQ(bitmap->OnGetSize(), (XPoint{record->Width, record->Height})) << Bitmaps::AllBitmaps[i].Name;
+    EXPECT_EQ(bitmap->OnGetFrameSize(), (XPoint{record->FrameWidth, record->FrameHeight}))
+        << Bitmaps::AllBitmaps[i].Name;
+    EXPECT_EQ(bitmap->OnGetIsAnimated(), record->FrameDelay > 0 && bitmap->OnGetNoOfFrames() > 1)
+        << Bitmaps::AllBitmaps[i].Name;
+  }
+}
+
+// The sizes, frames and delays the screens rely on.
+TEST_F(ResourcesTest, AnimatedAndStripBitmapsHaveTheirFrames) {
+  struct Case {
+    const XVariant<XResourceData>* Constant;
+    XPoint Size, FrameSize;
+    int32_t Delay, Frames;
+    bool Animated;
+  };
+  const Case cases[] = {
+      {&Bitmaps::AnimationWired, {1595, 54}, {319, 54}, 100, 5, true},
+      {&Bitmaps::AnimationWireless, {1595, 54}, {319, 54}, 100, 5, true},
+      {&Bitmaps::L1NetworkMenuOn, {1440, 90}, {90, 90}, 100, 16, true},
+      {&Bitmaps::L1NetworkMenuOff, {360, 90}, {90, 90}, 0, 4, false},
+      {&Bitmaps::L2SetupMenu, {360, 90}, {90, 90}, 0, 4, false},
+      {&Bitmaps::MainMenuAudio, {560, 70}, {70, 70}, 100, 8, true},
+      {&Bitmaps::WaitingCircleWyr, {540, 36}, {36, 36}, 100, 15, true},
+      {&Bitmaps::RecordFlag, {800, 50}, {50, 50}, 100, 16, true},
+      {&Bitmaps::ChannelLogoBig_76, {165, 41}, {55, 41}, 0, 3, false},
+      {&Bitmaps::SubMenuRightArrow, {18, 21}, {18, 21}, 160, 1, false},
+      {&Bitmaps::OptionButtonLeftArrow, {13, 10}, {13, 10}, 50, 1, false},
+      {&Bitmaps::BaseColorAdjustDownArrow, {6, 4}, {6, 4}, 50, 1, false},
+      {&Bitmaps::L1Background, {960, 540}, {960, 540}, 0, 1, false},
+      {&Bitmaps::MainMenuBackground, {710, 540}, {710, 540}, 0, 1, false},
+      {&Bitmaps::SliderGroove, {24, 12}, {24, 12}, 0, 1, false},
+      {&Bitmaps::SliderIndicatorRed, {18, 12}, {18, 12}, 0, 1, false},
+      {&Bitmaps::SignalIndicator, {192, 19}, {192, 19}, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    auto* bitmap = Ew::Cast<Resources::Bitmap>(EwLoadResource(c.Constant, &Resources::Bitmap::EwClass));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->OnGetSize(), c.Size);
+    EXPECT_EQ(bitmap->OnGetFrameSize(), c.FrameSize);
+    EXPECT_EQ(bitmap->OnGetFrameDelay(), c.Delay);
+    EXPECT_EQ(bitmap->OnGetNoOfFrames(), c.Frames);
+    EXPECT_EQ(bitmap->OnGetIsAnimated(), c.Animated);
+  }
+}
+
+// The slider pictures carry a French and a Spanish record besides the
+// default, and a load in French picks the French one.
+TEST_F(ResourcesTest, SliderBitmapsHaveLanguageVariants) {
+  for (const auto* constant : {&Bitmaps::SliderGroove, &Bitmaps::SliderIndicatorRed, &Bitmaps::SliderIndicatorRed0}) {
+    ASSERT_EQ(constant->Count, 3u);
+    uint32_t languages = 0;
+    for (uint32_t i = 0; i < constant->Count; ++i) languages |= 1u << constant->Entries[i].Key;
+    EXPECT_EQ(languages, 0b111u);
+  }
+  auto recordIn = [](XLangId language) {
+    EwSetLanguage(language);
+    auto* bitmap = Ew::Cast<Resources::Bitmap>(EwLoadResource(&Bitmaps::SliderGroove, &Resources::Bitmap::EwClass));
+    return bitmap ? bitmap->ResourceData : nullptr;
+  };
+  XResourceData english = recordIn(0), french = recordIn(1), spanish = recordIn(2);
+  EwSetLanguage(0);
+  for (uint32_t i = 0; i < Bitmaps::SliderGroove.Count; ++i) {
+    const auto& entry = Bitmaps::SliderGroove.Entries[i];
+    EXPECT_EQ(entry.Key == 1 ? french : entry.Key == 2 ? spanish : english, entry.Value) << entry.Key;
+  }
+  EXPECT_NE(english, french);
+}
+
+}  // namespace
+}  // namespace GeTest

@@ -127,6 +127,26 @@ void Painter::Line(float x1, float y1, float x2, float y2, float t, Rgba color) 
         });
 }
 
+void Painter::Oval(float cx, float cy, float rx, float ry, float t, Rgba color) {
+  auto inside = [](float dx, float dy, float a, float b) {
+    return a > 0 && b > 0 && (dx * dx) / (a * a) + (dy * dy) / (b * b) <= 1;
+  };
+  Cover(cx - rx, cy - ry, cx + rx, cy + ry, color, [=](float px, float py) {
+    return inside(px - cx, py - cy, rx, ry) && (t <= 0 || !inside(px - cx, py - cy, rx - t, ry - t));
+  });
+}
+
+void Painter::Arc(float cx, float cy, float r, float t, float start, float sweep, Rgba color) {
+  constexpr float kDegrees = 3.14159265f / 180;
+  Cover(cx - r, cy - r, cx + r, cy + r, color, [=](float px, float py) {
+    float d = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+    if (d > r * r || d < (r - t) * (r - t)) return false;
+    float angle = std::atan2(px - cx, cy - py) / kDegrees;
+    float from = std::fmod(angle - start + 720.0f, 360.0f);
+    return from <= sweep;
+  });
+}
+
 bool Painter::Text(float x, float y, float size, char align, Rgba color, const std::string& fontPath,
                    const std::u32string& text, std::string* error) {
   static FT_Library library = nullptr;

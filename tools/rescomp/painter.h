@@ -33,6 +33,10 @@ class Painter {
   void Ring(float cx, float cy, float r, float thickness, Rgba color);
   void Triangle(float x1, float y1, float x2, float y2, float x3, float y3, Rgba color);
   void Line(float x1, float y1, float x2, float y2, float thickness, Rgba color);
+  // Ellipse outline of the given thickness; filled when thickness is 0.
+  void Oval(float cx, float cy, float rx, float ry, float thickness, Rgba color);
+  // Part of a ring; angles in degrees, clockwise from twelve o'clock.
+  void Arc(float cx, float cy, float r, float thickness, float start, float sweep, Rgba color);
   // Text centred vertically on y; align 'l', 'c' or 'r' at x.
   bool Text(float x, float y, float size, char align, Rgba color, const std::string& fontPath,
             const std::u32string& text, std::string* error);

@@ -7,9 +7,9 @@
 //   bitmap <Name> <w>x<h> [frame <fw>x<fh>] [delay <ms>] [lang <id>] ... end
 // Drawing commands draw into every frame cell ("@k" or "@k-m" first limits a
 // command to those frames); numbers may use W and H (the frame size), + - * /
-// from left to right, and "a~b" for a value that moves from a to b across the
-// frames. Commands: fill, vgrad, rrect, rframe, circle, ring, tri, line, text,
-// use <template> <args...>.
+// (* and / binding tighter), and "a~b" for a value that moves from a to b
+// across the frames. Commands: fill, vgrad, rrect, rframe, circle, ring, tri, line, arc,
+// oval, pcircle, text, use <template> <args...>.
 // Writes <Header>.h and <Header>_<n>.cpp into the output folder.
 #include <algorithm>
 #include <cmath>
@@ -108,10 +108,11 @@ double Number(const std::string& expression, const Context& context, const std::
     double t = context.frames > 1 ? static_cast<double>(context.frame) / (context.frames - 1) : 0;
     return a + (b - a) * t;
   }
-  double value = 0;
-  char op = '+';
+  // Sums of products: * and / bind tighter than + and -.
+  double sum = 0, product = 1;
+  char additive = '+', multiplicative = '*';
   size_t i = 0;
-  while (i <= expression.size()) {
+  while (true) {
     size_t end = i;
     while (end < expression.size() && (end == i || !strchr("+-*/", expression[end]))) ++end;
     std::string term = expression.substr(i, end - i);
@@ -127,16 +128,20 @@ double Number(const std::string& expression, const Context& context, const std::
         Fail(where, "bad number " + expression);
       }
     }
-    switch (op) {
-      case '+': value += operand; break;
-      case '-': value -= operand; break;
-      case '*': value *= operand; break;
-      case '/': value = operand != 0 ? value / operand : 0; break;
+    product = multiplicative == '*' ? product * operand : operand != 0 ? product / operand : 0;
+    char op = end < expression.size() ? expression[end] : 0;
+    if (op == '*' || op == '/') {
+      multiplicative = op;
+    } else {
+      sum += additive == '+' ? product : -product;
+      product = 1;
+      multiplicative = '*';
+      additive = op;
     }
-    if (end >= expression.size()) break;
-    op = expression[end];
+    if (!op) break;
     i = end + 1;
   }
+  double value = sum;
   return value;
 }
 
@@ -324,6 +329,13 @@ class Compiler {
       else if (c == "ring") painter.Ring(num(1), num(2), num(3), num(4), color(5));
       else if (c == "tri") painter.Triangle(num(1), num(2), num(3), num(4), num(5), num(6), color(7));
       else if (c == "line") painter.Line(num(1), num(2), num(3), num(4), num(5), color(6));
+      else if (c == "oval") painter.Oval(num(1), num(2), num(3), num(4), num(5), color(6));
+      else if (c == "arc") painter.Arc(num(1), num(2), num(3), num(4), num(5), num(6), color(7));
+      else if (c == "pcircle") {
+        // pcircle cx cy distance angle r colour: a dot placed by angle (degrees clockwise from twelve o'clock)
+        float angle = num(4) * 3.14159265f / 180;
+        painter.Circle(num(1) + num(3) * std::sin(angle), num(2) - num(3) * std::cos(angle), num(5), color(6));
+      }
       else if (c == "text") {
         // text x y size align colour font "string"
         if (t.size() < 8) Fail(where, "text x y size align colour font \"string\" expected");
