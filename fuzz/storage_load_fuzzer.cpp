@@ -9,9 +9,18 @@
 #include "platform/paths.h"
 #include "storage/storageControl.h"
 
+namespace {
+std::string root;
+void RemoveRoot() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static std::string root = (std::filesystem::temp_directory_path() / "tvset-fuzz-XXXXXX").string();
+  root = (std::filesystem::temp_directory_path() / "tvset-fuzz-XXXXXX").string();
   if (!mkdtemp(root.data())) abort();
+  atexit(&RemoveRoot);
   TV_SetSetRoot(root.c_str());
   // Durability is not what is fuzzed; syncing would only slow each run.
   UDSM_SetForceToDevice(0);
