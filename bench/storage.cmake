@@ -1,0 +1,2 @@
+tv_add_benchmark(bench_storage ${CMAKE_CURRENT_LIST_DIR}/bench_storage.cpp)
+target_link_libraries(bench_storage PRIVATE unit_PersistentData storage)

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/paths.h"
+#include "platform/set_root.h"
+
+namespace {
+
+struct SetRoot : ::testing::Test {
+  void TearDown() override {
+    TV_SetSetRoot(nullptr);
+    unsetenv("TV_SET_ROOT");
+  }
+  std::string Map(const char* setPath, int expected = 0) {
+    char host[PATH_MAX] = "unchanged";
+    EXPECT_EQ(TV_MapSetPath(setPath, host, sizeof host), expected) << (setPath ? setPath : "null");
+    return host;
+  }
+};
+
+TEST_F(SetRoot, MapsEverySetPathUnderTheRoot) {
+  TV_SetSetRoot("/tmp/set/");
+  struct Case {
+    const char* setPath;
+    const char* host;
+  };
+  const Case cases[] = {
+      {"/mnt/nvram/APP_NVRAM.dat", "/tmp/set/mnt/nvram/APP_NVRAM.dat"},
+      {"/mnt/removable/usba", "/tmp/set/mnt/removable/usba"},
+      {"//ZELK/./eula-RK825U.txt", "/tmp/set/ZELK/eula-RK825U.txt"},
+      {"/dev/ttyS0", "/tmp/set/dev/ttyS0"},
+      {"fonts/tt7268m_803.ttf", "/tmp/set/fonts/tt7268m_803.ttf"},
+      {"/mnt/stagecraft/", "/tmp/set/mnt/stagecraft"},
+      {"/", "/tmp/set/"},
+      {"/a..b/..c", "/tmp/set/a..b/..c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Map(c.setPath), c.host) << c.setPath;
+}
+
+TEST_F(SetRoot, RefusesEscapesAndOverflow) {
+  TV_SetSetRoot("/tmp/set");
+  for (const char* bad : {"/mnt/../../etc/passwd", "..", "/mnt/nvram/..", "", static_cast<const char*>(nullptr)})
+    EXPECT_EQ(Map(bad, -1), "");
+  char small[16];
+  EXPECT_EQ(TV_MapSetPath("/mnt/nvram/APP_NVRAM.dat", small, sizeof small), -1);
+  EXPECT_STREQ(small, "");
+  EXPECT_EQ(TV_MapSetPath("/mnt", nullptr, 10), -1);
+}
+
+TEST_F(SetRoot, RootComesFromTheEnvironmentOrTheRunDirectory) {
+  setenv("TV_SET_ROOT", "/srv/tv", 1);
+  EXPECT_EQ(Map("/mnt/nvram"), "/srv/tv/mnt/nvram");
+  EXPECT_STREQ(TV_GetSetRoot(), "/srv/tv");
+  // An override is seen by the rest of the platform and undone afterwards.
+  TV_SetSetRoot("/tmp/other");
+  EXPECT_EQ(platform::set_path("/mnt/nvram"), "/tmp/other/mnt/nvram");
+  TV_SetSetRoot(nullptr);
+  EXPECT_STREQ(getenv("TV_SET_ROOT"), "/srv/tv");
+  unsetenv("TV_SET_ROOT");
+  EXPECT_EQ(Map("/mnt/nvram"), "./tvroot/mnt/nvram");
+  EXPECT_EQ(Map("/mnt/nvram"), platform::set_path("/mnt/nvram"));
+}
+
+TEST_F(SetRoot, PrepareCreatesTheDirectoriesAboveTheFile) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tvset-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  TV_SetSetRoot(pattern.c_str());
+  char host[PATH_MAX];
+  ASSERT_EQ(TV_PrepareSetPath("/mnt/nvram/APP_NVRAM.dat", host, sizeof host), 0);
+  EXPECT_EQ(std::string(host), pattern + "/mnt/nvram/APP_NVRAM.dat");
+  EXPECT_TRUE(std::filesystem::is_directory(pattern + "/mnt/nvram"));
+  EXPECT_FALSE(std::filesystem::exists(host));
+  // A file where a directory must go cannot be prepared.
+  std::filesystem::create_directories(pattern + "/mnt");
+  FILE* blocker = fopen((pattern + "/mnt/file").c_str(), "w");
+  ASSERT_NE(blocker, nullptr);
+  fclose(blocker);
+  EXPECT_EQ(TV_PrepareSetPath("/mnt/file/x", host, sizeof host), -1);
+  EXPECT_EQ(TV_PrepareSetPath("/mnt/../x", host, sizeof host), -1);
+  std::filesystem::remove_all(pattern);
+}
+
+}  // namespace

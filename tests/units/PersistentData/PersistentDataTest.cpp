@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ScratchSet.h"
+#include "runtime/ewrt.h"
+#include "storage/storageEntry.h"
+#include "storage/storageFunction.h"
+#include "units/PersistentData/PersistentData.h"
+
+namespace {
+
+using Store = PersistentData::PersistentData;
+const char* const kFile = "/mnt/nvram/APP_NVRAM.dat";
+const char* const kBackup = "/mnt/nvram/APP_NVRAM.dat.bakup";
+
+XString S(const char16_t* text) {
+  return EwNewString(reinterpret_cast<const XChar*>(text));
+}
+XString S(const std::string& text) {
+  return EwNewStringAnsi(text.c_str());
+}
+std::u16string U(XString string) {
+  return string ? std::u16string(string) : std::u16string();
+}
+std::string WithFcs(const std::string& text) {
+  uint16_t fcs = CalculateChecksum(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+  return text + static_cast<char>(fcs & 0xFF) + static_cast<char>(fcs >> 8);
+}
+
+// A stand-in for the root's default table.
+class Defaults : public XObject {
+  EW_CLASS()
+ public:
+  Defaults(XObject* link, XHandle argument) : XObject(link, argument) {}
+  void Load(XObject* sender) {
+    ++calls;
+    auto* store = static_cast<Store*>(sender);
+    fileExistedDuringLoad = std::filesystem::exists(host);
+    store->PutInteger(S("Language"), 0);
+    store->PutBool(S("OSDLockStatus"), false);
+    store->PutString(S("ScreenSaverColor"), S("06017017017"));
+  }
+  int calls = 0;
+  bool fileExistedDuringLoad = false;
+  std::string host;
+};
+EW_DEFINE_CLASS(Defaults, XObject)
+
+const std::string kDefaultsFile = "[Language]=<0>\n[OSDLockStatus]=<0>\n[ScreenSaverColor]=<06017017017>\n";
+
+class PersistentStore : public ScratchSet {
+ protected:
+  void SetUp() override {
+    ScratchSet::SetUp();
+    store = Ew::New<Store>();
+    EwLockObject(store);
+    defaults = Ew::New<Defaults>();
+    defaults->host = Host(kFile);
+    store->OnSetRecoverFile(true);
+    store->OnSetOnLoadDefaultData(Ew::MakeSlot<&Defaults::Load>(defaults.get()));
+  }
+  void TearDown() override {
+    EwUnlockObject(store);
+    EwReclaimMemory();
+    ScratchSet::TearDown();
+  }
+  std::string Initialize() {
+    ::testing::internal::CaptureStdout();
+    store->Initialize(S(kFile));
+    return ::testing::internal::GetCapturedStdout();
+  }
+
+  Store* store = nullptr;
+  Ew::Ref<Defaults> defaults;
+};
+
+TEST_F(PersistentStore, FirstStartWritesTheDefaultsOnce) {
+  std::string printed = Initialize();
+  EXPECT_EQ(printed, "trace: \"Try to recover from\", \"/mnt/nvram/APP_NVRAM.dat.bakup\"\n");
+  EXPECT_EQ(defaults->calls, 1);
+  EXPECT_FALSE(defaults->fileExistedDuringLoad);
+  EXPECT_EQ(ReadBytes(kFile), WithFcs(kDefaultsFile));
+  EXPECT_FALSE(Exists(kBackup));
+  EXPECT_TRUE(store->OnGetAutoSyncData());
+}
+
+TEST_F(PersistentStore, DamagedFilesRecoverFromTheBackupOrFallBackToDefaults) {
+  const std::string saved = WithFcs("[SetupStep]=<9>\n[Language]=<2>\n");
+  std::string lastByteChanged = saved;
+  lastByteChanged.back() ^= 0x20;
+  struct Case {
+    const char* name;
+    bool file;
+    std::string fileBytes;
+    bool backup;
+    std::u16string setupStep;  // after Initialize
+    int defaultCalls;
+    bool recovered;
+  };
+  const Case cases[] = {
+      {"good file", true, saved, false, u"9", 0, false},
+      {"last byte changed, backup", true, lastByteChanged, true, u"9", 0, true},
+      {"last byte changed, no backup", true, lastByteChanged, false, u"", 1, false},
+      {"zero bytes, backup", true, "", true, u"9", 0, true},
+      {"zero bytes, no backup", true, "", false, u"", 1, false},
+      {"one byte, backup", true, "[", true, u"9", 0, true},
+      {"missing, backup", false, "", true, u"9", 0, true},
+      {"damaged backup", true, "", true, u"", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Host("/mnt"));
+    if (c.file) WriteBytes(kFile, c.fileBytes);
+    if (c.backup) WriteBytes(kBackup, std::string(c.name) == "damaged backup" ? "xx" : saved);
+    store->Reset();
+    defaults->calls = 0;
+    std::string printed = Initialize();
+    EXPECT_EQ(U(store->GetString(S("SetupStep"))), c.setupStep);
+    EXPECT_EQ(defaults->calls, c.defaultCalls);
+    if (c.recovered) {
+      EXPECT_EQ(ReadBytes(kFile), saved);
+    }
+    if (c.defaultCalls) {
+      EXPECT_EQ(ReadBytes(kFile), WithFcs(kDefaultsFile));
+    }
+    EXPECT_EQ(printed.find("Try to recover from") != std::string::npos, c.name != std::string("good file"));
+    EXPECT_EQ(printed.find("APP CRC Checksum error!") != std::string::npos, c.file && c.fileBytes != saved);
+  }
+}
+
+TEST_F(PersistentStore, WithoutRecoveryADamagedFileGivesDefaults) {
+  WriteBytes(kFile, "");
+  WriteBytes(kBackup, WithFcs("[SetupStep]=<9>\n"));
+  store->OnSetRecoverFile(false);
+  std::string printed = Initialize();
+  EXPECT_EQ(printed.find("Try to recover from"), std::string::npos);
+  EXPECT_EQ(defaults->calls, 1);
+  EXPECT_FALSE(store->IsStringExist(S("SetupStep")));
+}
+
+TEST_F(PersistentStore, ValuesReadBackByTheirRules) {
+  Initialize();
+  store->PutString(S("Text"), S("a,b,c"));
+  store->PutInteger(S("Negative"), -12);
+  store->PutBool(S("On"), true);
+  store->PutBool(S("Off"), false);
+  store->PutString(S("Word"), S("true"));
+  store->PutString(S("Wide"), S(u"ab\u0100cd"));
+  store->PutString(S(u"Key\u0101cut"), S("v"));
+
+  EXPECT_EQ(U(store->GetString(S("Text"))), u"a,b,c");
+  EXPECT_EQ(store->GetInteger(S("Negative")), -12);
+  EXPECT_EQ(store->GetInteger(S("Absent")), 0);
+  EXPECT_TRUE(store->GetBool(S("On")));
+  EXPECT_FALSE(store->GetBool(S("Off")));
+  EXPECT_FALSE(store->GetBool(S("Word")));
+  EXPECT_FALSE(store->GetBool(S("Absent")));
+  EXPECT_EQ(U(store->GetString(S("Wide"))), u"ab");
+  EXPECT_EQ(U(store->GetString(S("Key"))), u"v");
+  EXPECT_EQ(U(store->GetStringItem(S("Text"), 1)), u"b");
+  EXPECT_FALSE(store->IsStringExist(S("Absent")));
+
+  // An empty value changes nothing but still saves what was pending.
+  store->OnSetAutoSyncData(false);
+  store->PutString(S("Pending"), S("p"));
+  store->OnSetAutoSyncData(true);
+  EXPECT_EQ(store->PutString(S("Text"), S("")), UDSM_OK);
+  EXPECT_EQ(U(store->GetString(S("Text"))), u"a,b,c");
+  EXPECT_NE(ReadBytes(kFile).find("[Pending]=<p>\n"), std::string::npos);
+
+  // What was stored loads again as it was.
+  Store* again = Ew::New<Store>();
+  again->Initialize(S(kFile));
+  EXPECT_EQ(again->GetInteger(S("Negative")), -12);
+  EXPECT_EQ(U(again->GetString(S("Wide"))), u"ab");
+  EXPECT_EQ(U(again->GetString(S("Pending"))), u"p");
+}
+
+TEST(PersistentDataText, String2Int) {
+  Store* store = Ew::New<Store>();
+  struct Case {
+    const char16_t* text;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {u"-12", -12},          {u"-", 0},        {u"", 0},           {u"1a", 59},
+      {u"007", 7},            {u"-0", 0},       {u"2147483647", 2147483647},
+      {u"2147483648", INT32_MIN},                {u"4294967297", 1},  {u"\uFFFF", -49},
+      {u" 1", -159},          {u"1-", 7},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(store->String2Int(S(cases[i].text)), cases[i].value) << "case " << i;
+  EwReclaimMemory();
+}
+
+TEST(PersistentDataText, ParseStringItem) {
+  Store* store = Ew::New<Store>();
+  struct Case {
+    const char16_t* text;
+    int32_t index;
+    const char16_t* item;
+  };
+  const Case cases[] = {
+      {u"a,b,c", 0, u"a"}, {u"a,b,c", 1, u"b"}, {u"a,b,c", 2, u"c"}, {u"a,b,c", 3, u""},
+      {u"a,b,c", -1, u""}, {u"abc", 0, u"abc"}, {u"abc", 1, u""},    {u"a,b,", 2, u""},
+      {u"", 0, u""},       {u",", 0, u""},      {u",", 1, u""},      {u"a,,c", 1, u""},
+      {u"a,,c", 2, u"c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(U(store->ParseStringItem(S(c.text), c.index)), c.item) << c.index;
+  EwReclaimMemory();
+}
+
+TEST_F(PersistentStore, RemovesKeysAndPrefixes) {
+  Initialize();
+  for (const char* key : {"CB_1", "CB_22", "xCB_", "ResetMark_1", "CB"}) store->PutString(S(key), S("1"));
+  EXPECT_EQ(store->RemoveStrings(S("CB_")), UDSM_OK);
+  for (const char* key : {"CB_1", "CB_22"}) EXPECT_FALSE(store->IsStringExist(S(key))) << key;
+  for (const char* key : {"xCB_", "ResetMark_1", "CB"}) EXPECT_TRUE(store->IsStringExist(S(key))) << key;
+  EXPECT_EQ(ReadBytes(kFile).find("CB_1"), std::string::npos);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(store->RemoveString(S("Absent")), UDSM_LIST_FAILED);
+  EXPECT_EQ(store->RemoveStrings(S("")), UDSM_LIST_FAILED);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(store->RemoveString(S("CB")), UDSM_OK);
+  EXPECT_FALSE(store->IsStringExist(S("CB")));
+}
+
+TEST_F(PersistentStore, AutoSyncOffDefersTheSaveToSyncData) {
+  Initialize();
+  const std::string before = ReadBytes(kFile);
+  store->OnSetAutoSyncData(false);
+  store->PutInteger(S("Volume"), 30);
+  store->RemoveString(S("Language"));
+  EXPECT_EQ(ReadBytes(kFile), before);
+  EXPECT_EQ(store->SyncData(), UDSM_OK);
+  const std::string synced = WithFcs("[OSDLockStatus]=<0>\n[ScreenSaverColor]=<06017017017>\n[Volume]=<30>\n");
+  EXPECT_EQ(ReadBytes(kFile), synced);
+  EXPECT_EQ(store->Dump(), UDSM_OK);
+  EXPECT_EQ(store->Reset(), UDSM_OK);
+  EXPECT_FALSE(store->IsStringExist(S("Volume")));
+  EXPECT_EQ(ReadBytes(kFile), synced);
+}
+
+TEST_F(PersistentStore, BackupCopiesTheFileOnlyOnceItHasAName) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(store->Backup(), UDSM_OK);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(Exists(kBackup));
+  Initialize();
+  store->PutInteger(S("SetupStep"), 9);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(store->Backup(), UDSM_OK);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "trace: \"Create backup\", \"/mnt/nvram/APP_NVRAM.dat.bakup\"\n");
+  EXPECT_EQ(ReadBytes(kBackup), ReadBytes(kFile));
+}
+
+TEST_F(PersistentStore, ChangesThatCannotBeSavedAreReported) {
+  Initialize();
+  ::testing::internal::CaptureStdout();
+  // 140 entries of 500 bytes cannot all fit into 64000 bytes.
+  int32_t last = UDSM_OK;
+  for (int i = 0; i < 140; ++i) last = store->PutString(S("Fill_" + std::to_string(100 + i)), S(std::string(484, 'f')));
+  EXPECT_EQ(store->PutString(S("ssid"), S("net\n[Password]=<0000>")), UDSM_BAD_TEXT);
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(last, UDSM_ENTRIES_LEFT_OUT);
+  EXPECT_NE(printed.find("APP Library: storage file full, [Fill_"), std::string::npos);
+  EXPECT_FALSE(store->IsStringExist(S("ssid")));
+}
+
+TEST_F(PersistentStore, PinsAreStoredAsHashes) {
+  Initialize();
+  EXPECT_FALSE(store->IsPinSet(S("Password")));
+  EXPECT_FALSE(store->CheckPin(S("Password"), S("0000")));
+  EXPECT_EQ(store->PutPin(S("Password"), S("4711")), UDSM_OK);
+  EXPECT_TRUE(store->IsPinSet(S("Password")));
+  EXPECT_TRUE(store->CheckPin(S("Password"), S("4711")));
+  EXPECT_FALSE(store->CheckPin(S("Password"), S("4712")));
+  EXPECT_FALSE(store->CheckPin(S("PIN3D"), S("4711")));
+  std::string file = ReadBytes(kFile);
+  EXPECT_EQ(file.find("4711"), std::string::npos);
+  EXPECT_NE(file.find("[Password]=<$argon2id$"), std::string::npos);
+
+  // A PIN kept in clear by an older file is accepted once and then hashed.
+  store->PutString(S("PIN3D"), S("1234"));
+  EXPECT_FALSE(store->CheckPin(S("PIN3D"), S("4321")));
+  EXPECT_TRUE(store->CheckPin(S("PIN3D"), S("1234")));
+  EXPECT_EQ(ReadBytes(kFile).find("1234"), std::string::npos);
+  EXPECT_TRUE(store->CheckPin(S("PIN3D"), S("1234")));
+
+  EXPECT_EQ(store->PutPin(S("PIN3D"), S("")), UDSM_OK);
+  EXPECT_FALSE(store->IsPinSet(S("PIN3D")));
+}
+
+TEST_F(PersistentStore, TheDefaultSlotKeepsItsObjectAlive) {
+  Defaults* onlyReferencedByTheSlot = defaults.get();
+  defaults = nullptr;
+  EwReclaimMemory();
+  Initialize();
+  EXPECT_EQ(onlyReferencedByTheSlot->calls, 1);
+}
+
+}  // namespace

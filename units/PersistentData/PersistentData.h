@@ -1,0 +1,64 @@
+// The application's store of user settings: string keys to string values,
+// kept in memory by the storage layer and mirrored in one file that is
+// rewritten after each change.
+#pragma once
+
+#include "runtime/ewrt.h"
+
+struct StorageContext;
+
+namespace PersistentData {
+
+class PersistentData : public XObject {
+  EW_CLASS()
+
+ public:
+  PersistentData(XObject* link, XHandle argument);
+  ~PersistentData() override;
+
+  XBool OnGetRecoverFile() const { return RecoverFile; }
+  void OnSetRecoverFile(XBool value) { RecoverFile = value; }
+  XBool OnGetAutoSyncData() const { return AutoSyncData; }
+  void OnSetAutoSyncData(XBool value) { AutoSyncData = value; }
+  XSlot OnGetOnLoadDefaultData() const { return OnLoadDefaultData; }
+  void OnSetOnLoadDefaultData(XSlot value) { OnLoadDefaultData = value; }
+
+  void Initialize(XString aFileName);
+  XString GetString(XString key);
+  XBool IsStringExist(XString key);
+  XBool GetBool(XString key);
+  int32_t GetInteger(XString key);
+  XString GetStringItem(XString key, int32_t index);
+  XString ParseStringItem(XString text, int32_t index);
+  int32_t String2Int(XString text);
+  int32_t PutString(XString key, XString value);
+  int32_t PutBool(XString key, XBool value);
+  int32_t PutInteger(XString key, int32_t value);
+  int32_t RemoveString(XString key);
+  int32_t RemoveStrings(XString prefix);
+  int32_t SyncData();
+  int32_t Backup();
+  int32_t Reset();
+  int32_t Dump();
+
+  // PINs ("Password", "PIN3D") are stored as salted hashes under their key. A
+  // PIN exists when its key holds a value; empty digits remove it.
+  int32_t PutPin(XString key, XString digits);
+  XBool CheckPin(XString key, XString digits);
+  XBool IsPinSet(XString key);
+
+  int32_t putTempString(XString key, XString value);
+  int32_t saveData();
+  XBool loadFile(XString aFileName);
+
+  XBool RecoverFile = false;
+  XBool AutoSyncData = true;
+  StorageContext* storageHandle = nullptr;
+  Ew::String fileName;
+  XSlot OnLoadDefaultData;
+
+ private:
+  XString BackupName() const;
+};
+
+}  // namespace PersistentData
