@@ -49,6 +49,28 @@ int XPMSIM_ScanState(void);
 int XPMSIM_SetChannelSignal(int major, int minor, int signal);
 // Whether a device is connected to an input source.
 int XPMSIM_SetSourceSignal(int source, int present);
+
+// Settings of the picture, sound, captions, ratings, clock, timer table and
+// power back to their factory values (XPMSIM_LoadLineup keeps them); the
+// clock restarts at 2012-01-01 08:00:00.
+void XPMSIM_ResetSettings(void);
+// Languages of the audio services of the programme a window shows, comma
+// separated ("eng,spa"; "" for none).
+int XPMSIM_SetAudioServices(int window, const char* languages);
+int XPMSIM_SetAudioReception(int stereo, int second_programme);
+// The twelve words of a window's video description.
+int XPMSIM_SetVideoContent(int window, const int32_t words[12]);
+// The sample caption as last shown or hidden.
+int XPMSIM_GetSampleCaption(int* shown, char* text, size_t size, int* x, int* y);
+// Preferred rating languages, comma separated; returns their number.
+int XPMSIM_GetRatingLanguages(char* list, size_t size);
+// 1 while the set is on, 0 after a standby request, whose two values are
+// handed back; XPMSIM_PowerOn wakes the set.
+int XPMSIM_GetPowerState(int* mode, int* reason);
+void XPMSIM_PowerOn(void);
+// Factory resets done, and picture-preset announcements received.
+int XPMSIM_ResetCount(void);
+int XPMSIM_GetPictureNewPresetCount(void);
 #ifdef __cplusplus
 }
 #endif

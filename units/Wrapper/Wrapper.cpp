@@ -15,6 +15,7 @@ Wrapper::Wrapper(XObject* link, XHandle argument) : XObject(link, argument) {
   // The first expiry comes one period after the start.
   CountDownTimer.OnSetBegin(0);
   CountDownTimer.OnSetPeriod(60000);
+  CountDownTimer.OnSetOnTrigger(Ew::MakeSlot<&Wrapper::ApplicationTimerOut>(this));
 }
 
 void Wrapper::Initialize() {

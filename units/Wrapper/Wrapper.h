@@ -18,15 +18,41 @@ class Wrapper : public XObject {
   Wrapper(XObject* link = nullptr, XHandle argument = 0);
 
   // Virtual operations, in slot order.
+  virtual void ResetAll();                                                        // slot 0
   virtual int32_t SetSource(int32_t window, int32_t source);                      // slot 1
+  virtual Structures::TimerData* GetTimer(int32_t id);                            // slot 2
+  virtual int32_t SetTimer(Structures::TimerData* timer);                         // slot 3
   virtual int32_t SetLastChannel();                                               // slot 4
   virtual Structures::VirtualChannel* GetNextChannel(int32_t ring, int32_t major, int32_t minor);  // slot 5
   virtual Structures::VirtualChannel* GetPrevChannel(int32_t ring, int32_t major, int32_t minor);  // slot 6
   virtual int32_t GetNumChannelsInRing(int32_t ring);                             // slot 7
   virtual void OnSetVolume(int32_t value);                                        // slot 8
+  virtual void OnSetRed_Offset(int32_t value);                                    // slot 9
+  virtual int32_t OnGetRed_Offset();                                              // slot 10
+  virtual void OnSetGreen_Offset(int32_t value);                                  // slot 11
+  virtual int32_t OnGetGreen_Offset();                                            // slot 12
+  virtual void OnSetBlue_Offset(int32_t value);                                   // slot 13
+  virtual int32_t OnGetBlue_Offset();                                             // slot 14
+  virtual void OnSetRed_Gain(int32_t value);                                      // slot 15
+  virtual int32_t OnGetRed_Gain();                                                // slot 16
+  virtual void OnSetGreen_Gain(int32_t value);                                    // slot 17
+  virtual int32_t OnGetGreen_Gain();                                              // slot 18
+  virtual void OnSetBlue_Gain(int32_t value);                                     // slot 19
+  virtual int32_t OnGetBlue_Gain();                                               // slot 20
+  virtual void OnSetVideoPreset(int32_t preset);                                  // slot 21
   virtual void OnSetAntCableIn(int32_t medium);                                   // slot 22
+  virtual void OnSetTimeZone(int32_t zone);                                       // slot 23
+  virtual void OnSetDaylightSavingTime(int32_t on);                               // slot 24
+  virtual void OnSetMute(int32_t on);                                             // slot 25
+  virtual int32_t OnGetMute();                                                    // slot 26
+  virtual int32_t OnGetPreferViewMode();                                          // slot 27
+  virtual int32_t OnGetTimerSource();                                             // slot 28
+  virtual int32_t OnGetTimerChannel();                                            // slot 29
+  virtual void OnSetIsFrozen(bool frozen);                                        // slot 30
   virtual int32_t SetChannelApi(int32_t window, int32_t major, int32_t minor);    // slot 31
   virtual bool ResetLastChannel();                                                // slot 32
+  virtual void OnSetRemainSleepTime(int32_t minutes);                             // slot 33
+  virtual int32_t OnGetTimerMapId();                                              // slot 34
 
   // Start-up, root, OSD lock and the animation counter.
   void Initialize();
@@ -123,6 +149,313 @@ class Wrapper : public XObject {
   int32_t GetVolume();
   int32_t OnGetVolume();
 
+  // Picture presets, controls, white balance, view modes, enhancements,
+  // PC-input geometry, freeze and the video description.
+  int32_t OnGetVideoPreset();
+  int32_t SetCustomVideoPreset(int32_t preset);
+  int32_t GetCustomVideoPreset();
+  int32_t SetVideoPreset(int32_t preset);
+  int32_t GetVideoPreset();
+  void ResetVideo();
+  static int32_t PresetToMiddleware(int32_t preset);
+  static int32_t PresetFromMiddleware(int32_t preset);
+  static int32_t ViewModeToMiddleware(int32_t mode);
+  static int32_t ViewModeFromMiddleware(int32_t mode);
+  int32_t GetBacklight();
+  int32_t SetBacklight(int32_t value);
+  int32_t OnGetBacklight() { return GetBacklight(); }
+  void OnSetBacklight(int32_t value);
+  int32_t GetContrast();
+  int32_t SetContrast(int32_t value);
+  int32_t OnGetContrast() { return GetContrast(); }
+  void OnSetContrast(int32_t value);
+  int32_t GetBrightness();
+  int32_t SetBrightness(int32_t value);
+  int32_t OnGetBrightness() { return GetBrightness(); }
+  void OnSetBrightness(int32_t value);
+  int32_t GetSaturation();
+  int32_t SetSaturation(int32_t value);
+  int32_t OnGetColor() { return GetSaturation(); }
+  void OnSetColor(int32_t value);
+  int32_t GetHue();
+  int32_t SetHue(int32_t value);
+  int32_t OnGetTint() { return GetHue(); }
+  void OnSetTint(int32_t value);
+  int32_t GetSharpness();
+  int32_t SetSharpness(int32_t value);
+  int32_t OnGetSharpness() { return GetSharpness(); }
+  void OnSetSharpness(int32_t value);
+  int32_t GetColorTemperature();
+  int32_t SetColorTemperature(int32_t value);
+  int32_t OnGetColorTemperature() { return GetColorTemperature(); }
+  void OnSetColorTemperature(int32_t value);
+  int32_t SetColorTempOffset(int32_t colour, int32_t value);
+  int32_t GetColorTempOffset(int32_t colour);
+  int32_t SetColorTempGain(int32_t colour, int32_t value);
+  int32_t GetColorTempGain(int32_t colour);
+  void OnSetViewMode(int32_t mode);
+  int32_t OnGetViewMode();
+  int32_t SetViewMode(int32_t mode);
+  int32_t GetViewMode();
+  void OnSetPreferViewMode(int32_t value);
+  int32_t SetPreferViewMode(int32_t value);
+  int32_t GetPreferViewMode();
+  int32_t GetNoiseReduction();
+  int32_t SetNoiseReduction(int32_t value);
+  int32_t OnGetDigitalNR() { return GetNoiseReduction(); }
+  void OnSetDigitalNR(int32_t value);
+  int32_t OnGetAnalogNR();
+  void OnSetAnalogNR(int32_t value);
+  int32_t OnGetDynamicContrast();
+  void OnSetDynamicContrast(int32_t value);
+  int32_t OnGetSuperResolution();
+  void OnSetSuperResolution(int32_t value);
+  int32_t OnGetCinemaMode();
+  void OnSetCinemaMode(int32_t value);
+  int32_t OnGetColorManager();
+  void OnSetColorManager(int32_t value);
+  int32_t OnGetGameMode();
+  void OnSetGameMode(int32_t value);
+  int32_t OnGetVDECSensitivity();
+  void OnSetVDECSensitivity(int32_t value);
+  int32_t OnGetVerticalPosition();
+  void OnSetVerticalPosition(int32_t value);
+  int32_t OnGetHorizontalPosition();
+  void OnSetHorizontalPosition(int32_t value);
+  int32_t OnGetVGAPhase();
+  void OnSetVGAPhase(int32_t value);
+  int32_t GetPhaseAdjust();
+  int32_t SetPhaseAdjust(int32_t value);
+  int32_t OnGetHorizontalSize();
+  void OnSetHorizontalSize(int32_t value);
+  int32_t OnGetVerticalSize();
+  void OnSetVerticalSize(int32_t value);
+  int32_t AutoSync();
+  bool OnGetIsFrozen();
+  Structures::VideoContentInfo* GetVideoContentInfo(int32_t window);
+  bool IsPCSignal();
+  bool Is1080p();
+  int32_t GetVideoAspectRatio();
+  int32_t GetDpms() const { return 1; }
+  int32_t SetDpms(bool on);
+  void ResetDpmsTimer() {}
+
+  // Sound: mute, tone, outputs, analog modes, digital services and languages,
+  // sound processing and the reset.
+  int32_t SetAudioMute(bool on);
+  bool GetAudioMute();
+  int32_t GetBalance();
+  int32_t SetBalance(int32_t value);
+  int32_t OnGetBalance();
+  void OnSetBalance(int32_t value);
+  int32_t GetBass();
+  int32_t SetBass(int32_t value);
+  int32_t OnGetBass();
+  void OnSetBass(int32_t value);
+  int32_t GetTreble();
+  int32_t SetTreble(int32_t value);
+  int32_t OnGetTreble();
+  void OnSetTreble(int32_t value);
+  bool GetSpeaker();
+  int32_t SetSpeaker(bool on);
+  int32_t GetSpdifFormat();
+  int32_t SetSpdifFormat(int32_t format);
+  int32_t OnGetSpdifFormat() { return GetSpdifFormat(); }
+  void OnSetSpdifFormat(int32_t format);
+  int32_t OnGetHDMIAudioOutput();
+  void OnSetHDMIAudioOutput(int32_t format);
+  bool GetExtOutputMute();
+  int32_t SetExtOutputMute(bool on);
+  int32_t OnGetMutePreference();
+  void OnSetMutePreference(int32_t value);
+  int32_t SetPreferAudioDecodeMode(int32_t mode);
+  int32_t GetPreferAudioDecodeMode();
+  int32_t OnGetMTS() { return GetPreferAudioDecodeMode(); }
+  void OnSetMTS(int32_t mode);
+  int32_t SetAudioDecodeMode(int32_t mode);
+  int32_t GetAudioDecodeMode();
+  bool IsStereo_Present();
+  bool IsSAP_Present();
+  int32_t HasAlternateAudio();
+  int32_t GetCurrentAudioIndex();
+  int32_t SetAudioService(int32_t index);
+  XString GetAudioServiceLang(int32_t index);
+  int32_t SetPreferAudioLanguage(int32_t language);
+  int32_t GetPreferAudioLanguage();
+  int32_t OnGetDigitalPreference() { return GetPreferAudioLanguage(); }
+  void OnSetDigitalPreference(int32_t language);
+  int32_t OnGetSRSTruSurround();
+  void OnSetSRSTruSurround(int32_t value);
+  int32_t OnGetSRSTruVolume();
+  void OnSetSRSTruVolume(int32_t value);
+  int32_t OnGetSSTruSurround();
+  void OnSetSSTruSurround(int32_t value);
+  int32_t OnGetSSTruVolume();
+  void OnSetSSTruVolume(int32_t value);
+  int32_t OnGetAudysseyEQ();
+  void OnSetAudysseyEQ(int32_t value);
+  int32_t OnGetDynamicVolume();
+  void OnSetDynamicVolume(int32_t value);
+  bool GetVolumeLevelling();
+  int32_t SetVolumeLevelling(bool on);
+  int32_t OnGetAutoVolumeLevel();
+  void OnSetAutoVolumeLevel(int32_t value);
+  int32_t GetEqualizerPreset();
+  int32_t SetEqualizerPreset(int32_t preset);
+  int32_t OnGetEqualizerPreset() { return GetEqualizerPreset(); }
+  void OnSetEqualizerPreset(int32_t preset);
+  int32_t OnGetLipSync();
+  void OnSetLipSync(int32_t value);
+  void ResetAudio();
+
+  // Captions: render state, decode mode, services, digital properties, the
+  // sample text, service descriptions and the reset.
+  int32_t SetCCState(int32_t state);
+  int32_t GetCCState();
+  int32_t OnGetClosedCaptionState() { return GetCCState(); }
+  void OnSetClosedCaptionState(int32_t state);
+  void BackupCCState();
+  void RecoverCCState();
+  int32_t SetCaptionDecodeMode(int32_t mode);
+  int32_t GetCaptionDecodeMode();
+  int32_t OnGetCCPreference();
+  void OnSetCCPreference(int32_t mode);
+  int32_t SetPreferBasicCaptionService(int32_t service);
+  int32_t GetPreferBasicCaptionService();
+  int32_t OnGetBasicCCMode();
+  void OnSetBasicCCMode(int32_t service);
+  int32_t SetPreferAdvanceCaptionService(int32_t service);
+  int32_t GetPreferAdvanceCaptionService();
+  int32_t OnGetAdvancedCCMode();
+  void OnSetAdvancedCCMode(int32_t service);
+  int32_t SetAdvanceCaptionProperty(int32_t property, int32_t value);
+  int32_t GetAdvanceCaptionProperty(int32_t property);
+  int32_t SetBasicCaptionProperty(int32_t property, int32_t value);
+  int32_t GetBasicCaptionProperty(int32_t property);
+  int32_t OnGetCC708_WinJustification() { return GetAdvanceCaptionProperty(0); }
+  void OnSetCC708_WinJustification(int32_t value);
+  XColor OnGetCC708_WinColor() { return ColorOf(GetAdvanceCaptionProperty(1)); }
+  void OnSetCC708_WinColor(XColor value);
+  int32_t OnGetCC708_WinOpacity() { return GetAdvanceCaptionProperty(2); }
+  void OnSetCC708_WinOpacity(int32_t value);
+  int32_t OnGetCC708_FontSize() { return GetAdvanceCaptionProperty(3); }
+  void OnSetCC708_FontSize(int32_t value);
+  int32_t OnGetCC708_FontStyle() { return GetAdvanceCaptionProperty(4); }
+  void OnSetCC708_FontStyle(int32_t value);
+  XColor OnGetCC708_EdgeColor() { return ColorOf(GetAdvanceCaptionProperty(5)); }
+  void OnSetCC708_EdgeColor(XColor value);
+  int32_t OnGetCC708_EdgeType() { return GetAdvanceCaptionProperty(6); }
+  void OnSetCC708_EdgeType(int32_t value);
+  XColor OnGetCC708_FontColor() { return ColorOf(GetAdvanceCaptionProperty(7)); }
+  void OnSetCC708_FontColor(XColor value);
+  int32_t OnGetCC708_FontOpacity() { return GetAdvanceCaptionProperty(8); }
+  void OnSetCC708_FontOpacity(int32_t value);
+  XColor OnGetCC708_BgColor() { return ColorOf(GetAdvanceCaptionProperty(9)); }
+  void OnSetCC708_BgColor(XColor value);
+  int32_t OnGetCC708_BgOpacity() { return GetAdvanceCaptionProperty(10); }
+  void OnSetCC708_BgOpacity(int32_t value);
+  int32_t ResetAdvanceCaptionProperty();
+  void ResetClosedCaption();
+  Structures::CaptionServiceInfo* GetCaptionServiceInfo(bool advanced, int32_t service);
+  int32_t ShowSampleCCText(bool show, XString text, int32_t x, int32_t y);
+  static XColor ColorOf(int32_t argb);
+  static int32_t ArgbOf(XColor color);
+
+  // Parental locks and ratings.
+  bool GetUsChildRating(int32_t age, int32_t content);
+  int32_t SetUsChildRating(int32_t age, int32_t content, bool locked, int32_t apply);
+  bool GetUsAgeRating(int32_t age, int32_t content);
+  int32_t SetUsAgeRating(int32_t age, int32_t content, bool locked, int32_t apply);
+  bool GetUsMovieRating(int32_t rating);
+  int32_t SetUsMovieRating(int32_t rating, bool locked, int32_t apply);
+  bool GetCanadaLevel(int32_t system, int32_t level);
+  int32_t SetCanadaLevel(int32_t system, int32_t level, bool locked, int32_t apply);
+  int32_t SetUnratedContent(bool blocked);
+  bool GetUnratedContent();
+  int32_t OnGetBlockUnratedContent();
+  void OnSetBlockUnratedContent(int32_t value);
+  int32_t SetParentalLocksState(int32_t state);
+  int32_t GetParentalLocksState();
+  int32_t OnGetParentalLocks() { return GetParentalLocksState(); }
+  void OnSetParentalLocks(int32_t state);
+  int32_t SetParentalLocksMask(int32_t mask);
+  int32_t GetParentalLocksMask();
+  bool GetChannelLock(Structures::VirtualChannel* channel);
+  int32_t SetChannelLock(Structures::VirtualChannel* channel, bool locked);
+  int32_t SetSourceLock(int32_t source, bool locked);
+  bool GetSourceLock(int32_t source);
+  int32_t OnGetPanelLock();
+  void OnSetPanelLock(int32_t value);
+  void SetPreferRatingLanguage(int32_t language);
+  void ResetLock();
+
+  // Clock, time zone and the twelve-hour clock.
+  Structures::LocalTime* GetCurrentTime();
+  int32_t SetCurrentTime(Structures::LocalTime* time);
+  bool GetAutoTimeUpdate();
+  int32_t SetAutoTimeUpdate(bool on);
+  int32_t OnGetTimeZone();
+  int32_t OnGetDaylightSavingTime();
+  double GetGMTOffset(int32_t zone, bool daylight_saving);
+  Structures::AMPMHour* Convert24HourToAMPM(int32_t hour);
+  int32_t ConvertAMPMTo24Hour(int32_t hour, bool am);
+  XString GetTimeAMPM(int32_t hour, int32_t minute);
+
+  // TV timers and the edit buffer.
+  Structures::TimerData* OnSetActiveTimerId(int32_t id);
+  int32_t OnGetActiveTimerId() const { return ActiveTimerId; }
+  int32_t GetFirstAvailableTimerId();
+  bool IsTimerValid(int32_t id);
+  int32_t GetDaysOfWeek(bool sunday, bool monday, bool tuesday, bool wednesday, bool thursday, bool friday,
+                        bool saturday) const;
+  bool IsWeekDayActive(int32_t mask, int32_t day) const { return (mask & day) != 0; }
+  void OnSetTimerHour(int32_t hour) { TimerHour = hour; }
+  int32_t OnGetTimerHour() const { return TimerHour; }
+  void OnSetTimerMin(int32_t minute) { TimerMin = minute; }
+  int32_t OnGetTimerMin() const { return TimerMin; }
+  void OnSetEnableTimer(int32_t value);
+  int32_t OnGetEnableTimer();
+  void OnSetTimerSource(int32_t value);
+  void OnSetTimerDuration(int32_t value);
+  int32_t OnGetTimerDuration();
+  void OnSetTimerDaysOfWeek(int32_t value);
+  int32_t OnGetTimerDaysOfWeek();
+  void OnSetTimerChannel(int32_t packed);
+  void OnSetTimerStartTime(Structures::LocalTime* time);
+  Structures::LocalTime* OnGetTimerStartTime();
+  void OnSetTimerTimesType(int32_t value);
+  int32_t OnGetTimerTimesType();
+  void OnSetTimerSourceType(int32_t value);
+  int32_t OnGetTimerSourceType();
+  void OnSetTimerMapId(int32_t value);
+  void OnSetTimerStartEarly(int32_t value);
+  int32_t OnGetTimerStartEarly();
+  void OnSetTimerEndDelay(int32_t value);
+  int32_t OnGetTimerEndDelay();
+
+  // Application count-down slots.
+  static constexpr int32_t CountDownSlots = 10;
+  void SetApplicationTimer(int32_t slot, int32_t minutes, XRef property);
+  int32_t GetApplicationTimer(int32_t slot) const;
+  void ApplicationTimerOut(XObject* sender = nullptr);
+  void SetSleepTimer(int32_t minutes);
+  int32_t GetSleepTimer() const { return GetApplicationTimer(0); }
+  int32_t OnGetRemainSleepTime() { return RemainSleepTime; }
+  int32_t OnGetRemainScreenSaverTime() { return RemainScreenSaverTime; }
+  void OnSetRemainScreenSaverTime(int32_t minutes);
+  // Messages to the pop-up controller go through the application's message
+  // agent, which the application unit hands in (none: they are dropped).
+  typedef void (*PopupMessageSink)(Structures::Message* message);
+  static void SetPopupMessageSink(PopupMessageSink sink);
+
+  // Reset, language, standby and firmware version.
+  void ResetSetup();
+  void ResetChannel();
+  void ResetSource();
+  void SetLanguage(int32_t language);
+  int32_t Standby(int32_t mode, int32_t reason);
+  XString GetFirmwareVersion();
+
   // Fields, in declaration order.
   bool IsFrozen = false;
   bool TimerEditing = true;
@@ -175,6 +508,12 @@ class Wrapper : public XObject {
   void DispatchChannelAcquired(int32_t window, int32_t major, int32_t minor, int32_t reason);
   Structures::VirtualChannel* NewChannel(int32_t major, int32_t minor);
   void ChangePhysicalChannels(int32_t ring, int32_t physical, bool add);
+  // The timer properties: the edit buffer while a dialog edits, otherwise the
+  // active timer read and written back.
+  typedef void (*TimerWrite)(Structures::TimerData* timer, int32_t value);
+  typedef int32_t (*TimerRead)(const Structures::TimerData* timer);
+  void SetTimerProperty(int32_t& cached, int32_t value, TimerWrite write);
+  int32_t GetTimerProperty(int32_t& cached, TimerRead read);
 };
 
 }  // namespace Wrapper

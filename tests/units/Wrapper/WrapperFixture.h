@@ -2,7 +2,10 @@
 // events dispatched into it and access to the middleware's call log.
 #pragma once
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/xpm_sources.h"
 #include "tests/support/runtime_fixture.h"
 #include "units/Events/AcquisitionEvents.h"
+#include "units/Events/PowerEvents.h"
 #include "units/Wrapper/Wrapper.h"
 
 namespace WrapperTests {
@@ -27,9 +31,11 @@ class RecordingRoot : public Core::Group {
   XObject* DispatchEvent(Core::Event* event) override {
     if (auto* acquired = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event))
       events.push_back({acquired->Window, acquired->Channel.Major, acquired->Channel.Minor, acquired->Reason});
+    if (auto* standby = Ew::Cast<Events::XPM_EVENT_STANDBY>(event)) standbys.push_back(standby->Reason);
     return this;
   }
   std::vector<Acquired> events;
+  std::vector<int32_t> standbys;  // reasons of the standby events
 };
 
 class WrapperTest : public TestSupport::RuntimeTest {
@@ -39,6 +45,7 @@ class WrapperTest : public TestSupport::RuntimeTest {
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     XPMSIM_SetReportSink(nullptr, nullptr);
+    XPMSIM_ResetSettings();
     EwSetCollectorStress(1);
     root = Ew::New<RecordingRoot>();
     EwLockObject(root);
@@ -73,6 +80,23 @@ class WrapperTest : public TestSupport::RuntimeTest {
   }
   static std::pair<int32_t, int32_t> Of(const Structures::VirtualChannel* channel) {
     return {channel->Major, channel->Minor};
+  }
+  // Compares a log with the reviewed one in golden/<name>.txt;
+  // TV_UPDATE_GOLDEN=1 rewrites it instead.
+  static void ExpectGolden(const std::string& name, const std::vector<std::string>& lines) {
+    std::string actual;
+    for (const std::string& line : lines) actual += line + "\n";
+    const std::string path = std::string(TV_WRAPPER_GOLDEN) + "/" + name + ".txt";
+    if (const char* update = std::getenv("TV_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+      std::ofstream(path) << actual;
+      return;
+    }
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "missing " << path;
+    std::stringstream expected;
+    expected << in.rdbuf();
+    if (expected.str() != actual) std::ofstream(name + ".actual.txt") << actual;
+    EXPECT_EQ(expected.str(), actual) << "actual log written to " << name << ".actual.txt";
   }
   // Tunes through the wrapper with the last channel recorded.
   void TuneTo(int32_t major, int32_t minor) { ASSERT_EQ(0, wrapper->SetChannel(major, minor, false, true)); }

@@ -1,0 +1,49 @@
+// Television middleware: blocked US TV, US movie and Canadian ratings,
+// unrated programmes, the parental-lock state and mask, channel and input
+// locks, the front-panel lock and the preferred rating languages. Each set
+// call carries the locked flag and an apply flag.
+// Every call returns 0 for success, a non-zero status otherwise.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// US TV ratings by age (0-5) and content (0-5); the children's ratings
+// (ages 0 and 1) have their own calls.
+int XPM_GetUsChildRating(int age, int content, int* locked);
+int XPM_SetUsChildRating(int age, int content, int locked, int apply);
+int XPM_GetUsAgeRating(int age, int content, int* locked);
+int XPM_SetUsAgeRating(int age, int content, int locked, int apply);
+// US movie ratings 0-7.
+int XPM_GetUsMovieRating(int rating, int* locked);
+int XPM_SetUsMovieRating(int rating, int locked, int apply);
+// Canadian ratings: system 0 English (levels 0-6), 1 French (levels 0-5).
+int XPM_GetCanadaLevel(int system, int level, int* locked);
+int XPM_SetCanadaLevel(int system, int level, int locked, int apply);
+
+int XPM_GetUnratedContent(int* blocked);
+int XPM_SetUnratedContent(int blocked);
+// States 0-2.
+int XPM_GetParentalLocksState(int* state);
+int XPM_SetParentalLocksState(int state);
+int XPM_GetParentalLocksMask(uint8_t* mask);
+int XPM_SetParentalLocksMask(uint8_t mask);
+
+// (-1, -1) addresses every channel of the current map.
+int XPM_GetChannelLock(int major, int minor, int* locked);
+int XPM_SetChannelLock(int major, int minor, int locked);
+int XPM_GetSourceLock(int source, int* locked);
+int XPM_SetSourceLock(int source, int locked);
+int XPM_GetFrontPanelLockState(int* locked);
+int XPM_SetFrontPanelLockState(int locked);
+
+// Three-letter code; consecutive calls build the list of preferred languages
+// in call order, a code already listed moves to the end.
+int XPM_SetPreferredRatingLanguage(const char* language);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,200 @@
+#include "platform/xpm_settings_state.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/xpm_picture.h"
+#include "platform/xpm_sim.h"
+
+namespace settings {
+
+namespace {
+
+// 2012-01-01 08:00:00, the clock of a set that never received the time.
+constexpr int64_t FactoryClock = 1325404800;
+
+Model& Raw() {
+  static Model model;
+  static bool initialised = false;
+  if (!initialised) {
+    initialised = true;
+    Reset(false);
+  }
+  return model;
+}
+
+}  // namespace
+
+std::array<int, ControlCount> PresetDefaults(int preset) {
+  // Vivid presets start brighter and sharper than the calm ones.
+  static const std::array<int, ControlCount> table[XPM_PICTURE_PRESET_COUNT] = {
+      {{50, 50, 50, 50, 40}}, {{56, 52, 55, 50, 45}}, {{44, 48, 45, 50, 30}},
+      {{50, 54, 50, 50, 50}}, {{70, 60, 65, 50, 60}}, {{48, 50, 52, 50, 35}},
+      {{40, 45, 40, 50, 20}}, {{62, 58, 58, 50, 55}}, {{50, 50, 50, 50, 50}}};
+  return table[preset];
+}
+
+void DefaultVideo(int32_t words[12]) {
+  const int32_t video[12] = {1920, 1080, 2, 0, 3, 0, 4, 0, 0, 0, 0, 0};
+  std::memcpy(words, video, sizeof video);
+}
+
+Model& State() {
+  lineup::State();  // the set's line-up comes up with it
+  return Raw();
+}
+
+void Reset(bool keep_clock) {
+  Model& m = Raw();
+  int64_t seconds = m.clock_seconds;
+  uint64_t set_at = m.clock_set_at;
+  int dst = m.clock_dst;
+  m = Model();
+  for (WindowPicture& w : m.picture) {
+    for (int p = 0; p < XPM_PICTURE_PRESET_COUNT; ++p) w.controls[p] = PresetDefaults(p);
+    DefaultVideo(w.video);
+  }
+  m.advanced_property[0] = 4;
+  m.advanced_property[1] = m.advanced_property[5] = m.advanced_property[7] = m.advanced_property[9] =
+      static_cast<int>(0xFF000000u);
+  m.advanced_property[2] = m.advanced_property[8] = m.advanced_property[10] = 4;
+  m.advanced_property[3] = 3;
+  m.advanced_property[4] = 7;
+  m.advanced_property[6] = 6;
+  if (keep_clock) {
+    m.clock_seconds = seconds;
+    m.clock_set_at = set_at;
+    m.clock_dst = dst;
+  } else {
+    m.clock_seconds = FactoryClock;
+    m.clock_set_at = lineup::Now();
+  }
+}
+
+bool ValidWindow(int window) { return window == 0 || window == 1; }
+
+bool ValidLanguage(const char* language) { return language && strnlen(language, 4) == 3; }
+
+int GetField(const char* function, int* out, int Model::*field) {
+  Guard guard(lineup::Lock());
+  lineup::Call call(function);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!out) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *out = State().*field;
+  call.Out("%d", *out);
+  return call.Done(0);
+}
+
+int SetField(const char* function, int value, int Model::*field, int low, int high) {
+  Guard guard(lineup::Lock());
+  lineup::Call call(function, "%d", value);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (value < low || value > high) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  State().*field = value;
+  return call.Done(0);
+}
+
+int SetFlag(const char* function, int value, int Model::*field) {
+  Guard guard(lineup::Lock());
+  lineup::Call call(function, "%d", value);
+  if (call.Injected()) return call.Done(call.Injected());
+  State().*field = value != 0;
+  return call.Done(0);
+}
+
+int GetWindowField(const char* function, void* window, int* out, int WindowPicture::*field) {
+  Guard guard(lineup::Lock());
+  int w = WindowNumber(window);
+  lineup::Call call(function, "%d", w);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!out || !ValidWindow(w)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *out = State().picture[w].*field;
+  call.Out("%d", *out);
+  return call.Done(0);
+}
+
+}  // namespace settings
+
+using namespace settings;
+
+extern "C" {
+
+void XPMSIM_ResetSettings(void) {
+  Guard guard(lineup::Lock());
+  State();
+  Reset(false);
+}
+
+int XPMSIM_SetAudioServices(int window, const char* languages) {
+  Guard guard(lineup::Lock());
+  if (!ValidWindow(window) || !languages) return XPM_ERR_INVALID_ARGUMENT;
+  std::vector<std::string> services;
+  std::string text(languages);
+  for (size_t start = 0; !text.empty() && start <= text.size();) {
+    size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    services.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  WindowSound& sound = State().sound[window];
+  sound.services = services;
+  sound.current_service = 0;
+  return 0;
+}
+
+int XPMSIM_SetAudioReception(int stereo, int second_programme) {
+  Guard guard(lineup::Lock());
+  State().stereo = stereo != 0;
+  State().second_programme = second_programme != 0;
+  return 0;
+}
+
+int XPMSIM_SetVideoContent(int window, const int32_t words[12]) {
+  Guard guard(lineup::Lock());
+  if (!ValidWindow(window) || !words) return XPM_ERR_INVALID_ARGUMENT;
+  std::memcpy(State().picture[window].video, words, sizeof State().picture[window].video);
+  return 0;
+}
+
+int XPMSIM_GetSampleCaption(int* shown, char* text, size_t size, int* x, int* y) {
+  Guard guard(lineup::Lock());
+  const Model& m = State();
+  if (shown) *shown = m.sample_shown;
+  if (text && size) std::snprintf(text, size, "%s", m.sample_text.c_str());
+  if (x) *x = m.sample_x;
+  if (y) *y = m.sample_y;
+  return 0;
+}
+
+int XPMSIM_GetRatingLanguages(char* list, size_t size) {
+  Guard guard(lineup::Lock());
+  std::string joined;
+  for (const std::string& code : State().rating_languages) joined += (joined.empty() ? "" : ",") + code;
+  if (list && size) std::snprintf(list, size, "%s", joined.c_str());
+  return static_cast<int>(State().rating_languages.size());
+}
+
+int XPMSIM_GetPowerState(int* mode, int* reason) {
+  Guard guard(lineup::Lock());
+  if (mode) *mode = State().standby_mode;
+  if (reason) *reason = State().standby_reason;
+  return State().power_on;
+}
+
+void XPMSIM_PowerOn(void) {
+  Guard guard(lineup::Lock());
+  State().power_on = 1;
+}
+
+int XPMSIM_ResetCount(void) {
+  Guard guard(lineup::Lock());
+  return State().resets;
+}
+
+int XPMSIM_GetPictureNewPresetCount(void) {
+  Guard guard(lineup::Lock());
+  return State().new_picture_preset;
+}
+
+}  // extern "C"

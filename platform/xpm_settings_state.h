@@ -1,0 +1,126 @@
+// Internal state of the simulated set's settings: picture per window and per
+// preset, sound, captions, ratings, clock, timer table and power, shared by
+// the middleware families that serve them. Guarded by lineup::Lock().
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/xpm_lineup.h"
+#include "platform/xpm_timer.h"
+
+namespace settings {
+
+enum Control { Contrast, Brightness, Saturation, Hue, Sharpness, ControlCount };
+
+struct WindowPicture {
+  int preset = 0;
+  std::array<std::array<int, ControlCount>, 9> controls{};
+  int view_mode = 1;
+  int preferred_view_mode = 1;
+  int super_resolution = 0;
+  int32_t video[12] = {};
+};
+
+struct WindowSound {
+  int decode_mode = 1;
+  int current_service = 0;
+  std::vector<std::string> services{"eng", "spa"};
+};
+
+struct CaptionService {
+  std::string language;
+  uint8_t easy_reader = 0;
+  uint8_t wide = 0;
+};
+
+struct Model {
+  // Picture.
+  WindowPicture picture[2];
+  int backlight = 80;
+  int color_temperature = 1;
+  int offset[3] = {};
+  int gain[3] = {128, 128, 128};
+  int noise_reduction[2] = {1, 1};  // analog, digital
+  int dynamic_contrast = 0;
+  uint8_t cinema_mode = 0;
+  int cm3d = 0;
+  int game_mode = 0;
+  int vdec_sensitivity = 0;
+  int vertical_position = 50, horizontal_position = 50, phase = 50, hline = 50, vline = 50;
+  int frozen = 0;
+  int new_picture_preset = 0;  // times the presets were announced anew
+  // Sound.
+  int muted = 0;
+  int balance = 0, bass = 0, treble = 0, speaker = 1;
+  int spdif = 0, hdmi_audio = 0, ext_output_muted = 0;
+  int preferred_decode_mode = 1;
+  WindowSound sound[2];
+  int stereo = 1, second_programme = 0;
+  std::string audio_language = "eng";
+  int tru_surround = 0, tru_volume = 0, ss_tru_surround = 0, ss_tru_volume = 0, aeq = 0;
+  int dynamic_volume = 0, volume_levelling = 0, equalizer = 0, audio_delay = 0;
+  // Captions.
+  int caption_render[2] = {0, 0};
+  int caption_decode_mode = 1;
+  int basic_service = 1, advanced_service = 1;
+  int advanced_property[11] = {};
+  int basic_property[4] = {};
+  int sample_shown = 0, sample_x = 0, sample_y = 0;
+  std::string sample_text;
+  // Ratings.
+  std::map<std::pair<int, int>, int> us_child, us_age;
+  std::map<int, int> movie;
+  int canada[2][7] = {};
+  int unrated = 0, parental_state = 2, front_panel = 0;
+  uint8_t parental_mask = 0;
+  std::map<int, int> source_locks;
+  std::vector<std::string> rating_languages{"eng"};
+  // Clock: the time set, and the middleware's time when it was set.
+  int64_t clock_seconds = 0;
+  uint64_t clock_set_at = 0;
+  int clock_dst = 0;
+  int auto_time = 1;
+  int time_zone = 0, daylight_saving = 0;
+  // Timers: an id that was never written has no record.
+  std::optional<std::array<uint8_t, XPM_TIMER_RECORD_SIZE>> timers[XPM_TIMER_COUNT];
+  // Power and system.
+  int power_on = 1, standby_mode = 0, standby_reason = 0;
+  int resets = 0;
+  std::string firmware = "T1.2.3-ul";
+};
+
+// Factory values of a picture preset.
+std::array<int, ControlCount> PresetDefaults(int preset);
+// Default description of the video a window shows (1080-line progressive).
+void DefaultVideo(int32_t words[12]);
+
+Model& State();
+// Settings back to factory values; `keep_clock` leaves the clock running.
+void Reset(bool keep_clock);
+
+bool ValidWindow(int window);
+inline int WindowNumber(void* window) { return static_cast<int>(reinterpret_cast<intptr_t>(window)); }
+// A three-letter code, read at most 4 bytes.
+bool ValidLanguage(const char* language);
+
+}  // namespace settings
+
+namespace settings {
+
+typedef std::lock_guard<std::recursive_mutex> Guard;
+
+// One value of the model read or written by a middleware call, with its log
+// line. Setters take values within [low, high] only.
+int GetField(const char* function, int* out, int Model::*field);
+int SetField(const char* function, int value, int Model::*field, int low, int high);
+// The same for flags, stored as 0 or 1.
+int SetFlag(const char* function, int value, int Model::*field);
+int GetWindowField(const char* function, void* window, int* out, int WindowPicture::*field);
+
+}  // namespace settings

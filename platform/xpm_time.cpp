@@ -1,0 +1,98 @@
+#include "platform/xpm_time.h"
+
+#include <ctime>
+
+#include "platform/xpm_settings_state.h"
+
+using namespace settings;
+
+namespace {
+
+// Hours from GMT of the zones 0-8 without daylight saving.
+constexpr float ZoneOffsets[9] = {-5.0f, -6.0f, -7.0f, -8.0f, -9.0f, -10.0f, -4.0f, -3.5f, -11.0f};
+
+int64_t ClockNow(const Model& m) {
+  return m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000);
+}
+
+}  // namespace
+
+extern "C" {
+
+int XPM_GetLocalTime(XPM_LocalTime* time) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetLocalTime");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!time) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const Model& m = State();
+  time_t seconds = static_cast<time_t>(ClockNow(m));
+  struct tm broken {};
+  if (!gmtime_r(&seconds, &broken)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *time = XPM_LocalTime{broken.tm_sec,  broken.tm_min,  broken.tm_hour, broken.tm_mday, broken.tm_mon,
+                        broken.tm_year, broken.tm_wday, broken.tm_yday, m.clock_dst};
+  call.Out("%04d-%02d-%02d %02d:%02d:%02d", time->year + 1900, time->month + 1, time->day, time->hour, time->minute,
+           time->second);
+  return call.Done(0);
+}
+
+int XPM_SetLocalTime(XPM_LocalTime time) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetLocalTime", "%04d-%02d-%02d %02d:%02d:%02d, %d", time.year + 1900, time.month + 1,
+                    time.day, time.hour, time.minute, time.second, time.daylight_saving);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (time.second < 0 || time.second > 59 || time.minute < 0 || time.minute > 59 || time.hour < 0 ||
+      time.hour > 23 || time.day < 1 || time.day > 31 || time.month < 0 || time.month > 11 || time.year < 70 ||
+      time.year > 1100)
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  struct tm broken {};
+  broken.tm_sec = time.second;
+  broken.tm_min = time.minute;
+  broken.tm_hour = time.hour;
+  broken.tm_mday = time.day;
+  broken.tm_mon = time.month;
+  broken.tm_year = time.year;
+  time_t seconds = timegm(&broken);
+  // 31 February and the like do not exist.
+  if (broken.tm_mday != time.day) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Model& m = State();
+  m.clock_seconds = static_cast<int64_t>(seconds);
+  m.clock_set_at = lineup::Now();
+  m.clock_dst = time.daylight_saving != 0;
+  return call.Done(0);
+}
+
+int XPM_GetAutoTimeUpdate(int* on) { return GetField("XPM_GetAutoTimeUpdate", on, &Model::auto_time); }
+int XPM_SetAutoTimeUpdate(int on) { return SetFlag("XPM_SetAutoTimeUpdate", on, &Model::auto_time); }
+
+int XPM_GetTimeZone(int* zone, int* daylight_saving) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetTimeZone");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!zone || !daylight_saving) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *zone = State().time_zone;
+  *daylight_saving = State().daylight_saving;
+  call.Out("%d, %d", *zone, *daylight_saving);
+  return call.Done(0);
+}
+
+int XPM_SetTimeZone(int zone, int daylight_saving) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetTimeZone", "%d, %d", zone, daylight_saving);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (zone < 0 || zone > 8) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  State().time_zone = zone;
+  State().daylight_saving = daylight_saving != 0;
+  return call.Done(0);
+}
+
+int XPM_GetGMTOffset(int zone, int8_t daylight_saving, float* hours) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetGMTOffset", "%d, %d", zone, daylight_saving);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!hours || zone < 0 || zone > 8) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *hours = ZoneOffsets[zone] + (daylight_saving ? 1.0f : 0.0f);
+  call.Out("%.1f", static_cast<double>(*hours));
+  return call.Done(0);
+}
+
+}  // extern "C"

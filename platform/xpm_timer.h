@@ -1,0 +1,33 @@
+// Television middleware: the table of TV timers (the on-timer and the
+// recording timers), and the recording database's free timer ids.
+// Every call returns 0 for success, a non-zero status otherwise.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define XPM_TIMER_COUNT 16
+#define XPM_TIMER_RECORD_SIZE 100
+
+// The timer record: 25 little-endian 32-bit words.
+// Byte 0 further value B, 4 enable (low byte), 8-40 start time (nine words as
+// XPM_LocalTime), 44 and 48 unused, 52 duration, 56 day mask (bit 0 Sunday),
+// 60 source, 64 channel major, 68 channel minor, 72 volume, 76 times type,
+// 80 further value A, 84 source type, 88 map id, 92 start early, 96 end delay.
+typedef struct {
+  uint8_t bytes[XPM_TIMER_RECORD_SIZE];
+} XPM_TimerRecord;
+
+// A timer id that was never written is unknown.
+int XPM_GetTimer(int id, XPM_TimerRecord* record);
+int XPM_SetTimer(int id, XPM_TimerRecord record);
+
+// The first timer id not in use.
+int DB_Get_TimerId(int* id);
+
+#ifdef __cplusplus
+}
+#endif
