@@ -1,0 +1,86 @@
+// Loading the master channel table and the recorded-shows table, and a
+// collection with both tables alive.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/db_records.h"
+#include "platform/xpm_sim.h"
+#include "runtime/ewrt.h"
+#include "units/SkinBin/ChannelList.h"
+#include "units/SkinBin/Records.h"
+
+namespace {
+
+// A line-up of 3000 stored channels in the master ring.
+void LoadBigLineup() {
+  static bool loaded = false;
+  if (loaded) return;
+  std::string path = (std::filesystem::temp_directory_path() / "bench_product_lineup.txt").string();
+  {
+    std::ofstream out(path);
+    out << "source 0 1 1 Tuner 1\nrange ant 2 69\n";
+    for (int i = 0; i < 3000; ++i)
+      out << "channel ant " << (2 + i % 60) << " " << (100 + i / 100) << "-" << (1 + i % 100) << " atsc 80 - 0 S" << i
+          << "\n";
+    out << "start medium ant\n";
+  }
+  char error[256] = "";
+  if (XPMSIM_LoadLineup(path.c_str(), error, sizeof error) != 0) std::fprintf(stderr, "%s\n", error);
+  std::filesystem::remove(path);
+  XPMSIM_SetCallRecording(0);
+  loaded = true;
+}
+
+void BM_LoadMasterChannelTable3000(benchmark::State& state) {
+  LoadBigLineup();
+  auto* table = Ew::New<SkinBin::ChannelListData>();
+  EwLockObject(table);
+  for (auto _ : state) {
+    table->LoadMasterChannelTable(false);
+    benchmark::DoNotOptimize(table->NumChannels);
+  }
+  state.counters["channels"] = table->NumChannels;
+  EwUnlockObject(table);
+  EwReclaimMemory();
+}
+BENCHMARK(BM_LoadMasterChannelTable3000)->Unit(benchmark::kMillisecond);
+
+void BM_LoadRecordedShows1000(benchmark::State& state) {
+  DBSIM_GenerateRecordings(1000, nullptr);
+  auto* list = Ew::New<SkinBin::DB_RecordedInfo>();
+  EwLockObject(list);
+  for (auto _ : state) {
+    list->GetEventInfoByCount();
+    benchmark::DoNotOptimize(list->NumEvents);
+  }
+  state.counters["shows"] = list->NumEvents;
+  EwUnlockObject(list);
+  EwReclaimMemory();
+}
+BENCHMARK(BM_LoadRecordedShows1000)->Unit(benchmark::kMillisecond);
+
+void BM_CollectWithTablesAlive(benchmark::State& state) {
+  LoadBigLineup();
+  DBSIM_GenerateRecordings(1000, nullptr);
+  auto* table = Ew::New<SkinBin::ChannelListData>();
+  auto* list = Ew::New<SkinBin::DB_RecordedInfo>();
+  EwLockObject(table);
+  EwLockObject(list);
+  table->LoadMasterChannelTable(false);
+  list->GetEventInfoByCount();
+  EwReclaimMemory();
+  for (auto _ : state) EwReclaimMemory();
+  state.counters["objects"] = static_cast<double>(Ew::LiveObjectCount());
+  EwUnlockObject(list);
+  EwUnlockObject(table);
+  EwReclaimMemory();
+}
+BENCHMARK(BM_CollectWithTablesAlive)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

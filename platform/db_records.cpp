@@ -1,0 +1,394 @@
+#include "platform/db_records.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Recording {
+  int32_t id = 0;
+  std::string folder;
+  int32_t tuner = 0;
+  int32_t cable = 0;
+  int32_t major = 0;
+  int32_t minor = 0;
+  int64_t start = 0;
+  int32_t minutes = 0;
+  int32_t rating = 0;
+  int32_t icon = 0;
+  std::string channel, title, description;
+};
+
+struct Schedule {
+  int32_t key = 0;
+  int32_t tuner = 0;
+  int32_t cable = 0;
+  int32_t major = 0;
+  int32_t minor = 0;
+  int64_t start = 0;
+  int32_t minutes = 0;
+  int32_t rating = 0;
+  std::string channel, title, description;
+  int64_t End() const { return start + int64_t{minutes} * 60; }
+};
+
+struct Database {
+  std::vector<Recording> recordings;  // in id order
+  std::vector<Schedule> schedules;    // in start order, then key
+};
+
+struct Failure {
+  int32_t record_id;  // -1: every call
+  int status;
+};
+
+struct Control {
+  Database db;
+  bool loaded = false;
+  std::multimap<std::string, Failure> failures;
+  std::map<std::string, int> calls;
+};
+
+std::mutex& Lock() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+Control& Ctl() {
+  static Control control;
+  return control;
+}
+
+bool ParseTime(const std::string& text, int64_t* seconds) {
+  std::tm tm{};
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d", &year, &month, &day, &hour, &minute) != 5) return false;
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  *seconds = static_cast<int64_t>(std::mktime(&tm));
+  return true;
+}
+
+bool ParseMedium(const std::string& text, int32_t* cable) {
+  if (text == "ant") *cable = 0;
+  else if (text == "cable") *cable = 1;
+  else return false;
+  return true;
+}
+
+bool ParseChannel(const std::string& text, int32_t* major, int32_t* minor) {
+  return std::sscanf(text.c_str(), "%d-%d", major, minor) == 2;
+}
+
+std::string Trim(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+// "<channel> | <title> | <description>"
+bool ParseTexts(std::istream& in, std::string* channel, std::string* title, std::string* description) {
+  std::string rest;
+  std::getline(in, rest);
+  size_t a = rest.find('|');
+  size_t b = a == std::string::npos ? a : rest.find('|', a + 1);
+  if (b == std::string::npos) return false;
+  *channel = Trim(rest.substr(0, a));
+  *title = Trim(rest.substr(a + 1, b - a - 1));
+  *description = Trim(rest.substr(b + 1));
+  return true;
+}
+
+bool Parse(const char* path, Database& db, std::string& why) {
+  std::ifstream file(path);
+  if (!file) {
+    why = std::string("cannot read ") + path;
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(file, line)) {
+    ++number;
+    std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    std::istringstream in(trimmed);
+    std::string kind, medium, channel, start;
+    in >> kind;
+    bool ok = false;
+    if (kind == "recorded") {
+      Recording r;
+      std::string rating;
+      in >> r.id >> r.folder >> r.tuner >> medium >> channel >> start >> r.minutes >> rating >> r.icon;
+      r.rating = static_cast<int32_t>(std::strtoul(rating.c_str(), nullptr, 0));
+      ok = in && ParseMedium(medium, &r.cable) && ParseChannel(channel, &r.major, &r.minor) &&
+           ParseTime(start, &r.start) && ParseTexts(in, &r.channel, &r.title, &r.description);
+      if (ok) db.recordings.push_back(r);
+    } else if (kind == "scheduled") {
+      Schedule s;
+      std::string rating;
+      in >> s.key >> s.tuner >> medium >> channel >> start >> s.minutes >> rating;
+      s.rating = static_cast<int32_t>(std::strtoul(rating.c_str(), nullptr, 0));
+      ok = in && ParseMedium(medium, &s.cable) && ParseChannel(channel, &s.major, &s.minor) &&
+           ParseTime(start, &s.start) && ParseTexts(in, &s.channel, &s.title, &s.description);
+      if (ok) db.schedules.push_back(s);
+    }
+    if (!ok) {
+      why = std::string(path) + ":" + std::to_string(number) + ": cannot read \"" + trimmed + "\"";
+      return false;
+    }
+  }
+  std::sort(db.recordings.begin(), db.recordings.end(),
+            [](const Recording& a, const Recording& b) { return a.id < b.id; });
+  std::stable_sort(db.schedules.begin(), db.schedules.end(), [](const Schedule& a, const Schedule& b) {
+    return a.start != b.start ? a.start < b.start : a.key < b.key;
+  });
+  return true;
+}
+
+void EnsureLoaded() {
+  Control& ctl = Ctl();
+  if (ctl.loaded) return;
+  ctl.loaded = true;
+  std::string why;
+  Database fresh;
+  if (Parse(DBSIM_DefaultRecordsPath(), fresh, why)) ctl.db = std::move(fresh);
+  else std::fprintf(stderr, "simulated records: %s\n", why.c_str());
+}
+
+// Counts the call and answers an injected failure (0 when none).
+int Enter(const char* function, int32_t record_id) {
+  EnsureLoaded();
+  Control& ctl = Ctl();
+  ++ctl.calls[function];
+  auto range = ctl.failures.equal_range(function);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second.record_id == -1 || it->second.record_id == record_id) return it->second.status;
+  return 0;
+}
+
+template <size_t N>
+void CopyText(char (&buffer)[N], const std::string& text) {
+  std::snprintf(buffer, N, "%s", text.c_str());
+}
+
+void Fill(const Recording& r, XPM_RecordedShow* show) {
+  std::memset(show, 0, sizeof *show);
+  show->tuner_id = r.tuner;
+  show->ant_cable = r.cable;
+  show->major = r.major;
+  show->minor = r.minor;
+  CopyText(show->channel_name, r.channel);
+  show->start_seconds = r.start;
+  show->duration = r.minutes;
+  CopyText(show->title, r.title);
+  CopyText(show->description, r.description);
+  show->rating = r.rating;
+  show->status_icon = r.icon;
+  CopyText(show->info3, r.folder);
+  show->info1 = r.id;
+  // The simulated recorder starts on time and records the whole show.
+  show->record_start = r.start;
+  show->record_duration = r.minutes;
+  show->info2 = r.tuner;
+  show->info4 = r.minutes * 60;
+}
+
+void Fill(const Schedule& s, DB_ScheduledShow* show) {
+  std::memset(show, 0, sizeof *show);
+  show->major = s.major;
+  show->minor = s.minor;
+  show->tuner_id = s.tuner;
+  show->ant_cable = s.cable;
+  show->schedule_key = s.key;
+  show->start_seconds = s.start;
+  show->duration = s.minutes;
+  CopyText(show->title, s.title);
+  CopyText(show->description, s.description);
+  show->rating = s.rating;
+  show->info6 = 1;
+  show->info7 = 1;
+  CopyText(show->channel_name, s.channel);
+}
+
+const Recording* FindRecording(int32_t id, const char* folder) {
+  for (const Recording& r : Ctl().db.recordings)
+    if (r.id == id && (!folder || r.folder == folder)) return &r;
+  return nullptr;
+}
+
+int ListIds(const std::vector<const Recording*>& list, int32_t* count, int32_t* ids, int32_t capacity) {
+  *count = static_cast<int32_t>(list.size());
+  int32_t n = std::min<int32_t>(*count, std::max<int32_t>(capacity, 0));
+  for (int32_t i = 0; i < n && ids; ++i) ids[i] = list[static_cast<size_t>(i)]->id;
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+const char* DBSIM_DefaultRecordsPath(void) {
+  const char* path = std::getenv("TV_RECORDS_FILE");
+  return path && *path ? path : TV_DEFAULT_RECORDS;
+}
+
+int DBSIM_LoadRecords(const char* path, char* error, size_t error_size) {
+  std::lock_guard<std::mutex> guard(Lock());
+  Database fresh;
+  std::string why;
+  if (!Parse(path ? path : DBSIM_DefaultRecordsPath(), fresh, why)) {
+    if (error && error_size) std::snprintf(error, error_size, "%s", why.c_str());
+    return -1;
+  }
+  Control& ctl = Ctl();
+  ctl.db = std::move(fresh);
+  ctl.loaded = true;
+  ctl.failures.clear();
+  ctl.calls.clear();
+  return 0;
+}
+
+void DBSIM_GenerateRecordings(int32_t count, const char* folder) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  auto& list = Ctl().db.recordings;
+  list.clear();
+  int64_t start = 0;
+  ParseTime("2011-06-01T18:00", &start);
+  for (int32_t i = 0; i < count; ++i) {
+    Recording r;
+    r.id = i + 1;
+    r.folder = folder ? folder : "/mnt/removable/usba/RECORD";
+    r.major = 2 + i % 60;
+    r.minor = 1;
+    r.start = start + int64_t{i} * 3600;
+    r.minutes = 30 + (i % 4) * 30;
+    r.rating = 0x20000000;
+    r.channel = "CH" + std::to_string(r.major);
+    r.title = "Recording " + std::to_string(r.id);
+    r.description = "Generated recording number " + std::to_string(r.id) + ".";
+    list.push_back(std::move(r));
+  }
+}
+
+int32_t DBSIM_ScheduledCount(void) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  return static_cast<int32_t>(Ctl().db.schedules.size());
+}
+
+void DBSIM_FailCall(const char* function, int32_t record_id, int status) {
+  if (!function) return;
+  std::lock_guard<std::mutex> guard(Lock());
+  auto& failures = Ctl().failures;
+  auto range = failures.equal_range(function);
+  for (auto it = range.first; it != range.second;)
+    it = it->second.record_id == record_id ? failures.erase(it) : std::next(it);
+  if (status != 0) failures.emplace(function, Failure{record_id, status});
+}
+
+int DBSIM_CallCount(const char* function) {
+  std::lock_guard<std::mutex> guard(Lock());
+  auto found = Ctl().calls.find(function ? function : "");
+  return found == Ctl().calls.end() ? 0 : found->second;
+}
+
+int XPM_Get_All_Recorded_Show_Counts(int32_t* count, int32_t* ids, int32_t capacity) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("XPM_Get_All_Recorded_Show_Counts", -1)) return status;
+  if (!count) return DB_ERR_INVALID_ARGUMENT;
+  std::vector<const Recording*> list;
+  for (const Recording& r : Ctl().db.recordings) list.push_back(&r);
+  return ListIds(list, count, ids, capacity);
+}
+
+int XPM_Get_Recorded_Show(int32_t record_id, XPM_RecordedShow* show) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("XPM_Get_Recorded_Show", record_id)) return status;
+  if (!show) return DB_ERR_INVALID_ARGUMENT;
+  const Recording* r = FindRecording(record_id, nullptr);
+  if (!r) return DB_ERR_NOT_FOUND;
+  Fill(*r, show);
+  return 0;
+}
+
+int XPM_Get_All_Recorded_Show_Counts_with_Path(const char* path, int32_t sort_type, int32_t* count, int32_t* ids,
+                                               int32_t capacity) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("XPM_Get_All_Recorded_Show_Counts_with_Path", -1)) return status;
+  if (!path || !count) return DB_ERR_INVALID_ARGUMENT;
+  std::vector<const Recording*> list;
+  for (const Recording& r : Ctl().db.recordings)
+    if (r.folder == path) list.push_back(&r);
+  if (sort_type == 1)
+    std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->title < b->title; });
+  else if (sort_type == 2)
+    std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->start > b->start; });
+  return ListIds(list, count, ids, capacity);
+}
+
+int XPM_Get_Recorded_Show_with_Path(const char* path, int32_t record_id, XPM_RecordedShow* show) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("XPM_Get_Recorded_Show_with_Path", record_id)) return status;
+  if (!path || !show) return DB_ERR_INVALID_ARGUMENT;
+  const Recording* r = FindRecording(record_id, path);
+  if (!r) return DB_ERR_NOT_FOUND;
+  Fill(*r, show);
+  return 0;
+}
+
+int DB_Get_First_Scheduled_Show(int64_t from_seconds, DB_ScheduledShow* show) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("DB_Get_First_Scheduled_Show", -1)) return status;
+  if (!show) return DB_ERR_INVALID_ARGUMENT;
+  // A recording under way at that time counts as well: it is still scheduled.
+  for (const Schedule& s : Ctl().db.schedules)
+    if (s.start >= from_seconds || s.End() > from_seconds) {
+      Fill(s, show);
+      return 0;
+    }
+  return DB_ERR_NOT_FOUND;
+}
+
+int DB_Get_Scheduled_Show_Next(int64_t start_seconds, int32_t schedule_key, DB_ScheduledShow* show) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("DB_Get_Scheduled_Show_Next", schedule_key)) return status;
+  if (!show) return DB_ERR_INVALID_ARGUMENT;
+  for (const Schedule& s : Ctl().db.schedules)
+    if (s.start > start_seconds || (s.start == start_seconds && s.key > schedule_key)) {
+      Fill(s, show);
+      return 0;
+    }
+  return DB_ERR_NOT_FOUND;
+}
+
+int DB_Delete_Scheduled_Event_Via_Starttime(int64_t seconds) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("DB_Delete_Scheduled_Event_Via_Starttime", -1)) return status;
+  auto& list = Ctl().db.schedules;
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [seconds](const Schedule& s) { return s.start < seconds && s.End() <= seconds; }),
+             list.end());
+  return 0;
+}
+
+int XPM_Check_Update_Scheduled_Data_Status(void) {
+  std::lock_guard<std::mutex> guard(Lock());
+  return Enter("XPM_Check_Update_Scheduled_Data_Status", -1);
+}
+
+}  // extern "C"

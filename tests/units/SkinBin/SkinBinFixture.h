@@ -1,0 +1,82 @@
+// The product device interface over the default line-up and recording data,
+// with a persistent store in a scratch set root.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/db_records.h"
+#include "platform/paths.h"
+#include "platform/xpm_3d.h"
+#include "platform/xpm_sim.h"
+#include "tests/support/runtime_fixture.h"
+#include "units/SkinBin/Wrapper.h"
+
+namespace SkinBinTests {
+
+inline XString S(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
+
+inline std::string A(XString text) {
+  if (!text) return "";
+  std::string out;
+  for (const XChar* c = text; *c; ++c) out += static_cast<char>(*c);
+  return out;
+}
+
+class SkinBinTest : public TestSupport::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-skinbin-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    TV_SetSetRoot(root_.c_str());
+    char error[256] = "";
+    ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
+    ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
+    XPMSIM_Reset3D();
+    XPMSIM_SetReportSink(nullptr, nullptr);
+    EwSetCollectorStress(1);
+  }
+  void TearDown() override {
+    for (XObject* object : locked_) EwUnlockObject(object);
+    RuntimeTest::TearDown();
+    TV_SetSetRoot(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  template <class T>
+  T* Keep(T* object) {
+    EwLockObject(object);
+    locked_.push_back(object);
+    return object;
+  }
+  SkinBin::Wrapper* NewWrapper(bool withStore) {
+    auto* wrapper = Keep(Ew::New<SkinBin::Wrapper>());
+    wrapper->Initialize();
+    if (withStore) {
+      auto* store = Ew::New<PersistentData::PersistentData>();
+      store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
+      wrapper->PersistentData = store;
+    }
+    return wrapper;
+  }
+  static std::vector<std::string> CallsOf(const std::string& function) {
+    std::vector<std::string> found;
+    char line[512];
+    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i) {
+      std::string call = line;
+      if (call.compare(0, function.size() + 1, function + "(") == 0) found.push_back(call.substr(0, call.find(" = ")));
+    }
+    return found;
+  }
+
+ private:
+  std::string root_;
+  std::vector<XObject*> locked_;
+};
+
+}  // namespace SkinBinTests

@@ -1,0 +1,55 @@
+// What the product agents need to know about the open screens. The widget
+// manager and the pop-up subsystem live in later units; they register these
+// answers (tests register their own), so the agents stay below them.
+#pragma once
+
+#include "runtime/ewrt.h"
+#include "units/Structures/Records.h"
+
+namespace SkinBin {
+
+// Window ids the product looks for.
+inline constexpr int32_t WIN_ID_DirectMessageBar = 0x2000009;
+inline constexpr int32_t WIN_ID_InfoBanner = 0x2000008;
+inline constexpr int32_t WIN_ID_ChannelEntry = 0x200000C;
+inline constexpr int32_t WIN_ID_MuteBar = 0x2000010;
+inline constexpr int32_t WIN_ID_PhotoSingleView = 0x12000032;
+inline constexpr int32_t WIN_ID_PhotoSingleViewDMR = 0x12000033;
+inline constexpr int32_t WIN_ID_MoviePlayer = 0x12000035;
+inline constexpr int32_t WIN_ID_MoviePlayerDMR = 0x12000036;
+
+// Message ids and message-bar types the product sends.
+inline constexpr int32_t MSG_EVENT_CACHED = 0x1F0004;
+inline constexpr int32_t MSG_SHOW_MESSAGE = 0x1F000E;
+inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
+inline constexpr int32_t DirectMsgTypeNotAvailable = 4;
+inline constexpr int32_t DirectMsgTypePallix = 5;
+inline constexpr int32_t DirectMsgTypeSleepTimer = 6;
+inline constexpr int32_t DirectMsgType3DDetected = 8;
+inline constexpr int32_t DirectMsgTypeNoSignalTimer = 10;
+inline constexpr int32_t DirectMsgTypeAutoPowerTimer = 11;
+inline constexpr int32_t DirectMsgTypeOnTimerShutdown = 12;
+inline constexpr int32_t DirectMsgTypeYahooWarning = 33;
+
+struct ScreenQueries {
+  // Whether the widget manager has an open form other than / among the ids.
+  bool (*HasWidgetExcept)(XObject* widgetManager, Structures::ArrayInt* ids) = nullptr;
+  bool (*HasWidget)(XObject* widgetManager, Structures::ArrayInt* ids) = nullptr;
+  bool (*HasWidgetInGroup)(XObject* widgetManager, int32_t group) = nullptr;
+  // The channel entry is open and the user is still typing a number.
+  bool (*IsChannelEntryTyping)(XObject* widgetManager) = nullptr;
+  // The info banner is open because the INFO key was pressed.
+  bool (*IsInfoBannerFromKey)(XObject* widgetManager) = nullptr;
+  // The type the direct message bar shows; -1 while it is closed.
+  int32_t (*DirectMessageType)(XObject* widgetManager) = nullptr;
+  // The class of the pop-up subsystem's forms.
+  XClass PopupSystemClass = nullptr;
+};
+
+void SetScreenQueries(const ScreenQueries& queries);
+const ScreenQueries& GetScreenQueries();
+
+// A new list of window ids.
+Structures::ArrayInt* NewIdList(std::initializer_list<int32_t> ids);
+
+}  // namespace SkinBin

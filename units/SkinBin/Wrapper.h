@@ -1,0 +1,121 @@
+// The product binding of the device interface: the product's settings, the
+// input names, the viewing history, the 3D state, the text helpers of the
+// screens and the product's channel and source switches.
+#pragma once
+
+#include "units/PersistentData/PersistentData.h"
+#include "units/SkinBin/ChannelList.h"
+#include "units/SkinBin/HistoryAgent.h"
+#include "units/SkinBin/Records.h"
+#include "units/SkinBin/Setup3D.h"
+#include "units/Wrapper/Wrapper.h"
+
+namespace SkinBin {
+
+class EventAgent;
+
+class Wrapper : public ::Wrapper::Wrapper {
+  EW_CLASS()
+ public:
+  static constexpr int32_t SourceCount = 30;
+
+  Wrapper(XObject* link = nullptr, XHandle argument = 0);
+
+  // Replaced operations of the base.
+  int32_t SetSource(int32_t window, int32_t source) override;
+  int32_t SetLastChannel() override;
+  Structures::VirtualChannel* GetNextChannel(int32_t ring, int32_t major, int32_t minor) override;
+  Structures::VirtualChannel* GetPrevChannel(int32_t ring, int32_t major, int32_t minor) override;
+  int32_t GetNumChannelsInRing(int32_t ring) override;
+  void OnSetVolume(int32_t value) override;
+  void OnSetAntCableIn(int32_t medium) override;
+  int32_t SetChannelApi(int32_t window, int32_t major, int32_t minor) override;
+  bool ResetLastChannel() override;
+
+  int32_t CableOnOffTuning();
+  void ResumeSignalEvent();
+
+  // Rating, failure, resolution, channel-number and source texts.
+  static int32_t GetUsRatingIndex(int32_t word);
+  static XString GetUsRatingName(int32_t index);
+  static int32_t GetUsTVContent(int32_t word, XString letter);
+  static XString GetUsRatingText(int32_t word);
+  static int32_t GetCanRatingIndex(int32_t code);
+  static XString GetCanRatingText(int32_t code);
+  static XString GetCanRatingName(int32_t code);
+  static XString GetFailReasonString(int32_t code);
+  static XString GetResolutionString(Structures::VideoContentInfo* info);
+  XString GetVGAInfo(Structures::VideoContentInfo* info);
+  static XString GetChannelNumberStr(bool digital, int32_t major, int32_t minor);
+  XString GetSourceName(int32_t id) const;
+  bool IsHDMIAvMuted();
+  static int32_t GetExtSourceId() { return 22; }
+
+  // Channel-browser lists, inputs and channels.
+  void SetCBListStatus(int32_t list, bool on);
+  bool IsCBListEnabled(int32_t list);
+  int32_t GetCBListsNum();
+  void OnSetHistoryList(int32_t on);
+  int32_t OnGetHistoryList();
+  void OnSetAntCableList(int32_t on);
+  int32_t OnGetAntCableList();
+  void OnSetInputsList(int32_t on);
+  int32_t OnGetInputsList();
+  void OnSetFavoritesList(int32_t on);
+  int32_t OnGetFavoritesList();
+  void OnSetUlmarLinkList(int32_t on);
+  int32_t OnGetUlmarLinkList();
+  void OnSetCurrentCBList(int32_t list);
+  int32_t OnGetCurrentCBList();
+  void SetSourceDisable(int32_t id, int32_t value);
+  int32_t GetSourceDisableValue(int32_t id);
+  bool GetSourceDisable(int32_t id) { return GetSourceDisableValue(id) != 0; }
+  void SetSourceLabel(int32_t id, XString text);
+  XString GetSourceLabel(int32_t id);
+  void SetSourceCustomLabel(int32_t id, XString text);
+  XString GetSourceCustomLabel(int32_t id);
+  int32_t GetValidSourceNum() { return GetNumSources(); }
+  bool IsAudioSelectedSource(int32_t id) const;
+  Structures::ChannelData* GetChannelInfo(int32_t major, int32_t minor);
+  XString VerifySingleDigitChannel(int32_t number, bool flag);
+  void OnSetChannelTuningMode(int32_t mode);
+  int32_t OnGetChannelTuningMode();
+
+  // Fields, in declaration order.
+  bool IsInDmrPlay = false, IsSlideshow = false;
+  bool IsFrozenRequest = false;  // the freeze last requested
+  bool InCriticalSection = false;
+  bool TV101Active = true;
+  bool NetAppRunning = false;
+  bool IsMediaRenderInstallation = false, StartDemo = false;
+  bool LumivoRunning = false;
+  bool IsTuningChannel = false;
+  bool RetailMode = false, TVForceOn = false;
+  uint16_t SeriesType = 4;
+  Ew::Ref<ChannelListData> ChannelList;
+  Ew::Ref<::PersistentData::PersistentData> PersistentData;
+  Ew::Ref<::SkinBin::EventAgent> EventAgent;
+  int32_t TVAgingMode = 0, HistoryList = 0, AntCableList = 0, InputsList = 0, FavoritesList = 0,
+          UlmarLinkList = 0, RearSharedAudio = 0, SideSharedAudio = 0, ChannelTuningMode = 0;
+  Ew::String SourceNames[SourceCount];
+  Ew::Ref<Structures::VirtualChannel> ReturnPoint;
+  int32_t CurrentCBList = 0;
+  HistoryAgent History{this, 0};
+  Setup3D ThreeDState{this, 0};
+  int32_t Remain3DContinualTime = 0;
+  Ew::String FactoryMode;
+  Ew::Ref<DB_ScheduledInfo> ScheduledRecordList;
+  Ew::Ref<DB_RecordedInfo> RecordedShowsList;
+  Ew::Ref<ChannelListData> TimerChannelList;
+  Ew::Ref<DB_RecordPlaybackInfo> RecordPlaybackList;
+
+ protected:
+  // The persistent store, null before the root has linked it.
+  ::PersistentData::PersistentData* Store() const { return PersistentData; }
+  void ReLockParental();
+  Structures::HistoryInfo* NewChannelEntry(int32_t kind, int32_t source, int32_t major, int32_t minor);
+  void AddSourceHistory(int32_t source);
+  void Clear3DState(bool apply);
+};
+
+}  // namespace SkinBin
