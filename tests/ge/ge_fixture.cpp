@@ -1,5 +1,7 @@
 #include "tests/ge/ge_fixture.h"
 
+#include "tests/support/reference_image.h"
+
 #include <cstdlib>
 #include <directfb.h>
 
@@ -32,43 +34,7 @@ uint32_t PixelAt(GenBitmap* bitmap, int32_t x, int32_t y) {
 void SetPixel(GenBitmap* bitmap, int32_t x, int32_t y, uint32_t color) { GenDrawPixel(bitmap, nullptr, color, x, y, 0); }
 
 ::testing::AssertionResult MatchesReference(GenBitmap* bitmap, const std::string& name, int tolerance) {
-  Gen::Image actual;
-  if (!Gen::ReadBitmap(bitmap, &actual)) return ::testing::AssertionFailure() << "cannot read the bitmap";
-  std::string reference = std::string(TV_GE_REFERENCE_DIR) + "/" + name + ".png";
-  const char* update = std::getenv("TV_UPDATE_REFERENCES");
-  if (update && *update == '1') {
-    std::string error;
-    if (!Gen::WritePng(actual, reference, &error)) return ::testing::AssertionFailure() << error;
-    return ::testing::AssertionSuccess();
-  }
-  Gen::Image expected;
-  std::string error;
-  bool same = Gen::ReadPng(reference, &expected, &error) && expected.Width == actual.Width &&
-              expected.Height == actual.Height;
-  int worst = same ? 0 : 255;
-  Gen::Image diff;
-  diff.Width = actual.Width;
-  diff.Height = actual.Height;
-  diff.Pixels.assign(actual.Pixels.size(), 0xFF000000u);
-  if (same) {
-    for (size_t i = 0; i < actual.Pixels.size(); ++i) {
-      int pixelWorst = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        int a = static_cast<int>((actual.Pixels[i] >> shift) & 0xFF);
-        int e = static_cast<int>((expected.Pixels[i] >> shift) & 0xFF);
-        pixelWorst = std::max(pixelWorst, std::abs(a - e));
-      }
-      worst = std::max(worst, pixelWorst);
-      if (pixelWorst > tolerance) diff.Pixels[i] = 0xFFFF0000u;
-      else if (pixelWorst > 0) diff.Pixels[i] = 0xFF404000u;
-    }
-  }
-  if (worst <= tolerance) return ::testing::AssertionSuccess();
-  Gen::WritePng(actual, name + ".actual.png");
-  if (same) Gen::WritePng(diff, name + ".diff.png");
-  return ::testing::AssertionFailure() << name << " differs from its reference (largest channel difference " << worst
-                                       << (error.empty() ? "" : ", " + error) << "); see " << name
-                                       << ".actual.png and " << name << ".diff.png";
+  return TestSupport::MatchesReference(bitmap, TV_GE_REFERENCE_DIR, name, tolerance);
 }
 
 void EngineTest::SetUp() {
@@ -102,9 +68,3 @@ GenFont* EngineTest::Font(const GenFontResource& resource) {
 }
 
 }  // namespace GeTest
-
-// DirectFB keeps its process-wide state (modules, arenas, reactors) until the
-// process ends; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
-}

@@ -1,0 +1,53 @@
+#include "tests/support/reference_image.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "ge/GenScreenshot.h"
+
+namespace TestSupport {
+
+::testing::AssertionResult MatchesReference(GenBitmap* bitmap, const std::string& directory, const std::string& name,
+                                            int tolerance) {
+  Gen::Image actual;
+  if (!Gen::ReadBitmap(bitmap, &actual)) return ::testing::AssertionFailure() << "cannot read the bitmap";
+  std::string reference = directory + "/" + name + ".png";
+  const char* update = std::getenv("TV_UPDATE_REFERENCES");
+  if (update && *update == '1') {
+    std::string error;
+    if (!Gen::WritePng(actual, reference, &error)) return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
+  }
+  Gen::Image expected;
+  std::string error;
+  bool sameSize = Gen::ReadPng(reference, &expected, &error) && expected.Width == actual.Width &&
+                  expected.Height == actual.Height;
+  int worst = sameSize ? 0 : 255;
+  Gen::Image diff = actual;
+  if (sameSize) {
+    for (size_t i = 0; i < actual.Pixels.size(); ++i) {
+      int pixelWorst = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        int a = static_cast<int>((actual.Pixels[i] >> shift) & 0xFF);
+        int e = static_cast<int>((expected.Pixels[i] >> shift) & 0xFF);
+        pixelWorst = std::max(pixelWorst, std::abs(a - e));
+      }
+      worst = std::max(worst, pixelWorst);
+      diff.Pixels[i] = pixelWorst > tolerance ? 0xFFFF0000u : pixelWorst > 0 ? 0xFF404000u : 0xFF000000u;
+    }
+  }
+  if (worst <= tolerance) return ::testing::AssertionSuccess();
+  Gen::WritePng(actual, name + ".actual.png");
+  if (sameSize) Gen::WritePng(diff, name + ".diff.png");
+  return ::testing::AssertionFailure() << name << " differs from its reference by up to " << worst
+                                       << (error.empty() ? "" : " (" + error + ")") << "; see " << name
+                                       << ".actual.png and " << name << ".diff.png";
+}
+
+}  // namespace TestSupport
+
+// DirectFB keeps its own process-wide state (modules, threads, the fusion
+// world) until exit; those are not leaks of the code under test.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
+}

@@ -1,0 +1,18 @@
+// Comparison of a rendered bitmap with a reference PNG kept in the repository.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ge/ge.h"
+
+namespace TestSupport {
+
+// Compares the bitmap with <directory>/<name>.png, allowing `tolerance` per
+// channel. On a mismatch writes <name>.actual.png and <name>.diff.png into the
+// test's working folder. TV_UPDATE_REFERENCES=1 rewrites the reference.
+::testing::AssertionResult MatchesReference(GenBitmap* bitmap, const std::string& directory, const std::string& name,
+                                            int tolerance);
+
+}  // namespace TestSupport
