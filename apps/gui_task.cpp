@@ -207,7 +207,7 @@ void ew_task(void*) {
   BKNI_CreateMutex(&update_mutex);
 
   if (IDirectFBWindow* window = VekoMainWindow) {
-    if (!start_window_keys(window)) print("ew_task: the window's keys cannot be read\n");
+    if (!start_window_keys()) print("ew_task: the window's keys cannot be read\n");
     DFBWindowID id = 0;
     window->GetID(window, &id);
     TVSM_RegisterWindowID(1, id);

@@ -31,17 +31,16 @@ constexpr KeyPlace kLayout[] = {
     {DIKS_F8, 258},          {DIKS_F9, 259},          {DIKS_F10, 260},        {DIKS_F11, 261},
 };
 
-IDirectFBWindow* attached_window = nullptr;
 IDirectFBEventBuffer* key_buffer = nullptr;
 MPLCore_ThreadHandle reader = nullptr;
 std::atomic<bool> stopping{false};
 
-void post_key(const DFBWindowEvent& event) {
-  int raw_code = raw_code_of_window_key(event.key_symbol);
+void post_key(DFBInputDeviceKeySymbol symbol, bool pressed) {
+  int raw_code = raw_code_of_window_key(symbol);
   if (raw_code < 0) return;
-  // Stamped on arrival with the monotonic clock: the window's own time
-  // stamp is wall-clock time, which may jump.
-  KeyInput key{raw_code, event.type == DWET_KEYDOWN, MPLCore_MonotonicMicros()};
+  // Stamped on arrival with the monotonic clock: DirectFB's own time stamp
+  // is wall-clock time, which may jump.
+  KeyInput key{raw_code, pressed, MPLCore_MonotonicMicros()};
   if (auto buffer = current_event_buffer()) buffer->post(GuiEvent{GuiEvent::Type::kKey, nullptr, key, nullptr});
 }
 
@@ -50,10 +49,7 @@ void read_window_keys(void* argument) {
   while (!stopping.load()) {
     buffer->WaitForEvent(buffer);
     DFBEvent event;
-    while (!stopping.load() && buffer->GetEvent(buffer, &event) == DFB_OK) {
-      if (event.clazz != DFEC_WINDOW) continue;
-      if (event.window.type == DWET_KEYDOWN || event.window.type == DWET_KEYUP) post_key(event.window);
-    }
+    while (!stopping.load() && buffer->GetEvent(buffer, &event) == DFB_OK) handle_keyboard_event(event);
   }
 }
 
@@ -65,18 +61,16 @@ int raw_code_of_window_key(DFBInputDeviceKeySymbol symbol) {
   return -1;
 }
 
-bool start_window_keys(IDirectFBWindow* window) {
+bool start_window_keys() {
   IDirectFB* dfb = GCM_GetDirectFB();
-  if (window == nullptr || dfb == nullptr || reader != nullptr) return false;
+  if (dfb == nullptr || reader != nullptr) return false;
+  // The keyboard's events rather than the window's: attaching a buffer to
+  // each round's window and detaching it again makes DirectFB's window
+  // release fault, and the GUI window is the only window of the set.
   IDirectFBEventBuffer* buffer = nullptr;
-  if (dfb->CreateEventBuffer(dfb, &buffer) != DFB_OK) return false;
-  if (window->AttachEventBuffer(window, buffer) != DFB_OK) {
-    buffer->Release(buffer);
-    return false;
-  }
+  if (dfb->CreateInputEventBuffer(dfb, DICAPS_KEYS, DFB_FALSE, &buffer) != DFB_OK) return false;
   stopping.store(false);
   key_buffer = buffer;
-  attached_window = window;
   reader = MPLCore_ThreadCreateNamed("window_keys", 70, read_window_keys, buffer);
   if (reader == nullptr) {
     stop_window_keys();
@@ -87,18 +81,24 @@ bool start_window_keys(IDirectFBWindow* window) {
 
 void stop_window_keys() {
   if (key_buffer == nullptr) return;
-  stopping.store(true);
-  // An event stays in the buffer until read, so unlike a wake-up it cannot
-  // be missed by a reader that is just about to wait.
-  DFBEvent wake{};
-  wake.clazz = DFEC_USER;
-  key_buffer->PostEvent(key_buffer, &wake);
-  if (reader != nullptr) MPLCore_ThreadJoin(reader);
-  reader = nullptr;
-  attached_window->DetachEventBuffer(attached_window, key_buffer);
+  if (reader != nullptr) {
+    stopping.store(true);
+    // An event stays in the buffer until read, so unlike a wake-up it cannot
+    // be missed by a reader that is just about to wait.
+    DFBEvent wake{};
+    wake.clazz = DFEC_USER;
+    key_buffer->PostEvent(key_buffer, &wake);
+    MPLCore_ThreadJoin(reader);
+    reader = nullptr;
+  }
   key_buffer->Release(key_buffer);
   key_buffer = nullptr;
-  attached_window = nullptr;
+}
+
+void handle_keyboard_event(const DFBEvent& event) {
+  if (event.clazz != DFEC_INPUT) return;
+  if (event.input.type == DIET_KEYPRESS || event.input.type == DIET_KEYRELEASE)
+    post_key(event.input.key_symbol, event.input.type == DIET_KEYPRESS);
 }
 
 }  // namespace shell

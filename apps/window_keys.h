@@ -1,7 +1,7 @@
-// Keys of this machine: the GUI window's keyboard events (under X11) stand
+// Keys of this machine: the keyboard of the GUI window (under X11) stands
 // for the remote control and the front panel. One layout maps PC keys onto
-// raw remote and front-panel codes; a task reads the window's DirectFB event
-// buffer and puts each mapped key into the GUI task's event buffer.
+// raw remote and front-panel codes; a task reads DirectFB's key events and
+// puts each mapped key into the GUI task's event buffer.
 //
 // Layout: arrows UP/DOWN/LEFT/RIGHT, Enter OK, Escape EXIT, Backspace BACK,
 // M MENU, 0-9 digits, '.' DOT, PageUp/PageDown CH+/CH-, '+' or '=' VOL+,
@@ -18,10 +18,13 @@ namespace shell {
 // has no place in the layout.
 int raw_code_of_window_key(DFBInputDeviceKeySymbol symbol);
 
-// Attaches an event buffer of the DirectFB instance to the window and starts
-// the task that reads it; false (nothing started) when that fails.
-bool start_window_keys(IDirectFBWindow* window);
-// Ends the task and detaches and releases the buffer.
+// Starts the task that reads the keyboard's DirectFB events (those the GUI
+// window receives under X11); false (nothing started) when that fails.
+bool start_window_keys();
+// Ends the task and releases its buffer.
 void stop_window_keys();
+// One event of the keyboard: a mapped key press or release goes to the GUI
+// task's event buffer, everything else is dropped.
+void handle_keyboard_event(const DFBEvent& event);
 
 }  // namespace shell

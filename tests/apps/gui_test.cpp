@@ -256,25 +256,26 @@ TEST(WindowKeyLayout, PcKeysStandForRemoteAndFrontPanelKeys) {
   for (const Place& place : places) EXPECT_EQ(shell::raw_code_of_window_key(place.symbol), place.raw_code);
 }
 
-TEST_F(AppTest, KeysOfTheGuiWindowAreDispatchedAsRemoteKeys) {
+TEST_F(AppTest, KeyboardKeysAreDispatchedAsRemoteKeys) {
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
   ASSERT_TRUE(shell::wait_for_gui(5000));
   take_dispatched();
-  IDirectFBWindow* window = VekoMainWindow;
-  ASSERT_NE(window, nullptr);
-  auto send = [window](DFBWindowEventType type, DFBInputDeviceKeySymbol symbol) {
-    DFBWindowEvent event{};
-    event.clazz = DFEC_WINDOW;
-    event.type = type;
-    event.key_symbol = symbol;
-    return window->SendEvent(window, &event);
+  ASSERT_NE(VekoMainWindow, nullptr);
+  auto keyboard = [](DFBInputEventType type, DFBInputDeviceKeySymbol symbol) {
+    DFBEvent event{};
+    event.clazz = DFEC_INPUT;
+    event.input.type = type;
+    event.input.flags = DIEF_KEYSYMBOL;
+    event.input.key_symbol = symbol;
+    shell::handle_keyboard_event(event);
   };
-  ASSERT_EQ(send(DWET_KEYUP, DIKS_PAGE_UP), DFB_OK);
-  ASSERT_EQ(send(DWET_KEYDOWN, DIKS_SMALL_Z), DFB_OK);
-  ASSERT_EQ(send(DWET_KEYDOWN, DIKS_PAGE_UP), DFB_OK);
-  ASSERT_EQ(send(DWET_KEYDOWN, DIKS_F10), DFB_OK);
+  keyboard(DIET_KEYRELEASE, DIKS_PAGE_UP);
+  keyboard(DIET_KEYPRESS, DIKS_SMALL_Z);
+  keyboard(DIET_AXISMOTION, DIKS_PAGE_UP);
+  keyboard(DIET_KEYPRESS, DIKS_PAGE_UP);
+  keyboard(DIET_KEYPRESS, DIKS_F10);
   std::vector<std::string> seen;
   ASSERT_TRUE(eventually([&] {
     for (std::string& line : take_dispatched()) seen.push_back(std::move(line));
@@ -402,4 +403,14 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
 // process ends; that is not a leak of ours.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
+}
+
+// DirectFB's libraries are not instrumented: ThreadSanitizer sees their
+// locks but not the accesses they order, and takes the library's static
+// mutexes, its lock order and its own threads for faults of the program.
+extern "C" const char* __tsan_default_suppressions() {
+  return "mutex:libdirect-1.7.so\n"
+         "deadlock:libdirect-1.7.so\n"
+         "race:libdirect-1.7.so\n"
+         "thread:libdirect-1.7.so\n";
 }
