@@ -24,6 +24,7 @@ constexpr int kKeyHandledTimeoutMs = 2000;
 constexpr int kScreenshotTimeoutMs = 5000;
 constexpr long kLongestSleepMs = 600000;
 constexpr std::size_t kLongestLine = 4096;
+constexpr int kGuiStartTimeoutMs = 15000;
 
 // Completion shared by the console and the GUI thread; either may be the
 // last to let go of it.
@@ -111,6 +112,16 @@ void press_and_wait(int raw_code, std::FILE* out) {
 
 void console_task(void*) { run_console(stdin, stdout); }
 
+// Lines that reach the GUI wait until a GUI task runs (the console starts
+// with the process, before the first start sequence).
+bool gui_running(int timeout_ms) {
+  for (int waited = 0; root_object() == nullptr || !current_event_buffer(); waited += 10) {
+    if (waited >= timeout_ms) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool wait_for_gui(int timeout_ms) {
@@ -139,6 +150,8 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
   if (line.empty() || line[0] == '#') return true;
   std::string argument;
   long number = 0;
+  bool needs_gui = line != "terminate" && line.rfind("sleep ", 0) != 0;
+  if (needs_gui && !gui_running(kGuiStartTimeoutMs)) std::fprintf(out, "console: no GUI task is running\n");
   if (line == "terminate") {
     std::fprintf(out, "console: terminate\n");
     std::fflush(out);

@@ -407,10 +407,13 @@ extern "C" const char* __lsan_default_suppressions() {
 
 // DirectFB's libraries are not instrumented: ThreadSanitizer sees their
 // locks but not the accesses they order, and takes the library's static
-// mutexes, its lock order and its own threads for faults of the program.
+// mutexes, its lock order, its own threads and its exit-time clean-up
+// (which frees what its dispatch thread still waits on) for faults of the
+// program.
 extern "C" const char* __tsan_default_suppressions() {
   return "mutex:libdirect-1.7.so\n"
          "deadlock:libdirect-1.7.so\n"
          "race:libdirect-1.7.so\n"
-         "thread:libdirect-1.7.so\n";
+         "thread:libdirect-1.7.so\n"
+         "race:libfusion-1.7.so\n";
 }
