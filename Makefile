@@ -35,9 +35,11 @@ test: test-normal test-san
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
+# Runs from the build directory, where fonts/ lies beside apps/; the
+# simulated set keeps its state in a folder there. A window under X when
+# DISPLAY is set, headless otherwise; standard input is the console.
 run: build
-	@if [ -x $(BUILD)/apps/tvapp ]; then cd $(BUILD)/apps && ./tvapp; \
-	 else echo "The application shell is not built yet."; exit 1; fi
+	@cd $(BUILD) && ./apps/tvapp
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD)

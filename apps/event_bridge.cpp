@@ -31,8 +31,10 @@ struct EventBuffer::State {
 EventBuffer::EventBuffer(std::size_t capacity) : state_(new State) { state_->capacity = capacity; }
 
 EventBuffer::~EventBuffer() {
-  for (GuiEvent& event : state_->events)
+  for (GuiEvent& event : state_->events) {
     if (event.type == GuiEvent::Type::kRecord) free_record(event.record);
+    if (event.type == GuiEvent::Type::kRequest) delete event.request;
+  }
 }
 
 std::uint32_t EventBuffer::post(const GuiEvent& event) {
@@ -268,12 +270,12 @@ void set_network_status_listener(void (*listener)(std::uint16_t)) { network_list
 int post_xpm_event(PostedRecord* record) {
   auto buffer = current_event_buffer();
   if (!buffer || record == nullptr) return 1;
-  return buffer->post(GuiEvent{GuiEvent::Type::kRecord, record, {}}) == MPLCORE_QUEUE_OK ? 0 : 1;
+  return buffer->post(GuiEvent{GuiEvent::Type::kRecord, record, {}, nullptr}) == MPLCORE_QUEUE_OK ? 0 : 1;
 }
 
 bool post_internal(PostedRecord* record, const char* who) {
   auto buffer = current_event_buffer();
-  std::uint32_t result = buffer ? buffer->post(GuiEvent{GuiEvent::Type::kRecord, record, {}}) : MPLCORE_QUEUE_INVALID;
+  std::uint32_t result = buffer ? buffer->post(GuiEvent{GuiEvent::Type::kRecord, record, {}, nullptr}) : MPLCORE_QUEUE_INVALID;
   if (result == MPLCORE_QUEUE_OK) return true;
   print("%s: MPLCore_QueuePost = 0x%08X Failed\n", who, result);
   free_record(record);
@@ -316,7 +318,7 @@ void xpmEventCallback(std::uint32_t cookie, std::uint32_t kind, const void* data
     if (pairs != 0) std::memcpy(bytes + 32, &kScanPairsOffset, sizeof kScanPairsOffset);
   }
   auto buffer = current_event_buffer();
-  std::uint32_t result = buffer ? buffer->post(GuiEvent{GuiEvent::Type::kRecord, record, {}}) : MPLCORE_QUEUE_INVALID;
+  std::uint32_t result = buffer ? buffer->post(GuiEvent{GuiEvent::Type::kRecord, record, {}, nullptr}) : MPLCORE_QUEUE_INVALID;
   if (result != MPLCORE_QUEUE_OK) {
     print("xpmEventCallback: MPLCore_QueuePost = 0x%08X Failed\n", result);
     free_record(record);
@@ -398,15 +400,33 @@ void handle_key_event(const KeyInput& key) {
 bool handleEvent(EventBuffer& buffer, int timeout_ms) {
   GuiEvent event{};
   if (!buffer.wait(timeout_ms, &event)) return false;
-  if (event.type == GuiEvent::Type::kRecord) {
-    if (event.record != nullptr) {
-      ew_xpmEventCallback(*event.record);
-      free_record(event.record);
-    }
-  } else {
-    handle_key_event(event.key);
+  switch (event.type) {
+    case GuiEvent::Type::kRecord:
+      if (event.record != nullptr) {
+        ew_xpmEventCallback(*event.record);
+        free_record(event.record);
+      }
+      break;
+    case GuiEvent::Type::kKey:
+      handle_key_event(event.key);
+      break;
+    case GuiEvent::Type::kRequest:
+      if (event.request != nullptr) {
+        event.request->run();
+        delete event.request;
+      }
+      break;
   }
   return true;
+}
+
+bool post_gui_request(GuiRequest* request) {
+  if (request == nullptr) return false;
+  auto buffer = current_event_buffer();
+  if (buffer && buffer->post(GuiEvent{GuiEvent::Type::kRequest, nullptr, {}, request}) == MPLCORE_QUEUE_OK)
+    return true;
+  delete request;
+  return false;
 }
 
 int SendAppPlayerNotifyMsg(int number) {

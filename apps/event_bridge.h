@@ -13,11 +13,23 @@
 
 namespace shell {
 
-// One entry of the GUI task's event buffer: a posted record or a window key.
+// Work that another thread hands to the GUI thread through the event buffer,
+// in order with the records and keys before it (the console's screenshots
+// and its pacing of scripted keys). Run once on the GUI thread, or dropped
+// unrun with the buffer; deleted either way.
+class GuiRequest {
+ public:
+  virtual ~GuiRequest() = default;
+  virtual void run() = 0;
+};
+
+// One entry of the GUI task's event buffer: a posted record, a window key or
+// a request.
 struct GuiEvent {
-  enum class Type { kRecord, kKey } type;
+  enum class Type { kRecord, kKey, kRequest } type;
   PostedRecord* record;  // owned by the entry for kRecord
   KeyInput key;
+  GuiRequest* request = nullptr;  // owned by the entry for kRequest
 };
 
 // The GUI task's event buffer: bounded, many posters, one reader.
@@ -75,6 +87,8 @@ void ew_xpmEventCallback(const PostedRecord& record);
 void handle_key_event(const KeyInput& key);
 // Waits for at most one event and handles it; false when none came.
 bool handleEvent(EventBuffer& buffer, int timeout_ms);
+// Hands a request to the running GUI task; false (request deleted) without one.
+bool post_gui_request(GuiRequest* request);
 
 // Listener for network state changes (the media library's), low 16 bits of the state.
 void set_network_status_listener(void (*listener)(std::uint16_t state));

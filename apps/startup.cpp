@@ -66,7 +66,7 @@ void raise_stack_limit() {
 
 void forward_key(void*, int raw_code, int pressed, std::uint64_t timestamp_us) {
   if (auto buffer = current_event_buffer())
-    buffer->post(GuiEvent{GuiEvent::Type::kKey, nullptr, KeyInput{raw_code, pressed != 0, timestamp_us}});
+    buffer->post(GuiEvent{GuiEvent::Type::kKey, nullptr, KeyInput{raw_code, pressed != 0, timestamp_us}, nullptr});
 }
 
 void free_queued_command(void* message) { free_record(static_cast<PostedRecord*>(message)); }

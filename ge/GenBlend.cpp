@@ -9,7 +9,7 @@ namespace {
 // Straight-alpha source over the destination, two colour channels per
 // multiply; written without branches so that the compiler vectorises it, with
 // a wider variant where the processor has 32-bit vector multiplies.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t count, uint32_t opacity) {

@@ -1,0 +1,35 @@
+// The console on standard input: the host-link key parser's key names, one
+// a line, and a few commands, so that the application can be driven from a
+// terminal or a script.
+//
+//   <key name>           presses a remote key ("ok", "u", "d", "menu", "chup" ...)
+//   key <raw code>       presses any raw remote or front-panel code
+//   screenshot <file>    writes the screen as PNG once the keys before it are shown
+//   sleep <ms>           waits
+//   terminate            the service manager's terminate: the application stops
+//
+// Blank lines and lines starting with '#' are skipped. Each key is handled
+// by the GUI before the next line is read, so scripted keys never age.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace shell {
+
+// Handles one console line; false when the console is to end (terminate).
+// Messages go to `out`.
+bool console_line(const std::string& line, std::FILE* out);
+// Reads lines until the end of the input or terminate.
+void run_console(std::FILE* input, std::FILE* out);
+// Starts a task that runs the console on standard input.
+bool start_console();
+
+// Writes a PNG of the GUI window after the next redraw; false with a reason
+// when there is no GUI task, no window, or the file cannot be written.
+bool take_screenshot(const std::string& path, std::string* error);
+// Returns once the GUI task handled everything posted before (at most
+// `timeout_ms`); false on time-out or without a GUI task.
+bool wait_for_gui(int timeout_ms);
+
+}  // namespace shell

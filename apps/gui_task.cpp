@@ -1,0 +1,242 @@
+#include "apps/gui_task.h"
+
+#include <directfb.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "apps/commands.h"
+#include "apps/event_objects.h"
+#include "apps/gui_lock.h"
+#include "apps/root_binding.h"
+#include "apps/shell_flags.h"
+#include "apps/shell_trace.h"
+#include "apps/startup.h"
+#include "apps/window_keys.h"
+#include "ge/GenBitmap.h"
+#include "ge/GenFont.h"
+#include "platform/bkni.h"
+#include "platform/tvsm.h"
+#include "platform/xpm.h"
+#include "runtime/ewdebug.h"
+#include "runtime/ewslot.h"
+#include "runtime/ewtimer.h"
+#include "units/Core/Geometry.h"
+#include "units/Core/Root.h"
+#include "units/Graphics/Canvas.h"
+
+namespace shell {
+
+std::atomic<int> First_Blit{0};
+std::atomic<int> update_time{0};
+
+namespace {
+
+constexpr XPoint kScreenSize{960, 540};
+constexpr std::uint32_t kGlyphCacheSize = 20000;
+constexpr int kBusyWaitMs = 10;
+constexpr int kTimerWaitMs = 500;
+constexpr int kIdleWaitMs = 1000;
+constexpr std::int32_t kNoTimer = 0x7FFFFFFF;
+constexpr std::uint32_t App_GFX_Handle = 0;
+
+std::atomic<Core::Root*> current_root{nullptr};
+std::atomic<DispatchObserver> dispatch_observer{nullptr};
+std::atomic<FlipObserver> flip_observer{nullptr};
+
+// The update record: the window surface, the origin of the last redrawn
+// area and whether it still has to be flipped.
+struct UpdateRecord {
+  GenBitmap* surface = nullptr;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  bool dirty = false;
+  XRect area{{0, 0}, {0, 0}};
+};
+struct FlipClip {
+  std::int16_t x, y, width, height;
+  std::int32_t reserved;
+};
+UpdateRecord App_Surf;
+FlipClip clip{0, 0, 0, 0, 0};
+BKNI_MutexHandle update_mutex = nullptr;
+
+// Work that waits for the end of the next redraw (GUI thread only).
+std::vector<std::function<void()>> after_redraw;
+
+void register_font_file() {
+  char directory[192];
+  char path[256];
+  if (getcwd(directory, sizeof directory) == nullptr) {
+    print("ew_task: the working directory does not fit its buffer; no font file registered\n");
+    return;
+  }
+  int length = std::snprintf(path, sizeof path, "%s/fonts/tt7268m_803.ttf", directory);
+  if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) {
+    print("ew_task: the font path does not fit its buffer; no font file registered\n");
+    return;
+  }
+  GenRegisterFont(path);
+}
+
+void phase_osd_state(Core::Root* root) {
+  int osd = XPM_GetOsdState();
+  int shown = root_has_ui_on_screen(root);
+  if (osd != shown) XPM_SetOsdState(shown);
+}
+
+void phase_wait(EventBuffer& buffer, Core::Root* root) {
+  if (root_animation_active(root) || EwAnyPendingSignals()) {
+    int notified = lastNotified.load();
+    if (notified == 2 || notified == 0) lastNotified.store(1);
+    handleEvent(buffer, kBusyWaitMs);
+    return;
+  }
+  std::int32_t next_timer = EwNextTimerExpiration();
+  handleCC();
+  handleEvent(buffer, gui_wait_ms(false, next_timer));
+  if (next_timer != kNoTimer) update_time.store(1);
+}
+
+void phase_update(Core::Root* root) {
+  EwProcessTimers();
+  EwProcessSignals();
+  UpdateRoot(root);
+  std::vector<std::function<void()>> work;
+  work.swap(after_redraw);
+  for (auto& job : work) job();
+  EwReclaimMemory();
+}
+
+// One pass of the loop; a phase whose lock cannot be taken ends the pass.
+void run_pass(EventBuffer& buffer, Core::Root* root) {
+  if (!AcquirePslQuonSem()) return;
+  phase_osd_state(root);
+  ReleasePslQuonSem();
+  if (!AcquirePslQuonSem()) return;
+  phase_wait(buffer, root);
+  ReleasePslQuonSem();
+  if (!AcquirePslQuonSem()) return;
+  phase_update(root);
+  ReleasePslQuonSem();
+}
+
+
+}  // namespace
+
+int gui_wait_ms(bool animation_or_signals, std::int32_t next_timer_ms) {
+  if (animation_or_signals) return kBusyWaitMs;
+  if (next_timer_ms == kNoTimer) return kIdleWaitMs;
+  return std::clamp(next_timer_ms, 0, kTimerWaitMs);
+}
+
+XRect grown_flip_area(XRect drawn, std::int32_t screen_height) {
+  if (Core::IsEmpty(drawn)) return XRect{{0, 0}, {0, 0}};
+  XRect area = drawn;
+  if (area.Point1.Y > 0) --area.Point1.Y;
+  if (area.Point2.Y < screen_height) ++area.Point2.Y;
+  return area;
+}
+
+void set_dispatch_observer(DispatchObserver observer) { dispatch_observer.store(observer); }
+void set_flip_observer(FlipObserver observer) { flip_observer.store(observer); }
+
+Core::Root* root_object() { return current_root.load(); }
+
+void run_after_next_redraw(std::function<void()> work) { after_redraw.push_back(std::move(work)); }
+
+void DispatchEvent(Core::Event* event) {
+  if (event == nullptr || !dispatch_allowed()) return;
+  Core::Root* root = current_root.load();
+  if (root == nullptr) return;
+  if (DispatchObserver observer = dispatch_observer.load()) observer(event);
+  CoreGroup__DispatchEvent(root, event);
+}
+
+void handleCC() { gui_caption_arbitration(root_has_ui_on_screen(current_root.load()) != 0); }
+
+void UpdateRoot(Core::Root* root) {
+  if (root == nullptr) return;
+  GenBitmap* bitmap = root->Canvas ? root->Canvas->bitmap : nullptr;
+  IDirectFBSurface* surface = bitmap != nullptr ? bitmap->Surface : nullptr;
+  if (First_Blit.load() == 0) {
+    if (surface != nullptr) {
+      surface->Clear(surface, 0, 0, 0, 0);
+      surface->Flip(surface, nullptr, DSFLIP_NONE);
+    }
+    XPM_RenderClient(App_GFX_Handle, 2);
+    First_Blit.store(1);
+  }
+  if (update_mutex != nullptr) BKNI_AcquireMutex(update_mutex);
+  XRect area = grown_flip_area(root->Update(), Core::RectHeight(root->Bounds));
+  if (!Core::IsEmpty(area)) {
+    clip = FlipClip{static_cast<std::int16_t>(area.Point1.X), static_cast<std::int16_t>(area.Point1.Y),
+                    static_cast<std::int16_t>(Core::RectWidth(area)), static_cast<std::int16_t>(Core::RectHeight(area)),
+                    0};
+    App_Surf.x = area.Point1.X;
+    App_Surf.y = area.Point1.Y;
+    App_Surf.area = area;
+    App_Surf.dirty = true;
+  }
+  if (update_mutex != nullptr) BKNI_ReleaseMutex(update_mutex);
+  if (!App_Surf.dirty) return;
+  if (surface != nullptr) {
+    // Region corners are inclusive.
+    DFBRegion region{App_Surf.area.Point1.X, App_Surf.area.Point1.Y, App_Surf.area.Point2.X - 1,
+                     App_Surf.area.Point2.Y - 1};
+    surface->Flip(surface, &region, DSFLIP_NONE);
+  }
+  App_Surf.dirty = false;
+  XPM_RenderClient(App_GFX_Handle, 1);
+  if (FlipObserver observer = flip_observer.load()) observer(App_Surf.area);
+}
+
+void ew_task(void*) {
+  gui_task_begin();
+  GenInitGlyphCache(kGlyphCacheSize);
+  register_font_file();
+
+  Core::Root* root = create_root(kScreenSize);
+  EwLockObject(root);
+  current_root.store(root);
+  App_Surf = UpdateRecord{};
+  App_Surf.surface = root->Canvas ? root->Canvas->bitmap : nullptr;
+  BKNI_CreateMutex(&update_mutex);
+
+  if (IDirectFBWindow* window = VekoMainWindow) {
+    if (!start_window_keys()) print("ew_task: the window's keys cannot be read\n");
+    DFBWindowID id = 0;
+    window->GetID(window, &id);
+    TVSM_RegisterWindowID(1, id);
+  } else {
+    print("\n   %s:%d Can not create event buffer on  VekoMainWindow!!!!! \n\n", "InitDisplay", __LINE__);
+  }
+  root_set_tv101_state(1);
+
+  std::shared_ptr<EventBuffer> buffer = current_event_buffer();
+  do {
+    run_pass(*buffer, root);
+  } while (g_ewRunning.load() != 0);
+
+  stop_window_keys();
+  after_redraw.clear();
+  current_root.store(nullptr);
+  EwUnlockObject(root);
+  EwReclaimMemory();
+  GenDoneGlyphCache();
+  BKNI_DestroyMutex(update_mutex);
+  update_mutex = nullptr;
+  gui_task_end();
+}
+
+void install_gui_task() {
+  set_event_sink(&gui_event_sink());
+  set_tv101_state_hook(root_set_tv101_state);
+  set_gui_halted_probe(&Ew::Halted);
+  set_gui_task(ew_task);
+}
+
+}  // namespace shell

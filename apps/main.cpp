@@ -1,0 +1,33 @@
+// The application's process entry on the simulated set.
+#include <cstdint>
+
+#include "apps/console.h"
+#include "apps/gui_task.h"
+#include "apps/startup.h"
+#include "platform/control.h"
+#include "platform/sim_internal.h"
+#include "platform/xpm_sim.h"
+
+namespace {
+
+// The simulated tuner's reports reach the application like any middleware report.
+void forward_report(void*, std::uint32_t kind, const void* data, std::uint32_t length) {
+  platform::queue_middleware_event(0, kind, data, length);
+}
+
+}  // namespace
+
+int main() {
+  shell::install_gui_task();
+  XPMSIM_SetReportSink(forward_report, nullptr);
+  XPMSIM_StartThread();
+  shell::start_console();
+  int result = shell::process_main();
+  // On the set the process idles once the service manager has taken the
+  // application down for good; here nothing would ever end it.
+  XPMSIM_StopThread();
+  shell::stop_watchdog_task();
+  // Ends the simulated set's own threads before the process exits.
+  TVCTL_ResetPlatform();
+  return result;
+}

@@ -1,0 +1,182 @@
+// The whole application on the simulated set: app_main on its own thread
+// with the GUI task, and the event objects the root receives, described as
+// text on the GUI thread.
+#pragma once
+
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/commands.h"
+#include "apps/gui_task.h"
+#include "apps/startup.h"
+#include "runtime/ewobject.h"
+#include "runtime/ewstring.h"
+#include "shell_fixture.h"
+#include "units/Events/Events.h"
+
+namespace shell_test {
+
+inline std::string text_of(XString string) {
+  char buffer[300];
+  EwStringToAnsi(string, buffer, sizeof buffer, '?');
+  return buffer;
+}
+
+// Class and fields of an event object, as one line.
+inline std::string describe(Core::Event* e) {
+  std::ostringstream s;
+  s << EwClassOf(e)->Name;
+  using namespace Events;
+  if (auto* k = Ew::Cast<XPM_EVENT_KEY>(e)) {
+    s << " KeyCode=" << k->KeyCode << " Down=" << k->IsDown << " FrontPanel=" << k->FrontPanel;
+  } else if (auto* f = Ew::Cast<XPM_EVENT_FACTORY_COMMAND>(e)) {
+    s << " Mode=" << f->Mode << " Class=" << (f->Class ? f->Class->Name : "null") << " Value=" << f->Value
+      << " Text=" << text_of(f->Text);
+  } else if (auto* w = Ew::Cast<XPM_EVENT_WAKEUP>(e)) {
+    s << " Reason=" << w->Reason;
+  } else if (auto* sb = Ew::Cast<XPM_EVENT_STANDBY>(e)) {
+    s << " Reason=" << sb->Reason;
+  } else if (auto* a = Ew::Cast<XPM_EVENT_SOURCE_ACQUIRED>(e)) {
+    s << " Window=" << a->Window << " SourceId=" << a->SourceId << " Status=" << a->Status;
+  } else if (auto* c = Ew::Cast<XPM_EVENT_CHANNEL_ACQUIRED>(e)) {
+    s << " Window=" << c->Window << " Channel=" << c->Channel.Major << "." << c->Channel.Minor
+      << " Reason=" << c->Reason;
+  } else if (auto* p = Ew::Cast<XPM_EVENT_CHANNEL_SCAN_PROGRESS>(e)) {
+    s << " PhysicalChannel=" << p->PhysicalChannel << " Value=" << p->Value << " Percent=" << p->Percent
+      << " ScanType=" << p->ScanType << " Count=" << p->Count << " Found=";
+    for (int i = 0; i < XPM_EVENT_CHANNEL_SCAN_PROGRESS::Capacity; ++i)
+      if (p->FoundChannels[i]) s << p->FoundChannels[i]->Major << "." << p->FoundChannels[i]->Minor << ",";
+  } else if (auto* r = Ew::Cast<XPM_EVENT_RATING_REGION_UPDATED>(e)) {
+    s << " Region=" << r->Region;
+  } else if (auto* pf = Ew::Cast<PVRPerfStatusEvent>(e)) {
+    s << " TestId=" << pf->TestId << " Status=" << pf->Status << " FileSystem=" << text_of(pf->FileSystem)
+      << " TotalMB=" << pf->TotalMB << " FreeMB=" << pf->FreeMB << " SpeedMBs=" << pf->SpeedMBs;
+  } else if (auto* n = Ew::Cast<CEC_EVENT_NAME_UPDATED>(e)) {
+    s << " SourceId=" << n->SourceId << " Name=" << text_of(n->Name);
+  } else if (auto* d = Ew::Cast<CEC_EVENT_SOURCE_DETECTED>(e)) {
+    s << " SourceId=" << d->SourceId << " LogicalAddress=" << int{d->LogicalAddress};
+  } else if (auto* u = Ew::Cast<CEC_EVENT_UPDATE_STRING>(e)) {
+    s << " Id=" << u->Id << " Text=" << text_of(u->Text);
+  } else if (auto* ds = Ew::Cast<CEC_EVENT_UPDATE_DECK_STATUS>(e)) {
+    s << " Status=" << ds->Status;
+  } else if (auto* as = Ew::Cast<CEC_EVENT_UPDATE_AUDIO_STATUS>(e)) {
+    s << " Status=" << as->Status;
+  } else if (auto* t = Ew::Cast<NetworkTestResultsEvent>(e)) {
+    s << " SpeedKbps=" << t->SpeedKbps << " FirstResult=" << t->FirstResult << " SecondResult=" << t->SecondResult;
+  } else if (auto* ws = Ew::Cast<WlanScanCompleteEvent>(e)) {
+    s << " Status=" << ws->Status;
+  } else if (auto* wc = Ew::Cast<WlanConnectCompleteEvent>(e)) {
+    s << " Status=" << wc->Status;
+  } else if (auto* up = Ew::Cast<NetworkInterfaceUpEvent>(e)) {
+    s << " Secondary=" << up->Secondary;
+  } else if (auto* down = Ew::Cast<NetworkInterfaceDownEvent>(e)) {
+    s << " Secondary=" << down->Secondary;
+  } else if (auto* y = Ew::Cast<YahooNotifyEvent>(e)) {
+    s << " State=" << y->State;
+  } else if (auto* fan = Ew::Cast<XPM_EVENT_FAN_ERROR>(e)) {
+    s << " Shutdown=" << int{fan->Shutdown} << " Warning=" << int{fan->Warning};
+  } else if (auto* m = Ew::Cast<XPM_EVENT_REPORT_3DMODE>(e)) {
+    s << " TransitionType=" << m->TransitionType << " SourceId=" << m->SourceId << " PresWindow=" << m->PresWindow
+      << " Format=" << m->Format;
+  } else if (auto* reg = Ew::Cast<XPM_EVENT_REPORT_REGISTER_TABLE_CHANGE>(e)) {
+    s << " Key=" << text_of(reg->Key);
+  } else if (auto* tv = Ew::Cast<XPM_EVENT_TV101_STATE>(e)) {
+    s << " State=" << tv->State;
+  } else if (auto* rs = Ew::Cast<PVRRecordStatusEvent>(e)) {
+    s << " TunerId=" << rs->TunerId << " Status=" << rs->Status;
+  } else if (auto* uf = Ew::Cast<PVRUSBFormatEvent>(e)) {
+    s << " Status=" << uf->Status;
+  } else if (auto* ts = Ew::Cast<TimerStandbyEvent>(e)) {
+    s << " TimerId=" << ts->TimerId;
+  } else if (auto* ep = Ew::Cast<XPM_EVENT_EPG_CHANNEL_SCAN_PROGRESS>(e)) {
+    s << " Scanned=" << ep->Scanned << " Total=" << ep->Total << " Channel=";
+    if (ep->Channel) s << ep->Channel->Major << "." << ep->Channel->Minor;
+  } else if (auto* rw = Ew::Cast<TimerRecordWarningEvent>(e)) {
+    s << " TimerId=" << rw->TimerId;
+  } else if (auto* pb = Ew::Cast<RecordPlaybackStatusEvent>(e)) {
+    s << " DeviceRemoved=" << pb->DeviceRemoved << " Value=" << pb->Value << " PlayStatus=" << pb->PlayStatus;
+  } else if (auto* tms = Ew::Cast<TMSCheckEvent>(e)) {
+    s << " Status=" << tms->Status;
+  }
+  return s.str();
+}
+
+inline std::mutex dispatched_mutex;
+inline std::vector<std::string> dispatched;
+
+inline void note_dispatch(Core::Event* event) {
+  std::string line = describe(event);
+  std::lock_guard<std::mutex> lock(dispatched_mutex);
+  dispatched.push_back(std::move(line));
+}
+
+inline std::vector<std::string> take_dispatched() {
+  std::lock_guard<std::mutex> lock(dispatched_mutex);
+  std::vector<std::string> result;
+  result.swap(dispatched);
+  return result;
+}
+
+inline bool eventually(const std::function<bool()>& condition, int milliseconds = 10000) {
+  for (int waited = 0; waited < milliseconds; waited += 2) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return condition();
+}
+
+class AppTest : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    // The font file is looked up in the working directory, as on the set.
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    previous_directory_ = here;
+    ASSERT_EQ(chdir(TV_BUILD_DIR), 0);
+    setenv("TV_DFB_SYSTEM", "dummy", 0);
+    shell::First_Blit = 0;
+    take_dispatched();
+    shell::install_gui_task();
+    shell::set_dispatch_observer(note_dispatch);
+  }
+  void TearDown() override {
+    if (application_.joinable()) {
+      TVCTL_ServiceManagerShutdown();
+      application_.join();
+    }
+    shell::set_dispatch_observer(nullptr);
+    shell::stop_watchdog_task();
+    shell::set_gui_task(nullptr);
+    shell::set_gui_halted_probe(nullptr);
+    shell::set_tv101_state_hook(nullptr);
+    EwSetCollectorStress(0);
+    ASSERT_EQ(chdir(previous_directory_.c_str()), 0);
+    ShellTest::TearDown();
+  }
+  // Starts the application and waits for the GUI of round `round`.
+  void start() {
+    application_ = std::thread([] { shell::app_main(); });
+  }
+  ::testing::AssertionResult gui_up(int round) {
+    if (!TVCTL_WaitForRound(round, 1, 10000)) return ::testing::AssertionFailure() << "no round " << round;
+    if (!eventually([] { return shell::root_object() != nullptr && TVCTL_EventSubscriberCount() == 1; }))
+      return ::testing::AssertionFailure() << "no GUI in round " << round;
+    return ::testing::AssertionSuccess();
+  }
+  void stop() {
+    TVCTL_ServiceManagerShutdown();
+    application_.join();
+  }
+  std::thread application_;
+  std::string previous_directory_;
+};
+
+}  // namespace shell_test

@@ -1,0 +1,419 @@
+// The GUI task on the simulated set: the event objects made of every
+// middleware report, the key path from the platform to the root, the
+// window's keys, the wait of the loop, the redraw and whole start and
+// terminate cycles.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+#include "apps/console.h"
+#include "apps/root_binding.h"
+#include "apps/window_keys.h"
+#include "app_fixture.h"
+#include "factory/factory_command.h"
+#include "ge/GenBitmap.h"
+#include "ge/GenScreenshot.h"
+#include "platform/control.h"
+#include "units/Core/Geometry.h"
+
+namespace {
+
+using shell_test::AppTest;
+using shell_test::eventually;
+using shell_test::take_dispatched;
+using shell_test::words;
+using Bytes = std::vector<unsigned char>;
+
+Bytes with_text(Bytes bytes, std::size_t offset, const char* text) {
+  std::size_t end = offset + std::strlen(text) + 1;
+  if (bytes.size() < end) bytes.resize(end, 0);
+  std::memcpy(bytes.data() + offset, text, std::strlen(text) + 1);
+  return bytes;
+}
+
+Bytes with_byte(Bytes bytes, std::size_t offset, unsigned char value) {
+  if (bytes.size() <= offset) bytes.resize(offset + 1, 0);
+  bytes[offset] = value;
+  return bytes;
+}
+
+Bytes with_half(Bytes bytes, std::size_t offset, std::uint16_t value) {
+  if (bytes.size() < offset + 2) bytes.resize(offset + 2, 0);
+  std::memcpy(bytes.data() + offset, &value, 2);
+  return bytes;
+}
+
+Bytes pvr_perf() {
+  Bytes bytes = words({1, 0, 4194304, 3 * 1048576, 0, 0});
+  double speed = 27.9;
+  std::memcpy(bytes.data() + 16, &speed, 8);
+  return with_text(bytes, 24, "vfat");
+}
+
+struct KindCase {
+  const char* name;
+  std::uint32_t cookie;
+  std::uint32_t kind;
+  Bytes payload;
+  std::vector<std::string> events;
+  std::vector<std::string> requests;    // request-log prefixes that must appear
+  std::vector<std::string> no_requests;  // and ones that must not
+  std::optional<std::vector<std::int32_t>> network_report;  // asynchronous event 17
+};
+
+const std::string kFactory = "Events::XPM_EVENT_FACTORY_COMMAND ";
+
+// In order: the standby case leaves the set off for the next one, the
+// wake-up turns it on again.
+std::vector<KindCase> kind_cases() {
+  return {
+      {"wake-up by the power key", 0, 3, words({1}), {"Events::XPM_EVENT_WAKEUP Reason=1"},
+       {"OAM_SetCustomizedProperty 107", "TimerWakeupRecord", "ntfy_send_sysv_msg 7", "XPM_EnableUSBPopupMsg"}, {}, {}},
+      {"wake-up by a timer", 0, 3, words({2}), {"Events::XPM_EVENT_WAKEUP Reason=2"}, {"XPM_EnableUSBPopupMsg"},
+       {"TimerWakeupRecord", "ntfy_send_sysv_msg"}, {}},
+      {"standby", 0, 4, words({5}), {"Events::XPM_EVENT_STANDBY Reason=5"}, {}, {}, {}},
+      {"channel while in standby", 0, 19, words({0, 7, 1}), {}, {}, {}, {}},
+      {"wake-up after standby", 0, 3, words({2}), {"Events::XPM_EVENT_WAKEUP Reason=2"}, {}, {}, {}},
+      {"source acquired", 0, 5, words({0, 24}), {"Events::XPM_EVENT_SOURCE_ACQUIRED Window=0 SourceId=24 Status=16"},
+       {}, {}, {}},
+      {"source not acquired", 0, 6, words({1, 24, 2}),
+       {"Events::XPM_EVENT_SOURCE_ACQUIRED Window=1 SourceId=24 Status=18"}, {}, {}, {}},
+      {"full scan progress (14 as 8)", 0, 14, words({7, 189000, 40, 2, 0, 0, 0, 2, 0, 7, 1, 7, 2}),
+       {"Events::XPM_EVENT_CHANNEL_SCAN_PROGRESS PhysicalChannel=7 Value=189000 Percent=40 ScanType=2 Count=2 "
+        "Found=7.1,7.2,"},
+       {}, {}, {}},
+      {"single scan without lock (17 as 12)", 0, 17, words({9, 1, 50, 3, 0, 0, 0, 0, 0}),
+       {"Events::XPM_EVENT_CHANNEL_SCAN_PROGRESS PhysicalChannel=9 Value=1 Percent=50 ScanType=0 Count=0 Found="},
+       {}, {}, {}},
+      {"full scan completed (15 as 9)", 0, 15, {}, {"Events::XPM_EVENT_FULL_SCAN_COMPLETE"}, {}, {}, {}},
+      {"full scan aborted (16 as 10)", 0, 16, {}, {"Events::XPM_EVENT_FULL_SCAN_ABORTED"}, {}, {}, {}},
+      {"single scan aborted (18 as 13)", 0, 18, {}, {"Events::XPM_EVENT_SINGLE_SCAN_ABORTED"}, {}, {}, {}},
+      {"channel acquired", 0, 19, words({0, 7, 1}), {"Events::XPM_EVENT_CHANNEL_ACQUIRED Window=0 Channel=7.1 Reason=0"},
+       {}, {}, {}},
+      {"channel not acquired", 0, 20, words({1, 9, 3, 4}),
+       {"Events::XPM_EVENT_CHANNEL_ACQUIRED Window=1 Channel=9.3 Reason=4"}, {}, {}, {}},
+      {"channel map full", 0, 21, {}, {"Events::XPM_EVENT_CHANNEL_MAP_FULL"}, {}, {}, {}},
+      {"channel map empty", 0, 22, words({0}), {"Events::XPM_EVENT_CHANNEL_ACQUIRED Window=0 Channel=-2.-2 Reason=7"},
+       {}, {}, {}},
+      {"rating region", 0, 24, words({3}), {"Events::XPM_EVENT_RATING_REGION_UPDATED Region=3"}, {}, {}, {}},
+      {"kind 25 is dropped", 0, 25, words({1}), {}, {}, {}, {}},
+      {"video resolution", 0, 26, {}, {"Events::VideoResolutionChangedEvent"}, {}, {}, {}},
+      {"disk speed test", 0, 57, pvr_perf(),
+       {"Events::PVRPerfStatusEvent TestId=1 Status=0 FileSystem=vfat TotalMB=4096 FreeMB=3072 SpeedMBs=27"}, {}, {},
+       {}},
+      {"CEC name", 0, 70, with_text(words({3}), 4, "DVD Player"),
+       {"Events::CEC_EVENT_NAME_UPDATED SourceId=3 Name=DVD Player"}, {}, {}, {}},
+      {"CEC source detected", 0, 71, with_byte(words({4}), 4, 5),
+       {"Events::CEC_EVENT_SOURCE_DETECTED SourceId=4 LogicalAddress=5"}, {}, {}, {}},
+      {"CEC OSD string", 0, 73, with_text(words({9}), 4, "Hello"), {"Events::CEC_EVENT_UPDATE_STRING Id=9 Text=Hello"},
+       {}, {}, {}},
+      {"CEC deck status", 0, 74, words({2}), {"Events::CEC_EVENT_UPDATE_DECK_STATUS Status=2"}, {}, {}, {}},
+      {"CEC features", 0, 75, {}, {"Events::CEC_EVENT_UPDATE_FEATURES_STATUS"}, {}, {}, {}},
+      {"CEC audio status", 0, 77, words({1}), {"Events::CEC_EVENT_UPDATE_AUDIO_STATUS Status=1"}, {}, {}, {}},
+      {"network test results", 0, 81, words({1, 0, 2048}),
+       {"Events::NetworkTestResultsEvent SpeedKbps=2048 FirstResult=0 SecondResult=1"}, {}, {}, {}},
+      {"WLAN scan complete", 0, 82, words({1}), {"Events::WlanScanCompleteEvent Status=1"}, {}, {}, {}},
+      {"WLAN connected, then the factory interpreter", 0, 84, words({2}),
+       {"Events::WlanConnectCompleteEvent Status=2", kFactory + "Mode=3 Class=null Value=65536 Text=WLAN Connect OK"},
+       {}, {}, {}},
+      {"WLAN not connected", 0, 84, words({0}),
+       {"Events::WlanConnectCompleteEvent Status=0", kFactory + "Mode=3 Class=null Value=65536 Text=WLAN Connect NG"},
+       {}, {}, {}},
+      {"network up", 0, 85, words({1}), {"Events::NetworkInterfaceUpEvent Secondary=0"}, {}, {},
+       std::vector<std::int32_t>{0, 1}},
+      {"secondary network up", 0, 85, words({3}), {"Events::NetworkInterfaceUpEvent Secondary=1"}, {}, {},
+       std::vector<std::int32_t>{1, 1}},
+      {"network down", 0, 85, words({0}), {"Events::NetworkInterfaceDownEvent Secondary=0"}, {}, {},
+       std::vector<std::int32_t>{0, 0}},
+      {"secondary network down, state unknown to the service manager", 0, 85, words({5}),
+       {"Events::NetworkInterfaceDownEvent Secondary=1"}, {}, {}, {}},
+      {"network state without data", 0, 85, {}, {}, {}, {}, {}},
+      {"application on", 0, 88, {}, {"Events::YahooNotifyEvent State=1"}, {}, {}, {}},
+      {"application off", 0, 89, {}, {"Events::YahooNotifyEvent State=0"}, {}, {}, {}},
+      {"USB over-current", 0, 105, {}, {"Events::XPM_EVENT_USB_OVERCURRENT"}, {}, {}, {}},
+      {"factory code of the interpreter", 0, 106, words({0, static_cast<std::int32_t>(factory::kCodeWlanFailed)}),
+       {kFactory + "Mode=3 Class=null Value=65536 Text=WLAN Connect NG"}, {}, {}, {}},
+      {"factory code the interpreter does not know", 0, 106, words({0, 0x12345678}), {}, {}, {}, {}},
+      {"discrete factory key", 0, 106, words({2, 0x1234}), {kFactory + "Mode=2 Class=null Value=4660 Text="}, {}, {},
+       {}},
+      {"fan error", 0, 106, with_byte(with_byte(words({4}), 4, 1), 5, 0),
+       {"Events::XPM_EVENT_FAN_ERROR Shutdown=0 Warning=1"}, {}, {}, {}},
+      {"other factory sub-kind", 0, 106, words({7, 1}), {}, {}, {}, {}},
+      {"3D mode", 0, 107, with_byte(with_byte(words({0, 24}), 8, 1), 9, 3),
+       {"Events::XPM_EVENT_REPORT_3DMODE TransitionType=1 SourceId=24 PresWindow=0 Format=3"}, {}, {}, {}},
+      {"register table", 0, 108, with_text({}, 0, "Language"),
+       {"Events::XPM_EVENT_REPORT_REGISTER_TABLE_CHANGE Key=Language"}, {}, {}, {}},
+      {"TV101 state", 0, 109, words({1}), {"Events::XPM_EVENT_TV101_STATE State=1"}, {}, {}, {}},
+      {"TV101 state without data", 0, 109, {}, {}, {}, {}, {}},
+      {"external application status", 0, 110, {}, {"Events::XPM_EVENT_UPDATE_EXTERNAL_APP_STATUS"}, {}, {}, {}},
+      {"record status", 0, 111, words({1, 0, 19}), {"Events::PVRRecordStatusEvent TunerId=1 Status=19"}, {}, {}, {}},
+      {"USB format", 0, 112, words({0}), {"Events::PVRUSBFormatEvent Status=0"}, {}, {}, {}},
+      {"timer standby", 0, 113, words({4}), {"Events::TimerStandbyEvent TimerId=4"}, {}, {}, {}},
+      {"guide scan progress", 0, 114, with_half(with_half(words({0, 0, 0, 7, 1}), 6, 12), 8, 40),
+       {"Events::XPM_EVENT_EPG_CHANNEL_SCAN_PROGRESS Scanned=12 Total=40 Channel=7.1"}, {}, {}, {}},
+      {"guide scan completed", 0, 115, {}, {"Events::XPM_EVENT_EPG_FULL_SCAN_COMPLETE"}, {}, {}, {}},
+      {"guide scan aborted", 0, 116, {}, {"Events::XPM_EVENT_EPG_FULL_SCAN_ABORTED"}, {}, {}, {}},
+      {"record warning", 0, 117, words({5}), {"Events::TimerRecordWarningEvent TimerId=5"}, {}, {}, {}},
+      {"playback status", 0, 118, words({3, 0, 0x101, 6}),
+       {"Events::RecordPlaybackStatusEvent DeviceRemoved=1 Value=3 PlayStatus=6"}, {}, {}, {}},
+      {"guide-service account", 0, 119, words({2}), {"Events::TMSCheckEvent Status=2"}, {}, {}, {}},
+      {"internal kind 87 is only traced", 0, 87, {}, {}, {}, {}, {}},
+      {"cookie with the drop pattern", 0xABCDEF12u, 19, words({0, 7, 1}), {}, {}, {}, {}},
+      {"short payload", 0, 20, words({1, 9}), {}, {}, {}, {}},
+  };
+}
+
+std::vector<std::vector<std::int32_t>> network_reports() {
+  std::vector<std::vector<std::int32_t>> result;
+  for (const auto& report : shell_test::async_events())
+    if (report.event == 17) result.push_back(shell_test::block_words(report));
+  return result;
+}
+
+TEST_F(AppTest, EveryMiddlewareKindBecomesItsEventObject) {
+  EwSetCollectorStress(1);
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  take_dispatched();
+  for (const KindCase& c : kind_cases()) {
+    SCOPED_TRACE(c.name);
+    std::size_t reports_before = network_reports().size();
+    TVCTL_ClearRequests();
+    TVCTL_InjectEvent(c.cookie, c.kind, c.payload.empty() ? nullptr : c.payload.data(),
+                      static_cast<std::uint32_t>(c.payload.size()));
+    ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    EXPECT_EQ(take_dispatched(), c.events);
+    for (const std::string& prefix : c.requests) EXPECT_TRUE(TVCTL_HasRequest(prefix.c_str())) << prefix;
+    for (const std::string& prefix : c.no_requests) EXPECT_FALSE(TVCTL_HasRequest(prefix.c_str())) << prefix;
+    auto reports = network_reports();
+    if (c.network_report) {
+      ASSERT_EQ(reports.size(), reports_before + 1);
+      EXPECT_EQ(reports.back(), *c.network_report);
+    } else {
+      EXPECT_EQ(reports.size(), reports_before);
+    }
+  }
+  stop();
+}
+
+struct KeyCase {
+  const char* name;
+  int raw_code;
+  int pressed;
+  std::int64_t age_us;
+  std::vector<std::string> events;
+};
+
+TEST_F(AppTest, RawKeysOfThePlatformReachTheRootAsKeyEvents) {
+  const std::vector<KeyCase> cases = {
+      {"CH+ of the remote", 37, 1, 0, {"Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=0"}},
+      {"raw 205 is DOT", 205, 1, 90000, {"Events::XPM_EVENT_KEY KeyCode=44 Down=1 FrontPanel=0"}},
+      {"a time stamp in the future", 20, 1, -50000, {"Events::XPM_EVENT_KEY KeyCode=1 Down=1 FrontPanel=0"}},
+      {"a raw code without entry", 300, 1, 0, {"Events::XPM_EVENT_KEY KeyCode=0 Down=1 FrontPanel=0"}},
+      {"a key 150 ms old", 37, 1, 150000, {}},
+      {"a release", 37, 0, 0, {}},
+      {"raw 253", 253, 1, 0, {}},
+      {"front-panel CH+", 258, 1, 0,
+       {kFactory + "Mode=3 Class=null Value=65552 Text=CH+", "Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=1"}},
+      {"front-panel MENU", 260, 1, 0,
+       {kFactory + "Mode=3 Class=null Value=65552 Text=Menu", "Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=1"}},
+  };
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  take_dispatched();
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TVCTL_PressKey(c.raw_code, c.pressed, c.age_us);
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    EXPECT_EQ(take_dispatched(), c.events);
+  }
+  TVCTL_SetCecRelay(37, 1, 2);
+  TVCTL_PressKey(37, 1, 0);
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_TRUE(take_dispatched().empty()) << "a key of the HDMI-CEC device stays there";
+  stop();
+}
+
+TEST(WindowKeyLayout, PcKeysStandForRemoteAndFrontPanelKeys) {
+  struct Place {
+    DFBInputDeviceKeySymbol symbol;
+    int raw_code;
+  };
+  const Place places[] = {
+      {DIKS_CURSOR_UP, 32}, {DIKS_CURSOR_DOWN, 33}, {DIKS_CURSOR_LEFT, 30}, {DIKS_CURSOR_RIGHT, 31},
+      {DIKS_RETURN, 20},    {DIKS_ESCAPE, 133},     {DIKS_BACKSPACE, 134},  {DIKS_SMALL_M, 23},
+      {DIKS_CAPITAL_M, 23}, {DIKS_0, 9},            {DIKS_9, 18},           {DIKS_PAGE_UP, 37},
+      {DIKS_PAGE_DOWN, 38}, {DIKS_PLUS_SIGN, 34},   {DIKS_MINUS_SIGN, 35},  {DIKS_F5, 255},
+      {DIKS_F10, 260},      {DIKS_F11, 261},        {DIKS_SMALL_Z, -1},     {DIKS_TAB, -1},
+  };
+  for (const Place& place : places) EXPECT_EQ(shell::raw_code_of_window_key(place.symbol), place.raw_code);
+}
+
+TEST_F(AppTest, KeyboardKeysAreDispatchedAsRemoteKeys) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  take_dispatched();
+  ASSERT_NE(VekoMainWindow, nullptr);
+  auto keyboard = [](DFBInputEventType type, DFBInputDeviceKeySymbol symbol) {
+    DFBEvent event{};
+    event.clazz = DFEC_INPUT;
+    event.input.type = type;
+    event.input.flags = DIEF_KEYSYMBOL;
+    event.input.key_symbol = symbol;
+    shell::handle_keyboard_event(event);
+  };
+  keyboard(DIET_KEYRELEASE, DIKS_PAGE_UP);
+  keyboard(DIET_KEYPRESS, DIKS_SMALL_Z);
+  keyboard(DIET_AXISMOTION, DIKS_PAGE_UP);
+  keyboard(DIET_KEYPRESS, DIKS_PAGE_UP);
+  keyboard(DIET_KEYPRESS, DIKS_F10);
+  std::vector<std::string> seen;
+  ASSERT_TRUE(eventually([&] {
+    for (std::string& line : take_dispatched()) seen.push_back(std::move(line));
+    return seen.size() >= 3;
+  }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=0",
+                                            kFactory + "Mode=3 Class=null Value=65552 Text=Menu",
+                                            "Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=1"}));
+  stop();
+}
+
+TEST(GuiLoop, WaitFollowsAnimationsSignalsAndTheNextTimer) {
+  struct Case {
+    bool busy;
+    std::int32_t next_timer;
+    int wait;
+  } cases[] = {
+      {true, 0x7FFFFFFF, 10}, {true, 40, 10},       {false, 0x7FFFFFFF, 1000}, {false, 40, 40},
+      {false, 0, 0},          {false, 500, 500},    {false, 501, 500},         {false, 100000, 500},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(shell::gui_wait_ms(c.busy, c.next_timer), c.wait) << c.busy << " " << c.next_timer;
+}
+
+TEST(GuiLoop, FlipAreaGrowsOneLineWithinTheScreen) {
+  struct Case {
+    XRect drawn;
+    XRect flipped;
+  } cases[] = {
+      {{{10, 20}, {100, 60}}, {{10, 19}, {100, 61}}},
+      {{{0, 0}, {960, 540}}, {{0, 0}, {960, 540}}},
+      {{{4, 0}, {8, 10}}, {{4, 0}, {8, 11}}},
+      {{{4, 530}, {8, 540}}, {{4, 529}, {8, 540}}},
+      {{{4, 10}, {4, 20}}, {{0, 0}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    XRect area = shell::grown_flip_area(c.drawn, 540);
+    EXPECT_TRUE(Core::SameRect(area, c.flipped)) << area.Point1.X << "," << area.Point1.Y << "," << area.Point2.X << ","
+                                             << area.Point2.Y;
+  }
+}
+
+// Start and terminate cycles of the whole application: ThreadSanitizer
+// watches the GUI, command, start-up, monitor, window-key and middleware
+// threads; every round shows the screen, takes a key and redraws.
+TEST_F(AppTest, TwentyStartAndTerminateCycles) {
+  constexpr int kRounds = 20;
+  start();
+  for (int round = 1; round <= kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_TRUE(gui_up(round));
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    int updates = TVCTL_GetScreen().render_update_calls;
+    take_dispatched();
+    TVCTL_PressKey(23, 1, 0);  // MENU shows the placeholder's menu
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    EXPECT_EQ(take_dispatched(), std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=0"});
+    EXPECT_GT(TVCTL_GetScreen().render_update_calls, updates) << "the key was redrawn";
+    ASSERT_TRUE(eventually([] { return TVCTL_GetScreen().osd_state == 1; })) << "the menu is an OSD";
+    if (round == 1) {
+      std::string path = root_ + "/screen.png";
+      std::string error;
+      ASSERT_TRUE(shell::take_screenshot(path, &error)) << error;
+      Gen::Image image;
+      ASSERT_TRUE(Gen::ReadPng(path, &image, &error)) << error;
+      EXPECT_EQ(image.Width, 960);
+      EXPECT_EQ(image.Height, 540);
+      std::uint32_t banner = image.At(50, 40);
+      EXPECT_EQ(banner >> 24, 0xDCu) << "the banner's translucency";
+      EXPECT_GT(banner & 0xFF, (banner >> 16) & 0xFF) << "the banner is blue";
+      EXPECT_EQ(image.At(700, 300), 0u) << "the video shows through";
+    }
+    TVCTL_ServiceManagerStop();
+    ASSERT_TRUE(TVCTL_WaitForRound(round, 0, 10000));
+    ASSERT_TRUE(eventually([] { return shell::root_object() == nullptr; }));
+    TVCTL_ServiceManagerRun();
+  }
+  ASSERT_TRUE(gui_up(kRounds + 1));
+  stop();
+  int stops = 0;
+  for (const auto& report : shell_test::async_events()) stops += report.event == 2;
+  EXPECT_EQ(stops, kRounds + 1) << "every GUI task reported its stop";
+  EXPECT_EQ(TVCTL_GetScreen().render_clear_calls, 1) << "the surface is cleared once";
+  EXPECT_EQ(TVCTL_EventSubscriberCount(), 0);
+  EXPECT_EQ(shell_test::output().find("Can not create event buffer"), std::string::npos);
+}
+
+TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  take_dispatched();
+  std::string path = root_ + "/console.png";
+  std::string script = "# a script\n\nmenu\nd\nkey 258\nnot-a-key\nsleep x\nscreenshot " + path + "\nterminate\nok\n";
+  std::FILE* input = fmemopen(script.data(), script.size(), "r");
+  ASSERT_NE(input, nullptr);
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  shell::run_console(input, out);
+  std::fclose(input);
+  std::fclose(out);
+  std::string printed(text, size);
+  std::free(text);
+  application_.join();
+  EXPECT_EQ(take_dispatched(),
+            (std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=0",
+                                      "Events::XPM_EVENT_KEY KeyCode=5 Down=1 FrontPanel=0",
+                                      kFactory + "Mode=3 Class=null Value=65552 Text=CH+",
+                                      "Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=1"}))
+      << "nothing after terminate";
+  EXPECT_NE(printed.find("unknown key or command \"not-a-key\""), std::string::npos) << printed;
+  EXPECT_NE(printed.find("sleep needs milliseconds"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("screenshot written to " + path), std::string::npos) << printed;
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_NE(shell_test::output().find("(APP:main(): Stopped)"), std::string::npos);
+  std::string error;
+  EXPECT_FALSE(shell::take_screenshot(path, &error));
+  EXPECT_EQ(error, "the GUI task is not running");
+}
+
+}  // namespace
+
+// DirectFB keeps its process-wide state (modules, arenas, reactors) until the
+// process ends; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
+}
+
+// DirectFB's libraries are not instrumented: ThreadSanitizer sees their
+// locks but not the accesses they order, and takes the library's static
+// mutexes, its lock order, its own threads and its exit-time clean-up
+// (which frees what its dispatch thread still waits on) for faults of the
+// program.
+extern "C" const char* __tsan_default_suppressions() {
+  return "mutex:libdirect-1.7.so\n"
+         "deadlock:libdirect-1.7.so\n"
+         "race:libdirect-1.7.so\n"
+         "thread:libdirect-1.7.so\n"
+         "race:libfusion-1.7.so\n";
+}
