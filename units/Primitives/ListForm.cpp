@@ -1,85 +1,58 @@
 #include "units/Primitives/ListForm.h"
 
-#include <vector>
-
 EW_DEFINE_CLASS(Primitives::KeyRoutingListForm, Primitives::KeyRoutingForm)
 
 namespace Primitives {
-
-namespace {
-
-Forms::Ctrl* AsCtrl(Core::View* view) { return dynamic_cast<Forms::Ctrl*>(view); }
-
-std::vector<Forms::Ctrl*> EnabledCtrls(const Core::Group* group) {
-  std::vector<Forms::Ctrl*> result;
-  for (Core::View* view = group->FirstView; view; view = view->NextView)
-    if (Forms::Ctrl* ctrl = AsCtrl(view); ctrl && ctrl->Enabled) result.push_back(ctrl);
-  return result;
-}
-
-}  // namespace
 
 KeyRoutingListForm::KeyRoutingListForm(XObject* link, XHandle argument) : KeyRoutingForm(link, argument) {
   Reload();
 }
 
-int32_t KeyRoutingListForm::CtrlCount() const {
-  int32_t count = 0;
-  for (Core::View* view = FirstView; view; view = view->NextView)
-    if (AsCtrl(view)) ++count;
-  return count;
-}
-
-Forms::Ctrl* KeyRoutingListForm::CtrlAt(int32_t position) const {
-  if (position < 0) return nullptr;
-  for (Core::View* view = FirstView; view; view = view->NextView)
-    if (Forms::Ctrl* ctrl = AsCtrl(view)) {
-      if (position == 0) return ctrl;
-      --position;
-    }
-  return nullptr;
-}
-
-int32_t KeyRoutingListForm::FocusPosition() const {
-  int32_t position = 0;
-  for (Core::View* view = FirstView; view; view = view->NextView)
-    if (AsCtrl(view)) {
-      if (view == Focus.get()) return position;
-      ++position;
-    }
-  return -1;
-}
-
-void KeyRoutingListForm::FocusCtrlAt(int32_t position) { OnSetFocus(CtrlAt(position)); }
-
-void KeyRoutingListForm::FocusFirstEnabled() {
-  std::vector<Forms::Ctrl*> ctrls = EnabledCtrls(this);
-  if (!ctrls.empty()) OnSetFocus(ctrls.front());
-}
-
-void KeyRoutingListForm::ShiftTowardsFirst(XObject* data) {
-  std::vector<Forms::Ctrl*> ctrls = EnabledCtrls(this);
-  if (ctrls.empty()) return;
-  for (size_t k = 0; k + 1 < ctrls.size(); ++k) ctrls[k]->SetData(ctrls[k + 1]->GetData(nullptr));
-  ctrls.back()->SetData(data);
-}
-
-void KeyRoutingListForm::ShiftTowardsLast(XObject* data) {
-  std::vector<Forms::Ctrl*> ctrls = EnabledCtrls(this);
-  if (ctrls.empty()) return;
-  for (size_t k = ctrls.size() - 1; k > 0; --k) ctrls[k]->SetData(ctrls[k - 1]->GetData(nullptr));
-  ctrls.front()->SetData(data);
-}
+int32_t KeyRoutingListForm::FocusPosition() { return GetIndexOf(Forms::AsCtrl(Focus)); }
 
 void KeyRoutingListForm::Reload() {
   EwPostSignal(Ew::MakeSlot<&KeyRoutingListForm::forceReload>(this));
+  PostUpdateScrollBars();
+}
+
+void KeyRoutingListForm::OnSetPrevIndicator(Forms::Indicator* value) {
+  if (value == PrevIndicator.get()) return;
+  PrevIndicator = value;
+  PostUpdateScrollBars();
+}
+
+void KeyRoutingListForm::OnSetNextIndicator(Forms::Indicator* value) {
+  if (value == NextIndicator.get()) return;
+  NextIndicator = value;
+  PostUpdateScrollBars();
+}
+
+void KeyRoutingListForm::UpdateCtrlState(uint16_t oldState, uint16_t newState) {
+  KeyRoutingForm::UpdateCtrlState(oldState, newState);
+  if (oldState == newState) return;
+  if (PrevIndicator) PrevIndicator->UpdateCtrlState(oldState, newState);
+  if (NextIndicator) NextIndicator->UpdateCtrlState(oldState, newState);
+}
+
+void KeyRoutingListForm::updateScrollBars(XObject*) {
+  int32_t f = FocusPosition();
+  int32_t n = GetCount();
+  if (PrevIndicator) PrevIndicator->OnSetEnabled(f != -1 && IsItemValid(-f - 1));
+  if (NextIndicator) NextIndicator->OnSetEnabled(f != -1 && IsItemValid(n - f));
+  if (Forms::ScrollBar* bar = ScrollBar) {
+    int32_t content = GetItemsCount();
+    int32_t pos = GetCursor();
+    bar->OnSetContent(content);
+    bar->OnSetPos(pos);
+    bar->OnSetPage(pos == -1 ? content : 1);
+  }
 }
 
 void KeyRoutingListForm::OnSetFixed(bool value) {
   if (value == Fixed) return;
   Fixed = value;
   int32_t f = FocusPosition();
-  if (!value && f != -1) FocusCtrlAt(AdjustFocus(f, CtrlCount()));
+  if (!value && f != -1) FocusCtrlAt(AdjustFocus(f, GetCount()));
 }
 
 void KeyRoutingListForm::OnSetItemsPerRow(int32_t value) { ItemsPerRow = value < 1 ? 1 : value; }
@@ -121,11 +94,13 @@ int32_t KeyRoutingListForm::AdjustFocus(int32_t i, int32_t n) {
 void KeyRoutingListForm::DoScrollItems(int32_t delta) {
   int32_t f = FocusPosition();
   if (f == -1 || delta == 0) return;
-  int32_t n = CtrlCount();
+  int32_t n = GetCount();
   if (delta == 1) {
-    ShiftTowardsFirst(GetItemData(n - f - 1));
+    ShiftPrev(GetItemData(n - f - 1));
+    PostUpdateScrollBars();
   } else if (delta == -1) {
-    ShiftTowardsLast(GetItemData(-f));
+    ShiftNext(GetItemData(-f));
+    PostUpdateScrollBars();
   } else {
     Reload();
   }
@@ -135,7 +110,7 @@ int32_t KeyRoutingListForm::ScrollItems(int32_t count) {
   int32_t moved = MoveCursor(count, 1);
   int32_t f = FocusPosition();
   if (!Fixed && f != -1) {
-    int32_t t = AdjustFocus(f + moved, CtrlCount());
+    int32_t t = AdjustFocus(f + moved, GetCount());
     if (t != f) {
       FocusCtrlAt(t);
       DoScrollItems(f + moved - t);
@@ -150,7 +125,7 @@ int32_t KeyRoutingListForm::ScrollRows(int32_t count) {
   int32_t moved = MoveCursor(count * ItemsPerRow, 1);
   int32_t f = FocusPosition();
   if (!Fixed && f != -1) {
-    int32_t t = AdjustFocus(f + moved, CtrlCount());
+    int32_t t = AdjustFocus(f + moved, GetCount());
     if (t != f) FocusCtrlAt(t);
   }
   Reload();
@@ -158,7 +133,7 @@ int32_t KeyRoutingListForm::ScrollRows(int32_t count) {
 }
 
 int32_t KeyRoutingListForm::ScrollPages(int32_t count) {
-  int32_t n = CtrlCount();
+  int32_t n = GetCount();
   int32_t moved = MoveCursor(count * n, 1);
   int32_t f = FocusPosition();
   if (!Fixed && f != -1 && n > 0) {
@@ -175,7 +150,7 @@ int32_t KeyRoutingListForm::ScrollToFirst() {
   int32_t shift = moved;
   int32_t f = FocusPosition();
   if (!Fixed && f != -1) {
-    FocusFirstEnabled();
+    SelectFirst();
     shift += f;
   }
   DoScrollItems(shift);
@@ -187,7 +162,7 @@ int32_t KeyRoutingListForm::ScrollToLast() {
   int32_t shift = moved;
   int32_t f = FocusPosition();
   if (!Fixed && f != -1) {
-    int32_t t = AdjustFocus(f + moved, CtrlCount());
+    int32_t t = AdjustFocus(f + moved, GetCount());
     if (t != f) {
       FocusCtrlAt(t);
       shift += f - t;
@@ -198,8 +173,8 @@ int32_t KeyRoutingListForm::ScrollToLast() {
 }
 
 void KeyRoutingListForm::forceReload(XObject*) {
-  int32_t n = CtrlCount();
-  if (FocusPosition() == -1 && IsItemValid(0)) FocusFirstEnabled();
+  int32_t n = GetCount();
+  if (FocusPosition() == -1 && IsItemValid(0)) SelectFirst();
   if (!Fixed && n > 0) {
     int32_t f = FocusPosition();
     int32_t t = AdjustFocus(f, n);
@@ -207,7 +182,7 @@ void KeyRoutingListForm::forceReload(XObject*) {
   }
   int32_t f = FocusPosition();
   int32_t k = 0;
-  for (Forms::Ctrl* ctrl : EnabledCtrls(this)) ctrl->SetData(GetItemData(k++ - f));
+  for (Forms::Ctrl* ctrl = GetFirstCtrl(); ctrl; ctrl = GetNextCtrl(ctrl)) ctrl->SetData(GetItemData(k++ - f));
   if (!IsItemValid(0) && !Fixed) OnSetFocus(nullptr);
 }
 

@@ -19,6 +19,9 @@ class KeyRoutingListForm : public KeyRoutingForm {
   // The item at cursor + offset, or null.
   virtual XObject* GetItemData(int32_t) { return nullptr; }
   virtual int32_t GetItemsCount() { return 0; }
+  void UpdateCtrlState(uint16_t oldState, uint16_t newState) override;
+  // Enables the indicators where items lie beyond the controls.
+  void updateScrollBars(XObject* sender = nullptr) override;
   // Refills every control.
   virtual void forceReload(XObject* sender);
   virtual int32_t ScrollItems(int32_t count);
@@ -35,24 +38,24 @@ class KeyRoutingListForm : public KeyRoutingForm {
   bool OnGetFixed() const { return Fixed; }
   void OnSetItemsPerRow(int32_t value);
   int32_t OnGetItemsPerRow() const { return ItemsPerRow; }
+  void OnSetPrevIndicator(Forms::Indicator* value);
+  Forms::Indicator* OnGetPrevIndicator() const { return PrevIndicator; }
+  void OnSetNextIndicator(Forms::Indicator* value);
+  Forms::Indicator* OnGetNextIndicator() const { return NextIndicator; }
 
   // The control position the focus should take when position i is wanted.
   int32_t AdjustFocus(int32_t i, int32_t n);
 
   bool Fixed = false;
   int32_t ItemsPerRow = 1;
+  Ew::Ref<Forms::Indicator> NextIndicator;
+  Ew::Ref<Forms::Indicator> PrevIndicator;
 
  protected:
-  // Item controls are the Forms::Ctrl children; positions count disabled ones too.
-  int32_t CtrlCount() const;
-  Forms::Ctrl* CtrlAt(int32_t position) const;
-  int32_t FocusPosition() const;
-  void FocusCtrlAt(int32_t position);
-  void FocusFirstEnabled();
-  // Every enabled control takes its neighbour's data; the one at the open end
-  // takes `data`.
-  void ShiftTowardsFirst(XObject* data);
-  void ShiftTowardsLast(XObject* data);
+  // Position of the focused control among all controls, -1 when none.
+  int32_t FocusPosition();
+  // A disabled control cannot take the focus: focusing one clears it.
+  void FocusCtrlAt(int32_t position) { OnSetFocus(GetCtrlAt(position)); }
   void DoScrollItems(int32_t delta);
 };
 

@@ -210,6 +210,117 @@ TEST_F(ListScrollTest, FixedFocusScrollsTheContentsUnderIt) {
   Play({{S::Items, 1, 1, 0, 1, 1, true}, {S::Items, 2, 2, 0, 3, 2, false}, {S::Rows, -1, -1, 0, 2, 1, false}}, 5);
 }
 
+struct IndicatorStep {
+  ScrollStep::Op op;
+  int32_t count;
+  bool prev, next;
+};
+
+class ListIndicatorTest : public ListFormTest {
+ protected:
+  void Attach() {
+    prev = Ew::New<Forms::Indicator>();
+    next = Ew::New<Forms::Indicator>();
+    bar = Ew::New<Forms::ScrollBar>();
+    list->Add(prev, 0);
+    list->Add(next, 0);
+    list->Add(bar, 0);
+    list->OnSetPrevIndicator(prev);
+    list->OnSetNextIndicator(next);
+    list->OnSetScrollBar(bar);
+    Cycle();
+  }
+  void Play(const std::vector<IndicatorStep>& steps) {
+    int index = 0;
+    for (const IndicatorStep& step : steps) {
+      SCOPED_TRACE(::testing::Message() << "step " << index++);
+      switch (step.op) {
+        case ScrollStep::Items: list->ScrollItems(step.count); break;
+        case ScrollStep::Rows: list->ScrollRows(step.count); break;
+        case ScrollStep::Pages: list->ScrollPages(step.count); break;
+        case ScrollStep::First: list->ScrollToFirst(); break;
+        case ScrollStep::Last: list->ScrollToLast(); break;
+      }
+      Cycle();
+      EXPECT_EQ(prev->Enabled, step.prev);
+      EXPECT_EQ(next->Enabled, step.next);
+    }
+  }
+  Forms::Indicator* prev = nullptr;
+  Forms::Indicator* next = nullptr;
+  Forms::ScrollBar* bar = nullptr;
+};
+
+TEST_F(ListIndicatorTest, IndicatorsFollowTheItemsBeyondTheControls) {
+  using S = ScrollStep;
+  Build(12, 5);
+  Attach();
+  EXPECT_FALSE(prev->Enabled);
+  EXPECT_TRUE(next->Enabled);
+  // The one-control shifts at the edge keep the focus, so only the shift updates them.
+  Play({{S::Items, 4, false, true},
+        {S::Items, 1, true, true},
+        {S::Items, 5, true, true},
+        {S::Items, 1, true, false},
+        {S::Items, -4, true, false},
+        {S::Items, -1, true, true},
+        {S::First, 0, false, true},
+        {S::Last, 0, true, false},
+        {S::Pages, -1, true, true},
+        {S::Pages, -1, false, true}});
+}
+
+TEST_F(ListIndicatorTest, ShortAndEmptyListsDisableBothIndicators) {
+  for (int32_t items : {0, 3, 5}) {
+    SCOPED_TRACE(::testing::Message() << items << " items");
+    ctrls.clear();
+    Build(items, 5);
+    Attach();
+    EXPECT_FALSE(prev->Enabled);
+    EXPECT_FALSE(next->Enabled);
+    list->Close();
+  }
+}
+
+TEST_F(ListIndicatorTest, IndicatorsSetLaterAreUpdatedInTheNextCycle) {
+  Build(20, 5);
+  list->ScrollItems(7);
+  Cycle();
+  auto* late = Ew::New<Forms::Indicator>();
+  list->Add(late, 0);
+  list->OnSetPrevIndicator(late);
+  EXPECT_FALSE(late->Enabled);
+  Cycle();
+  EXPECT_TRUE(late->Enabled);
+}
+
+TEST_F(ListIndicatorTest, ScrollBarShowsTheWholeListWithoutACursor) {
+  Build(20, 5);
+  Attach();
+  list->ScrollItems(9);
+  Cycle();
+  EXPECT_EQ(bar->Content, 20);
+  EXPECT_EQ(bar->Pos, -1);
+  EXPECT_EQ(bar->Page, 20);
+  list->Items.push_back(Ew::New<Structures::RefInt>());
+  list->Reload();
+  Cycle();
+  EXPECT_EQ(bar->Content, 21);
+  EXPECT_EQ(bar->Page, 21);
+}
+
+TEST_F(ListIndicatorTest, DisablingTheListDisablesItsScrollBar) {
+  Build(20, 5);
+  Attach();
+  ASSERT_TRUE(bar->Enabled);
+  list->OnSetEnabled(false);
+  Cycle();
+  EXPECT_FALSE(bar->Enabled);
+  list->OnSetEnabled(true);
+  Cycle();
+  EXPECT_TRUE(bar->Enabled);
+}
+
 TEST_F(ListFormTest, GridRowsKeepTheColumn) {
   Build(30, 8, 4);
   EXPECT_EQ(list->ScrollItems(1), 1);
