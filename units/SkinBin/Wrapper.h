@@ -22,6 +22,10 @@ class Wrapper : public ::Wrapper::Wrapper {
   Wrapper(XObject* link = nullptr, XHandle argument = 0);
 
   // Replaced operations of the base.
+  void ResetAll() override;
+  Structures::TimerData* GetTimer(int32_t id) override;
+  int32_t SetTimer(Structures::TimerData* timer) override;
+  static void CopyTimerData(Structures::TimerData* destination, Structures::TimerData* source);
   int32_t SetSource(int32_t window, int32_t source) override;
   int32_t SetLastChannel() override;
   Structures::VirtualChannel* GetNextChannel(int32_t ring, int32_t major, int32_t minor) override;
