@@ -44,6 +44,9 @@ struct ScreenQueries {
   int32_t (*DirectMessageType)(XObject* widgetManager) = nullptr;
   // The class of the pop-up subsystem's forms.
   XClass PopupSystemClass = nullptr;
+  // A screen-change request that opens the confirmation dialog with this
+  // parameter; null while no pop-up subsystem is linked in.
+  XObject* (*NewConfirmDialogState)(XObject* parameter) = nullptr;
 };
 
 void SetScreenQueries(const ScreenQueries& queries);

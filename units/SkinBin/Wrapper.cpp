@@ -78,16 +78,18 @@ void Wrapper::Clear3DState(bool apply) {
   ThreeDState.Mode = 1;
   ThreeDState.DisplayState = 2;
   if (apply) EwSignal(Ew::MakeSlot<&Setup3D::ApplyState>(&ThreeDState), this);
+  Clear3DLockTimer();
 }
 
 int32_t Wrapper::SetSource(int32_t window, int32_t source) {
   if (!TV101Active && Root) return XPM_SetBack2TVSourceID(source);
-  LumivoRunning = false;
+  StopLumivoThread();
   if (source != GetCurrentSource(window)) {
     EwSignal(Ew::MakeSlot<&Setup3D::RefreshState>(&ThreeDState), this);
     if (Setup3D::Is3DDisplay(ThreeDState.DisplayState) || Setup3D::Is3DMode(ThreeDState.Mode)) {
       Clear3DState(false);
     } else if (Remain3DContinualTime > 0) {
+      EwSignal(Ew::MakeSlot<&Wrapper::Stop3DContinualTimer>(this), this);
       Remain3DContinualTime = 0;
     }
   }

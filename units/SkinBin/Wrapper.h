@@ -22,6 +22,10 @@ class Wrapper : public ::Wrapper::Wrapper {
   Wrapper(XObject* link = nullptr, XHandle argument = 0);
 
   // Replaced operations of the base.
+  void ResetAll() override;
+  Structures::TimerData* GetTimer(int32_t id) override;
+  int32_t SetTimer(Structures::TimerData* timer) override;
+  static void CopyTimerData(Structures::TimerData* destination, Structures::TimerData* source);
   int32_t SetSource(int32_t window, int32_t source) override;
   int32_t SetLastChannel() override;
   Structures::VirtualChannel* GetNextChannel(int32_t ring, int32_t major, int32_t minor) override;
@@ -31,8 +35,48 @@ class Wrapper : public ::Wrapper::Wrapper {
   void OnSetAntCableIn(int32_t medium) override;
   int32_t SetChannelApi(int32_t window, int32_t major, int32_t minor) override;
   bool ResetLastChannel() override;
+  void OnSetRemainSleepTime(int32_t minutes) override;
 
   int32_t CableOnOffTuning();
+
+  // Count-downs: the setters the application timer writes every minute.
+  int32_t OnGetRemainGameTime() { return RemainGameTime; }
+  void OnSetRemainGameTime(int32_t minutes);
+  int32_t OnGetRemain3DTime() { return Remain3DTime; }
+  void OnSetRemain3DTime(int32_t minutes);
+  int32_t OnGetAutoPowerTimer() { return AutoPowerTimer; }
+  void OnSetAutoPowerTimer(int32_t minutes);
+  int32_t OnGetOnTimerShutdownTimer() { return OnTimerShutdownTimer; }
+  void OnSetOnTimerShutdownTimer(int32_t minutes);
+  int32_t OnGetRemain3DContinualTime() { return Remain3DContinualTime; }
+  void OnSetRemain3DContinualTime(int32_t minutes);
+  void StartAutoPowerTimer(XObject* sender = nullptr);
+  void StopAutoPowerTimer(XObject* sender = nullptr);
+  void Start3DLockTimer(XObject* sender = nullptr);
+  void Stop3DLockTimer(XObject* sender = nullptr);
+  void Start3DContinualTimer(XObject* sender = nullptr);
+  void Stop3DContinualTimer(XObject* sender = nullptr);
+  void StartOnTimerShutdownTimer(XObject* sender = nullptr);
+  void StopOnTimerShutdownTimer(XObject* sender = nullptr);
+  void StopAutoDemoTimer(XObject* sender = nullptr);
+  void Clear3DLockTimer();
+  void PallixTriggered(XObject* sender = nullptr);
+  int32_t OnGetPallixIndex() const { return PallixIndex; }
+  void OnSetPallixIndex(int32_t index);
+  int32_t OnGetSleepIndex();
+  void OnSetSleepIndex(int32_t index);
+  int32_t OnGetThreeD_EnableTimer();
+  void OnSetThreeD_EnableTimer(int32_t choice);
+  int32_t OnGetAutomaticPowerDown();
+  void OnSetAutomaticPowerDown(int32_t value);
+  int32_t OnGetInputLock();
+  void OnSetInputLock(int32_t value);
+  void EnterAppCriticalSection(bool flag);
+  void ExitAppCriticalSection();
+  bool StartLumivoThread();
+  bool StopLumivoThread();
+  // The middleware's state of a tuner path; 1 (live viewing) when it says nothing.
+  int32_t GetLiveTVState(int32_t tuner);
   void ResumeSignalEvent();
 
   // Rating, failure, resolution, channel-number and source texts.
@@ -104,6 +148,11 @@ class Wrapper : public ::Wrapper::Wrapper {
   Setup3D ThreeDState{this, 0};
   int32_t Remain3DContinualTime = 0;
   Ew::String FactoryMode;
+  int32_t RemainGameTime = 0, Remain3DTime = 0, AutoPowerTimer = 0, OnTimerShutdownTimer = 0, ThreeDLockMinutes = 0,
+          PallixIndex = 0, ThreeD_EnableTimer = 0, SleepIndex = 0, AutomaticPowerDown = 0, AutoBrightnessSensor = 0,
+          InputLock = 0;
+  // The retail demo's one-shot idle timer, made when the demo first arms it.
+  Ew::Ref<Core::Timer> AutoDemoTimer;
   Ew::Ref<DB_ScheduledInfo> ScheduledRecordList;
   Ew::Ref<DB_RecordedInfo> RecordedShowsList;
   Ew::Ref<ChannelListData> TimerChannelList;
@@ -116,6 +165,13 @@ class Wrapper : public ::Wrapper::Wrapper {
   Structures::HistoryInfo* NewChannelEntry(int32_t kind, int32_t source, int32_t major, int32_t minor);
   void AddSourceHistory(int32_t source);
   void Clear3DState(bool apply);
+  // A message-bar message: at once while a media-player view is open (unless
+  // always queued), else through the event agent when the user is free.
+  void ShowMessage(int32_t type, bool alwaysQueued);
+  void DispatchToPopups(Structures::Message* message);
+  void QueueForPopups(Structures::Message* message);
+  void DispatchStandby(int32_t code);
+  void Show3DTimeDialog();
 };
 
 }  // namespace SkinBin
