@@ -262,21 +262,26 @@ Model& State() {
 Call::Call(const char* function) { Begin(function, ""); }
 
 Call::Call(const char* function, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::string arguments = Format(format, args);
-  va_end(args);
+  // The arguments are only formatted for the call log.
+  std::string arguments;
+  if (Ctl().recording) {
+    va_list args;
+    va_start(args, format);
+    arguments = Format(format, args);
+    va_end(args);
+  }
   Begin(function, arguments);
 }
 
 void Call::Begin(const char* function, const std::string& arguments) {
-  line_ = std::string(function) + "(" + arguments + ")";
   EnsureLoaded();
+  if (Ctl().recording) line_ = std::string(function) + "(" + arguments + ")";
   auto found = Ctl().failures.find(function);
   if (found != Ctl().failures.end()) injected_ = found->second;
 }
 
 void Call::Out(const char* format, ...) {
+  if (!Ctl().recording) return;
   va_list args;
   va_start(args, format);
   out_ = Format(format, args);
