@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "apps/placeholder_screen.h"
+#include "apps/demo_screen.h"
 #include "units/Core/Root.h"
 
 namespace shell {
@@ -10,8 +10,8 @@ namespace {
 
 std::atomic<int> tv101_state{0};
 
-PlaceholderScreen* placeholder_of(Core::Root* root) {
-  return root != nullptr ? Ew::Cast<PlaceholderScreen>(root->OnGetFocus()) : nullptr;
+DemoScreen* demo_screen_of(Core::Root* root) {
+  return root != nullptr ? Ew::Cast<DemoScreen>(root->OnGetFocus()) : nullptr;
 }
 
 }  // namespace
@@ -19,7 +19,7 @@ PlaceholderScreen* placeholder_of(Core::Root* root) {
 Core::Root* create_root(XPoint size) {
   auto* root = Ew::New<Core::Root>();
   root->Initialize(size);
-  auto* screen = Ew::New<PlaceholderScreen>();
+  auto* screen = Ew::New<DemoScreen>();
   screen->Build(size);
   root->Add(screen, 0);
   root->OnSetFocus(screen);
@@ -27,7 +27,7 @@ Core::Root* create_root(XPoint size) {
 }
 
 int root_has_ui_on_screen(Core::Root* root) {
-  PlaceholderScreen* screen = placeholder_of(root);
+  DemoScreen* screen = demo_screen_of(root);
   return screen != nullptr && screen->MenuShown() ? 1 : 0;
 }
 

@@ -1,5 +1,5 @@
 // The root the GUI task creates, and what the loop asks of it. The one place
-// to switch from the framework's root with its placeholder screen to the
+// to switch from the framework's root with its demo screen to the
 // application's own root.
 #pragma once
 

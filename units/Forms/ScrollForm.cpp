@@ -4,45 +4,24 @@
 
 #include "runtime/ewdebug.h"
 #include "units/Core/Geometry.h"
+#include "units/Forms/ScrollLogic.h"
 #include "units/Forms/Accessories.h"
 
 EW_DEFINE_CLASS(Forms::ScrollForm, Forms::Form)
 
 namespace Forms {
 
-bool ScrollForm::IsExcluded(Core::View* view) {
-  return view && (view == ScrollBar.get() || view == HorzScrollBar.get() || view == VertScrollBar.get());
-}
+bool ScrollForm::IsExcluded(Core::View* view) { return Forms::ScrollLogic::IsExcluded(*this, view); }
 
 XRect ScrollForm::GetPageArea() { return Core::MakeRect(0, 0, Core::RectWidth(Bounds), Core::RectHeight(Bounds)); }
 
-XRect ScrollForm::GetContentArea() {
-  XRect area = Core::MakeRect(0, 0, 0, 0);
-  for (Core::View* v = FirstView; v; v = v->NextView)
-    if (!IsExcluded(v)) area = Core::Union(area, v->GetExtent());
-  return area;
-}
+XRect ScrollForm::GetContentArea() { return Forms::ScrollLogic::ContentArea(*this); }
 
-XPoint ScrollForm::OnGetMaxScrollPos() { return Core::PointSub(Core::RectSize(GetContentArea()), Core::RectSize(GetPageArea())); }
+XPoint ScrollForm::OnGetMaxScrollPos() { return Forms::ScrollLogic::MaxScrollPos(*this); }
 
 void ScrollForm::OnSetMaxScrollPos(XPoint) { EwPanicAnsi("The property 'MaxScrollPos' is READ ONLY."); }
 
-void ScrollForm::OnSetScrollPos(XPoint value) {
-  XPoint max = OnGetMaxScrollPos();
-  value.X = std::max(std::min(value.X, max.X), 0);
-  value.Y = std::max(std::min(value.Y, max.Y), 0);
-  if (value == ScrollPos) return;
-  XPoint old = ScrollPos;
-  ScrollPos = value;
-  XPoint page = GetPageArea().Point1;
-  XPoint content = GetContentArea().Point1;
-  // Contents that start at or before the page land at page - position; contents
-  // that start after it keep their lead and move by the change alone, so that
-  // scrolling back returns them.
-  auto move = [](int32_t p, int32_t c, int32_t s, int32_t previous) { return c > p ? previous - s : p - c - s; };
-  DoScrollContent(move(page.X, content.X, value.X, old.X), move(page.Y, content.Y, value.Y, old.Y));
-  PostUpdateScrollBars();
-}
+void ScrollForm::OnSetScrollPos(XPoint value) { Forms::ScrollLogic::SetScrollPos(*this, value); }
 
 void ScrollForm::updateScrollPos(XObject*) { OnSetScrollPos(ScrollPos); }
 
@@ -55,33 +34,9 @@ void ScrollForm::ScrollPages(int32_t dx, int32_t dy) {
   OnSetScrollPos(XPoint{ScrollPos.X + dx * page.X, ScrollPos.Y + dy * page.Y});
 }
 
-void ScrollForm::EnsureVisible(Core::View* view) {
-  if (!view) return;
-  // The view's extent in the form's own coordinates; views outside the form are ignored.
-  XRect extent = view->GetExtent();
-  Core::Group* owner = view->ParentGroup;
-  for (; owner && owner != this; owner = owner->ParentGroup) extent = Core::RectMove(extent, owner->Bounds.Point1);
-  if (!owner) return;
-  XRect page = GetPageArea();
-  if (Core::SameRect(Core::Intersect(extent, page), extent)) return;
-  auto move = [](int32_t nearEdge, int32_t farEdge, int32_t pageNear, int32_t pageFar) {
-    int32_t overflow = farEdge > pageFar ? farEdge - pageFar : 0;
-    return std::min(nearEdge - pageNear, overflow);
-  };
-  int32_t dx = move(extent.Point1.X, extent.Point2.X, page.Point1.X, page.Point2.X);
-  int32_t dy = move(extent.Point1.Y, extent.Point2.Y, page.Point1.Y, page.Point2.Y);
-  OnSetScrollPos(XPoint{ScrollPos.X + dx, ScrollPos.Y + dy});
-}
+void ScrollForm::EnsureVisible(Core::View* view) { Forms::ScrollLogic::EnsureVisible(*this, view); }
 
-void ScrollForm::DoScrollContent(int32_t dx, int32_t dy) {
-  ScrollInProgress = true;
-  for (Core::View* v = FirstView; v;) {
-    Core::View* next = v->NextView;
-    if (!IsExcluded(v)) v->MoveView(XPoint{dx, dy});
-    v = next;
-  }
-  ScrollInProgress = false;
-}
+void ScrollForm::DoScrollContent(int32_t dx, int32_t dy) { Forms::ScrollLogic::MoveContents(*this, dx, dy); }
 
 void ScrollForm::OnSetAutoScroll(bool value) {
   if (value == AutoScroll) return;

@@ -1,4 +1,4 @@
-#include "apps/placeholder_screen.h"
+#include "apps/demo_screen.h"
 
 #include <cstdio>
 
@@ -14,7 +14,7 @@ namespace {
 
 using Core::MakeRect;
 
-constexpr const char* kItemNames[PlaceholderScreen::kItemCount] = {"Picture", "Sound", "Channels", "Setup"};
+constexpr const char* kItemNames[DemoScreen::kItemCount] = {"Picture", "Sound", "Channels", "Setup"};
 constexpr int32_t kItemTop = 60;
 constexpr int32_t kItemHeight = 55;
 
@@ -66,7 +66,7 @@ const char* gui_key_label(uint16_t code) {
   }
 }
 
-PlaceholderScreen::PlaceholderScreen(XObject* link, XHandle argument) : Core::Group(link, argument) {
+DemoScreen::DemoScreen(XObject* link, XHandle argument) : Core::Group(link, argument) {
   Add(&BannerBack, 0);
   Add(&ChannelText, 0);
   Add(&KeyText, 0);
@@ -79,12 +79,12 @@ PlaceholderScreen::PlaceholderScreen(XObject* link, XHandle argument) : Core::Gr
   for (int32_t i = 0; i < kItemCount; ++i) Menu.Add(Item(i), 0);
 }
 
-Views::Text* PlaceholderScreen::Item(int32_t index) {
+Views::Text* DemoScreen::Item(int32_t index) {
   Views::Text* items[kItemCount] = {&Item0, &Item1, &Item2, &Item3};
   return items[index];
 }
 
-void PlaceholderScreen::Build(XPoint size) {
+void DemoScreen::Build(XPoint size) {
   OnSetBounds(MakeRect(0, 0, size.X, size.Y));
   Resources::Font* large = LoadFont(&Fonts::BannerChannelNumber);
   Resources::Font* medium = LoadFont(&Fonts::MediumFont);
@@ -120,13 +120,13 @@ void PlaceholderScreen::Build(XPoint size) {
   SetText(&KeyText, "No key yet");
 }
 
-void PlaceholderScreen::Select(int32_t index) {
+void DemoScreen::Select(int32_t index) {
   Selection = (index % kItemCount + kItemCount) % kItemCount;
   Highlight.OnSetBounds(
       MakeRect(10, kItemTop + Selection * kItemHeight + 4, 370, kItemTop + (Selection + 1) * kItemHeight - 4));
 }
 
-void PlaceholderScreen::ShowChannel(int32_t major, int32_t minor, int32_t reason) {
+void DemoScreen::ShowChannel(int32_t major, int32_t minor, int32_t reason) {
   char text[64];
   if (reason == 0)
     std::snprintf(text, sizeof text, "CH %d.%d", major, minor);
@@ -135,7 +135,7 @@ void PlaceholderScreen::ShowChannel(int32_t major, int32_t minor, int32_t reason
   SetText(&ChannelText, text);
 }
 
-void PlaceholderScreen::ShowKey(uint16_t code, bool front_panel) {
+void DemoScreen::ShowKey(uint16_t code, bool front_panel) {
   ++Keys;
   char text[96];
   const char* label = gui_key_label(code);
@@ -144,7 +144,7 @@ void PlaceholderScreen::ShowKey(uint16_t code, bool front_panel) {
   SetText(&KeyText, text);
 }
 
-void PlaceholderScreen::StepChannel(bool up) {
+void DemoScreen::StepChannel(bool up) {
   XPM_VirtualChannel current{-1, -1};
   if (XPM_GetCurrentChannel(0, &current) != 0) current = XPM_VirtualChannel{-1, -1};
   XPM_VirtualChannel next{0, 0};
@@ -153,7 +153,7 @@ void PlaceholderScreen::StepChannel(bool up) {
   if (status == 0) XPM_SetChannel(0, next.major, next.minor);
 }
 
-XObject* PlaceholderScreen::HandleEvent(Core::Event* event) {
+XObject* DemoScreen::HandleEvent(Core::Event* event) {
   if (auto* key = Ew::Cast<Events::XPM_EVENT_KEY>(event)) {
     if (!key->IsDown) return nullptr;
     ShowKey(key->KeyCode, key->FrontPanel != 0);
@@ -196,4 +196,4 @@ XObject* PlaceholderScreen::HandleEvent(Core::Event* event) {
 
 }  // namespace shell
 
-EW_DEFINE_CLASS(shell::PlaceholderScreen, Core::Group)
+EW_DEFINE_CLASS(shell::DemoScreen, Core::Group)

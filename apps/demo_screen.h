@@ -9,12 +9,12 @@
 
 namespace shell {
 
-class PlaceholderScreen : public Core::Group {
+class DemoScreen : public Core::Group {
   EW_CLASS()
  public:
   static constexpr int32_t kItemCount = 4;
 
-  PlaceholderScreen(XObject* link, XHandle argument);
+  DemoScreen(XObject* link, XHandle argument);
 
   XObject* HandleEvent(Core::Event* event) override;
 
