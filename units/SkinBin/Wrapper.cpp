@@ -32,6 +32,9 @@ constexpr int32_t SourceTypeDigitalTuner = 12;
 Wrapper::Wrapper(XObject* link, XHandle argument) : ::Wrapper::Wrapper(link, argument) {
   for (int32_t id = 0; id < SourceCount; ++id) SourceNames[id] = Text(DefaultSourceNames[id]);
   FactoryMode = Text("");
+  FreezeTimer.OnSetBegin(900000);
+  FreezeTimer.OnSetPeriod(0);
+  FreezeTimer.OnSetOnTrigger(Ew::MakeSlot<&Wrapper::FreezeSlot>(this));
 }
 
 Structures::HistoryInfo* Wrapper::NewChannelEntry(int32_t kind, int32_t source, int32_t major, int32_t minor) {

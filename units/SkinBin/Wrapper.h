@@ -36,6 +36,19 @@ class Wrapper : public ::Wrapper::Wrapper {
   int32_t SetChannelApi(int32_t window, int32_t major, int32_t minor) override;
   bool ResetLastChannel() override;
   void OnSetRemainSleepTime(int32_t minutes) override;
+  void OnSetTimeZone(int32_t zone) override;
+  void OnSetDaylightSavingTime(int32_t on) override;
+  void OnSetMute(int32_t on) override;
+  int32_t OnGetMute() override;
+  int32_t OnGetTimerSource() override;
+  int32_t OnGetTimerMapId() override;
+  void OnSetIsFrozen(bool frozen) override;
+
+  // Ends a freeze that has lasted its limit.
+  void FreezeSlot(XObject* sender = nullptr);
+  // Service-manager register table; a key that cannot be read gives 0.
+  float GetFloatFromRegisterTable(const char* key);
+  void PutFloatToRegisterTable(const char* key, float value);
 
   int32_t CableOnOffTuning();
 
@@ -148,6 +161,8 @@ class Wrapper : public ::Wrapper::Wrapper {
   Setup3D ThreeDState{this, 0};
   int32_t Remain3DContinualTime = 0;
   Ew::String FactoryMode;
+  // One-shot limit of a requested freeze.
+  Core::Timer FreezeTimer{this, 0};
   int32_t RemainGameTime = 0, Remain3DTime = 0, AutoPowerTimer = 0, OnTimerShutdownTimer = 0, ThreeDLockMinutes = 0,
           PallixIndex = 0, ThreeD_EnableTimer = 0, SleepIndex = 0, AutomaticPowerDown = 0, AutoBrightnessSensor = 0,
           InputLock = 0;
@@ -172,6 +187,8 @@ class Wrapper : public ::Wrapper::Wrapper {
   void QueueForPopups(Structures::Message* message);
   void DispatchStandby(int32_t code);
   void Show3DTimeDialog();
+  // Keeps the offset from GMT in the register table in step with the clock.
+  void UpdateGMTOffset(int32_t zone, int32_t daylight_saving);
 };
 
 }  // namespace SkinBin
