@@ -330,7 +330,7 @@ TEST_F(AppTest, TwentyStartAndTerminateCycles) {
     ASSERT_TRUE(shell::wait_for_gui(5000));
     int updates = TVCTL_GetScreen().render_update_calls;
     take_dispatched();
-    TVCTL_PressKey(23, 1, 0);  // MENU shows the placeholder's menu
+    TVCTL_PressKey(23, 1, 0);  // MENU shows the demo screen's menu
     ASSERT_TRUE(shell::wait_for_gui(5000));
     EXPECT_EQ(take_dispatched(), std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=0"});
     EXPECT_GT(TVCTL_GetScreen().render_update_calls, updates) << "the key was redrawn";
