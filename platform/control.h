@@ -88,6 +88,11 @@ typedef struct {
 int TVCTL_AsyncEventCount(void);
 int TVCTL_GetAsyncEvent(int index, TVCTL_AsyncEvent* report);
 
+// Network applications the service manager reports as running, in order;
+// a name longer than the answer's field is cut there.
+void TVCTL_ClearActiveApps(void);
+void TVCTL_AddActiveApp(int type, const char* name, int status);
+
 // Sibling libraries.
 void TVCTL_SetResourceLockResult(int result);
 void TVCTL_SetStandbyMode(int mode);
