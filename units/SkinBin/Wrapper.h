@@ -6,6 +6,7 @@
 #include "units/PersistentData/PersistentData.h"
 #include "units/SkinBin/ChannelList.h"
 #include "units/SkinBin/HistoryAgent.h"
+#include "units/SkinBin/ListRecords.h"
 #include "units/SkinBin/NetworkSetup.h"
 #include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/Records.h"
@@ -315,8 +316,13 @@ class Wrapper : public ::Wrapper::Wrapper {
   Structures::AllActiveAppStatus ActiveApps{this, 0};
   // The database SetRefValueFromIndex asks; the root links MainApp::OptionDB.
   Ew::Ref<::OptionDatabase::OptionDatabaseClass> OptionDB;
-  // Shared list objects of screens in other units.
-  Ew::Ref<XObject> USAlternateRating, EPGProgramList, EPGThemeProgramList, ConflictTimerList, MountedUSBList;
+  // Shared list objects of screens in other units; nothing assigns the
+  // alternate rating (the rating query returns it fresh).
+  Ew::Ref<UsAlternateRatingInfo> USAlternateRating;
+  Ew::Ref<EPGEventsInfo_DB> EPGProgramList;
+  Ew::Ref<DB_EPGThemeInfo> EPGThemeProgramList;
+  Ew::Ref<ConflictTimerInfo> ConflictTimerList;
+  Ew::Ref<USBMountedInfo> MountedUSBList;
   Ew::Ref<Resources::Bitmap> ChannelLogos[ChannelLogoCount];
   // ---- end of product settings block.
 

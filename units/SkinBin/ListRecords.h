@@ -1,0 +1,146 @@
+// Further data-access records of the product: timer conflicts, the guide and
+// theme-guide lists, time-shift, model and alternate-rating status, and the
+// USB mount points.
+#pragma once
+
+#include "runtime/ewrt.h"
+#include "units/Structures/Records.h"
+#include "units/Structures/Time.h"
+
+namespace SkinBin {
+
+class ThemeProgramIds : public XObject {
+  EW_CLASS()
+ public:
+  static constexpr int32_t Capacity = 1000;
+  ThemeProgramIds(XObject* link, XHandle argument) : XObject(link, argument) {}
+  int32_t Ids[Capacity] = {};
+};
+
+class ConflictTimerIds : public XObject {
+  EW_CLASS()
+ public:
+  static constexpr int32_t Capacity = 32;
+  ConflictTimerIds(XObject* link, XHandle argument) : XObject(link, argument) {}
+  int32_t Ids[Capacity] = {};
+};
+
+class ConflictTimerData : public XObject {
+  EW_CLASS()
+ public:
+  ConflictTimerData(XObject* link, XHandle argument) : XObject(link, argument) {}
+  int32_t TimerId = 0;
+  Ew::Ref<Structures::TimerData> Timer;
+  Ew::String Title;
+};
+
+class ConflictTimerInfo : public XObject {
+  EW_CLASS()
+ public:
+  static constexpr int32_t Capacity = 32;
+  ConflictTimerInfo(XObject* link, XHandle argument) : XObject(link, argument) {}
+  Ew::Ref<ConflictTimerData> Events[Capacity];
+  int32_t NumEvents = 0;
+
+  int32_t GetNumEvents() const { return NumEvents; }
+  // Enables or disables the timer of every loaded entry.
+  void SetTimerActiveState(bool active);
+};
+
+class EPGEventsInfo_DB : public XObject {
+  EW_CLASS()
+ public:
+  static constexpr int32_t Capacity = 1000;
+  EPGEventsInfo_DB(XObject* link, XHandle argument) : XObject(link, argument) {}
+  bool Complete = false;
+  Ew::Ref<Structures::EventInfo> Events[Capacity];
+  int32_t NumEvents = 0;
+  int32_t CurrentEventSet = 0;
+  int32_t Loaded = 0;
+  int32_t LastStart = 0;  // network seconds of the last event read
+
+  int32_t GetNumEvents() const { return NumEvents; }
+  int32_t GetCurrentEventSet() const { return CurrentEventSet; }
+};
+
+class DB_EPGThemeData : public Structures::EventInfo {
+  EW_CLASS()
+ public:
+  DB_EPGThemeData(XObject* link, XHandle argument) : Structures::EventInfo(link, argument) {}
+  int32_t Major = 0;
+  int32_t Minor = 0;
+  Ew::String ChannelName;
+  Ew::String Genre;
+  Ew::String SubTitle;
+  Ew::String Extra;
+  int32_t Info1 = 0;
+  int32_t Info2 = 0;
+};
+
+class DB_EPGThemeInfo : public XObject {
+  EW_CLASS()
+ public:
+  static constexpr int32_t Capacity = 1000;
+  static constexpr int32_t ProgrammesPerLoad = 8;
+  DB_EPGThemeInfo(XObject* link, XHandle argument) : XObject(link, argument) {}
+  bool Complete = false;  // at most 8 programmes exist
+  Ew::Ref<DB_EPGThemeData> Events[Capacity];
+  int32_t NumEvents = 0;
+  int32_t TunerId = 0;
+  Ew::Ref<Structures::LocalTime> From;
+  Ew::String Theme;
+  int32_t Offset = 0;
+  int32_t Loaded = 0;
+  int32_t ProgramIds[Capacity] = {};
+
+  int32_t GetNumEvents() const { return NumEvents; }
+};
+
+class TimeshiftStatus : public XObject {
+  EW_CLASS()
+ public:
+  TimeshiftStatus(XObject* link, XHandle argument) : XObject(link, argument) {}
+  uint8_t Flag1 = 0;
+  uint8_t Flag2 = 0;
+  int32_t Buffered = 0;
+  int32_t Position = 0;
+  int32_t PlayRate = 0;
+  int32_t Value1 = 0;
+  int32_t Value2 = 0;
+  int32_t PlayState = 0;
+};
+
+class ModelInfo : public XObject {
+  EW_CLASS()
+ public:
+  ModelInfo(XObject* link, XHandle argument) : XObject(link, argument) {}
+  int32_t Code1 = 0;
+  Ew::String ModelName;
+  Ew::String Text1;
+  int32_t ModelCode = 0;
+  Ew::String Text2;
+};
+
+class UsAlternateRatingInfo : public XObject {
+  EW_CLASS()
+ public:
+  static constexpr int32_t Capacity = 120;
+  UsAlternateRatingInfo(XObject* link, XHandle argument) : XObject(link, argument) {}
+  int32_t Count = 0;
+  Ew::Ref<Structures::RRTDimensionData> Dimensions[Capacity];
+};
+
+class USBMountedInfo : public XObject {
+  EW_CLASS()
+ public:
+  static constexpr int32_t Capacity = 4;
+  USBMountedInfo(XObject* link, XHandle argument) : XObject(link, argument) {}
+  Ew::String Path[Capacity];
+  int32_t MountedNum = 0;
+
+  // Reloads the mount points; only the first two are ever reported.
+  void GetUSBMountedPoints();
+  int32_t GetMountedNum() const { return MountedNum; }
+};
+
+}  // namespace SkinBin
