@@ -261,6 +261,8 @@ class Wrapper : public ::Wrapper::Wrapper {
   Structures::VirtualChannel* GetTempCurrentChannel(bool secondTuner, bool cable);
 
   void ProcessAgingMode(int32_t mode, int32_t status);
+  // Writes the slider range of an option through the references given.
+  int32_t GetAdjustBarRange(int32_t optionId, XRef max, XRef min, XRef step);
   // Applies choice `choice` of an option without a screen.
   void SetRefValueFromIndex(int32_t optionId, int32_t choice);
 
