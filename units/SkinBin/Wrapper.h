@@ -276,6 +276,8 @@ class Wrapper : public ::Wrapper::Wrapper {
   void StartUpdateCheck(int32_t, XString) {}
   bool IsWyrVuq2() const { return true; }
 
+  // The whole text file at a set path; empty when it cannot be read.
+  XString ReadFromFile(XString path);
   CurrentAudioServiceInfo* GetCurrentAudioServiceInfo(int32_t window);
   int32_t GetPowerOnTime();
 

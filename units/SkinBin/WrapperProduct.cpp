@@ -8,6 +8,7 @@
 
 #include "platform/xpm_product.h"
 #include "platform/xpm_sources.h"
+#include "storage/SimpleFileReader.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Wrapper/Trace.h"
@@ -167,6 +168,15 @@ CurrentAudioServiceInfo* Wrapper::GetCurrentAudioServiceInfo(int32_t window) {
   info->Value1 = answer.value1;
   info->Value2 = answer.value2;
   return info;
+}
+
+XString Wrapper::ReadFromFile(XString path) {
+  int32_t length = EwGetStringLength(path);
+  if (length <= 0) return EwNewStringAnsi("");
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  EwStringToAnsi(path, text.data(), length + 1, '?');
+  XString content = LoadStringFromFile(text.c_str());
+  return content ? content : EwNewStringAnsi("");
 }
 
 int32_t Wrapper::GetPowerOnTime() {

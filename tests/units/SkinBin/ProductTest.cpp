@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "SkinBinFixture.h"
@@ -258,6 +259,17 @@ TEST_F(ProductTest, AudioServiceInfoIsFilledOnlyForADigitalProgramme) {
   SkinBin::CurrentAudioServiceInfo* failed = wrapper->GetCurrentAudioServiceInfo(0);
   EXPECT_EQ("WBC", A(failed->Name));
   EXPECT_EQ(0, failed->AudioFormat);
+}
+
+TEST_F(ProductTest, TextFilesAreReadFromTheSetsFileSystem) {
+  SkinBin::Wrapper* wrapper = NewWrapper(false);
+  char host[4096];
+  ASSERT_EQ(0, TV_PrepareSetPath("/ZELK/eula-RK825U.txt", host, sizeof host));
+  std::ofstream(host) << "Licence\nterms";
+  EXPECT_EQ("Licence\nterms", A(wrapper->ReadFromFile(S("/ZELK/eula-RK825U.txt"))));
+  EXPECT_EQ("", A(wrapper->ReadFromFile(S("/ZELK/missing.txt"))));
+  EXPECT_EQ("", A(wrapper->ReadFromFile(S(""))));
+  EXPECT_EQ("", A(wrapper->ReadFromFile(S("/ZELK/../../etc/hostname")))) << "no way out of the set";
 }
 
 TEST_F(ProductTest, PowerOnTimeIsTheMiddlewaresCounterOrZero) {
