@@ -11,7 +11,7 @@ namespace {
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 constexpr int NameSize = 15;  // bytes 5-19 of the record
-constexpr int DeckCommandItem = 8, SystemAudioItem = 9, AudioStatusItem = 11, ArcRequestItem = 16,
+constexpr int SystemAudioItem = 9, AudioStatusItem = 11, ArcRequestItem = 16,
               ArcStatusItem = 17;
 
 lineup::Device& Device() { return lineup::State().device; }

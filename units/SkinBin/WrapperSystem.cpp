@@ -82,8 +82,14 @@ int16_t SeriesOfModelCode(int code) {
 
 bool IsMode(XString mode, const char* text) { return EwCompString(mode, Text(text)) == 0; }
 
-// A net application other than the demo has the screen.
-bool ForeignNetAppInFront(const Wrapper& wrapper) { return wrapper.NetAppRunning && !wrapper.StartDemo; }
+constexpr int32_t FlashAppType = 3, FlashAppTypeAlt = 4;
+
+// The front net application when it is a Flash application: 1 the demo, 0
+// another one, -1 none.
+int32_t FrontFlash(Structures::ActiveAppStatus* app) {
+  if (!app || (app->AppType != FlashAppType && app->AppType != FlashAppTypeAlt)) return -1;
+  return EwStringFind(app->Name, Text("ZELK"), 0) >= 0 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -272,7 +278,7 @@ void Wrapper::StartAutoDemoTimer(XObject*) {
 
 void Wrapper::AutoDemoTimerSlot(XObject*) {
   if (GetSourceType(GetCurrentSource(0)) == SourceTypeExt) return;
-  if (ForeignNetAppInFront(*this)) return;
+  if (GetActiveNetAppStatus() && !IsDemoFlash()) return;
   const ScreenQueries& q = GetScreenQueries();
   bool busy = EventAgent && q.HasWidgetExcept &&
               q.HasWidgetExcept(EventAgent->WidgetManager, NewIdList({WinIDs::WIN_ID_VolumeBar}));
@@ -303,6 +309,10 @@ void Wrapper::LaunchFlashApp(int32_t id, bool mode) {
   TVSM_ReportAsyncEvent(ServiceManagerApplication, EventLaunchApp, &request, sizeof request);
   EwPrint("Launch Flash %s\n", name);
 }
+
+bool Wrapper::IsDemoFlash() { return FrontFlash(GetActiveNetAppStatus()) == 1; }
+
+bool Wrapper::IsFlashlite() { return FrontFlash(GetActiveNetAppStatus()) == 0; }
 
 void Wrapper::TerminateFlashApp() {
   NetAppRunning = false;

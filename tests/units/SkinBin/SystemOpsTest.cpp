@@ -357,30 +357,61 @@ TEST_F(AutoDemoTest, TheTimerIsNotArmedOrIsStoppedWhenTheDemoIsNotAllowed) {
 }
 
 TEST_F(AutoDemoTest, WhenTheTimerFiresTheDemoStartsOnlyOverAnIdleScreen) {
+  struct App {
+    int type;
+    const char* name;
+    int status;
+  };
   struct Case {
     const char* what;
     bool otherForm;
     int32_t source;
-    bool netApp;
+    std::vector<App> running;
     bool starts;
   };
   const Case cases[] = {
-      {"nothing open", false, 0, false, true},
-      {"only the volume bar", false, 0, false, true},
-      {"a menu", true, 0, false, false},
-      {"the external input", false, 23, false, false},
-      {"another net application", false, 0, true, false},
+      {"nothing open", false, 0, {}, true},
+      {"a menu", true, 0, {}, false},
+      {"the external input", false, 23, {}, false},
+      {"another Flash application", false, 0, {{3, "netflix", 0}}, false},
+      {"the video-store dock", false, 0, {{6, "vudu", 0}}, false},
+      {"the demo itself", false, 0, {{4, "/ZELK/RK722_fr.swf --name demo", 0}}, true},
+      {"only background and television entries", false, 0, {{2, "kestrinmenu", 0x20}, {1, "tv", 0}}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     screen.otherForm = c.otherForm;
     ASSERT_EQ(wrapper->SetSource(0, c.source), 0);
-    wrapper->NetAppRunning = c.netApp;
+    TVCTL_ClearActiveApps();
+    for (const App& app : c.running) TVCTL_AddActiveApp(app.type, app.name, app.status);
+    wrapper->RefreshActiveAppStatus();
     wrapper->StartDemo = false;
     wrapper->StartAutoDemoTimer();
     Wait(30000);
     EXPECT_EQ(Sent(), c.starts ? std::vector<std::string>{CanadianDemoOfSeries3} : std::vector<std::string>{});
     EXPECT_EQ(wrapper->StartDemo, c.starts);
+  }
+}
+
+TEST_F(AutoDemoTest, FrontFlashApplicationIsTheDemoOrAStreamingOne) {
+  struct Case {
+    std::vector<std::pair<int, const char*>> running;  // type, name; all in front
+    bool demo;
+    bool flashlite;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{{3, "/ZELK/RK744_en.swf"}}, true, false},
+      {{{4, "netflix"}}, false, true},
+      {{{1, "tv"}, {2, "kestrinmenu"}, {3, "/ZELK/x"}}, false, false},
+      {{{1, "tv"}, {3, "pandora"}}, false, true},
+  };
+  for (const Case& c : cases) {
+    TVCTL_ClearActiveApps();
+    for (const auto& app : c.running) TVCTL_AddActiveApp(app.first, app.second, 0);
+    wrapper->RefreshActiveAppStatus();
+    EXPECT_EQ(wrapper->IsDemoFlash(), c.demo) << c.running.size();
+    EXPECT_EQ(wrapper->IsFlashlite(), c.flashlite) << c.running.size();
   }
 }
 
