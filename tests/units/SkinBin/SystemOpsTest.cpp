@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -226,7 +227,32 @@ TEST_F(SystemOpsTest, ChannelDetailsComeFromTheTunerWindowOnly) {
   EXPECT_EQ(A(info->ChannelName), "WBC");
 }
 
-TEST_F(SystemOpsTest, FrontDisplayLightSensorAndRegisterNotices) {
+std::mutex noticeMutex;
+std::vector<std::string> notices;
+
+void NoteNotice(uint32_t, uint32_t kind, const void* data, uint32_t length) {
+  if (kind != 108 || !data) return;
+  std::lock_guard<std::mutex> lock(noticeMutex);
+  notices.emplace_back(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), length));
+}
+
+TEST_F(SystemOpsTest, RegisterChangeNoticesFollowTheSubscription) {
+  notices.clear();
+  XPM_SubscribeEventClient(NoteNotice, 0);
+  XPM_Init();
+  wrapper->RegisterTableChangeNotify(S("LANGUAGE_1"), true);
+  wrapper->PutStringToRegisterTable(S("LANGUAGE_1"), S("fr"));
+  wrapper->PutStringToRegisterTable(S("LANGUAGE_2"), S("fre"));
+  wrapper->RegisterTableChangeNotify(S("LANGUAGE_1"), false);
+  wrapper->PutStringToRegisterTable(S("LANGUAGE_1"), S("es"));
+  EXPECT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  XPM_UnsubscribeEventClient(NoteNotice, 0);
+  XPM_Term();
+  std::lock_guard<std::mutex> lock(noticeMutex);
+  EXPECT_EQ(notices, std::vector<std::string>{"LANGUAGE_1"});
+}
+
+TEST_F(SystemOpsTest, FrontDisplayAndLightSensor) {
   wrapper->DisplayNoChannel();
   int32_t mode = 0, major = -1, minor = -1;
   XPMSIM_GetFrontDisplay(&mode, &major, &minor);
