@@ -16,6 +16,7 @@ extern "C" {
 void TVCTL_ResetPlatform(void) {
   reset_middleware();
   reset_service_manager();
+  reset_power();
   TVCTL_ClearActiveApps();
   XPMSIM_ResetNetwork();
   TVCTL_SetResourceLockResult(-1000);
