@@ -53,6 +53,34 @@ TEST_F(PopupTest, AudioWarningClosesOnItsOwnKeysOnly) {
   }
 }
 
+TEST_F(PopupTest, ALongTextGrowsTheBarAboutItsCentre) {
+  // The default bar's centre is (480, 480). A bar that, grown about it, would
+  // reach below the screen rests on line 535 instead.
+  struct Case {
+    int32_t type;
+    bool restsOnTheBottom;
+  } cases[] = {{NonMenuSystem::DirectMsgTypeAudioNotSelected, false},
+               {NonMenuSystem::DirectMsgTypeYahooWarning, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    popups->ShowMessage(c.type);
+    Cycle();
+    auto* bar = Open<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);
+    ASSERT_NE(bar, nullptr);
+    XRect b = bar->Bounds;
+    EXPECT_GT(Core::RectHeight(b), 60);
+    EXPECT_GE(Core::RectHeight(b), Size(bar->MessageText.Bounds).Y) << "the whole text fits";
+    EXPECT_NEAR((b.Point1.X + b.Point2.X) / 2, 480, 1) << b;
+    if (c.restsOnTheBottom) {
+      EXPECT_EQ(b.Point2.Y, 535) << b;
+    } else {
+      EXPECT_NEAR((b.Point1.Y + b.Point2.Y) / 2, 480, 1) << b;
+      EXPECT_LT(b.Point2.Y, 535) << b;
+    }
+    EXPECT_EQ(bar->WidgetOrigin.Y, b.Point1.Y) << "the origin moved with the bar";
+  }
+}
+
 TEST_F(PopupTest, AnUnknownTypeKeepsTheDefaults) {
   popups->ShowMessage(30);
   Cycle();
