@@ -54,6 +54,8 @@ class WidgetClass : public Primitives::KeyRoutingForm {
   // EXIT and key 45 clear all pop-ups, BACK goes back or closes, arrows are
   // swallowed; each restarts the time-out.
   XObject* HandleEvent(Core::Event* event) override;
+  // A persistent pop-up counts down only while it has the focus.
+  void HandleFocus(bool focused) override;
   void OnSetBounds(XRect value) override;
   void Refresh() override;
 

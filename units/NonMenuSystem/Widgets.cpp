@@ -74,6 +74,11 @@ XObject* WidgetClass::HandleEvent(Core::Event* event) {
   return this;
 }
 
+void WidgetClass::HandleFocus(bool focused) {
+  Primitives::KeyRoutingForm::HandleFocus(focused);
+  if (IsPersistent) SetTimeout(focused);
+}
+
 void WidgetClass::OnSetBounds(XRect value) {
   XPoint before = Core::RectSize(Bounds);
   Primitives::KeyRoutingForm::OnSetBounds(value);

@@ -148,6 +148,15 @@ TEST_F(NetworkWidgetTest, WithoutAPowerStateGroupTheWorkIsStillCancelled) {
   EXPECT_TRUE(power->Received.empty());
 }
 
+TEST_F(NetworkWidgetTest, ANetworkPageHasNoTimeOut) {
+  auto* page = OpenPage<ScanPage>();
+  ASSERT_NE(page, nullptr);
+  Advance(600000);
+  EwProcessTimers();
+  EwProcessSignals();
+  EXPECT_EQ(page->ParentGroup.get(), popups);
+}
+
 }  // namespace
 }  // namespace NetworkTests
 

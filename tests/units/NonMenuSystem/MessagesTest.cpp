@@ -191,6 +191,26 @@ TEST_F(PopupTest, ExitAndTheTimeOutOfAPopUpCloseAllPopUps) {
   EXPECT_EQ(widgets->Length(), 0);
 }
 
+TEST_F(PopupTest, APersistentPopUpCountsDownOnlyWhileFocused) {
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = &Notice::EwClass;
+  popups->ChangeState(state);
+  popups->ShowMessage(NonMenuSystem::DirectMsgTypeYahooWarning);
+  Cycle();
+  ASSERT_EQ(popups->Focus.get(), widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar));
+
+  // The bar counts down without caring for the focus and closes alone.
+  Wait(6000);
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar), nullptr);
+  auto* notice = Open<Notice>(WinIDs::WIN_ID_InfoBanner);
+  ASSERT_NE(notice, nullptr) << "stopped while the bar had the focus";
+  EXPECT_EQ(popups->Focus.get(), notice);
+  Wait(5999);
+  EXPECT_NE(Open<Notice>(WinIDs::WIN_ID_InfoBanner), nullptr);
+  Wait(1);
+  EXPECT_EQ(widgets->Length(), 0);
+}
+
 TEST_F(PopupTest, ScreenQueriesAnswerForThePopUps) {
   const SkinBin::ScreenQueries& q = SkinBin::GetScreenQueries();
   ASSERT_NE(q.DirectMessageType, nullptr);
