@@ -1,8 +1,11 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
+#include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Records.h"
+#include "units/SkinBin/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -30,9 +33,18 @@ const XVariant<XStringConst>* TextOf(int32_t type) {
   }
 }
 
+SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+
+// Why the main window shows no picture, as the event agent last heard it.
+XString SignalWarning() {
+  SkinBin::Wrapper* device = Device();
+  if (!device->EventAgent) return nullptr;
+  return SkinBin::Wrapper::GetFailReasonString(device->EventAgent->GetMainWindowAcquiredStatus());
+}
+
 // Types that stay until a key or the program closes them.
 bool Stays(int32_t type) {
-  return type == DirectMsgTypeNoSignalTimer || type == DirectMsgTypeAudioNotSelected ||
+  return type == DirectMsgTypeChannelSourceWarning || type == DirectMsgTypeNoSignalTimer || type == DirectMsgTypeAudioNotSelected ||
          type == DirectMsgTypePleaseWait;
 }
 
@@ -78,6 +90,12 @@ void DirectMessageBar::OnSetMessageType(int32_t type) {
   OnTimeOut = Ew::MakeSlot<&WidgetClass::Exit>(this);
   Icon.OnSetVisible(true);
   if (const XVariant<XStringConst>* text = TextOf(type)) OnSetMessageInfo(Strings::Text(*text));
+  if (type == DirectMsgTypeChannelSourceWarning) {
+    XString warning = SignalWarning();
+    OnSetMessageInfo(warning);
+    // No empty warning: the bar goes before the screen is next drawn.
+    if (EwGetStringLength(warning) == 0) EwPostSignal(Ew::MakeSlot<&WidgetClass::Exit>(this));
+  }
   if (Stays(type)) OnTimeOut = XSlot{};
   if (type == DirectMsgTypePleaseWait) Icon.OnSetVisible(false);
   EwPostSignal(Ew::MakeSlot<&DirectMessageBar::RefreshSlot>(this));
@@ -112,9 +130,19 @@ void DirectMessageBar::Refresh() {
   MessageText.OnSetBounds(MakeRect(left, 0, size.X, size.Y));
 }
 
+void DirectMessageBar::Close() {
+  bool open = ParentGroup && ParentGroup.get() == Parent.get();
+  WidgetClass::Close();
+  if (open && MessageType == DirectMsgTypeChannelSourceWarning && EwGetStringLength(MessageInfo) > 0)
+    Device()->ResumeSignalEvent();
+}
+
 XObject* DirectMessageBar::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (key && key->IsDown) {
+    if (MessageType == DirectMsgTypeChannelSourceWarning &&
+        (key->KeyCode == kExit || key->KeyCode == kClearKey || key->KeyCode == kBack))
+      return this;
     if (MessageType == DirectMsgTypePleaseWait) return this;
     if (MessageType == DirectMsgTypeAudioNotSelected) {
       uint16_t code = key->KeyCode;

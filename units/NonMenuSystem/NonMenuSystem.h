@@ -172,6 +172,8 @@ class DirectMessageBar : public WidgetClass {
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   XObject* HandleEvent(Core::Event* event) override;
   void Refresh() override;
+  // A closed signal warning lets the event agent offer the acquisition again.
+  void Close() override;
 
   void OnSetMessageType(int32_t type);
   int32_t OnGetMessageType() const { return MessageType; }

@@ -1,5 +1,10 @@
 // The message bar's types: text, time-out and keys.
 #include "popup_fixture.h"
+#include "units/Constants/Messages.h"
+#include "units/Events/AcquisitionEvents.h"
+#include "units/MainApp/Wrapper.h"
+#include "units/SkinBin/EventAgent.h"
+#include "units/SkinBin/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace PopupTests {
@@ -79,6 +84,33 @@ TEST_F(PopupTest, ALongTextGrowsTheBarAboutItsCentre) {
     }
     EXPECT_EQ(bar->WidgetOrigin.Y, b.Point1.Y) << "the origin moved with the bar";
   }
+}
+
+TEST_F(PopupTest, SignalWarningShowsWhyThereIsNoPicture) {
+  auto* device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
+  EwLockObject(device);
+  // Without a reason there is no warning: the bar goes before it is drawn.
+  popups->ShowMessage(NonMenuSystem::DirectMsgTypeChannelSourceWarning);
+  Cycle();
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar), nullptr);
+
+  auto* events = Ew::New<SkinBin::EventAgent>();
+  device->EventAgent = events;
+  auto* acquired = Ew::New<Events::XPM_EVENT_CHANNEL_ACQUIRED>();
+  acquired->Reason = 1;
+  events->InsertEvent(acquired);
+  popups->ShowMessage(NonMenuSystem::DirectMsgTypeChannelSourceWarning);
+  Cycle();
+  auto* bar = Open<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(A(bar->MessageInfo), "No Signal");
+  EXPECT_EQ(bar->OnTimeOut.Object, nullptr);
+  for (uint16_t key : {uint16_t{Core::Exit}, uint16_t{41}, uint16_t{45}}) EXPECT_EQ(Key(key), bar) << key;
+  EXPECT_EQ(Open<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar), bar) << "those keys do not close it";
+  Send(Constants::MSG_CLEAR_MESSAGE);
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar), nullptr);
+  device->EventAgent = nullptr;
+  EwUnlockObject(device);
 }
 
 TEST_F(PopupTest, AnUnknownTypeKeepsTheDefaults) {

@@ -77,7 +77,7 @@ TEST_F(PopupTest, ClearMessageClosesOnlyTheWarningsThatAskForIt) {
   struct Case {
     int32_t type;
     bool closes;
-  } cases[] = {{1, true}, {14, true}, {10, false}, {27, false}};
+  } cases[] = {{14, true}, {10, false}, {27, false}};  // type 1 needs a reason; tested with one
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     popups->ShowMessage(c.type);
