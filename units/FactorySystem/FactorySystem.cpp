@@ -42,7 +42,7 @@ void WidgetClass::OnSetBounds(XRect value) {
   XPoint before = Core::RectSize(Bounds);
   Primitives::KeyRoutingForm::OnSetBounds(value);
   XPoint after = Core::RectSize(Bounds);
-  if (before.X != after.X || before.Y != after.Y) Refresh();
+  if (before.X != after.X || before.Y != after.Y) EwPostSignal(Ew::MakeSlot<&WidgetClass::RefreshSlot>(this));
 }
 
 void WidgetClass::Refresh() {

@@ -27,6 +27,10 @@ class WidgetClass : public Primitives::KeyRoutingForm {
   Views::Frame BackgroundFrame{this, 0};
   Ew::Ref<FactorySystem> OwnerSubSystem;
   XPoint WidgetOrigin{100, 100};
+
+ protected:
+  // Posted after a size change, so that several give one layout pass.
+  void RefreshSlot(XObject*) { Refresh(); }
 };
 
 class FactorySystem : public SubSystem::SubSystemClass {

@@ -101,6 +101,10 @@ TEST_F(FactorySystemTest, ChangeStatePlacesTheScreenAtItsOriginAndAlwaysFocusesI
   EXPECT_EQ(screen->Bounds.Point1.Y, 100);
   EXPECT_EQ(Core::RectWidth(screen->Bounds), 300);
   EXPECT_EQ(factory->Focus.get(), screen) << "focused although it does not ask for it";
+  EwProcessSignals();
+  XRect all = Core::MakeRect(0, 0, 300, 120);
+  EXPECT_TRUE(Core::SameRect(screen->Background.Bounds, all)) << "the background follows the size";
+  EXPECT_TRUE(Core::SameRect(screen->BackgroundFrame.Bounds, all));
 }
 
 TEST_F(FactorySystemTest, RequestsForwardedByMessageAreIgnored) {
