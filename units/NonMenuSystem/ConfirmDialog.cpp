@@ -65,7 +65,7 @@ ConfirmMultiOptionDialog::ConfirmMultiOptionDialog(XObject* link, XHandle argume
   Add(&CaptionText, 0);
   Add(&WarningText, 0);
   XSlot activate = Ew::MakeSlot<&ConfirmMultiOptionDialog::DoActivate>(this);
-  SetUpButton(YesButton, MakeRect(140, 130, 250, 157), EwNewStringAnsi("OK"), activate);
+  SetUpButton(YesButton, MakeRect(140, 130, 250, 157), Strings::Text(Strings::SID_OK), activate);
   SetUpButton(NoButton, MakeRect(270, 130, 380, 157), Strings::Text(Strings::SID_CANCEL), activate);
   YesButtonLabel = YesButton.Text;
   NoButtonLabel = NoButton.Text;
