@@ -49,6 +49,10 @@ int raw_code_of_key_name(const char* name) {
 }
 
 void deliver_key(int raw_code, int pressed, std::uint64_t timestamp_us) {
+  if (power_key_while_off(raw_code, pressed)) {
+    record_request("key %d %d woke the set", raw_code, pressed ? 1 : 0);
+    return;
+  }
   std::lock_guard<std::mutex> lock(listener_mutex);
   record_request("key %d %d", raw_code, pressed ? 1 : 0);
   if (key_listener != nullptr) key_listener(key_listener_context, raw_code, pressed, timestamp_us);

@@ -15,6 +15,7 @@ extern "C" {
 void TVCTL_ResetPlatform(void) {
   reset_middleware();
   reset_service_manager();
+  reset_power();
   TVCTL_SetResourceLockResult(-1000);
   TVCTL_SetStandbyMode(-1000);
   set_mount_fails(false);

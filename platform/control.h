@@ -88,6 +88,16 @@ typedef struct {
 int TVCTL_AsyncEventCount(void);
 int TVCTL_GetAsyncEvent(int index, TVCTL_AsyncEvent* report);
 
+// Power cycle. The set starts on; its wake-up (reason 1, power) is reported
+// when the application subscribes to the middleware's reports, once per
+// power-on. While the set is off, POWER (remote or front panel) switches it
+// on and reports a wake-up instead of reaching the application.
+// Switches the set on when it is off and reports a wake-up with the reason
+// (1 power, 2 timer, 3 forced on, 4 device, 5 ageing mode ...).
+void TVCTL_ReportWakeUp(int reason);
+// 1 while the set is on, 0 after the application put it into standby.
+int TVCTL_IsSetOn(void);
+
 // Sibling libraries.
 void TVCTL_SetResourceLockResult(int result);
 void TVCTL_SetStandbyMode(int mode);

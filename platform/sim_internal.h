@@ -16,6 +16,13 @@ std::string read_cmdline();
 void queue_middleware_event(std::uint32_t cookie, std::uint32_t kind, const void* data, std::uint32_t length);
 void reset_middleware();
 
+// Power cycle: the wake-up report of a power-on, sent when the application
+// subscribes to the middleware's reports; a POWER key while the set is off
+// switches it on instead of reaching the application (true: consumed).
+void report_wake_up_on_subscribe();
+bool power_key_while_off(int raw_code, int pressed);
+void reset_power();
+
 // Service manager.
 void reset_service_manager();
 

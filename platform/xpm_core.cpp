@@ -243,10 +243,13 @@ extern "C" {
 
 int XPM_SubscribeEventClient(XPM_EventCallback callback, uint32_t cookie) {
   if (callback == nullptr) return -1;
-  auto& mw = middleware();
-  std::lock_guard<std::mutex> lock(mw.mutex);
-  mw.subscribers.push_back({callback, cookie});
-  record_request("XPM_SubscribeEventClient %u", cookie);
+  {
+    auto& mw = middleware();
+    std::lock_guard<std::mutex> lock(mw.mutex);
+    mw.subscribers.push_back({callback, cookie});
+    record_request("XPM_SubscribeEventClient %u", cookie);
+  }
+  report_wake_up_on_subscribe();
   return 0;
 }
 

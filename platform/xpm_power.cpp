@@ -1,10 +1,75 @@
 #include "platform/xpm_power.h"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "platform/control.h"
+#include "platform/sim_internal.h"
 #include "platform/xpm_settings_state.h"
 
 using namespace settings;
+
+namespace {
+
+constexpr std::uint32_t WakeUpReport = 3;
+constexpr int32_t WakeUpByPower = 1;
+// Raw codes of POWER on the remote and on the front panel.
+constexpr int RemotePower = 2, FrontPanelPower = 255;
+
+// Switches the set on; the caller reports the wake-up outside the lock.
+void SwitchOn() {
+  Model& m = State();
+  m.power_on = 1;
+  m.wake_up_reported = true;
+}
+
+void ReportWakeUp(int32_t reason) {
+  platform::queue_middleware_event(0, WakeUpReport, &reason, sizeof reason);
+}
+
+}  // namespace
+
+namespace platform {
+
+void report_wake_up_on_subscribe() {
+  {
+    Guard guard(lineup::Lock());
+    Model& m = State();
+    if (!m.power_on || m.wake_up_reported) return;
+    m.wake_up_reported = true;
+  }
+  ReportWakeUp(WakeUpByPower);
+}
+
+bool power_key_while_off(int raw_code, int pressed) {
+  if (raw_code != RemotePower && raw_code != FrontPanelPower) return false;
+  {
+    Guard guard(lineup::Lock());
+    Model& m = State();
+    if (!pressed) {
+      if (m.swallowed_release != raw_code) return false;
+      m.swallowed_release = -1;
+      return true;
+    }
+    if (m.power_on) return false;
+    SwitchOn();
+    m.swallowed_release = raw_code;
+  }
+  ReportWakeUp(WakeUpByPower);
+  return true;
+}
+
+void reset_power() {
+  Guard guard(lineup::Lock());
+  Model& m = State();
+  m.power_on = 1;
+  m.standby_mode = 0;
+  m.standby_reason = 0;
+  m.wake_up_reported = false;
+  m.swallowed_release = -1;
+}
+
+}  // namespace platform
 
 extern "C" {
 
@@ -13,11 +78,23 @@ int XPM_Reset(int kind) {
   lineup::Call call("XPM_Reset", "%d", kind);
   if (call.Injected()) return call.Done(call.Injected());
   if (kind != 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  int resets = State().resets;
-  std::string firmware = State().firmware;
+  // The settings go back to their factory values; the set stays in the
+  // power state it is in.
+  const Model& before = State();
+  int resets = before.resets;
+  std::string firmware = before.firmware;
+  int power_on = before.power_on, standby_mode = before.standby_mode, standby_reason = before.standby_reason;
+  bool wake_up_reported = before.wake_up_reported;
+  int swallowed_release = before.swallowed_release;
   Reset(true);
-  State().resets = resets + 1;
-  State().firmware = firmware;
+  Model& m = State();
+  m.resets = resets + 1;
+  m.firmware = firmware;
+  m.power_on = power_on;
+  m.standby_mode = standby_mode;
+  m.standby_reason = standby_reason;
+  m.wake_up_reported = wake_up_reported;
+  m.swallowed_release = swallowed_release;
   return call.Done(0);
 }
 
@@ -30,6 +107,7 @@ int XPM_StandbyMode(int mode, int reason) {
   m.power_on = 0;
   m.standby_mode = mode;
   m.standby_reason = reason;
+  m.wake_up_reported = false;
   return call.Done(0);
 }
 
@@ -41,6 +119,19 @@ int XPM_GetFirmwareVersion(char* version) {
   std::snprintf(version, XPM_FIRMWARE_VERSION_SIZE, "%s", State().firmware.c_str());
   call.Out("%s", version);
   return call.Done(0);
+}
+
+void TVCTL_ReportWakeUp(int reason) {
+  {
+    Guard guard(lineup::Lock());
+    SwitchOn();
+  }
+  ReportWakeUp(reason);
+}
+
+int TVCTL_IsSetOn(void) {
+  Guard guard(lineup::Lock());
+  return State().power_on ? 1 : 0;
 }
 
 }  // extern "C"

@@ -184,7 +184,9 @@ int XPMSIM_GetPowerState(int* mode, int* reason) {
 
 void XPMSIM_PowerOn(void) {
   Guard guard(lineup::Lock());
+  if (State().power_on) return;
   State().power_on = 1;
+  State().wake_up_reported = false;
 }
 
 int XPMSIM_ResetCount(void) {

@@ -91,6 +91,10 @@ struct Model {
   std::optional<std::array<uint8_t, XPM_TIMER_RECORD_SIZE>> timers[XPM_TIMER_COUNT];
   // Power and system.
   int power_on = 1, standby_mode = 0, standby_reason = 0;
+  // The wake-up of this power-on has been reported to the application.
+  bool wake_up_reported = false;
+  // A POWER press that woke the set: its release is not a key either.
+  int swallowed_release = -1;
   int resets = 0;
   std::string firmware = "T1.2.3-ul";
 };

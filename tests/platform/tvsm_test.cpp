@@ -73,6 +73,11 @@ TEST_F(ServiceManagerTest, WatchedRegisterChangeArrivesAsMiddlewareEvent) {
   reports_seen.clear();
   XPM_SubscribeEventClient(note_report, 0);
   XPM_Init();
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  {
+    std::lock_guard<std::mutex> lock(seen_mutex);
+    reports_seen.clear();  // the boot's wake-up
+  }
   TVSM_RegisterTableRegisterValueChangeNotice("LANGUAGE_1", 1);
   TVSM_RegisterTablePutString("LANGUAGE_1", "fre", 3);
   TVSM_RegisterTablePutString("LANGUAGE_1", "fre", 3);  // unchanged: no report

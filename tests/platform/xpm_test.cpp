@@ -35,7 +35,8 @@ TEST_F(MiddlewareTest, ReportsArriveInOrderOnTheMiddlewaresThread) {
   ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
   XPM_Term();
   std::lock_guard<std::mutex> lock(seen_mutex);
-  EXPECT_EQ(kinds_seen, (std::vector<uint32_t>{5, 19, 20}));
+  // The set is on at boot: its wake-up is reported on subscription, first.
+  EXPECT_EQ(kinds_seen, (std::vector<uint32_t>{3, 5, 19, 20}));
   ASSERT_EQ(delivering_threads.size(), 1u);
   EXPECT_NE(*delivering_threads.begin(), std::this_thread::get_id());
 }
@@ -130,7 +131,7 @@ TEST_F(MiddlewareTest, StopAndStartFromACallbackKeepsDelivering) {
   TVCTL_InjectEvent(0, 1, nullptr, 0);
   TVCTL_InjectEvent(0, 2, nullptr, 0);
   ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
-  EXPECT_EQ(restarted_deliveries.load(), 2);
+  EXPECT_EQ(restarted_deliveries.load(), 3) << "the boot's wake-up, then both";
   EXPECT_EQ(TVCTL_MiddlewareRunning(), 1);
   XPM_Term();
 }

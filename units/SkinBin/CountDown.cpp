@@ -328,7 +328,9 @@ void Wrapper::EnterAppCriticalSection(bool flag) {
 void Wrapper::ExitAppCriticalSection() {
   if (AutoBrightnessSensor) StartLumivoThread();
   EwSignal(Ew::MakeSlot<&Wrapper::StartAutoPowerTimer>(this), this);
+  // Cleared before the demo timer starts: inside the section it would only stop it.
   InCriticalSection = false;
+  EwSignal(Ew::MakeSlot<&Wrapper::StartAutoDemoTimer>(this), this);
 }
 
 }  // namespace SkinBin

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/remote.h"
+#include "platform/xpm.h"
+#include "platform/xpm_power.h"
+#include "platform_fixture.h"
+
+namespace {
+
+struct Report {
+  uint32_t kind;
+  int32_t word;
+  bool operator==(const Report&) const = default;
+};
+
+std::mutex seen_mutex;
+std::vector<Report> reports;
+std::vector<int> keys;
+
+void note_report(uint32_t, uint32_t kind, const void* data, uint32_t length) {
+  int32_t word = -1;
+  if (data != nullptr && length >= sizeof word) std::memcpy(&word, data, sizeof word);
+  std::lock_guard<std::mutex> lock(seen_mutex);
+  reports.push_back({kind, word});
+}
+
+void note_key(void*, int raw, int pressed, uint64_t) {
+  std::lock_guard<std::mutex> lock(seen_mutex);
+  keys.push_back(pressed ? raw : -raw);
+}
+
+class PowerCycleTest : public SimulatedSet {
+ protected:
+  void SetUp() override {
+    SimulatedSet::SetUp();
+    reports.clear();
+    keys.clear();
+    REMOTE_SetKeyListener(note_key, nullptr);
+  }
+  void TearDown() override {
+    REMOTE_SetKeyListener(nullptr, nullptr);
+    XPM_UnsubscribeEventClient(note_report, 0);
+    XPM_Term();
+    SimulatedSet::TearDown();
+  }
+  // Subscribes, starts delivery and returns what arrived so far.
+  std::vector<Report> Subscribe() {
+    XPM_SubscribeEventClient(note_report, 0);
+    XPM_Init();
+    return Delivered();
+  }
+  std::vector<Report> Delivered() {
+    EXPECT_TRUE(TVCTL_WaitEventsDelivered(5000));
+    std::lock_guard<std::mutex> lock(seen_mutex);
+    std::vector<Report> seen = reports;
+    reports.clear();
+    return seen;
+  }
+  std::vector<int> Keys() {
+    std::lock_guard<std::mutex> lock(seen_mutex);
+    std::vector<int> seen = keys;
+    keys.clear();
+    return seen;
+  }
+};
+
+const Report PowerWakeUp{3, 1};
+
+TEST_F(PowerCycleTest, BootedSetReportsItsWakeUpOnceWhenTheApplicationSubscribes) {
+  EXPECT_EQ(TVCTL_IsSetOn(), 1);
+  EXPECT_EQ(Subscribe(), std::vector<Report>{PowerWakeUp});
+  // The application subscribing again within the same power-on hears nothing new.
+  XPM_UnsubscribeEventClient(note_report, 0);
+  EXPECT_EQ(Subscribe(), std::vector<Report>{});
+}
+
+TEST_F(PowerCycleTest, PowerKeyInStandbyWakesTheSetInsteadOfReachingTheApplication) {
+  struct Case {
+    const char* what;
+    int raw;
+  };
+  for (const Case& c : {Case{"remote", 2}, Case{"front panel", 255}}) {
+    SCOPED_TRACE(c.what);
+    Subscribe();
+    ASSERT_EQ(XPM_StandbyMode(0, 0), 0);
+    EXPECT_EQ(TVCTL_IsSetOn(), 0);
+
+    TVCTL_PressKey(c.raw, 1, 0);
+    TVCTL_PressKey(c.raw, 0, 0);
+    EXPECT_EQ(Delivered(), std::vector<Report>{PowerWakeUp});
+    EXPECT_EQ(TVCTL_IsSetOn(), 1);
+    EXPECT_EQ(Keys(), std::vector<int>{}) << "neither the press nor its release is a key";
+
+    // Now on: POWER is an ordinary key again, and no wake-up is reported.
+    TVCTL_PressKey(c.raw, 1, 0);
+    TVCTL_PressKey(c.raw, 0, 0);
+    EXPECT_EQ(Keys(), (std::vector<int>{c.raw, -c.raw}));
+    EXPECT_EQ(Delivered(), std::vector<Report>{});
+    XPM_UnsubscribeEventClient(note_report, 0);
+  }
+}
+
+TEST_F(PowerCycleTest, OtherKeysInStandbyNeitherWakeTheSetNorAreSwallowed) {
+  Subscribe();
+  ASSERT_EQ(XPM_StandbyMode(0, 0), 0);
+  TVCTL_PressKey(20, 1, 0);  // OK
+  EXPECT_EQ(Keys(), std::vector<int>{20});
+  EXPECT_EQ(Delivered(), std::vector<Report>{});
+  EXPECT_EQ(TVCTL_IsSetOn(), 0);
+}
+
+TEST_F(PowerCycleTest, ControlReportsAWakeUpWithAnyReasonAndSwitchesTheSetOn) {
+  Subscribe();
+  for (int reason = 1; reason <= 6; ++reason) {
+    SCOPED_TRACE(reason);
+    bool standby = reason % 2 == 0;
+    if (standby) {
+      ASSERT_EQ(XPM_StandbyMode(0, 0), 0);
+    }
+    TVCTL_ReportWakeUp(reason);
+    EXPECT_EQ(Delivered(), (std::vector<Report>{{3, reason}}));
+    EXPECT_EQ(TVCTL_IsSetOn(), 1);
+  }
+}
+
+TEST_F(PowerCycleTest, StandbyAfterAFactoryResetLeavesTheSetOffUntilPower) {
+  Subscribe();
+  ASSERT_EQ(XPM_Reset(0), 0);
+  EXPECT_EQ(TVCTL_IsSetOn(), 1) << "the reset itself does not switch the set";
+  ASSERT_EQ(XPM_StandbyMode(0, 0), 0);
+  EXPECT_EQ(TVCTL_IsSetOn(), 0);
+  EXPECT_NE(XPM_StandbyMode(0, 0), 0) << "already off";
+
+  // An application that subscribes while the set is off is not woken.
+  XPM_UnsubscribeEventClient(note_report, 0);
+  EXPECT_EQ(Subscribe(), std::vector<Report>{});
+  TVCTL_PressKey(2, 1, 0);
+  EXPECT_EQ(Delivered(), std::vector<Report>{PowerWakeUp});
+  EXPECT_EQ(TVCTL_IsSetOn(), 1);
+}
+
+}  // namespace
