@@ -1,5 +1,6 @@
-// Loading the master channel table and the recorded-shows table, and a
-// collection with both tables alive.
+// Loading the master channel table and the recorded-shows table, a
+// collection with both tables alive, building the device interface with its
+// logos, and refreshing the list of running network applications.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,11 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "platform/control.h"
 #include "platform/db_records.h"
 #include "platform/xpm_sim.h"
 #include "runtime/ewrt.h"
 #include "units/SkinBin/ChannelList.h"
 #include "units/SkinBin/Records.h"
+#include "units/SkinBin/Wrapper.h"
 
 namespace {
 
@@ -80,6 +83,31 @@ void BM_CollectWithTablesAlive(benchmark::State& state) {
   EwReclaimMemory();
 }
 BENCHMARK(BM_CollectWithTablesAlive)->Unit(benchmark::kMillisecond);
+
+// Nothing else holds the logos, so each round decodes all 58 again.
+void BM_ConstructWrapper(benchmark::State& state) {
+  for (auto _ : state) {
+    auto* wrapper = Ew::New<SkinBin::Wrapper>();
+    benchmark::DoNotOptimize(wrapper->GetBigChannelLogo(57));
+    EwReclaimMemory();
+  }
+}
+BENCHMARK(BM_ConstructWrapper)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshActiveApps(benchmark::State& state) {
+  TVCTL_ClearActiveApps();
+  for (int i = 0; i < 12; ++i) TVCTL_AddActiveApp(i, std::string(40, 'a' + i).c_str(), i % 2 ? 0x20 : 0);
+  auto* wrapper = Ew::New<SkinBin::Wrapper>();
+  EwLockObject(wrapper);
+  for (auto _ : state) {
+    wrapper->RefreshActiveAppStatus();
+    benchmark::DoNotOptimize(wrapper->GetActiveNetAppStatus());
+  }
+  EwUnlockObject(wrapper);
+  EwReclaimMemory();
+  TVCTL_ClearActiveApps();
+}
+BENCHMARK(BM_RefreshActiveApps)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

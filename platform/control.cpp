@@ -7,6 +7,7 @@
 #include "platform/sim_clock.h"
 #include "platform/sim_internal.h"
 #include "platform/sim_state.h"
+#include "platform/xpm_network.h"
 
 using namespace platform;
 
@@ -16,6 +17,8 @@ void TVCTL_ResetPlatform(void) {
   reset_middleware();
   reset_service_manager();
   reset_power();
+  TVCTL_ClearActiveApps();
+  XPMSIM_ResetNetwork();
   TVCTL_SetResourceLockResult(-1000);
   TVCTL_SetStandbyMode(-1000);
   set_mount_fails(false);

@@ -98,6 +98,11 @@ void TVCTL_ReportWakeUp(int reason);
 // 1 while the set is on, 0 after the application put it into standby.
 int TVCTL_IsSetOn(void);
 
+// Network applications the service manager reports as running, in order;
+// a name longer than the answer's field is cut there.
+void TVCTL_ClearActiveApps(void);
+void TVCTL_AddActiveApp(int type, const char* name, int status);
+
 // Sibling libraries.
 void TVCTL_SetResourceLockResult(int result);
 void TVCTL_SetStandbyMode(int mode);

@@ -31,6 +31,7 @@ struct Channel {
   bool locked = false;
   uint32_t rings = 0;  // bit n: in ring n
   std::string name;
+  int logo = 0;  // index of the channel's large logo
   int Properties() const { return props | (digital ? XPM_CHANNEL_PROP_DIGITAL : 0); }
 };
 
@@ -91,6 +92,16 @@ struct Device {
   std::map<int, int> oem_path[2];
 };
 
+// An entry of a favourite source ring: an input, or a channel of a tuner
+// input on one medium (flag 1 cable).
+struct RingSource {
+  int source = 0;
+  int flag = 0;
+  int major = 0;
+  int minor = 0;
+  bool operator==(const RingSource&) const = default;
+};
+
 struct Model {
   Device device;
   std::vector<Source> sources;
@@ -105,6 +116,11 @@ struct Model {
   int video_window[4] = {0, 0, 0, 0};
   BCM_ChannelDisplay front{0, 0, 0};
   Scan scan;
+  // Favourite source rings, the sub window's size and the hours the set has
+  // been on.
+  std::vector<RingSource> source_rings[XPM_RING_COUNT];
+  int pip_size = 0;
+  int power_on_hours = 0;
   Medium& Current() { return media[medium]; }
   const Source* FindSource(int id) const;
   bool IsTuner(int window) const;

@@ -6,6 +6,7 @@
 
 #include "platform/bkni.h"
 #include "platform/xpm_channels.h"
+#include "platform/xpm_product.h"
 #include "platform/xpm_rating.h"
 #include "platform/xpm_sources.h"
 #include "units/SkinBin/Wrapper.h"
@@ -144,6 +145,39 @@ void ChannelListData::LoadFavoritesChannels(int32_t ring, Wrapper* wrapper) {
     entry->DisplayMinor = -1;
     Append(entry);
     cursor = next;
+  }
+}
+
+void ChannelListData::LoadFavoritesChannels0(int32_t ring, Wrapper* wrapper) {
+  ClearLoaded();
+  TableType = 2;
+  AnalogCount = DigitalCount = HighChannelCount = NewCount = 0;
+  EwTrace("%s", EwNewStringAnsi("load channels for selected favorite"));
+  int count = 0;
+  if (XPM_GetNumSourcesInRing(static_cast<int8_t>(ring), &count) != 0) count = 0;
+  if (count == 0) return;
+  int source = -1, flag = 0;
+  XPM_VirtualChannel channel{-1, -1};
+  while (NumChannels < Capacity && XPM_GetNextSource(ring, source, flag, channel.major, channel.minor, &source, &flag,
+                                                     &channel, 0) == 0) {
+    ChannelData* entry = NewEntry(channel.major, channel.minor);
+    int type = -1;
+    if (XPM_GetSourceType(source, &type) != 0) type = -1;
+    XPM_ChannelInfo info{};
+    bool known = type == 1 && XPM_GetChannelInfo(channel.major, channel.minor, &info) == 0;
+    entry->Info2 = known ? info.enabled : 1;
+    entry->Digital = known && info.digital != 0;
+    entry->SourceId = source;
+    entry->SourceType = type;
+    if (type == 1 || type == 12) {
+      if (known) entry->Name = NameOf(info);
+    } else if (wrapper) {
+      entry->Name = wrapper->GetSourceName(source);
+      entry->Label = wrapper->GetSourceLabel(source);
+    }
+    entry->CableChannel = flag != 0;
+    entry->DisplayMinor = -1;
+    Append(entry);
   }
 }
 

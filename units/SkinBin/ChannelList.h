@@ -52,6 +52,8 @@ class ChannelListData : public XObject {
   int32_t LoadSingleChannelTable(int32_t physical);
   // The channels of a favourite ring, labelled for the main window's source.
   void LoadFavoritesChannels(int32_t ring, Wrapper* wrapper);
+  // The inputs and tuner channels of a favourite source ring.
+  void LoadFavoritesChannels0(int32_t ring, Wrapper* wrapper);
   ChannelListData* HandleSingleScanEvent(Core::Event* event);
 
   int32_t GetNumChannels() const { return NumChannels; }

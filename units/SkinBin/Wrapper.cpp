@@ -35,6 +35,7 @@ Wrapper::Wrapper(XObject* link, XHandle argument) : ::Wrapper::Wrapper(link, arg
   FreezeTimer.OnSetBegin(900000);
   FreezeTimer.OnSetPeriod(0);
   FreezeTimer.OnSetOnTrigger(Ew::MakeSlot<&Wrapper::FreezeSlot>(this));
+  LoadChannelLogos();
 }
 
 Structures::HistoryInfo* Wrapper::NewChannelEntry(int32_t kind, int32_t source, int32_t major, int32_t minor) {

@@ -7,8 +7,11 @@
 #include "units/SkinBin/ChannelList.h"
 #include "units/SkinBin/HdmiCecData.h"
 #include "units/SkinBin/HistoryAgent.h"
+#include "units/SkinBin/NetworkSetup.h"
+#include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/Setup3D.h"
+#include "units/Resources/Bitmap.h"
 #include "units/Wrapper/Wrapper.h"
 
 namespace SkinBin {
@@ -236,6 +239,151 @@ class Wrapper : public ::Wrapper::Wrapper {
   int32_t OnGetEnableDlna();
   void OnSetEnableDlna(int32_t value);
   int32_t EnableDlna = 0, MediaRenderer = 0, DMC_AccessControl = 0;
+  // ---- Product settings, network addresses, timer helpers, shared lists,
+  // ---- network applications, logos, rings and picture-in-picture.
+  static constexpr int32_t ChannelLogoCount = 58;
+
+  // Plain settings the option tables bind.
+  int32_t OnGetAutoBrightnessSetting() { return AutoBrightnessSetting; }
+  void OnSetAutoBrightnessSetting(int32_t value) { AutoBrightnessSetting = value; }
+  int32_t OnGetWB_SettingType() { return WB_SettingType; }
+  void OnSetWB_SettingType(int32_t value) { WB_SettingType = value; }
+  int32_t OnGetWB_Ire() { return WB_Ire; }
+  void OnSetWB_Ire(int32_t value) { WB_Ire = value; }
+  int32_t OnGetWB_Red() { return WB_Red; }
+  void OnSetWB_Red(int32_t value) { WB_Red = value; }
+  int32_t OnGetWB_Green() { return WB_Green; }
+  void OnSetWB_Green(int32_t value) { WB_Green = value; }
+  int32_t OnGetWB_Blue() { return WB_Blue; }
+  void OnSetWB_Blue(int32_t value) { WB_Blue = value; }
+  int32_t OnGetWPSConfiguration() { return WPSConfiguration; }
+  void OnSetWPSConfiguration(int32_t value) { WPSConfiguration = value; }
+  int32_t OnGetAuthentication() { return Authentication; }
+  void OnSetAuthentication(int32_t value) { Authentication = value; }
+  int32_t OnGetEncryption() { return Encryption; }
+  void OnSetEncryption(int32_t value) { Encryption = value; }
+  int32_t OnGetEnhanced11N() { return Enhanced11N; }
+  void OnSetEnhanced11N(int32_t value) { Enhanced11N = value; }
+  int32_t OnGetConnectMode() { return ConnectMode; }
+  void OnSetConnectMode(int32_t value) { ConnectMode = value; }
+  int32_t OnGetWPSPinMode() { return WPSPinMode; }
+  void OnSetWPSPinMode(int32_t value) { WPSPinMode = value; }
+  int32_t OnGetHDMI_EnableContentType() { return HDMI_EnableContentType; }
+  void OnSetHDMI_EnableContentType(int32_t value) { HDMI_EnableContentType = value; }
+  int32_t OnGetOnTimerLED() { return OnTimerLED; }
+  void OnSetOnTimerLED(int32_t value) { OnTimerLED = value; }
+  int32_t OnGetBackgroundMusicOnOff() { return BackgroundMusicOnOff; }
+  void OnSetBackgroundMusicOnOff(int32_t value) { BackgroundMusicOnOff = value; }
+  int32_t OnGetThreeD_LeftRightImage() { return ThreeD_LeftRightImage; }
+  void OnSetThreeD_LeftRightImage(int32_t value) { ThreeD_LeftRightImage = value; }
+  int32_t OnGetFactoryLocalDimming() { return FactoryLocalDimming; }
+  int32_t OnGetTVAgingMode() { return TVAgingMode; }
+  void OnSetTVAgingMode(int32_t value) { TVAgingMode = value; }
+  bool OnGetIsMediaRenderInstallation() { return IsMediaRenderInstallation; }
+  void OnSetIsMediaRenderInstallation(bool value) { IsMediaRenderInstallation = value; }
+  bool OnGetIsSlideshow() { return IsSlideshow; }
+  void OnSetIsSlideshow(bool value) { IsSlideshow = value; }
+  bool OnGetIsInDmrPlay() { return IsInDmrPlay; }
+  void OnSetIsInDmrPlay(bool value) { IsInDmrPlay = value; }
+  bool OnGetIsTuningChannel() { return IsTuningChannel; }
+  void OnSetIsTuningChannel(bool value) { IsTuningChannel = value; }
+  void OnSetCurrentPhysicalChannel(int32_t value) { CurrentPhysicalChannel = value; }
+  int32_t OnGetCurrentPhysicalChannel();
+
+  // Network addresses: read from the interface configuration while one is
+  // loaded, else the values last cached; the setters apply the record.
+  int32_t OnGetAutoSetup();
+  void OnSetAutoSetup(int32_t value);
+  int32_t OnGetIPAddress();
+  void OnSetIPAddress(int32_t value);
+  int32_t OnGetSubnetMask();
+  void OnSetSubnetMask(int32_t value);
+  int32_t OnGetDefaultGateway();
+  void OnSetDefaultGateway(int32_t value);
+  int32_t OnGetDNS1();
+  void OnSetDNS1(int32_t value);
+  int32_t OnGetDNS2();
+  void OnSetDNS2(int32_t value);
+  int32_t GetCurrentLanDevId() const { return NetworkType == 1 ? NetworkSetup::Wireless : NetworkSetup::Wired; }
+  // Reads the active device's configuration into IfConfiguration.
+  void LoadIfConfiguration();
+
+  // Timers.
+  int32_t OnGetOnTimerVolume();
+  void OnSetOnTimerVolume(int32_t volume);
+  void ResetTimer(int32_t id);
+  static int32_t GetDefaultStartEarly();
+  static int32_t GetDefaultEndDelay();
+  int32_t OnGetTimerChannel() override;
+  // The channel a timer of that tuner and map would start from; (-2, -2)
+  // when the middleware cannot say.
+  Structures::VirtualChannel* GetTempCurrentChannel(bool secondTuner, bool cable);
+
+  void ProcessAgingMode(int32_t mode, int32_t status);
+  // Applies choice `choice` of an option without a screen.
+  void SetRefValueFromIndex(int32_t optionId, int32_t choice);
+
+  // Software update: not offered by this product.
+  void ConfirmUpdate() {}
+  void CancelUpdate() {}
+  int32_t GetUpdateProgress() const { return 0; }
+  int32_t GetUBNVersion() const { return 0; }
+  bool IsUBNEnabled() const { return false; }
+  bool HasEPGTheme() const { return false; }
+  void StartUpdateCheck(int32_t, XString) {}
+  bool IsWyrVuq2() const { return true; }
+
+  CurrentAudioServiceInfo* GetCurrentAudioServiceInfo(int32_t window);
+  int32_t GetPowerOnTime();
+
+  // Network applications running beside the television.
+  void RefreshActiveAppStatus();
+  Structures::ActiveAppStatus* GetActiveNetAppStatus();
+  bool IsYahoo();
+  bool IsVuduDock();
+  Structures::ActiveAppStatus* GetNetAppStatusById(int32_t id);
+  XString GetYahooWidgetName();
+
+  // Channel logos; null outside 0 to 57.
+  Resources::Bitmap* GetBigChannelLogo(int32_t index) const;
+  int32_t SetChannelLogoIndex(int32_t major, int32_t minor, int32_t index);
+  int32_t GetChannelLogoIndex(int32_t major, int32_t minor);
+
+  // Favourite source rings, the tuner in use, the signal and the sub window.
+  int32_t AddSourceToRing(int32_t ring, int32_t source, bool cable, Structures::VirtualChannel* channel);
+  int32_t RemoveSourceFromRing(int32_t ring, int32_t source, bool cable, Structures::VirtualChannel* channel);
+  int32_t GetCurrentTunerId();
+  bool IsCHLowSignal();
+  int32_t OnGetPipMode();
+  void OnSetPipMode(int32_t value);
+  int32_t OnGetPipSize();
+  void OnSetPipSize(int32_t value);
+  int32_t OnGetPipSource();
+  void OnSetPipSource(int32_t value);
+  int32_t OnGetPipAudio();
+  void OnSetPipAudio(int32_t value);
+
+  int32_t AutoBrightnessSetting = 0, WB_SettingType = 0, WB_Ire = 0, WB_Red = 0, WB_Green = 0, WB_Blue = 0,
+          WPSConfiguration = 0, Authentication = 0, Encryption = 0, Enhanced11N = 0, ConnectMode = 0,
+          WPSPinMode = 0, AutoSetup = 0, IPAddress = 0, SubnetMask = 0, DefaultGateway = 0, DNS1 = 0, DNS2 = 0,
+          NetworkType = 0, HDMI_EnableContentType = 0, CurrentPhysicalChannel = 0, OnTimerLED = 0,
+          OnTimerVolume = 0, FactoryLocalDimming = 0, BackgroundMusicOnOff = 0, ThreeD_LeftRightImage = 0,
+          PipSource = 0, PipSize = 0, PipMode = 0, PipAudio = 0;
+  NetworkSetup Network{this, 0};
+  // The active device's configuration, null until loaded.
+  Ew::Ref<Structures::IF_Configuration> IfConfiguration;
+  Structures::AllActiveAppStatus ActiveApps{this, 0};
+  // The database SetRefValueFromIndex asks; the root links MainApp::OptionDB.
+  Ew::Ref<::OptionDatabase::OptionDatabaseClass> OptionDB;
+  // Shared list objects of screens in other units.
+  Ew::Ref<XObject> USAlternateRating, EPGProgramList, EPGThemeProgramList, ConflictTimerList, MountedUSBList;
+  Ew::Ref<Resources::Bitmap> ChannelLogos[ChannelLogoCount];
+  // ---- end of product settings block.
+
+ private:
+  void LoadChannelLogos();
+
+ public:
 
  protected:
   // The persistent store, null before the root has linked it.

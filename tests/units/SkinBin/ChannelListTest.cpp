@@ -7,6 +7,7 @@
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/ScanEvents.h"
 #include "units/SkinBin/ChannelList.h"
+#include "platform/xpm_product.h"
 
 namespace {
 
@@ -83,6 +84,43 @@ TEST_F(ChannelListTest, FavouriteRings) {
   EXPECT_EQ("WCBS-HD", A(table->ChannelArray[0]->Name));
   table->LoadFavoritesChannels(3, wrapper);
   EXPECT_EQ(0, table->GetNumChannels()) << "an empty ring loads nothing";
+}
+
+TEST_F(ChannelListTest, FavouriteSourceRingListsInputsAndTunerChannels) {
+  SkinBin::Wrapper* wrapper = NewWrapper(true);
+  wrapper->SetSourceLabel(15, S("Game"));
+  table->LoadFavoritesChannels0(2, wrapper);
+  EXPECT_EQ(0, table->GetNumChannels()) << "an empty ring loads nothing";
+  EXPECT_EQ(2, table->GetTableType());
+
+  ASSERT_EQ(0, XPM_AddSourceToRing(2, 15, 0, 0, 0));
+  ASSERT_EQ(0, XPM_AddSourceToRing(2, 0, 0, 7, 1));
+  ASSERT_EQ(0, XPM_AddSourceToRing(2, 5, 0, 0, 0));
+  table->LoadFavoritesChannels0(2, wrapper);
+  ASSERT_EQ(3, table->GetNumChannels());
+  SkinBin::ChannelData* hdmi = table->ChannelArray[0];
+  EXPECT_EQ(15, hdmi->SourceId);
+  EXPECT_EQ(5, hdmi->SourceType);
+  EXPECT_EQ("HDMI", A(hdmi->Name));
+  EXPECT_EQ("Game", A(hdmi->Label));
+  EXPECT_TRUE(hdmi->Enabled());
+  SkinBin::ChannelData* tuned = table->ChannelArray[1];
+  EXPECT_EQ(0, tuned->SourceId);
+  EXPECT_EQ(1, tuned->SourceType);
+  EXPECT_EQ(7, tuned->Major);
+  EXPECT_EQ(1, tuned->Minor);
+  EXPECT_FALSE(tuned->CableChannel);
+  EXPECT_TRUE(tuned->Digital);
+  EXPECT_FALSE(A(tuned->Name).empty());
+  EXPECT_EQ(5, table->ChannelArray[2]->SourceId);
+  EXPECT_EQ(-1, table->ChannelArray[2]->DisplayMinor);
+
+  XPMSIM_FailCall("XPM_GetSourceType", 3);
+  table->LoadFavoritesChannels0(2, wrapper);
+  ASSERT_EQ(3, table->GetNumChannels());
+  EXPECT_EQ(-1, table->ChannelArray[1]->SourceType);
+  EXPECT_FALSE(table->ChannelArray[1]->Digital) << "channel information only for a tuner";
+  EXPECT_EQ("Tuner 1", A(table->ChannelArray[1]->Name)) << "named as an input";
 }
 
 TEST_F(ChannelListTest, ScanEventsMarkChannelsAlreadyListed) {

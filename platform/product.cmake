@@ -1,0 +1,7 @@
+# The simulated set's product calls: favourite source rings, timer channel,
+# logos, tuner id, sub-window size, audio service, power-on counter, network
+# addressing and the service manager's list of running applications.
+target_sources(platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/xpm_product.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xpm_network.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tvsm_apps.cpp)

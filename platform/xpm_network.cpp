@@ -1,0 +1,58 @@
+#include "platform/xpm_network.h"
+
+#include "platform/xpm_channels.h"
+#include "platform/xpm_lineup.h"
+
+using namespace lineup;
+
+namespace {
+
+typedef std::lock_guard<std::recursive_mutex> Guard;
+
+// What the simulated network's address server gives each device.
+constexpr XPM_IFConfig Leased[2] = {
+    {1, {192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, {192, 168, 1, 1}, {8, 8, 8, 8}},
+    {1, {192, 168, 1, 21}, {255, 255, 255, 0}, {192, 168, 1, 1}, {192, 168, 1, 1}, {8, 8, 8, 8}},
+};
+
+struct Devices {
+  XPM_IFConfig config[2] = {Leased[0], Leased[1]};
+};
+
+Devices& Network() {
+  static Devices devices;
+  return devices;
+}
+
+}  // namespace
+
+extern "C" {
+
+int XPM_LAN_SetIFConfig(int wireless, const XPM_IFConfig* config) {
+  Guard guard(Lock());
+  Call call("XPM_LAN_SetIFConfig", "%d, %d", wireless, config ? config->mode : -1);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!config || wireless < 0 || wireless > 1 || config->mode < 0 || config->mode > 1)
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Network().config[wireless] = *config;
+  return call.Done(0);
+}
+
+int XPM_LAN_GetIFState(int wireless, XPM_IFConfig* state) {
+  Guard guard(Lock());
+  Call call("XPM_LAN_GetIFState", "%d", wireless);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!state || wireless < 0 || wireless > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const XPM_IFConfig& set = Network().config[wireless];
+  *state = set.mode == 1 ? Leased[wireless] : set;
+  const uint8_t* a = state->address;
+  call.Out("%d, %u.%u.%u.%u", state->mode, a[0], a[1], a[2], a[3]);
+  return call.Done(0);
+}
+
+void XPMSIM_ResetNetwork(void) {
+  Guard guard(Lock());
+  Network() = Devices{};
+}
+
+}  // extern "C"

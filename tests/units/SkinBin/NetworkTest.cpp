@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "SkinBinFixture.h"
+#include "platform/xpm_network.h"
+
+namespace {
+
+using namespace SkinBinTests;
+using Getter = int32_t (SkinBin::Wrapper::*)();
+using Setter = void (SkinBin::Wrapper::*)(int32_t);
+
+struct Address {
+  const char* name;
+  Getter get;
+  Setter set;
+  int32_t leased;  // what the simulated network gives the wired device
+};
+
+const Address Addresses[] = {
+    {"IPAddress", &SkinBin::Wrapper::OnGetIPAddress, &SkinBin::Wrapper::OnSetIPAddress, int32_t(0xC0A80114)},
+    {"SubnetMask", &SkinBin::Wrapper::OnGetSubnetMask, &SkinBin::Wrapper::OnSetSubnetMask, int32_t(0xFFFFFF00)},
+    {"DefaultGateway", &SkinBin::Wrapper::OnGetDefaultGateway, &SkinBin::Wrapper::OnSetDefaultGateway,
+     int32_t(0xC0A80101)},
+    {"DNS1", &SkinBin::Wrapper::OnGetDNS1, &SkinBin::Wrapper::OnSetDNS1, int32_t(0xC0A80101)},
+    {"DNS2", &SkinBin::Wrapper::OnGetDNS2, &SkinBin::Wrapper::OnSetDNS2, int32_t(0x08080808)},
+};
+
+class NetworkTest : public SkinBinTest {
+ protected:
+  void SetUp() override {
+    SkinBinTest::SetUp();
+    XPMSIM_ResetNetwork();
+    XPMSIM_SetCallRecording(1);
+  }
+  void TearDown() override {
+    XPMSIM_ResetNetwork();
+    SkinBinTest::TearDown();
+  }
+};
+
+TEST_F(NetworkTest, WithoutRecordAddressesAreCachedAndNothingIsApplied) {
+  SkinBin::Wrapper* wrapper = NewWrapper(false);
+  for (const Address& a : Addresses) {
+    EXPECT_EQ(0, (wrapper->*a.get)()) << a.name;
+    (wrapper->*a.set)(int32_t(0x0A000001));
+    EXPECT_EQ(int32_t(0x0A000001), (wrapper->*a.get)()) << a.name;
+  }
+  wrapper->OnSetAutoSetup(1);
+  EXPECT_EQ(1, wrapper->OnGetAutoSetup());
+  EXPECT_TRUE(CallsOf("XPM_LAN_SetIFConfig").empty());
+}
+
+TEST_F(NetworkTest, LoadedRecordIsReadPackedAndWrittenBackMostSignificantFirst) {
+  SkinBin::Wrapper* wrapper = NewWrapper(false);
+  wrapper->OnSetIPAddress(77);  // cached before a record exists
+  wrapper->LoadIfConfiguration();
+  ASSERT_NE(nullptr, wrapper->IfConfiguration.get());
+  EwReclaimMemory();  // the record is held by the device interface
+  EXPECT_EQ(1, wrapper->OnGetAutoSetup());
+  for (const Address& a : Addresses) EXPECT_EQ(a.leased, (wrapper->*a.get)()) << a.name;
+  // The cache follows the record, so it survives the record being dropped.
+  wrapper->IfConfiguration = nullptr;
+  for (const Address& a : Addresses) EXPECT_EQ(a.leased, (wrapper->*a.get)()) << a.name;
+  wrapper->LoadIfConfiguration();
+
+  // Manual addressing: each setter applies the whole record to the wired device.
+  wrapper->OnSetAutoSetup(0);
+  EXPECT_EQ(0, wrapper->IfConfiguration->Mode);
+  wrapper->OnSetIPAddress(int32_t(0xAC10FE07));
+  wrapper->OnSetDNS2(int32_t(0x01020304));
+  EXPECT_EQ(3u, CallsOf("XPM_LAN_SetIFConfig").size());
+  for (const std::string& call : CallsOf("XPM_LAN_SetIFConfig")) EXPECT_EQ("XPM_LAN_SetIFConfig(0, 0)", call);
+  const uint8_t ip[4] = {0xAC, 0x10, 0xFE, 0x07};
+  EXPECT_EQ(0, std::memcmp(ip, wrapper->IfConfiguration->Address, 4));
+
+  // The middleware keeps what was applied: a fresh record reads it back.
+  wrapper->IfConfiguration = nullptr;
+  wrapper->LoadIfConfiguration();
+  EXPECT_EQ(0, wrapper->OnGetAutoSetup());
+  EXPECT_EQ(int32_t(0xAC10FE07), wrapper->OnGetIPAddress());
+  EXPECT_EQ(int32_t(0x01020304), wrapper->OnGetDNS2());
+  EXPECT_EQ(int32_t(0xFFFFFF00), wrapper->OnGetSubnetMask());
+}
+
+TEST_F(NetworkTest, AutoSetupWritesModeOneOnlyForOne) {
+  SkinBin::Wrapper* wrapper = NewWrapper(false);
+  wrapper->LoadIfConfiguration();
+  for (int32_t value : {1, 0, 2, -1}) {
+    wrapper->OnSetAutoSetup(value);
+    EXPECT_EQ(value == 1 ? 1 : 0, wrapper->IfConfiguration->Mode) << value;
+    EXPECT_EQ(value == 1 ? 1 : 0, wrapper->OnGetAutoSetup()) << value;
+  }
+}
+
+TEST_F(NetworkTest, WirelessNetworkTypeUsesTheWirelessDevice) {
+  SkinBin::Wrapper* wrapper = NewWrapper(false);
+  wrapper->NetworkType = 1;
+  wrapper->LoadIfConfiguration();
+  EXPECT_EQ(int32_t(0xC0A80115), wrapper->OnGetIPAddress());
+  wrapper->OnSetDNS1(int32_t(0x01010101));
+  ASSERT_EQ(1u, CallsOf("XPM_LAN_SetIFConfig").size());
+  EXPECT_EQ("XPM_LAN_SetIFConfig(1, 1)", CallsOf("XPM_LAN_SetIFConfig")[0]);
+}
+
+TEST_F(NetworkTest, FailedReadGivesAnEmptyRecordAndFailedApplyKeepsTheCache) {
+  SkinBin::Wrapper* wrapper = NewWrapper(false);
+  XPMSIM_FailCall("XPM_LAN_GetIFState", 5);
+  wrapper->LoadIfConfiguration();
+  ASSERT_NE(nullptr, wrapper->IfConfiguration.get());
+  EXPECT_EQ(0, wrapper->OnGetIPAddress());
+  EXPECT_EQ(0, wrapper->OnGetAutoSetup());
+  XPMSIM_FailCall("XPM_LAN_SetIFConfig", 5);
+  wrapper->OnSetIPAddress(42);
+  EXPECT_EQ(42, wrapper->OnGetIPAddress());
+  XPMSIM_FailCall("XPM_LAN_GetIFState", 0);
+  XPMSIM_FailCall("XPM_LAN_SetIFConfig", 0);
+  wrapper->LoadIfConfiguration();
+  EXPECT_EQ(int32_t(0xC0A80114), wrapper->OnGetIPAddress()) << "the refused record did not reach the device";
+}
+
+}  // namespace
