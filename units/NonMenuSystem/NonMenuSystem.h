@@ -2,11 +2,45 @@
 // opens them on request and clears all pop-up layers at once.
 #pragma once
 
+#include "units/Button/Button.h"
 #include "units/SubSystem/SubSystem.h"
+#include "units/Views/Image.h"
+#include "units/Views/Shapes.h"
+#include "units/Views/Text.h"
 
 namespace NonMenuSystem {
 
 class NonMenuSystem;
+
+// Help-bar mask bits: one per key icon; HelpSmallMode selects the short bar.
+inline constexpr int32_t HelpCursor = 0x1;
+inline constexpr int32_t HelpNum = 0x2;
+inline constexpr int32_t HelpLR = 0x4;
+inline constexpr int32_t HelpRight = 0x10;
+inline constexpr int32_t HelpUD = 0x20;
+inline constexpr int32_t HelpUp = 0x40;
+inline constexpr int32_t HelpDown = 0x80;
+inline constexpr int32_t HelpNavi = 0x100;
+inline constexpr int32_t HelpOk = 0x200;
+inline constexpr int32_t HelpQuick = 0x400;
+inline constexpr int32_t HelpPageUD = 0x800;
+inline constexpr int32_t HelpRed = 0x1000;
+inline constexpr int32_t HelpGreen = 0x2000;
+inline constexpr int32_t HelpYellow = 0x4000;
+inline constexpr int32_t HelpBlue = 0x8000;
+inline constexpr int32_t HelpReturn = 0x40000;
+inline constexpr int32_t HelpExit = 0x80000;
+inline constexpr int32_t HelpSmallMode = 0x10000000;
+
+// Message-bar types.
+inline constexpr int32_t DirectMsgTypeChannelSourceWarning = 1;
+inline constexpr int32_t DirectMsgTypeAudioNotSelected = 14;
+inline constexpr int32_t DirectMsgTypeNoSignalTimer = 10;
+inline constexpr int32_t DirectMsgTypePleaseWait = 27;
+inline constexpr int32_t DirectMsgTypeYahooWarning = 33;
+
+// Confirmation types.
+inline constexpr int32_t ConfirmTypeRecordSleepWarning = 65;
 
 // The base of every pop-up widget: a short auto-close time after which all
 // pop-ups are cleared.
@@ -15,12 +49,183 @@ class WidgetClass : public Primitives::KeyRoutingForm {
  public:
   WidgetClass(XObject* link, XHandle argument);
 
-  void ClearAll(XObject* sender);
+  // Takes the open mode of a SkinBin::UserRefInt parameter.
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  // EXIT and key 45 clear all pop-ups, BACK goes back or closes, arrows are
+  // swallowed; each restarts the time-out.
+  XObject* HandleEvent(Core::Event* event) override;
+  void OnSetBounds(XRect value) override;
+  void Refresh() override;
 
-  // (-1, -1): centre the widget.
-  XPoint WidgetOrigin{-1, -1};
+  virtual void ClearAll(XObject* sender);
+  virtual void OnSetMenuTriggered(bool value);
+  virtual void EnterNextState(XObject* sender);
+  virtual void EnterPrevState(XObject* sender);
+  // Closes this pop-up alone; a time-out action of pop-ups that close only themselves.
+  void Exit(XObject* sender);
+
+  NonMenuSystem* OnGetNonMenuSystem() const;
+  void OnSetNonMenuSystem(NonMenuSystem* value);
+  XPoint OnGetWidgetOrigin() const { return WidgetOrigin; }
+  void OnSetWidgetOrigin(XPoint value) { WidgetOrigin = value; }
+  bool OnGetMenuTriggered() const { return MenuTriggered; }
+  bool OnGetIsPersistent() const { return IsPersistent; }
+  void OnSetIsPersistent(bool value) { IsPersistent = value; }
+  bool OnGetIsShortcut() const { return IsShortcut; }
+  void OnSetIsShortcut(bool value) { IsShortcut = value; }
+
+  bool IsShortcut = false;
+  bool IsPersistent = true;
+  bool FromQuickMenu = false;
+  bool MenuTriggered = false;
+  Views::Rectangle Background{this, 0};
+  Views::Frame BackgroundFrame{this, 0};
   // The pop-up subsystem that opened the widget.
   Ew::Ref<NonMenuSystem> OwnerSubSystem;
+  // (-1, -1): centre the widget.
+  XPoint WidgetOrigin{-1, -1};
+
+ protected:
+  // The open mode the next screen gets from this one.
+  int32_t NextOpenMode() const;
+  // Posted after changes, so that several give one layout pass.
+  void RefreshSlot(XObject*) { Refresh(); }
+};
+
+// The framed pop-up look: background bitmap, caption and divider, with an
+// adjustable frame width.
+class WyrWidgetClass : public WidgetClass {
+  EW_CLASS()
+ public:
+  WyrWidgetClass(XObject* link, XHandle argument);
+
+  void Refresh() override;
+
+  void OnSetCaption(XString value);
+  XString OnGetCaption() const { return Caption; }
+  void OnSetHasCaption(bool value);
+  bool OnGetHasCaption() const { return HasCaption; }
+  // Keeps the content area: the size changes by twice the difference.
+  void OnSetFrameWidth(int32_t value);
+  int32_t OnGetFrameWidth() const { return FrameWidth; }
+
+  bool HasCaption = true;
+  Ew::String Caption;
+  Views::Text CaptionText{this, 0};
+  Views::Frame Divider{this, 0};
+  int32_t FrameWidth = 34;
+};
+
+// One key icon followed by its caption.
+class HelpButton : public Button::IconButton {
+  EW_CLASS()
+ public:
+  HelpButton(XObject* link, XHandle argument);
+
+  void Refresh() override;
+  void OnSetText(XString value) override;
+  void OnSetIcon(Resources::Bitmap* value) override;
+
+ private:
+  void FitWidth();
+};
+
+// The strip at the foot of the screen naming the keys that act on the screen shown.
+class HelpBar : public WidgetClass {
+  EW_CLASS()
+ public:
+  static constexpr int32_t IconCount = 20;
+  static constexpr int32_t MaxItems = 16;
+
+  HelpBar(XObject* link, XHandle argument);
+
+  void Refresh() override;
+  // Rebuilds one button per set mask bit with the captions in list order.
+  void UpdateHelp();
+  void ParseHelpMask();
+  void RemoveAllButtons();
+  // After a language change: the default caption again.
+  void ReInit();
+
+  void OnSetHelpButtonMask(int32_t value) { HelpButtonMask = value; }
+  int32_t OnGetHelpButtonMask() const { return HelpButtonMask; }
+  void OnSetHelpStringList(XString value) { HelpStringList = value; }
+  XString OnGetHelpStringList() const { return HelpStringList; }
+
+  Ew::Ref<Resources::Bitmap> IconBitmaps[IconCount];
+  Ew::String HelpStringList;
+  int32_t HelpButtonMask = 0;
+  int32_t HelpItems[MaxItems] = {};
+  int32_t HelpItemCount = 0;
+  int32_t ButtonGap = 14;
+};
+
+// The one-line message pop-up; its type chooses the text and behaviour.
+class DirectMessageBar : public WidgetClass {
+  EW_CLASS()
+ public:
+  DirectMessageBar(XObject* link, XHandle argument);
+
+  // Applies the type of a SkinBin::UserRefInt parameter.
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
+  void Refresh() override;
+
+  void OnSetMessageType(int32_t type);
+  int32_t OnGetMessageType() const { return MessageType; }
+  // Shows the text, growing the bar when it does not fit.
+  void OnSetMessageInfo(XString text);
+  XString OnGetMessageInfo() const { return MessageInfo; }
+
+  int32_t MessageType = 0;
+  Views::MultilineText MessageText{this, 0};
+  Ew::String MessageInfo;
+  Views::Image Icon{this, 0};
+};
+
+// The Yes/No dialog; its confirm type chooses texts and actions.
+class ConfirmMultiOptionDialog : public WidgetClass {
+  EW_CLASS()
+ public:
+  ConfirmMultiOptionDialog(XObject* link, XHandle argument);
+
+  // Applies the confirm type of a SkinBin::UserRefInt parameter.
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
+  void Refresh() override;
+
+  virtual void OnSetConfirmType(int32_t type);
+  virtual void OnSetWarningInfo(XString text);
+  virtual void OnSetYesButtonLabel(XString label);
+  virtual void OnSetNoButtonLabel(XString label);
+  void OnSetCaption(XString text);
+  // OK on either button: No signals OnNoSlot, Yes OnYesSlot and then leaves.
+  void DoActivate(XObject* sender);
+  // Answers of the record-sleep warning.
+  void StopAllRecordAndSleep(XObject* sender);
+  void CancelPowerOff(XObject* sender);
+  void Standby(XObject* sender);
+
+  int32_t OnGetConfirmType() const { return ConfirmType; }
+  XString OnGetWarningInfo() const { return WarningInfo; }
+  XString OnGetCaption() const { return Caption; }
+  XString OnGetYesButtonLabel() const { return YesButtonLabel; }
+  XString OnGetNoButtonLabel() const { return NoButtonLabel; }
+
+  Ew::String Caption;
+  Views::Text CaptionText{this, 0};
+  Ew::String WarningInfo;
+  Views::MultilineText WarningText{this, 0};
+  int32_t ConfirmType = 0;
+  int32_t ItemWidth = 110;
+  int32_t ItemHeight = 27;
+  Ew::String YesButtonLabel;
+  Ew::String NoButtonLabel;
+  XSlot OnYesSlot;
+  XSlot OnNoSlot;
+  Button::Button YesButton{this, 0};
+  Button::Button NoButton{this, 0};
+  bool OpenFlag = false;
 };
 
 class NonMenuSystem : public SubSystem::SubSystemClass {
@@ -30,11 +235,29 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
 
   // Also registers the subsystem with the message agent.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  void Close() override;
   void HandleMessage(Structures::Message* message) override;
   Primitives::KeyRoutingForm* ChangeState(SubSystem::State* state) override;
 
-  // Closes every pop-up layer.
+  // Sends MSG_CLEAR_ALL to every registered receiver.
   void ClearAll(XObject* sender);
+  void ShowMessage(int32_t type);
+  void ShowConfirmDialog(int32_t type, int32_t mode);
+  void UpdateHelp(int32_t mask, XString texts);
+  void ClearHelpBar();
+
+ private:
+  // The open form with this window id, when it is of class T.
+  template <class T>
+  T* OpenForm(int32_t winId) const;
+  void TakeFocus();
+  // Opens a form of the class with the parameter through ChangeState.
+  Primitives::KeyRoutingForm* OpenState(XClass formClass, XObject* parameter);
 };
+
+// Answers the screen questions that belong to the pop-ups (the message bar's
+// type, the class of the pop-up subsystem, the confirmation dialog) for the
+// device interface; the other answers stay as they are.
+void RegisterScreenQueries();
 
 }  // namespace NonMenuSystem

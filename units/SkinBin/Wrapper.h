@@ -173,6 +173,17 @@ class Wrapper : public ::Wrapper::Wrapper {
   Ew::Ref<ChannelListData> TimerChannelList;
   Ew::Ref<DB_RecordPlaybackInfo> RecordPlaybackList;
 
+  // Media-player network settings: DLNA sharing, the media renderer and the
+  // access control of media controllers.
+  int32_t OnGetMediaRenderer();
+  void OnSetMediaRenderer(int32_t value);
+  int32_t OnGetDMC_AccessControl();
+  void OnSetDMC_AccessControl(int32_t value);
+  // The stored value; the setter stores it and applies it to the media services.
+  int32_t OnGetEnableDlna();
+  void OnSetEnableDlna(int32_t value);
+  int32_t EnableDlna = 0, MediaRenderer = 0, DMC_AccessControl = 0;
+
  protected:
   // The persistent store, null before the root has linked it.
   ::PersistentData::PersistentData* Store() const { return PersistentData; }

@@ -1,0 +1,51 @@
+// The one object between the GUI and the media-services library: it starts
+// the library, switches DLNA and hands the library's events to the screens.
+#pragma once
+
+#include "runtime/ewobject.h"
+#include "units/Core/Group.h"
+#include "units/Graphics/Canvas.h"
+#include "units/Media/MediaEvents.h"
+
+namespace Media {
+
+// A Media::MediaWrapper, made on first use.
+extern const XAutoObject Wrapper;
+
+class MediaWrapper : public XObject {
+  EW_CLASS()
+ public:
+  MediaWrapper(XObject* link, XHandle argument) : XObject(link, argument) {}
+
+  // Panics on a null root; otherwise keeps it and makes the picture canvas.
+  void Initialize(Core::Group* root);
+  // Starts the library once; DLNA 0 without start, 3 with the renderer, else 1.
+  // The access-control flag is not used.
+  void PslInitialize(bool start, bool renderer, bool accessControl);
+  void PslDeinitialize();
+  // The wrapper when it consumed the event, else null.
+  XObject* HandleEvent(Core::Event* event);
+  // The renderer feature is not part of this set.
+  bool IsDmrConfiged();
+  // Remembers the DLNA and renderer bits and applies the value.
+  void SetEnableDlna(int32_t value);
+  // Applies the value without remembering it.
+  void EnableDlna(int32_t value);
+  bool GetDmcAccessControl();
+  void SetDmcAccessControl(bool on);
+
+  Core::Group* OnGetRoot() const { return Root; }
+  void OnSetRoot(Core::Group* value) { Root = value; }
+
+  bool dmrMode = false;
+  bool pslInitialized = false;
+  bool dmrEnabled = true;
+  bool dlnaEnabled = true;
+  Ew::Ref<Core::Group> Root;
+  Ew::Ref<Graphics::Canvas> decodedPicture;
+
+ private:
+  void Forward(Core::Event* event);
+};
+
+}  // namespace Media
