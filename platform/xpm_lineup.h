@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -67,7 +68,31 @@ struct Scan {
   size_t epg_next = 0;
 };
 
+// An HDMI-CEC device behind an input, at one logical address.
+struct CecDevice {
+  int address = 0;
+  int source = 0;
+  bool connected = false;
+  unsigned char physical[4] = {};
+  std::string name;
+};
+
+// The HDMI-CEC link and the OEM properties of the board.
+struct Device {
+  bool cec_enabled = true;
+  bool device_auto_power_off = true;
+  bool tv_auto_power_on = true;
+  unsigned char items[32] = {};
+  unsigned char quick_items[32] = {};
+  std::vector<CecDevice> cec_devices;  // ordered by logical address
+  std::map<int, int> selected;         // source id -> logical address
+  std::string ui_language = "eng";
+  std::map<int, int> oem;
+  std::map<int, int> oem_path[2];
+};
+
 struct Model {
+  Device device;
   std::vector<Source> sources;
   Medium media[2];
   int medium = 0;
@@ -120,5 +145,8 @@ void ReportWindowAcquired(int window);
 // Tunes the windows that show the tuner to the first channel of the master
 // ring (after a medium change or a scan), or reports an empty map.
 void RetuneToFirstChannel();
+
+// Centre frequency of a North-American channel, in kHz.
+int32_t ChannelFrequencyKhz(int physical);
 
 }  // namespace lineup

@@ -269,3 +269,5 @@ int XPM_EPG_AbortScan(int handle) {
 }
 
 }  // extern "C"
+
+int32_t lineup::ChannelFrequencyKhz(int physical) { return FrequencyKhz(physical); }

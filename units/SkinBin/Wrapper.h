@@ -5,6 +5,7 @@
 
 #include "units/PersistentData/PersistentData.h"
 #include "units/SkinBin/ChannelList.h"
+#include "units/SkinBin/HdmiCecData.h"
 #include "units/SkinBin/HistoryAgent.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/Setup3D.h"
@@ -173,6 +174,58 @@ class Wrapper : public ::Wrapper::Wrapper {
   Ew::Ref<ChannelListData> TimerChannelList;
   Ew::Ref<DB_RecordPlaybackInfo> RecordPlaybackList;
 
+  // ---- System operations used by the application root (WrapperSystem.cpp):
+  // set-up reports, menu language, register table, store demo, factory mode,
+  // HDMI-CEC settings.
+  // 0 will not / 1 will run the first-time set-up, 2 it has finished.
+  void NotifySetupStatus(int32_t status);
+  void DisplayNoChannel();
+  void ForceApplyLumivo();
+  void RegisterTableChangeNotify(XString key, bool on);
+  // At most 127 characters; empty when the key holds nothing.
+  XString GetStringFromRegisterTable(XString key);
+  void PutStringToRegisterTable(XString key, XString value);
+  // 0 English, 1 Spanish, 2 French.
+  void SetMenuLanguage(int32_t language);
+  int32_t GetMenuLanguage();
+  int32_t OnGetMenuLanguage();
+  void OnSetMenuLanguage(int32_t language);
+  void SetHdmiCecLanguage(int32_t language);
+  int32_t OnGetQuickSpeakerPreference();
+  void OnSetQuickSpeakerPreference(int32_t preference);
+  int32_t OnGetEnableUlmar();
+  void OnSetEnableUlmar(int32_t value);
+  bool OnGetTVForceOn();
+  void OnSetTVForceOn(bool on);
+  bool OnGetRetailMode();
+  void OnSetRetailMode(bool on);
+  // 0 home, 1 store.
+  int32_t OnGetLocation();
+  void OnSetLocation(int32_t location);
+  int32_t OnGetStickerDemo();
+  void OnSetStickerDemo(int32_t value);
+  void StartAutoDemoTimer(XObject* sender = nullptr);
+  void AutoDemoTimerSlot(XObject* sender = nullptr);
+  bool OnGetStartDemo() const { return StartDemo; }
+  void OnSetStartDemo(bool start);
+  void LaunchFlashApp(int32_t id, bool mode);
+  void TerminateFlashApp();
+  // 0 United States, 1 Canada, 2 Mexico.
+  int32_t OnGetCountry();
+  int16_t OnGetSeriesType();
+  void OnSetSeriesType(int16_t value) { SeriesType = static_cast<uint16_t>(value); }
+  // One bit per source id.
+  int32_t OnGetNoSignalPowerDown();
+  CurrentChannelInfo* GetCurrentChannelDetailInfo();
+  XString OnGetFactoryMode() const { return FactoryMode; }
+  // "M" factory mode, "S" service mode, empty text for neither.
+  void OnSetFactoryMode(XString mode);
+  void FactoryExitMMode();
+
+  HdmiCecData CecData{this, 0};
+  int32_t MenuLanguage = 0, QuickSpeakerPreference = 0, EnableUlmar = 0, Location = 0, StickerDemo = 0, Country = 0;
+  int32_t NoSignalPowerDown = 0xFFFF;
+  // ---- end of the system operations.
   // Media-player network settings: DLNA sharing, the media renderer and the
   // access control of media controllers.
   int32_t OnGetMediaRenderer();

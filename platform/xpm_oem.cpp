@@ -1,0 +1,71 @@
+#include "platform/xpm_oem.h"
+
+#include "platform/control.h"
+#include "platform/xpm_lineup.h"
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+lineup::Device& Device() { return lineup::State().device; }
+
+bool ValidPath(int path) { return path == 0 || path == 1; }
+
+}  // namespace
+
+extern "C" {
+
+int XPM_GetExtOemProperty(int property, int* value) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetExtOemProperty", "%d", property);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!value) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  auto found = Device().oem.find(property);
+  *value = found == Device().oem.end() ? 0 : found->second;
+  call.Out("%d", *value);
+  return call.Done(0);
+}
+
+int XPM_SetExtOemProperty(int property, int value) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetExtOemProperty", "%d, %d", property, value);
+  if (call.Injected()) return call.Done(call.Injected());
+  Device().oem[property] = value;
+  return call.Done(0);
+}
+
+int XPM_SetExtOemPathProperty(int path, int property, int value) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetExtOemPathProperty", "%d, %d, %d", path, property, value);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ValidPath(path)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Device().oem_path[path][property] = value;
+  return call.Done(0);
+}
+
+int XPMSIM_GetOemPathProperty(int path, int property) {
+  Guard guard(lineup::Lock());
+  if (!ValidPath(path)) return 0;
+  auto found = Device().oem_path[path].find(property);
+  return found == Device().oem_path[path].end() ? 0 : found->second;
+}
+
+int XPM_Utility_Lumivo_ForceApply(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Utility_Lumivo_ForceApply");
+  if (call.Injected()) return call.Done(call.Injected());
+  return call.Done(0);
+}
+
+int FactoryCommandExitMMode(int flag) {
+  {
+    Guard guard(lineup::Lock());
+    lineup::Call call("FactoryCommandExitMMode", "%d", flag);
+    if (call.Injected()) return call.Done(call.Injected());
+    call.Done(0);
+  }
+  TVCTL_SetFactoryMode(0);
+  return 0;
+}
+
+}  // extern "C"

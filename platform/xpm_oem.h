@@ -1,0 +1,27 @@
+// Television middleware: the numbered OEM properties of the board (model
+// code, service values, LEDs ...) and the per-path OEM properties.
+// Every call returns 0 for success, a non-zero status otherwise; a property
+// never written reads 0.
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int XPM_GetExtOemProperty(int property, int* value);
+int XPM_SetExtOemProperty(int property, int value);
+int XPM_SetExtOemPathProperty(int path, int property, int value);
+
+// Control of the simulated board, for tests: a path property's value (0
+// when unset).
+int XPMSIM_GetOemPathProperty(int path, int property);
+
+// Board utility: the light-sensor loop applies its adjustment again.
+int XPM_Utility_Lumivo_ForceApply(void);
+
+// Factory helper of the board: leaves the factory (M) mode.
+int FactoryCommandExitMMode(int flag);
+
+#ifdef __cplusplus
+}
+#endif
