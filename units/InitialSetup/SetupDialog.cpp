@@ -5,9 +5,9 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/InitialSetup/Texts.h"
 #include "units/Resources/Bitmap.h"
 #include "units/Resources/Font.h"
+#include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(InitialSetup::StepButton, Button::Button)
@@ -43,8 +43,7 @@ StepButton* FocusedButton(Core::Group* group) {
 }  // namespace
 
 XString EnterBackHelp() {
-  return EwConcatString(EwConcatString(EwGetVariantOfString(&Enter), EwGetVariantOfString(&Comma)),
-                        EwGetVariantOfString(&Back));
+  return EwConcatString(EwConcatStringChar(Strings::Text(Strings::SID_ENTER), ','), Strings::Text(Strings::SID_BACK));
 }
 
 // StepButton

@@ -21,17 +21,6 @@ namespace {
 
 SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
-// TEMPORARY until the device interface has its menu-language operations.
-int32_t GetMenuLanguage() {
-  auto* store = Device()->PersistentData.get();
-  return store ? store->GetInteger(EwNewStringAnsi("Language")) : 0;
-}
-void SetMenuLanguage(int32_t language) { Device()->SetLanguage(language); }
-void OnSetMenuLanguage(int32_t language) {
-  if (auto* store = Device()->PersistentData.get()) store->PutInteger(EwNewStringAnsi("Language"), language);
-  SetMenuLanguage(language);
-}
-
 XString Text(const XVariant<XStringConst>& record) { return EwGetVariantOfString(&record); }
 
 // Moves the information text's right edge, keeping the rest of the base layout.
@@ -67,8 +56,9 @@ LanguageDialog::LanguageDialog(XObject* link, XHandle argument) : InitialSetupDi
 
 void LanguageDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   InitialSetupDialog::Initialize(parameter);
-  int32_t language = GetMenuLanguage();
-  SetMenuLanguage(language);
+  SkinBin::Wrapper* device = Device();
+  int32_t language = device->GetMenuLanguage();
+  device->SetMenuLanguage(language);
   // The focus starts on the language in use, so that entering the screen
   // does not switch it.
   if (language < 0 || language > 2) language = 0;
@@ -84,7 +74,7 @@ void LanguageDialog::Refresh() {
 void LanguageDialog::DoFocus(XObject* control) {
   for (int32_t language = 0; language < 3; ++language) {
     if (Buttons[language].get() != control) continue;
-    OnSetMenuLanguage(language);
+    Device()->OnSetMenuLanguage(language);
     RefreshLanguage();
     // The help bar follows the new language too.
     ShowHelp(Buttons[language]->HelpMask, Buttons[language]->HelpString);

@@ -1,6 +1,7 @@
 // What every set-up screen shares: its keys, its window, its size and layout,
 // and the help it shows on opening.
 #include "tests/units/InitialSetup/setup_fixture.h"
+#include "units/InitialSetup/HelpBar.h"
 #include "units/WinIDs/WinIDs.h"
 
 using Core::MakeRect;
@@ -99,6 +100,14 @@ TEST_F(DialogTest, ScreensBelongToTheSetUpLayerAndStep) {
     EXPECT_EQ(dialog->NextState, c.next);
     EXPECT_EQ(dialog->PrevState, c.prev);
   }
+}
+
+TEST_F(DialogTest, HelpBarIsThePopUpHelpBarOwnedByTheSetUp) {
+  auto* bar = Ew::New<InitialSetup::HelpBar>();
+  EXPECT_NE(Ew::Cast<NonMenuSystem::HelpBar>(bar), nullptr);
+  EXPECT_EQ(bar->WinID, WinIDs::WIN_ID_HelpBar);
+  EXPECT_EQ(bar->Layer, 0x40);
+  EXPECT_EQ(bar->SubSystemClass, &MainApp::InitialSetup::EwClass);
 }
 
 TEST_F(DialogTest, LayoutFollowsTheFrameWidth) {

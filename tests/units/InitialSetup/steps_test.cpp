@@ -91,7 +91,7 @@ TEST_F(StepsTest, MovingOverALanguageSwitchesTheInterfaceAtOnce) {
   EXPECT_EQ(A(dialog->Buttons[0]->Text), "Inglés");
   EXPECT_EQ(A(dialog->Buttons[1]->Text), "Español");
   ASSERT_FALSE(HelpCalls().empty());
-  EXPECT_EQ(HelpCalls().back(), (HelpCall{0x40200, "Entrar,Atrás"}));
+  EXPECT_EQ(HelpCalls().back(), (HelpCall{0x40200, "Entrar,Regresar"}));
 
   Press(Core::Down);
   EXPECT_EQ(EwGetLanguage(), 1);

@@ -1,0 +1,227 @@
+// The media-services bridge: starting the library, DLNA, the event hand-off,
+// and the device interface's DLNA and renderer settings that reach it.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/psl.h"
+#include "tests/support/runtime_fixture.h"
+#include "units/Core/Geometry.h"
+#include "units/Events/MediaEvents.h"
+#include "units/MainApp/Wrapper.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/SkinBin/Wrapper.h"
+
+namespace MediaTests {
+
+// Stands for the GUI root: keeps the events forwarded to it.
+class Root : public Core::Group {
+  EW_CLASS()
+ public:
+  Root(XObject* link, XHandle argument) : Core::Group(link, argument) {}
+  XObject* HandleEvent(Core::Event* event) override {
+    Seen.push_back(event);
+    return this;
+  }
+  std::vector<Core::Event*> Seen;
+};
+
+}  // namespace MediaTests
+
+EW_DEFINE_CLASS(MediaTests::Root, Core::Group)
+
+namespace MediaTests {
+namespace {
+
+XString S(const char* text) { return EwNewStringAnsi(text); }
+
+std::vector<std::string> Calls() {
+  std::vector<std::string> calls;
+  char line[256];
+  for (int i = 0; PSLSIM_GetCall(i, line, sizeof line); ++i) calls.push_back(line);
+  return calls;
+}
+
+class MediaWrapperTest : public TestSupport::RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    PSLSIM_Reset();
+    EwSetCollectorStress(1);
+    media = Keep(Ew::New<Media::MediaWrapper>());
+    root = Keep(Ew::New<Root>());
+  }
+  void TearDown() override {
+    for (XObject* object : kept_) EwUnlockObject(object);
+    RuntimeTest::TearDown();
+    PSLSIM_Reset();
+  }
+  template <class T>
+  T* Keep(T* object) {
+    EwLockObject(object);
+    kept_.push_back(object);
+    return object;
+  }
+
+  Media::MediaWrapper* media = nullptr;
+  Root* root = nullptr;
+
+ private:
+  std::vector<XObject*> kept_;
+};
+
+TEST_F(MediaWrapperTest, PslInitializeStartsTheLibraryWithTheDlnaValueOfTheFlags) {
+  struct Case {
+    bool start, renderer, accessControl;
+    int32_t dlna;
+  } cases[] = {
+      {false, false, false, 0}, {false, true, true, 0}, {true, false, false, 1},
+      {true, false, true, 1},   {true, true, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << c.renderer << c.accessControl);
+    PSLSIM_Reset();
+    auto* fresh = Ew::New<Media::MediaWrapper>();
+    fresh->PslInitialize(c.start, c.renderer, c.accessControl);
+    EXPECT_TRUE(fresh->pslInitialized);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"PslInit() = 0",
+                                                 "PslMediaEnableDLNA(" + std::to_string(c.dlna) + ") = 0"}));
+    EXPECT_EQ(PSLSIM_DlnaValue(), c.dlna);
+    EXPECT_EQ(fresh->dlnaEnabled, (c.dlna & 1) != 0);
+    EXPECT_EQ(fresh->dmrEnabled, (c.dlna & 2) != 0);
+  }
+}
+
+TEST_F(MediaWrapperTest, PslInitializeRunsOnceAndRetriesAfterAFailure) {
+  PSLSIM_FailCall("PslInit", 7);
+  media->PslInitialize(true, false, false);
+  EXPECT_FALSE(media->pslInitialized);
+  EXPECT_EQ(Calls(), std::vector<std::string>{"PslInit() = 7"}) << "no DLNA on a library that did not start";
+
+  PSLSIM_FailCall("PslInit", 0);
+  PSLSIM_ClearCalls();
+  media->PslInitialize(true, false, false);
+  EXPECT_TRUE(media->pslInitialized);
+  EXPECT_EQ(PSLSIM_DlnaValue(), 1);
+
+  PSLSIM_ClearCalls();
+  media->PslInitialize(true, true, true);
+  EXPECT_TRUE(Calls().empty()) << "a started library is left alone";
+  EXPECT_EQ(PSLSIM_DlnaValue(), 1);
+}
+
+TEST_F(MediaWrapperTest, InitializeNeedsARoot) {
+  EXPECT_EQ(TestSupport::PanicText([&] { media->Initialize(nullptr); }), "Initialize root should not be null");
+  media->Initialize(root);
+  EXPECT_EQ(media->Root.get(), root);
+  ASSERT_NE(media->decodedPicture.get(), nullptr);
+  EXPECT_EQ(media->decodedPicture->Size.X, 960);
+  EXPECT_EQ(media->decodedPicture->Size.Y, 540);
+}
+
+TEST_F(MediaWrapperTest, MediaEventsAreConsumedAndForwardedToTheRoot) {
+  media->Initialize(root);
+  struct Case {
+    const char* name;
+    Core::Event* (*make)();
+    bool dmrEnabled;
+    bool consumed;
+    bool forwarded;
+  } cases[] = {
+      {"picture", []() -> Core::Event* { return Ew::New<Media::PictureEvent>(); }, true, true, true},
+      {"status", []() -> Core::Event* { return Ew::New<Events::StatusEvent>()->Initialize(18, 4, 0, 0, 0); }, true,
+       true, true},
+      {"renderer", []() -> Core::Event* { return Ew::New<Events::DMRStatusEvent>(); }, true, true, true},
+      {"renderer while disabled", []() -> Core::Event* { return Ew::New<Events::DMRStatusEvent>(); }, false, true,
+       false},
+      {"key", []() -> Core::Event* { return Ew::New<Core::KeyEvent>()->Initialize(Core::Ok, true); }, true, false,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Core::Event* event = Keep(c.make());
+    root->Seen.clear();
+    media->dmrEnabled = c.dmrEnabled;
+    media->dmrMode = false;
+    EXPECT_EQ(media->HandleEvent(event) == media, c.consumed);
+    EXPECT_EQ(root->Seen.size(), c.forwarded ? 1u : 0u);
+    if (c.forwarded && !root->Seen.empty()) {
+      EXPECT_EQ(root->Seen[0], event);
+    }
+    if (Ew::Cast<Events::DMRStatusEvent>(event)) {
+      EXPECT_EQ(media->dmrMode, c.forwarded);
+    }
+  }
+}
+
+TEST_F(MediaWrapperTest, WithoutARootTheDeviceInterfaceRootIsTaken) {
+  auto* device = Keep(Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper));
+  device->Root = nullptr;
+  EXPECT_EQ(TestSupport::PanicText([&] { media->HandleEvent(Ew::New<Media::PictureEvent>()); }),
+            "Still Got Null Root");
+  device->Root = root;
+  auto* picture = Ew::New<Media::PictureEvent>();
+  EXPECT_EQ(media->HandleEvent(picture), media);
+  EXPECT_EQ(media->Root.get(), root);
+  ASSERT_EQ(root->Seen.size(), 1u);
+  device->Root = nullptr;
+}
+
+class DeviceSettingsTest : public MediaWrapperTest {
+ protected:
+  void SetUp() override {
+    MediaWrapperTest::SetUp();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-media-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    setRoot_ = pattern;
+    TV_SetSetRoot(setRoot_.c_str());
+    device = Keep(Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper));
+    store = Ew::New<PersistentData::PersistentData>();
+    store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
+    device->PersistentData = store;
+    Keep(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper))->PslInitialize(true, false, false);
+    PSLSIM_ClearCalls();
+  }
+  void TearDown() override {
+    device->PersistentData = nullptr;
+    MediaWrapperTest::TearDown();
+    TV_SetSetRoot(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(setRoot_, ignored);
+  }
+
+  SkinBin::Wrapper* device = nullptr;
+  PersistentData::PersistentData* store = nullptr;
+
+ private:
+  std::string setRoot_;
+};
+
+TEST_F(DeviceSettingsTest, EnableDlnaIsStoredAndAppliedToTheMediaServices) {
+  EXPECT_EQ(device->OnGetEnableDlna(), 0) << "absent key";
+  device->OnSetEnableDlna(1);
+  EXPECT_EQ(store->GetInteger(S("EnableDlna")), 1);
+  EXPECT_EQ(device->OnGetEnableDlna(), 1);
+  EXPECT_EQ(PSLSIM_DlnaValue(), 1);
+  device->OnSetEnableDlna(0);
+  EXPECT_EQ(PSLSIM_DlnaValue(), 0);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"PslMediaEnableDLNA(1) = 0", "PslMediaEnableDLNA(0) = 0"}));
+  // Applying the setting leaves the bridge's own flags as they were.
+  EXPECT_TRUE(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->dlnaEnabled);
+}
+
+TEST_F(DeviceSettingsTest, RendererAndAccessControlSettings) {
+  EXPECT_EQ(device->OnGetMediaRenderer(), 0);
+  device->OnSetMediaRenderer(1);
+  EXPECT_EQ(store->GetInteger(S("MediaRenderer")), 1);
+  EXPECT_EQ(device->OnGetMediaRenderer(), 1);
+  EXPECT_EQ(device->OnGetDMC_AccessControl(), 1);
+  device->OnSetDMC_AccessControl(0);
+  EXPECT_EQ(device->DMC_AccessControl, 0);
+}
+
+}  // namespace
+}  // namespace MediaTests
