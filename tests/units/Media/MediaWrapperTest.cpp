@@ -8,6 +8,7 @@
 
 #include "platform/paths.h"
 #include "platform/psl.h"
+#include "ge/GenFont.h"
 #include "tests/support/runtime_fixture.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/MediaEvents.h"
@@ -48,7 +49,9 @@ std::vector<std::string> Calls() {
 class MediaWrapperTest : public TestSupport::RuntimeTest {
  protected:
   void SetUp() override {
+    setenv("TV_DFB_SYSTEM", "dummy", 0);
     RuntimeTest::SetUp();
+    GenInitGlyphCache(20000);
     PSLSIM_Reset();
     EwSetCollectorStress(1);
     media = Keep(Ew::New<Media::MediaWrapper>());
@@ -57,6 +60,7 @@ class MediaWrapperTest : public TestSupport::RuntimeTest {
   void TearDown() override {
     for (XObject* object : kept_) EwUnlockObject(object);
     RuntimeTest::TearDown();
+    GenDoneGlyphCache();
     PSLSIM_Reset();
   }
   template <class T>
@@ -225,3 +229,9 @@ TEST_F(DeviceSettingsTest, RendererAndAccessControlSettings) {
 
 }  // namespace
 }  // namespace MediaTests
+
+// DirectFB keeps its own process-wide state (modules, threads, the fusion
+// world) until exit; those are not leaks of the code under test.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "ge/GenFont.h"
 #include "tests/support/runtime_fixture.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
@@ -88,7 +89,9 @@ XString S(const char* text) { return EwNewStringAnsi(text); }
 class MenuSystemTest : public TestSupport::RuntimeTest {
  protected:
   void SetUp() override {
+    setenv("TV_DFB_SYSTEM", "dummy", 0);
     RuntimeTest::SetUp();
+    GenInitGlyphCache(20000);
     std::string pattern = (std::filesystem::temp_directory_path() / "tvset-menus-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     setRoot_ = pattern;
@@ -110,6 +113,7 @@ class MenuSystemTest : public TestSupport::RuntimeTest {
     wrapper->PersistentData = nullptr;
     for (XObject* object : kept_) EwUnlockObject(object);
     RuntimeTest::TearDown();
+    GenDoneGlyphCache();
     TV_SetSetRoot(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(setRoot_, ignored);
@@ -281,3 +285,9 @@ TEST_F(MenuSystemTest, ChangeStateMessageFocusesTheMenusAndOpensThePage) {
 
 }  // namespace
 }  // namespace MenuTests
+
+// DirectFB keeps its own process-wide state (modules, threads, the fusion
+// world) until exit; those are not leaks of the code under test.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
+}

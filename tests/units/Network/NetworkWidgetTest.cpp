@@ -1,5 +1,8 @@
 // A standby request reaching a network page: the page cancels its work and
 // the request goes on to the power-state group.
+#include <stdlib.h>
+
+#include "ge/GenFont.h"
 #include "tests/support/runtime_fixture.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/Events/PowerEvents.h"
@@ -54,7 +57,9 @@ namespace {
 class NetworkWidgetTest : public TestSupport::RuntimeTest {
  protected:
   void SetUp() override {
+    setenv("TV_DFB_SYSTEM", "dummy", 0);
     RuntimeTest::SetUp();
+    GenInitGlyphCache(20000);
     EwSetCollectorStress(1);
     widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
     agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
@@ -76,6 +81,7 @@ class NetworkWidgetTest : public TestSupport::RuntimeTest {
     SkinBin::SetScreenQueries({});
     for (XObject* object : Kept()) EwUnlockObject(object);
     RuntimeTest::TearDown();
+    GenDoneGlyphCache();
   }
   std::vector<XObject*> Kept() { return {widgets, agent, app, power}; }
   template <class Page>
@@ -144,3 +150,9 @@ TEST_F(NetworkWidgetTest, WithoutAPowerStateGroupTheWorkIsStillCancelled) {
 
 }  // namespace
 }  // namespace NetworkTests
+
+// DirectFB keeps its own process-wide state (modules, threads, the fusion
+// world) until exit; those are not leaks of the code under test.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
+}
