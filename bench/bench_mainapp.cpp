@@ -70,6 +70,9 @@ void BM_KeyThroughRoot(benchmark::State& state) {
   state.counters["median_us"] = microseconds[microseconds.size() / 2];
   state.counters["p99_us"] = microseconds[microseconds.size() * 99 / 100];
   state.counters["max_us"] = microseconds.back();
+  // A set in ageing mode or in its critical section would skip most of the path.
+  state.counters["aging"] = root->Wrapper->TVAgingMode;
+  state.counters["critical"] = root->Wrapper->InCriticalSection;
 
   EwUnlockObject(root);
   EwReclaimMemory();
