@@ -102,7 +102,7 @@ class Recorder : public Primitives::KeyRoutingGroup {
     if (auto* key = Ew::Cast<Core::KeyEvent>(event)) codes.push_back(key->KeyCode);
     return nullptr;
   }
-  std::vector<Core::Event*> seen;
+  Ew::RefList<Core::Event> seen;
   std::vector<int> codes;
 };
 
@@ -124,6 +124,8 @@ class MainAppTest : public TestSupport::RuntimeTest {
     XPMSIM_ResetTVState();
     XPMSIM_SetReportSink(nullptr, nullptr);
     XPMSIM_PowerOn();
+    // A collection after every step shows a reference the collector misses.
+    EwSetCollectorStress(1);
   }
   void TearDown() override {
     if (root) EwUnlockObject(root);
