@@ -338,6 +338,93 @@ TEST_F(ActiveAppTest, AgeingModeSwallowsEventsButNotAcquisitions) {
   EXPECT_EQ(Offers::offered, "m");
 }
 
+TEST_F(ActiveAppTest, AcquisitionsReachTheAgentAndEndAFreezeWhenTheyFail) {
+  struct Case {
+    const char* name;
+    bool channel;
+    int32_t status;
+    bool unfrozen;
+  } cases[] = {
+      {"source acquired", false, 0x10, false},
+      {"source without signal", false, 18, true},
+      {"channel acquired", true, 0, false},
+      {"channel not acquired", true, 4, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Device()->OnSetIsFrozen(true);
+    Device()->NetAppRunning = true;
+    Device()->IsTuningChannel = true;
+    Core::Event* event = nullptr;
+    if (c.channel) {
+      auto* channel = Ew::New<Events::XPM_EVENT_CHANNEL_ACQUIRED>();
+      Structures::VirtualChannel* current = Device()->GetCurrentChannel();
+      channel->Channel.Major = current->Major;
+      channel->Channel.Minor = current->Minor;
+      channel->Reason = c.status;
+      event = channel;
+    } else {
+      auto* source = Ew::New<Events::XPM_EVENT_SOURCE_ACQUIRED>();
+      source->SourceId = Device()->GetCurrentSource(0);
+      source->Status = c.status;
+      event = source;
+    }
+    EXPECT_EQ(app->HandleEvent(event), app);
+    EXPECT_EQ(root->EventAgent->GetMainWindowAcquiredEvent(), event) << "kept as the main window's state";
+    EXPECT_EQ(Device()->IsFrozen, !c.unfrozen);
+    EXPECT_FALSE(Device()->NetAppRunning);
+    EXPECT_EQ(Device()->IsTuningChannel, !c.channel) << "a channel report ends the tuning";
+    if (c.channel) {
+      EXPECT_EQ(static_cast<Events::XPM_EVENT_CHANNEL_ACQUIRED*>(event)->Reason, c.status)
+          << "a television channel keeps its reason";
+    }
+    Device()->OnSetIsFrozen(false);
+  }
+}
+
+TEST_F(ActiveAppTest, TV101StateArmsOrStopsTheStoreDemoWait) {
+  Device()->OnSetLocation(1);
+  auto* on = Ew::New<Events::XPM_EVENT_TV101_STATE>();
+  on->State = 1;
+  Output output;
+  XObject* handler = app->HandleEvent(on);
+  std::string text = output.Take();
+  EXPECT_EQ(handler, app);
+  EXPECT_NE(text.find("\"ActiveApp get TV101 State\", 1"), std::string::npos) << text;
+  ASSERT_NE(Device()->AutoDemoTimer.get(), nullptr);
+  EXPECT_TRUE(Device()->AutoDemoTimer->Enabled);
+  auto* off = Ew::New<Events::XPM_EVENT_TV101_STATE>();
+  off->State = 0;
+  EXPECT_EQ(app->HandleEvent(off), app);
+  EXPECT_FALSE(Device()->AutoDemoTimer->Enabled);
+  Device()->OnSetLocation(0);
+}
+
+TEST_F(ActiveAppTest, NetworkApplicationWarningOncePerNotice) {
+  auto notice = [this] {
+    return app->HandleEvent(Ew::New<Events::XPM_EVENT_UPDATE_EXTERNAL_APP_STATUS>());
+  };
+  auto warning = [this] {
+    auto* bar = Ew::Cast<NonMenuSystem::DirectMessageBar>(Widgets()->FindForm(0x2000009));
+    return bar != nullptr && bar->MessageType == 33;
+  };
+  TVCTL_ClearActiveApps();
+  TVCTL_AddActiveApp(2, "store", 0x20);
+  EXPECT_EQ(notice(), app);
+  EXPECT_TRUE(warning());
+  Widgets()->CloseLayers(-1);
+  notice();
+  EXPECT_FALSE(warning()) << "the bit was already set at the previous notice";
+  TVCTL_ClearActiveApps();
+  TVCTL_AddActiveApp(2, "store", 0);
+  notice();
+  TVCTL_ClearActiveApps();
+  TVCTL_AddActiveApp(2, "store", 0x20);
+  notice();
+  EXPECT_TRUE(warning()) << "set again after a notice without it";
+  TVCTL_ClearActiveApps();
+}
+
 TEST_F(ActiveAppTest, NetworkApplicationNotices) {
   auto* on = Ew::New<Events::YahooNotifyEvent>();
   on->State = 1;
