@@ -286,8 +286,8 @@ XObject* ActiveApp::HandleSystemEvent(Core::Event* event) {
     TraceText(" SOME EVENT");
     return this;
   }
-  if (auto* resolution = Ew::Cast<Events::VideoResolutionChangedEvent>(event); resolution && resolution->Resolution == 6)
-    return this;
+  auto* resolution = Ew::Cast<Events::VideoResolutionChangedEvent>(event);
+  if (resolution && resolution->Resolution == 6) return this;
   if (auto* audio = Ew::Cast<Events::CEC_EVENT_UPDATE_AUDIO_STATUS>(event)) {
     device->OnSetQuickSpeakerPreference(audio->Status);
     return this;

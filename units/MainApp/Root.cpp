@@ -214,7 +214,8 @@ Core::Event* Root::RemapFpKey(Core::Event* event) {
 XObject* Root::DispatchEvent(Core::Event* event) {
   event = RemapFpKey(event);
   if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->KeyCode == KeyLast) {
-    bool playback = WidgetManager && WidgetManager->HasWidget(SkinBin::NewIdList({WIN_ID_RecordPlaybackFullscreenDialog}));
+    bool playback =
+        WidgetManager && WidgetManager->HasWidget(SkinBin::NewIdList({WIN_ID_RecordPlaybackFullscreenDialog}));
     if (HasUIOnScreen() || playback) {
       key->KeyCode = KeyReturn;
       key->Character = Core::KeyEvent::CharacterOfKeyCode(KeyReturn);

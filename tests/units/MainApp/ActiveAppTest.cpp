@@ -78,9 +78,9 @@ class ActiveAppTest : public MainAppTest {
     recording->NonMenuSystem = Ew::New<Offers::Popups>();
     recording->FactorySystem = Ew::New<Offers::Factory>();
     recording->Initialize(ParameterFor(Power()));
-    for (Primitives::KeyRoutingGroup* subsystem : {static_cast<Primitives::KeyRoutingGroup*>(recording->NonMenuSystem),
-                                                   static_cast<Primitives::KeyRoutingGroup*>(recording->MenuSystem),
-                                                   static_cast<Primitives::KeyRoutingGroup*>(recording->FactorySystem)}) {
+    using Group = Primitives::KeyRoutingGroup;
+    for (Group* subsystem : {static_cast<Group*>(recording->NonMenuSystem), static_cast<Group*>(recording->MenuSystem),
+                             static_cast<Group*>(recording->FactorySystem)}) {
       subsystem->Initialize(ParameterFor(recording));
       subsystem->Open();
     }
@@ -105,7 +105,8 @@ TEST_F(ActiveAppTest, CreatesItsThreeSubsystemsOnce) {
   app->InitSubSystem(&Core::Group::EwClass);
   EXPECT_EQ(app->MenuSystem.get(), menus);
   int children = 0;
-  for (Core::View* view = app->FirstView; view; view = view->NextView) children += Ew::Cast<Core::Group>(view) != nullptr;
+  for (Core::View* view = app->FirstView; view; view = view->NextView)
+    children += Ew::Cast<Core::Group>(view) != nullptr;
   EXPECT_EQ(children, 3);
 }
 
