@@ -3,20 +3,40 @@
 #include <atomic>
 
 #include "apps/demo_screen.h"
-#include "units/Core/Root.h"
+#include "units/MainApp/Root.h"
 
 namespace shell {
 namespace {
 
+std::atomic<bool> demo_root{false};
 std::atomic<int> tv101_state{0};
+// The state the root has not taken over yet; -1 for none.
+std::atomic<int> tv101_pending{-1};
 
 DemoScreen* demo_screen_of(Core::Root* root) {
   return root != nullptr ? Ew::Cast<DemoScreen>(root->OnGetFocus()) : nullptr;
 }
 
+MainApp::Root* application_of(Core::Root* root) { return root != nullptr ? Ew::Cast<MainApp::Root>(root) : nullptr; }
+
+// GUI thread only.
+void take_over_tv101_state(Core::Root* root) {
+  int state = tv101_pending.exchange(-1);
+  if (state < 0) return;
+  if (MainApp::Root* application = application_of(root)) application->SetTV101State(state);
+}
+
 }  // namespace
 
+void use_demo_root(bool on) { demo_root.store(on); }
+
 Core::Root* create_root(XPoint size) {
+  tv101_pending.store(-1);
+  if (!demo_root.load()) {
+    auto* root = Ew::New<MainApp::Root>();
+    root->Initialize(size);
+    return root;
+  }
   auto* root = Ew::New<Core::Root>();
   root->Initialize(size);
   auto* screen = Ew::New<DemoScreen>();
@@ -27,13 +47,22 @@ Core::Root* create_root(XPoint size) {
 }
 
 int root_has_ui_on_screen(Core::Root* root) {
+  take_over_tv101_state(root);
+  if (MainApp::Root* application = application_of(root)) return application->HasUIOnScreen() ? 1 : 0;
   DemoScreen* screen = demo_screen_of(root);
   return screen != nullptr && screen->MenuShown() ? 1 : 0;
 }
 
-bool root_animation_active(Core::Root*) { return false; }
+bool root_animation_active(Core::Root* root) {
+  MainApp::Root* application = application_of(root);
+  return application != nullptr && application->IsAnimationActive();
+}
 
-void root_set_tv101_state(int state) { tv101_state.store(state); }
+void root_set_tv101_state(int state) {
+  tv101_state.store(state);
+  tv101_pending.store(state);
+}
+
 int root_tv101_state() { return tv101_state.load(); }
 
 }  // namespace shell

@@ -1,6 +1,6 @@
 // The root the GUI task creates, and what the loop asks of it. The one place
-// to switch from the framework's root with its demo screen to the
-// application's own root.
+// that chooses the application's root (MainApp::Root) or, for the shell's own
+// tests, the framework's root with the demo screen.
 #pragma once
 
 #include "runtime/ewvalue.h"
@@ -11,13 +11,16 @@ class Root;
 
 namespace shell {
 
+// Tests of the shell alone ask for the demo screen instead of the application.
+void use_demo_root(bool on);
 // A new root, initialised to `size` (which creates the GUI window).
 Core::Root* create_root(XPoint size);
 // Whether this application shows a UI on screen (0 or 1).
 int root_has_ui_on_screen(Core::Root* root);
 // Whether an animation of the root needs the next frame soon.
 bool root_animation_active(Core::Root* root);
-// The TV101 state; called by the command task without the GUI lock.
+// The TV101 state; the command task calls it without the GUI lock, so the
+// root takes it over on the GUI thread at the start of the next loop pass.
 void root_set_tv101_state(int state);
 int root_tv101_state();
 

@@ -145,6 +145,8 @@ class AppTest : public ShellTest {
     shell::First_Blit = 0;
     take_dispatched();
     shell::install_gui_task();
+    // These tests watch the shell with the demo screen as its root.
+    shell::use_demo_root(true);
     shell::set_dispatch_observer(note_dispatch);
   }
   void TearDown() override {
@@ -157,6 +159,7 @@ class AppTest : public ShellTest {
     shell::set_gui_task(nullptr);
     shell::set_gui_halted_probe(nullptr);
     shell::set_tv101_state_hook(nullptr);
+    shell::use_demo_root(false);
     EwSetCollectorStress(0);
     ASSERT_EQ(chdir(previous_directory_.c_str()), 0);
     ShellTest::TearDown();

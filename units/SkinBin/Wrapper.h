@@ -221,6 +221,7 @@ class Wrapper : public ::Wrapper::Wrapper {
   // 0 United States, 1 Canada, 2 Mexico.
   int32_t OnGetCountry();
   int16_t OnGetSeriesType();
+  void OnSetSeriesType(uint16_t value) { SeriesType = value; }
   // One bit per source id.
   int32_t OnGetNoSignalPowerDown();
   CurrentChannelInfo* GetCurrentChannelDetailInfo();
@@ -272,10 +273,8 @@ class Wrapper : public ::Wrapper::Wrapper {
   int32_t OnGetThreeD_LeftRightImage() { return ThreeD_LeftRightImage; }
   void OnSetThreeD_LeftRightImage(int32_t value) { ThreeD_LeftRightImage = value; }
   int32_t OnGetFactoryLocalDimming() { return FactoryLocalDimming; }
-  XString OnGetFactoryMode() { return FactoryMode; }
   int32_t OnGetTVAgingMode() { return TVAgingMode; }
   void OnSetTVAgingMode(int32_t value) { TVAgingMode = value; }
-  bool OnGetStartDemo() { return StartDemo; }
   bool OnGetIsMediaRenderInstallation() { return IsMediaRenderInstallation; }
   void OnSetIsMediaRenderInstallation(bool value) { IsMediaRenderInstallation = value; }
   bool OnGetIsSlideshow() { return IsSlideshow; }
@@ -284,7 +283,6 @@ class Wrapper : public ::Wrapper::Wrapper {
   void OnSetIsInDmrPlay(bool value) { IsInDmrPlay = value; }
   bool OnGetIsTuningChannel() { return IsTuningChannel; }
   void OnSetIsTuningChannel(bool value) { IsTuningChannel = value; }
-  void OnSetSeriesType(uint16_t value) { SeriesType = value; }
   void OnSetCurrentPhysicalChannel(int32_t value) { CurrentPhysicalChannel = value; }
   int32_t OnGetCurrentPhysicalChannel();
 

@@ -1,12 +1,5 @@
-// The shared services that screens reach by name. The root's unit declares
-// them; until it exists they are declared here, with the classes they have.
+// The shared services that screens reach by name; they belong to the root's
+// unit, which every subsystem may name.
 #pragma once
 
-#include "runtime/ewobject.h"
-
-namespace MainApp {
-// An Agent::MessageAgent.
-extern const XAutoObject MessageAgent;
-// A SkinBin::WidgetManager.
-extern const XAutoObject WidgetManager;
-}  // namespace MainApp
+#include "units/MainApp/AutoObjects.h"

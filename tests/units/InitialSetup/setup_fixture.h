@@ -1,0 +1,62 @@
+// A headless 960 x 540 root holding the set-up group, over the simulated set
+// with a persistent store, and a recorder of the step signals.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/units/Views/views_support.h"
+#include "units/InitialSetup/StepDialogs.h"
+#include "units/SkinBin/Wrapper.h"
+
+namespace SetupTest {
+
+std::string A(XString text);
+
+// What the set-up group was asked to show in its help bar, oldest first.
+struct HelpCall {
+  int32_t mask;
+  std::string text;
+  bool operator==(const HelpCall&) const = default;
+};
+std::vector<HelpCall>& HelpCalls();
+
+class Recorder : public XObject {
+  EW_CLASS()
+ public:
+  Recorder(XObject* link, XHandle argument) : XObject(link, argument) {}
+  void Next(XObject* sender) { Seen.emplace_back("next", sender); }
+  void Prev(XObject* sender) { Seen.emplace_back("prev", sender); }
+  void Abort(XObject* sender) { Seen.emplace_back("abort", sender); }
+  void Complete(XObject* sender) { Seen.emplace_back("complete", sender); }
+  // Signal name and sender.
+  std::vector<std::pair<std::string, XObject*>> Seen;
+};
+
+class SetupFixture : public ViewsTest::Fixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Makes, initialises, opens and focuses a step screen the way the set-up group does.
+  template <class D>
+  D* Show() {
+    auto* dialog = Ew::New<D>();
+    Show(dialog);
+    return dialog;
+  }
+  void Show(InitialSetup::InitialSetupDialog* dialog);
+  // A key press then its release; returns who consumed the press.
+  XObject* Press(uint16_t code);
+  std::vector<std::pair<std::string, XObject*>>& Signals() { return recorder->Seen; }
+
+  SkinBin::Wrapper* device = nullptr;
+  MainApp::InitialSetup* host = nullptr;
+  Recorder* recorder = nullptr;
+
+ private:
+  std::string setRoot_;
+};
+
+}  // namespace SetupTest

@@ -1,0 +1,399 @@
+#include "units/MainApp/ActiveApp.h"
+
+#include <array>
+
+#include "units/Agent/MessageAgent.h"
+#include "units/Constants/Messages.h"
+#include "units/Core/Geometry.h"
+#include "units/Core/Root.h"
+#include "units/Events/Events.h"
+#include "units/FactorySystem/FactorySystem.h"
+#include "units/MainApp/Services.h"
+#include "units/Media/MediaEvents.h"
+#include "units/MenuSystem/MenuSystem.h"
+#include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/PersistentData/PersistentData.h"
+#include "units/SkinBin/EventAgent.h"
+#include "units/SkinBin/HistoryAgent.h"
+#include "units/SkinBin/Wrapper.h"
+
+EW_DEFINE_CLASS(MainApp::ActiveApp, Primitives::KeyRoutingGroup)
+
+namespace MainApp {
+
+namespace {
+
+enum Route : uint8_t { None, MN, MF, NM, F, N };
+constexpr const char* kRouteText[] = {"", "mn", "mf", "nm", "f", "n"};
+constexpr int32_t kKeyTableSize = 111;  // codes from 111 on reach no subsystem
+
+constexpr std::array<uint8_t, kKeyTableSize> MakeKeyRoutes() {
+  std::array<uint8_t, kKeyTableSize> table{};
+  auto set = [&table](int from, int to, Route route) {
+    for (int code = from; code <= to; ++code) table[static_cast<size_t>(code)] = route;
+  };
+  set(1, 2, MN);
+  set(4, 9, MN);
+  set(39, 41, MN);
+  set(45, 45, MN);
+  set(3, 3, MF);
+  set(20, 23, NM);
+  set(81, 81, F);
+  set(10, 19, N);
+  set(29, 30, N);
+  set(36, 38, N);
+  set(46, 48, N);
+  set(50, 54, N);
+  set(58, 59, N);
+  set(63, 63, N);
+  set(66, 66, N);
+  set(69, 70, N);
+  set(76, 77, N);
+  set(79, 79, N);
+  set(83, 84, N);
+  set(86, 86, N);
+  set(89, 97, N);
+  set(99, 104, N);
+  set(110, 110, N);
+  return table;
+}
+constexpr std::array<uint8_t, kKeyTableSize> kKeyRoutes = MakeKeyRoutes();
+
+constexpr int32_t kSourceAcquired = 0x10;
+constexpr int32_t kChannelAcquired = 0;
+constexpr int32_t kChannelNoVideo = 3;
+constexpr int32_t kDigitalAudioOnly = 2;
+constexpr int32_t kSourceTypeTuner = 1;
+constexpr int32_t kSourceTypeDigitalTuner = 12;
+constexpr int32_t kTestResetKey = 122;
+constexpr int32_t kNoSignalWarning = 10;
+constexpr int32_t kNetAppWarning = 33;
+constexpr int32_t kNetAppNoticeBit = 0x20;
+
+template <class T>
+bool Is(Core::Event* event) {
+  return Ew::Cast<T>(event) != nullptr;
+}
+
+bool IsPopupEvent(Core::Event* event) {
+  return Is<Events::StatusEvent>(event) || Is<Events::DMRStatusEvent>(event) ||
+         Is<Events::CEC_EVENT_SOURCE_DETECTED>(event) || Is<Events::XPM_EVENT_FAN_ERROR>(event) ||
+         Is<Events::XPM_EVENT_USB_OVERCURRENT>(event) || Is<Media::MetadataReadyEvent>(event) ||
+         Is<Media::PictureEvent>(event) || Is<Events::PVRRecordStatusEvent>(event) ||
+         Is<Events::TimerStandbyEvent>(event) || Is<Events::TimerRecordWarningEvent>(event) ||
+         Is<Events::RecordPlaybackStatusEvent>(event);
+}
+
+bool Same(XString text, const char* ansi) { return EwCompString(text, Text(ansi)) == 0; }
+
+Primitives::KeyRoutingParameter* ParameterFor(Core::Group* parent) {
+  auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
+  parameter->Parent = parent;
+  return parameter;
+}
+
+// Menu language of a register-table language text; -1 for an unknown text.
+int32_t LanguageOf(XString text) {
+  if (Same(text, "fre")) return 2;
+  if (Same(text, "spa")) return 1;
+  if (Same(text, "eng")) return 0;
+  return -1;
+}
+
+}  // namespace
+
+SkinBin::Wrapper* ActiveApp::Device() const { return DeviceInterface(); }
+
+const char* ActiveApp::RoutingOf(Core::Event* event) {
+  Route route = None;
+  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown && key->KeyCode < kKeyTableSize)
+    route = static_cast<Route>(kKeyRoutes[key->KeyCode]);
+  if (Is<Events::XPM_EVENT_FACTORY_COMMAND>(event)) route = F;
+  else if (IsPopupEvent(event)) route = N;
+  return kRouteText[route];
+}
+
+void ActiveApp::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  Primitives::KeyRoutingGroup::Initialize(parameter);
+  OnSetBounds(Core::MakeRect(0, 0, 960, 540));
+  InitSubSystem(&NonMenuSystem::NonMenuSystem::EwClass);
+  InitSubSystem(&MenuSystem::MenuSystem::EwClass);
+  InitSubSystem(&FactorySystem::FactorySystem::EwClass);
+  EwPostSignal(Ew::MakeSlot<&Agent::EventAgent::ProcessEvents>(EventQueue()));
+  SkinBin::Wrapper* device = Device();
+  device->SetMenuLanguage(device->GetMenuLanguage());
+  device->RegisterTableChangeNotify(Text("LANGUAGE_1"), true);
+  device->RegisterTableChangeNotify(Text("LANGUAGE_2"), true);
+  device->OnSetSleepIndex(0);
+  device->RefreshActiveAppStatus();
+  Messages()->Register(this);
+  AddCurrentSourceHistory();
+}
+
+void ActiveApp::AddCurrentSourceHistory() {
+  SkinBin::Wrapper* device = Device();
+  int32_t source = device->GetCurrentSource(0);
+  int32_t type = device->GetSourceType(source);
+  auto* entry = Ew::New<Structures::HistoryInfo>();
+  if (type == kSourceTypeTuner || type == kSourceTypeDigitalTuner) {
+    entry->Kind = type == kSourceTypeTuner ? SkinBin::HISTORY_ITEM_TYPE_RF1 : SkinBin::HISTORY_ITEM_TYPE_RF2;
+    auto* detail = Ew::New<Structures::HistoryChannelInfo>();
+    detail->Cable = device->OnGetAntCableIn() != 0;
+    detail->SourceId = source;
+    auto* channel = Ew::New<Structures::VirtualChannel>();
+    if (Structures::VirtualChannel* current = device->GetCurrentChannel()) {
+      channel->Major = current->Major;
+      channel->Minor = current->Minor;
+    }
+    detail->Channel = channel;
+    if (Structures::ChannelData* info = device->GetChannelInfo(channel->Major, channel->Minor)) {
+      detail->Name = info->Name;
+      detail->Digital = info->Digital;
+    }
+    entry->Channel = detail;
+  } else if (Structures::CECDeviceInfo* cec = device->CecData.IsCecDeviceConnected(source)) {
+    entry->Kind = SkinBin::HISTORY_ITEM_TYPE_CEC;
+    auto* detail = Ew::New<Structures::HistoryCECInfo>();
+    detail->DeviceType = cec->DeviceType;
+    detail->Name = cec->Name;
+    detail->SourceId = source;
+    entry->Cec = detail;
+  } else {
+    entry->Kind = SkinBin::HISTORY_ITEM_TYPE_NONRF;
+    auto* detail = Ew::New<Structures::HistorySourceInfo>();
+    detail->SourceId = source;
+    XString label = device->GetSourceLabel(source);
+    bool unlabelled = EwGetStringLength(label) == 0 || Same(label, "-");
+    detail->Label = unlabelled ? device->GetSourceName(source) : label;
+    entry->Source = detail;
+  }
+  device->History.AddHistory(entry, false);
+}
+
+void ActiveApp::InitSubSystem(XClass subsystemClass) {
+  SubSystem::SubSystemClass* created = nullptr;
+  if (subsystemClass == &MenuSystem::MenuSystem::EwClass && !MenuSystem) {
+    MenuSystem = Ew::New<MenuSystem::MenuSystem>();
+    created = MenuSystem;
+  } else if (subsystemClass == &NonMenuSystem::NonMenuSystem::EwClass && !NonMenuSystem) {
+    NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
+    created = NonMenuSystem;
+  } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {
+    FactorySystem = Ew::New<FactorySystem::FactorySystem>();
+    created = FactorySystem;
+  }
+  if (!created) return;
+  created->Initialize(ParameterFor(this));
+  created->Open();
+}
+
+XObject* ActiveApp::MapEventHandler(Core::Event* event) {
+  for (const char* letter = RoutingOf(event); *letter; ++letter) {
+    Core::Group* subsystem = nullptr;
+    switch (*letter) {
+      case 'm': subsystem = MenuSystem; break;
+      case 'n': subsystem = NonMenuSystem; break;
+      case 'f': subsystem = FactorySystem; break;
+      default: break;
+    }
+    if (!subsystem) continue;
+    if (XObject* handler = subsystem->DispatchEvent(event)) {
+      OnSetFocus(subsystem);
+      return handler;
+    }
+  }
+  return nullptr;
+}
+
+void ActiveApp::SendToPopups(int32_t id, int32_t parameter) {
+  SendMessage(id, parameter, &NonMenuSystem::NonMenuSystem::EwClass);
+}
+
+void ActiveApp::SendToAll(int32_t id) { SendMessage(id, -1, nullptr); }
+
+XObject* ActiveApp::HandleAcquisition(Core::Event* event) {
+  SkinBin::Wrapper* device = Device();
+  auto* source = Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(event);
+  auto* channel = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event);
+  int32_t status = source ? source->Status : channel->Reason;
+  device->ProcessAgingMode(Store()->GetInteger(Text("AgingMode")), status);
+  if (device->AutoBrightnessSensor) device->StartLumivoThread();
+  bool acquired = source ? status == kSourceAcquired : status == kChannelAcquired;
+  if (acquired) {
+    device->ForceApplyLumivo();
+    if (channel) {
+      SkinBin::CurrentChannelInfo* info = device->GetCurrentChannelDetailInfo();
+      if (info && info->ChannelType == kDigitalAudioOnly) channel->Reason = kChannelNoVideo;
+    }
+  } else if (device->IsFrozen) {
+    device->OnSetIsFrozen(false);
+  }
+  device->NetAppRunning = false;
+  SkinBin::EventAgent* agent = EventQueue();
+  agent->InsertEvent(event);
+  agent->PostProcessEvents(this);
+  if (channel) device->IsTuningChannel = false;
+  return this;
+}
+
+XObject* ActiveApp::HandleEvent(Core::Event* event) {
+  if (!event) return nullptr;
+  SkinBin::Wrapper* device = Device();
+  if (Is<Events::XPM_EVENT_SOURCE_ACQUIRED>(event) || Is<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event))
+    return HandleAcquisition(event);
+  if (auto* aging = Ew::Cast<Events::XPM_EVENT_SET_AGINGMODE>(event)) {
+    if (EventQueue()->IsMainWindowSignalAcquired() && aging->Mode != 0) return this;
+    device->TVAgingMode = aging->Mode;
+    Store()->PutInteger(Text("AgingMode"), aging->Mode);
+    SendToAll(Constants::MSG_CLEAR_ALL);
+    return this;
+  }
+  if (device->TVAgingMode != 0) return this;
+  if (XObject* handler = MapEventHandler(event)) return handler;
+  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown) {
+    if (key->KeyCode != kTestResetKey) return nullptr;
+    TraceText("Test Reset key was received");
+    SendToAll(Constants::MSG_CLEAR_ALL);
+    return this;
+  }
+  if (XObject* handler = HandleSystemEvent(event)) return handler;
+  return Primitives::KeyRoutingGroup::HandleEvent(event);
+}
+
+XObject* ActiveApp::HandleSystemEvent(Core::Event* event) {
+  SkinBin::Wrapper* device = Device();
+  if (Is<Events::XPM_EVENT_RATING_REGION_UPDATED>(event) || Is<Events::XPM_EVENT_TIMER_NOTIFY>(event) ||
+      Is<Events::XPM_EVENT_UBN_MEDIA_INSERTED>(event)) {
+    EwTrace("%s%$%s", Text(" Insert event class"), EwClassOf(event), Text("to EventAgent in ActiveApp"));
+    EventQueue()->InsertEvent(event);
+    EventQueue()->ProcessEvents(this);
+    return this;
+  }
+  if (auto* alert = Ew::Cast<Events::XPM_EVENT_EMERGENCY_ALERT>(event)) {
+    EwTrace("%s%b", Text("Alert event received, start = "), alert->Active);
+    InvalidateView();
+    return this;
+  }
+  if (Is<Events::CEC_EVENT_NAME_UPDATED>(event) || Is<Events::CEC_EVENT_UPDATE_DECK_STATUS>(event) ||
+      Is<Events::CEC_EVENT_UPDATE_FEATURES_STATUS>(event) || Is<Events::WlanConnectCompleteEvent>(event) ||
+      Is<Events::WlanScanCompleteEvent>(event) || Is<Events::NetworkInterfaceDownEvent>(event))
+    return this;
+  if (Is<Events::CEC_EVENT_UPDATE_STRING>(event)) {
+    TraceText("APP received CEC Update OSD string event.");
+    return this;
+  }
+  if (Is<Events::NetworkTestResultsEvent>(event)) {
+    TraceText(" SOME EVENT");
+    return this;
+  }
+  auto* resolution = Ew::Cast<Events::VideoResolutionChangedEvent>(event);
+  if (resolution && resolution->Resolution == 6) return this;
+  if (auto* audio = Ew::Cast<Events::CEC_EVENT_UPDATE_AUDIO_STATUS>(event)) {
+    device->OnSetQuickSpeakerPreference(audio->Status);
+    return this;
+  }
+  if (auto* dpms = Ew::Cast<Events::XPM_EVENT_DPMS>(event)) {
+    bool announce = dpms->Code == 840;
+    bool powerDown = dpms->Code >= 880;
+    if (Same(device->FactoryMode, "M") || device->InCriticalSection || (!announce && !powerDown) ||
+        !device->IsBitSet(device->OnGetNoSignalPowerDown(), device->GetCurrentSource(0)))
+      return this;
+    if (announce) {
+      auto* message = Ew::New<Structures::Message>();
+      message->Id = Constants::MSG_SHOW_MESSAGE;
+      message->Parameter = kNoSignalWarning;
+      message->TargetClass = &NonMenuSystem::NonMenuSystem::EwClass;
+      auto* cached = Ew::New<Events::USER_EVENT_CACHED_MESSAGE>();
+      cached->Message = message;
+      EventQueue()->InsertEvent(cached);
+      EventQueue()->ProcessEvents(this);
+    } else if (Core::Root* root = GetRoot()) {
+      auto* request = Ew::New<Events::XPM_EVENT_STANDBY>();
+      request->Reason = 6;
+      root->DispatchEvent(request);
+    }
+    return this;
+  }
+  if (auto* change = Ew::Cast<Events::XPM_EVENT_REPORT_REGISTER_TABLE_CHANGE>(event)) {
+    if (Same(change->Key, "LANGUAGE_1") || Same(change->Key, "LANGUAGE_2")) {
+      int32_t language = LanguageOf(device->GetStringFromRegisterTable(Text("LANGUAGE_2")));
+      if (language >= 0 && language != device->GetMenuLanguage()) device->SetMenuLanguage(language);
+    }
+    return this;
+  }
+  if (auto* notice = Ew::Cast<Events::YahooNotifyEvent>(event)) {
+    device->RefreshActiveAppStatus();
+    if (notice->State != 0) {
+      device->NetAppRunning = true;
+      SendToPopups(Constants::MSG_CLEAR_MESSAGE, -1);
+    } else {
+      device->NetAppRunning = false;
+      device->ResumeSignalEvent();
+    }
+    return this;
+  }
+  if (Is<Events::XPM_EVENT_UPDATE_EXTERNAL_APP_STATUS>(event)) {
+    device->RefreshActiveAppStatus();
+    if (Structures::ActiveAppStatus* app = device->GetNetAppStatusById(2)) {
+      bool shown = (app->Status & kNetAppNoticeBit) != 0;
+      if (shown && !NetAppNoticeShown) SendToPopups(Constants::MSG_SHOW_MESSAGE, kNetAppWarning);
+      NetAppNoticeShown = shown;
+    }
+    if (device->GetActiveNetAppStatus()) {
+      SendToPopups(Constants::MSG_CLEAR_MESSAGE, -1);
+    } else {
+      if (device->StartDemo) device->OnSetStartDemo(false);
+      device->ResumeSignalEvent();
+    }
+    return this;
+  }
+  if (auto* tv101 = Ew::Cast<Events::XPM_EVENT_TV101_STATE>(event)) {
+    EwTrace("%s%i", Text("ActiveApp get TV101 State"), tv101->State);
+    device->RefreshActiveAppStatus();
+    if (tv101->State == 1) {
+      device->StartAutoDemoTimer(this);
+      SendToPopups(Constants::MSG_CLEAR_MESSAGE, -1);
+    } else {
+      device->StopAutoDemoTimer(this);
+      device->ResumeSignalEvent();
+    }
+    return this;
+  }
+  if (auto* up = Ew::Cast<Events::NetworkInterfaceUpEvent>(event)) {
+    TraceText(">>>>Try to shut down Psl and restart it<<<<");
+    EwTrace("%s%i", Text(">>>>ActiveApp: Network Interface Up<<<<"), up->Secondary);
+    return this;
+  }
+  if (auto* scan = Ew::Cast<Events::XPM_EVENT_CHANNEL_SCAN_PROGRESS>(event)) {
+    Structures::VirtualChannel* found = scan->FoundChannels[0];
+    bool lowChannel = scan->PhysicalChannel == 3 || scan->PhysicalChannel == 4;
+    if (scan->ScanType == 1 && scan->Count == 1 && lowChannel && device->OnGetInputLock() == 2 && found &&
+        (found->Major == 3 || found->Major == 4) && found->Minor == 0)
+      device->SetChannelLock(found, true);
+    return this;
+  }
+  return nullptr;
+}
+
+void ActiveApp::HandleMessage(Structures::Message* message) {
+  if (message && message->Id == Constants::MSG_CLEAR_ALL) Device()->StartAutoDemoTimer(this);
+}
+
+void ActiveApp::Close() {
+  if (MenuSystem) {
+    MenuSystem->Close();
+    MenuSystem = nullptr;
+  }
+  if (NonMenuSystem) {
+    NonMenuSystem->Close();
+    NonMenuSystem = nullptr;
+  }
+  if (FactorySystem) {
+    FactorySystem->Close();
+    FactorySystem = nullptr;
+  }
+  Primitives::KeyRoutingGroup::Close();
+  Messages()->UnRegister(this);
+}
+
+}  // namespace MainApp
