@@ -144,10 +144,7 @@ TEST_F(DialogTest, LayoutFollowsTheFrameWidth) {
 }
 
 TEST_F(DialogTest, OpeningShowsTheHelpOfTheFocusedButton) {
-  Show<InitialSetup::TunerSelectDialog>();
-  EXPECT_EQ(HelpCalls(), (std::vector<HelpCall>{{0x40200, "Enter,Back"}}));
   // Without buttons, or without the set-up group, there is nothing to show.
-  HelpCalls().clear();
   Show<Dialog>();
   auto* orphan = Ew::New<InitialSetup::DaylightSavingDialog>();
   auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
@@ -155,7 +152,13 @@ TEST_F(DialogTest, OpeningShowsTheHelpOfTheFocusedButton) {
   orphan->Initialize(parameter);
   orphan->Open();
   orphan->DoFocus(orphan->NoButton);
-  EXPECT_TRUE(HelpCalls().empty());
+  EXPECT_EQ(ShownHelp(), std::nullopt);
+
+  Show<InitialSetup::TunerSelectDialog>();
+  EXPECT_EQ(ShownHelp(), (Help{0x40200, "Enter,Back"}));
+  // The bar lies beneath the screen and leaves it the focus.
+  EXPECT_EQ(HelpBar()->ParentGroup.get(), host);
+  EXPECT_TRUE(Ew::Cast<InitialSetup::TunerSelectDialog>(host->Focus));
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include "platform/paths.h"
 #include "platform/xpm_sim.h"
 #include "units/Agent/MessageAgent.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainApp/Services.h"
 #include "units/PersistentData/PersistentData.h"
 #include "units/SkinBin/WidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(SetupTest::Recorder, XObject)
 
@@ -45,14 +45,14 @@ void SetupFixture::SetUp() {
   XPMSIM_ResetSettings();
 
   root->Initialize(XPoint{960, 540});
-  EwLockObject(Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager));
-  EwLockObject(Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent));
-  device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
+  EwLockObject(MainApp::Widgets());
+  EwLockObject(MainApp::Messages());
+  EwLockObject(MainApp::Store());
+  MainApp::Store()->Initialize(EwNewStringAnsi("/mnt/nvram/APP_NVRAM.dat"));
+  device = MainApp::DeviceInterface();
   EwLockObject(device);
   device->Initialize();
-  auto* store = Ew::New<PersistentData::PersistentData>();
-  store->Initialize(EwNewStringAnsi("/mnt/nvram/APP_NVRAM.dat"));
-  device->PersistentData = store;
+  device->PersistentData = MainApp::Store();
 
   host = Ew::New<MainApp::InitialSetup>();
   host->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
@@ -60,14 +60,14 @@ void SetupFixture::SetUp() {
   root->OnSetFocus(host);
   recorder = Ew::New<Recorder>();
   EwLockObject(recorder);
-  HelpCalls().clear();
 }
 
 void SetupFixture::TearDown() {
   EwUnlockObject(recorder);
   EwUnlockObject(device);
-  EwUnlockObject(Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent));
-  EwUnlockObject(Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager));
+  EwUnlockObject(MainApp::Store());
+  EwUnlockObject(MainApp::Messages());
+  EwUnlockObject(MainApp::Widgets());
   Fixture::TearDown();
   TV_SetSetRoot(nullptr);
   std::error_code ignored;
@@ -75,17 +75,26 @@ void SetupFixture::TearDown() {
 }
 
 void SetupFixture::Show(InitialSetup::InitialSetupDialog* dialog) {
-  dialog->OnSetInitialSetup(host);
-  auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
-  parameter->Parent = host;
-  dialog->Initialize(parameter);
+  auto* request = Ew::New<SubSystem::State>();
+  request->Class = EwClassOf(dialog);
+  request->Form = dialog;
+  ASSERT_EQ(host->ChangeState(request), dialog);
+  ASSERT_EQ(host->Focus.get(), dialog);
   dialog->OnSetOnNextStep(Ew::MakeSlot<&Recorder::Next>(recorder));
   dialog->OnSetOnPrevStep(Ew::MakeSlot<&Recorder::Prev>(recorder));
   dialog->OnSetOnAbortSetup(Ew::MakeSlot<&Recorder::Abort>(recorder));
   dialog->OnSetOnCompleteSetup(Ew::MakeSlot<&Recorder::Complete>(recorder));
-  dialog->Open();
-  host->OnSetFocus(dialog);
   Cycle();
+}
+
+InitialSetup::HelpBar* SetupFixture::HelpBar() {
+  return Ew::Cast<InitialSetup::HelpBar>(MainApp::Widgets()->FindForm(WinIDs::WIN_ID_HelpBar));
+}
+
+std::optional<Help> SetupFixture::ShownHelp() {
+  InitialSetup::HelpBar* bar = HelpBar();
+  if (!bar) return std::nullopt;
+  return Help{bar->HelpButtonMask, A(bar->HelpStringList)};
 }
 
 XObject* SetupFixture::Press(uint16_t code) {

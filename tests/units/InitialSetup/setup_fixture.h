@@ -2,25 +2,27 @@
 // with a persistent store, and a recorder of the step signals.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/units/Views/views_support.h"
+#include "units/InitialSetup/HelpBar.h"
 #include "units/InitialSetup/StepDialogs.h"
+#include "units/MainApp/InitialSetup.h"
 #include "units/SkinBin/Wrapper.h"
 
 namespace SetupTest {
 
 std::string A(XString text);
 
-// What the set-up group was asked to show in its help bar, oldest first.
-struct HelpCall {
+// What the set-up's help bar shows.
+struct Help {
   int32_t mask;
   std::string text;
-  bool operator==(const HelpCall&) const = default;
+  bool operator==(const Help&) const = default;
 };
-std::vector<HelpCall>& HelpCalls();
 
 class Recorder : public XObject {
   EW_CLASS()
@@ -39,7 +41,8 @@ class SetupFixture : public ViewsTest::Fixture {
   void SetUp() override;
   void TearDown() override;
 
-  // Makes, initialises, opens and focuses a step screen the way the set-up group does.
+  // Has the set-up group open a step screen, then sends the screen's step
+  // signals to the recorder instead of the group.
   template <class D>
   D* Show() {
     auto* dialog = Ew::New<D>();
@@ -50,6 +53,10 @@ class SetupFixture : public ViewsTest::Fixture {
   // A key press then its release; returns who consumed the press.
   XObject* Press(uint16_t code);
   std::vector<std::pair<std::string, XObject*>>& Signals() { return recorder->Seen; }
+  // The set-up's help bar, null while none is open.
+  static InitialSetup::HelpBar* HelpBar();
+  // What it shows; nothing while none is open.
+  static std::optional<Help> ShownHelp();
 
   SkinBin::Wrapper* device = nullptr;
   MainApp::InitialSetup* host = nullptr;

@@ -82,7 +82,8 @@ TEST_F(StepsTest, LanguageScreenStartsOnTheStoredLanguage) {
 TEST_F(StepsTest, MovingOverALanguageSwitchesTheInterfaceAtOnce) {
   auto* dialog = Show<InitialSetup::LanguageDialog>();
   ASSERT_EQ(dialog->Focus.get(), dialog->Buttons[0].get());
-  HelpCalls().clear();
+  InitialSetup::HelpBar* bar = HelpBar();
+  ASSERT_NE(bar, nullptr);
 
   Press(Core::Down);
   EXPECT_EQ(EwGetLanguage(), 2);
@@ -90,8 +91,9 @@ TEST_F(StepsTest, MovingOverALanguageSwitchesTheInterfaceAtOnce) {
   EXPECT_EQ(A(dialog->Title), "Configuración rápida");
   EXPECT_EQ(A(dialog->Buttons[0]->Text), "Inglés");
   EXPECT_EQ(A(dialog->Buttons[1]->Text), "Español");
-  ASSERT_FALSE(HelpCalls().empty());
-  EXPECT_EQ(HelpCalls().back(), (HelpCall{0x40200, "Entrar,Regresar"}));
+  // The same bar follows the new language.
+  EXPECT_EQ(HelpBar(), bar);
+  EXPECT_EQ(ShownHelp(), (Help{0x40200, "Entrar,Regresar"}));
 
   Press(Core::Down);
   EXPECT_EQ(EwGetLanguage(), 1);
@@ -221,11 +223,9 @@ TEST_F(StepsTest, ASingleTunerIsShownBeforeGoingOn) {
   }
 }
 
+// Centred by the set-up group, above its help bar.
 TEST_F(StepsTest, LanguageScreenLooksAsDesigned) {
-  auto* dialog = Show<InitialSetup::LanguageDialog>();
-  XPoint size = Core::RectSize(dialog->Bounds);
-  dialog->OnSetBounds(MakeRect((960 - size.X) / 2, (540 - size.Y) / 2, (960 + size.X) / 2, (540 + size.Y) / 2));
-  Cycle();
+  Show<InitialSetup::LanguageDialog>();
   root->Update();
   EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "setup_language"));
 }
