@@ -132,7 +132,7 @@ inline std::vector<TVCTL_AsyncEvent> async_events() {
 
 inline std::vector<int32_t> block_words(const TVCTL_AsyncEvent& report) {
   std::vector<int32_t> result(report.stored / 4);
-  std::memcpy(result.data(), report.block, result.size() * 4);
+  if (!result.empty()) std::memcpy(result.data(), report.block, result.size() * 4);
   return result;
 }
 

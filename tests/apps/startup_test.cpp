@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -70,7 +71,12 @@ TEST_F(StartUpTest, StartSequencesComeAndGoWithTheServiceManager) {
     ASSERT_TRUE(TVCTL_WaitForRound(round, 1, 10000));
     ASSERT_TRUE(eventually([] { return TVCTL_EventSubscriberCount() == 1 && TVCTL_MiddlewareRunning(); }));
     TVCTL_InjectEvent(0, 19, words({0, 7, 1}).data(), 12);
-    ASSERT_TRUE(eventually([&] { return sink_.kinds().size() == static_cast<std::size_t>(round); }));
+    // Only the injected reports count: the set's own wake-up report at power-on
+    // may or may not reach the sink before it is watched.
+    ASSERT_TRUE(eventually([&] {
+      const std::vector<uint32_t> kinds = sink_.kinds();
+      return std::count(kinds.begin(), kinds.end(), 19u) == round;
+    }));
     TVCTL_PressKey(37, 1, 0);      // CH+ of the remote
     TVCTL_PressKey(37, 1, 150000);  // pressed 150 ms ago: too old
     ASSERT_TRUE(eventually([&] {

@@ -7,9 +7,15 @@
 namespace Constants {
 
 inline constexpr int32_t MSG_CLEAR_ALL = 0x1F0001;
+inline constexpr int32_t MSG_EVENT_CACHED = 0x1F0004;
+inline constexpr int32_t MSG_UPDATE_HELP_BAR = 0x1F0005;
+inline constexpr int32_t MSG_CHANGE_APPEARANCE = 0x1F0006;
+inline constexpr int32_t MSG_CLEAR_HELP_BAR = 0x1F0008;
 inline constexpr int32_t MSG_CHANGE_STATE = 0x1F0009;
+inline constexpr int32_t MSG_RESTART_INITIAL_SETUP = 0x1F000D;
 inline constexpr int32_t MSG_SHOW_MESSAGE = 0x1F000E;
 inline constexpr int32_t MSG_CLEAR_MESSAGE = 0x1F000F;
+inline constexpr int32_t MSG_ENTER_SCREEN_SAVER = 0x1F0015;
 inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
 
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;

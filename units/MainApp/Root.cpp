@@ -8,6 +8,7 @@
 #include "units/MainApp/Services.h"
 #include "units/MainApp/Standby.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/Network/NetworkWidget.h"
 #include "units/PersistentData/PersistentData.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/ScreenQueries.h"
@@ -138,6 +139,10 @@ void Root::Init() {
   EventAgent->PersistentData = PersistentData.get();
   Wrapper->PersistentData = PersistentData.get();
   Wrapper->EventAgent = EventAgent.get();
+  Wrapper->OptionDB = OptionDB.get();
+  // Network pages hand a standby request back to the power states once they
+  // have cancelled their work.
+  Network::SetStandbyReceiverClass(&Standby::EwClass);
 
   auto* standby = Ew::New<Standby>();
   auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();

@@ -3,6 +3,7 @@
 // at the top of the focus path and gets every event nothing else consumed.
 #pragma once
 
+#include "units/Constants/Messages.h"
 #include "units/Primitives/KeyRouting.h"
 
 namespace NonMenuSystem {
@@ -14,9 +15,8 @@ namespace MainApp {
 class ActiveApp;
 class InitialSetup;
 
-// Messages only the power states act on.
-inline constexpr int32_t MSG_EVENT_CACHED = 0x1F0004;
-inline constexpr int32_t MSG_RESTART_INITIAL_SETUP = 0x1F000D;
+using Constants::MSG_EVENT_CACHED;
+using Constants::MSG_RESTART_INITIAL_SETUP;
 
 // The persisted set-up step that means the set-up is complete.
 inline constexpr int32_t kSetupComplete = 9;

@@ -20,8 +20,6 @@ constexpr XPoint kScreenSize{960, 540};
 constexpr XPoint kOptionMenuOrigin{710, 95};
 constexpr XPoint kPageOrigin{160, 0};
 constexpr int32_t kMediaViews = 0x12000000;
-constexpr int32_t kChangeAppearance = 0x1F0006;
-constexpr int32_t kClearHelpBar = 0x1F0008;
 constexpr int32_t kAppearanceFocus = 3;
 
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
@@ -72,7 +70,7 @@ void MenuSystem::HandleMessage(Structures::Message* message) {
   } else if (message->Id == Constants::MSG_CHANGE_STATE) {
     if (ParentGroup) ParentGroup->OnSetFocus(this);
     ChangeState(Ew::Cast<SubSystem::State>(message->Object));
-  } else if (message->Id == kChangeAppearance && message->Parameter == kAppearanceFocus) {
+  } else if (message->Id == Constants::MSG_CHANGE_APPEARANCE && message->Parameter == kAppearanceFocus) {
     if (ParentGroup) ParentGroup->OnSetFocus(this);
   }
 }
@@ -116,13 +114,13 @@ void MenuSystem::TearDownMenus() {
   ClearHelpBar();
   // A media view takes the keys again through the pop-up subsystem.
   if (Manager()->HasWidgetInGroup(kMediaViews))
-    Messages()->Dispatch(NewMessage(kChangeAppearance, kAppearanceFocus), &NonMenuSystem::NonMenuSystem::EwClass);
+    Messages()->Dispatch(NewMessage(Constants::MSG_CHANGE_APPEARANCE, kAppearanceFocus), &NonMenuSystem::NonMenuSystem::EwClass);
 }
 
 void MenuSystem::ClearAll(XObject*) { Messages()->Dispatch(NewMessage(Constants::MSG_CLEAR_ALL), nullptr); }
 
 void MenuSystem::ClearHelpBar() {
-  Messages()->Dispatch(NewMessage(kClearHelpBar), &NonMenuSystem::NonMenuSystem::EwClass);
+  Messages()->Dispatch(NewMessage(Constants::MSG_CLEAR_HELP_BAR), &NonMenuSystem::NonMenuSystem::EwClass);
 }
 
 }  // namespace MenuSystem

@@ -17,9 +17,6 @@ namespace {
 constexpr int32_t kPopupLayers = 0x1E0;
 constexpr XPoint kScreenSize{960, 540};
 constexpr int32_t kCentreLift = 18;
-constexpr int32_t kUpdateHelpBar = 0x1F0005;
-constexpr int32_t kChangeAppearance = 0x1F0006;
-constexpr int32_t kClearHelpBar = 0x1F0008;
 constexpr int32_t kAppearanceFocus = 3;
 
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
@@ -104,7 +101,7 @@ void NonMenuSystem::HandleMessage(Structures::Message* message) {
       ClearAll(this);
       ShowConfirmDialog(ConfirmTypeRecordSleepWarning, Constants::MSG_FROM_NONMENUSYSTEM);
       break;
-    case kUpdateHelpBar: {
+    case Constants::MSG_UPDATE_HELP_BAR: {
       auto* bar = OpenForm<HelpBar>(WinIDs::WIN_ID_HelpBar);
       if (!bar) bar = Ew::Cast<HelpBar>(OpenState(&HelpBar::EwClass, nullptr));
       if (!bar) break;
@@ -114,10 +111,10 @@ void NonMenuSystem::HandleMessage(Structures::Message* message) {
       MoveTo(bar, bar->WidgetOrigin);
       break;
     }
-    case kClearHelpBar:
+    case Constants::MSG_CLEAR_HELP_BAR:
       if (auto* bar = OpenForm<HelpBar>(WinIDs::WIN_ID_HelpBar)) bar->Close();
       break;
-    case kChangeAppearance:
+    case Constants::MSG_CHANGE_APPEARANCE:
       if (message->Parameter == kAppearanceFocus) TakeFocus();
       break;
     default:
@@ -165,7 +162,7 @@ void NonMenuSystem::ShowConfirmDialog(int32_t type, int32_t mode) {
 
 void NonMenuSystem::UpdateHelp(int32_t mask, XString texts) {
   auto* message = Ew::New<Structures::Message>();
-  message->Id = kUpdateHelpBar;
+  message->Id = Constants::MSG_UPDATE_HELP_BAR;
   message->Parameter = mask;
   auto* list = Ew::New<Structures::RefString>();
   list->Value = texts;
@@ -175,7 +172,7 @@ void NonMenuSystem::UpdateHelp(int32_t mask, XString texts) {
 
 void NonMenuSystem::ClearHelpBar() {
   auto* message = Ew::New<Structures::Message>();
-  message->Id = kClearHelpBar;
+  message->Id = Constants::MSG_CLEAR_HELP_BAR;
   HandleMessage(message);
 }
 

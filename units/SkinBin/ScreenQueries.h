@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/ewrt.h"
+#include "units/Constants/Messages.h"
 #include "units/Structures/Records.h"
 
 namespace SkinBin {
@@ -19,9 +20,9 @@ inline constexpr int32_t WIN_ID_MoviePlayer = 0x12000035;
 inline constexpr int32_t WIN_ID_MoviePlayerDMR = 0x12000036;
 
 // Message ids and message-bar types the product sends.
-inline constexpr int32_t MSG_EVENT_CACHED = 0x1F0004;
-inline constexpr int32_t MSG_SHOW_MESSAGE = 0x1F000E;
-inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
+using Constants::MSG_EVENT_CACHED;
+using Constants::MSG_SHOW_MESSAGE;
+using Constants::MSG_RECORD_SLEEP_WARNING;
 inline constexpr int32_t DirectMsgTypeNotAvailable = 4;
 inline constexpr int32_t DirectMsgTypePallix = 5;
 inline constexpr int32_t DirectMsgTypeSleepTimer = 6;

@@ -1,6 +1,7 @@
 // The ten application count-down slots, all on one minute timer: each slot
 // counts an integer property down by one a minute; the property's setter acts
 // at the values it watches.
+#include "units/Constants/Messages.h"
 #include "units/Events/PowerEvents.h"
 #include "units/Wrapper/Trace.h"
 #include "units/Wrapper/Wrapper.h"
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int32_t StandbyBySleepTimer = 5;
 // Asks the pop-up controller to show the screen saver.
-constexpr int32_t MessageEnterScreenSaver = 0x1F0015;
 
 Wrapper::PopupMessageSink popup_sink = nullptr;
 
@@ -74,7 +74,7 @@ void Wrapper::OnSetRemainScreenSaverTime(int32_t minutes) {
   RemainScreenSaverTime = minutes;
   if (minutes != 0 || !popup_sink) return;
   auto* message = Ew::New<Structures::Message>();
-  message->Id = MessageEnterScreenSaver;
+  message->Id = Constants::MSG_ENTER_SCREEN_SAVER;
   popup_sink(message);
 }
 

@@ -7,6 +7,7 @@
 
 #include "MainAppFixture.h"
 #include "units/MainApp/ExtKeyEvent.h"
+#include "units/Network/NetworkWidget.h"
 
 EW_DEFINE_CLASS(MainAppTests::ProbeForm, Primitives::KeyRoutingForm)
 EW_DEFINE_CLASS(MainAppTests::Recorder, Primitives::KeyRoutingGroup)
@@ -65,6 +66,9 @@ TEST_F(MainAppTest, RootWiresTheSharedServices) {
   EXPECT_EQ(root->EventAgent->Wrapper.get(), Device());
   EXPECT_EQ(root->EventAgent->WidgetManager.get(), Widgets());
   EXPECT_EQ(root->EventAgent->MessageAgent.get(), root->MessageAgent.get());
+  EXPECT_EQ(Device()->OptionDB.get(), root->OptionDB.get()) << "settings applied without a menu need the database";
+  EXPECT_EQ(Network::GetStandbyReceiverClass(), &MainApp::Standby::EwClass)
+      << "network pages hand standby requests back to the power states";
   EXPECT_EQ(Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper), Device()) << "one object per name";
   ASSERT_NE(Power(), nullptr);
   EXPECT_EQ(root->Focus.get(), Power());
