@@ -1,5 +1,6 @@
 #include "platform/xpm_channels.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,27 +26,27 @@ int Walk(int ring, int major, int minor, XPM_VirtualChannel* out, int mask, int 
   const auto& stored = State().Current().stored;
   const bool from_start = major == -1 && minor == -1;
   const Channel* found = nullptr;
-  const Channel* end = nullptr;  // the first (forward) or last match, for wrapping
+  // The list is sorted by number: start at the neighbour of (major, minor).
+  const auto after = [&](const Channel& c) { return from_start || Before(major, minor, c.major, c.minor); };
   if (forward) {
-    for (const Channel& c : stored) {
-      if (!Matches(c, ring, mask, value)) continue;
-      if (!end) end = &c;
-      if (from_start || Before(major, minor, c.major, c.minor)) {
-        found = &c;
-        break;
-      }
-    }
+    auto it = from_start ? stored.begin()
+                         : std::partition_point(stored.begin(), stored.end(), [&](const Channel& c) { return !after(c); });
+    for (; it != stored.end() && !found; ++it)
+      if (Matches(*it, ring, mask, value)) found = &*it;
+    if (!found && wrap && !from_start)  // the first match of the whole ring
+      for (it = stored.begin(); it != stored.end() && !found; ++it)
+        if (Matches(*it, ring, mask, value)) found = &*it;
   } else {
-    for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
-      if (!Matches(*it, ring, mask, value)) continue;
-      if (!end) end = &*it;
-      if (from_start || Before(it->major, it->minor, major, minor)) {
-        found = &*it;
-        break;
-      }
+    auto before = [&](const Channel& c) { return from_start || Before(c.major, c.minor, major, minor); };
+    auto it = from_start ? stored.end() : std::partition_point(stored.begin(), stored.end(), before);
+    while (it != stored.begin() && !found) {
+      --it;
+      if (Matches(*it, ring, mask, value)) found = &*it;
     }
+    if (!found && wrap && !from_start)  // the last match of the whole ring
+      for (auto r = stored.rbegin(); r != stored.rend() && !found; ++r)
+        if (Matches(*r, ring, mask, value)) found = &*r;
   }
-  if (!found && wrap && !from_start) found = end;
   if (!found) return XPM_ERR_END_OF_RING;
   out->major = found->major;
   out->minor = found->minor;

@@ -224,15 +224,20 @@ bool Before(int major1, int minor1, int major2, int minor2) {
   return major1 < major2 || (major1 == major2 && minor1 < minor2);
 }
 
+// The stored channels stay sorted by number, so lookups are binary searches.
 Channel* Medium::Find(int major, int minor) {
-  for (Channel& c : stored)
-    if (c.major == major && c.minor == minor) return &c;
-  return nullptr;
+  auto at = std::lower_bound(stored.begin(), stored.end(), std::pair{major, minor},
+                             [](const Channel& c, std::pair<int, int> key) {
+                               return Before(c.major, c.minor, key.first, key.second);
+                             });
+  if (at == stored.end() || at->major != major || at->minor != minor) return nullptr;
+  return &*at;
 }
 
 void Medium::Insert(const Channel& channel) {
-  auto at = std::find_if(stored.begin(), stored.end(),
-                         [&](const Channel& c) { return Before(channel.major, channel.minor, c.major, c.minor); });
+  auto at = std::upper_bound(stored.begin(), stored.end(), channel, [](const Channel& key, const Channel& c) {
+    return Before(key.major, key.minor, c.major, c.minor);
+  });
   stored.insert(at, channel);
 }
 
