@@ -4,6 +4,8 @@
 #include "units/Core/Root.h"
 #include "units/Events/PowerEvents.h"
 #include "units/Fonts/Fonts.h"
+#include "units/MainApp/ActiveApp.h"
+#include "units/MainApp/Standby.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinBin/Records.h"
 #include "units/Strings/Strings.h"
@@ -156,6 +158,13 @@ void ConfirmMultiOptionDialog::StopAllRecordAndSleep(XObject*) {
 
 void ConfirmMultiOptionDialog::CancelPowerOff(XObject*) { Close(); }
 
-void ConfirmMultiOptionDialog::Standby(XObject*) { Close(); }
+// Nobody answered: the power states put the set into standby with the
+// sleep-timer reason, recordings or not.
+void ConfirmMultiOptionDialog::Standby(XObject*) {
+  NonMenuSystem* popups = OwnerSubSystem.get();
+  auto* app = popups ? Ew::Cast<MainApp::ActiveApp>(popups->Parent.get()) : nullptr;
+  auto* power = app ? Ew::Cast<MainApp::Standby>(app->Parent.get()) : nullptr;
+  if (power) power->standby(kSleepTimerReason);
+}
 
 }  // namespace NonMenuSystem

@@ -10,6 +10,7 @@
 #include "units/MainApp/ExtKeyEvent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinBin/EventAgent.h"
+#include "units/WinIDs/WinIDs.h"
 
 namespace {
 
@@ -148,6 +149,23 @@ TEST_F(MainAppTest, RecordingPathKeepsTheSetOnForEveryStandbyRequest) {
     Dispatch(c.make());
     EXPECT_FALSE(PoweredOn());
   }
+}
+
+TEST_F(MainAppTest, UnansweredRecordingWarningEntersStandby) {
+  StartWithSetupStep(9);
+  XPMSIM_SetTVState(0, kRecording);
+  Dispatch(StandbyRequest(1));
+  ASSERT_TRUE(PoweredOn());
+  auto* warning = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
+      Widgets()->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog));
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(warning->TimeOutValue, 30000);
+  Output output;
+  EwSignal(warning->OnTimeOut, warning);
+  EXPECT_FALSE(PoweredOn()) << "nobody answered within the time-out";
+  EXPECT_NE(output.Take().find("**** standby reason SleepTimer"), std::string::npos);
+  EXPECT_EQ(Power()->ActiveApp.get(), nullptr);
+  XPMSIM_ResetTVState();
 }
 
 TEST_F(MainAppTest, StandbyRequestCachedByAScreen) {
