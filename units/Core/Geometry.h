@@ -33,6 +33,10 @@ inline XPoint PointSub(XPoint a, XPoint b) { return XPoint{a.X - b.X, a.Y - b.Y}
 inline int32_t RectWidth(XRect r) { return r.Point2.X - r.Point1.X; }
 inline int32_t RectHeight(XRect r) { return r.Point2.Y - r.Point1.Y; }
 inline XPoint RectSize(XRect r) { return XPoint{RectWidth(r), RectHeight(r)}; }
+// The same size with its top-left corner at origin.
+inline XRect RectAt(XRect r, XPoint origin) {
+  return XRect{origin, {origin.X + RectWidth(r), origin.Y + RectHeight(r)}};
+}
 inline bool Contains(XRect r, XPoint p) {
   return p.X >= r.Point1.X && p.X < r.Point2.X && p.Y >= r.Point1.Y && p.Y < r.Point2.Y;
 }

@@ -75,14 +75,10 @@ Primitives::KeyRoutingForm* FactorySystem::ChangeState(SubSystem::State* state) 
   Primitives::KeyRoutingForm* form = SubSystem::SubSystemClass::ChangeState(state);
   auto* widget = Ew::Cast<WidgetClass>(form);
   if (!widget || widget->SubSystemClass != EwClassOf(this)) return form;
-  auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
-  parameter->Parent = this;
-  parameter->Data = state->Parameter.get();
+  auto* parameter = Primitives::NewRoutingParameter(this, state->Parameter.get());
   widget->OwnerSubSystem = this;
   widget->Initialize(parameter);
-  XPoint size = Core::RectSize(widget->Bounds);
-  XPoint origin = widget->WidgetOrigin;
-  widget->OnSetBounds(MakeRect(origin.X, origin.Y, origin.X + size.X, origin.Y + size.Y));
+  widget->OnSetBounds(Core::RectAt(widget->Bounds, widget->WidgetOrigin));
   widget->Open();
   OnSetFocus(widget);
   return form;

@@ -86,12 +86,6 @@ bool IsPopupEvent(Core::Event* event) {
 
 bool Same(XString text, const char* ansi) { return EwCompString(text, Text(ansi)) == 0; }
 
-Primitives::KeyRoutingParameter* ParameterFor(Core::Group* parent) {
-  auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
-  parameter->Parent = parent;
-  return parameter;
-}
-
 // Menu language of a register-table language text; -1 for an unknown text.
 int32_t LanguageOf(XString text) {
   if (Same(text, "fre")) return 2;
@@ -183,7 +177,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     created = FactorySystem;
   }
   if (!created) return;
-  created->Initialize(ParameterFor(this));
+  created->Initialize(Primitives::NewRoutingParameter(this));
   created->Open();
 }
 

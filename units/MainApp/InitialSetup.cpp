@@ -68,9 +68,7 @@ Primitives::KeyRoutingForm* InitialSetup::ChangeState(SubSystem::State* state) {
   if (form->SubSystemClass != &InitialSetup::EwClass) return form;
   if (state->PrevState && !form->PrevState) form->PrevState = state->PrevState;
   if (state->NextState && !form->NextState) form->NextState = state->NextState;
-  auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
-  parameter->Parent = this;
-  parameter->Data = state->Parameter.get();
+  auto* parameter = Primitives::NewRoutingParameter(this, state->Parameter.get());
 
   if (auto* dialog = Ew::Cast<::InitialSetup::InitialSetupDialog>(form)) {
     dialog->InitialSetup = this;

@@ -145,9 +145,7 @@ void Root::Init() {
   Network::SetStandbyReceiverClass(&Standby::EwClass);
 
   auto* standby = Ew::New<Standby>();
-  auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
-  parameter->Parent = this;
-  standby->Initialize(parameter);
+  standby->Initialize(Primitives::NewRoutingParameter(this));
   standby->Open();
   OnSetFocus(standby);
 }

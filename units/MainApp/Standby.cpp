@@ -49,12 +49,6 @@ const char* StandbyTrace(int32_t reason) {
   }
 }
 
-Primitives::KeyRoutingParameter* ParameterFor(Core::Group* parent) {
-  auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
-  parameter->Parent = parent;
-  return parameter;
-}
-
 // Acquisition events kept for the application group that does not exist yet.
 bool IsKeptWhileOff(Core::Event* event) {
   XClass type = EwClassOf(event);
@@ -186,7 +180,7 @@ void Standby::EnterInitialSetupState(XObject*) {
   device->NotifySetupStatus(1);
   auto* setup = Ew::New<::MainApp::InitialSetup>();
   InitialSetup = setup;
-  setup->Initialize(ParameterFor(this));
+  setup->Initialize(Primitives::NewRoutingParameter(this));
   setup->OnSetOnCompleteSetup(Ew::MakeSlot<&Standby::EnterNormalTVState>(this));
   setup->Open();
   OnSetFocus(setup);
@@ -206,7 +200,7 @@ void Standby::EnterNormalTVState(XObject*) {
   if (!ActiveApp) {
     auto* app = Ew::New<::MainApp::ActiveApp>();
     ActiveApp = app;
-    app->Initialize(ParameterFor(this));
+    app->Initialize(Primitives::NewRoutingParameter(this));
     app->Open();
     OnSetFocus(app);
   }

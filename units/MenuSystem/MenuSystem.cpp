@@ -81,16 +81,13 @@ Primitives::KeyRoutingForm* MenuSystem::ChangeState(SubSystem::State* state) {
   if (!page || page->SubSystemClass != EwClassOf(this)) return form;
   page->MenuSystem = this;
   if (auto* index = Ew::Cast<Structures::RefInt>(state->Parameter.get())) SetMenuIndex(page->MenuLevel, index->Value);
-  auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
-  parameter->Parent = this;
-  parameter->Data = state->Parameter.get();
+  auto* parameter = Primitives::NewRoutingParameter(this, state->Parameter.get());
   page->Initialize(parameter);
   page->Open();
   XPoint origin = page->MenuLevel == 1                ? XPoint{0, 0}
                   : Ew::Cast<DornOptionMenu>(page) ? kOptionMenuOrigin
                                                       : kPageOrigin;
-  XPoint size = Core::RectSize(page->Bounds);
-  page->OnSetBounds(Core::MakeRect(origin.X, origin.Y, origin.X + size.X, origin.Y + size.Y));
+  page->OnSetBounds(Core::RectAt(page->Bounds, origin));
   if (page->FocusOnOpen) OnSetFocus(page);
   return form;
 }

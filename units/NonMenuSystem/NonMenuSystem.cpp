@@ -22,10 +22,7 @@ constexpr int32_t kAppearanceFocus = 3;
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
 Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
-void MoveTo(Primitives::KeyRoutingForm* form, XPoint origin) {
-  XPoint size = Core::RectSize(form->Bounds);
-  form->OnSetBounds(Core::MakeRect(origin.X, origin.Y, origin.X + size.X, origin.Y + size.Y));
-}
+void MoveTo(Primitives::KeyRoutingForm* form, XPoint origin) { form->OnSetBounds(Core::RectAt(form->Bounds, origin)); }
 
 int32_t MessageTypeShown(XObject* manager) {
   auto* widgets = Ew::Cast<::WidgetManager::WidgetManager>(manager);
@@ -126,9 +123,7 @@ Primitives::KeyRoutingForm* NonMenuSystem::ChangeState(SubSystem::State* state) 
   Primitives::KeyRoutingForm* form = SubSystem::SubSystemClass::ChangeState(state);
   auto* widget = Ew::Cast<WidgetClass>(form);
   if (!widget || widget->SubSystemClass != EwClassOf(this)) return form;
-  auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
-  parameter->Parent = this;
-  parameter->Data = state->Parameter.get();
+  auto* parameter = Primitives::NewRoutingParameter(this, state->Parameter.get());
   widget->OwnerSubSystem = this;
   widget->Initialize(parameter);
   XPoint size = Core::RectSize(widget->Bounds);

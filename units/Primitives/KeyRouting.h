@@ -20,6 +20,13 @@ class KeyRoutingParameter : public XObject {
   Ew::Ref<XObject> Data;
 };
 
+inline KeyRoutingParameter* NewRoutingParameter(Core::Group* parent, XObject* data = nullptr) {
+  auto* parameter = Ew::New<KeyRoutingParameter>();
+  parameter->Parent = parent;
+  parameter->Data = data;
+  return parameter;
+}
+
 class KeyRoutingCtrl : public Forms::Ctrl {
   EW_CLASS()
  public:
