@@ -21,6 +21,7 @@ void Wrapper::ResetAll() {
   // The base refuses under the OSD lock; removing the keys first would leave
   // a half-reset set.
   if (GetOSDLock()) return;
+  OnSetTVForceOn(true);
   if (EventAgent) EventAgent->Clear();
   OnSetPallixIndex(0);
   if (auto* store = Store()) {
@@ -34,6 +35,7 @@ void Wrapper::ResetAll() {
     store->SyncData();
   }
   History.DeleteAllHistory();
+  OnSetMenuLanguage(0);
   ::Wrapper::Wrapper::ResetAll();
 }
 

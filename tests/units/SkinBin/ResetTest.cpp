@@ -30,8 +30,9 @@ using namespace SkinBinTests;
 
 class ResetTest : public SkinBinTest {};
 
+// "Language" goes too, and comes back as English (0) from the language reset.
 const char* const RemovedKeys[] = {"Password",        "Source15Disable", "SourceLabel3",  "OSDLockStatus",
-                                   "Language",        "RRTRegion",       "RetailMode",    "Lorvex",
+                                   "RRTRegion",       "RetailMode",    "Lorvex",
                                    "NetworkType",     "InputLock",       "PallixActivated", "EnableAutoInput",
                                    "PIN3D",           "AutomaticPowerDown_User",          "MainMenuIndex",
                                    "HDMIInformationDisplay", "ThreeD_EnableTimer", "CB_Favorites",
@@ -43,10 +44,12 @@ TEST_F(ResetTest, RemovesTheKeyListWritesDefaultsAndSavesOnce) {
   PersistentData::PersistentData* store = wrapper->PersistentData;
   for (const char* key : RemovedKeys) store->PutString(S(key), S("7"));
   for (const char* key : KeptKeys) store->PutString(S(key), S("7"));
+  store->PutString(S("Language"), S("7"));
   auto* defaults = Keep(Ew::New<ResetFakes::Defaults>());
   defaults->store = store;
   store->OnLoadDefaultData = Ew::MakeSlot<&ResetFakes::Defaults::Load>(defaults);
   wrapper->OnSetPallixIndex(2);
+  wrapper->OnSetMenuLanguage(2);
 
   wrapper->ResetAll();
 
@@ -57,6 +60,9 @@ TEST_F(ResetTest, RemovesTheKeyListWritesDefaultsAndSavesOnce) {
   EXPECT_TRUE(store->AutoSyncData);
   EXPECT_EQ(1, store->GetInteger(S("AutomaticPowerDown")));
   EXPECT_EQ(0, wrapper->GetApplicationTimer(1)) << "game time off";
+  EXPECT_TRUE(store->GetBool(S("TVForceOn")));
+  EXPECT_EQ(0, wrapper->GetMenuLanguage()) << "menus back in English";
+  EXPECT_EQ(0, EwGetLanguage());
 
   // What the reset saved is what a fresh store reads back.
   auto* reread = Ew::New<PersistentData::PersistentData>();
