@@ -25,14 +25,12 @@ struct DefaultSourceName {
   const XVariant<XStringConst>* translated = nullptr;
 };
 const DefaultSourceName DefaultSourceNames[Wrapper::SourceCount] = {
-    {nullptr, &Strings::SID_TUNER_1}, {"CVBS"},        {"CVBS/SVideo 2"}, {"CVBS/SVideo 3"},
-    {"CVBS/SVideo 4"},                {"CVBS"},        {nullptr, &Strings::SID_VIDEO_2},
-    {"Video 3"},                      {"Video 4"},     {"SVideo 1"},      {"SVideo 2"},
-    {"SVideo 3"},                     {nullptr, &Strings::SID_COMPONENT}, {"Nerith HD2"},
-    {"Component 3"},                  {"HDMI"},        {"HDMI 2"},        {"HDMI 3"},
-    {"HDMI 4"},                       {"HDMI 5"},      {"HDMI 6"},        {"VGA"},
-    {"EXT"},                          {"USB"},         {"MM"},            {""},
-    {""},                             {""},            {""},              {nullptr, &Strings::SID_TUNER_2}};
+    /* 0 */ {nullptr, &Strings::SID_TUNER_1}, {"CVBS"}, {"CVBS/SVideo 2"}, {"CVBS/SVideo 3"}, {"CVBS/SVideo 4"},
+    /* 5 */ {"CVBS"}, {nullptr, &Strings::SID_VIDEO_2}, {"Video 3"}, {"Video 4"}, {"SVideo 1"},
+    /* 10 */ {"SVideo 2"}, {"SVideo 3"}, {nullptr, &Strings::SID_COMPONENT}, {"Nerith HD2"}, {"Component 3"},
+    /* 15 */ {"HDMI"}, {"HDMI 2"}, {"HDMI 3"}, {"HDMI 4"}, {"HDMI 5"},
+    /* 20 */ {"HDMI 6"}, {"VGA"}, {"EXT"}, {"USB"}, {"MM"},
+    /* 25 */ {""}, {""}, {""}, {""}, {nullptr, &Strings::SID_TUNER_2}};
 
 XString DefaultSourceNameOf(const DefaultSourceName& name) {
   return name.translated ? Strings::Text(*name.translated) : Text(name.text);
