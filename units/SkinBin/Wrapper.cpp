@@ -8,6 +8,7 @@
 #include "units/Constants/EventCodes.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/SkinBin/EventAgent.h"
+#include "units/Strings/Strings.h"
 
 EW_DEFINE_CLASS(SkinBin::Wrapper, Wrapper::Wrapper)
 
@@ -17,12 +18,30 @@ namespace {
 
 XString Text(const char* text) { return EwNewStringAnsi(text); }
 
-// Default labels of the source ids; empty ids have no input.
-constexpr const char* DefaultSourceNames[Wrapper::SourceCount] = {
-    "Tuner 1", "CVBS",     "CVBS/SVideo 2", "CVBS/SVideo 3", "CVBS/SVideo 4", "CVBS",   "Video 2", "Video 3",
-    "Video 4", "SVideo 1", "SVideo 2",      "SVideo 3",      "Component",     "Nerith HD2", "Component 3",
-    "HDMI",    "HDMI 2",   "HDMI 3",        "HDMI 4",        "HDMI 5",        "HDMI 6", "VGA",     "EXT",
-    "USB",     "MM",       "",              "",              "",              "",       "Tuner 2"};
+// Default labels of the source ids; empty ids have no input. The generic
+// names follow the menu language, the connector names read the same in all.
+struct DefaultSourceName {
+  const char* text;
+  const XVariant<XStringConst>* translated = nullptr;
+};
+const DefaultSourceName DefaultSourceNames[Wrapper::SourceCount] = {
+    /* 0 */ {nullptr, &Strings::SID_TUNER_1}, {"CVBS"}, {"CVBS/SVideo 2"}, {"CVBS/SVideo 3"}, {"CVBS/SVideo 4"},
+    /* 5 */ {"CVBS"}, {nullptr, &Strings::SID_VIDEO_2}, {"Video 3"}, {"Video 4"}, {"SVideo 1"},
+    /* 10 */ {"SVideo 2"}, {"SVideo 3"}, {nullptr, &Strings::SID_COMPONENT}, {"Nerith HD2"}, {"Component 3"},
+    /* 15 */ {"HDMI"}, {"HDMI 2"}, {"HDMI 3"}, {"HDMI 4"}, {"HDMI 5"},
+    /* 20 */ {"HDMI 6"}, {"VGA"}, {"EXT"}, {"USB"}, {"MM"},
+    /* 25 */ {""}, {""}, {""}, {""}, {nullptr, &Strings::SID_TUNER_2}};
+
+XString DefaultSourceNameOf(const DefaultSourceName& name) {
+  return name.translated ? Strings::Text(*name.translated) : Text(name.text);
+}
+
+// Whether the label is the text of the constant in one of the languages.
+bool IsVariantOf(XString label, const XVariant<XStringConst>& constant) {
+  for (uint32_t i = 0; i < constant.Count; ++i)
+    if (EwCompString(label, EwLoadString(&constant.Entries[i].Value)) == 0) return true;
+  return false;
+}
 
 constexpr int32_t SourceTypeTuner = 1;
 constexpr int32_t SourceTypeDigitalTuner = 12;
@@ -30,12 +49,22 @@ constexpr int32_t SourceTypeDigitalTuner = 12;
 }  // namespace
 
 Wrapper::Wrapper(XObject* link, XHandle argument) : ::Wrapper::Wrapper(link, argument) {
-  for (int32_t id = 0; id < SourceCount; ++id) SourceNames[id] = Text(DefaultSourceNames[id]);
+  for (int32_t id = 0; id < SourceCount; ++id) SourceNames[id] = DefaultSourceNameOf(DefaultSourceNames[id]);
   FactoryMode = Text("");
   FreezeTimer.OnSetBegin(900000);
   FreezeTimer.OnSetPeriod(0);
   FreezeTimer.OnSetOnTrigger(Ew::MakeSlot<&Wrapper::FreezeSlot>(this));
   LoadChannelLogos();
+}
+
+// A language switch brings the generic input names into the new language; a
+// slot that holds another text was relabelled and keeps it.
+void Wrapper::EwReInit() {
+  ::Wrapper::Wrapper::EwReInit();
+  for (int32_t id = 0; id < SourceCount; ++id) {
+    const DefaultSourceName& name = DefaultSourceNames[id];
+    if (name.translated && IsVariantOf(SourceNames[id], *name.translated)) SourceNames[id] = DefaultSourceNameOf(name);
+  }
 }
 
 Structures::HistoryInfo* Wrapper::NewChannelEntry(int32_t kind, int32_t source, int32_t major, int32_t minor) {

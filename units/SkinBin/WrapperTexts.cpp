@@ -5,6 +5,7 @@
 
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/Strings/Strings.h"
 
 namespace SkinBin {
 
@@ -47,9 +48,11 @@ int32_t Wrapper::GetUsRatingIndex(int32_t signedWord) {
 }
 
 XString Wrapper::GetUsRatingName(int32_t index) {
-  static const char* const names[] = {"None", "TV-Y", "TV-Y7", "TV-G", "TV-PG", "TV-14", "TV-MA", "G",
-                                      "PG",   "PG-13", "R",    "NC-17", "X",   "N/A",   "NR"};
+  // The rating labels are the broadcast's own and read the same in every language.
+  static const char* const names[] = {nullptr, "TV-Y", "TV-Y7", "TV-G", "TV-PG", "TV-14", "TV-MA", "G",
+                                      "PG",    "PG-13", "R",    "NC-17", "X",   "N/A",   "NR"};
   if (index < 0 || index >= static_cast<int32_t>(sizeof names / sizeof names[0])) return Text("");
+  if (index == 0) return Strings::Text(Strings::SID_NONE);
   return Text(names[index]);
 }
 
@@ -134,18 +137,18 @@ XString Wrapper::GetCanRatingName(int32_t) { return Text(""); }
 XString Wrapper::GetFailReasonString(int32_t code) {
   switch (code) {
     case 1:
-    case 17: return Text("No Signal");
+    case 17: return Strings::Text(Strings::SID_NO_SIGNAL);
     case 2:
     case 6:
-    case 7: return Text("No broadcast signals could be found. Please ensure your cable  is connected correctly.");
+    case 7: return Strings::Text(Strings::SID_NO_CHANNELS_WARNING);
     case 3: return Text("NO VIDEO");
-    case 4: return Text("Channel Blocked");
+    case 4: return Strings::Text(Strings::SID_CHANNEL_BLOCKED);
     case 5:
-    case 20: return Text("This program exceeds the rating limit you set.\nPress 'MUTE' to enter PIN.");
+    case 20: return Strings::Text(Strings::SID_RATING_OSD_MESG);
     case 18:
-    case 19: return Text("Unsupported Video Signal");
-    case 23: return Text("Input Lock");
-    case 48: return Text("Please re-tune using the menu.");
+    case 19: return Strings::Text(Strings::SID_UNSUPPORTED_VIDEO_SIGNAL);
+    case 23: return Strings::Text(Strings::SID_INPUT_LOCK);
+    case 48: return Strings::Text(Strings::SID_MSG_RETUNE);
     default: return Text("");
   }
 }
@@ -182,7 +185,7 @@ XString Wrapper::GetChannelNumberStr(bool digital, int32_t major, int32_t minor)
 
 XString Wrapper::GetSourceName(int32_t id) const {
   if (id >= 0 && id < SourceCount && EwGetStringLength(SourceNames[id]) > 0) return SourceNames[id];
-  return Text("Unknown");
+  return Strings::Text(Strings::SID_UNKNOWN);
 }
 
 bool Wrapper::IsHDMIAvMuted() {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/xpm_time.h"
+#include "units/Strings/Strings.h"
 #include "units/Wrapper/Trace.h"
 #include "units/Wrapper/Wrapper.h"
 
@@ -105,9 +106,8 @@ int32_t Wrapper::ConvertAMPMTo24Hour(int32_t hour, bool am) {
 XString Wrapper::GetTimeAMPM(int32_t hour, int32_t minute) {
   Structures::AMPMHour* twelve = Convert24HourToAMPM(hour);
   char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d%s", static_cast<int>(twelve->Hour), static_cast<int>(minute),
-                twelve->IsAM ? "AM" : "PM");
-  return EwNewStringAnsi(text);
+  std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(twelve->Hour), static_cast<int>(minute));
+  return EwConcatString(EwNewStringAnsi(text), Strings::Text(twelve->IsAM ? Strings::SID_AM : Strings::SID_PM));
 }
 
 }  // namespace Wrapper
