@@ -19,7 +19,8 @@ namespace {
 XString Text(const char* text) { return EwNewStringAnsi(text); }
 
 // Default labels of the source ids; empty ids have no input. The generic
-// names follow the menu language, the connector names read the same in all.
+// names are taken in the language current at construction; the connector
+// names read the same in all.
 struct DefaultSourceName {
   const char* text;
   const XVariant<XStringConst>* translated = nullptr;
@@ -36,13 +37,6 @@ XString DefaultSourceNameOf(const DefaultSourceName& name) {
   return name.translated ? Strings::Text(*name.translated) : Text(name.text);
 }
 
-// Whether the label is the text of the constant in one of the languages.
-bool IsVariantOf(XString label, const XVariant<XStringConst>& constant) {
-  for (uint32_t i = 0; i < constant.Count; ++i)
-    if (EwCompString(label, EwLoadString(&constant.Entries[i].Value)) == 0) return true;
-  return false;
-}
-
 constexpr int32_t SourceTypeTuner = 1;
 constexpr int32_t SourceTypeDigitalTuner = 12;
 
@@ -55,16 +49,6 @@ Wrapper::Wrapper(XObject* link, XHandle argument) : ::Wrapper::Wrapper(link, arg
   FreezeTimer.OnSetPeriod(0);
   FreezeTimer.OnSetOnTrigger(Ew::MakeSlot<&Wrapper::FreezeSlot>(this));
   LoadChannelLogos();
-}
-
-// A language switch brings the generic input names into the new language; a
-// slot that holds another text was relabelled and keeps it.
-void Wrapper::EwReInit() {
-  ::Wrapper::Wrapper::EwReInit();
-  for (int32_t id = 0; id < SourceCount; ++id) {
-    const DefaultSourceName& name = DefaultSourceNames[id];
-    if (name.translated && IsVariantOf(SourceNames[id], *name.translated)) SourceNames[id] = DefaultSourceNameOf(name);
-  }
 }
 
 Structures::HistoryInfo* Wrapper::NewChannelEntry(int32_t kind, int32_t source, int32_t major, int32_t minor) {

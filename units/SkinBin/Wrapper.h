@@ -25,7 +25,6 @@ class Wrapper : public ::Wrapper::Wrapper {
   static constexpr int32_t SourceCount = 30;
 
   Wrapper(XObject* link = nullptr, XHandle argument = 0);
-  void EwReInit() override;
 
   // Replaced operations of the base.
   void ResetAll() override;

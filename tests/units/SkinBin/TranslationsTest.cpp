@@ -134,32 +134,14 @@ void ExpectGenericNames(Wrapper* wrapper, const NamesInLanguage& names, const ch
   EXPECT_EQ(names.tuner2, U(wrapper->GetSourceName(29))) << how << ", language " << names.language;
 }
 
-TEST_F(TranslationsTest, GenericSourceNamesInTheLanguageOfConstructionAndAfterASwitch) {
-  Wrapper* switched = NewWrapper(false);
+// The input names are taken in the language of construction and stay so: a
+// later switch leaves the table alone.
+TEST_F(TranslationsTest, GenericSourceNamesInTheLanguageOfConstruction) {
+  Wrapper* first = NewWrapper(false);
   for (const NamesInLanguage& names : GenericNames) {
     EwSetLanguage(names.language);
-    ExpectGenericNames(switched, names, "switched");
     ExpectGenericNames(NewWrapper(false), names, "constructed");
-  }
-}
-
-TEST_F(TranslationsTest, MenuLanguageSwitchKeepsRelabelledInputs) {
-  Wrapper* wrapper = NewWrapper(true);
-  wrapper->SetSourceLabel(12, S("Blu-ray"));
-  wrapper->SourceNames[6] = S("Camcorder");
-
-  // Menu language ids: 0 English, 1 Spanish, 2 French.
-  const struct {
-    int32_t menu;
-    const char* tuner1;
-    const char* component;
-  } steps[] = {{1, "Sintonizador 1", "Componente"}, {2, "Syntoniseur 1", "Composante"}, {0, "Tuner 1", "Component"}};
-  for (const auto& step : steps) {
-    wrapper->OnSetMenuLanguage(step.menu);
-    EXPECT_EQ(step.tuner1, U(wrapper->GetSourceName(0))) << step.menu;
-    EXPECT_EQ(step.component, U(wrapper->GetSourceName(12))) << step.menu;
-    EXPECT_EQ("Camcorder", U(wrapper->GetSourceName(6))) << step.menu;
-    EXPECT_EQ("Blu-ray", U(wrapper->GetSourceLabel(12))) << step.menu;
+    ExpectGenericNames(first, GenericNames[0], "built in English");
   }
 }
 
