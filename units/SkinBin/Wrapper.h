@@ -421,6 +421,12 @@ class Wrapper : public ::Wrapper::Wrapper {
   EPGSetupTMSAccount* GetUserAccount();
   // Empty when the database knows no programme for the timer.
   XString GetTitleByTimerId(int32_t timerId);
+  // Picture options changed per preset, kept in the store as one bit per
+  // preset under "ResetMark_" + "CommonPicture", "AdvancedPicture" or
+  // "ExpertPicture"; without a store nothing is marked.
+  void MarkOptionChange(int32_t optionId);
+  void SetOptionChange(XString group, bool on);
+  bool IsOptionChanged(XString group);
   // ---- end of the status queries.
 
  protected:

@@ -23,7 +23,83 @@ XString TextOf(const char (&buffer)[N]) {
   return EwNewStringAnsi(std::string(buffer, strnlen(buffer, N)).c_str());
 }
 
+// Option ids: module number in the top byte, position below.
+constexpr int32_t Option(uint32_t module, int32_t position) {
+  return static_cast<int32_t>(module << 24) | position;
+}
+
+const char* const CommonPicture = "CommonPicture";
+const char* const AdvancedPicture = "AdvancedPicture";
+const char* const ExpertPicture = "ExpertPicture";
+
+// The picture group whose reset entry an option's change enables; null for
+// options outside the three groups.
+const char* GroupOfOption(int32_t id) {
+  switch (id) {
+    case Option(0x01, 1): case Option(0x01, 2): case Option(0x01, 3): case Option(0x01, 6):  // backlight .. sharpness
+    case Option(0x81, 0): case Option(0x81, 1):                                            // Lorvex, automatic backlight
+      return CommonPicture;
+    case Option(0x01, 4): case Option(0x01, 5):  // colour, tint
+    case Option(0x01, 10): case Option(0x01, 11): case Option(0x01, 12):
+    case Option(0x01, 13): case Option(0x01, 14): case Option(0x01, 15):  // offsets and gains
+      return ExpertPicture;
+    case Option(0x01, 8): case Option(0x01, 16): case Option(0x01, 17): case Option(0x01, 18): case Option(0x01, 19):
+    case Option(0x81, 2): case Option(0x81, 5): case Option(0x81, 6): case Option(0x81, 7): case Option(0x81, 8):
+    case Option(0x81, 9): case Option(0x81, 13): case Option(0x81, 14): case Option(0x81, 15): case Option(0x81, 19):
+    case Option(0x81, 20): case Option(0x81, 25): case Option(0x81, 26): case Option(0x81, 29): case Option(0x81, 30):
+    case Option(0x81, 31):
+      return AdvancedPicture;
+    default:
+      // The 18 base-colour adjustments.
+      return id >= Option(0x87, 0) && id <= Option(0x87, 17) ? AdvancedPicture : nullptr;
+  }
+}
+
+// Options that change what the light sensor adjusts.
+bool AffectsLightSensor(int32_t id) {
+  switch (id) {
+    case Option(0x01, 1): case Option(0x01, 4): case Option(0x01, 5): case Option(0x01, 6): case Option(0x01, 17):
+    case Option(0x01, 18): case Option(0x81, 1): case Option(0x81, 7): case Option(0x81, 25): case Option(0x81, 29):
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPictureGroup(const std::string& name) {
+  return name == CommonPicture || name == AdvancedPicture || name == ExpertPicture;
+}
+
+std::string AnsiOf(XString text) {
+  std::string out;
+  for (const XChar* c = text; c && *c; ++c) out += static_cast<char>(*c);
+  return out;
+}
+
 }  // namespace
+
+void Wrapper::MarkOptionChange(int32_t optionId) {
+  if (!Store()) return;
+  if (const char* group = GroupOfOption(optionId)) SetOptionChange(EwNewStringAnsi(group), true);
+  if (AffectsLightSensor(optionId)) ForceApplyLumivo();
+}
+
+void Wrapper::SetOptionChange(XString group, bool on) {
+  std::string name = AnsiOf(group);
+  if (!Store() || !IsPictureGroup(name)) return;
+  XString key = EwNewStringAnsi(("ResetMark_" + name).c_str());
+  uint32_t bit = 1u << (static_cast<uint32_t>(OnGetVideoPreset()) & 31);
+  auto mask = static_cast<uint32_t>(Store()->GetInteger(key));
+  mask = on ? (mask | bit) : (mask & ~bit);
+  Store()->PutInteger(key, static_cast<int32_t>(mask));
+}
+
+bool Wrapper::IsOptionChanged(XString group) {
+  std::string name = AnsiOf(group);
+  if (!Store() || !IsPictureGroup(name)) return false;
+  auto mask = static_cast<uint32_t>(Store()->GetInteger(EwNewStringAnsi(("ResetMark_" + name).c_str())));
+  return (mask >> (static_cast<uint32_t>(OnGetVideoPreset()) & 31)) & 1u;
+}
 
 RecordPlaybackStatus* Wrapper::GetRecordPlaybackStatus() {
   auto* status = Ew::New<RecordPlaybackStatus>();

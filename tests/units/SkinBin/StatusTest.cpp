@@ -409,4 +409,51 @@ TEST_F(StatusTest, GuideLoaderReadsFromNowOn) {
   }
 }
 
+TEST_F(StatusTest, OptionChangesMarkTheirPictureGroupForTheCurrentPreset) {
+  struct Case {
+    uint32_t option;
+    const char* group;  // null: no group
+    bool lightSensor;
+  };
+  const Case cases[] = {
+      {0x01000001, "CommonPicture", true},    // backlight
+      {0x01000002, "CommonPicture", false},   // contrast
+      {0x81000000, "CommonPicture", false},   // Lorvex
+      {0x0100000F, "ExpertPicture", false},   // blue gain
+      {0x01000005, "ExpertPicture", true},    // tint
+      {0x01000010, "AdvancedPicture", false}, // analog noise reduction
+      {0x8100001D, "AdvancedPicture", true},  // automatic super-resolution level
+      {0x87000011, "AdvancedPicture", false},  // last base colour
+      {0x87000012, nullptr, false},
+      {0x02000001, nullptr, false},  // balance
+  };
+  const char* groups[] = {"CommonPicture", "AdvancedPicture", "ExpertPicture"};
+  auto* device = NewWrapper(true);
+  device->LumivoRunning = true;
+  const int32_t preset = device->OnGetVideoPreset();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.option);
+    for (const char* group : groups) device->SetOptionChange(S(group), false);
+    XPMSIM_ClearCalls();
+    device->MarkOptionChange(static_cast<int32_t>(c.option));
+    for (const char* group : groups)
+      EXPECT_EQ(c.group && std::string(c.group) == group, device->IsOptionChanged(S(group))) << group;
+    EXPECT_EQ(c.lightSensor ? 1u : 0u, CallsOf("XPM_Utility_Lumivo_ForceApply").size());
+  }
+  // The mark is a bit of the preset in force, kept beside other presets' bits.
+  device->PersistentData->PutInteger(S("ResetMark_ExpertPicture"), 1 << ((preset + 1) & 31));
+  device->MarkOptionChange(0x01000004);
+  EXPECT_EQ((1 << ((preset + 1) & 31)) | (1 << (preset & 31)),
+            device->PersistentData->GetInteger(S("ResetMark_ExpertPicture")));
+  device->SetOptionChange(S("ExpertPicture"), false);
+  EXPECT_EQ(1 << ((preset + 1) & 31), device->PersistentData->GetInteger(S("ResetMark_ExpertPicture")));
+  EXPECT_FALSE(device->IsOptionChanged(S("OtherPicture")));
+
+  auto* storeless = NewWrapper(false);
+  storeless->LumivoRunning = true;
+  XPMSIM_ClearCalls();
+  storeless->MarkOptionChange(0x01000001);
+  EXPECT_TRUE(CallsOf("XPM_Utility_Lumivo_ForceApply").empty()) << "nothing happens without a store";
+}
+
 }  // namespace
