@@ -41,10 +41,29 @@ struct Schedule {
   int64_t End() const { return start + int64_t{minutes} * 60; }
 };
 
+struct GuideEvent {
+  int32_t id = 0;
+  int32_t major = 0;
+  int32_t minor = 0;
+  int64_t start = 0;
+  int32_t minutes = 0;
+  int32_t rating = 0;
+  std::string theme, channel, title, description;
+  int64_t End() const { return start + int64_t{minutes} * 60; }
+};
+
 struct Database {
   std::vector<Recording> recordings;  // in id order
   std::vector<Schedule> schedules;    // in start order, then key
+  std::vector<GuideEvent> guide;      // in start order, then id
+  std::map<int32_t, std::string> timer_titles;
 };
+
+void SortGuide(std::vector<GuideEvent>& guide) {
+  std::stable_sort(guide.begin(), guide.end(), [](const GuideEvent& a, const GuideEvent& b) {
+    return a.start != b.start ? a.start < b.start : a.id < b.id;
+  });
+}
 
 struct Failure {
   int32_t record_id;  // -1: every call
@@ -145,6 +164,22 @@ bool Parse(const char* path, Database& db, std::string& why) {
       ok = in && ParseMedium(medium, &s.cable) && ParseChannel(channel, &s.major, &s.minor) &&
            ParseTime(start, &s.start) && ParseTexts(in, &s.channel, &s.title, &s.description);
       if (ok) db.schedules.push_back(s);
+    } else if (kind == "guide") {
+      GuideEvent g;
+      std::string rating;
+      in >> g.id >> channel >> start >> g.minutes >> rating >> g.theme;
+      g.rating = static_cast<int32_t>(std::strtoul(rating.c_str(), nullptr, 0));
+      ok = in && ParseChannel(channel, &g.major, &g.minor) && ParseTime(start, &g.start) &&
+           ParseTexts(in, &g.channel, &g.title, &g.description);
+      if (ok) db.guide.push_back(g);
+    } else if (kind == "timer") {
+      int32_t id = 0;
+      std::string rest;
+      in >> id;
+      std::getline(in, rest);
+      size_t bar = rest.find('|');
+      ok = in && bar != std::string::npos;
+      if (ok) db.timer_titles[id] = Trim(rest.substr(bar + 1));
     }
     if (!ok) {
       why = std::string(path) + ":" + std::to_string(number) + ": cannot read \"" + trimmed + "\"";
@@ -156,6 +191,7 @@ bool Parse(const char* path, Database& db, std::string& why) {
   std::stable_sort(db.schedules.begin(), db.schedules.end(), [](const Schedule& a, const Schedule& b) {
     return a.start != b.start ? a.start < b.start : a.key < b.key;
   });
+  SortGuide(db.guide);
   return true;
 }
 
@@ -227,6 +263,22 @@ void Fill(const Schedule& s, DB_ScheduledShow* show) {
 const Recording* FindRecording(int32_t id, const char* folder) {
   for (const Recording& r : Ctl().db.recordings)
     if (r.id == id && (!folder || r.folder == folder)) return &r;
+  return nullptr;
+}
+
+void Fill(const GuideEvent& g, DB_ProgramInfo* info) {
+  std::memset(info, 0, sizeof *info);
+  info->number1 = g.rating;
+  info->duration = g.minutes;
+  info->value4 = g.id;
+  info->start_seconds = g.start;
+  CopyText(info->title, g.title);
+  CopyText(info->description, g.description);
+}
+
+const GuideEvent* FindGuideEvent(int32_t id) {
+  for (const GuideEvent& g : Ctl().db.guide)
+    if (g.id == id) return &g;
   return nullptr;
 }
 
@@ -305,6 +357,127 @@ int DBSIM_CallCount(const char* function) {
   std::lock_guard<std::mutex> guard(Lock());
   auto found = Ctl().calls.find(function ? function : "");
   return found == Ctl().calls.end() ? 0 : found->second;
+}
+
+void DBSIM_GenerateGuide(int32_t major, int32_t minor, int64_t from_seconds, int32_t count, int32_t minutes,
+                         const char* theme) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  auto& guide = Ctl().db.guide;
+  guide.erase(std::remove_if(guide.begin(), guide.end(),
+                             [&](const GuideEvent& g) { return g.major == major && g.minor == minor; }),
+              guide.end());
+  for (int32_t i = 0; i < count; ++i) {
+    GuideEvent g;
+    g.id = 1000 + i;
+    g.major = major;
+    g.minor = minor;
+    g.start = from_seconds + int64_t{i} * minutes * 60;
+    g.minutes = minutes;
+    g.theme = theme ? theme : "";
+    g.channel = "CH" + std::to_string(major);
+    g.title = "Programme " + std::to_string(i + 1);
+    g.description = "Generated programme.";
+    guide.push_back(std::move(g));
+  }
+  SortGuide(guide);
+}
+
+void DBSIM_SetTimerTitle(int32_t timer_id, const char* title) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  if (title) Ctl().db.timer_titles[timer_id] = title;
+  else Ctl().db.timer_titles.erase(timer_id);
+}
+
+int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t minor, int32_t tuner_id,
+                               DB_ScheduleFreq* freq) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("DB_Get_Scheduled_Show_Freq", -1)) return status;
+  if (!freq) return DB_ERR_INVALID_ARGUMENT;
+  (void)tuner_id;  // a schedule is found by channel and start on either tuner
+  for (const Schedule& s : Ctl().db.schedules)
+    if (s.start == start_seconds && s.major == major && s.minor == minor) {
+      std::memset(freq, 0, sizeof *freq);
+      freq->info2 = 1;
+      freq->schedule_key = s.key;
+      freq->info5 = s.minutes;
+      freq->info7 = 1;
+      freq->info6 = 1;
+      freq->info1 = s.tuner;
+      return 0;
+    }
+  return DB_ERR_NOT_FOUND;
+}
+
+int DB_Get_Title_By_TimerID(int32_t timer_id, char* title, int32_t* other) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("DB_Get_Title_By_TimerID", timer_id)) return status;
+  if (!title || !other) return DB_ERR_INVALID_ARGUMENT;
+  auto found = Ctl().db.timer_titles.find(timer_id);
+  if (found == Ctl().db.timer_titles.end()) return DB_ERR_NOT_FOUND;
+  std::snprintf(title, DB_TITLE_SIZE, "%s", found->second.c_str());
+  *other = 0;
+  return 0;
+}
+
+int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t, int32_t, DB_ProgramInfo* info) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("DB_Get_Program_Info", -1)) return status;
+  if (!info) return DB_ERR_INVALID_ARGUMENT;
+  for (const GuideEvent& g : Ctl().db.guide)
+    if (g.major == major && g.minor == minor && g.End() > seconds) {
+      Fill(g, info);
+      return 0;
+    }
+  return DB_ERR_NOT_FOUND;
+}
+
+int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds, int32_t, int32_t,
+                             DB_ProgramInfo* info) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("DB_Get_Program_Info_Next", -1)) return status;
+  if (!info) return DB_ERR_INVALID_ARGUMENT;
+  for (const GuideEvent& g : Ctl().db.guide)
+    if (g.major == major && g.minor == minor && g.start > start_seconds) {
+      Fill(g, info);
+      return 0;
+    }
+  return DB_ERR_NOT_FOUND;
+}
+
+int DB_Get_All_Theme_Counts(const char* theme, int32_t, int32_t, int64_t from_seconds, int32_t* count, int32_t* ids,
+                            int32_t capacity) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("DB_Get_All_Theme_Counts", -1)) return status;
+  if (!theme || !count) return DB_ERR_INVALID_ARGUMENT;
+  int32_t n = 0;
+  for (const GuideEvent& g : Ctl().db.guide)
+    if (g.theme == theme && g.End() > from_seconds) {
+      if (ids && n < capacity) ids[n] = g.id;
+      ++n;
+    }
+  *count = n;
+  return 0;
+}
+
+int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemeProgram* program) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (int status = Enter("DB_Get_Theme_Program_Info", program_id)) return status;
+  if (!theme || !program) return DB_ERR_INVALID_ARGUMENT;
+  const GuideEvent* g = FindGuideEvent(program_id);
+  if (!g || g->theme != theme) return DB_ERR_NOT_FOUND;
+  std::memset(program, 0, sizeof *program);
+  program->start_seconds = g->start;
+  program->duration = g->minutes;
+  CopyText(program->title, g->title);
+  CopyText(program->description, g->description);
+  program->rating_word1 = g->rating;
+  program->major = g->major;
+  program->minor = g->minor;
+  CopyText(program->genre, g->theme);
+  program->info1 = g->id;
+  return 0;
 }
 
 int XPM_Get_All_Recorded_Show_Counts(int32_t* count, int32_t* ids, int32_t capacity) {

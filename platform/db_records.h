@@ -84,6 +84,70 @@ int DB_Delete_Scheduled_Event_Via_Starttime(int64_t seconds);
 // Lets the middleware bring its schedule up to date with the database.
 int XPM_Check_Update_Scheduled_Data_Status(void);
 
+// The schedule of one guide programme (its start seconds and channel):
+// answers 1 to 6 are named, 7 to 13 are the database's own.
+typedef struct {
+  int32_t info2;         // 1: low byte used
+  int32_t schedule_key;  // 2
+  int32_t info5;         // 3
+  int32_t info7;         // 4
+  int32_t info6;         // 5: non-zero while a recording is scheduled
+  int32_t info1;         // 6
+  int32_t answers[7];    // 7-13
+} DB_ScheduleFreq;
+int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t minor, int32_t tuner_id,
+                               DB_ScheduleFreq* freq);
+
+// The programme title of a recording timer, in a buffer of
+// DB_TITLE_SIZE bytes, and a further value.
+#define DB_TITLE_SIZE 256
+int DB_Get_Title_By_TimerID(int32_t timer_id, char* title, int32_t* other);
+
+// A programme of the guide; the comments give the answer number.
+typedef struct {
+  int32_t number1;        // 1
+  int32_t number2;        // 2
+  int32_t duration;       // 3: minutes
+  int32_t value4;         // 4
+  int32_t flag2;          // 5
+  int32_t value6;         // 6
+  int64_t start_seconds;  // 7
+  char title[128];        // 8
+  char description[512];  // 9
+  int32_t value10;        // 10
+} DB_ProgramInfo;
+// The programme of a channel on at `seconds` (else the first one starting
+// after it), and the one after the programme that starts at `start_seconds`.
+int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t tuner_id, int32_t medium,
+                        DB_ProgramInfo* info);
+int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds, int32_t tuner_id, int32_t medium,
+                             DB_ProgramInfo* info);
+
+// A programme of a theme.
+typedef struct {
+  int64_t start_seconds;
+  int32_t flag1;
+  int32_t flag2;
+  int32_t duration;  // minutes
+  char title[128];
+  char description[512];
+  int32_t rating_word1;
+  int32_t rating_word2;
+  int32_t major;
+  int32_t minor;
+  char genre[32];
+  char subtitle[128];
+  char extra[64];
+  int32_t info1;
+  int32_t info2;
+} DB_ThemeProgram;
+#define DB_THEME_SIZE 32
+// Number of programmes of a theme not over by `from_seconds` (all of them,
+// whatever the capacity) and the ids of the first `capacity`, in start order.
+int DB_Get_All_Theme_Counts(const char* theme, int32_t theme_value, int32_t reserved, int64_t from_seconds,
+                            int32_t* count, int32_t* ids, int32_t capacity);
+int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemeProgram* program);
+
 // Control of the simulated database, for tests and benchmarks.
 const char* DBSIM_DefaultRecordsPath(void);
 // Replaces the recordings and schedules by the file's (null: the default);
@@ -93,6 +157,13 @@ int DBSIM_LoadRecords(const char* path, char* error, size_t error_size);
 // Replaces the recordings by `count` generated ones in `folder`.
 void DBSIM_GenerateRecordings(int32_t count, const char* folder);
 int32_t DBSIM_ScheduledCount(void);
+// Replaces the guide of a channel by `count` programmes of `minutes` each
+// from `from_seconds` on, all of the theme; the ids start at 1000.
+void DBSIM_GenerateGuide(int32_t major, int32_t minor, int64_t from_seconds, int32_t count, int32_t minutes,
+                         const char* theme);
+// Sets (null: removes) the programme title of a recording timer.
+void DBSIM_SetTimerTitle(int32_t timer_id, const char* title);
+
 // Makes every later call of the named function (or of one record id, -1 for
 // all) return `status`; status 0 lifts it.
 void DBSIM_FailCall(const char* function, int32_t record_id, int status);

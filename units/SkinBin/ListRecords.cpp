@@ -1,9 +1,16 @@
 #include "units/SkinBin/ListRecords.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <string>
 
+#include "platform/db_records.h"
+#include "platform/xpm_status.h"
+#include "platform/xpm_time.h"
 #include "platform/xpm_usb.h"
+#include "units/SkinBin/Records.h"
+#include "units/SkinBin/Wrapper.h"
 
 EW_DEFINE_CLASS(SkinBin::ThemeProgramIds, XObject)
 EW_DEFINE_CLASS(SkinBin::ConflictTimerIds, XObject)
@@ -18,6 +25,151 @@ EW_DEFINE_CLASS(SkinBin::UsAlternateRatingInfo, XObject)
 EW_DEFINE_CLASS(SkinBin::USBMountedInfo, XObject)
 
 namespace SkinBin {
+
+namespace {
+
+// A database text, read no further than its buffer.
+template <size_t N>
+XString TextOf(const char (&buffer)[N]) {
+  return EwNewStringAnsi(std::string(buffer, strnlen(buffer, N)).c_str());
+}
+
+// The middleware's clock in the seconds of the guide database; 0 when it
+// cannot be read.
+int64_t NetworkNow() {
+  XPM_LocalTime now{};
+  if (XPM_GetLocalTime(&now) != 0) return 0;
+  std::tm tm{};
+  tm.tm_sec = now.second;
+  tm.tm_min = now.minute;
+  tm.tm_hour = now.hour;
+  tm.tm_mday = now.day;
+  tm.tm_mon = now.month;
+  tm.tm_year = now.year;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+Structures::EventInfo* NewEvent(const DB_ProgramInfo& info) {
+  auto* event = Ew::New<Structures::EventInfo>();
+  event->StartTime = LocalTimeOfSeconds(info.start_seconds);
+  event->Duration = info.duration;
+  event->Title = TextOf(info.title);
+  event->Description = TextOf(info.description);
+  event->Flag2 = info.flag2 != 0;
+  event->RatingWord1 = info.number1;
+  event->RatingWord2 = info.number2;
+  event->Value1 = info.value4;
+  event->Value2 = info.value6;
+  event->Value3 = info.value10;
+  return event;
+}
+
+}  // namespace
+
+int64_t SecondsOfLocalTime(Structures::LocalTime* time) {
+  if (!time) return 0;
+  std::tm tm{};
+  tm.tm_sec = time->Second;
+  tm.tm_min = time->Minute;
+  tm.tm_hour = time->Hour;
+  tm.tm_mday = time->Day;
+  tm.tm_mon = time->Month;
+  tm.tm_year = time->Year;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+void ConflictTimerInfo::GetEventInfoByCount(Wrapper* device, int32_t) {
+  for (int32_t i = 0; i < std::min(NumEvents, Capacity); ++i) Events[i] = nullptr;
+  auto* ids = Ew::New<ConflictTimerIds>();
+  static_assert(ConflictTimerIds::Capacity == XPM_CONFLICT_TIMER_MAX);
+  int32_t reported = 0;
+  int status = XPM_GetConflictTimers(&reported, ids->Ids);
+  NumEvents = status == 0 ? std::clamp<int32_t>(reported, 0, Capacity) : 0;
+  if (NumEvents == 0) return;
+  // The timers are read as stored, not as a screen may be editing them.
+  if (device) device->TimerEditing = false;
+  for (int32_t i = 0; i < NumEvents; ++i) {
+    auto* entry = Ew::New<ConflictTimerData>();
+    entry->TimerId = ids->Ids[i];
+    if (device) {
+      entry->Title = device->GetTitleByTimerId(entry->TimerId);
+      entry->Timer = device->GetTimer(entry->TimerId);
+    }
+    Events[i] = entry;
+  }
+  if (device) device->TimerEditing = true;
+}
+
+void EPGEventsInfo_DB::GetEventInfoByCount(Structures::VirtualChannel* channel, int32_t count, int32_t tunerId,
+                                           int32_t medium) {
+  for (int32_t i = 0; i < std::min(NumEvents, Capacity); ++i) Events[i] = nullptr;
+  Complete = false;
+  NumEvents = 0;
+  CurrentEventSet = 0;
+  Loaded = 1;
+  int32_t wanted = std::clamp<int32_t>(count, 0, Capacity);
+  if (!channel || wanted == 0) return;
+  DB_ProgramInfo info{};
+  if (DB_Get_Program_Info(channel->Major, channel->Minor, NetworkNow(), tunerId, medium, &info) != 0) {
+    Complete = true;
+    return;
+  }
+  Events[NumEvents++] = NewEvent(info);
+  LastStart = static_cast<int32_t>(info.start_seconds);
+  while (NumEvents < wanted) {
+    DB_ProgramInfo next{};
+    if (DB_Get_Program_Info_Next(channel->Major, channel->Minor, LastStart, tunerId, medium, &next) != 0) {
+      Complete = true;
+      break;
+    }
+    Events[NumEvents++] = NewEvent(next);
+    LastStart = static_cast<int32_t>(next.start_seconds);
+  }
+  CurrentEventSet = 1;
+}
+
+void DB_EPGThemeInfo::GetEventInfoByCount(Wrapper* device) {
+  for (int32_t i = 0; i < std::min(NumEvents, Capacity); ++i) Events[i] = nullptr;
+  Complete = false;
+  NumEvents = 0;
+  // The database takes the theme as an 8-bit text of at most 31 characters.
+  char theme[DB_THEME_SIZE] = {};
+  EwStringToAnsi(Theme, theme, sizeof theme - 1, '?');
+  int64_t from = From ? SecondsOfLocalTime(From) : NetworkNow();
+  auto* ids = Ew::New<ThemeProgramIds>();
+  int32_t reported = 0;
+  if (DB_Get_All_Theme_Counts(theme, Offset, 0, from, &reported, ids->Ids, ThemeProgramIds::Capacity) == 0)
+    NumEvents = std::clamp<int32_t>(reported, 0, Capacity);
+  std::copy_n(ids->Ids, NumEvents, ProgramIds);
+  for (int32_t i = 0; i < std::min(NumEvents, ProgrammesPerLoad); ++i) {
+    DB_ThemeProgram program{};
+    if (DB_Get_Theme_Program_Info(ProgramIds[i], theme, &program) != 0) continue;
+    auto* data = Ew::New<DB_EPGThemeData>();
+    data->StartTime = LocalTimeOfSeconds(program.start_seconds);
+    data->Flag1 = program.flag1 != 0;
+    data->Flag2 = program.flag2 != 0;
+    data->Duration = program.duration;
+    data->Title = TextOf(program.title);
+    data->Description = TextOf(program.description);
+    data->RatingWord1 = program.rating_word1;
+    data->RatingWord2 = program.rating_word2;
+    data->Major = program.major;
+    data->Minor = program.minor;
+    if (device)
+      if (Structures::ChannelData* channel = device->GetChannelInfo(program.major, program.minor))
+        data->ChannelName = channel->Name;
+    data->Genre = TextOf(program.genre);
+    data->SubTitle = TextOf(program.subtitle);
+    data->Extra = TextOf(program.extra);
+    data->Info1 = program.info1;
+    data->Info2 = program.info2;
+    Events[i] = data;
+  }
+  Loaded = 1;
+  Complete = NumEvents <= ProgrammesPerLoad;
+}
 
 void ConflictTimerInfo::SetTimerActiveState(bool active) {
   for (int32_t i = 0; i < NumEvents && i < Capacity; ++i)

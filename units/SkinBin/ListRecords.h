@@ -9,6 +9,11 @@
 
 namespace SkinBin {
 
+class Wrapper;
+
+// Seconds of a local time, as the C library's mktime counts them.
+int64_t SecondsOfLocalTime(Structures::LocalTime* time);
+
 class ThemeProgramIds : public XObject {
   EW_CLASS()
  public:
@@ -43,6 +48,9 @@ class ConflictTimerInfo : public XObject {
   int32_t NumEvents = 0;
 
   int32_t GetNumEvents() const { return NumEvents; }
+  // Reloads the conflicting timers with their records and titles from the
+  // device interface, whose timer editing is off while they are read.
+  void GetEventInfoByCount(Wrapper* device, int32_t count = 0);
   // Enables or disables the timer of every loaded entry.
   void SetTimerActiveState(bool active);
 };
@@ -59,6 +67,10 @@ class EPGEventsInfo_DB : public XObject {
   int32_t Loaded = 0;
   int32_t LastStart = 0;  // network seconds of the last event read
 
+  // Reloads the programmes of a channel from the current network time on,
+  // at most `count` (and at most 1000) of them.
+  void GetEventInfoByCount(Structures::VirtualChannel* channel, int32_t count, int32_t tunerId = 0,
+                           int32_t medium = 0);
   int32_t GetNumEvents() const { return NumEvents; }
   int32_t GetCurrentEventSet() const { return CurrentEventSet; }
 };
@@ -93,6 +105,9 @@ class DB_EPGThemeInfo : public XObject {
   int32_t Loaded = 0;
   int32_t ProgramIds[Capacity] = {};
 
+  // Reloads the ids of the theme's programmes from `From` on and reads the
+  // first eight; channel names come from the device interface when given.
+  void GetEventInfoByCount(Wrapper* device = nullptr);
   int32_t GetNumEvents() const { return NumEvents; }
 };
 

@@ -402,6 +402,33 @@ class Wrapper : public ::Wrapper::Wrapper {
   void OnSetEnableDlna(int32_t value);
   int32_t EnableDlna = 0, MediaRenderer = 0, DMC_AccessControl = 0;
 
+  // ---- Status queries (WrapperStatus.cpp): each returns a new record,
+  // left at its defaults when the middleware or database call fails.
+  // Model name reported for boards of kind 6.
+  static constexpr const char* FixedModelNumber = "LCD-52S1-X6";
+  RecordPlaybackStatus* GetRecordPlaybackStatus();
+  TimeshiftStatus* GetTimeshiftStatus();
+  USBDiskStatus* GetUSBDiskStatus();
+  ModelInfo* GetModelInfo();
+  ClosedCaptionService* GetCaptionService(int32_t window);
+  UsAlternateRatingInfo* GetCurrentChannelRatingInfo();
+  // The schedule of a guide programme of a channel; Info6 is 0 when it has
+  // none. The medium is not needed to find it.
+  ScheduledRecordData* GetEPGProgramStatus(int32_t tunerId, int32_t medium, int32_t major, int32_t minor,
+                                           Structures::LocalTime* start);
+  // The same for a guide programme of the current channel.
+  ScheduledRecordData* GetEPGProgramStatus(Structures::EventInfo* event);
+  EPGSetupTMSAccount* GetUserAccount();
+  // Empty when the database knows no programme for the timer.
+  XString GetTitleByTimerId(int32_t timerId);
+  // Picture options changed per preset, kept in the store as one bit per
+  // preset under "ResetMark_" + "CommonPicture", "AdvancedPicture" or
+  // "ExpertPicture"; without a store nothing is marked.
+  void MarkOptionChange(int32_t optionId);
+  void SetOptionChange(XString group, bool on);
+  bool IsOptionChanged(XString group);
+  // ---- end of the status queries.
+
  protected:
   // The persistent store, null before the root has linked it.
   ::PersistentData::PersistentData* Store() const { return PersistentData; }

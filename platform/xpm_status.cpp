@@ -1,0 +1,254 @@
+#include "platform/xpm_status.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/bkni.h"
+#include "platform/xpm_lineup.h"
+
+static_assert(sizeof(OAM_ModelInfo) == OAM_MODEL_INFO_SIZE, "the board's model record is 112 bytes");
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+struct StatusState {
+  XPM_RecordPlaybackStatus playback{};
+  int32_t timeshift[9] = {};
+  bool mounted = false;
+  std::string mount_point, file_system;
+  uint32_t total_kb = 0, free_kb = 0;
+  OAM_ModelInfo model{};
+  int32_t caption_type[2] = {0, 0};
+  int32_t caption_number[2] = {1, 1};
+  int32_t rating_word1 = 0, rating_word2 = 0;
+  std::vector<XPM_RatingDimension> ratings;
+  std::string tms_user, tms_password;
+  std::vector<int32_t> conflicts;
+};
+
+OAM_ModelInfo DefaultModel() {
+  OAM_ModelInfo info{};
+  std::snprintf(info.model_name, sizeof info.model_name, "%s", "LCD-52S1");
+  info.version = 1;
+  info.kind = 2;
+  std::snprintf(info.text1, sizeof info.text1, "%s", "North America");
+  std::snprintf(info.text2, sizeof info.text2, "%s", "Panel 52 inch");
+  return info;
+}
+
+StatusState& State() {
+  static StatusState state = [] {
+    StatusState fresh;
+    fresh.model = DefaultModel();
+    return fresh;
+  }();
+  return state;
+}
+
+void CopyText(char* buffer, size_t size, const std::string& text) { std::snprintf(buffer, size, "%s", text.c_str()); }
+
+// Window handles are the window numbers 0 and 1.
+int WindowOf(void* window) {
+  auto number = reinterpret_cast<intptr_t>(window);
+  return number == 0 || number == 1 ? static_cast<int>(number) : -1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int XPM_Record_Playback_GetStatus(XPM_RecordPlaybackStatus* status) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Record_Playback_GetStatus");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!status) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *status = State().playback;
+  call.Out("%d, %d, %d, %d, %d", status->flag, status->length_ms, status->position_ms, status->play_rate,
+           status->play_state);
+  return call.Done(0);
+}
+
+int XPM_TimeShifting_Status_Check(int tuner_id, uint8_t* answer1, int32_t* answer2, int32_t* answer3,
+                                  int32_t* answer4, uint8_t* answer5, int32_t* answer6, int32_t* answer7,
+                                  int32_t* answer8, int32_t* answer9) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_TimeShifting_Status_Check", "%d", tuner_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (tuner_id < 0 || tuner_id > 1 || !answer1 || !answer2 || !answer3 || !answer4 || !answer5 || !answer6 ||
+      !answer7 || !answer8 || !answer9)
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const int32_t* a = State().timeshift;
+  *answer1 = static_cast<uint8_t>(a[0]);
+  *answer2 = a[1];
+  *answer3 = a[2];
+  *answer4 = a[3];
+  *answer5 = static_cast<uint8_t>(a[4]);
+  *answer6 = a[5];
+  *answer7 = a[6];
+  *answer8 = a[7];
+  *answer9 = a[8];
+  call.Out("%d, %d, %d, %d, %d, %d, %d, %d, %d", *answer1, *answer2, *answer3, *answer4, *answer5, *answer6,
+           *answer7, *answer8, *answer9);
+  return call.Done(0);
+}
+
+int XPM_Get_USB_MountPoint_File(uint8_t* mounted, char* mount_point, char* file_system) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Get_USB_MountPoint_File");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!mounted || !mount_point || !file_system) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const StatusState& state = State();
+  *mounted = state.mounted ? 1 : 0;
+  CopyText(mount_point, XPM_USB_TEXT_SIZE, state.mounted ? state.mount_point : "");
+  CopyText(file_system, XPM_USB_TEXT_SIZE, state.mounted ? state.file_system : "");
+  call.Out("%d, \"%s\", \"%s\"", *mounted, mount_point, file_system);
+  return call.Done(0);
+}
+
+int XPM_CheckUSB_Space(const char* mount_point, uint32_t* total_kb, uint32_t* free_kb) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_CheckUSB_Space", "\"%s\"", mount_point ? mount_point : "");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!mount_point || !total_kb || !free_kb) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const StatusState& state = State();
+  if (!state.mounted || state.mount_point != mount_point) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *total_kb = state.total_kb;
+  *free_kb = state.free_kb;
+  call.Out("%u, %u", *total_kb, *free_kb);
+  return call.Done(0);
+}
+
+int OAM_GetModelInfo(OAM_ModelInfo* info) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("OAM_GetModelInfo");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!info) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *info = State().model;
+  call.Out("\"%.16s\", %d, %d", info->model_name, info->version, info->kind);
+  return call.Done(0);
+}
+
+int XPM_GetCurrentCaptionService(void* window, int32_t* service_type, int32_t* service_number) {
+  Guard guard(lineup::Lock());
+  int number = WindowOf(window);
+  lineup::Call call("XPM_GetCurrentCaptionService", "%d", number);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (number < 0 || !service_type || !service_number) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *service_type = State().caption_type[number];
+  *service_number = State().caption_number[number];
+  call.Out("%d, %d", *service_type, *service_number);
+  return call.Done(0);
+}
+
+int XPM_GetCurrentChannelRatingInfo(int window, XPM_ChannelRatingInfo* info) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetCurrentChannelRatingInfo", "%d", window);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (window < 0 || window > 1 || !info) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const StatusState& state = State();
+  info->rating_word1 = state.rating_word1;
+  info->rating_word2 = state.rating_word2;
+  info->count = static_cast<int32_t>(state.ratings.size());
+  info->entries = nullptr;
+  if (!state.ratings.empty()) {
+    size_t bytes = state.ratings.size() * sizeof(XPM_RatingDimension);
+    info->entries = static_cast<XPM_RatingDimension*>(BKNI_Malloc(bytes));
+    if (!info->entries) {
+      info->count = 0;
+      return call.Done(BERR_OUT_OF_SYSTEM_MEMORY);
+    }
+    std::memcpy(info->entries, state.ratings.data(), bytes);
+  }
+  call.Out("0x%x, 0x%x, %d", static_cast<unsigned>(info->rating_word1), static_cast<unsigned>(info->rating_word2),
+           info->count);
+  return call.Done(0);
+}
+
+int XPM_Get_TMS_Password(int kind, char* user_name, char* password) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Get_TMS_Password", "%d", kind);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (kind != 1 || !user_name || !password) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  CopyText(user_name, XPM_TMS_TEXT_SIZE, State().tms_user);
+  CopyText(password, XPM_TMS_TEXT_SIZE, State().tms_password);
+  // The password is a secret: the log names the account only.
+  call.Out("\"%s\"", user_name);
+  return call.Done(0);
+}
+
+int XPM_GetConflictTimers(int32_t* count, int32_t* ids) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetConflictTimers");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!count || !ids) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const auto& conflicts = State().conflicts;
+  *count = static_cast<int32_t>(conflicts.size());
+  size_t copied = std::min<size_t>(conflicts.size(), XPM_CONFLICT_TIMER_MAX);
+  std::copy_n(conflicts.begin(), copied, ids);
+  call.Out("%d", *count);
+  return call.Done(0);
+}
+
+void XPMSIM_ResetStatus(void) {
+  Guard guard(lineup::Lock());
+  State() = StatusState{};
+  State().model = DefaultModel();
+}
+
+void XPMSIM_SetRecordPlaybackStatus(XPM_RecordPlaybackStatus status) {
+  Guard guard(lineup::Lock());
+  State().playback = status;
+}
+
+void XPMSIM_SetTimeshiftAnswers(const int32_t answers[9]) {
+  Guard guard(lineup::Lock());
+  if (answers) std::copy_n(answers, 9, State().timeshift);
+}
+
+void XPMSIM_SetUSBDisk(int mounted, const char* mount_point, const char* file_system, uint32_t total_kb,
+                       uint32_t free_kb) {
+  Guard guard(lineup::Lock());
+  StatusState& state = State();
+  state.mounted = mounted != 0;
+  state.mount_point = mount_point ? mount_point : "";
+  state.file_system = file_system ? file_system : "";
+  state.total_kb = total_kb;
+  state.free_kb = free_kb;
+}
+
+void XPMSIM_SetModelInfo(const OAM_ModelInfo* info) {
+  Guard guard(lineup::Lock());
+  State().model = info ? *info : DefaultModel();
+}
+
+void XPMSIM_SetCaptionService(int window, int32_t service_type, int32_t service_number) {
+  Guard guard(lineup::Lock());
+  if (window < 0 || window > 1) return;
+  State().caption_type[window] = service_type;
+  State().caption_number[window] = service_number;
+}
+
+void XPMSIM_SetChannelRating(int32_t word1, int32_t word2, const XPM_RatingDimension* entries, int32_t count) {
+  Guard guard(lineup::Lock());
+  StatusState& state = State();
+  state.rating_word1 = word1;
+  state.rating_word2 = word2;
+  state.ratings.assign(entries, entries && count > 0 ? entries + count : entries);
+}
+
+void XPMSIM_SetTMSAccount(const char* user_name, const char* password) {
+  Guard guard(lineup::Lock());
+  State().tms_user = user_name ? user_name : "";
+  State().tms_password = password ? password : "";
+}
+
+void XPMSIM_SetConflictTimers(const int32_t* ids, int32_t count) {
+  Guard guard(lineup::Lock());
+  State().conflicts.assign(ids, ids && count > 0 ? ids + count : ids);
+}
+
+}  // extern "C"
