@@ -404,8 +404,6 @@ class Wrapper : public ::Wrapper::Wrapper {
 
   // ---- Status queries (WrapperStatus.cpp): each returns a new record,
   // left at its defaults when the middleware or database call fails.
-  // Model name reported for boards of kind 6.
-  static constexpr const char* FixedModelNumber = "LCD-52S1-X6";
   RecordPlaybackStatus* GetRecordPlaybackStatus();
   TimeshiftStatus* GetTimeshiftStatus();
   USBDiskStatus* GetUSBDiskStatus();

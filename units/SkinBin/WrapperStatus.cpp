@@ -12,6 +12,7 @@
 #include "platform/xpm_sources.h"
 #include "platform/xpm_status.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/Strings/Strings.h"
 
 namespace SkinBin {
 
@@ -155,7 +156,7 @@ ModelInfo* Wrapper::GetModelInfo() {
   OAM_ModelInfo answer{};
   if (OAM_GetModelInfo(&answer) != 0) return info;
   info->Code1 = answer.version;
-  info->ModelName = answer.kind == 6 ? EwNewStringAnsi(FixedModelNumber) : TextOf(answer.model_name);
+  info->ModelName = answer.kind == 6 ? Strings::Text(Strings::SID_FIXED_MODEL_NUMBER) : TextOf(answer.model_name);
   info->Text1 = TextOf(answer.text1);
   info->ModelCode = answer.kind;
   info->Text2 = TextOf(answer.text2);

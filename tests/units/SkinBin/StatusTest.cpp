@@ -197,7 +197,7 @@ TEST_F(StatusTest, ModelKindSixReportsTheFixedModelNumber) {
   std::strcpy(info.text1, "kept");
   XPMSIM_SetModelInfo(&info);
   auto* model = NewWrapper(false)->GetModelInfo();
-  EXPECT_EQ(SkinBin::Wrapper::FixedModelNumber, A(model->ModelName));
+  EXPECT_EQ("LCD-52S1-X6", A(model->ModelName));
   EXPECT_EQ(6, model->ModelCode);
   EXPECT_EQ("kept", A(model->Text1));
 }
