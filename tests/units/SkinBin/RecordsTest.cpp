@@ -12,17 +12,6 @@ using SkinBin::DB_RecordedInfo;
 using SkinBin::DB_RecordPlaybackInfo;
 using SkinBin::DB_ScheduledInfo;
 
-int64_t LocalSeconds(int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
-}
-
 class RecordsTest : public SkinBinTest {};
 
 TEST_F(RecordsTest, RecordedShowsFillEveryFieldFromTheDatabase) {

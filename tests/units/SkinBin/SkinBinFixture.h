@@ -4,6 +4,7 @@
 
 #include <stdlib.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,18 @@
 #include "units/SkinBin/Wrapper.h"
 
 namespace SkinBinTests {
+
+// Seconds since the epoch of a local date and time (as the set keeps them).
+inline int64_t LocalSeconds(int year, int month, int day, int hour, int minute) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
 
 inline XString S(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
 

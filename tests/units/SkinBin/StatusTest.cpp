@@ -32,17 +32,6 @@ namespace {
 
 using namespace SkinBinTests;
 
-int64_t LocalSeconds(int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
-}
-
 class StatusTest : public SkinBinTest {
  protected:
   void SetUp() override {
