@@ -89,25 +89,13 @@ void ScrollForm::Rearrange(Core::View* view) {
 }
 
 void ScrollForm::updateScrollBars(XObject* sender) {
-  XRect content = GetContentArea();
-  XRect page = GetPageArea();
-  if (Forms::ScrollBar* bar = HorzScrollBar) {
-    bar->OnSetContent(Core::RectWidth(content));
-    bar->OnSetPage(Core::RectWidth(page));
-    bar->OnSetPos(ScrollPos.X);
-  }
-  if (Forms::ScrollBar* bar = VertScrollBar) {
-    bar->OnSetContent(Core::RectHeight(content));
-    bar->OnSetPage(Core::RectHeight(page));
-    bar->OnSetPos(ScrollPos.Y);
-  }
+  Forms::ScrollLogic::UpdateBars(*this);
   Form::updateScrollBars(sender);
 }
 
 void ScrollForm::UpdateCtrlState(uint16_t oldState, uint16_t newState) {
   Form::UpdateCtrlState(oldState, newState);
-  if (VertScrollBar) VertScrollBar->UpdateCtrlState(oldState, newState);
-  if (HorzScrollBar) HorzScrollBar->UpdateCtrlState(oldState, newState);
+  Forms::ScrollLogic::UpdateBarStates(*this, oldState, newState);
 }
 
 void ScrollForm::ReplaceBar(Ew::Ref<Forms::ScrollBar>& field, Forms::ScrollBar* value, XSlot slot) {

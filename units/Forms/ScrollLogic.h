@@ -76,4 +76,28 @@ void MoveContents(Form& form, int32_t dx, int32_t dy) {
   form.ScrollInProgress = false;
 }
 
+// Both bars follow the content, the page and the position.
+template <class Form>
+void UpdateBars(Form& form) {
+  XRect content = form.GetContentArea();
+  XRect page = form.GetPageArea();
+  if (auto* bar = form.HorzScrollBar.get()) {
+    bar->OnSetContent(Core::RectWidth(content));
+    bar->OnSetPage(Core::RectWidth(page));
+    bar->OnSetPos(form.ScrollPos.X);
+  }
+  if (auto* bar = form.VertScrollBar.get()) {
+    bar->OnSetContent(Core::RectHeight(content));
+    bar->OnSetPage(Core::RectHeight(page));
+    bar->OnSetPos(form.ScrollPos.Y);
+  }
+}
+
+// The bars show the form's state (enabled, focused ...) too.
+template <class Form>
+void UpdateBarStates(Form& form, uint16_t oldState, uint16_t newState) {
+  if (form.VertScrollBar) form.VertScrollBar->UpdateCtrlState(oldState, newState);
+  if (form.HorzScrollBar) form.HorzScrollBar->UpdateCtrlState(oldState, newState);
+}
+
 }  // namespace Forms::ScrollLogic

@@ -90,25 +90,13 @@ void KeyRoutingScrollForm::Rearrange(Core::View* view) {
 }
 
 void KeyRoutingScrollForm::updateScrollBars(XObject* sender) {
-  XRect content = GetContentArea();
-  XRect page = GetPageArea();
-  if (Forms::ScrollBar* bar = HorzScrollBar) {
-    bar->OnSetContent(Core::RectWidth(content));
-    bar->OnSetPage(Core::RectWidth(page));
-    bar->OnSetPos(ScrollPos.X);
-  }
-  if (Forms::ScrollBar* bar = VertScrollBar) {
-    bar->OnSetContent(Core::RectHeight(content));
-    bar->OnSetPage(Core::RectHeight(page));
-    bar->OnSetPos(ScrollPos.Y);
-  }
+  Forms::ScrollLogic::UpdateBars(*this);
   KeyRoutingForm::updateScrollBars(sender);
 }
 
 void KeyRoutingScrollForm::UpdateCtrlState(uint16_t oldState, uint16_t newState) {
   KeyRoutingForm::UpdateCtrlState(oldState, newState);
-  if (VertScrollBar) VertScrollBar->UpdateCtrlState(oldState, newState);
-  if (HorzScrollBar) HorzScrollBar->UpdateCtrlState(oldState, newState);
+  Forms::ScrollLogic::UpdateBarStates(*this, oldState, newState);
 }
 
 // Bars are linked for display only: the form does not listen to their OnScroll.
