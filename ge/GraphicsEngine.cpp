@@ -169,6 +169,35 @@ void DrawGlyphs(GenBitmap* dst, const XRect* clip, int32_t x, int32_t y, int32_t
   }
 }
 
+
+// Cuts a copy of width x height from (srcX, srcY) of a source of srcWidth x
+// srcHeight to the source; false when nothing of it is left.
+bool ClipToSource(int32_t srcWidth, int32_t srcHeight, int32_t& dstX, int32_t& dstY, int32_t& srcX, int32_t& srcY,
+                  int32_t& width, int32_t& height) {
+  if (srcX < 0) {
+    width += srcX;
+    dstX -= srcX;
+    srcX = 0;
+  }
+  if (srcY < 0) {
+    height += srcY;
+    dstY -= srcY;
+    srcY = 0;
+  }
+  width = std::min(width, srcWidth - srcX);
+  height = std::min(height, srcHeight - srcY);
+  return width > 0 && height > 0;
+}
+
+// The destination area of a source-clipped copy within the clip, with the
+// source origin moved along; empty when nothing is drawn.
+Area ClipToDestination(GenBitmap* dst, const XRect* clip, int32_t dstX, int32_t dstY, int32_t& srcX, int32_t& srcY,
+                       int32_t width, int32_t height) {
+  Area area = Area{dstX, dstY, dstX + width, dstY + height}.Intersect(Gen::DrawableArea(dst, clip));
+  srcX += area.x1 - dstX;
+  srcY += area.y1 - dstY;
+  return area;
+}
 }  // namespace
 
 namespace Gen {
@@ -231,23 +260,9 @@ void GenFillRectangle(GenBitmap* dst, const XRect* clip, uint32_t color, int32_t
 void GenCopyBitmap(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t dstX, int32_t dstY, int32_t srcX,
                    int32_t srcY, int32_t width, int32_t height, int32_t blend, int32_t opacity) {
   if (!CheckDestination(dst) || !CheckSource(src)) return;
-  if (srcX < 0) {
-    width += srcX;
-    dstX -= srcX;
-    srcX = 0;
-  }
-  if (srcY < 0) {
-    height += srcY;
-    dstY -= srcY;
-    srcY = 0;
-  }
-  width = std::min(width, src->Width - srcX);
-  height = std::min(height, src->Height - srcY);
-  if (width <= 0 || height <= 0) return;
-  Area area = Area{dstX, dstY, dstX + width, dstY + height}.Intersect(Gen::DrawableArea(dst, clip));
+  if (!ClipToSource(src->Width, src->Height, dstX, dstY, srcX, srcY, width, height)) return;
+  Area area = ClipToDestination(dst, clip, dstX, dstY, srcX, srcY, width, height);
   if (area.Empty()) return;
-  srcX += area.x1 - dstX;
-  srcY += area.y1 - dstY;
   IDirectFBSurface* surface = dst->Surface;
   if (blend == 1) {
     if (opacity <= 0) return;
@@ -273,19 +288,7 @@ void GenCopyBitmapFrame(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32
   if (frame < 0) frame = 0;
   int32_t cellX = (frame % perRow) * src->FrameWidth;
   int32_t cellY = (frame / perRow) * src->FrameHeight;
-  if (srcX < 0) {
-    width += srcX;
-    dstX -= srcX;
-    srcX = 0;
-  }
-  if (srcY < 0) {
-    height += srcY;
-    dstY -= srcY;
-    srcY = 0;
-  }
-  width = std::min(width, src->FrameWidth - srcX);
-  height = std::min(height, src->FrameHeight - srcY);
-  if (width <= 0 || height <= 0) return;
+  if (!ClipToSource(src->FrameWidth, src->FrameHeight, dstX, dstY, srcX, srcY, width, height)) return;
   GenCopyBitmap(dst, clip, src, dstX, dstY, cellX + srcX, cellY + srcY, width, height, blend, opacity);
 }
 
@@ -343,23 +346,9 @@ void GenCopyIndex8Bitmap(GenBitmap* dst, const XRect* clip, GenIndex8Bitmap* src
     GEN_ERROR(GEN_ERROR_INVALID_PARAMETER);
     return;
   }
-  if (srcX < 0) {
-    width += srcX;
-    dstX -= srcX;
-    srcX = 0;
-  }
-  if (srcY < 0) {
-    height += srcY;
-    dstY -= srcY;
-    srcY = 0;
-  }
-  width = std::min(width, src->Width - srcX);
-  height = std::min(height, src->Height - srcY);
-  if (width <= 0 || height <= 0) return;
-  Area area = Area{dstX, dstY, dstX + width, dstY + height}.Intersect(Gen::DrawableArea(dst, clip));
+  if (!ClipToSource(src->Width, src->Height, dstX, dstY, srcX, srcY, width, height)) return;
+  Area area = ClipToDestination(dst, clip, dstX, dstY, srcX, srcY, width, height);
   if (area.Empty()) return;
-  srcX += area.x1 - dstX;
-  srcY += area.y1 - dstY;
   if (blend == 1 && opacity <= 0) return;
   Gen::LockedPixels pixels(dst);
   if (!pixels.Valid()) return;

@@ -24,11 +24,11 @@ class TestWidget : public NonMenuSystem::WidgetClass {
   int Initialized = 0;
 };
 
-// A screen of the menu stub.
+// A screen of the menu double.
 class MenuPage : public Primitives::KeyRoutingForm {
   EW_CLASS()
  public:
-  MenuPage(XObject* link, XHandle argument) : KeyRoutingForm(link, argument) { SubSystemClass = &MenuStub::EwClass; }
+  MenuPage(XObject* link, XHandle argument) : KeyRoutingForm(link, argument) { SubSystemClass = &MenuDouble::EwClass; }
 };
 
 class Orphan : public Primitives::KeyRoutingForm {

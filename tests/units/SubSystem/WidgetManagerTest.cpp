@@ -3,7 +3,7 @@
 #include "tests/units/SubSystem/subsystem_support.h"
 
 EW_DEFINE_CLASS(ScreensTest::LabelledForm, Primitives::KeyRoutingForm)
-EW_DEFINE_CLASS(ScreensTest::MenuStub, SubSystem::SubSystemClass)
+EW_DEFINE_CLASS(ScreensTest::MenuDouble, SubSystem::SubSystemClass)
 
 namespace ScreensTest {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 using WidgetManagerTest = SubSystemFixture;
 
 struct Opening {
-  int parent;  // 0 the pop-up subsystem, 1 the menu stub
+  int parent;  // 0 the pop-up subsystem, 1 the menu double
   int32_t layer;
   const char* label;
 };

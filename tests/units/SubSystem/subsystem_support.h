@@ -32,10 +32,10 @@ class LabelledForm : public Primitives::KeyRoutingForm {
 };
 
 // A second subsystem: it opens its own forms and forwards the others.
-class MenuStub : public SubSystem::SubSystemClass {
+class MenuDouble : public SubSystem::SubSystemClass {
   EW_CLASS()
  public:
-  MenuStub(XObject* link, XHandle argument) : SubSystemClass(link, argument) {}
+  MenuDouble(XObject* link, XHandle argument) : SubSystemClass(link, argument) {}
 };
 
 class SubSystemFixture : public Fixture {
@@ -50,7 +50,7 @@ class SubSystemFixture : public Fixture {
     popups = Ew::New<NonMenuSystem::NonMenuSystem>();
     popups->Initialize(ParameterFor(app));
     popups->Open();
-    menus = Ew::New<MenuStub>();
+    menus = Ew::New<MenuDouble>();
     menus->Initialize(ParameterFor(app));
     menus->Open();
     app->OnSetFocus(menus);
@@ -93,7 +93,7 @@ class SubSystemFixture : public Fixture {
   SkinBin::WidgetManager* widgets = nullptr;
   Agent::MessageAgent* agent = nullptr;
   NonMenuSystem::NonMenuSystem* popups = nullptr;
-  MenuStub* menus = nullptr;
+  MenuDouble* menus = nullptr;
 };
 
 }  // namespace ScreensTest
