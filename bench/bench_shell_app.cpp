@@ -1,6 +1,6 @@
 // The whole application on the simulated set: the latency from a key
-// injected into the platform to the end of the flip that shows it, and the
-// process's CPU use while it idles.
+// injected into the platform to the end of the flip that shows it, by kind of
+// key, and the whole process's CPU use and wake-ups while it idles.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -10,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -82,60 +84,159 @@ class RunningApplication {
   std::thread application_;
 };
 
-// Up and down keys on the demo screen's menu: each moves the highlight and
-// rewrites the key text, so each is redrawn and flipped.
-void KeyToFlipLatency(benchmark::State& state) {
-  constexpr int kKeys = 1000;
-  RunningApplication application;
-  TVCTL_PressKey(23, 1, 0);  // MENU: the menu is shown
+std::uint64_t flip_count() {
+  std::lock_guard<std::mutex> lock(flip_mutex);
+  return flips;
+}
+
+// Presses a raw remote code and returns the microseconds from the press to
+// the end of the first flip after it, or -1 when nothing was flipped. The GUI
+// has gone back to waiting when it returns, as between a viewer's presses.
+double key_to_flip_us(int raw_code) {
+  std::uint64_t before = flip_count();
+  std::uint64_t injected = MPLCore_MonotonicMicros();
+  TVCTL_PressKey(raw_code, 1, 0);
+  double latency = -1;
+  {
+    std::unique_lock<std::mutex> lock(flip_mutex);
+    if (flipped.wait_for(lock, std::chrono::seconds(2), [&] { return flips > before; }))
+      latency = static_cast<double>(last_flip_us - injected);
+  }
   shell::wait_for_gui(5000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  return latency;
+}
+
+// Remote codes of the host-link parser.
+constexpr int kOk = 20, kUp = 32, kDown = 33, kBack = 134;
+
+struct KeyKind {
+  const char* name;
   std::vector<double> latencies;
-  latencies.reserve(kKeys);
+  int lost = 0;
+  void take(double us) {
+    if (us < 0)
+      ++lost;
+    else
+      latencies.push_back(us);
+  }
+};
+
+void report(benchmark::State& state, KeyKind& kind) {
+  std::vector<double>& l = kind.latencies;
+  std::string name = kind.name;
+  state.counters[name + "_keys"] = static_cast<double>(l.size());
+  if (kind.lost) state.counters[name + "_not_flipped"] = kind.lost;
+  if (l.empty()) return;
+  std::sort(l.begin(), l.end());
+  state.counters[name + "_median_us"] = l[l.size() / 2];
+  state.counters[name + "_p99_us"] = l[std::min(l.size() - 1, l.size() * 99 / 100)];
+  state.counters[name + "_max_us"] = l.back();
+  std::printf("  %-22s %5zu keys  median %8.0f us  p99 %8.0f us  max %8.0f us%s\n", kind.name, l.size(),
+              l[l.size() / 2], l[std::min(l.size() - 1, l.size() * 99 / 100)], l.back(),
+              kind.lost ? "  (some keys drew nothing)" : "");
+}
+
+// What a viewer does on the first-time set-up of a new set, through the
+// application's own root: switching the menu language (each switch stores
+// the setting), moving the focus through the time-zone list (it scrolls),
+// choosing a zone (stores it and goes on to the daylight step) and going back,
+// and moving between the daylight step's two buttons.
+void KeyToFlipThroughTheApplication(benchmark::State& state) {
+  constexpr int kRounds = 100;
+  std::printf(
+      "Key to flipped frame: from the remote key handed to the simulated set to the end of the window flip that\n"
+      "shows it; the real application root (MainApp) on the first-time set-up, DirectFB's dummy system, one key\n"
+      "at a time with the GUI idle in between.\n");
+  RunningApplication application;
+  KeyKind language{"language_switch", {}};
+  KeyKind zone_focus{"timezone_focus_move", {}};
+  KeyKind zone_choice{"timezone_setting", {}};
+  KeyKind back{"step_back", {}};
+  KeyKind daylight_focus{"daylight_focus_move", {}};
   for (auto _ : state) {
-    for (int i = 0; i < kKeys; ++i) {
-      std::uint64_t before;
-      {
-        std::lock_guard<std::mutex> lock(flip_mutex);
-        before = flips;
-      }
-      std::uint64_t injected = MPLCore_MonotonicMicros();
-      TVCTL_PressKey(i % 2 == 0 ? 33 : 32, 1, 0);
-      std::unique_lock<std::mutex> lock(flip_mutex);
-      if (!flipped.wait_for(lock, std::chrono::seconds(2), [&] { return flips > before; })) {
-        state.SkipWithError("a key was not redrawn");
-        return;
-      }
-      latencies.push_back(static_cast<double>(last_flip_us - injected));
-      lock.unlock();
-      // The GUI goes back to waiting for the next event, as between key presses.
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // Step 1: each focus move between the language buttons switches the menu language.
+    for (int i = 0; i < kRounds; ++i) language.take(key_to_flip_us(i % 2 == 0 ? kDown : kUp));
+    if (language.latencies.size() + static_cast<size_t>(language.lost) != kRounds || language.lost == kRounds) {
+      state.SkipWithError("the language step did not answer");
+      return;
+    }
+    key_to_flip_us(kOk);  // on to the time zones
+    for (int i = 0; i < kRounds; ++i) {
+      // Down through the nine zones and back up.
+      for (int step = 0; step < 8; ++step) zone_focus.take(key_to_flip_us(kDown));
+      for (int step = 0; step < 8; ++step) zone_focus.take(key_to_flip_us(kUp));
+      if (i % 4 != 0) continue;
+      zone_choice.take(key_to_flip_us(kOk));
+      daylight_focus.take(key_to_flip_us(kUp));
+      daylight_focus.take(key_to_flip_us(kDown));
+      back.take(key_to_flip_us(kBack));
     }
   }
-  std::sort(latencies.begin(), latencies.end());
-  state.counters["keys"] = static_cast<double>(latencies.size());
-  state.counters["median_us"] = latencies[latencies.size() / 2];
-  state.counters["p99_us"] = latencies[latencies.size() * 99 / 100];
-  state.counters["max_us"] = latencies.back();
+  report(state, language);
+  report(state, zone_focus);
+  report(state, zone_choice);
+  report(state, daylight_focus);
+  report(state, back);
 }
-BENCHMARK(KeyToFlipLatency)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(KeyToFlipThroughTheApplication)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// CPU time of the whole process (GUI, command, monitor, watchdog and the
-// simulated set's threads) over 20 s with nothing to do.
-void IdleCpu(benchmark::State& state) {
-  constexpr int kSeconds = 20;
+struct ThreadWakeups {
+  std::string name;
+  long switches = 0;
+};
+
+// Context switches of every thread of this process, voluntary (the thread
+// slept and was woken) and involuntary, by thread id.
+std::vector<std::pair<int, ThreadWakeups>> thread_switches() {
+  std::vector<std::pair<int, ThreadWakeups>> threads;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream status(entry.path() / "status");
+    ThreadWakeups thread;
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("Name:", 0) == 0) thread.name = line.substr(line.find_first_not_of(" \t", 5));
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        thread.switches += std::atol(line.c_str() + line.find(':') + 1);
+    }
+    threads.emplace_back(std::atoi(entry.path().filename().c_str()), thread);
+  }
+  return threads;
+}
+
+// CPU time and wake-ups of the whole process (GUI, command, monitor,
+// watchdog, the window's key reader and the simulated set's threads) over
+// 60 s with nothing to do once the start-up has finished.
+void IdleProcess(benchmark::State& state) {
+  constexpr int kSeconds = 60;
   RunningApplication application;
-  // The deferred start-up finishes first (its 3 s pause after the first report).
-  std::this_thread::sleep_for(std::chrono::seconds(4));
+  // The deferred start-up finishes first (its pause after the first report).
+  std::this_thread::sleep_for(std::chrono::seconds(5));
   double cpu = 0;
+  std::vector<std::pair<int, ThreadWakeups>> before, after;
   for (auto _ : state) {
+    before = thread_switches();
     double start = cpu_seconds();
     std::this_thread::sleep_for(std::chrono::seconds(kSeconds));
     cpu = cpu_seconds() - start;
+    after = thread_switches();
+  }
+  long total = 0;
+  std::printf("Idle process over %d s, wake-ups per second by thread:\n", kSeconds);
+  for (const auto& [id, thread] : after) {
+    long earlier = 0;
+    for (const auto& [old_id, old] : before)
+      if (old_id == id) earlier = old.switches;
+    long woken = thread.switches - earlier;
+    total += woken;
+    if (woken > 0) std::printf("  %-16s %7.2f\n", thread.name.c_str(), static_cast<double>(woken) / kSeconds);
   }
   state.counters["cpu_percent"] = 100.0 * cpu / kSeconds;
+  // The benchmark's own sleeping thread is one of them.
+  state.counters["wakeups_per_s"] = static_cast<double>(total) / kSeconds;
 }
-BENCHMARK(IdleCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(IdleProcess)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

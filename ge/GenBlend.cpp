@@ -2,16 +2,22 @@
 
 #include <directfb.h>
 
+#include <cstring>
+
 namespace Gen {
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define GEN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define GEN_VECTOR_CLONES
+#endif
+
 // Straight-alpha source over the destination, two colour channels per
 // multiply; written without branches so that the compiler vectorises it, with
 // a wider variant where the processor has 32-bit vector multiplies.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+GEN_VECTOR_CLONES
 void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t count, uint32_t opacity) {
   for (int32_t i = 0; i < count; ++i) {
     uint32_t source = s[i];
@@ -27,35 +33,80 @@ void BlendRow(uint32_t* __restrict d, const uint32_t* __restrict s, int32_t coun
   }
 }
 
+// The same blend with one colour as the source: its weighted channels are
+// worked out once per row.
+GEN_VECTOR_CLONES
+void BlendColorRow(uint32_t* __restrict d, int32_t count, uint32_t color) {
+  uint32_t a = color >> 24;
+  uint32_t weight = a + (a >> 7);
+  uint32_t rest = 256 - weight;
+  uint32_t rbSource = (color & 0x00FF00FFu) * weight;
+  uint32_t gSource = (color & 0x0000FF00u) * weight;
+  for (int32_t i = 0; i < count; ++i) {
+    uint32_t dest = d[i];
+    uint32_t rb = (rbSource + (dest & 0x00FF00FFu) * rest) >> 8;
+    uint32_t g = (gSource + (dest & 0x0000FF00u) * rest) >> 8;
+    uint32_t kept = (dest >> 24) * (255 - a) + 128;
+    uint32_t alpha = a + ((kept + (kept >> 8)) >> 8);
+    d[i] = (rb & 0x00FF00FFu) | (g & 0x0000FF00u) | alpha << 24;
+  }
+}
+
+GEN_VECTOR_CLONES
+void FillRow(uint32_t* __restrict d, int32_t count, uint32_t color) {
+  for (int32_t i = 0; i < count; ++i) d[i] = color;
+}
+
 }  // namespace
 
-bool BlendCopy(GenBitmap* dst, GenBitmap* src, const Area& area, int32_t srcX, int32_t srcY, int32_t opacity) {
-  if (dst->Surface == src->Surface) return false;
-  IDirectFBSurface* target = dst->Surface;
-  IDirectFBSurface* source = src->Surface;
-  void* targetPixels = nullptr;
+LockedCopy::LockedCopy(GenBitmap* dst, GenBitmap* src) : dstSurface_(dst->Surface), srcSurface_(src->Surface) {
+  if (dstSurface_ == srcSurface_) return;
   void* sourcePixels = nullptr;
-  int targetPitch = 0;
+  void* targetPixels = nullptr;
   int sourcePitch = 0;
-  if (source->Lock(source, DSLF_READ, &sourcePixels, &sourcePitch) != DFB_OK) return false;
-  if (target->Lock(target, static_cast<DFBSurfaceLockFlags>(DSLF_READ | DSLF_WRITE), &targetPixels, &targetPitch) !=
-      DFB_OK) {
-    source->Unlock(source);
-    return false;
+  int targetPitch = 0;
+  if (srcSurface_->Lock(srcSurface_, DSLF_READ, &sourcePixels, &sourcePitch) != DFB_OK) return;
+  if (dstSurface_->Lock(dstSurface_, static_cast<DFBSurfaceLockFlags>(DSLF_READ | DSLF_WRITE), &targetPixels,
+                        &targetPitch) != DFB_OK) {
+    srcSurface_->Unlock(srcSurface_);
+    return;
   }
+  source_ = static_cast<const uint8_t*>(sourcePixels);
+  target_ = static_cast<uint8_t*>(targetPixels);
+  sourcePitch_ = sourcePitch;
+  targetPitch_ = targetPitch;
+}
+
+LockedCopy::~LockedCopy() {
+  if (!Valid()) return;
+  dstSurface_->Unlock(dstSurface_);
+  srcSurface_->Unlock(srcSurface_);
+}
+
+void LockedCopy::Copy(const Area& area, int32_t srcX, int32_t srcY, bool blend, int32_t opacity) {
+  if (!Valid() || area.Empty()) return;
   uint32_t scale = opacity >= 255 ? 256 : static_cast<uint32_t>(opacity);
   int32_t width = area.x2 - area.x1;
   for (int32_t y = area.y1; y < area.y2; ++y) {
-    auto* d = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(targetPixels) + static_cast<ptrdiff_t>(y) * targetPitch) +
-              area.x1;
-    auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sourcePixels) +
-                                                static_cast<ptrdiff_t>(srcY + y - area.y1) * sourcePitch) +
+    auto* d = reinterpret_cast<uint32_t*>(target_ + static_cast<ptrdiff_t>(y) * targetPitch_) + area.x1;
+    auto* s = reinterpret_cast<const uint32_t*>(source_ + static_cast<ptrdiff_t>(srcY + y - area.y1) * sourcePitch_) +
               srcX;
-    BlendRow(d, s, width, scale);
+    if (blend)
+      BlendRow(d, s, width, scale);
+    else
+      std::memcpy(d, s, static_cast<size_t>(width) * 4u);
   }
-  target->Unlock(target);
-  source->Unlock(source);
-  return true;
+}
+
+void FillArea(LockedPixels& pixels, const Area& area, uint32_t color, bool blend) {
+  if (!pixels.Valid() || area.Empty()) return;
+  int32_t width = area.x2 - area.x1;
+  for (int32_t y = area.y1; y < area.y2; ++y) {
+    if (blend)
+      BlendColorRow(pixels.At(area.x1, y), width, color);
+    else
+      FillRow(pixels.At(area.x1, y), width, color);
+  }
 }
 
 }  // namespace Gen

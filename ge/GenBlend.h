@@ -54,9 +54,31 @@ inline void BlendPixel(uint32_t* pixel, uint32_t color, uint32_t a) {
            static_cast<uint32_t>(db);
 }
 
-// Blends the source area at (srcX, srcY) over the destination area with the
-// opacity, on the processor. False when the surfaces cannot be used this way
-// (the caller then uses the blitter).
-bool BlendCopy(GenBitmap* dst, GenBitmap* src, const Area& area, int32_t srcX, int32_t srcY, int32_t opacity);
+// Source and destination pixels locked together for one drawing operation,
+// however many pieces it copies; invalid (the caller then uses the blitter)
+// when both are one surface or a lock failed.
+class LockedCopy {
+ public:
+  LockedCopy(GenBitmap* dst, GenBitmap* src);
+  ~LockedCopy();
+  LockedCopy(const LockedCopy&) = delete;
+  LockedCopy& operator=(const LockedCopy&) = delete;
+  bool Valid() const { return target_ != nullptr && source_ != nullptr; }
+  // Copies (blend false) or blends with the opacity (1-255) the source area
+  // at (srcX, srcY) into the destination area.
+  void Copy(const Area& area, int32_t srcX, int32_t srcY, bool blend, int32_t opacity);
+
+ private:
+  struct _IDirectFBSurface* dstSurface_;
+  struct _IDirectFBSurface* srcSurface_;
+  uint8_t* target_ = nullptr;
+  const uint8_t* source_ = nullptr;
+  int32_t targetPitch_ = 0;
+  int32_t sourcePitch_ = 0;
+};
+
+// Fills the area with the colour, written or laid over the pixels with its
+// alpha the way a blended copy lays an opaque-scaled source.
+void FillArea(LockedPixels& pixels, const Area& area, uint32_t color, bool blend);
 
 }  // namespace Gen

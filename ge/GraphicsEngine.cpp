@@ -198,6 +198,15 @@ Area ClipToDestination(GenBitmap* dst, const XRect* clip, int32_t dstX, int32_t 
   srcY += area.y1 - dstY;
   return area;
 }
+// The origin of a frame's cell within the bitmap; false for a bitmap without frames.
+bool FrameCell(const GenBitmap* src, int32_t frame, int32_t& cellX, int32_t& cellY) {
+  if (src->FrameWidth < 1 || src->FrameHeight < 1) return false;
+  int32_t perRow = std::max(src->Width / src->FrameWidth, 1);
+  if (frame < 0) frame = 0;
+  cellX = (frame % perRow) * src->FrameWidth;
+  cellY = (frame / perRow) * src->FrameHeight;
+  return true;
+}
 }  // namespace
 
 namespace Gen {
@@ -238,23 +247,10 @@ void GenFillRectangle(GenBitmap* dst, const XRect* clip, uint32_t color, int32_t
   Area area = Area{x1, y1, x2, y2}.Intersect(Gen::DrawableArea(dst, clip));
   if (area.Empty()) return;
   uint32_t alpha = color >> 24;
-  IDirectFBSurface* surface = dst->Surface;
-  surface->SetClip(surface, nullptr);
-  surface->SetColor(surface, static_cast<u8>(color >> 16), static_cast<u8>(color >> 8), static_cast<u8>(color),
-                    static_cast<u8>(alpha));
-  if (blend == 0 || alpha == 255) {
-    surface->SetDrawingFlags(surface, DSDRAW_NOFX);
-  } else if (alpha == 0) {
-    return;
-  } else {
-    // The blitter's blend of a one-colour source: premultiplied colour over
-    // the destination, without a temporary surface.
-    surface->SetPorterDuff(surface, DSPD_NONE);
-    surface->SetSrcBlendFunction(surface, DSBF_ONE);
-    surface->SetDstBlendFunction(surface, DSBF_INVSRCALPHA);
-    surface->SetDrawingFlags(surface, static_cast<DFBSurfaceDrawingFlags>(DSDRAW_BLEND | DSDRAW_SRC_PREMULTIPLY));
-  }
-  surface->FillRectangle(surface, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1);
+  bool write = blend == 0 || alpha == 255;
+  if (!write && alpha == 0) return;
+  Gen::LockedPixels pixels(dst);
+  Gen::FillArea(pixels, area, color, !write);
 }
 
 void GenCopyBitmap(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t dstX, int32_t dstY, int32_t srcX,
@@ -263,14 +259,20 @@ void GenCopyBitmap(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t ds
   if (!ClipToSource(src->Width, src->Height, dstX, dstY, srcX, srcY, width, height)) return;
   Area area = ClipToDestination(dst, clip, dstX, dstY, srcX, srcY, width, height);
   if (area.Empty()) return;
-  IDirectFBSurface* surface = dst->Surface;
-  if (blend == 1) {
-    if (opacity <= 0) return;
-    if (Gen::BlendCopy(dst, src, area, srcX, srcY, opacity)) return;
-    SetBlitterBlend(surface, opacity);
-  } else {
-    surface->SetBlittingFlags(surface, DSBLIT_NOFX);
+  if (blend == 1 && opacity <= 0) return;
+  {
+    Gen::LockedCopy pixels(dst, src);
+    if (pixels.Valid()) {
+      pixels.Copy(area, srcX, srcY, blend == 1, opacity);
+      return;
+    }
   }
+  // A copy within one surface may overlap: the blitter moves it.
+  IDirectFBSurface* surface = dst->Surface;
+  if (blend == 1)
+    SetBlitterBlend(surface, opacity);
+  else
+    surface->SetBlittingFlags(surface, DSBLIT_NOFX);
   surface->SetClip(surface, nullptr);
   DFBRectangle rect = {srcX, srcY, area.x2 - area.x1, area.y2 - area.y1};
   surface->Blit(surface, src->Surface, &rect, area.x1, area.y1);
@@ -283,11 +285,8 @@ void GenCopyBitmapFrame(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32
     GEN_ERROR(GEN_ERROR_INVALID_PARAMETER);
     return;
   }
-  if (src->FrameWidth < 1 || src->FrameHeight < 1) return;
-  int32_t perRow = std::max(src->Width / src->FrameWidth, 1);
-  if (frame < 0) frame = 0;
-  int32_t cellX = (frame % perRow) * src->FrameWidth;
-  int32_t cellY = (frame / perRow) * src->FrameHeight;
+  int32_t cellX = 0, cellY = 0;
+  if (!FrameCell(src, frame, cellX, cellY)) return;
   if (!ClipToSource(src->FrameWidth, src->FrameHeight, dstX, dstY, srcX, srcY, width, height)) return;
   GenCopyBitmap(dst, clip, src, dstX, dstY, cellX + srcX, cellY + srcY, width, height, blend, opacity);
 }
@@ -299,15 +298,31 @@ void GenTileBitmapFrame(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32
   if (tileWidth < 1 || tileHeight < 1) return;
   Area area = Area{x, y, x + width, y + height}.Intersect(Gen::DrawableArea(dst, clip));
   if (area.Empty()) return;
+  if (blend == 1 && opacity <= 0) return;
   XRect limit = {{area.x1, area.y1}, {area.x2, area.y2}};
   auto anchor = [](int32_t edge, int32_t origin, int32_t tile) {
     int32_t offset = (edge - origin) % tile;
     if (offset < 0) offset += tile;
     return edge - offset;
   };
+  int32_t cellX = 0, cellY = 0;
+  if (!FrameCell(src, frame, cellX, cellY)) return;
+  // Both surfaces stay locked for all the tiles.
+  Gen::LockedCopy pixels(dst, src);
   for (int32_t ty = anchor(area.y1, y, tileHeight); ty < area.y2; ty += tileHeight)
-    for (int32_t tx = anchor(area.x1, x, tileWidth); tx < area.x2; tx += tileWidth)
-      GenCopyBitmapFrame(dst, &limit, src, frame, tx, ty, srcX, srcY, tileWidth, tileHeight, blend, opacity);
+    for (int32_t tx = anchor(area.x1, x, tileWidth); tx < area.x2; tx += tileWidth) {
+      if (!pixels.Valid()) {
+        GenCopyBitmapFrame(dst, &limit, src, frame, tx, ty, srcX, srcY, tileWidth, tileHeight, blend, opacity);
+        continue;
+      }
+      int32_t dstX = tx, dstY = ty, fromX = srcX, fromY = srcY, w = tileWidth, h = tileHeight;
+      if (!ClipToSource(src->FrameWidth, src->FrameHeight, dstX, dstY, fromX, fromY, w, h)) continue;
+      fromX += cellX;
+      fromY += cellY;
+      if (!ClipToSource(src->Width, src->Height, dstX, dstY, fromX, fromY, w, h)) continue;
+      Area tile = ClipToDestination(dst, &limit, dstX, dstY, fromX, fromY, w, h);
+      pixels.Copy(tile, fromX, fromY, blend == 1, opacity);
+    }
 }
 
 void GenScaleBitmap(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t dstX, int32_t dstY, int32_t dstWidth,

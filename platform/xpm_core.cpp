@@ -121,6 +121,7 @@ struct Watchdog {
   int timeout_s = 0;
   std::uint64_t last_refresh_us = 0;
   int refreshes = 0;
+  std::uint64_t armings = 0;  // wakes the thread to take a new time-out
   std::atomic<bool> busy{false};
 };
 
@@ -134,9 +135,14 @@ void watch() {
   pthread_setname_np(pthread_self(), "xpm_watchdog");
   std::unique_lock<std::mutex> lock(dog.mutex);
   while (!dog.thread_stop) {
-    clock::wait_until(lock, dog.changed, clock::now_us() + 100000, [&] { return dog.thread_stop; });
-    if (!dog.armed || dog.thread_stop) continue;
+    // Sleeps until the time-out could have run out, or for ever while
+    // disarmed; a refresh moves the deadline without waking the thread.
     std::uint64_t limit = static_cast<std::uint64_t>(dog.timeout_s) * 1000000u;
+    std::uint64_t deadline = dog.armed ? dog.last_refresh_us + limit : UINT64_MAX;
+    std::uint64_t arming = dog.armings;
+    clock::wait_until(lock, dog.changed, deadline, [&] { return dog.thread_stop || dog.armings != arming; });
+    if (!dog.armed || dog.thread_stop) continue;
+    limit = static_cast<std::uint64_t>(dog.timeout_s) * 1000000u;
     if (clock::now_us() - dog.last_refresh_us < limit) continue;
     std::fflush(stdout);
     std::fprintf(stderr,
@@ -302,6 +308,8 @@ int XPM_SetWatchdogTimeout(int seconds) {
   dog.timeout_s = seconds;
   dog.armed = true;
   dog.last_refresh_us = clock::now_us();
+  ++dog.armings;
+  dog.changed.notify_all();
   if (!dog.thread.joinable()) {
     dog.thread_stop = false;
     dog.thread = std::thread(watch);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/sim_clock.h"
 #include "platform/xpm_sim.h"
 
 namespace lineup {
@@ -206,16 +207,94 @@ bool TakeDue(uint64_t until, Pending& item) {
   return true;
 }
 
+// The report thread sleeps until the earliest pending item is due, or until
+// something new is scheduled; it never wakes on a period.
 struct Runner {
   std::mutex mutex;
-  std::condition_variable stop_changed;
+  std::condition_variable changed;
   std::thread thread;
   bool stop = false;
+  uint64_t scheduled = 0;  // counts items put on the timeline
+  uint64_t passes = 0;     // times the thread woke and looked at the timeline
+  // Guarded by Lock(): while the thread runs, the line-up's time follows the
+  // monotonic clock from this origin.
+  bool running = false;
+  uint64_t origin_us = 0;
 };
 
 Runner& TheRunner() {
   static Runner runner;
   return runner;
+}
+
+uint64_t ClockMs(const Runner& runner) { return (platform::clock::now_us() - runner.origin_us) / 1000u; }
+
+// Under Lock(): brings the line-up's time up to the clock before an item is
+// timed from it, so that a thread asleep for long does not date it back.
+void CatchUp() {
+  Runner& runner = TheRunner();
+  if (!runner.running) return;
+  Ctl().now = std::max(Ctl().now, ClockMs(runner));
+}
+
+// Called under Lock(); the thread never takes Lock() while holding its own mutex.
+void WakeRunner() {
+  Runner& runner = TheRunner();
+  {
+    std::lock_guard<std::mutex> guard(runner.mutex);
+    ++runner.scheduled;
+  }
+  runner.changed.notify_all();
+}
+
+// Delivers, in order, every item due by `until` (line-up milliseconds).
+int DeliverUntil(std::unique_lock<std::recursive_mutex>& lock, uint64_t until) {
+  Control& ctl = Ctl();
+  int delivered = 0;
+  Pending item;
+  while (TakeDue(until, item)) {
+    ctl.now = std::max(ctl.now, item.due);
+    if (item.action) {
+      item.action();
+      continue;
+    }
+    XPMSIM_ReportSink sink = ctl.sink;
+    void* context = ctl.sink_context;
+    // The sink may call back into the middleware.
+    lock.unlock();
+    if (sink) sink(context, item.kind, item.data.empty() ? nullptr : item.data.data(), static_cast<uint32_t>(item.data.size()));
+    lock.lock();
+    ++delivered;
+  }
+  ctl.now = std::max(ctl.now, until);
+  return delivered;
+}
+
+// One pass of the thread: delivers what is due and returns the clock time
+// (microseconds) at which the next item falls due, UINT64_MAX for none.
+uint64_t RunnerPass() {
+  std::unique_lock<std::recursive_mutex> lock(Lock());
+  EnsureLoaded();
+  Runner& runner = TheRunner();
+  DeliverUntil(lock, std::max(Ctl().now, ClockMs(runner)));
+  uint64_t next = UINT64_MAX;
+  for (const Pending& item : Ctl().pending) next = std::min(next, item.due);
+  if (next == UINT64_MAX) return UINT64_MAX;
+  return runner.origin_us + next * 1000u;
+}
+
+void RunReports() {
+  Runner& runner = TheRunner();
+  std::unique_lock<std::mutex> lock(runner.mutex);
+  while (!runner.stop) {
+    uint64_t seen = runner.scheduled;
+    ++runner.passes;
+    lock.unlock();
+    uint64_t deadline = RunnerPass();
+    lock.lock();
+    platform::clock::wait_until(lock, runner.changed, deadline,
+                                [&] { return runner.stop || runner.scheduled != seen; });
+  }
 }
 
 }  // namespace
@@ -306,21 +385,25 @@ uint64_t Now() { return Ctl().now; }
 
 void After(uint32_t milliseconds, std::function<void()> action) {
   Control& ctl = Ctl();
+  CatchUp();
   Pending item;
   item.due = ctl.now + milliseconds;
   item.sequence = ctl.sequence++;
   item.action = std::move(action);
   ctl.pending.push_back(std::move(item));
+  WakeRunner();
 }
 
 void Report(uint32_t kind, const void* data, uint32_t length) {
   Control& ctl = Ctl();
+  CatchUp();
   Pending item;
   item.due = ctl.now;
   item.sequence = ctl.sequence++;
   item.kind = kind;
   if (data && length) item.data.assign(static_cast<const unsigned char*>(data), static_cast<const unsigned char*>(data) + length);
   ctl.pending.push_back(std::move(item));
+  WakeRunner();
 }
 
 void ReportWords(uint32_t kind, std::initializer_list<int32_t> words) {
@@ -437,26 +520,7 @@ void XPMSIM_SetReportSink(XPMSIM_ReportSink sink, void* context) {
 int XPMSIM_Pump(uint32_t milliseconds) {
   std::unique_lock<std::recursive_mutex> lock(Lock());
   EnsureLoaded();
-  Control& ctl = Ctl();
-  const uint64_t until = ctl.now + milliseconds;
-  int delivered = 0;
-  Pending item;
-  while (TakeDue(until, item)) {
-    ctl.now = std::max(ctl.now, item.due);
-    if (item.action) {
-      item.action();
-      continue;
-    }
-    XPMSIM_ReportSink sink = ctl.sink;
-    void* context = ctl.sink_context;
-    // The sink may call back into the middleware.
-    lock.unlock();
-    if (sink) sink(context, item.kind, item.data.empty() ? nullptr : item.data.data(), static_cast<uint32_t>(item.data.size()));
-    lock.lock();
-    ++delivered;
-  }
-  ctl.now = until;
-  return delivered;
+  return DeliverUntil(lock, Ctl().now + milliseconds);
 }
 
 int XPMSIM_PendingReports(void) {
@@ -466,22 +530,14 @@ int XPMSIM_PendingReports(void) {
 
 int XPMSIM_StartThread(void) {
   Runner& runner = TheRunner();
+  std::lock_guard<std::recursive_mutex> timeline(Lock());
   std::lock_guard<std::mutex> guard(runner.mutex);
   if (runner.thread.joinable()) return 0;
+  uint64_t now_us = platform::clock::now_us();
+  runner.origin_us = now_us - std::min(now_us, Ctl().now * 1000u);
+  runner.running = true;
   runner.stop = false;
-  runner.thread = std::thread([&runner] {
-    auto last = std::chrono::steady_clock::now();
-    std::unique_lock<std::mutex> lock(runner.mutex);
-    while (!runner.stop) {
-      runner.stop_changed.wait_for(lock, std::chrono::milliseconds(10));
-      auto now = std::chrono::steady_clock::now();
-      auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
-      last += elapsed;
-      lock.unlock();
-      XPMSIM_Pump(static_cast<uint32_t>(elapsed.count()));
-      lock.lock();
-    }
-  });
+  runner.thread = std::thread(RunReports);
   return 0;
 }
 
@@ -491,10 +547,18 @@ void XPMSIM_StopThread(void) {
   {
     std::lock_guard<std::mutex> guard(runner.mutex);
     runner.stop = true;
-    runner.stop_changed.notify_all();
     finished = std::move(runner.thread);
   }
+  runner.changed.notify_all();
   if (finished.joinable()) finished.join();
+  std::lock_guard<std::recursive_mutex> timeline(Lock());
+  runner.running = false;
+}
+
+int XPMSIM_ThreadPasses(void) {
+  Runner& runner = TheRunner();
+  std::lock_guard<std::mutex> guard(runner.mutex);
+  return static_cast<int>(runner.passes);
 }
 
 void XPMSIM_GetFrontDisplay(int32_t* mode, int32_t* major, int32_t* minor) {

@@ -36,9 +36,13 @@ void XPMSIM_SetReportSink(XPMSIM_ReportSink sink, void* context);
 // order. Returns the number delivered.
 int XPMSIM_Pump(uint32_t milliseconds);
 int XPMSIM_PendingReports(void);
-// Runs the report thread on the monotonic clock until XPMSIM_StopThread.
+// Runs the report thread on the platform clock until XPMSIM_StopThread. It
+// sleeps until the next report is due or a new one is scheduled.
 int XPMSIM_StartThread(void);
 void XPMSIM_StopThread(void);
+// Times the report thread has woken to look at its timeline since the
+// process started.
+int XPMSIM_ThreadPasses(void);
 
 // State the tests read back or change behind the system's back.
 // Last front-display record shown (mode 0 before any).

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 
 #include "tests/ge/ge_fixture.h"
@@ -112,6 +113,86 @@ TEST_F(DrawTest, BlendedCopyLaysStraightAlphaOverTheDestination) {
   EXPECT_EQ(PixelAt(bitmap, 1, 0), 0xFF00FF00u);
   GenCopyBitmap(bitmap, nullptr, source, 0, 0, 1, 0, 1, 1, 1, 0);
   EXPECT_NEAR(static_cast<int>(PixelAt(bitmap, 0, 0) & 0xFF), 128, 2) << "opacity 0 draws nothing";
+}
+
+// The blend of a translucent fill keeps the destination's coverage:
+// alpha a + dA * (255 - a) / 255, colours mixed by a.
+TEST_F(DrawTest, BlendedFillOverTranslucentPixelsAddsCoverage) {
+  struct Case {
+    uint32_t destination, color;
+  };
+  const Case cases[] = {{0x00000000u, 0x80FF0000u}, {0x4000FF00u, 0x40FFFFFFu}, {0xC0102030u, 0xF0F0E0D0u},
+                        {0xFF000000u, 0x01FFFFFFu}};
+  for (const Case& c : cases) {
+    GenBitmap* bitmap = NewBitmap(3, 1, c.destination);
+    GenFillRectangle(bitmap, nullptr, c.color, 0, 0, 3, 1, 1);
+    uint32_t a = c.color >> 24;
+    uint32_t actual = PixelAt(bitmap, 1, 0);
+    int expectedAlpha = static_cast<int>(a + (c.destination >> 24) * (255 - a) / 255);
+    EXPECT_NEAR(static_cast<int>(actual >> 24), expectedAlpha, 1) << std::hex << c.destination << " " << c.color;
+    for (int shift = 0; shift < 24; shift += 8) {
+      int d = static_cast<int>((c.destination >> shift) & 0xFF), k = static_cast<int>((c.color >> shift) & 0xFF);
+      EXPECT_NEAR(static_cast<int>((actual >> shift) & 0xFF), d + (k - d) * static_cast<int>(a) / 255, 1)
+          << std::hex << c.destination << " " << c.color << " channel " << shift;
+    }
+  }
+}
+
+// Row loops run in vector-wide steps: every width and start leaves the
+// pixels beside the area alone, written or blended, filled or copied.
+TEST_F(DrawTest, FillsAndCopiesOfEveryWidthStopAtTheirEdges) {
+  GenBitmap* source = NewBitmap(64, 2);
+  for (int32_t x = 0; x < 64; ++x) SetPixel(source, x, 1, 0xFF000000u | static_cast<uint32_t>(x + 1));
+  for (int32_t start = 0; start < 3; ++start)
+    for (int32_t width = 1; width <= 37; ++width) {
+      std::string expected;
+      for (int32_t x = start; x < start + width; ++x) expected += std::to_string(x) + ",0 ";
+      GenBitmap* filled = NewBitmap(48, 1, kGrey);
+      GenFillRectangle(filled, nullptr, 0xFF00FF00u, start, 0, start + width, 1, 0);
+      EXPECT_EQ(Changed(filled, kGrey), expected) << "written fill " << start << "+" << width;
+      GenBitmap* blended = NewBitmap(48, 1, kGrey);
+      GenFillRectangle(blended, nullptr, 0x8000FF00u, start, 0, start + width, 1, 1);
+      EXPECT_EQ(Changed(blended, kGrey), expected) << "blended fill " << start << "+" << width;
+      GenBitmap* copied = NewBitmap(48, 1, kGrey);
+      GenCopyBitmap(copied, nullptr, source, start, 0, 5, 1, width, 1, 0, 255);
+      EXPECT_EQ(Changed(copied, kGrey), expected) << "copy " << start << "+" << width;
+      EXPECT_EQ(PixelAt(copied, start + width - 1, 0), 0xFF000000u | static_cast<uint32_t>(5 + width));
+    }
+}
+
+// All tiles of one operation come from the frame's cell, clipped at the
+// area's and the source's edges, copied or blended.
+TEST_F(DrawTest, TiledFrameMatchesTheSameTilesCopiedOneByOne) {
+  GenBitmap* source = NewBitmap(12, 6);
+  for (int32_t y = 0; y < 6; ++y)
+    for (int32_t x = 0; x < 12; ++x)
+      SetPixel(source, x, y, (x % 3 == 0 ? 0x80000000u : 0xFF000000u) | static_cast<uint32_t>(y * 16 + x));
+  source->FrameWidth = 4;
+  source->FrameHeight = 3;
+  XRect clip = {{3, 2}, {29, 17}};
+  for (int32_t blend = 0; blend < 2; ++blend) {
+    GenBitmap* tiled = NewBitmap(32, 20, kGrey);
+    GenTileBitmapFrame(tiled, &clip, source, 4, 1, 1, 1, 1, 30, 18, 3, 2, blend, 200);
+    GenBitmap* oneByOne = NewBitmap(32, 20, kGrey);
+    for (int32_t ty = 1; ty < 19; ty += 2)
+      for (int32_t tx = 1; tx < 31; tx += 3) {
+        XRect limit = {{std::max(tx, 3), std::max(ty, 2)}, {std::min(tx + 3, 29), std::min(ty + 2, 17)}};
+        if (limit.Point1.X >= limit.Point2.X || limit.Point1.Y >= limit.Point2.Y) continue;
+        GenCopyBitmapFrame(oneByOne, &limit, source, 4, tx, ty, 1, 1, 3, 2, blend, 200);
+      }
+    for (int32_t y = 0; y < 20; ++y)
+      for (int32_t x = 0; x < 32; ++x)
+        ASSERT_EQ(PixelAt(tiled, x, y), PixelAt(oneByOne, x, y)) << x << "," << y << " blend " << blend;
+    EXPECT_EQ(PixelAt(tiled, 2, 5), kGrey) << "outside the clip";
+    EXPECT_NE(PixelAt(tiled, 3, 2), kGrey);
+  }
+}
+
+TEST_F(DrawTest, OverlappingCopyWithinOneBitmapMovesThePixels) {
+  GenBitmap* bitmap = NewBitmap(8, 1);
+  for (int32_t x = 0; x < 8; ++x) SetPixel(bitmap, x, 0, 0xFF000000u | static_cast<uint32_t>(x));
+  GenCopyBitmap(bitmap, nullptr, bitmap, 2, 0, 0, 0, 5, 1, 0, 255);
+  for (int32_t x = 2; x < 7; ++x) EXPECT_EQ(PixelAt(bitmap, x, 0), 0xFF000000u | static_cast<uint32_t>(x - 2)) << x;
 }
 
 struct LineCase {

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/control.h"
+#include "platform/sim_clock.h"
 #include "tests/platform_xpm/lineup_fixture.h"
 
 namespace {
@@ -209,30 +211,72 @@ TEST_F(LineupTest, ABrokenLineupFileKeepsTheOldState) {
   std::remove(path);
 }
 
-TEST_F(LineupTest, TheReportThreadDeliversOnItsOwnThread) {
+// The report thread runs on the manual clock here: it must sleep until a
+// report is due and never wake on a period.
+class ReportThreadTest : public XpmTest::LineupTest {
+ protected:
+  void SetUp() override {
+    LineupTest::SetUp();
+    platform::clock::set_manual(true);
+    XPMSIM_SetReportSink(
+        [](void* context, uint32_t kind, const void*, uint32_t) {
+          auto* self = static_cast<ReportThreadTest*>(context);
+          std::lock_guard<std::mutex> guard(self->mutex);
+          self->got.push_back({kind, {}, {}, std::this_thread::get_id()});
+          self->arrived.notify_all();
+        },
+        this);
+  }
+  void TearDown() override {
+    LineupTest::TearDown();
+    platform::clock::set_manual(false);
+  }
+  bool WaitForReports(size_t count) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return arrived.wait_for(lock, std::chrono::seconds(10), [&] { return got.size() >= count; });
+  }
+  // The thread has looked at its timeline and gone back to sleep.
+  static bool Settled(int timed) {
+    for (int i = 0; i < 10000; ++i) {
+      if (platform::clock::timed_waiters() == timed && XPMSIM_PendingReports() == timed) {
+        int passes = XPMSIM_ThreadPasses();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (passes == XPMSIM_ThreadPasses()) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
   std::mutex mutex;
   std::condition_variable arrived;
-  struct Box {
-    std::mutex* mutex;
-    std::condition_variable* arrived;
-    std::vector<XpmTest::Delivered> got;
-  } box{&mutex, &arrived, {}};
-  XPMSIM_SetReportSink(
-      [](void* context, uint32_t kind, const void*, uint32_t) {
-        auto* b = static_cast<Box*>(context);
-        std::lock_guard<std::mutex> guard(*b->mutex);
-        b->got.push_back({kind, {}, {}, std::this_thread::get_id()});
-        b->arrived->notify_all();
-      },
-      &box);
+  std::vector<XpmTest::Delivered> got;
+};
+
+TEST_F(ReportThreadTest, SleepsUntilTheNextReportIsDueAndNotOnAPeriod) {
   ASSERT_EQ(0, XPMSIM_StartThread());
+  ASSERT_TRUE(Settled(0)) << "nothing is due: no timed wait";
+
+  ASSERT_EQ(0, XPM_SetChannel(0, 4, 1));
+  ASSERT_TRUE(Settled(1)) << "asleep until the acquisition is due";
+  int before = XPMSIM_ThreadPasses();
+  TVCTL_AdvanceClock(300);
+  ASSERT_TRUE(WaitForReports(1));
+  EXPECT_EQ(XPM_REPORT_CHANNEL_ACQUIRED, got[0].kind);
+  EXPECT_NE(std::this_thread::get_id(), got[0].thread);
+  ASSERT_TRUE(Settled(0));
+  EXPECT_LE(XPMSIM_ThreadPasses() - before, 2) << "the due time and the report it made";
+
+  // An hour of idle costs no pass, and a tune after it is timed from the
+  // present, not from the thread's last pass.
+  int idle = XPMSIM_ThreadPasses();
+  TVCTL_AdvanceClock(3600 * 1000);
   ASSERT_EQ(0, XPM_SetChannel(0, 7, 1));
-  std::unique_lock<std::mutex> lock(mutex);
-  ASSERT_TRUE(arrived.wait_for(lock, std::chrono::seconds(10), [&] { return !box.got.empty(); }));
-  EXPECT_EQ(XPM_REPORT_CHANNEL_ACQUIRED, box.got[0].kind);
-  EXPECT_NE(std::this_thread::get_id(), box.got[0].thread);
-  lock.unlock();
-  XPMSIM_StopThread();
+  ASSERT_TRUE(Settled(1));
+  EXPECT_EQ(idle + 1, XPMSIM_ThreadPasses());
+  EXPECT_EQ(1u, got.size());
+  TVCTL_AdvanceClock(300);
+  ASSERT_TRUE(WaitForReports(2));
+  EXPECT_EQ(XPM_REPORT_CHANNEL_ACQUIRED, got[1].kind);
 }
 
 }  // namespace

@@ -37,6 +37,11 @@ inline XPoint RectSize(XRect r) { return XPoint{RectWidth(r), RectHeight(r)}; }
 inline XRect RectAt(XRect r, XPoint origin) {
   return XRect{origin, {origin.X + RectWidth(r), origin.Y + RectHeight(r)}};
 }
+// True when the non-empty inner rectangle lies wholly within outer.
+inline bool Encloses(XRect outer, XRect inner) {
+  return !IsEmpty(inner) && inner.Point1.X >= outer.Point1.X && inner.Point1.Y >= outer.Point1.Y &&
+         inner.Point2.X <= outer.Point2.X && inner.Point2.Y <= outer.Point2.Y;
+}
 inline bool Contains(XRect r, XPoint p) {
   return p.X >= r.Point1.X && p.X < r.Point2.X && p.Y >= r.Point1.Y && p.Y < r.Point2.Y;
 }

@@ -13,6 +13,7 @@ class Group : public View {
   Group(XObject* link, XHandle argument) : View(link, argument) {}
 
   void Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) override;
+  bool Overwrites(XRect clip, XPoint offset) override;
   void MoveView(XPoint delta) override;
   View* CursorHitTest(int32_t finger, XPoint position, int32_t repeats, View* dedicated) override;
   XRect GetExtent() override { return Bounds; }

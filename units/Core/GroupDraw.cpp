@@ -11,7 +11,15 @@ constexpr XColor kTransparent{0, 0, 0, 0};
 }
 
 void Group::DrawContent(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
-  for (View* child = FirstView; child; child = child->NextView) {
+  // Views under the topmost one that overwrites the whole clip would only be
+  // painted over (the root's clear under an opaque background, for one).
+  View* first = FirstView;
+  for (View* child = LastView; child; child = child->PrevView)
+    if (child->Visible && child->Overwrites(clip, offset)) {
+      first = child;
+      break;
+    }
+  for (View* child = first; child; child = child->NextView) {
     if (!child->Visible) continue;
     XRect area = Intersect(RectMove(child->GetExtent(), offset), clip);
     if (!IsEmpty(area)) child->Draw(canvas, area, offset);
@@ -39,6 +47,17 @@ void Group::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   DrawContent(layer, local, PointSub(origin, clip.Point1));
   canvas->DrawBitmap(clip, clip.Point1, layer, blend, Opacity);
   layer->OnSetSize(XPoint{0, 0});
+}
+
+bool Group::Overwrites(XRect clip, XPoint offset) {
+  XPoint origin = PointAdd(offset, Bounds.Point1);
+  if (!Encloses(RectMove(Bounds, offset), clip)) return false;
+  if (BufferCanvas)
+    return Mode != 1 && BufferCanvas->bitmap && Encloses(RectAt(MakeRect(0, 0, BufferCanvas->Size.X, BufferCanvas->Size.Y), origin), clip);
+  if (Opacity != 255) return false;
+  for (View* child = LastView; child; child = child->PrevView)
+    if (child->Visible && child->Overwrites(clip, origin)) return true;
+  return false;
 }
 
 void Group::OnSetBounds(XRect value) {

@@ -19,6 +19,8 @@ View* View::CursorHitTest(int32_t, XPoint, int32_t, View*) { return nullptr; }
 
 XRect View::GetExtent() { return MakeRect(0, 0, 0, 0); }
 
+bool View::Overwrites(XRect, XPoint) { return false; }
+
 Root* View::GetRoot() { return ParentGroup ? ParentGroup->GetRoot() : nullptr; }
 
 void View::UpdateFocus(bool focused) {

@@ -23,6 +23,9 @@ class View : public XObject {
   virtual bool IsExposed();
   // Draws the view; offset is the parent group's origin in canvas coordinates.
   virtual void Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset);
+  // True when Draw with this offset sets every pixel of clip whatever lies
+  // below, so that the views below need not be drawn there.
+  virtual bool Overwrites(XRect clip, XPoint offset);
   virtual void MoveView(XPoint delta);
   virtual View* CursorHitTest(int32_t finger, XPoint position, int32_t repeats, View* dedicated);
   // The area the view occupies in its parent group's coordinates.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ge/GenBitmap.h"
 #include "units/Core/Geometry.h"
 #include "units/Graphics/Canvas.h"
 
@@ -94,19 +95,52 @@ void SetLook(V* view, T& field, T value) {
 
 // Image
 
-void Image::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
-  Resources::Bitmap* bitmap = Bitmap;
-  if (!bitmap) return;
-  XRect r = RectMove(Bounds, offset);
+namespace {
+
+// Where Image::Draw puts the current frame: the placed frame's area, clipped
+// to the view; empty when nothing would be drawn.
+XRect PlacedFrame(Image* image, XPoint offset, int32_t* frame) {
+  Resources::Bitmap* bitmap = image->Bitmap;
+  XRect r = RectMove(image->Bounds, offset);
   XPoint frameSize = bitmap->FrameSize;
   int32_t x = r.Point1.X;
   int32_t y = r.Point1.Y;
-  if (AlignH == 1) x = (r.Point1.X + r.Point2.X - frameSize.X) / 2;
-  else if (AlignH == 2) x = r.Point2.X - frameSize.X;
-  if (AlignV == 1) y = (r.Point1.Y + r.Point2.Y - frameSize.Y) / 2;
-  else if (AlignV == 2) y = r.Point2.Y - frameSize.Y;
-  int32_t frame = AnimationTimer ? AnimationFrame : FrameNumber;
-  canvas->DrawBitmapFrame(Intersect(clip, r), XPoint{x, y}, bitmap, frame, Mode == 1, Opacity);
+  if (image->AlignH == 1) x = (r.Point1.X + r.Point2.X - frameSize.X) / 2;
+  else if (image->AlignH == 2) x = r.Point2.X - frameSize.X;
+  if (image->AlignV == 1) y = (r.Point1.Y + r.Point2.Y - frameSize.Y) / 2;
+  else if (image->AlignV == 2) y = r.Point2.Y - frameSize.Y;
+  *frame = image->AnimationTimer ? image->AnimationFrame : image->FrameNumber;
+  return XRect{{x, y}, {x + frameSize.X, y + frameSize.Y}};
+}
+
+}  // namespace
+
+void Image::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
+  Resources::Bitmap* bitmap = Bitmap;
+  if (!bitmap) return;
+  int32_t frame = 0;
+  XRect placed = PlacedFrame(this, offset, &frame);
+  canvas->DrawBitmapFrame(Intersect(clip, RectMove(Bounds, offset)), placed.Point1, bitmap, frame, Mode == 1, Opacity);
+}
+
+// A copied (not blended) frame that lies wholly inside its bitmap replaces
+// every pixel it covers.
+bool Image::Overwrites(XRect clip, XPoint offset) {
+  Resources::Bitmap* bitmap = Bitmap;
+  if (Mode == 1 || !bitmap || !bitmap->bitmap) return false;
+  const GenBitmap* pixels = bitmap->bitmap;
+  if (pixels->FrameWidth != bitmap->FrameSize.X || pixels->FrameHeight != bitmap->FrameSize.Y ||
+      bitmap->Size.X < pixels->FrameWidth || bitmap->Size.Y < pixels->FrameHeight || pixels->FrameWidth < 1 ||
+      pixels->FrameHeight < 1)
+    return false;
+  int32_t frame = 0;
+  XRect placed = PlacedFrame(this, offset, &frame);
+  int32_t perRow = std::max(pixels->Width / pixels->FrameWidth, 1);
+  frame = std::max(frame, 0);
+  int32_t cellX = (frame % perRow) * pixels->FrameWidth;
+  int32_t cellY = (frame / perRow) * pixels->FrameHeight;
+  if (cellX + pixels->FrameWidth > pixels->Width || cellY + pixels->FrameHeight > pixels->Height) return false;
+  return Encloses(Intersect(placed, RectMove(Bounds, offset)), clip);
 }
 
 void Image::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }

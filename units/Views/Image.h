@@ -18,6 +18,7 @@ class Image : public Core::View {
   Image(XObject* link, XHandle argument) : Core::View(link, argument) {}
 
   void Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) override;
+  bool Overwrites(XRect clip, XPoint offset) override;
   void MoveView(XPoint delta) override;
   XRect GetExtent() override { return Bounds; }
   virtual void OnSetFrameNumber(int32_t value);

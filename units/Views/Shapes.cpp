@@ -51,6 +51,11 @@ void Rectangle::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   canvas->DrawRectangle(clip, RectMove(Bounds, offset), Color, Mode == 1);
 }
 
+// A fill that writes, or lays an opaque colour, leaves nothing of what is below.
+bool Rectangle::Overwrites(XRect clip, XPoint offset) {
+  return (Mode != 1 || Color.Alpha == 255) && Encloses(RectMove(Bounds, offset), clip);
+}
+
 void Rectangle::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }
 
 void Rectangle::OnSetBounds(XRect value) {

@@ -29,6 +29,7 @@ class Rectangle : public Core::View {
   Rectangle(XObject* link, XHandle argument) : Core::View(link, argument) {}
 
   void Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) override;
+  bool Overwrites(XRect clip, XPoint offset) override;
   void MoveView(XPoint delta) override;
   XRect GetExtent() override { return Bounds; }
 
