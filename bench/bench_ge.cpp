@@ -51,6 +51,35 @@ void FullScreenBlendedCopy(benchmark::State& state) {
 }
 BENCHMARK(FullScreenBlendedCopy)->Unit(benchmark::kMicrosecond);
 
+void FullScreenTranslucentFill(benchmark::State& state) {
+  Engine& e = TheEngine();
+  for (auto _ : state) GenFillRectangle(e.screen, nullptr, 0x80102030u, 0, 0, kWidth, kHeight, 1);
+  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(FullScreenTranslucentFill)->Unit(benchmark::kMicrosecond);
+
+void FullScreenOpaqueCopy(benchmark::State& state) {
+  Engine& e = TheEngine();
+  for (auto _ : state) GenCopyBitmap(e.screen, nullptr, e.panel, 0, 0, 0, 0, kWidth, kHeight, 0, 255);
+  state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(FullScreenOpaqueCopy)->Unit(benchmark::kMicrosecond);
+
+// A focus frame's edge tiled from a 30 x 13 cell along a 720-pixel row: many
+// small pieces in one operation.
+void TiledFrameEdge(benchmark::State& state) {
+  Engine& e = TheEngine();
+  static GenBitmap* cell = [] {
+    GenBitmap* bitmap = GenCreateBitmap(90, 39, 0);
+    GenFillRectangle(bitmap, nullptr, 0xDCFFFFFFu, 0, 0, 90, 39, 0);
+    bitmap->FrameWidth = 90;
+    bitmap->FrameHeight = 39;
+    return bitmap;
+  }();
+  for (auto _ : state) GenTileBitmapFrame(e.screen, nullptr, cell, 0, 0, 0, 30, 0, 720, 13, 30, 13, 1, 255);
+}
+BENCHMARK(TiledFrameEdge)->Unit(benchmark::kMicrosecond);
+
 void FullScreenMemcpy(benchmark::State& state) {
   std::vector<uint32_t> from(static_cast<size_t>(kWidth) * kHeight, 0x80102030u);
   std::vector<uint32_t> to(from.size());

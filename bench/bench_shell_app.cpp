@@ -166,7 +166,6 @@ void KeyToFlipThroughTheApplication(benchmark::State& state) {
       // Down through the nine zones and back up.
       for (int step = 0; step < 8; ++step) zone_focus.take(key_to_flip_us(kDown));
       for (int step = 0; step < 8; ++step) zone_focus.take(key_to_flip_us(kUp));
-      if (i % 4 != 0) continue;
       zone_choice.take(key_to_flip_us(kOk));
       daylight_focus.take(key_to_flip_us(kUp));
       daylight_focus.take(key_to_flip_us(kDown));

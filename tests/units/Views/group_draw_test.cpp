@@ -1,4 +1,5 @@
 #include "tests/units/Views/views_support.h"
+#include "units/Views/Image.h"
 #include "units/Views/Shapes.h"
 
 using Core::MakeRect;
@@ -103,6 +104,98 @@ TEST_F(GroupDrawTest, UpdateDrawsIntoTheScreenCanvas) {
   EXPECT_EQ(Pixel(root->Canvas, 50, 50), 0u);  // cleared by the background first
   EXPECT_EQ(Pixel(root->Canvas, 51, 50), 0xFFFF0000u);
 }
+
+// A full-screen view that only counts how often it is drawn.
+class Probe : public Core::View {
+  EW_CLASS()
+ public:
+  Probe(XObject* link, XHandle argument) : Core::View(link, argument) {}
+  void Draw(Graphics::Canvas*, XRect, XPoint) override { ++draws; }
+  XRect GetExtent() override { return MakeRect(0, 0, 320, 240); }
+  int draws = 0;
+};
+EW_DEFINE_CLASS(Probe, Core::View)
+
+struct CoverCase {
+  const char* name;
+  bool drawsBelow;  // the views below the cover are still drawn
+  uint32_t pixel;   // the screen at (60, 60) afterwards, over an opaque white screen
+};
+
+class CoverTest : public Fixture, public ::testing::WithParamInterface<CoverCase> {
+ protected:
+  Views::Rectangle* Rect(XRect bounds, XColor color, uint16_t mode) {
+    auto* r = Ew::New<Views::Rectangle>();
+    r->OnSetBounds(bounds);
+    r->OnSetColor(color);
+    r->OnSetMode(mode);
+    return r;
+  }
+  Views::Image* Picture(XRect bounds, Graphics::Canvas* bitmap, uint16_t mode) {
+    auto* image = Ew::New<Views::Image>();
+    image->OnSetBitmap(bitmap);
+    image->OnSetBounds(bounds);
+    image->OnSetMode(mode);
+    return image;
+  }
+  Core::View* Cover(const std::string& name) {
+    XRect all = MakeRect(0, 0, 320, 240);
+    if (name == "OpaqueRectangle") return Rect(all, kRed, 1);
+    if (name == "TranslucentRectangle") return Rect(all, XColor{255, 0, 0, 128}, 1);
+    if (name == "TranslucentRectangleCopied") return Rect(all, XColor{255, 0, 0, 128}, 0);
+    if (name == "OpaqueRectangleBesideTheArea") return Rect(MakeRect(0, 0, 55, 240), kRed, 1);
+    if (name == "InvisibleOpaqueRectangle") {
+      Core::View* r = Rect(all, kRed, 1);
+      r->OnSetVisible(false);
+      return r;
+    }
+    if (name == "CopiedImage") return Picture(all, Filled(320, 240, kGreen), 0);
+    if (name == "BlendedImage") return Picture(all, Filled(320, 240, kGreen), 1);
+    if (name == "CopiedImageSmallerThanTheArea") return Picture(all, Filled(40, 40, kGreen), 0);
+    if (name == "CopiedImageFrameOutsideItsBitmap") {
+      Views::Image* image = Picture(all, Filled(320, 240, kGreen), 0);
+      image->OnSetFrameNumber(3);
+      return image;
+    }
+    auto* group = Ew::New<Core::Group>();
+    group->OnSetBounds(MakeRect(20, 20, 300, 200));
+    group->Add(Rect(MakeRect(0, 0, 280, 180), kBlue, 1), 0);
+    if (name == "TranslucentGroupOverAnOpaqueChild") group->OnSetOpacity(128);
+    return group;
+  }
+};
+
+TEST_P(CoverTest, ViewsUnderAnOverwritingOneAreNotDrawn) {
+  const CoverCase& c = GetParam();
+  XRect all = MakeRect(0, 0, 320, 240);
+  screen->DrawRectangle(all, all, XColor{255, 255, 255, 255}, 0);
+  Probe* probe = Ew::New<Probe>();
+  root->Add(probe, 0);
+  root->Add(Cover(c.name), 0);
+  root->DirtyCount = 0;
+  root->Invalidate(MakeRect(50, 50, 100, 100));
+  Redraw(screen);
+  EXPECT_EQ(probe->draws, c.drawsBelow ? 1 : 0);
+  uint32_t pixel = Pixel(screen, 60, 60);
+  for (int shift = 0; shift < 32; shift += 8)
+    EXPECT_NEAR(static_cast<int>(pixel >> shift & 0xFF), static_cast<int>(c.pixel >> shift & 0xFF), 2)
+        << std::hex << pixel;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Covers, CoverTest,
+    ::testing::Values(CoverCase{"OpaqueRectangle", false, 0xFFFF0000u},
+                      CoverCase{"TranslucentRectangle", true, 0x80800000u},
+                      CoverCase{"TranslucentRectangleCopied", false, 0x80FF0000u},
+                      CoverCase{"OpaqueRectangleBesideTheArea", true, 0u},
+                      CoverCase{"InvisibleOpaqueRectangle", true, 0u},
+                      CoverCase{"CopiedImage", false, 0xFF00FF00u},
+                      CoverCase{"BlendedImage", true, 0xFF00FF00u},
+                      CoverCase{"CopiedImageSmallerThanTheArea", true, 0u},
+                      CoverCase{"CopiedImageFrameOutsideItsBitmap", true, 0u},
+                      CoverCase{"GroupOverAnOpaqueChild", false, 0xFF0000FFu},
+                      CoverCase{"TranslucentGroupOverAnOpaqueChild", true, 0x80000080u}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ViewsTest
