@@ -19,6 +19,12 @@
 #include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/Wrapper.h"
 
+// The device interface decodes its channel logos through DirectFB, which keeps
+// process-wide state until exit; a sanitizer build should not call it a leak.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
+}
+
 int main(int argc, char** argv) {
   static const char* const codes[] = {"en", "fr", "es"};
   static const char* const names[] = {"English", "French", "Spanish"};

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "units/OptionDatabase/Modules.h"
+#include "units/OptionDatabase/OptionIds.h"
 
 namespace OptionDatabase {
 
