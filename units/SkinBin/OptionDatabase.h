@@ -1,5 +1,6 @@
 // The product's option database: the base database plus the product modules
-// 0x81 to 0x87, reached through a second module table.
+// 0x81 to 0x87, reached through a second module table. The options of both
+// bind the properties of the device interface MainApp::Wrapper.
 #pragma once
 
 #include "units/OptionDatabase/OptionDatabase.h"
@@ -19,6 +20,27 @@ class OptionDatabaseClass : public ::OptionDatabase::OptionDatabaseClass {
 
   // Entry 0 stays empty; entries 1 to 7 are the modules 0x81 to 0x87.
   Ew::Ref<::OptionDatabase::OptionModuleClass> ProductModules[ProductModuleCount];
+
+  // How the options reach MainApp::Wrapper; product modules bind through it too.
+  static const ::OptionDatabase::DeviceLink ProductDevice;
+};
+
+// The caption colours are colour properties of the device interface; an
+// option stores their colour number, so it reads and writes them through this.
+class CaptionColorProperties : public XObject {
+  EW_CLASS()
+ public:
+  CaptionColorProperties(XObject* link = nullptr, XHandle argument = 0);
+  int32_t OnGetEdgeColor();
+  void OnSetEdgeColor(int32_t value);
+  int32_t OnGetFontColor();
+  void OnSetFontColor(int32_t value);
+  int32_t OnGetBgColor();
+  void OnSetBgColor(int32_t value);
+  int32_t OnGetWinColor();
+  void OnSetWinColor(int32_t value);
+
+  Ew::Ref<::Wrapper::Wrapper> Device;
 };
 
 }  // namespace SkinBin

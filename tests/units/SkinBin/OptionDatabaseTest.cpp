@@ -57,7 +57,7 @@ TEST_F(ProductOptionDatabaseTest, ProductIdsGoToTheSecondTable) {
       {Id(0x82, 1), nullptr, 0},  // module not built
       {Id(0x88, 1), nullptr, 0},  // past the table
       {Id(0xFF, 1), nullptr, 0},
-      {Id(2, 1), nullptr, 0},
+      {Id(5, 1), nullptr, 0},  // past the base table
   };
   for (const Case& c : cases) {
     OptionDataClass* found = db_->GetOptionData(c.id);
@@ -68,9 +68,10 @@ TEST_F(ProductOptionDatabaseTest, ProductIdsGoToTheSecondTable) {
   }
 }
 
-TEST_F(ProductOptionDatabaseTest, EmptyDatabaseAnswersNothing) {
-  for (int32_t id : {0, Id(1, 0), Id(4, 3), Id(0x81, 0), Id(0x87, 27), -1})
+TEST_F(ProductOptionDatabaseTest, ProductTableStartsEmpty) {
+  for (int32_t id : {0, Id(0x81, 0), Id(0x87, 27), -1})
     EXPECT_EQ(db_->GetOptionData(id), nullptr) << std::hex << id;
+  for (int32_t id : {Id(1, 0), Id(4, 3)}) EXPECT_NE(db_->GetOptionData(id), nullptr) << std::hex << id;
 }
 
 }  // namespace
