@@ -654,6 +654,11 @@ class Wrapper : public ::Wrapper::Wrapper {
   int32_t OnGetThreeDDepth();
   void OnSetThreeDDepth(int32_t value);
   void ResetMMSettings();
+  // Whether the channel browser offers a list on the current source: the
+  // user's choice in "CBListMask", less the channel and favourite lists (1, 3,
+  // 5, 6) while the main window shows no tuner. Reads only; the stored mask
+  // changes only by the user's choice.
+  bool IsCBListOffered(int32_t list);
   // Starts the screen saver's count-down while the main window has no signal.
   void EnterScreenSaver();
 

@@ -15,6 +15,7 @@ namespace {
 using Settings = ::PersistentData::PersistentData;
 
 constexpr int32_t ScreenSaverSlot = 6;
+constexpr int32_t SourceTypeTuner = 1, SourceTypeDigitalTuner = 12;
 constexpr const char* ScreenSaverDelayKey = "ScreenSaverActivationDelay";
 
 XString Key(const char* key) { return EwNewStringAnsi(key); }
@@ -143,6 +144,13 @@ int32_t Wrapper::OnGetThreeDDepth() {
 void Wrapper::OnSetThreeDDepth(int32_t value) {
   ThreeDDepth = value;
   XPM_3DTV_SetPreferredDepth(value);
+}
+
+bool Wrapper::IsCBListOffered(int32_t list) {
+  if (!IsCBListEnabled(list)) return false;
+  bool channelList = list == 1 || list == 3 || list == 5 || list == 6;
+  int32_t type = GetSourceType(GetCurrentSource(0));
+  return !channelList || type == SourceTypeTuner || type == SourceTypeDigitalTuner;
 }
 
 void Wrapper::RemoveMMSettings(::PersistentData::PersistentData* store) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "SkinBinFixture.h"
+#include "platform/xpm_sources.h"
 #include "storage/storageControl.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
@@ -242,6 +243,30 @@ TEST_F(PreferencesTest, ScreenSaverCountDownStartsOnlyWithoutASignal) {
   agent->DeleteEvent(acquired);
   storeless->EnterScreenSaver();
   EXPECT_EQ(0, storeless->GetApplicationTimer(6)) << "no delay without a store";
+}
+
+TEST_F(PreferencesTest, OfferedBrowserListsFollowTheSourceWithoutRewritingTheMask) {
+  PersistentData::PersistentData* store = device->PersistentData;
+  auto offered = [this] {
+    std::vector<int32_t> lists;
+    for (int32_t list = 0; list < 8; ++list)
+      if (device->IsCBListOffered(list)) lists.push_back(list);
+    return lists;
+  };
+  store->PutInteger(S("CBListMask"), 111);
+  ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), 0));
+  EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3, 5, 6}), offered());
+  ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), 15));
+  EXPECT_EQ((std::vector<int32_t>{0, 2}), offered());
+  EXPECT_EQ(111, store->GetInteger(S("CBListMask"))) << "looking changes nothing";
+  ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), 0));
+  EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3, 5, 6}), offered());
+
+  // The user's own choice stands on the tuner too.
+  device->OnSetAntCableList(0);
+  device->OnSetUlmarLinkList(1);
+  EXPECT_EQ((std::vector<int32_t>{0, 2, 3, 4, 5, 6}), offered());
+  EXPECT_FALSE(NewWrapper(false)->IsCBListOffered(0));
 }
 
 }  // namespace
