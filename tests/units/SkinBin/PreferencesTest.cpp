@@ -203,8 +203,11 @@ TEST_F(PreferencesTest, MultimediaResetRemovesItsKeysAndWritesTheStoreOnce) {
   NewWrapper(false)->ResetMMSettings();  // nothing to remove, nothing to fail
 }
 
-TEST_F(PreferencesTest, FactoryResetTakesTheMultimediaKeysInItsOwnBatch) {
+TEST_F(PreferencesTest, FactoryResetTakesWhiteBalanceCurveAndMultimediaKeys) {
   PersistentData::PersistentData* store = device->PersistentData;
+  int32_t curve = device->GetBacklightAdjustment(3);
+  device->SetBacklightAdjustment(3, curve + 10);
+  device->OnSetRed_Gain(5);
   store->PutInteger(S("Photo_Repeat"), 2);
   store->PutInteger(S("MediaRendererName"), 2);
   auto* defaults = Keep(Ew::New<PreferencesFakes::Defaults>());
@@ -214,6 +217,8 @@ TEST_F(PreferencesTest, FactoryResetTakesTheMultimediaKeysInItsOwnBatch) {
   EXPECT_FALSE(store->IsStringExist(S("Photo_Repeat")));
   EXPECT_FALSE(store->IsStringExist(S("MediaRendererName")));
   EXPECT_EQ(1, defaults->calls) << "the defaults are written once";
+  EXPECT_EQ(curve, device->GetBacklightAdjustment(3));
+  EXPECT_EQ(0, device->OnGetRed_Gain());
 }
 
 TEST_F(PreferencesTest, ScreenSaverCountDownStartsOnlyWithoutASignal) {
