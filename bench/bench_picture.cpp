@@ -3,6 +3,8 @@
 // menus do when they reload after a preset change.
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include "platform/xpm_sim.h"
 #include "runtime/ewrt.h"
 #include "units/SkinBin/Wrapper.h"
@@ -80,7 +82,7 @@ void BM_PicturePresetSwitch(benchmark::State& state) {
   for (auto _ : state) {
     preset = preset % 7 + 1;
     device->OnSetVideoPreset(preset);
-    for (const Setting& s : PictureSettings) (device->*s.set)((device->*s.get)());
+    for (const Setting& s : PictureSettings) std::invoke(s.set, device, std::invoke(s.get, device));
     benchmark::DoNotOptimize(device->OnGetVideoPreset());
     EwReclaimMemory();
   }

@@ -116,10 +116,9 @@ namespace picture_product {
 void Reset() { Product() = State(); }
 
 bool GetOem(int property, int* value) {
-  Picture& current = Current();
   switch (property) {
-    case RoomLighting: *value = current.room_lighting; return true;
-    case DynamicContrast: *value = current.dynamic_contrast; return true;
+    case RoomLighting: *value = Current().room_lighting; return true;
+    case DynamicContrast: *value = Current().dynamic_contrast; return true;
     case AutoBrightness: {
       int preset = static_cast<int>(static_cast<uint32_t>(*value) >> 16);
       *value = ValidPreset(preset) ? PictureOf(MainSource(), preset).auto_brightness : 0;

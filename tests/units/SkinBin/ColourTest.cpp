@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SkinBinFixture.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product.h"
@@ -77,7 +79,7 @@ TEST_F(ColourTest, EachComponentLandsInItsOwnByteOfItsColour) {
   for (const ComponentCase& c : Components) {
     std::vector<int32_t> before;
     for (int colour = 0; colour < 6; ++colour) before.push_back(Word(colour));
-    (device->*c.set)(value);
+    std::invoke(c.set, device, value);
     for (int colour = 0; colour < 6; ++colour) {
       uint32_t expected = static_cast<uint32_t>(before[colour]);
       if (colour == c.colour)
@@ -85,7 +87,7 @@ TEST_F(ColourTest, EachComponentLandsInItsOwnByteOfItsColour) {
       EXPECT_EQ(expected, static_cast<uint32_t>(Word(colour))) << "colour " << colour << " after " << c.colour << "/"
                                                              << c.shift;
     }
-    EXPECT_EQ(value, (device->*c.get)());
+    EXPECT_EQ(value, std::invoke(c.get, device));
     value += 7;
   }
 }
@@ -169,10 +171,10 @@ TEST_F(ColourTest, WhiteBalanceRoundTripsThroughTheRecordOfPresetAndSource) {
   for (const BalanceCase& c : Balances) {
     XPMSIM_ClearCalls();
     int32_t value = 3 * c.index - 7;
-    (device->*c.set)(value);
+    std::invoke(c.set, device, value);
     expected[c.index] = value;
     EXPECT_EQ(expected, Balance(preset, source)) << c.index;
-    EXPECT_EQ(value, (device->*c.get)());
+    EXPECT_EQ(value, std::invoke(c.get, device));
     EXPECT_EQ(value, device->*c.field);
     EXPECT_EQ(1u, CallsOf("XPM_SetColorTemperature").size()) << "the colour temperature is applied again";
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SkinBinFixture.h"
 #include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
@@ -126,8 +128,8 @@ TEST_F(MotionTest, PlainSettingsReadBackWhatWasWritten) {
       {"ThreeDDepth", &Device::OnSetThreeDDepth, &Device::OnGetThreeDDepth, 5},
   };
   for (const Case& c : cases) {
-    (device->*c.set)(c.value);
-    EXPECT_EQ(c.value, (device->*c.get)()) << c.name;
+    std::invoke(c.set, device, c.value);
+    EXPECT_EQ(c.value, std::invoke(c.get, device)) << c.name;
   }
   // The picture ones belong to the preset; the range and the depth do not.
   Preset(5);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 
 #include "SkinBinFixture.h"
@@ -135,18 +137,18 @@ TEST_F(PreferencesTest, EachSettingHasItsKeyAndItsMessage) {
   for (const Setting& s : Settings) {
     SCOPED_TRACE(s.key);
     form->received.clear();
-    (device->*s.set)(-1);
-    (device->*s.set)(-1);
+    std::invoke(s.set, device, -1);
+    std::invoke(s.set, device, -1);
     EXPECT_EQ(-1, device->PersistentData->GetInteger(S(s.key)));
     device->PersistentData->PutInteger(S(s.key), 0x3FFFFF);
-    EXPECT_EQ(0x3FFFFF, (device->*s.get)());
+    EXPECT_EQ(0x3FFFFF, std::invoke(s.get, device));
     // Sent on every write, also when the value stays.
     std::vector<int32_t> expected;
     if (s.message) expected = {s.message, s.message};
     EXPECT_EQ(expected, form->received);
 
-    (storeless->*s.set)(6);
-    EXPECT_EQ(6, (storeless->*s.get)()) << "without a store the field keeps it";
+    std::invoke(s.set, storeless, 6);
+    EXPECT_EQ(6, std::invoke(s.get, storeless)) << "without a store the field keeps it";
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "SkinBinFixture.h"
 #include "platform/xpm_audio.h"
 #include "platform/xpm_cec.h"
@@ -105,12 +107,12 @@ TEST_F(SoundSettingsTest, StoredChoicesWithAndWithoutAStore) {
   };
   Device* storeless = NewWrapper(false);
   for (const Case& c : cases) {
-    (device->*c.set)(17);
+    std::invoke(c.set, device, 17);
     EXPECT_EQ(17, device->PersistentData->GetInteger(S(c.key))) << c.key;
     device->PersistentData->PutInteger(S(c.key), 23);
-    EXPECT_EQ(23, (device->*c.get)()) << c.key;
-    (storeless->*c.set)(9);
-    EXPECT_EQ(9, (storeless->*c.get)()) << c.key << " is kept in the field";
+    EXPECT_EQ(23, std::invoke(c.get, device)) << c.key;
+    std::invoke(c.set, storeless, 9);
+    EXPECT_EQ(9, std::invoke(c.get, storeless)) << c.key << " is kept in the field";
   }
 }
 
