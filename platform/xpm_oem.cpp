@@ -2,6 +2,7 @@
 
 #include "platform/control.h"
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_picture_product_state.h"
 
 namespace {
 
@@ -20,6 +21,10 @@ int XPM_GetExtOemProperty(int property, int* value) {
   lineup::Call call("XPM_GetExtOemProperty", "%d", property);
   if (call.Injected()) return call.Done(call.Injected());
   if (!value) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (picture_product::GetOem(property, value)) {
+    call.Out("%d", *value);
+    return call.Done(0);
+  }
   auto found = Device().oem.find(property);
   *value = found == Device().oem.end() ? 0 : found->second;
   call.Out("%d", *value);
@@ -30,6 +35,8 @@ int XPM_SetExtOemProperty(int property, int value) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetExtOemProperty", "%d, %d", property, value);
   if (call.Injected()) return call.Done(call.Injected());
+  int status = 0;
+  if (picture_product::SetOem(property, value, &status)) return call.Done(status);
   Device().oem[property] = value;
   return call.Done(0);
 }
@@ -40,6 +47,18 @@ int XPM_SetExtOemPathProperty(int path, int property, int value) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidPath(path)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   Device().oem_path[path][property] = value;
+  picture_product::PathPropertyWritten(path, property, value);
+  return call.Done(0);
+}
+
+int XPM_GetExtOemPathProperty(int path, int property, int* value) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetExtOemPathProperty", "%d, %d", path, property);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!value || !ValidPath(path)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  auto found = Device().oem_path[path].find(property);
+  *value = found == Device().oem_path[path].end() ? 0 : found->second;
+  call.Out("%d", *value);
   return call.Done(0);
 }
 

@@ -11,6 +11,7 @@ extern "C" {
 int XPM_GetExtOemProperty(int property, int* value);
 int XPM_SetExtOemProperty(int property, int value);
 int XPM_SetExtOemPathProperty(int path, int property, int value);
+int XPM_GetExtOemPathProperty(int path, int property, int* value);
 
 // Control of the simulated board, for tests: a path property's value (0
 // when unset).

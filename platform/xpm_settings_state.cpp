@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/xpm_picture.h"
+#include "platform/xpm_picture_product_state.h"
 #include "platform/xpm_sim.h"
 
 namespace settings {
@@ -51,6 +52,7 @@ void Reset(bool keep_clock) {
   uint64_t set_at = m.clock_set_at;
   int dst = m.clock_dst;
   m = Model();
+  picture_product::Reset();
   for (WindowPicture& w : m.picture) {
     for (int p = 0; p < XPM_PICTURE_PRESET_COUNT; ++p) w.controls[p] = PresetDefaults(p);
     DefaultVideo(w.video);

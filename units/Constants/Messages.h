@@ -16,7 +16,10 @@ inline constexpr int32_t MSG_RESTART_INITIAL_SETUP = 0x1F000D;
 inline constexpr int32_t MSG_SHOW_MESSAGE = 0x1F000E;
 inline constexpr int32_t MSG_CLEAR_MESSAGE = 0x1F000F;
 inline constexpr int32_t MSG_ENTER_SCREEN_SAVER = 0x1F0015;
+inline constexpr int32_t MSG_APPLY_REPEAT = 0x1F0017;
+inline constexpr int32_t MSG_APPLY_PHOTO_BROWSE = 0x1F0018;
 inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
+inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;
 
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;
 inline constexpr int32_t MSG_FROM_NONMENUSYSTEM = 0x1A40000;

@@ -33,6 +33,9 @@ class MediaWrapper : public XObject {
   void EnableDlna(int32_t value);
   bool GetDmcAccessControl();
   void SetDmcAccessControl(bool on);
+  // The renderer of this set has a fixed name and no access list: nothing to reset.
+  void ResetDmcAccessControl() {}
+  void ResetDmrName() {}
 
   Core::Group* OnGetRoot() const { return Root; }
   void OnSetRoot(Core::Group* value) { Root = value; }

@@ -427,6 +427,248 @@ class Wrapper : public ::Wrapper::Wrapper {
   bool IsOptionChanged(XString group);
   // ---- end of the status queries.
 
+  // ---- Colour management and white balance (WrapperColour.cpp).
+  // Base colours 0 red, 1 green, 2 blue, 3 yellow, 4 magenta, 5 cyan; each
+  // word holds brightness, saturation and hue + 128 in bits 16-23, 8-15, 0-7.
+  int32_t GetVantrelValue(int32_t colour);
+  void SetVantrelValue(int32_t colour, int32_t word);
+  void ResetVantrel();
+  int32_t OnGetRedHue();
+  void OnSetRedHue(int32_t value);
+  int32_t OnGetRedSaturation();
+  void OnSetRedSaturation(int32_t value);
+  int32_t OnGetRedBrightness();
+  void OnSetRedBrightness(int32_t value);
+  int32_t OnGetGreenHue();
+  void OnSetGreenHue(int32_t value);
+  int32_t OnGetGreenSaturation();
+  void OnSetGreenSaturation(int32_t value);
+  int32_t OnGetGreenBrightness();
+  void OnSetGreenBrightness(int32_t value);
+  int32_t OnGetBlueHue();
+  void OnSetBlueHue(int32_t value);
+  int32_t OnGetBlueSaturation();
+  void OnSetBlueSaturation(int32_t value);
+  int32_t OnGetBlueBrightness();
+  void OnSetBlueBrightness(int32_t value);
+  int32_t OnGetYellowHue();
+  void OnSetYellowHue(int32_t value);
+  int32_t OnGetYellowSaturation();
+  void OnSetYellowSaturation(int32_t value);
+  int32_t OnGetYellowBrightness();
+  void OnSetYellowBrightness(int32_t value);
+  int32_t OnGetMagentaHue();
+  void OnSetMagentaHue(int32_t value);
+  int32_t OnGetMagentaSaturation();
+  void OnSetMagentaSaturation(int32_t value);
+  int32_t OnGetMagentaBrightness();
+  void OnSetMagentaBrightness(int32_t value);
+  int32_t OnGetCyanHue();
+  void OnSetCyanHue(int32_t value);
+  int32_t OnGetCyanSaturation();
+  void OnSetCyanSaturation(int32_t value);
+  int32_t OnGetCyanBrightness();
+  void OnSetCyanBrightness(int32_t value);
+  // White balance of the current preset and input: 0-2 red, green, blue gain,
+  // 3-5 red, green, blue offset.
+  int32_t GetWhiteBalance(int32_t index);
+  void SetWhiteBalance(int32_t index, int32_t value);
+  void OnSetRed_Offset(int32_t value) override;
+  int32_t OnGetRed_Offset() override;
+  void OnSetGreen_Offset(int32_t value) override;
+  int32_t OnGetGreen_Offset() override;
+  void OnSetBlue_Offset(int32_t value) override;
+  int32_t OnGetBlue_Offset() override;
+  void OnSetRed_Gain(int32_t value) override;
+  int32_t OnGetRed_Gain() override;
+  void OnSetGreen_Gain(int32_t value) override;
+  int32_t OnGetGreen_Gain() override;
+  void OnSetBlue_Gain(int32_t value) override;
+  int32_t OnGetBlue_Gain() override;
+  void WB_Reset();
+  void WB_Copy2AllInputs();
+  int32_t GetRGBFilter();
+  void SetRGBFilter(int32_t word);
+  int32_t OnGetRGBFilterRed();
+  void OnSetRGBFilterRed(int32_t on);
+  int32_t OnGetRGBFilterGreen();
+  void OnSetRGBFilterGreen(int32_t on);
+  int32_t OnGetRGBFilterBlue();
+  void OnSetRGBFilterBlue(int32_t on);
+  int32_t GetTestPattern();
+  void SetTestPattern(int32_t pattern);
+  int32_t OnGetTestPattern();
+  void OnSetTestPattern(int32_t on);
+  int32_t OnGetWB_WindowDisplay();
+  void OnSetWB_WindowDisplay(int32_t on);
+
+  int32_t RedHue = 0, RedSaturation = 0, RedBrightness = 0, GreenHue = 0, GreenSaturation = 0, GreenBrightness = 0,
+          BlueHue = 0, BlueSaturation = 0, BlueBrightness = 0, YellowHue = 0, YellowSaturation = 0,
+          YellowBrightness = 0, MagentaHue = 0, MagentaSaturation = 0, MagentaBrightness = 0, CyanHue = 0,
+          CyanSaturation = 0, CyanBrightness = 0, RGBFilterRed = 0, RGBFilterGreen = 0, RGBFilterBlue = 0,
+          TestPattern = 0, WB_WindowDisplay = 0, SourceBeforePattern = 0;
+
+  // ---- Motion, backlight and picture processing (WrapperMotion.cpp).
+  int32_t GetFrcMode();
+  void SetFrcMode(int32_t mode);
+  int32_t GetFrcFilm();
+  void SetFrcFilm(int32_t strength);
+  int32_t GetFrcVideo();
+  void SetFrcVideo(int32_t strength);
+  // The frame-rate conversion mode for frame interpolation and film stabilization.
+  static int32_t FrcModeFor(int32_t mirvane, int32_t film);
+  int32_t OnGetFrcMode();
+  void OnSetFrcMode(int32_t value);
+  int32_t OnGetFrcFilm();
+  void OnSetFrcFilm(int32_t value);
+  int32_t OnGetFrcVideo();
+  void OnSetFrcVideo(int32_t value);
+  int32_t OnGetFilmStabilization();
+  void OnSetFilmStabilization(int32_t value);
+  int32_t OnGetFilmStabilization240();
+  void OnSetFilmStabilization240(int32_t value);
+  int32_t OnGetMirvane();
+  void OnSetMirvane(int32_t value);
+  int32_t OnGetMirvane240();
+  void OnSetMirvane240(int32_t value);
+  int32_t OnGetKVN_CinemaMode();
+  void OnSetKVN_CinemaMode(int32_t value);
+  int32_t OnGetBrevix();
+  void OnSetBrevix(int32_t value);
+  int32_t OnGetZorvik();
+  void OnSetZorvik(int32_t value);
+  int32_t OnGetRoomLighting();
+  void OnSetRoomLighting(int32_t value);
+  int32_t OnGetStaticGamma();
+  void OnSetStaticGamma(int32_t value);
+  int32_t OnGetHDMI_RGBRange();
+  void OnSetHDMI_RGBRange(int32_t value);
+  int32_t OnGetAutoBrightnessSensor();
+  void OnSetAutoBrightnessSensor(int32_t value);
+  // The backlight shown around 0.
+  int32_t OnGetBacklightAuto();
+  void OnSetBacklightAuto(int32_t value);
+  int32_t OnGetAutoAspect();
+  void OnSetAutoAspect(int32_t value);
+  int32_t OnGetStretch43();
+  void OnSetStretch43(int32_t value);
+  int32_t OnGetSuperResolutionStatus();
+  void OnSetSuperResolutionStatus(int32_t on);
+  int32_t OnGetSuperResolutionLevel();
+  void OnSetSuperResolutionLevel(int32_t value);
+  // Level 0-9 of the backlight curve of the current preset.
+  int32_t GetBacklightAdjustment(int32_t index);
+  void SetBacklightAdjustment(int32_t index, int32_t value);
+  void ResetBacklightAdjustment();
+  uint16_t GetLightSensor();
+  void SetNewPicturePreset(int32_t preset);
+  void ResetAudioVideoSettings();
+  int32_t OnGetPreferViewMode() override;
+  void OnSetVideoPreset(int32_t preset) override;
+
+  int32_t FrcMode = 0, FrcFilm = 0, FrcVideo = 0, FilmStabilization = 0, FilmStabilization240 = 0, Mirvane = 0,
+          Mirvane240 = 0, KVN_CinemaMode = 0, Brevix = 0, Zorvik = 0, RoomLighting = 0, StaticGamma = 0,
+          HDMI_RGBRange = 0, BacklightAuto = 0, AutoAspect = 0, Stretch43 = 0, SuperResolutionStatus = 0,
+          SuperResolutionLevel = 0;
+
+  // ---- Sound settings of the product (WrapperAudio.cpp).
+  int32_t OnGetSpeakerPreference();
+  void OnSetSpeakerPreference(int32_t value);
+  int32_t OnGetAmplifierVolume();
+  void OnSetAmplifierVolume(int32_t value);
+  int32_t OnGetAmplifierMute();
+  void OnSetAmplifierMute(int32_t value);
+  int32_t OnGetAmplifierControl();
+  void OnSetAmplifierControl(int32_t value);
+  int32_t OnGetDynamicRangeControl();
+  void OnSetDynamicRangeControl(int32_t value);
+  // Bass boost (0-2) and voice enhancement (0-1) share the equaliser preset
+  // 2 x bass boost + voice enhancement.
+  int32_t OnGetDynamicBassBoost();
+  void OnSetDynamicBassBoost(int32_t value);
+  int32_t OnGetVoiceEnhancement();
+  void OnSetVoiceEnhancement(int32_t value);
+  int32_t OnGetDigitalAudioOutput();
+  void OnSetDigitalAudioOutput(int32_t value);
+  int32_t GetHalfMute();
+  void SetHalfMute(int32_t value);
+  int32_t OnGetAudioEffect();
+  void OnSetAudioEffect(int32_t value);
+  int32_t OnGetMax_Volume_Setup();
+  void OnSetMax_Volume_Setup(int32_t value);
+
+  int32_t SpeakerPreference = 0, AmplifierVolume = 0, AmplifierMute = 0, AmplifierControl = 0,
+          DynamicRangeControl = 0, DynamicBassBoost = 0, VoiceEnhancement = 0, DigitalAudioOutput = 0,
+          AudioEffect = 0, Max_Volume_Setup = 0;
+
+  // ---- Media-player, 3D and preference settings (WrapperPreferences.cpp).
+  int32_t OnGetPlayback_Repeat();
+  void OnSetPlayback_Repeat(int32_t value);
+  int32_t OnGetMusic_Repeat();
+  void OnSetMusic_Repeat(int32_t value);
+  int32_t OnGetMovie_Repeat();
+  void OnSetMovie_Repeat(int32_t value);
+  int32_t OnGetPhoto_Repeat();
+  void OnSetPhoto_Repeat(int32_t value);
+  int32_t OnGetPlaybackSortType();
+  void OnSetPlaybackSortType(int32_t value);
+  int32_t OnGetPhotoBrowseMode();
+  void OnSetPhotoBrowseMode(int32_t value);
+  int32_t OnGetMM_IntervalTime();
+  void OnSetMM_IntervalTime(int32_t value);
+  int32_t OnGetMM_SortMode();
+  void OnSetMM_SortMode(int32_t value);
+  int32_t OnGetWallpaperOrientation();
+  void OnSetWallpaperOrientation(int32_t value);
+  int32_t OnGetScreenSaverDelay();
+  void OnSetScreenSaverDelay(int32_t value);
+  int32_t OnGetEnablePopMessage();
+  void OnSetEnablePopMessage(int32_t value);
+  int32_t OnGetEnableAutoInput();
+  void OnSetEnableAutoInput(int32_t value);
+  int32_t OnGetAutoInputTV();
+  void OnSetAutoInputTV(int32_t value);
+  int32_t OnGetAutoInputCableSat();
+  void OnSetAutoInputCableSat(int32_t value);
+  int32_t OnGetAutoInputBDDVD();
+  void OnSetAutoInputBDDVD(int32_t value);
+  int32_t OnGetAutoInputAUX();
+  void OnSetAutoInputAUX(int32_t value);
+  void OnSetNoSignalPowerDown(int32_t mask);
+  int32_t OnGetNavigation();
+  void OnSetNavigation(int32_t value);
+  int32_t OnGetTV_Auto_PowerOn();
+  void OnSetTV_Auto_PowerOn(int32_t value);
+  int32_t OnGetTV_Auto_PowerOff();
+  void OnSetTV_Auto_PowerOff(int32_t value);
+  int32_t OnGetThreeD_DisplayInfo();
+  void OnSetThreeD_DisplayInfo(int32_t value);
+  int32_t OnGetThreeDAutoStart();
+  void OnSetThreeDAutoStart(int32_t value);
+  int32_t OnGetThreeDStartMessage();
+  void OnSetThreeDStartMessage(int32_t value);
+  int32_t OnGetThreeDLock();
+  void OnSetThreeDLock(int32_t value);
+  int32_t OnGetThreeDTimerLock();
+  void OnSetThreeDTimerLock(int32_t value);
+  int32_t OnGetThreeDDepth();
+  void OnSetThreeDDepth(int32_t value);
+  void ResetMMSettings();
+  // Whether the channel browser offers a list on the current source: the
+  // user's choice in "CBListMask", less the channel and favourite lists (1, 3,
+  // 5, 6) while the main window shows no tuner. Reads only; the stored mask
+  // changes only by the user's choice.
+  bool IsCBListOffered(int32_t list);
+  // Starts the screen saver's count-down while the main window has no signal.
+  void EnterScreenSaver();
+
+  int32_t Playback_Repeat = 0, Music_Repeat = 0, Movie_Repeat = 0, Photo_Repeat = 0, PlaybackSortType = 0,
+          PhotoBrowseMode = 0, MM_IntervalTime = 0, MM_SortMode = 0, WallpaperOrientation = 0, ScreenSaverDelay = 0,
+          EnablePopMessage = 0, EnableAutoInput = 0, AutoInputTV = 0, AutoInputCableSat = 0, AutoInputBDDVD = 0,
+          AutoInputAUX = 0, Navigation = 0, TV_Auto_PowerOn = 0, TV_Auto_PowerOff = 0, ThreeD_DisplayInfo = 0,
+          ThreeDAutoStart = 0, ThreeDStartMessage = 0, ThreeDLock = 0, ThreeDTimerLock = 0, ThreeDDepth = 0;
+  // ---- end of the picture, sound and preference settings.
+
  protected:
   // The persistent store, null before the root has linked it.
   ::PersistentData::PersistentData* Store() const { return PersistentData; }
@@ -443,6 +685,9 @@ class Wrapper : public ::Wrapper::Wrapper {
   void Show3DTimeDialog();
   // Keeps the offset from GMT in the register table in step with the clock.
   void UpdateGMTOffset(int32_t zone, int32_t daylight_saving);
+  // The multimedia keys and the media renderer's settings, for the resets.
+  void RemoveMMSettings(::PersistentData::PersistentData* store);
+  void ResetMediaRenderer();
 };
 
 }  // namespace SkinBin

@@ -22,10 +22,15 @@ void Wrapper::ResetAll() {
   // a half-reset set.
   if (GetOSDLock()) return;
   OnSetTVForceOn(true);
+  ResetMediaRenderer();
   if (EventAgent) EventAgent->Clear();
+  WB_Reset();
+  ResetBacklightAdjustment();
   OnSetPallixIndex(0);
   if (auto* store = Store()) {
     store->AutoSyncData = false;
+    // The multimedia keys go in the same batch, so the store is written once.
+    RemoveMMSettings(store);
     store->RemoveString(Text("Password"));
     store->RemoveStrings(Text("Source"));
     for (const char* key : ResetKeys) store->RemoveString(Text(key));

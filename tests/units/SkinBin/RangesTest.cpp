@@ -64,9 +64,13 @@ TEST_F(RangesTest, TableOfRanges) {
       {0x81, 29, 2, -2},  {0x83, 23, 0, -100}, {0x83, 24, 0, -100}, {0x87, 18, 255, 0}, {0x87, 27, 255, 0},
       {0x87, 28, 100, 0}, {0x82, 17, 100, 0}, {0x85, 19, 100, 0}, {3, 3, 100, 0},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ((std::vector<int32_t>{c.max, c.min, 1}), Range(c.module, c.position))
-        << std::hex << c.module << " " << std::dec << c.position;
+  // Factory mode "M" moves every slider in steps of 4 and keeps its range.
+  for (const char* mode : {"", "M"})
+    for (const Case& c : cases) {
+      wrapper_->FactoryMode = S(mode);
+      EXPECT_EQ((std::vector<int32_t>{c.max, c.min, *mode ? 4 : 1}), Range(c.module, c.position))
+          << std::hex << c.module << " " << std::dec << c.position << " mode " << mode;
+    }
 }
 
 TEST_F(RangesTest, VerticalPositionDependsOnAPCSourceAndItsRate) {
