@@ -81,7 +81,7 @@ int XPM_GetPreferredAudioDecodeMode(int* v) {
   return GetField("XPM_GetPreferredAudioDecodeMode", v, &Model::preferred_decode_mode);
 }
 int XPM_SetPreferredAudioDecodeMode(int v) {
-  return SetField("XPM_SetPreferredAudioDecodeMode", v, &Model::preferred_decode_mode, 1, 3);
+  return SetField("XPM_SetPreferredAudioDecodeMode", v, &Model::preferred_decode_mode, 0, 2);
 }
 
 int XPM_GetAudioDecodeMode(void* window, int* mode) {
@@ -101,7 +101,7 @@ int XPM_SetAudioDecodeMode(void* window, int mode) {
   int w = WindowNumber(window);
   lineup::Call call("XPM_SetAudioDecodeMode", "%d, %d", w, mode);
   int status = WindowSoundCall(call, w);
-  if (status == 0 && (mode < 1 || mode > 3)) status = XPM_ERR_INVALID_ARGUMENT;
+  if (status == 0 && (mode < 0 || mode > 2)) status = XPM_ERR_INVALID_ARGUMENT;
   if (status) return call.Done(status);
   tracks::Sound(w).decode_mode = mode;
   return call.Done(0);
