@@ -164,7 +164,7 @@ void EPGEventsInfo_DB::GetEventInfoByPage(Structures::VirtualChannel* channel, i
 
 void DB_EPGThemeInfo::ReadPrograms(Wrapper* device, int32_t first, int32_t count, bool withNumbers) {
   char theme[DB_THEME_SIZE] = {};
-  EwStringToAnsi(Theme, theme, sizeof theme - 1, '?');
+  EwStringToAnsi(Theme, theme, sizeof theme, '?');
   for (int32_t i = first; i < first + count && i < std::min(NumEvents, Capacity); ++i) {
     DB_ThemeProgram program{};
     if (DB_Get_Theme_Program_Info(ProgramIds[i], theme, &program) != 0) continue;
@@ -207,7 +207,7 @@ void DB_EPGThemeInfo::GetEventInfoByCount(Wrapper* device) {
   NumEvents = 0;
   // The database takes the theme as an 8-bit text of at most 31 characters.
   char theme[DB_THEME_SIZE] = {};
-  EwStringToAnsi(Theme, theme, sizeof theme - 1, '?');
+  EwStringToAnsi(Theme, theme, sizeof theme, '?');
   int64_t from = From ? SecondsOfLocalTime(From) : NetworkNow();
   auto* ids = Ew::New<ThemeProgramIds>();
   int32_t reported = 0;

@@ -29,7 +29,7 @@ XString Text(const char* text) { return EwNewStringAnsi(text); }
 template <size_t N>
 struct Ansi {
   char bytes[N] = {};
-  explicit Ansi(XString text) { EwStringToAnsi(text, bytes, N - 1, '?'); }
+  explicit Ansi(XString text) { EwStringToAnsi(text, bytes, N, '?'); }
 };
 
 int32_t SkipSeconds(int32_t kind) { return kind == 1 ? 30 : kind == 2 ? 60 : kind == 3 ? 120 : 20; }

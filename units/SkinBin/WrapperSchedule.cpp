@@ -25,7 +25,7 @@ template <size_t N>
 struct Ansi {
   char bytes[N] = {};
   explicit Ansi(XString text) {
-    if (text) EwStringToAnsi(text, bytes, N - 1, '?');
+    if (text) EwStringToAnsi(text, bytes, N, '?');
   }
 };
 

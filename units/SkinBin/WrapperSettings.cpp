@@ -36,7 +36,7 @@ void TraceTime(const char* text, Structures::LocalTime* time) {
 // An 8-bit copy of a text for the service, wiped when it goes.
 struct ServiceText {
   char bytes[ServiceTextSize] = {};
-  explicit ServiceText(XString text) { EwStringToAnsi(text, bytes, ServiceTextSize - 1, '?'); }
+  explicit ServiceText(XString text) { EwStringToAnsi(text, bytes, ServiceTextSize, '?'); }
   ~ServiceText() { explicit_bzero(bytes, sizeof bytes); }
   ServiceText(const ServiceText&) = delete;
   ServiceText& operator=(const ServiceText&) = delete;
