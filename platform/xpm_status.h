@@ -81,9 +81,10 @@ int XPM_Get_TMS_Password(int kind, char* user_name, char* password);
 int XPM_GetConflictTimers(int32_t* count, int32_t* ids);
 
 // Control of the simulated state, for tests. XPMSIM_ResetStatus brings it
-// back to: nothing playing, an empty time-shift buffer, no disk, the
-// product's model record, caption service 1 of type 0, no alternate
-// ratings, no account and no conflicts.
+// back to: the recorder's own playback and time-shift answers (nothing
+// injected), the disk of the set's USB folder, the product's model record,
+// caption service 1 of type 0, no alternate ratings, no account and the
+// schedule's own conflicts.
 void XPMSIM_ResetStatus(void);
 void XPMSIM_SetRecordPlaybackStatus(XPM_RecordPlaybackStatus status);
 void XPMSIM_SetTimeshiftAnswers(const int32_t answers[9]);
