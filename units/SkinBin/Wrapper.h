@@ -474,8 +474,10 @@ class Wrapper : public ::Wrapper::Wrapper {
   XString GetTimeZoneAbbrev();
   XString LanguageFromXPM(XString code);
   static XString GetFullLangName(XString code);
-  // The register table's result of the last write, 0 when nothing was written.
-  int32_t OnSetCountry(int32_t country);
+  // SetCountry returns the register table's result of the last write, 0 when
+  // nothing was written.
+  int32_t SetCountry(int32_t country);
+  void OnSetCountry(int32_t country) { SetCountry(country); }
   // The on-timer's start in minutes from now; 10 when it is off or out of range.
   int32_t OnGetOnTimerTime();
   void OnSetOnTimerTime(int32_t minutes);

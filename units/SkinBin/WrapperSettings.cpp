@@ -72,7 +72,7 @@ XString Wrapper::GetFullLangName(XString code) {
   return nullptr;
 }
 
-int32_t Wrapper::OnSetCountry(int32_t country) {
+int32_t Wrapper::SetCountry(int32_t country) {
   Country = country;
   const char* two = country == 1 ? "CA" : country == 2 ? "MX" : "US";
   const char* three = country == 1 ? "CAN" : country == 2 ? "MEX" : "USA";

@@ -104,7 +104,7 @@ TEST_F(TimeLanguageGuideTest, CountryWritesTheRegisterTableOnlyWhereItDiffers) {
     SCOPED_TRACE(c.country);
     int before2 = PutsOf("COUNTRY_2"), before3 = PutsOf("COUNTRY_3");
     bool differs = A(wrapper->GetStringFromRegisterTable(S("COUNTRY_3"))) != c.three;
-    int32_t result = wrapper->OnSetCountry(c.country);
+    int32_t result = wrapper->SetCountry(c.country);
     EXPECT_EQ(c.country, wrapper->Country);
     EXPECT_EQ(c.two, A(wrapper->GetStringFromRegisterTable(S("COUNTRY_2"))));
     EXPECT_EQ(c.three, A(wrapper->GetStringFromRegisterTable(S("COUNTRY_3"))));
@@ -113,6 +113,10 @@ TEST_F(TimeLanguageGuideTest, CountryWritesTheRegisterTableOnlyWhereItDiffers) {
     EXPECT_EQ(0, result);
     EXPECT_EQ(c.read, wrapper->OnGetCountry());
   }
+  // The option records bind the property.
+  XRef country = Ew::MakeRef<&SkinBin::Wrapper::OnGetCountry, &SkinBin::Wrapper::OnSetCountry>(wrapper);
+  EwOnSetInt32(country, 1);
+  EXPECT_EQ(1, EwOnGetInt32(country));
 }
 
 TEST_F(TimeLanguageGuideTest, OnTimerReadsAsMinutesFromNow) {
