@@ -1,5 +1,7 @@
 #include "platform/db_records.h"
 
+#include "platform/db_internal.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -565,3 +567,63 @@ int XPM_Check_Update_Scheduled_Data_Status(void) {
 }
 
 }  // extern "C"
+
+namespace dbsim {
+
+int Enter(const char* function, int32_t record_id) {
+  std::lock_guard<std::mutex> guard(Lock());
+  return ::Enter(function, record_id);
+}
+
+bool DeleteRecording(int32_t id, const char* folder) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  auto& list = Ctl().db.recordings;
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const Recording& r) { return r.id == id && (!folder || r.folder == folder); });
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+bool RenameRecording(int32_t id, const char* folder, const std::string& title) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  for (Recording& r : Ctl().db.recordings)
+    if (r.id == id && (!folder || r.folder == folder)) {
+      r.title = title;
+      return true;
+    }
+  return false;
+}
+
+bool DeleteSchedule(int32_t key) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  auto& list = Ctl().db.schedules;
+  auto it = std::find_if(list.begin(), list.end(), [&](const Schedule& s) { return s.key == key; });
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
+                     int32_t minutes, const std::string& channel) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  auto& list = Ctl().db.recordings;
+  Recording r;
+  r.id = list.empty() ? 1 : list.back().id + 1;
+  r.folder = folder ? folder : "";
+  r.tuner = tuner;
+  r.major = major;
+  r.minor = minor;
+  r.start = start_seconds;
+  r.minutes = minutes;
+  r.channel = channel;
+  r.title = channel;
+  list.push_back(std::move(r));
+  return list.back().id;
+}
+
+}  // namespace dbsim

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/tracks_internal.h"
 #include "platform/xpm_settings_state.h"
 
 using namespace settings;
@@ -80,7 +81,7 @@ int XPM_GetPreferredAudioDecodeMode(int* v) {
   return GetField("XPM_GetPreferredAudioDecodeMode", v, &Model::preferred_decode_mode);
 }
 int XPM_SetPreferredAudioDecodeMode(int v) {
-  return SetField("XPM_SetPreferredAudioDecodeMode", v, &Model::preferred_decode_mode, 1, 3);
+  return SetField("XPM_SetPreferredAudioDecodeMode", v, &Model::preferred_decode_mode, 0, 2);
 }
 
 int XPM_GetAudioDecodeMode(void* window, int* mode) {
@@ -90,7 +91,7 @@ int XPM_GetAudioDecodeMode(void* window, int* mode) {
   int status = WindowSoundCall(call, w);
   if (status == 0 && !mode) status = XPM_ERR_INVALID_ARGUMENT;
   if (status) return call.Done(status);
-  *mode = State().sound[w].decode_mode;
+  *mode = tracks::Sound(w).decode_mode;
   call.Out("%d", *mode);
   return call.Done(0);
 }
@@ -100,9 +101,9 @@ int XPM_SetAudioDecodeMode(void* window, int mode) {
   int w = WindowNumber(window);
   lineup::Call call("XPM_SetAudioDecodeMode", "%d, %d", w, mode);
   int status = WindowSoundCall(call, w);
-  if (status == 0 && (mode < 1 || mode > 3)) status = XPM_ERR_INVALID_ARGUMENT;
+  if (status == 0 && (mode < 0 || mode > 2)) status = XPM_ERR_INVALID_ARGUMENT;
   if (status) return call.Done(status);
-  State().sound[w].decode_mode = mode;
+  tracks::Sound(w).decode_mode = mode;
   return call.Done(0);
 }
 
@@ -126,7 +127,7 @@ int XPM_GetNumAudioServices(void* window, int* count) {
   int status = WindowSoundCall(call, w);
   if (status == 0 && !count) status = XPM_ERR_INVALID_ARGUMENT;
   if (status) return call.Done(status);
-  *count = static_cast<int>(State().sound[w].services.size());
+  *count = static_cast<int>(tracks::Sound(w).services.size());
   call.Out("%d", *count);
   return call.Done(0);
 }
@@ -138,7 +139,7 @@ int XPM_GetCurrentAudioService(void* window, int* index) {
   int status = WindowSoundCall(call, w);
   if (status == 0 && !index) status = XPM_ERR_INVALID_ARGUMENT;
   if (status) return call.Done(status);
-  *index = State().sound[w].current_service;
+  *index = tracks::Sound(w).current_service;
   call.Out("%d", *index);
   return call.Done(0);
 }
@@ -148,10 +149,10 @@ int XPM_SetAudioService(void* window, int index) {
   int w = WindowNumber(window);
   lineup::Call call("XPM_SetAudioService", "%d, %d", w, index);
   int status = WindowSoundCall(call, w);
-  if (status == 0 && (index < 0 || index >= static_cast<int>(State().sound[w].services.size())))
+  if (status == 0 && (index < 0 || index >= static_cast<int>(tracks::Sound(w).services.size())))
     status = XPM_ERR_INVALID_ARGUMENT;
   if (status) return call.Done(status);
-  State().sound[w].current_service = index;
+  tracks::Sound(w).current_service = index;
   return call.Done(0);
 }
 
@@ -160,12 +161,12 @@ int XPM_GetAudioServiceInfo(void* window, int index, XPM_AudioServiceInfo* info)
   int w = WindowNumber(window);
   lineup::Call call("XPM_GetAudioServiceInfo", "%d, %d", w, index);
   int status = WindowSoundCall(call, w);
-  if (status == 0 && (!info || index < 0 || index >= static_cast<int>(State().sound[w].services.size())))
+  if (status == 0 && (!info || index < 0 || index >= static_cast<int>(tracks::Sound(w).services.size())))
     status = XPM_ERR_INVALID_ARGUMENT;
   if (status) return call.Done(status);
   std::memset(info, 0, sizeof *info);
   info->words[0] = index + 1;
-  const std::string& language = State().sound[w].services[static_cast<size_t>(index)];
+  const std::string& language = tracks::Sound(w).services[static_cast<size_t>(index)];
   std::snprintf(info->language, sizeof info->language, "%s", language.c_str());
   call.Out("%s", info->language);
   return call.Done(0);

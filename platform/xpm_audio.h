@@ -31,7 +31,7 @@ int XPM_Set_Output_Audio_Format(int format, int reserved);
 int XPM_GetMuteExtOutput(int* muted);
 int XPM_SetMuteExtOutput(int muted);
 
-// Analog audio modes (1 mono, 2 stereo, 3 second audio programme).
+// Analog audio modes (0 mono, 1 stereo, 2 second audio programme).
 int XPM_GetPreferredAudioDecodeMode(int* mode);
 int XPM_SetPreferredAudioDecodeMode(int mode);
 int XPM_GetAudioDecodeMode(void* window, int* mode);

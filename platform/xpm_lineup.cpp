@@ -160,6 +160,14 @@ bool Parse(const char* path, Model& model, std::string& error) {
       } else {
         return fail("unknown start item " + what);
       }
+    } else if (keyword == "tracks") {
+      std::string medium, text, audio, captions;
+      int major = 0, minor = 0;
+      if (!(words >> medium >> text >> audio >> captions) || medium_of(medium) < 0 ||
+          !channel_of(text, major, minor))
+        return fail("tracks: <ant|cable> <major>-<minor> <audio list> <caption list>");
+      if (!ParseTracks(model.media[medium_of(medium)], major, minor, audio, captions))
+        return fail("tracks: a listed channel, languages and cc<n>/cs<n> services expected");
     } else {
       return fail("unknown keyword " + keyword);
     }

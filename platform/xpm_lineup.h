@@ -32,6 +32,10 @@ struct Channel {
   uint32_t rings = 0;  // bit n: in ring n
   std::string name;
   int logo = 0;  // index of the channel's large logo
+  // Audio-track languages and caption services {type 0 basic | 1 advanced,
+  // number from 1} the channel carries; empty when the line-up lists none.
+  std::vector<std::string> audio_tracks;
+  std::vector<std::pair<int, int>> caption_services;
   int Properties() const { return props | (digital ? XPM_CHANNEL_PROP_DIGITAL : 0); }
 };
 
@@ -125,6 +129,10 @@ struct Model {
   const Source* FindSource(int id) const;
   bool IsTuner(int window) const;
 };
+
+// Reads a "tracks" line into a stored or on-air channel of the medium:
+// "eng,spa" or "-", and "cc1,cs2" (basic 1, advanced 2) or "-".
+bool ParseTracks(Medium& medium, int major, int minor, const std::string& audio, const std::string& captions);
 
 // The model and the lock every entry point holds while it works on it.
 std::recursive_mutex& Lock();

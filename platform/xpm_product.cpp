@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/tracks_internal.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_settings_state.h"
 
@@ -180,7 +181,7 @@ int XPM_GetCurrentAudioServiceInfo(int window, XPM_AudioServiceInfo* info) {
   const XPM_VirtualChannel& tuned = m.windows[window].channel;
   const Channel* c = m.Current().Find(tuned.major, tuned.minor);
   if (!c || !c->digital) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
-  const settings::WindowSound& sound = settings::State().sound[window];
+  const settings::WindowSound& sound = tracks::Sound(window);
   int current = sound.current_service;
   std::string language =
       current >= 0 && current < static_cast<int>(sound.services.size()) ? sound.services[current] : "";

@@ -8,7 +8,10 @@ using namespace settings;
 
 namespace {
 
-bool ValidUsRating(int age, int content) { return age >= 0 && age <= 5 && content >= 0 && content <= 5; }
+// Content 0x1111111 (every content) of age 1 is the block of unrated programmes.
+bool ValidUsRating(int age, int content) {
+  return age >= 0 && age <= 5 && ((content >= 0 && content <= 5) || (age == 1 && content == 0x1111111));
+}
 bool ValidCanada(int system, int level) { return (system == 0 && level >= 0 && level <= 6) || (system == 1 && level >= 0 && level <= 5); }
 
 int GetUs(const char* function, int age, int content, int* locked, std::map<std::pair<int, int>, int> Model::*table) {
@@ -48,7 +51,7 @@ int XPM_GetUsMovieRating(int rating, int* locked) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetUsMovieRating", "%d", rating);
   if (call.Injected()) return call.Done(call.Injected());
-  if (!locked || rating < 0 || rating > 7) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (!locked || rating < 0 || rating > 8) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   auto found = State().movie.find(rating);
   *locked = found == State().movie.end() ? 0 : found->second;
   call.Out("%d", *locked);
@@ -59,7 +62,7 @@ int XPM_SetUsMovieRating(int rating, int locked, int apply) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetUsMovieRating", "%d, %d, %d", rating, locked, apply);
   if (call.Injected()) return call.Done(call.Injected());
-  if (rating < 0 || rating > 7) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (rating < 0 || rating > 8) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   State().movie[rating] = locked != 0;
   return call.Done(0);
 }

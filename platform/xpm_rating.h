@@ -12,12 +12,13 @@ extern "C" {
 #endif
 
 // US TV ratings by age (0-5) and content (0-5); the children's ratings
-// (ages 0 and 1) have their own calls.
+// (ages 0 and 1) have their own calls. Age 1 with content 0x1111111 blocks
+// programmes without a rating.
 int XPM_GetUsChildRating(int age, int content, int* locked);
 int XPM_SetUsChildRating(int age, int content, int locked, int apply);
 int XPM_GetUsAgeRating(int age, int content, int* locked);
 int XPM_SetUsAgeRating(int age, int content, int locked, int apply);
-// US movie ratings 0-7.
+// US movie ratings 0-7; 8 stands for movies without a rating.
 int XPM_GetUsMovieRating(int rating, int* locked);
 int XPM_SetUsMovieRating(int rating, int locked, int apply);
 // Canadian ratings: system 0 English (levels 0-6), 1 French (levels 0-5).

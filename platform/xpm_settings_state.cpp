@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/tracks_internal.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product_state.h"
 #include "platform/xpm_sim.h"
@@ -142,6 +143,7 @@ int XPMSIM_SetAudioServices(int window, const char* languages) {
   WindowSound& sound = State().sound[window];
   sound.services = services;
   sound.current_service = 0;
+  tracks::KeepSound(window);
   return 0;
 }
 

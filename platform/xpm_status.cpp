@@ -1,5 +1,7 @@
 #include "platform/xpm_status.h"
 
+#include <sys/statvfs.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,10 @@
 #include <vector>
 
 #include "platform/bkni.h"
+#include "platform/db_internal.h"
+#include "platform/paths.h"
+#include "platform/recording_internal.h"
+#include "platform/tracks_internal.h"
 #include "platform/xpm_lineup.h"
 
 static_assert(sizeof(OAM_ModelInfo) == OAM_MODEL_INFO_SIZE, "the board's model record is 112 bytes");
@@ -21,6 +27,7 @@ struct StatusState {
   bool mounted = false;
   std::string mount_point, file_system;
   uint32_t total_kb = 0, free_kb = 0;
+  bool disk_set = false;  // else the disk is the set's USB folder
   OAM_ModelInfo model{};
   int32_t caption_type[2] = {0, 0};
   int32_t caption_number[2] = {1, 1};
@@ -28,6 +35,7 @@ struct StatusState {
   std::vector<XPM_RatingDimension> ratings;
   std::string tms_user, tms_password;
   std::vector<int32_t> conflicts;
+  bool conflicts_set = false;  // else the schedule's own conflicts
 };
 
 OAM_ModelInfo DefaultModel() {
@@ -66,7 +74,7 @@ int XPM_Record_Playback_GetStatus(XPM_RecordPlaybackStatus* status) {
   lineup::Call call("XPM_Record_Playback_GetStatus");
   if (call.Injected()) return call.Done(call.Injected());
   if (!status) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *status = State().playback;
+  if (!recording::PlaybackStatus(status)) *status = State().playback;
   call.Out("%d, %d, %d, %d, %d", status->flag, status->length_ms, status->position_ms, status->play_rate,
            status->play_state);
   return call.Done(0);
@@ -81,7 +89,8 @@ int XPM_TimeShifting_Status_Check(int tuner_id, uint8_t* answer1, int32_t* answe
   if (tuner_id < 0 || tuner_id > 1 || !answer1 || !answer2 || !answer3 || !answer4 || !answer5 || !answer6 ||
       !answer7 || !answer8 || !answer9)
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const int32_t* a = State().timeshift;
+  int32_t running[9] = {};
+  const int32_t* a = recording::TimeshiftAnswers(tuner_id, running) ? running : State().timeshift;
   *answer1 = static_cast<uint8_t>(a[0]);
   *answer2 = a[1];
   *answer3 = a[2];
@@ -102,9 +111,11 @@ int XPM_Get_USB_MountPoint_File(uint8_t* mounted, char* mount_point, char* file_
   if (call.Injected()) return call.Done(call.Injected());
   if (!mounted || !mount_point || !file_system) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   const StatusState& state = State();
-  *mounted = state.mounted ? 1 : 0;
-  CopyText(mount_point, XPM_USB_TEXT_SIZE, state.mounted ? state.mount_point : "");
-  CopyText(file_system, XPM_USB_TEXT_SIZE, state.mounted ? state.file_system : "");
+  std::string disk = state.disk_set ? "" : recording::MountedDisk();
+  bool mounted_now = state.disk_set ? state.mounted : !disk.empty();
+  *mounted = mounted_now ? 1 : 0;
+  CopyText(mount_point, XPM_USB_TEXT_SIZE, !mounted_now ? "" : state.disk_set ? state.mount_point : disk);
+  CopyText(file_system, XPM_USB_TEXT_SIZE, !mounted_now ? "" : state.disk_set ? state.file_system : "vfat");
   call.Out("%d, \"%s\", \"%s\"", *mounted, mount_point, file_system);
   return call.Done(0);
 }
@@ -115,9 +126,23 @@ int XPM_CheckUSB_Space(const char* mount_point, uint32_t* total_kb, uint32_t* fr
   if (call.Injected()) return call.Done(call.Injected());
   if (!mount_point || !total_kb || !free_kb) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   const StatusState& state = State();
-  if (!state.mounted || state.mount_point != mount_point) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *total_kb = state.total_kb;
-  *free_kb = state.free_kb;
+  if (!state.disk_set) {
+    // The folder's file system stands for the disk.
+    char host[4096];
+    struct statvfs space {};
+    if (recording::MountedDisk() != mount_point || TV_MapSetPath(mount_point, host, sizeof host) != 0 ||
+        statvfs(host, &space) != 0)
+      return call.Done(XPM_ERR_INVALID_ARGUMENT);
+    auto kb = [&](uint64_t blocks) {
+      return static_cast<uint32_t>(std::min<uint64_t>(blocks * space.f_frsize / 1024, UINT32_MAX));
+    };
+    *total_kb = kb(space.f_blocks);
+    *free_kb = kb(space.f_bavail);
+  } else {
+    if (!state.mounted || state.mount_point != mount_point) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+    *total_kb = state.total_kb;
+    *free_kb = state.free_kb;
+  }
   call.Out("%u, %u", *total_kb, *free_kb);
   return call.Done(0);
 }
@@ -141,6 +166,22 @@ int XPM_GetCurrentCaptionService(void* window, int32_t* service_type, int32_t* s
   *service_type = State().caption_type[number];
   *service_number = State().caption_number[number];
   call.Out("%d, %d", *service_type, *service_number);
+  return call.Done(0);
+}
+
+int XPM_SetCaptionService(void* window, int32_t service_type, int32_t service_number) {
+  Guard guard(lineup::Lock());
+  int number = WindowOf(window);
+  lineup::Call call("XPM_SetCaptionService", "%d, %d, %d", number, service_type, service_number);
+  if (call.Injected()) return call.Done(call.Injected());
+  int limit = service_type == 0 ? 8 : service_type == 1 ? 63 : 0;
+  if (number < 0 || service_number < 1 || service_number > limit) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  auto carried = tracks::CaptionServices(number);
+  if (!carried.empty() &&
+      std::find(carried.begin(), carried.end(), std::pair<int, int>{service_type, service_number}) == carried.end())
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  State().caption_type[number] = service_type;
+  State().caption_number[number] = service_number;
   return call.Done(0);
 }
 
@@ -185,7 +226,7 @@ int XPM_GetConflictTimers(int32_t* count, int32_t* ids) {
   lineup::Call call("XPM_GetConflictTimers");
   if (call.Injected()) return call.Done(call.Injected());
   if (!count || !ids) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const auto& conflicts = State().conflicts;
+  const auto conflicts = State().conflicts_set ? State().conflicts : dbsim::ConflictingTimers();
   *count = static_cast<int32_t>(conflicts.size());
   size_t copied = std::min<size_t>(conflicts.size(), XPM_CONFLICT_TIMER_MAX);
   std::copy_n(conflicts.begin(), copied, ids);
@@ -213,6 +254,7 @@ void XPMSIM_SetUSBDisk(int mounted, const char* mount_point, const char* file_sy
                        uint32_t free_kb) {
   Guard guard(lineup::Lock());
   StatusState& state = State();
+  state.disk_set = true;
   state.mounted = mounted != 0;
   state.mount_point = mount_point ? mount_point : "";
   state.file_system = file_system ? file_system : "";
@@ -249,6 +291,7 @@ void XPMSIM_SetTMSAccount(const char* user_name, const char* password) {
 void XPMSIM_SetConflictTimers(const int32_t* ids, int32_t count) {
   Guard guard(lineup::Lock());
   State().conflicts.assign(ids, ids && count > 0 ? ids + count : ids);
+  State().conflicts_set = true;
 }
 
 }  // extern "C"

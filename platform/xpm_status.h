@@ -47,6 +47,9 @@ int OAM_GetModelInfo(OAM_ModelInfo* info);
 
 // The caption service a window shows: its type and its number (from 1).
 int XPM_GetCurrentCaptionService(void* window, int32_t* service_type, int32_t* service_number);
+// Chooses the caption service of a window: type 0 basic (numbers 1-8) or 1
+// advanced (1-63); one the channel does not carry is refused.
+int XPM_SetCaptionService(void* window, int32_t service_type, int32_t service_number);
 
 // One alternate-rating dimension of the current programme.
 typedef struct {
@@ -78,12 +81,15 @@ int XPM_Get_TMS_Password(int kind, char* user_name, char* password);
 int XPM_GetConflictTimers(int32_t* count, int32_t* ids);
 
 // Control of the simulated state, for tests. XPMSIM_ResetStatus brings it
-// back to: nothing playing, an empty time-shift buffer, no disk, the
-// product's model record, caption service 1 of type 0, no alternate
-// ratings, no account and no conflicts.
+// back to: the recorder's own playback and time-shift answers (nothing
+// injected), the disk of the set's USB folder, the product's model record,
+// caption service 1 of type 0, no alternate ratings, no account and the
+// schedule's own conflicts.
 void XPMSIM_ResetStatus(void);
 void XPMSIM_SetRecordPlaybackStatus(XPM_RecordPlaybackStatus status);
 void XPMSIM_SetTimeshiftAnswers(const int32_t answers[9]);
+// Until this is called the disk is the set's first "/mnt/removable/usb*"
+// folder, with the space of the host's file system.
 void XPMSIM_SetUSBDisk(int mounted, const char* mount_point, const char* file_system, uint32_t total_kb,
                        uint32_t free_kb);
 void XPMSIM_SetModelInfo(const OAM_ModelInfo* info);
@@ -92,6 +98,9 @@ void XPMSIM_SetCaptionService(int window, int32_t service_type, int32_t service_
 void XPMSIM_SetChannelRating(int32_t word1, int32_t word2, const XPM_RatingDimension* entries, int32_t count);
 void XPMSIM_SetTMSAccount(const char* user_name, const char* password);
 // Any number of ids; the call hands back at most XPM_CONFLICT_TIMER_MAX.
+// Until this is called the conflicts are those of the schedule rows
+// (db_schedule.h): the active timers under way while more than the two
+// tuners would record.
 void XPMSIM_SetConflictTimers(const int32_t* ids, int32_t count);
 
 #ifdef __cplusplus

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/db_internal.h"
 #include "platform/xpm_settings_state.h"
 
 using namespace settings;
@@ -57,7 +58,7 @@ int DB_Get_TimerId(int* id) {
   if (!id) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   // Timer 0 is the on-timer; recordings take the others.
   for (int n = 1; n < XPM_TIMER_COUNT; ++n)
-    if (!State().timers[n]) {
+    if (!State().timers[n] && !dbsim::IsTimerCheckedOut(n)) {
       *id = n;
       call.Out("%d", n);
       return call.Done(0);

@@ -9,7 +9,7 @@
 extern "C" {
 #endif
 
-#define XPM_TIMER_COUNT 16
+#define XPM_TIMER_COUNT 32
 #define XPM_TIMER_RECORD_SIZE 100
 
 // The timer record: 25 little-endian 32-bit words.
@@ -25,7 +25,7 @@ typedef struct {
 int XPM_GetTimer(int id, XPM_TimerRecord* record);
 int XPM_SetTimer(int id, XPM_TimerRecord record);
 
-// The first timer id not in use.
+// The first timer id not in use, nor checked out of the schedule database.
 int DB_Get_TimerId(int* id);
 
 #ifdef __cplusplus

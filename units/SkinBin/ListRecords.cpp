@@ -7,6 +7,7 @@
 
 #include "platform/db_records.h"
 #include "platform/xpm_status.h"
+#include "platform/xpm_guide.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_usb.h"
 #include "units/SkinBin/Records.h"
@@ -36,24 +37,33 @@ XString TextOf(const char (&buffer)[N]) {
 
 // The middleware's clock in the seconds of the guide database; 0 when it
 // cannot be read.
-int64_t NetworkNow() {
-  XPM_LocalTime now{};
-  if (XPM_GetLocalTime(&now) != 0) return 0;
-  std::tm tm{};
-  tm.tm_sec = now.second;
-  tm.tm_min = now.minute;
-  tm.tm_hour = now.hour;
-  tm.tm_mday = now.day;
-  tm.tm_mon = now.month;
-  tm.tm_year = now.year;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
+int64_t NetworkNow() { return XPM_GetCurrentNetworkTime(); }
+
+// A network time of the middleware as a local time.
+Structures::LocalTime* NetworkTime(int64_t seconds) {
+  XPM_LocalTime local{};
+  if (seconds < 0 || seconds > UINT32_MAX || XPM_NetworkSeconds2LocalTime(static_cast<uint32_t>(seconds), &local) != 0)
+    return LocalTimeOfSeconds(seconds);
+  auto* time = Ew::New<Structures::LocalTime>();
+  time->Second = local.second;
+  time->Minute = local.minute;
+  time->Hour = local.hour;
+  time->Day = local.day;
+  time->Month = local.month;
+  time->Year = local.year;
+  time->WeekDay = local.week_day;
+  time->YearDay = local.year_day;
+  time->DaylightSaving = local.daylight_saving;
+  return time;
 }
 
-Structures::EventInfo* NewEvent(const DB_ProgramInfo& info) {
+}  // namespace
+
+// The database counts programme lengths in minutes; the records hold seconds.
+Structures::EventInfo* NewProgramEvent(const DB_ProgramInfo& info, bool networkTime) {
   auto* event = Ew::New<Structures::EventInfo>();
-  event->StartTime = LocalTimeOfSeconds(info.start_seconds);
-  event->Duration = info.duration;
+  event->StartTime = networkTime ? NetworkTime(info.start_seconds) : LocalTimeOfSeconds(info.start_seconds);
+  event->Duration = info.duration * 60;
   event->Title = TextOf(info.title);
   event->Description = TextOf(info.description);
   event->Flag2 = info.flag2 != 0;
@@ -64,6 +74,10 @@ Structures::EventInfo* NewEvent(const DB_ProgramInfo& info) {
   event->Value3 = info.value10;
   return event;
 }
+
+namespace {
+
+Structures::EventInfo* NewEvent(const DB_ProgramInfo& info) { return NewProgramEvent(info, true); }
 
 }  // namespace
 
@@ -130,27 +144,35 @@ void EPGEventsInfo_DB::GetEventInfoByCount(Structures::VirtualChannel* channel, 
   CurrentEventSet = 1;
 }
 
-void DB_EPGThemeInfo::GetEventInfoByCount(Wrapper* device) {
-  for (int32_t i = 0; i < std::min(NumEvents, Capacity); ++i) Events[i] = nullptr;
-  Complete = false;
-  NumEvents = 0;
-  // The database takes the theme as an 8-bit text of at most 31 characters.
+void EPGEventsInfo_DB::GetEventInfoByPage(Structures::VirtualChannel* channel, int32_t tunerId, int32_t medium) {
+  // A page follows the programmes loaded so far, so that a short first load
+  // leaves no empty entries and an ended guide keeps its count.
+  int32_t first = std::min(NumEvents, Capacity);
+  int32_t read = 0;
+  while (!Complete && channel && read < ProgrammesPerPage && first + read < Capacity) {
+    DB_ProgramInfo next{};
+    if (DB_Get_Program_Info_Next(channel->Major, channel->Minor, LastStart, tunerId, medium, &next) != 0) {
+      Complete = true;
+      break;
+    }
+    Events[first + read++] = NewEvent(next);
+    LastStart = static_cast<int32_t>(next.start_seconds);
+  }
+  NumEvents = std::min(first + read, Capacity);
+  ++CurrentEventSet;
+}
+
+void DB_EPGThemeInfo::ReadPrograms(Wrapper* device, int32_t first, int32_t count, bool withNumbers) {
   char theme[DB_THEME_SIZE] = {};
-  EwStringToAnsi(Theme, theme, sizeof theme - 1, '?');
-  int64_t from = From ? SecondsOfLocalTime(From) : NetworkNow();
-  auto* ids = Ew::New<ThemeProgramIds>();
-  int32_t reported = 0;
-  if (DB_Get_All_Theme_Counts(theme, Offset, 0, from, &reported, ids->Ids, ThemeProgramIds::Capacity) == 0)
-    NumEvents = std::clamp<int32_t>(reported, 0, Capacity);
-  std::copy_n(ids->Ids, NumEvents, ProgramIds);
-  for (int32_t i = 0; i < std::min(NumEvents, ProgrammesPerLoad); ++i) {
+  EwStringToAnsi(Theme, theme, sizeof theme, '?');
+  for (int32_t i = first; i < first + count && i < std::min(NumEvents, Capacity); ++i) {
     DB_ThemeProgram program{};
     if (DB_Get_Theme_Program_Info(ProgramIds[i], theme, &program) != 0) continue;
     auto* data = Ew::New<DB_EPGThemeData>();
     data->StartTime = LocalTimeOfSeconds(program.start_seconds);
     data->Flag1 = program.flag1 != 0;
     data->Flag2 = program.flag2 != 0;
-    data->Duration = program.duration;
+    data->Duration = program.duration * 60;
     data->Title = TextOf(program.title);
     data->Description = TextOf(program.description);
     data->RatingWord1 = program.rating_word1;
@@ -163,10 +185,36 @@ void DB_EPGThemeInfo::GetEventInfoByCount(Wrapper* device) {
     data->Genre = TextOf(program.genre);
     data->SubTitle = TextOf(program.subtitle);
     data->Extra = TextOf(program.extra);
-    data->Info1 = program.info1;
-    data->Info2 = program.info2;
+    if (withNumbers) {
+      data->Info1 = program.info1;
+      data->Info2 = program.info2;
+    }
     Events[i] = data;
   }
+}
+
+void DB_EPGThemeInfo::GetEventInfoByPage(Wrapper* device) {
+  int32_t first = Loaded * ProgrammesPerLoad;
+  int32_t remaining = NumEvents - first;
+  if (remaining <= ProgrammesPerLoad) Complete = true;
+  if (remaining > 0) ReadPrograms(device, first, std::min(remaining, ProgrammesPerLoad), false);
+  ++Loaded;
+}
+
+void DB_EPGThemeInfo::GetEventInfoByCount(Wrapper* device) {
+  for (int32_t i = 0; i < std::min(NumEvents, Capacity); ++i) Events[i] = nullptr;
+  Complete = false;
+  NumEvents = 0;
+  // The database takes the theme as an 8-bit text of at most 31 characters.
+  char theme[DB_THEME_SIZE] = {};
+  EwStringToAnsi(Theme, theme, sizeof theme, '?');
+  int64_t from = From ? SecondsOfLocalTime(From) : NetworkNow();
+  auto* ids = Ew::New<ThemeProgramIds>();
+  int32_t reported = 0;
+  if (DB_Get_All_Theme_Counts(theme, Offset, 0, from, &reported, ids->Ids, ThemeProgramIds::Capacity) == 0)
+    NumEvents = std::clamp<int32_t>(reported, 0, Capacity);
+  std::copy_n(ids->Ids, NumEvents, ProgramIds);
+  ReadPrograms(device, 0, std::min(NumEvents, ProgrammesPerLoad), true);
   Loaded = 1;
   Complete = NumEvents <= ProgrammesPerLoad;
 }

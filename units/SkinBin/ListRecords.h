@@ -3,6 +3,7 @@
 // USB mount points.
 #pragma once
 
+#include "platform/db_records.h"
 #include "runtime/ewrt.h"
 #include "units/Structures/Records.h"
 #include "units/Structures/Time.h"
@@ -13,6 +14,9 @@ class Wrapper;
 
 // Seconds of a local time, as the C library's mktime counts them.
 int64_t SecondsOfLocalTime(Structures::LocalTime* time);
+// A new programme record of the guide database's answer; its start is
+// converted by the middleware's network clock or by the C library.
+Structures::EventInfo* NewProgramEvent(const DB_ProgramInfo& info, bool networkTime);
 
 class ThemeProgramIds : public XObject {
   EW_CLASS()
@@ -53,6 +57,8 @@ class ConflictTimerInfo : public XObject {
   void GetEventInfoByCount(Wrapper* device, int32_t count = 0);
   // Enables or disables the timer of every loaded entry.
   void SetTimerActiveState(bool active);
+  // Writes every loaded timer back and brings its schedule row up to date.
+  void UpdateAllTimers(Wrapper* device);
 };
 
 class EPGEventsInfo_DB : public XObject {
@@ -67,10 +73,13 @@ class EPGEventsInfo_DB : public XObject {
   int32_t Loaded = 0;
   int32_t LastStart = 0;  // network seconds of the last event read
 
+  static constexpr int32_t ProgrammesPerPage = 8;
   // Reloads the programmes of a channel from the current network time on,
   // at most `count` (and at most 1000) of them.
   void GetEventInfoByCount(Structures::VirtualChannel* channel, int32_t count, int32_t tunerId = 0,
                            int32_t medium = 0);
+  // Reads the next page of eight programmes after the last one read.
+  void GetEventInfoByPage(Structures::VirtualChannel* channel, int32_t tunerId = 0, int32_t medium = 0);
   int32_t GetNumEvents() const { return NumEvents; }
   int32_t GetCurrentEventSet() const { return CurrentEventSet; }
 };
@@ -97,7 +106,7 @@ class DB_EPGThemeInfo : public XObject {
   DB_EPGThemeInfo(XObject* link, XHandle argument) : XObject(link, argument) {}
   bool Complete = false;  // at most 8 programmes exist
   Ew::Ref<DB_EPGThemeData> Events[Capacity];
-  int32_t NumEvents = 0;
+  int32_t NumEvents = 0;  // programme ids of the theme
   int32_t TunerId = 0;
   Ew::Ref<Structures::LocalTime> From;
   Ew::String Theme;
@@ -108,7 +117,12 @@ class DB_EPGThemeInfo : public XObject {
   // Reloads the ids of the theme's programmes from `From` on and reads the
   // first eight; channel names come from the device interface when given.
   void GetEventInfoByCount(Wrapper* device = nullptr);
+  // Reads the programmes of the next page of ids (`Loaded` counts the pages).
+  void GetEventInfoByPage(Wrapper* device = nullptr);
   int32_t GetNumEvents() const { return NumEvents; }
+
+ private:
+  void ReadPrograms(Wrapper* device, int32_t first, int32_t count, bool withNumbers);
 };
 
 class TimeshiftStatus : public XObject {

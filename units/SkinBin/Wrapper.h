@@ -10,6 +10,7 @@
 #include "units/SkinBin/ListRecords.h"
 #include "units/SkinBin/NetworkSetup.h"
 #include "units/SkinBin/OptionDatabase.h"
+#include "units/SkinBin/RatingRegion.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/Setup3D.h"
 #include "units/Resources/Bitmap.h"
@@ -188,7 +189,8 @@ class Wrapper : public ::Wrapper::Wrapper {
   void RegisterTableChangeNotify(XString key, bool on);
   // At most 127 characters; empty when the key holds nothing.
   XString GetStringFromRegisterTable(XString key);
-  void PutStringToRegisterTable(XString key, XString value);
+  // The register table's status of the write.
+  int32_t PutStringToRegisterTable(XString key, XString value);
   // 0 English, 1 Spanish, 2 French.
   void SetMenuLanguage(int32_t language);
   int32_t GetMenuLanguage();
@@ -668,6 +670,154 @@ class Wrapper : public ::Wrapper::Wrapper {
           AutoInputAUX = 0, Navigation = 0, TV_Auto_PowerOn = 0, TV_Auto_PowerOff = 0, ThreeD_DisplayInfo = 0,
           ThreeDAutoStart = 0, ThreeDStartMessage = 0, ThreeDLock = 0, ThreeDTimerLock = 0, ThreeDDepth = 0;
   // ---- end of the picture, sound and preference settings.
+  // ---- Television operations: captions and audio tracks
+  // (WrapperCaptions.cpp), ratings, locks and PINs (WrapperRatings.cpp),
+  // time, language and guide-service settings (WrapperSettings.cpp),
+  // recording, playback, time-shift and USB (WrapperRecording.cpp), schedule
+  // rows (WrapperSchedule.cpp), guide queries (WrapperGuide.cpp) and the scan
+  // options.
+  // Caption choices: 0 captions on when muted; 1-4 basic services 0-3; from
+  // 5 (digital choice only) advanced service choice - 5.
+  ClosedCaptionService* GetCaptionService() { return GetCaptionService(Window); }
+  void SetCaptionService(ClosedCaptionService* service);
+  int32_t GetBasicCaptionService();
+  void SetBasicCaptionService(int32_t index);
+  int32_t GetAdvanceCaptionService();
+  void SetAdvanceCaptionService(int32_t index);
+  int32_t OnGetCCKey();
+  void OnSetCCKey(int32_t choice);
+  int32_t OnGetCCKeyDigital();
+  void OnSetCCKeyDigital(int32_t choice);
+  int32_t OnGetMTSKey();
+  void OnSetMTSKey(int32_t mode);
+  int32_t OnGetMTSKeyDigital();
+  void OnSetMTSKeyDigital(int32_t index);
+  XString GetCurrentAudioService();
+  // The audio-track key: the next digital audio service, or the next of
+  // Mono, Stereo and SAP on an analog channel.
+  void AutoAudioSwitch();
+  XString GetAutoAudioName();
+
+  int32_t OnGetEnableRatingBlock();
+  void OnSetEnableRatingBlock(int32_t value);
+  // Programmes without a rating are blocked.
+  bool GetNoneRating();
+  void SetNoneRating(bool block);
+  void ResetChannelLocks();
+  // A parental or 3D PIN is stored (as its hash).
+  bool IsPinExisting();
+  bool Is3DPinExisting();
+  int32_t OnGetLorvex();
+  void OnSetLorvex(int32_t value);
+  Structures::EventInfo* GetCurrentRatingInfo();
+
+  // "E" + "DT"/"ST" ...; null outside the nine zones.
+  XString GetTimeZoneAbbrev();
+  XString LanguageFromXPM(XString code);
+  static XString GetFullLangName(XString code);
+  // SetCountry returns the register table's result of the last write, 0 when
+  // nothing was written.
+  int32_t SetCountry(int32_t country);
+  void OnSetCountry(int32_t country) { SetCountry(country); }
+  // The on-timer's start in minutes from now; 10 when it is off or out of range.
+  int32_t OnGetOnTimerTime();
+  void OnSetOnTimerTime(int32_t minutes);
+  int32_t OnGetEPGSelection();
+  void OnSetEPGSelection(int32_t selection);
+  XString GetCountryLineup();
+  void SetCountryLineup(XString country, XString lineup);
+  // 0 when the guide-data service accepts the account.
+  int32_t SetUsernamePassword(XString user, XString password);
+  int32_t OnGetIsEPGZIPCodeSetup();
+  void OnSetIsEPGZIPCodeSetup(int32_t value);
+  int32_t OnGetIsEPGAccountSetup();
+  void OnSetIsEPGAccountSetup(int32_t value);
+  int32_t OnGetEPGDataService();
+  void OnSetEPGDataService(int32_t value);
+  int32_t OnGetEPGTuningMode();
+  void OnSetEPGTuningMode(int32_t value);
+  int32_t OnGetEPGMedium();
+  void OnSetEPGMedium(int32_t value);
+  int32_t OnGetEPGCountry();
+  void OnSetEPGCountry(int32_t value);
+
+  int32_t RecordPlaybackPlay(XString path, int32_t value1, int32_t value2, int32_t value3);
+  int32_t RecordPlaybackPause();
+  int32_t RecordPlaybackFastForward();
+  int32_t RecordPlaybackFastBackward();
+  int32_t RecordPlaybackStop(bool flag);
+  // Kinds 1, 2, 3: 30, 60, 120 seconds; any other 20.
+  int32_t RecordPlaybackSkipForward(int32_t kind);
+  int32_t RecordPlaybackSkipBackward(int32_t kind);
+  int32_t ChangeProgramTitle(XString path, int32_t record, XString title);
+  int32_t DB_DeleteRecordPlayback(XString path, int32_t value);
+  int32_t OnGetForwardSkipTime();
+  void OnSetForwardSkipTime(int32_t choice);
+  int32_t OnGetBackwardSkipTime();
+  void OnSetBackwardSkipTime(int32_t choice);
+  int32_t StartRecord(int32_t tuner, Structures::VirtualChannel* channel);
+  void StopRecord(int32_t tuner);
+  int32_t SetSourceRecord(int32_t value);
+  int32_t CancelTimerRecord(int32_t id);
+  int32_t SetTimerRecordValid(int32_t tuner, bool flag, int32_t timerId, int32_t startEarly);
+  int32_t DB_DeleteScheduledRecord(int32_t id);
+  int32_t DB_DeleteRecordedShow(int32_t id);
+  int32_t GetActiveTimer(int32_t index);
+  int32_t SetActiveTimer(int32_t index, int32_t timerId);
+  int32_t SetWakeState(int32_t id, bool flag);
+  int32_t EnablePowerOffInRecording();
+  bool OnGetTuner1RecordAll();
+  void OnSetTuner1RecordAll(bool value);
+  bool OnGetTuner2RecordAll();
+  void OnSetTuner2RecordAll(bool value);
+  int32_t StartTimeshift();
+  int32_t StopTimeshift();
+  // Actions 0-7 of the time-shift bar.
+  int32_t TimeshiftKeyProc(int32_t action);
+  int32_t OnGetTimeshiftDuration();
+  void OnSetTimeshiftDuration(int32_t value);
+  bool IsUSBDiskMounted();
+  int32_t USBDiskFormat();
+  int32_t USBSpeedCheck();
+  int32_t AbortUSBSpeedCheck();
+  bool GetUSBPopupMsgEnabled();
+  // Deletes a file of the mounted USB disk ("file://" may lead the path); -1
+  // for an empty path or one that leaves the disk.
+  int32_t DeleteFile(XString path);
+  // Unit in the top two bits (0 bytes, 1 KiB, 2 MiB), amount in the low 30;
+  // 0 for an empty path and -1 (unit 3) when the size cannot be read.
+  int32_t GetFileSize(XString path);
+  int32_t PowerKeyControl(bool enabled);
+  int32_t OnGetUSBSDAutoStart();
+  void OnSetUSBSDAutoStart(int32_t value);
+
+  // 1 for a null timer, else the database's status.
+  int32_t DB_InsertScheduledData(Structures::TimerData* timer, XString title, XString description);
+  int32_t DB_UpdateScheduledData(Structures::TimerData* old, Structures::TimerData* fresh);
+  int32_t DB_CheckInTimerId(int32_t id);
+  int32_t DB_CheckOutTimerId(int32_t id);
+  int32_t GetScheduleIdByTimerId(int32_t timerId);
+  void CancelOnTimer(bool flag);
+
+  // Null when the guide has no programme.
+  Structures::EventInfo* DB_GetCurrentProgramInfo();
+  Structures::EventInfo* DB_GetNextProgramInfo(Structures::EventInfo* event);
+  Structures::EventInfo* GetEventInfoByTime(Structures::LocalTime* time);
+
+  int32_t OnGetAddDigital();
+  void OnSetAddDigital(int32_t value);
+  int32_t OnGetAddAnalog();
+  void OnSetAddAnalog(int32_t value);
+  int32_t OnGetAdditiveScan();
+  void OnSetAdditiveScan(int32_t value);
+
+  int32_t CCKey = 0, CCKeyDigital = 0, MTSKey = 0, MTSKeyDigital = 0, EnableRatingBlock = 0, Lorvex = 0,
+          OnTimerTime = 0, EPGSelection = 0, IsEPGZIPCodeSetup = 0, IsEPGAccountSetup = 0, EPGDataService = 0,
+          EPGTuningMode = 0, EPGMedium = 0, EPGCountry = 0, ForwardSkipTime = 0, BackwardSkipTime = 0,
+          TimeshiftDuration = 0, USBSDAutoStart = 0, AddDigital = 0, AddAnalog = 0, AdditiveScan = 0;
+  bool Tuner1RecordAll = false, Tuner2RecordAll = false;
+  DynamicRatingData RatingRegion{this, 0};
+  // ---- end of the television operations.
 
  protected:
   // The persistent store, null before the root has linked it.

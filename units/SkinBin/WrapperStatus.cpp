@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -180,6 +181,7 @@ UsAlternateRatingInfo* Wrapper::GetCurrentChannelRatingInfo() {
     if (answer.entries) BKNI_Free(answer.entries);
     return info;
   }
+  std::printf("Num Alt Ratings = %ld\n", static_cast<long>(answer.count));
   int32_t count = answer.entries ? std::clamp<int32_t>(answer.count, 0, UsAlternateRatingInfo::Capacity) : 0;
   for (int32_t i = 0; i < count; ++i) {
     const XPM_RatingDimension& entry = answer.entries[i];

@@ -127,10 +127,11 @@ XString Wrapper::GetStringFromRegisterTable(XString key) {
   return text;
 }
 
-void Wrapper::PutStringToRegisterTable(XString key, XString value) {
+int32_t Wrapper::PutStringToRegisterTable(XString key, XString value) {
   EwTrace("%s%s%s", Text("Put String to register table "), key, value);
   RegisterText name(key), text(value);
-  TVSM_RegisterTablePutString(name.bytes, text.bytes, static_cast<int>(strnlen(text.bytes, RegisterTextSize)));
+  return TVSM_RegisterTablePutString(name.bytes, text.bytes,
+                                     static_cast<int>(strnlen(text.bytes, RegisterTextSize)));
 }
 
 void Wrapper::SetMenuLanguage(int32_t language) {

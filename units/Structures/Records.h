@@ -110,7 +110,7 @@ class EventInfo : public XObject {
   bool Flag1 = false;
   bool Flag2 = false;
   Ew::Ref<LocalTime> StartTime;
-  int32_t Duration = 0;  // minutes
+  int32_t Duration = 0;  // seconds
   Ew::String Title;
   Ew::String Description;
   int32_t RatingWord1 = 0;

@@ -391,7 +391,7 @@ TEST_F(StatusTest, GuideLoaderReadsFromNowOn) {
     EXPECT_EQ(1, list->Loaded);
     if (c.loaded == 0) continue;
     EXPECT_EQ("Football Preview", A(list->Events[0]->Title));
-    EXPECT_EQ(120, list->Events[0]->Duration);
+    EXPECT_EQ(120 * 60, list->Events[0]->Duration) << "the records hold seconds";
     EXPECT_EQ(c.lastTitle, A(list->Events[c.loaded - 1]->Title));
     EXPECT_EQ(LocalSeconds(2012, 1, 1, c.hour, 0), list->LastStart);
     EXPECT_EQ(nullptr, list->Events[c.loaded].get()) << "slots of an earlier, longer load are cleared";

@@ -28,8 +28,8 @@ TEST_F(WrapperTest, AudioGettersFallBackWhenTheMiddlewareFails) {
   // Values the middleware holds differ from every fallback.
   ASSERT_EQ(0, XPM_SetVolume(70));
   ASSERT_EQ(0, XPM_SetSpeaker(0));
-  ASSERT_EQ(0, XPM_SetPreferredAudioDecodeMode(3));
-  ASSERT_EQ(0, XPM_SetAudioDecodeMode(XPM_WINDOW(0), 2));
+  ASSERT_EQ(0, XPM_SetPreferredAudioDecodeMode(2));
+  ASSERT_EQ(0, XPM_SetAudioDecodeMode(XPM_WINDOW(0), 0));
   ASSERT_EQ(0, XPM_SetMute(8, 1));
   ASSERT_EQ(0, XPM_SetPreferredAudioLanguage("spa"));
   for (const Fallback& c : cases) {
@@ -78,13 +78,13 @@ TEST_F(WrapperTest, AnalogModeFollowsIntoTheSubWindowWhilePictureInPictureIsOn) 
   EXPECT_TRUE(CallsOf("XPM_SetAudioDecodeMode").empty());
   ASSERT_EQ(0, XPM_SetDualWindow(1));
   XPMSIM_ClearCalls();
-  wrapper->OnSetMTS(3);
-  EXPECT_EQ(3, wrapper->MTS);
-  EXPECT_EQ(std::vector<std::string>{"XPM_SetAudioDecodeMode(1, 3)"}, CallsOf("XPM_SetAudioDecodeMode"));
-  EXPECT_EQ(3, wrapper->OnGetMTS());
+  wrapper->OnSetMTS(2);
+  EXPECT_EQ(2, wrapper->MTS);
+  EXPECT_EQ(std::vector<std::string>{"XPM_SetAudioDecodeMode(1, 2)"}, CallsOf("XPM_SetAudioDecodeMode"));
+  EXPECT_EQ(2, wrapper->OnGetMTS());
   int sub = 0;
   ASSERT_EQ(0, XPM_GetAudioDecodeMode(XPM_WINDOW(1), &sub));
-  EXPECT_EQ(3, sub);
+  EXPECT_EQ(2, sub);
 }
 
 TEST_F(WrapperTest, SoundSwitchesAreStoredAsFlags) {

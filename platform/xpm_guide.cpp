@@ -1,0 +1,254 @@
+#include "platform/xpm_guide.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/bkni.h"
+#include "platform/db_records.h"
+#include "platform/xpm_lineup.h"
+#include "platform/xpm_status.h"
+
+struct XPM_EventList {
+  std::vector<XPM_EventInfo> events;
+};
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+struct GuideState {
+  bool analog = false;
+  std::string title, text;
+  int32_t duration = 0, flag = 0;
+  int32_t selection = 0;
+  std::string country = "US", system_type = "LocalBroadcast", lineup;
+  std::string pending_user, pending_password;
+  bool service_known = false;
+  std::string service_user, service_password;
+};
+
+GuideState& State() {
+  static GuideState state;
+  return state;
+}
+
+void Wipe(std::string& secret) {
+  volatile char* bytes = secret.data();
+  for (size_t i = 0; i < secret.size(); ++i) bytes[i] = 0;
+  secret.clear();
+}
+
+bool ShortText(const char* text) { return text && strnlen(text, XPM_TMS_TEXT_SIZE) < XPM_TMS_TEXT_SIZE; }
+
+char* Copy(const std::string& text) {
+  auto* bytes = static_cast<char*>(BKNI_Malloc(text.size() + 1));
+  if (bytes) std::memcpy(bytes, text.c_str(), text.size() + 1);
+  return bytes;
+}
+
+}  // namespace
+
+extern "C" {
+
+uint32_t XPM_GetCurrentNetworkTime(void) {
+  XPM_LocalTime now{};
+  if (XPM_GetLocalTime(&now) != 0) return 0;
+  std::tm tm{};
+  tm.tm_sec = now.second;
+  tm.tm_min = now.minute;
+  tm.tm_hour = now.hour;
+  tm.tm_mday = now.day;
+  tm.tm_mon = now.month;
+  tm.tm_year = now.year;
+  tm.tm_isdst = -1;
+  std::time_t seconds = std::mktime(&tm);
+  return seconds < 0 ? 0 : static_cast<uint32_t>(seconds);
+}
+
+int XPM_NetworkSeconds2LocalTime(uint32_t seconds, XPM_LocalTime* time) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_NetworkSeconds2LocalTime", "%u", seconds);
+  if (call.Injected()) return call.Done(call.Injected());
+  std::time_t value = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  if (!time || !localtime_r(&value, &tm)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *time = {tm.tm_sec, tm.tm_min, tm.tm_hour, tm.tm_mday, tm.tm_mon, tm.tm_year, tm.tm_wday, tm.tm_yday, tm.tm_isdst > 0};
+  return call.Done(0);
+}
+
+int XPM_GetCurrentEventInformation(XPM_EventInformation** info) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetCurrentEventInformation");
+  if (call.Injected()) return call.Done(call.Injected());
+  const GuideState& s = State();
+  if (!info) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *info = nullptr;
+  if (!s.analog) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+  auto* record = static_cast<XPM_EventInformation*>(BKNI_Malloc(sizeof(XPM_EventInformation)));
+  if (!record) return call.Done(XPM_ERR_BUSY);
+  *record = {};
+  // The announcement carries no terminator: only the lengths bound the texts.
+  record->title = Copy(s.title);
+  record->title_length = static_cast<uint16_t>(s.title.size());
+  record->text = Copy(s.text);
+  record->text_length = static_cast<uint16_t>(s.text.size());
+  record->number1 = 0x20000000;
+  record->number2 = 0;
+  record->duration = s.duration;
+  record->flag = s.flag;
+  *info = record;
+  call.Out("\"%s\", %d", s.title.c_str(), s.duration);
+  return call.Done(0);
+}
+
+int XPM_GetEventsByFixedCount(int32_t major, int32_t minor, uint32_t from, int32_t count, XPM_EventList** events) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetEventsByFixedCount", "%d, %d, %u, %d", major, minor, from, count);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!events || count < 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  auto* list = new XPM_EventList;
+  DB_ProgramInfo program{};
+  int64_t last = 0;
+  // The middleware carries the same guide the database keeps.
+  for (int32_t i = 0; i < count; ++i) {
+    int status = i == 0 ? DB_Get_Program_Info(major, minor, from, 0, 0, &program)
+                        : DB_Get_Program_Info_Next(major, minor, last, 0, 0, &program);
+    if (status != 0) break;
+    last = program.start_seconds;
+    XPM_EventInfo event{};
+    event.start = static_cast<uint32_t>(program.start_seconds);
+    event.duration = program.duration * 60;
+    std::snprintf(event.title, sizeof event.title, "%.*s", static_cast<int>(sizeof program.title), program.title);
+    std::snprintf(event.text, sizeof event.text, "%.*s", static_cast<int>(sizeof program.description),
+                  program.description);
+    event.flag = program.flag2;
+    list->events.push_back(event);
+  }
+  *events = list;
+  call.Out("%zu", list->events.size());
+  return call.Done(0);
+}
+
+int XPM_GetEventCount(const XPM_EventList* events, int32_t* count) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetEventCount");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!events || !count) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *count = static_cast<int32_t>(events->events.size());
+  call.Out("%d", *count);
+  return call.Done(0);
+}
+
+int XPM_GetEventInfo(const XPM_EventList* events, int32_t index, XPM_EventInfo* info) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetEventInfo", "%d", index);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!events || !info || index < 0 || index >= static_cast<int32_t>(events->events.size()))
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *info = events->events[static_cast<size_t>(index)];
+  return call.Done(0);
+}
+
+void XPM_ReleaseEvents(XPM_EventList* events) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_ReleaseEvents");
+  delete events;
+  call.Done(0);
+}
+
+int XPM_Set_EPG_Selection(int32_t selection) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Set_EPG_Selection", "%d", selection);
+  if (call.Injected()) return call.Done(call.Injected());
+  State().selection = selection;
+  return call.Done(0);
+}
+
+int XPM_Get_EPG_Selection(int32_t* selection) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Get_EPG_Selection");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!selection) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *selection = State().selection;
+  call.Out("%d", *selection);
+  return call.Done(0);
+}
+
+int XPM_Get_TMS_Lineup(int32_t kind, char* country, char* system_type, char* lineup) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Get_TMS_Lineup", "%d", kind);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (kind != 1 || !country || !system_type || !lineup) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  std::snprintf(country, XPM_TMS_TEXT_SIZE, "%s", State().country.c_str());
+  std::snprintf(system_type, XPM_TMS_TEXT_SIZE, "%s", State().system_type.c_str());
+  std::snprintf(lineup, XPM_TMS_TEXT_SIZE, "%s", State().lineup.c_str());
+  call.Out("\"%s\", \"%s\", \"%s\"", country, system_type, lineup);
+  return call.Done(0);
+}
+
+int XPM_Set_TMS_Country_SysType_Lineup(const char* country, const char* system_type, const char* lineup) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Set_TMS_Country_SysType_Lineup", "\"%.63s\", \"%.63s\", \"%.63s\"", country ? country : "",
+                    system_type ? system_type : "", lineup ? lineup : "");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ShortText(country) || !ShortText(system_type) || !ShortText(lineup)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  State().country = country;
+  State().system_type = system_type;
+  State().lineup = lineup;
+  return call.Done(0);
+}
+
+int XPM_Setup_TMS_Account(const char* user_name, const char* password) {
+  Guard guard(lineup::Lock());
+  // The password is a secret: the log names the account only.
+  lineup::Call call("XPM_Setup_TMS_Account", "\"%.63s\"", user_name ? user_name : "");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ShortText(user_name) || !ShortText(password)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Wipe(State().pending_password);
+  State().pending_user = user_name;
+  State().pending_password = password;
+  return call.Done(0);
+}
+
+int XPM_Check_TMS_Account(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Check_TMS_Account");
+  if (call.Injected()) return call.Done(call.Injected());
+  GuideState& s = State();
+  bool known = s.service_known && !s.pending_user.empty() && s.pending_user == s.service_user &&
+               s.pending_password == s.service_password;
+  if (known) XPMSIM_SetTMSAccount(s.pending_user.c_str(), s.pending_password.c_str());
+  Wipe(s.pending_password);
+  return call.Done(known ? 0 : XPM_ERR_INVALID_ARGUMENT);
+}
+
+void XPMSIM_SetAnalogEvent(const char* title, const char* text, int32_t duration, int32_t flag) {
+  Guard guard(lineup::Lock());
+  GuideState& s = State();
+  s.analog = title != nullptr;
+  s.title = title ? title : "";
+  s.text = text ? text : "";
+  s.duration = duration;
+  s.flag = flag;
+}
+
+void XPMSIM_SetTMSServiceAccount(const char* user_name, const char* password) {
+  Guard guard(lineup::Lock());
+  GuideState& s = State();
+  Wipe(s.service_password);
+  s.service_known = user_name && password;
+  s.service_user = user_name ? user_name : "";
+  s.service_password = password ? password : "";
+}
+
+void XPMSIM_ResetGuide(void) {
+  Guard guard(lineup::Lock());
+  Wipe(State().pending_password);
+  Wipe(State().service_password);
+  State() = GuideState{};
+}
+
+}  // extern "C"

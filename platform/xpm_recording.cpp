@@ -1,0 +1,721 @@
+#include "platform/xpm_recording.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/db_internal.h"
+#include "platform/db_schedule.h"
+#include "platform/paths.h"
+#include "platform/recording_internal.h"
+#include "platform/xpm_lineup.h"
+#include "platform/xpm_time.h"
+#include "platform/xpm_tvstate.h"
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+namespace fs = std::filesystem;
+
+constexpr int32_t MaxSpeed = 32;
+constexpr int32_t TimeshiftSkipMs = 30000;
+constexpr uint32_t UsbTestMs = 5000;
+
+enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Forward = 3, Backward = 4, AtEnd = 5 };
+
+struct Playback {
+  bool active = false;
+  std::string path;
+  int64_t length_ms = 0;
+  int64_t position_ms = 0;  // at `anchor`
+  uint64_t anchor = 0;
+  int32_t rate = 1;  // 0 paused
+  int32_t value2 = 0, value3 = 0;
+};
+
+struct Recorder {
+  bool active = false;
+  int32_t major = 0, minor = 0;
+  uint64_t started = 0;
+  std::string file;  // set path
+  std::string channel;
+  int64_t start_seconds = 0;
+  int32_t timer_id = -1;
+  int32_t status = 0;
+};
+
+struct Timeshift {
+  bool active = false;
+  int32_t tuner = 0;
+  uint64_t started = 0;
+  uint64_t anchor = 0;
+  int64_t delay_ms = 0;  // behind live, at `anchor`
+  int32_t rate = 1;      // 0 paused
+};
+
+struct State {
+  Playback playback;
+  Recorder recorders[2];
+  Timeshift timeshift;
+  int32_t forward_skip = 30, backward_skip = 30;
+  uint8_t record_all[2] = {0, 0};
+  uint8_t interval = 60;
+  int32_t active_timers[2] = {0, 0};
+  std::map<int32_t, int> wake;
+  int usb_test = 0;
+  uint32_t usb_test_generation = 0;
+  int formats = 0;
+  int power_key = 1;
+  int power_off = 0;
+  int source_record = 0;
+  int recordings_made = 0;
+};
+
+State& Sim() {
+  static State state;
+  return state;
+}
+
+std::string HostOf(const std::string& set_path) {
+  char host[4096];
+  return TV_MapSetPath(set_path.c_str(), host, sizeof host) == 0 ? host : "";
+}
+
+// The disk folders of the set, in name order.
+std::vector<std::string> Disks() {
+  std::vector<std::string> disks;
+  std::error_code error;
+  std::string host = HostOf("/mnt/removable");
+  if (host.empty()) return disks;
+  for (const auto& entry : fs::directory_iterator(host, error)) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_directory(error) && name.rfind("usb", 0) == 0) disks.push_back("/mnt/removable/" + name);
+  }
+  std::sort(disks.begin(), disks.end());
+  return disks;
+}
+
+// The host path of a file on a mounted disk; empty for a path that leaves
+// the disk, by ".." or by a link.
+std::string DiskFile(const char* path) {
+  if (!path || !*path) return "";
+  std::string host = HostOf(path);
+  if (host.empty()) return "";
+  std::error_code error;
+  fs::path real = fs::weakly_canonical(host, error);
+  if (error) return "";
+  for (const std::string& disk : Disks()) {
+    fs::path root = fs::weakly_canonical(HostOf(disk), error);
+    if (error) continue;
+    auto mismatch = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (mismatch.first == root.end() && real != root) return real.string();
+  }
+  return "";
+}
+
+int64_t Clamp(int64_t value, int64_t low, int64_t high) { return std::max(low, std::min(value, high)); }
+
+int64_t PlaybackPosition(const Playback& p) {
+  int64_t elapsed = static_cast<int64_t>(lineup::Now() - p.anchor);
+  return Clamp(p.position_ms + p.rate * elapsed, 0, p.length_ms);
+}
+
+void Reanchor(Playback& p) {
+  p.position_ms = PlaybackPosition(p);
+  p.anchor = lineup::Now();
+}
+
+int64_t TimeshiftBuffered(const Timeshift& t) {
+  int64_t limit = int64_t{Sim().interval} * 60 * 1000;
+  return std::min<int64_t>(static_cast<int64_t>(lineup::Now() - t.started), limit);
+}
+
+// Brings the play head up to now: playing at rate r it falls behind live by
+// (1 - r) for every millisecond; it cannot pass live nor the buffer's start.
+void Reanchor(Timeshift& t) {
+  int64_t elapsed = static_cast<int64_t>(lineup::Now() - t.anchor);
+  t.delay_ms += (1 - t.rate) * elapsed;
+  int64_t buffered = TimeshiftBuffered(t);
+  if (t.delay_ms <= 0 && t.rate != 0) {
+    t.delay_ms = 0;
+    t.rate = 1;
+  }
+  if (t.delay_ms >= buffered) {
+    t.delay_ms = buffered;
+    if (t.rate < 0) t.rate = 1;
+  }
+  t.anchor = lineup::Now();
+}
+
+int TimeshiftPlayState(const Timeshift& t) {
+  return !t.active ? Stopped : t.rate == 0 ? Paused : t.rate > 1 ? Forward : t.rate < 0 ? Backward : Playing;
+}
+
+void SetTvState(int32_t tuner) {
+  State& s = Sim();
+  int32_t state = 1;
+  if (s.recorders[tuner].active) state = 3;
+  else if (s.timeshift.active && s.timeshift.tuner == tuner && (s.timeshift.delay_ms > 0 || s.timeshift.rate == 0))
+    state = 2;
+  XPMSIM_SetTVState(tuner, state);
+}
+
+int64_t LocalSeconds() {
+  XPM_LocalTime now{};
+  if (XPM_GetLocalTime(&now) != 0) return 0;
+  std::tm tm{};
+  tm.tm_sec = now.second;
+  tm.tm_min = now.minute;
+  tm.tm_hour = now.hour;
+  tm.tm_mday = now.day;
+  tm.tm_mon = now.month;
+  tm.tm_year = now.year;
+  tm.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&tm));
+}
+
+bool ValidTuner(int32_t tuner) { return tuner == 0 || tuner == 1; }
+
+// The recording ends: its file gets the bytes of the time recorded (sparse)
+// and the show joins the recorded list of its folder.
+void FinishRecording(int32_t tuner) {
+  Recorder& r = Sim().recorders[tuner];
+  if (!r.active) return;
+  r.active = false;
+  int64_t seconds = static_cast<int64_t>(lineup::Now() - r.started) / 1000;
+  std::string host = HostOf(r.file);
+  if (!host.empty()) {
+    if (FILE* file = std::fopen(host.c_str(), "ab")) std::fclose(file);
+    if (truncate(host.c_str(), static_cast<off_t>(seconds * XPM_RECORDING_BYTES_PER_SECOND)) != 0) {
+      std::fprintf(stderr, "simulated recorder: cannot size %s\n", r.file.c_str());
+    }
+  }
+  std::string folder = r.file.substr(0, r.file.rfind('/'));
+  dbsim::AddRecording(folder.c_str(), tuner, r.major, r.minor, r.start_seconds,
+                      static_cast<int32_t>((seconds + 59) / 60), r.channel);
+  SetTvState(tuner);
+}
+
+}  // namespace
+
+namespace recording {
+
+bool PlaybackStatus(XPM_RecordPlaybackStatus* status) {
+  const Playback& p = Sim().playback;
+  if (!p.active) return false;
+  int64_t position = PlaybackPosition(p);
+  status->flag = 1;
+  status->length_ms = static_cast<int32_t>(p.length_ms);
+  status->position_ms = static_cast<int32_t>(position);
+  status->play_rate = p.rate;
+  status->play_state = position >= p.length_ms && p.rate > 0 ? AtEnd
+                       : p.rate == 0                          ? Paused
+                       : p.rate > 1                           ? Forward
+                       : p.rate < 0                           ? Backward
+                                                              : Playing;
+  return true;
+}
+
+bool TimeshiftAnswers(int tuner, int32_t answers[9]) {
+  Timeshift& t = Sim().timeshift;
+  if (!t.active || t.tuner != tuner) return false;
+  Reanchor(t);
+  int64_t buffered = TimeshiftBuffered(t);
+  answers[0] = 1;
+  answers[1] = static_cast<int32_t>((buffered - t.delay_ms) / 1000);
+  answers[2] = static_cast<int32_t>(buffered / 1000);
+  answers[3] = static_cast<int32_t>(t.delay_ms / 1000);
+  answers[4] = t.rate == 0;
+  answers[5] = Sim().interval;
+  answers[6] = 0;
+  answers[7] = TimeshiftPlayState(t);
+  answers[8] = t.rate;
+  return true;
+}
+
+std::string MountedDisk() {
+  auto disks = Disks();
+  return disks.empty() ? "" : disks.front();
+}
+
+}  // namespace recording
+
+extern "C" {
+
+int XPM_Record_Playback_Play(const char* path, int32_t resume_seconds, int32_t value2, int32_t value3) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Record_Playback_Play", "\"%s\", %d, %d, %d", path ? path : "", resume_seconds, value2,
+                    value3);
+  if (call.Injected()) return call.Done(call.Injected());
+  std::string host = DiskFile(path);
+  struct stat info {};
+  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return call.Done(XPM_ERR_NO_SUCH_FILE);
+  Playback& p = Sim().playback;
+  p = Playback{};
+  p.active = true;
+  p.path = path;
+  p.length_ms = static_cast<int64_t>(info.st_size) * 1000 / XPM_RECORDING_BYTES_PER_SECOND;
+  p.position_ms = Clamp(int64_t{resume_seconds} * 1000, 0, p.length_ms);
+  p.anchor = lineup::Now();
+  p.value2 = value2;
+  p.value3 = value3;
+  return call.Done(0);
+}
+
+int XPM_Record_Playback_Pause(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Record_Playback_Pause");
+  if (call.Injected()) return call.Done(call.Injected());
+  Playback& p = Sim().playback;
+  if (!p.active) return call.Done(XPM_ERR_NOT_RUNNING);
+  Reanchor(p);
+  p.rate = p.rate == 0 ? 1 : 0;
+  return call.Done(0);
+}
+
+static int ChangeSpeed(const char* function, int32_t sign) {
+  Guard guard(lineup::Lock());
+  lineup::Call call(function);
+  if (call.Injected()) return call.Done(call.Injected());
+  Playback& p = Sim().playback;
+  if (!p.active) return call.Done(XPM_ERR_NOT_RUNNING);
+  Reanchor(p);
+  bool same_way = p.rate * sign > 1;
+  p.rate = same_way ? sign * std::min(std::abs(p.rate) * 2, MaxSpeed) : sign * 2;
+  call.Out("%d", p.rate);
+  return call.Done(0);
+}
+
+int XPM_Record_Playback_Fast_Forward(void) { return ChangeSpeed("XPM_Record_Playback_Fast_Forward", 1); }
+int XPM_Record_Playback_Fast_Backward(void) { return ChangeSpeed("XPM_Record_Playback_Fast_Backward", -1); }
+
+int XPM_Record_Playback_Stop(int8_t keep_position) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Record_Playback_Stop", "%d", keep_position);
+  if (call.Injected()) return call.Done(call.Injected());
+  Playback& p = Sim().playback;
+  if (!p.active) return call.Done(XPM_ERR_NOT_RUNNING);
+  p.active = false;
+  return call.Done(0);
+}
+
+static int Skip(const char* function, int32_t seconds, int32_t sign) {
+  Guard guard(lineup::Lock());
+  lineup::Call call(function, "%d", seconds);
+  if (call.Injected()) return call.Done(call.Injected());
+  Playback& p = Sim().playback;
+  if (!p.active) return call.Done(XPM_ERR_NOT_RUNNING);
+  if (seconds <= 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Reanchor(p);
+  p.position_ms = Clamp(p.position_ms + sign * int64_t{seconds} * 1000, 0, p.length_ms);
+  return call.Done(0);
+}
+
+int XPM_Record_Playback_Skip_Forward(int32_t seconds) { return Skip("XPM_Record_Playback_Skip_Forward", seconds, 1); }
+int XPM_Record_Playback_Skip_Backward(int32_t seconds) {
+  return Skip("XPM_Record_Playback_Skip_Backward", seconds, -1);
+}
+
+int XPM_Record_Playback_Update_TitleName(const char* path, int32_t record_id, const char* title) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Record_Playback_Update_TitleName", "\"%s\", %d, \"%.63s\"", path ? path : "", record_id,
+                    title ? title : "");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!path || !title || strnlen(title, 64) > 63) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  return call.Done(dbsim::RenameRecording(record_id, path, title) ? 0 : XPM_ERR_NO_SUCH_FILE);
+}
+
+int XPM_Delete_Recorded_Show_with_Path(const char* path, int32_t record_id) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Delete_Recorded_Show_with_Path", "\"%s\", %d", path ? path : "", record_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!path) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  return call.Done(dbsim::DeleteRecording(record_id, path) ? 0 : XPM_ERR_NO_SUCH_FILE);
+}
+
+int XPM_Delete_Recorded_Show(int32_t record_id) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Delete_Recorded_Show", "%d", record_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  return call.Done(dbsim::DeleteRecording(record_id, nullptr) ? 0 : XPM_ERR_NO_SUCH_FILE);
+}
+
+int XPM_Delete_Scheduled_Show(int32_t schedule_key) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Delete_Scheduled_Show", "%d", schedule_key);
+  if (call.Injected()) return call.Done(call.Injected());
+  return call.Done(dbsim::DeleteSchedule(schedule_key) ? 0 : XPM_ERR_INVALID_ARGUMENT);
+}
+
+static int SetSkip(const char* function, int32_t seconds, int32_t State::*field) {
+  Guard guard(lineup::Lock());
+  lineup::Call call(function, "%d", seconds);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (seconds <= 0 || seconds > 600) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Sim().*field = seconds;
+  return call.Done(0);
+}
+
+static int GetSkip(const char* function, int32_t* seconds, int32_t State::*field) {
+  Guard guard(lineup::Lock());
+  lineup::Call call(function);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!seconds) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *seconds = Sim().*field;
+  call.Out("%d", *seconds);
+  return call.Done(0);
+}
+
+int XPM_Set_Forward_Skip_Time(int32_t s) { return SetSkip("XPM_Set_Forward_Skip_Time", s, &State::forward_skip); }
+int XPM_Get_Forward_Skip_Time(int32_t* s) { return GetSkip("XPM_Get_Forward_Skip_Time", s, &State::forward_skip); }
+int XPM_Set_Backward_Skip_Time(int32_t s) { return SetSkip("XPM_Set_Backward_Skip_Time", s, &State::backward_skip); }
+int XPM_Get_Backward_Skip_Time(int32_t* s) {
+  return GetSkip("XPM_Get_Backward_Skip_Time", s, &State::backward_skip);
+}
+
+int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, int32_t reserved, int32_t tries) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_RECORDING_START_WITH_TRY", "%d, %d, %d, %d, %d", tuner, major, minor, reserved, tries);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ValidTuner(tuner)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Recorder& r = Sim().recorders[tuner];
+  if (r.active) return call.Done(XPM_ERR_BUSY);
+  const lineup::Channel* channel = lineup::State().Current().Find(major, minor);
+  if (!channel) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+  std::string disk = recording::MountedDisk();
+  if (disk.empty()) return call.Done(XPM_ERR_NO_MEDIA);
+  char name[64];
+  std::snprintf(name, sizeof name, "/RECORD/rec%d_%d.ts", tuner, ++Sim().recordings_made);
+  r = Recorder{};
+  r.active = true;
+  r.major = major;
+  r.minor = minor;
+  r.started = lineup::Now();
+  r.file = disk + name;
+  r.channel = channel->name;
+  r.start_seconds = LocalSeconds();
+  r.timer_id = -1;
+  char host[4096];
+  if (TV_PrepareSetPath(r.file.c_str(), host, sizeof host) == 0)
+    if (FILE* file = std::fopen(host, "wb")) std::fclose(file);
+  SetTvState(tuner);
+  call.Out("\"%s\"", r.file.c_str());
+  return call.Done(0);
+}
+
+int XPM_RECORDING_STOP(int32_t tuner) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_RECORDING_STOP", "%d", tuner);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ValidTuner(tuner)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (!Sim().recorders[tuner].active) return call.Done(XPM_ERR_NOT_RUNNING);
+  FinishRecording(tuner);
+  return call.Done(0);
+}
+
+int XPM_Update_Scheduled_Show_Status(int32_t tuner, int32_t status) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Update_Scheduled_Show_Status", "%d, %d", tuner, status);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ValidTuner(tuner)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Sim().recorders[tuner].status = status;
+  return call.Done(0);
+}
+
+int XPM_CheckIn_TimerId(int32_t tuner) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_CheckIn_TimerId", "%d", tuner);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ValidTuner(tuner)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  int32_t& id = Sim().recorders[tuner].timer_id;
+  if (id >= 0) DB_CheckIn_Timer(id);
+  id = -1;
+  return call.Done(0);
+}
+
+int xpm_setsource_record(int32_t reserved, int32_t value) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("xpm_setsource_record", "%d, %d", reserved, value);
+  if (call.Injected()) return call.Done(call.Injected());
+  Sim().source_record = value;
+  return call.Done(0);
+}
+
+int XPM_CancelTimerRecord(int32_t timer_id) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_CancelTimerRecord", "%d", timer_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  for (int32_t tuner = 0; tuner < 2; ++tuner)
+    if (Sim().recorders[tuner].active && Sim().recorders[tuner].timer_id == timer_id) {
+      FinishRecording(tuner);
+      return call.Done(0);
+    }
+  return call.Done(XPM_ERR_NOT_RUNNING);
+}
+
+int XPM_Set_Timer_Record_Valid(int32_t valid, int32_t tuner, int32_t timer_id, int32_t start_early) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Set_Timer_Record_Valid", "%d, %d, %d, %d", valid, tuner, timer_id, start_early);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ValidTuner(tuner) || timer_id < 0 || timer_id >= 32) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Sim().recorders[tuner].timer_id = valid ? timer_id : -1;
+  return call.Done(0);
+}
+
+int XPM_GetActiveTimer(int32_t index, int32_t* timer_id) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetActiveTimer", "%d", index);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!timer_id || !ValidTuner(index)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *timer_id = Sim().active_timers[index];
+  call.Out("%d", *timer_id);
+  return call.Done(0);
+}
+
+int XPM_SetActiveTimer(int32_t index, int32_t timer_id) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetActiveTimer", "%d, %d", index, timer_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ValidTuner(index)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Sim().active_timers[index] = timer_id;
+  return call.Done(0);
+}
+
+int XPM_SetWakeState(int32_t timer_id, int8_t wake) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetWakeState", "%d, %d", timer_id, wake);
+  if (call.Injected()) return call.Done(call.Injected());
+  Sim().wake[timer_id] = wake;
+  return call.Done(0);
+}
+
+int XPM_EnablePowerOff(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_EnablePowerOff");
+  if (call.Injected()) return call.Done(call.Injected());
+  Sim().power_off = 1;
+  return call.Done(0);
+}
+
+int XPM_Get_Record_All(int32_t tuner, uint8_t* on) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Get_Record_All", "%d", tuner);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!on || !ValidTuner(tuner)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *on = Sim().record_all[tuner];
+  call.Out("%d", *on);
+  return call.Done(0);
+}
+
+int XPM_Set_Record_All(int32_t tuner, int32_t on) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Set_Record_All", "%d, %d", tuner, on);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ValidTuner(tuner)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Sim().record_all[tuner] = on != 0;
+  return call.Done(0);
+}
+
+int XPM_TIMESHIFT_START_USER(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_TIMESHIFT_START_USER");
+  if (call.Injected()) return call.Done(call.Injected());
+  Timeshift& t = Sim().timeshift;
+  if (t.active) return call.Done(XPM_ERR_BUSY);
+  if (recording::MountedDisk().empty()) return call.Done(XPM_ERR_NO_MEDIA);
+  if (!lineup::State().IsTuner(0)) return call.Done(XPM_ERR_NOT_A_TUNER);
+  t = Timeshift{};
+  t.active = true;
+  t.started = t.anchor = lineup::Now();
+  SetTvState(t.tuner);
+  return call.Done(0);
+}
+
+int XPM_TIMESHIFT_STOP_USER(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_TIMESHIFT_STOP_USER");
+  if (call.Injected()) return call.Done(call.Injected());
+  Timeshift& t = Sim().timeshift;
+  if (!t.active) return call.Done(XPM_ERR_NOT_RUNNING);
+  t.active = false;
+  SetTvState(t.tuner);
+  return call.Done(0);
+}
+
+int XPM_Get_Timeshift_Interval(uint8_t* minutes) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Get_Timeshift_Interval");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!minutes) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *minutes = Sim().interval;
+  call.Out("%d", *minutes);
+  return call.Done(0);
+}
+
+int XPM_Set_Timeshift_Interval(uint8_t minutes) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Set_Timeshift_Interval", "%d", minutes);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (minutes == 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Sim().interval = minutes;
+  return call.Done(0);
+}
+
+int Timeshift_KeyProc(int32_t code) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("Timeshift_KeyProc", "0x%x", static_cast<unsigned>(code));
+  if (call.Injected()) return call.Done(call.Injected());
+  Timeshift& t = Sim().timeshift;
+  if (code == 0x73) {
+    if (!t.active) return call.Done(XPM_ERR_NOT_RUNNING);
+    t.active = false;
+    SetTvState(t.tuner);
+    return call.Done(0);
+  }
+  // A pause from live starts the buffer, as the time-shift key does on the set.
+  if (!t.active && code == 0x68) {
+    if (recording::MountedDisk().empty()) return call.Done(XPM_ERR_NO_MEDIA);
+    t = Timeshift{};
+    t.active = true;
+    t.started = t.anchor = lineup::Now();
+  }
+  if (!t.active) return call.Done(XPM_ERR_NOT_RUNNING);
+  Reanchor(t);
+  switch (code) {
+    case 0x66: t.rate = 1; break;
+    case 0x68: t.rate = t.rate == 0 ? 1 : 0; break;
+    case 0x6E: t.rate = t.rate > 1 ? std::min(t.rate * 2, MaxSpeed) : 2; break;
+    case 0x6D: t.rate = t.rate < 0 ? std::max(t.rate * 2, -MaxSpeed) : -2; break;
+    case 0x6C: t.delay_ms = std::max<int64_t>(t.delay_ms - TimeshiftSkipMs, 0); break;
+    case 0x6B: t.delay_ms = std::min<int64_t>(t.delay_ms + TimeshiftSkipMs, TimeshiftBuffered(t)); break;
+    case 0x72:
+      t.delay_ms = 0;
+      t.rate = 1;
+      break;
+    default: return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  }
+  SetTvState(t.tuner);
+  return call.Done(0);
+}
+
+int XPM_Get_USB_MountPoint(uint8_t* mounted, char* mount_point) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Get_USB_MountPoint");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!mounted || !mount_point) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  std::string disk = recording::MountedDisk();
+  *mounted = !disk.empty();
+  std::snprintf(mount_point, XPM_USB_TEXT_SIZE, "%s", disk.c_str());
+  call.Out("%d, \"%s\"", *mounted, mount_point);
+  return call.Done(0);
+}
+
+int XPM_USB_Format_Start(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_USB_Format_Start");
+  if (call.Injected()) return call.Done(call.Injected());
+  std::string disk = recording::MountedDisk();
+  if (disk.empty()) return call.Done(XPM_ERR_NO_MEDIA);
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(HostOf(disk), error)) fs::remove_all(entry.path(), error);
+  ++Sim().formats;
+  return call.Done(0);
+}
+
+int XPM_USB_Test(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_USB_Test");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (recording::MountedDisk().empty()) return call.Done(XPM_ERR_NO_MEDIA);
+  if (Sim().usb_test == 1) return call.Done(XPM_ERR_BUSY);
+  Sim().usb_test = 1;
+  uint32_t generation = ++Sim().usb_test_generation;
+  lineup::After(UsbTestMs, [generation] {
+    if (Sim().usb_test == 1 && Sim().usb_test_generation == generation) Sim().usb_test = 2;
+  });
+  return call.Done(0);
+}
+
+int XPM_USB_Test_Abort(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_USB_Test_Abort");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (Sim().usb_test != 1) return call.Done(XPM_ERR_NOT_RUNNING);
+  Sim().usb_test = 0;
+  return call.Done(0);
+}
+
+int XPM_GetUSBPopupMsgEnabled(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetUSBPopupMsgEnabled");
+  if (call.Injected()) return call.Done(0);
+  return call.Done(TVCTL_HasRequest("XPM_EnableUSBPopupMsg") ? 1 : 0);
+}
+
+int XPM_Delete_File(const char* path) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Delete_File", "\"%s\"", path ? path : "");
+  if (call.Injected()) return call.Done(call.Injected());
+  std::string host = DiskFile(path);
+  std::error_code error;
+  if (host.empty() || !fs::is_regular_file(fs::symlink_status(host, error))) return call.Done(XPM_ERR_NO_SUCH_FILE);
+  return call.Done(fs::remove(host, error) ? 0 : XPM_ERR_NO_SUCH_FILE);
+}
+
+int XPM_Get_File_Size(const char* path, uint64_t* size) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Get_File_Size", "\"%s\"", path ? path : "");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!size || !path) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  std::string host = HostOf(path);
+  struct stat info {};
+  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return call.Done(XPM_ERR_NO_SUCH_FILE);
+  *size = static_cast<uint64_t>(info.st_size);
+  call.Out("%llu", static_cast<unsigned long long>(*size));
+  return call.Done(0);
+}
+
+int XPM_PowerKeyCtrl(int8_t enabled) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_PowerKeyCtrl", "%d", enabled);
+  if (call.Injected()) return call.Done(call.Injected());
+  Sim().power_key = enabled != 0;
+  return call.Done(0);
+}
+
+void XPMSIM_ResetRecording(void) {
+  Guard guard(lineup::Lock());
+  Sim() = State{};
+}
+
+XPMSIM_RecorderState XPMSIM_GetRecorder(void) {
+  Guard guard(lineup::Lock());
+  const State& s = Sim();
+  XPMSIM_RecorderState out{};
+  out.recording[0] = s.recorders[0].active;
+  out.recording[1] = s.recorders[1].active;
+  out.playing = s.playback.active;
+  out.timeshift = s.timeshift.active;
+  out.usb_test = s.usb_test;
+  out.formats = s.formats;
+  out.power_key_enabled = s.power_key;
+  out.power_off_enabled = s.power_off;
+  out.source_record = s.source_record;
+  out.record_status[0] = s.recorders[0].status;
+  out.record_status[1] = s.recorders[1].status;
+  return out;
+}
+
+}  // extern "C"

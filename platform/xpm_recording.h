@@ -1,0 +1,99 @@
+// Television middleware: playback of recorded shows, recording on the two
+// tuners, the time-shift buffer, the USB disk's files, the skip times and
+// the recording switches. Positions advance on the middleware's clock. A
+// recording file holds XPM_RECORDING_BYTES_PER_SECOND bytes per second of
+// the show. Every call returns 0 for success, a non-zero status otherwise.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define XPM_RECORDING_BYTES_PER_SECOND 1000
+#define XPM_ERR_NO_MEDIA 21      // no USB disk mounted
+#define XPM_ERR_NO_SUCH_FILE 22  // or a path outside the disk
+#define XPM_ERR_NOT_RUNNING 23
+
+// Playback of a recording file (a set path): play from `resume_seconds`; the
+// other two values are kept. Pause toggles; fast forward and backward double
+// their speed up to 32; skips move the position. States in the status: 0
+// stopped, 1 playing, 2 paused, 3 fast forward, 4 fast backward, 5 at the end.
+int XPM_Record_Playback_Play(const char* path, int32_t resume_seconds, int32_t value2, int32_t value3);
+int XPM_Record_Playback_Pause(void);
+int XPM_Record_Playback_Fast_Forward(void);
+int XPM_Record_Playback_Fast_Backward(void);
+int XPM_Record_Playback_Stop(int8_t keep_position);
+int XPM_Record_Playback_Skip_Forward(int32_t seconds);
+int XPM_Record_Playback_Skip_Backward(int32_t seconds);
+// Renames recording `record_id` of the folder `path` (title at most 63 characters).
+int XPM_Record_Playback_Update_TitleName(const char* path, int32_t record_id, const char* title);
+int XPM_Delete_Recorded_Show_with_Path(const char* path, int32_t record_id);
+int XPM_Delete_Recorded_Show(int32_t record_id);
+int XPM_Delete_Scheduled_Show(int32_t schedule_key);
+int XPM_Set_Forward_Skip_Time(int32_t seconds);
+int XPM_Get_Forward_Skip_Time(int32_t* seconds);
+int XPM_Set_Backward_Skip_Time(int32_t seconds);
+int XPM_Get_Backward_Skip_Time(int32_t* seconds);
+
+// Recording: a tuner (0 or 1) records a stored channel onto the mounted disk
+// ("<disk>/RECORD"); stopping adds the show to the recorded list.
+int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, int32_t reserved, int32_t tries);
+int XPM_RECORDING_STOP(int32_t tuner);
+int XPM_Update_Scheduled_Show_Status(int32_t tuner, int32_t status);
+// Checks the timer id of the tuner's timer recording back into the database.
+int XPM_CheckIn_TimerId(int32_t tuner);
+int xpm_setsource_record(int32_t reserved, int32_t value);
+int XPM_CancelTimerRecord(int32_t timer_id);
+int XPM_Set_Timer_Record_Valid(int32_t valid, int32_t tuner, int32_t timer_id, int32_t start_early);
+int XPM_GetActiveTimer(int32_t index, int32_t* timer_id);
+int XPM_SetActiveTimer(int32_t index, int32_t timer_id);
+int XPM_SetWakeState(int32_t timer_id, int8_t wake);
+int XPM_EnablePowerOff(void);
+int XPM_Get_Record_All(int32_t tuner, uint8_t* on);
+int XPM_Set_Record_All(int32_t tuner, int32_t on);
+
+// Time-shift of the tuner in use, on the mounted disk, at most the interval
+// (minutes, 1-255) behind live.
+int XPM_TIMESHIFT_START_USER(void);
+int XPM_TIMESHIFT_STOP_USER(void);
+int XPM_Get_Timeshift_Interval(uint8_t* minutes);
+int XPM_Set_Timeshift_Interval(uint8_t minutes);
+// Key codes of the time-shift library: 0x66 play, 0x68 pause, 0x6E fast
+// forward, 0x6D rewind, 0x6C skip 30 s forward, 0x6B skip 30 s back, 0x72
+// back to live, 0x73 stop. Another code is refused.
+int Timeshift_KeyProc(int32_t code);
+
+// USB disk: a folder "/mnt/removable/usb*" of the set. The mount point is
+// written into a buffer of XPM_USB_TEXT_SIZE bytes (xpm_status.h).
+int XPM_Get_USB_MountPoint(uint8_t* mounted, char* mount_point);
+// Empties the disk; the speed test runs 5 s of the clock.
+int XPM_USB_Format_Start(void);
+int XPM_USB_Test(void);
+int XPM_USB_Test_Abort(void);
+// 1 once the start-up enabled the USB messages (XPM_EnableUSBPopupMsg).
+int XPM_GetUSBPopupMsgEnabled(void);
+// Deletes a file of the mounted disk; any other path is refused.
+int XPM_Delete_File(const char* path);
+int XPM_Get_File_Size(const char* path, uint64_t* size);
+int XPM_PowerKeyCtrl(int8_t enabled);
+
+// Control of the simulated recorder, for tests.
+void XPMSIM_ResetRecording(void);
+typedef struct {
+  int recording[2];
+  int playing;
+  int timeshift;
+  int usb_test;  // 0 idle, 1 running, 2 done
+  int formats;
+  int power_key_enabled;
+  int power_off_enabled;
+  int source_record;
+  int record_status[2];
+} XPMSIM_RecorderState;
+XPMSIM_RecorderState XPMSIM_GetRecorder(void);
+
+#ifdef __cplusplus
+}
+#endif
