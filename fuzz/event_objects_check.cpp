@@ -137,8 +137,11 @@ std::string Check(const uint8_t* data, size_t size) {
   }
   current = nullptr;
   EwReclaimMemory();
-  // The simulated set logs every request; a long run would only fill memory.
+  // The simulated set logs every request and keeps every network report to
+  // the service manager; a long run would only fill memory.
   TVCTL_ClearRequests();
+  static unsigned runs = 0;
+  if (++runs % 512 == 0) TVCTL_ResetPlatform();
   if ((cookie & 0xABCDEF00u) == 0xABCDEF00u && dispatched != 0) Break("a report with the dropped cookie bits was dispatched");
   return broken;
 }

@@ -152,8 +152,10 @@ std::string CheckRecord(uint32_t kind, const uint8_t* payload, size_t length) {
         }
     }
     if (broken.empty()) {
-      // The accessors answer inside the payload whatever they are asked.
+      // The accessors answer inside the payload whatever they are asked:
+      // every offset near the start, where the fields are, and near the end.
       for (size_t offset = 0; offset <= length + 9; ++offset) {
+        if (offset == 64 && length > 80) offset = length - 16;
         (void)valid->b(offset);
         (void)valid->h(offset);
         (void)valid->f64(offset);

@@ -172,8 +172,11 @@ std::string Check(const uint8_t* data, size_t size) {
   }
   DrainQueue();
   TakePosted();
-  // The simulated set logs every request; a long run would only fill memory.
+  // The simulated set logs every request and keeps every report to the
+  // service manager; a long run would only fill memory.
   TVCTL_ClearRequests();
+  static unsigned runs = 0;
+  if (++runs % 512 == 0) Prepare();
   return broken;
 }
 
