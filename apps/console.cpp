@@ -1,6 +1,6 @@
 #include "apps/console.h"
+#include "apps/console_input.h"
 
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -22,8 +22,6 @@ namespace {
 
 constexpr int kKeyHandledTimeoutMs = 2000;
 constexpr int kScreenshotTimeoutMs = 5000;
-constexpr long kLongestSleepMs = 600000;
-constexpr std::size_t kLongestLine = 4096;
 constexpr int kGuiStartTimeoutMs = 15000;
 
 // Completion shared by the console and the GUI thread; either may be the
@@ -80,31 +78,6 @@ class ScreenshotRequest : public GuiRequest {
   std::shared_ptr<Completion> completion_;
 };
 
-std::string trimmed(const std::string& text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
-  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
-  return text.substr(first, last - first);
-}
-
-// The argument after a command word, or "" when the line is not that command.
-bool command_argument(const std::string& line, const char* word, std::string* argument) {
-  std::string prefix = std::string(word) + " ";
-  if (line.rfind(prefix, 0) != 0) return false;
-  *argument = trimmed(line.substr(prefix.size()));
-  return true;
-}
-
-bool parse_number(const std::string& text, long low, long high, long* value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  long parsed = std::strtol(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || parsed < low || parsed > high) return false;
-  *value = parsed;
-  return true;
-}
-
 void press_and_wait(int raw_code, std::FILE* out) {
   TVCTL_PressKey(raw_code, 1, 0);
   if (!wait_for_gui(kKeyHandledTimeoutMs)) std::fprintf(out, "console: the GUI did not take the key in time\n");
@@ -146,66 +119,51 @@ bool take_screenshot(const std::string& path, std::string* error) {
 }
 
 bool console_line(const std::string& raw_line, std::FILE* out) {
-  std::string line = trimmed(raw_line);
-  if (line.empty() || line[0] == '#') return true;
-  std::string argument;
-  long number = 0;
-  bool needs_gui = line != "terminate" && line.rfind("sleep ", 0) != 0;
-  if (needs_gui && !gui_running(kGuiStartTimeoutMs)) std::fprintf(out, "console: no GUI task is running\n");
-  if (line == "terminate") {
+  ConsoleCommand command = parse_console_line(raw_line);
+  using Kind = ConsoleCommand::Kind;
+  if (command.kind == Kind::kNothing) return true;
+  if (command.kind == Kind::kTerminate) {
     std::fprintf(out, "console: terminate\n");
     std::fflush(out);
     TVCTL_ServiceManagerShutdown();
     return false;
   }
-  if (command_argument(line, "screenshot", &argument)) {
-    std::string error;
-    if (argument.empty())
-      std::fprintf(out, "console: screenshot needs a file name\n");
-    else if (take_screenshot(argument, &error))
-      std::fprintf(out, "console: screenshot written to %s\n", argument.c_str());
-    else
-      std::fprintf(out, "console: screenshot failed: %s\n", error.c_str());
-  } else if (command_argument(line, "sleep", &argument)) {
-    if (parse_number(argument, 0, kLongestSleepMs, &number))
-      std::this_thread::sleep_for(std::chrono::milliseconds(number));
-    else
-      std::fprintf(out, "console: sleep needs milliseconds from 0 to %ld\n", kLongestSleepMs);
-  } else if (command_argument(line, "key", &argument)) {
-    if (parse_number(argument, 0, 65535, &number))
-      press_and_wait(static_cast<int>(number), out);
-    else
-      std::fprintf(out, "console: key needs a raw code from 0 to 65535\n");
-  } else if (bcm_hostlink_parser_kb_Decoder(line.c_str(), 1) == 0) {
-    if (!wait_for_gui(kKeyHandledTimeoutMs)) std::fprintf(out, "console: the GUI did not take the key in time\n");
-  } else {
-    std::fprintf(out, "console: unknown key or command \"%s\"\n", line.c_str());
+  bool needs_gui = command.kind != Kind::kSleep && command.kind != Kind::kMistake;
+  if (needs_gui && !gui_running(kGuiStartTimeoutMs)) std::fprintf(out, "console: no GUI task is running\n");
+  switch (command.kind) {
+    case Kind::kScreenshot: {
+      std::string error;
+      if (take_screenshot(command.argument, &error))
+        std::fprintf(out, "console: screenshot written to %s\n", command.argument.c_str());
+      else
+        std::fprintf(out, "console: screenshot failed: %s\n", error.c_str());
+      break;
+    }
+    case Kind::kSleep:
+      std::this_thread::sleep_for(std::chrono::milliseconds(command.number));
+      break;
+    case Kind::kKey:
+      press_and_wait(static_cast<int>(command.number), out);
+      break;
+    case Kind::kKeyName:
+      if (bcm_hostlink_parser_kb_Decoder(command.argument.c_str(), 1) == 0) {
+        if (!wait_for_gui(kKeyHandledTimeoutMs)) std::fprintf(out, "console: the GUI did not take the key in time\n");
+      } else {
+        std::fprintf(out, "console: unknown key or command \"%s\"\n", command.argument.c_str());
+      }
+      break;
+    case Kind::kMistake:
+      std::fprintf(out, "console: %s\n", command.argument.c_str());
+      break;
+    default:
+      break;
   }
   std::fflush(out);
   return true;
 }
 
 void run_console(std::FILE* input, std::FILE* out) {
-  if (input == nullptr) return;
-  char buffer[512];
-  std::string line;
-  while (std::fgets(buffer, sizeof buffer, input) != nullptr) {
-    line += buffer;
-    // A line longer than the buffer arrives in pieces; no command is that long.
-    if (line.size() > kLongestLine) {
-      std::fprintf(out, "console: line too long, skipped\n");
-      int c;
-      if (line.back() != '\n')
-        while ((c = std::fgetc(input)) != EOF && c != '\n') {
-        }
-      line.clear();
-      continue;
-    }
-    if (line.back() != '\n' && !std::feof(input)) continue;
-    if (!console_line(line, out)) return;
-    line.clear();
-  }
-  if (!line.empty()) console_line(line, out);
+  read_console_lines(input, out, [out](const std::string& line) { return console_line(line, out); });
 }
 
 bool start_console() {

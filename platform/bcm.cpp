@@ -76,27 +76,40 @@ int bcm_hostlink_parser_kb_Decoder(const char* name, int value) {
 int bcm_hostlink_parser_read_stream(FILE* input) {
   if (input == nullptr) return 0;
   int pressed = 0;
-  char line[64];
-  while (std::fgets(line, sizeof line, input) != nullptr) {
-    std::size_t length = std::strlen(line);
-    // A line longer than the buffer is no key name: skip the rest of it.
-    bool cut = length == sizeof line - 1 && line[length - 1] != '\n';
-    if (cut) {
-      int c;
-      while ((c = std::fgetc(input)) != EOF && c != '\n') {
-      }
+  // Byte by byte (the stream buffers), so that a zero byte cannot hide the
+  // rest of a line and let its tail pass for a line of its own.
+  constexpr std::size_t kLongestLine = 62;
+  std::string line;
+  bool too_long = false;
+  auto finish = [&]() {
+    if (too_long) {
       std::fprintf(stderr, "hostlink: line too long, skipped\n");
-      continue;
+    } else {
+      std::size_t first = 0;
+      std::size_t last = line.size();
+      while (first < last && std::isspace(static_cast<unsigned char>(line[first]))) ++first;
+      while (last > first && std::isspace(static_cast<unsigned char>(line[last - 1]))) --last;
+      std::string name = line.substr(first, last - first);
+      if (!name.empty() && name[0] != '#') {
+        if (name.find('\0') == std::string::npos && bcm_hostlink_parser_kb_Decoder(name.c_str(), 1) == 0)
+          ++pressed;
+        else
+          std::fprintf(stderr, "hostlink: unknown key \"%s\"\n", name.c_str());
+      }
     }
-    while (length > 0 && std::isspace(static_cast<unsigned char>(line[length - 1]))) line[--length] = '\0';
-    char* name = line;
-    while (*name != '\0' && std::isspace(static_cast<unsigned char>(*name))) ++name;
-    if (*name == '\0' || *name == '#') continue;
-    if (bcm_hostlink_parser_kb_Decoder(name, 1) == 0)
-      ++pressed;
+    line.clear();
+    too_long = false;
+  };
+  int c;
+  while ((c = std::fgetc(input)) != EOF) {
+    if (c == '\n')
+      finish();
+    else if (line.size() < kLongestLine)
+      line.push_back(static_cast<char>(c));
     else
-      std::fprintf(stderr, "hostlink: unknown key \"%s\"\n", name);
+      too_long = true;
   }
+  if (!line.empty() || too_long) finish();
   return pressed;
 }
 

@@ -12,6 +12,9 @@
 namespace {
 
 int32_t numReadByte = 0;
+// One buffer for every read, as its callers all run on the GUI thread: a
+// fresh 256 KB block for each small file costs more than the reading.
+unsigned char buffer[READER_BUFFER_SIZE + 1];
 
 FILE* OpenSetFile(const char* path, const char* mode) {
   char hostPath[PATH_MAX];
@@ -26,11 +29,10 @@ extern "C" {
 XString LoadStringFromFile(const char* path) {
   FILE* file = OpenSetFile(path, "r");
   if (!file) return nullptr;
-  std::vector<char> buffer(READER_BUFFER_SIZE + 1, '\0');
-  size_t got = fread(buffer.data(), 1, READER_BUFFER_SIZE, file);
+  size_t got = fread(buffer, 1, READER_BUFFER_SIZE, file);
   fclose(file);
   buffer[got] = '\0';
-  return EwNewStringAnsi(buffer.data());
+  return EwNewStringAnsi(reinterpret_cast<const char*>(buffer));
 }
 
 int32_t GetFileLength(const char* path) {
@@ -49,11 +51,10 @@ XString ReadFromFile(const char* path, int32_t offset, int32_t count, int32_t mo
     numReadByte = 0;
     return nullptr;
   }
-  std::vector<uint8_t> buffer(READER_BUFFER_SIZE + 1, 0);
   size_t wanted = count <= 0 ? 0 : static_cast<size_t>(count);
   if (wanted > static_cast<size_t>(READER_BUFFER_SIZE)) wanted = READER_BUFFER_SIZE;
   size_t got = 0;
-  if (offset >= 0 && wanted > 0 && fseek(file, offset, SEEK_SET) == 0) got = fread(buffer.data(), 1, wanted, file);
+  if (offset >= 0 && wanted > 0 && fseek(file, offset, SEEK_SET) == 0) got = fread(buffer, 1, wanted, file);
   fclose(file);
   numReadByte = static_cast<int32_t>(got);
 

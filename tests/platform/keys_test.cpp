@@ -2,6 +2,7 @@
 #include <stdio.h>
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/bcm.h"
@@ -43,6 +44,19 @@ TEST_F(HostLinkTest, OverlongLineIsSkippedWhole) {
   fclose(input);
   REMOTE_SetKeyListener(nullptr, nullptr);
   EXPECT_EQ(keys, (std::vector<Key>{{20, 1}}));
+}
+
+TEST_F(HostLinkTest, ZeroByteNeitherHidesNorSplitsALine) {
+  keys.clear();
+  REMOTE_SetKeyListener(collect, nullptr);
+  // The tail of a long line behind a zero byte once passed for a line of its own.
+  using namespace std::string_literals;
+  std::string script = "a\0"s + std::string(61, 'x') + "power\nok\0\nu\n"s;
+  FILE* input = fmemopen(script.data(), script.size(), "r");
+  EXPECT_EQ(bcm_hostlink_parser_read_stream(input), 1);
+  fclose(input);
+  REMOTE_SetKeyListener(nullptr, nullptr);
+  EXPECT_EQ(keys, (std::vector<Key>{{32, 1}}));
 }
 
 }  // namespace

@@ -296,8 +296,10 @@ class Compiler {
   void Draw(Painter& painter, const std::vector<std::pair<std::string, std::vector<std::string>>>& commands,
             const Context& context, const std::vector<std::string>& args, int depth) {
     if (depth > 8) Fail("template", "nested too deeply");
-    for (const auto& [where, raw] : commands) {
-      std::vector<std::string> t = raw;
+    for (const auto& command : commands) {
+      // A named copy: lambdas below capture it, which clang 14 refuses for a binding.
+      const std::string& where = command.first;
+      std::vector<std::string> t = command.second;
       for (auto& token : t)
         for (size_t k = args.size(); k-- > 0;) {
           std::string key = "$" + std::to_string(k + 1);

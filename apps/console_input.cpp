@@ -1,0 +1,107 @@
+#include "apps/console_input.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace shell {
+namespace {
+
+std::string trimmed(const std::string& text) {
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) --last;
+  return text.substr(first, last - first);
+}
+
+// The argument after a command word (the word alone has an empty one);
+// false when the line is not that command.
+bool command_argument(const std::string& line, const char* word, std::string* argument) {
+  std::string prefix = std::string(word) + " ";
+  if (line == word) {
+    argument->clear();
+    return true;
+  }
+  if (line.rfind(prefix, 0) != 0) return false;
+  *argument = trimmed(line.substr(prefix.size()));
+  return true;
+}
+
+bool parse_number(const std::string& text, long low, long high, long* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long parsed = std::strtol(text.c_str(), &end, 10);
+  if (end == nullptr || *end != '\0' || parsed < low || parsed > high) return false;
+  *value = parsed;
+  return true;
+}
+
+ConsoleCommand mistake(std::string text) {
+  ConsoleCommand command;
+  command.kind = ConsoleCommand::Kind::kMistake;
+  command.argument = std::move(text);
+  return command;
+}
+
+}  // namespace
+
+ConsoleCommand parse_console_line(const std::string& raw_line) {
+  ConsoleCommand command;
+  std::string line = trimmed(raw_line);
+  if (line.empty() || line[0] == '#') return command;
+  // The C texts below would end at a zero byte and act on a part of the line.
+  if (line.find('\0') != std::string::npos) return mistake("a line with a zero byte");
+  std::string argument;
+  if (line == "terminate") {
+    command.kind = ConsoleCommand::Kind::kTerminate;
+  } else if (command_argument(line, "screenshot", &argument)) {
+    if (argument.empty()) return mistake("screenshot needs a file name");
+    command.kind = ConsoleCommand::Kind::kScreenshot;
+    command.argument = argument;
+  } else if (command_argument(line, "sleep", &argument)) {
+    if (!parse_number(argument, 0, kLongestConsoleSleepMs, &command.number))
+      return mistake("sleep needs milliseconds from 0 to " + std::to_string(kLongestConsoleSleepMs));
+    command.kind = ConsoleCommand::Kind::kSleep;
+  } else if (command_argument(line, "key", &argument)) {
+    if (!parse_number(argument, 0, kHighestRawKey, &command.number))
+      return mistake("key needs a raw code from 0 to " + std::to_string(kHighestRawKey));
+    command.kind = ConsoleCommand::Kind::kKey;
+  } else {
+    command.kind = ConsoleCommand::Kind::kKeyName;
+    command.argument = line;
+  }
+  return command;
+}
+
+void read_console_lines(std::FILE* input, std::FILE* out, const std::function<bool(const std::string&)>& handle) {
+  if (input == nullptr) return;
+  std::string line;
+  bool too_long = false;
+  // Byte by byte (the stream buffers): a zero byte does not hide the rest
+  // of its line, and a line without end cannot grow the memory.
+  auto finish = [&]() {
+    bool skipped = too_long;
+    too_long = false;
+    if (skipped) {
+      line.clear();
+      if (out != nullptr) std::fprintf(out, "console: line too long, skipped\n");
+      return true;
+    }
+    bool go_on = handle(line);
+    line.clear();
+    return go_on;
+  };
+  int c;
+  while ((c = std::fgetc(input)) != EOF) {
+    if (c == '\n') {
+      if (!finish()) return;
+    } else if (line.size() < kLongestConsoleLine) {
+      line.push_back(static_cast<char>(c));
+    } else {
+      too_long = true;
+    }
+  }
+  if (!line.empty() || too_long) finish();
+}
+
+}  // namespace shell

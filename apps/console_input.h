@@ -1,0 +1,41 @@
+// The console's input side, apart from what its commands do: splitting the
+// input into lines and reading one line as a command. Kept free of the GUI
+// so that it can be checked with any bytes.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace shell {
+
+// Lines longer than this are no command and are skipped whole.
+constexpr std::size_t kLongestConsoleLine = 4096;
+
+struct ConsoleCommand {
+  enum class Kind {
+    kNothing,     // blank line or comment
+    kTerminate,
+    kScreenshot,  // argument: the file name
+    kSleep,       // number: milliseconds
+    kKey,         // number: raw code
+    kKeyName,     // argument: a name for the host-link key decoder
+    kMistake,     // argument: what is wrong, for the user
+  };
+  Kind kind = Kind::kNothing;
+  std::string argument;
+  long number = 0;
+};
+
+constexpr long kLongestConsoleSleepMs = 600000;
+constexpr long kHighestRawKey = 65535;
+
+ConsoleCommand parse_console_line(const std::string& line);
+
+// Hands each line of `input` (without its line feed; the last one also
+// without) to `handle` until the input ends or `handle` returns false. A line
+// longer than kLongestConsoleLine is reported on `out` and skipped; memory
+// stays bounded whatever the input.
+void read_console_lines(std::FILE* input, std::FILE* out, const std::function<bool(const std::string&)>& handle);
+
+}  // namespace shell

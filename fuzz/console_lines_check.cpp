@@ -1,0 +1,105 @@
+// The console's input with any bytes: the lines it hands on are those of
+// the input, and each line reads as a command whose arguments are in range
+// and free of what would cut or pad them.
+#include <ctype.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "apps/console_input.h"
+#include "fuzz/fuzz_target.h"
+
+namespace fuzz {
+namespace {
+
+using shell::ConsoleCommand;
+
+void Prepare() {}
+
+// The lines of the input as a reader should hand them on.
+std::vector<std::string> ExpectedLines(const uint8_t* data, size_t size) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i <= size; ++i) {
+    if (i < size && data[i] != '\n') continue;
+    if (i == size && start == size) break;
+    size_t length = i - start;
+    if (length <= shell::kLongestConsoleLine) lines.emplace_back(reinterpret_cast<const char*>(data + start), length);
+    start = i + 1;
+  }
+  return lines;
+}
+
+bool Padded(const std::string& text) {
+  return !text.empty() && (isspace(static_cast<unsigned char>(text.front())) ||
+                           isspace(static_cast<unsigned char>(text.back())));
+}
+
+std::string CheckCommand(const std::string& line, const ConsoleCommand& command) {
+  using Kind = ConsoleCommand::Kind;
+  bool has_zero = line.find('\0') != std::string::npos;
+  switch (command.kind) {
+    case Kind::kNothing:
+      for (char c : line)
+        if (c == '#') return "";
+      for (char c : line)
+        if (!isspace(static_cast<unsigned char>(c))) return "a line with a command read as nothing";
+      return "";
+    case Kind::kTerminate:
+      return has_zero ? "terminate taken from a line with a zero byte" : "";
+    case Kind::kSleep:
+      if (command.number < 0 || command.number > shell::kLongestConsoleSleepMs) return "sleep out of range";
+      return has_zero ? "sleep taken from a line with a zero byte" : "";
+    case Kind::kKey:
+      if (command.number < 0 || command.number > shell::kHighestRawKey) return "raw key out of range";
+      return has_zero ? "key taken from a line with a zero byte" : "";
+    case Kind::kScreenshot:
+    case Kind::kKeyName:
+      if (command.argument.empty()) return "an empty argument";
+      if (Padded(command.argument)) return "an argument with spaces around it";
+      if (command.argument.find('\0') != std::string::npos) return "an argument with a zero byte";
+      if (command.kind == Kind::kKeyName && command.argument[0] == '#') return "a comment read as a key";
+      return "";
+    case Kind::kMistake:
+      return command.argument.empty() ? "a mistake without a message" : "";
+  }
+  return "unknown command kind";
+}
+
+std::string Check(const uint8_t* data, size_t size) {
+  // fmemopen refuses a buffer of no bytes.
+  if (size == 0) return "";
+  FILE* input = fmemopen(const_cast<uint8_t*>(data), size, "r");
+  FILE* out = fopen("/dev/null", "w");
+  if (input == nullptr || out == nullptr) {
+    if (input) fclose(input);
+    if (out) fclose(out);
+    return "";
+  }
+  std::vector<std::string> lines;
+  std::string broken;
+  bool terminated = false;
+  shell::read_console_lines(input, out, [&](const std::string& line) {
+    lines.push_back(line);
+    ConsoleCommand command = shell::parse_console_line(line);
+    if (broken.empty()) broken = CheckCommand(line, command);
+    terminated = command.kind == ConsoleCommand::Kind::kTerminate;
+    return !terminated;
+  });
+  fclose(input);
+  fclose(out);
+  if (!broken.empty()) return broken;
+  std::vector<std::string> expected = ExpectedLines(data, size);
+  if (terminated) expected.resize(lines.size() <= expected.size() ? lines.size() : expected.size());
+  if (lines != expected)
+    return "handed on " + std::to_string(lines.size()) + " lines for " + std::to_string(expected.size()) + " in the input";
+  return "";
+}
+
+}  // namespace
+
+const Target kConsoleLinesTarget = {"console_lines", Prepare, Check};
+
+}  // namespace fuzz

@@ -1,0 +1,65 @@
+// The console's reading of lines and commands, apart from what they do.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "apps/console_input.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Kind = shell::ConsoleCommand::Kind;
+
+std::vector<std::string> lines_of(std::string input) {
+  std::vector<std::string> lines;
+  FILE* stream = fmemopen(input.data(), input.size(), "r");
+  FILE* out = fopen("/dev/null", "w");
+  shell::read_console_lines(stream, out, [&](const std::string& line) {
+    lines.push_back(line);
+    return line != "stop";
+  });
+  fclose(stream);
+  fclose(out);
+  return lines;
+}
+
+TEST(ConsoleInput, LinesAreSplitWholeWhateverTheyHold) {
+  // A zero byte once cut a line short, joined it to the next, and one at
+  // the start of a line read before the start of the text.
+  EXPECT_EQ(lines_of("ok\0menu\nu\n"s), (std::vector<std::string>{"ok\0menu"s, "u"}));
+  EXPECT_EQ(lines_of("\0\nd"s), (std::vector<std::string>{"\0"s, "d"}));
+  EXPECT_EQ(lines_of(std::string(5000, 'x') + "\nok\n"), (std::vector<std::string>{"ok"}));
+  EXPECT_EQ(lines_of(std::string(shell::kLongestConsoleLine, 'x')), (std::vector<std::string>{std::string(4096, 'x')}));
+  EXPECT_EQ(lines_of("a\nstop\nb\n"), (std::vector<std::string>{"a", "stop"}));
+}
+
+TEST(ConsoleInput, CommandsAndTheirMistakes) {
+  struct Case {
+    std::string line;
+    Kind kind;
+    std::string argument;
+    long number;
+  };
+  const Case cases[] = {
+      {"  # note", Kind::kNothing, "", 0},
+      {" terminate\r", Kind::kTerminate, "", 0},
+      {"screenshot  shot.png ", Kind::kScreenshot, "shot.png", 0},
+      {"screenshot ", Kind::kMistake, "screenshot needs a file name", 0},
+      {"sleep 600000", Kind::kSleep, "", 600000},
+      {"sleep 600001", Kind::kMistake, "sleep needs milliseconds from 0 to 600000", 0},
+      {"key 65535", Kind::kKey, "", 65535},
+      {"key 12x", Kind::kMistake, "key needs a raw code from 0 to 65535", 0},
+      {"\tchup ", Kind::kKeyName, "chup", 0},
+      {"ok\0menu"s, Kind::kMistake, "a line with a zero byte", 0},
+  };
+  for (const Case& c : cases) {
+    shell::ConsoleCommand command = shell::parse_console_line(c.line);
+    EXPECT_EQ(command.kind, c.kind) << c.line;
+    EXPECT_EQ(command.argument, c.argument) << c.line;
+    EXPECT_EQ(command.number, c.number) << c.line;
+  }
+}
+
+}  // namespace
