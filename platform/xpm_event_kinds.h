@@ -66,7 +66,8 @@
     XPM_EVENT_EPG_FULL_SCAN_ABORTED)                                                                                 \
   X(117, TIMER_RECORD_WARNING, 4, -1, XPM_KIND_HANDLED | XPM_KIND_TRACED, CUSTOM, )                                  \
   X(118, RECORD_PLAYBACK_STATUS, 16, -1, XPM_KIND_HANDLED | XPM_KIND_TRACED, CUSTOM, )                               \
-  X(119, CHECK_TMS_ACCOUNT, 4, -1, XPM_KIND_HANDLED, STATUS, TMSCheckEvent)
+  X(119, CHECK_TMS_ACCOUNT, 4, -1, XPM_KIND_HANDLED, STATUS, TMSCheckEvent)                                         \
+  /* end of the table */
 
 /* XPM_KIND_<name>: the number of each kind. */
 #define XPM_KIND_ENUMERATOR_(kind, name, minimum, text_at, flags, make, event_class) XPM_KIND_##name = kind,
