@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "apps/root_binding.h"
 #include "platform/xpm_channels.h"
 #include "runtime/ewresource.h"
 #include "units/Core/Geometry.h"
+#include "units/Core/Root.h"
 #include "units/Events/Events.h"
 #include "units/Fonts/Fonts.h"
 #include "units/Resources/Font.h"
@@ -197,3 +199,29 @@ XObject* DemoScreen::HandleEvent(Core::Event* event) {
 }  // namespace shell
 
 EW_DEFINE_CLASS(shell::DemoScreen, Core::Group)
+
+namespace shell {
+namespace {
+
+Core::Root* create_demo_root(XPoint size) {
+  auto* root = Ew::New<Core::Root>();
+  root->Initialize(size);
+  auto* screen = Ew::New<DemoScreen>();
+  screen->Build(size);
+  root->Add(screen, 0);
+  root->OnSetFocus(screen);
+  return root;
+}
+
+bool demo_menu_shown(Core::Root* root) {
+  auto* screen = root != nullptr ? Ew::Cast<DemoScreen>(root->OnGetFocus()) : nullptr;
+  return screen != nullptr && screen->MenuShown();
+}
+
+const TestRoot kDemoRoot{create_demo_root, demo_menu_shown};
+
+}  // namespace
+
+void use_demo_root(bool on) { use_test_root(on ? &kDemoRoot : nullptr); }
+
+}  // namespace shell

@@ -1,6 +1,7 @@
 // The screen the root shows until the application's own screens exist: a
 // channel banner with the last key, and a small menu that the arrow keys
 // move through. It answers keys and channel reports, and tunes CH+/CH-.
+// Only the shell's tests use it, in place of the application's root.
 #pragma once
 
 #include "units/Core/Group.h"
@@ -50,5 +51,9 @@ class DemoScreen : public Core::Group {
 
 // A readable name of a GUI key code ("CH+", "OK", "7" ...), or null.
 const char* gui_key_label(uint16_t code);
+
+// Shows the demo screen on a framework root in place of the application's
+// root (off: the application's root again).
+void use_demo_root(bool on);
 
 }  // namespace shell

@@ -14,6 +14,7 @@
 #include "platform/siblings.h"
 #include "platform/tvsm.h"
 #include "platform/xpm.h"
+#include "platform/xpm_event_kinds.h"
 #include "platform/sim_clock.h"
 
 namespace shell {
@@ -78,11 +79,12 @@ constexpr std::uint32_t kFactoryWlanFailed = 0x11CE33AFu;
 
 std::uint32_t renumbered(std::uint32_t kind) {
   switch (kind) {
-    case 14: return 8;
-    case 15: return 9;
-    case 16: return 10;
-    case 17: return 12;
-    case 18: return 13;
+    // The older numbers of the scan reports.
+    case 14: return XPM_KIND_FULL_CHANNEL_SCAN_PROGRESS;
+    case 15: return XPM_KIND_FULL_CHANNEL_SCAN_COMPLETED;
+    case 16: return XPM_KIND_FULL_CHANNEL_SCAN_ABORTED;
+    case 17: return XPM_KIND_SINGLE_CHANNEL_SCAN_COMPLETED;
+    case 18: return XPM_KIND_SINGLE_CHANNEL_SCAN_ABORTED;
     default: return kind;
   }
 }
@@ -107,65 +109,49 @@ const char* channel_reason(std::int32_t reason) {
   }
 }
 
-const char* plain_trace(std::uint32_t kind) {
+std::uint32_t kind_flags(std::uint32_t kind) {
   switch (kind) {
-    case 3: return "ew_xpmEventCallback: XPM_EVENT_PARAMS_WAKEUP";
-    case 4: return "ew_xpmEventCallback: XPM_EVENT_PARAMS_STANDBY";
-    case 5: return "ew_xpmEventCallback: XPM_EVENT_SOURCE_ACQUIRED";
-    case 8: return "ew_xpmEventCallback: XPM_EVENT_FULL_CHANNEL_SCAN_PROGRESS";
-    case 9: return "ew_xpmEventCallback: XPM_EVENT_FULL_CHANNEL_SCAN_COMPLETED";
-    case 10: return "ew_xpmEventCallback: XPM_EVENT_FULL_CHANNEL_SCAN_ABORTED";
-    case 12: return "ew_xpmEventCallback: XPM_EVENT_SINGLE_CHANNEL_SCAN_COMPLETED";
-    case 13: return "ew_xpmEventCallback: XPM_EVENT_SINGLE_CHANNEL_SCAN_ABORTED";
-    case 19: return "ew_xpmEventCallback: XPM_EVENT_CHANNEL_ACQUIRED";
-    case 21: return "ew_xpmEventCallback: XPM_EVENT_CHANNEL_MAP_FULL";
-    case 24: return "ew_xpmEventCallback: XPM_EVENT_RATING_REGION_UPDATED";
-    case 26: return "ew_xpmEventCallback: XPM_EVENT_VIDEO_RESOLUTION_CHANGED";
-    case 75: return "ew_xpmEventCallback: XPM_EVENT_UPDATE_CEC_FEATURES_STATUS";
-    case 105: return "ew_xpmEventCallback: XPM_EVENT_USB_OVER_CURRENT";
-    case 110: return "ew_xpmEventCallback: XPM_EVENT_UPDATE_EXTERNAL_APP_STATUS";
-    case 113: return "ew_xpmEventCallback: XPM_EVENT_TIMER_STANDBY";
-    case 115: return "ew_xpmEventCallback: XPM_EVENT_EPG_FULL_CHANNEL_SCAN_COMPLETED";
-    case 116: return "ew_xpmEventCallback: XPM_EVENT_EPG_FULL_CHANNEL_SCAN_ABORTED";
-    case 117: return "ew_xpmEventCallback: XPM_EVENT_TIMER_RECORD_WARNING";
-    case 118: return "ew_xpmEventCallback: XPM_EVENT_RECORD_PLAYBACK_STATUS";
+#define TV_KIND_FLAGS(kind, name, minimum, text_at, flags, make, event_class) \
+  case kind: return flags;
+    XPM_EVENT_KINDS(TV_KIND_FLAGS)
+#undef TV_KIND_FLAGS
+    default: return 0;
+  }
+}
+
+const char* plain_trace(std::uint32_t kind) {
+  if ((kind_flags(kind) & XPM_KIND_TRACED) == 0) return nullptr;
+  switch (kind) {
+#define TV_KIND_TRACE(kind, name, minimum, text_at, flags, make, event_class) \
+  case kind: return "ew_xpmEventCallback: XPM_EVENT_" #name;
+    XPM_EVENT_KINDS(TV_KIND_TRACE)
+#undef TV_KIND_TRACE
     default: return nullptr;
   }
 }
 
-bool handled_kind(std::uint32_t kind) {
-  switch (kind) {
-    case 3: case 4: case 5: case 6: case 8: case 9: case 10: case 12: case 13: case 19: case 20:
-    case 21: case 22: case 24: case 25: case 26: case 57: case 70: case 71: case 73: case 74: case 75:
-    case 77: case 81: case 82: case 84: case 85: case 88: case 89: case 105: case 106: case 107:
-    case 108: case 109: case 110: case 111: case 112: case 113: case 114: case 115: case 116:
-    case 117: case 118: case 119:
-      return true;
-    default:
-      return false;
-  }
-}
+bool handled_kind(std::uint32_t kind) { return (kind_flags(kind) & XPM_KIND_HANDLED) != 0; }
 
 // The trace lines printed before the event of a kind is created.
 void trace_kind(const ValidRecord& r) {
   if (const char* text = plain_trace(r.kind())) print("%s\n", text);
   switch (r.kind()) {
-    case 6:
+    case XPM_KIND_SOURCE_NOT_ACQUIRED:
       print("ew_xpmEventCallback: XPM_EVENT_SOURCE_NOT_ACQUIRED (Reason: %s)\n", source_reason(r.w(2)));
       break;
-    case 8:
-    case 12:
+    case XPM_KIND_FULL_CHANNEL_SCAN_PROGRESS:
+    case XPM_KIND_SINGLE_CHANNEL_SCAN_COMPLETED:
       print("Channel[%2lu:] ", static_cast<unsigned long>(static_cast<std::uint32_t>(r.w(0))));
       if (r.w(7) == 0)
         print(": No lock\n");
       else
         print(" %ld   NumChannels =%ld \n", static_cast<long>(r.scan_pair(0).first), static_cast<long>(r.w(7)));
       break;
-    case 20:
+    case XPM_KIND_CHANNEL_NOT_ACQUIRED:
       print("ew_xpmEventCallback: XPM_EVENT_CHANNEL_NOT_ACQUIRED (Reason: %s)\n", channel_reason(r.w(3)));
       break;
-    case 22: print("\new_xpmEventCallback: XPM_EVENT_CHANNEL_MAP_EMPTY \n"); break;
-    case 57:
+    case XPM_KIND_CHANNEL_MAP_EMPTY: print("\new_xpmEventCallback: XPM_EVENT_CHANNEL_MAP_EMPTY \n"); break;
+    case XPM_KIND_PVR_PERF_STATUS:
       print("ew_xpmEventCallback: XPM_EVENT_PVR_PERF_STATUS\n");
       print("Test Status %d\n", r.w(1));
       print("Total Space %0.1fGB\n", static_cast<std::uint32_t>(r.w(2)) / 1024.0 / 1024.0);
@@ -173,49 +159,49 @@ void trace_kind(const ValidRecord& r) {
       print("USB Hard Disk Speed: %lf\n", r.f64(16));
       print("USB File Type: %.*s\n", static_cast<int>(r.t(24).size()), r.t(24).data());
       break;
-    case 70:
+    case XPM_KIND_HDMI_SOURCE_NAME_UPDATED:
       print("ew_xpmEventCallback: XPM_EVENT_HDMI_SOURCE_NAME_UPDATED [%ld: %.*s]\n", static_cast<long>(r.w(0)),
             static_cast<int>(r.t(4).size()), r.t(4).data());
       break;
-    case 71: print("ew_xpmEventCallback: XPM_EVENT_SOURCE_SIGNAL_DETECTED SrcId[%ld]\n", static_cast<long>(r.w(0))); break;
-    case 73:
+    case XPM_KIND_SOURCE_SIGNAL_DETECTED: print("ew_xpmEventCallback: XPM_EVENT_SOURCE_SIGNAL_DETECTED SrcId[%ld]\n", static_cast<long>(r.w(0))); break;
+    case XPM_KIND_UPDATE_OSD_STRING:
       print("ew_xpmEventCallback: XPM_EVENT_UPDATE_OSD_STRING [%ld: %.*s]\n", static_cast<long>(r.w(0)),
             static_cast<int>(r.t(4).size()), r.t(4).data());
       break;
-    case 74: print("ew_xpmEventCallback: XPM_EVENT_UPDATE_CEC_DECK_STATUS [%u]\n", static_cast<unsigned>(r.w(0))); break;
-    case 77:
+    case XPM_KIND_UPDATE_CEC_DECK_STATUS: print("ew_xpmEventCallback: XPM_EVENT_UPDATE_CEC_DECK_STATUS [%u]\n", static_cast<unsigned>(r.w(0))); break;
+    case XPM_KIND_PARAMS_CEC_AUDIO_STATUS_UPDATE:
       print("ew_xpmEventCallback: XPM_EVENT_PARAMS_CEC_AUDIO_STATUS_UPDATE [%u]\n", static_cast<unsigned>(r.w(0)));
       break;
-    case 82: print("XPM_EVENT_PARAMS_WLAN_SCAN_COMPLETE - status = %d\n", r.w(0)); break;
-    case 84: print("XPM_EVENT_PARAMS_WLAN_CONNECT_COMPLETE - status = %d\n", r.w(0)); break;
-    case 106:
+    case XPM_KIND_PARAMS_WLAN_SCAN_COMPLETE: print("XPM_EVENT_PARAMS_WLAN_SCAN_COMPLETE - status = %d\n", r.w(0)); break;
+    case XPM_KIND_PARAMS_WLAN_CONNECT_COMPLETE: print("XPM_EVENT_PARAMS_WLAN_CONNECT_COMPLETE - status = %d\n", r.w(0)); break;
+    case XPM_KIND_FACTORY_COMMAND:
       if (r.w(0) == 2) print("OAM_EVENT_CUSTOM_DISCRET_KEY %x\n", static_cast<unsigned>(r.w(1)));
       break;
-    case 107:
+    case XPM_KIND_REPORT_3DMODE:
       print("ew_xpmEventCallback: XPM_EVENT_REPORT_3DMODE PresWindow[%ld], SrcId[%ld], TransitionType[%ld]\n",
             static_cast<long>(r.w(0)), static_cast<long>(r.w(1)), static_cast<long>(r.b(8)));
       break;
-    case 108:
+    case XPM_KIND_REPORT_REGISTER_TABLE_CHANGED:
       print("XPM_EVENT_REPORT_REGISTER_TABLE_CHANGED is received for key[%.*s]\n", static_cast<int>(r.t(0).size()),
             r.t(0).data());
       break;
-    case 109:
+    case XPM_KIND_TV101_STATE:
       if (r.has_data()) print("ew_xpmEventCallback: XPM_EVENT_TV101_STATE(%d)\n", r.w(0));
       break;
-    case 111:
+    case XPM_KIND_RECORD_STATUS:
       print("ew_xpmEventCallback: XPM_EVENT_RECORD_STATUS\n");
       print("Recording Status %d\n", r.w(2));
       print("Recording TunerId %d\n", r.w(0));
       break;
-    case 112:
+    case XPM_KIND_USB_FORMAT:
       print("ew_xpmEventCallback: XPM_EVENT_USB_FORMAT\n");
       print("Recording Status %d\n", r.w(0));
       break;
-    case 114:
+    case XPM_KIND_EPG_FULL_CHANNEL_SCAN_PROGRESS:
       print("ew_xpmEventCallback: XPM_EVENT_EPG_FULL_CHANNEL_SCAN_PROGRESS\n");
       print("Channel[%d.%d] ", r.w(3), r.w(4));
       break;
-    case 119:
+    case XPM_KIND_CHECK_TMS_ACCOUNT:
       print("ew_xpmEventCallback: XPM_EVENT_CHECK_TMS_ACCOUNT\n");
       print("TMS Account Status %d\n", r.w(0));
       break;
@@ -248,9 +234,7 @@ void power_key_wake_up() {
   SendAppPlayerNotifyMsg(7);
 }
 
-bool releases_start_up(std::uint32_t kind) {
-  return kind == 5 || kind == 6 || kind == 19 || kind == 20 || kind == 22;
-}
+bool releases_start_up(std::uint32_t kind) { return (kind_flags(kind) & XPM_KIND_STARTUP) != 0; }
 
 }  // namespace
 
@@ -284,9 +268,9 @@ bool post_internal(PostedRecord* record, const char* who) {
 
 void xpmEventCallback(std::uint32_t cookie, std::uint32_t kind, const void* data, std::uint32_t length) {
   if (gTVProcessKeysandEvents.load() == 0) return;
-  if (kind == 25) return;
+  if (kind == XPM_KIND_IGNORED) return;
   if (data == nullptr) length = 0;
-  if (kind == 85) {
+  if (kind == XPM_KIND_NETWORK_INTERFACE) {
     if (length < 4) return;
     std::int32_t state;
     std::memcpy(&state, data, sizeof state);
@@ -311,7 +295,7 @@ void xpmEventCallback(std::uint32_t cookie, std::uint32_t kind, const void* data
   // Word 8 of a scan payload pointed into the middleware's copy; the copy
   // carries the offset of its own pairs instead. A payload too short to hold
   // word 8 is left alone and refused on the GUI side.
-  if ((record->kind == 8 || record->kind == 12) && record->length >= kScanPairsOffset) {
+  if ((record->kind == XPM_KIND_FULL_CHANNEL_SCAN_PROGRESS || record->kind == XPM_KIND_SINGLE_CHANNEL_SCAN_COMPLETED) && record->length >= kScanPairsOffset) {
     unsigned char* bytes = record_data(*record);
     std::int32_t pairs;
     std::memcpy(&pairs, bytes + 28, sizeof pairs);
@@ -342,7 +326,7 @@ void ew_xpmEventCallback(const PostedRecord& record) {
     print("ew_xpmEventCallback: 0x%08X unhandled\n", record.kind);
     return;
   }
-  if (record.kind == 25) return;
+  if (record.kind == XPM_KIND_IGNORED) return;
   std::string reason;
   std::optional<ValidRecord> valid = validate_record(record, &reason);
   if (!valid) {
@@ -350,29 +334,29 @@ void ew_xpmEventCallback(const PostedRecord& record) {
     return;
   }
   // Reports without data that create nothing.
-  if ((record.kind == 85 || record.kind == 109) && !valid->has_data()) return;
+  if ((record.kind == XPM_KIND_NETWORK_INTERFACE || record.kind == XPM_KIND_TV101_STATE) && !valid->has_data()) return;
 
   trace_kind(*valid);
-  if (record.kind == 3) g_IsPowerOn.store(1);
-  if (record.kind == 85) {
+  if (record.kind == XPM_KIND_PARAMS_WAKEUP) g_IsPowerOn.store(1);
+  if (record.kind == XPM_KIND_NETWORK_INTERFACE) {
     if (auto listener = network_listener.load())
       listener(static_cast<std::uint16_t>(static_cast<std::uint32_t>(valid->w(0)) & 0xFFFFu));
   }
   if (EventSink* sink = event_sink.load()) sink->record_event(*valid);
 
   switch (record.kind) {
-    case 3:
+    case XPM_KIND_PARAMS_WAKEUP:
       if (valid->w(0) == 1) power_key_wake_up();
       XPM_EnableUSBPopupMsg();
       break;
-    case 4:
+    case XPM_KIND_PARAMS_STANDBY:
       g_IsPowerOn.store(0);
       break;
-    case 84: {
+    case XPM_KIND_PARAMS_WLAN_CONNECT_COMPLETE: {
       // The connection result goes on to the factory-command interpreter.
       std::uint32_t payload[10] = {};
       payload[1] = valid->w(0) == 2 ? kFactoryWlanConnected : kFactoryWlanFailed;
-      PostedRecord* result = new_record(0, 106, payload, sizeof payload);
+      PostedRecord* result = new_record(0, XPM_KIND_FACTORY_COMMAND, payload, sizeof payload);
       if (result == nullptr) {
         print("ew_xpmEventCallback: Out of memory\n");
         break;

@@ -7,6 +7,7 @@
 #include "apps/keys.h"
 #include "apps/shell_trace.h"
 #include "factory/factory_command.h"
+#include "platform/xpm_event_kinds.h"
 #include "runtime/ewobject.h"
 #include "runtime/ewstring.h"
 #include "units/Constants/EventCodes.h"
@@ -18,7 +19,7 @@ namespace {
 // Channel numbers of an empty channel map.
 constexpr std::int32_t kVirtualChannelNone = -2;
 
-// Factory sub-kinds of kind 106.
+// Factory sub-kinds of the factory-command report.
 constexpr std::int32_t kFactoryCommand = 0;
 constexpr std::int32_t kFactoryDiscreteKey = 2;
 constexpr std::int32_t kFactoryFanError = 4;
@@ -196,43 +197,37 @@ std::int32_t truncated_speed(double value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
 }
 
-}  // namespace
-
-void GuiEventSink::record_event(const ValidRecord& r) {
+// The events of the kinds the table marks CUSTOM.
+void custom_event(const ValidRecord& r) {
   switch (r.kind()) {
-    case 3: {
+    case XPM_KIND_PARAMS_WAKEUP: {
       auto* event = make<Events::XPM_EVENT_WAKEUP>();
       event->Reason = r.w(0);
       send(event);
       break;
     }
-    case 4: {
+    case XPM_KIND_PARAMS_STANDBY: {
       auto* event = make<Events::XPM_EVENT_STANDBY>();
       event->Reason = r.w(0);
       send(event);
       break;
     }
-    case 5: source_acquired(r, Constants::SOURCE_OK); break;
-    case 6: source_acquired(r, r.w(2) | Constants::SOURCE_OK); break;
-    case 8:
-    case 12: scan_progress(r); break;
-    case 9: plain<Events::XPM_EVENT_FULL_SCAN_COMPLETE>(); break;
-    case 10: plain<Events::XPM_EVENT_FULL_SCAN_ABORTED>(); break;
-    case 13: plain<Events::XPM_EVENT_SINGLE_SCAN_ABORTED>(); break;
-    case 19: channel_acquired(r.w(0), r.w(1), r.w(2), 0); break;
-    case 20: channel_acquired(r.w(0), r.w(1), r.w(2), r.w(3)); break;
-    case 21: plain<Events::XPM_EVENT_CHANNEL_MAP_FULL>(); break;
-    case 22:
+    case XPM_KIND_SOURCE_ACQUIRED: source_acquired(r, Constants::SOURCE_OK); break;
+    case XPM_KIND_SOURCE_NOT_ACQUIRED: source_acquired(r, r.w(2) | Constants::SOURCE_OK); break;
+    case XPM_KIND_FULL_CHANNEL_SCAN_PROGRESS:
+    case XPM_KIND_SINGLE_CHANNEL_SCAN_COMPLETED: scan_progress(r); break;
+    case XPM_KIND_CHANNEL_ACQUIRED: channel_acquired(r.w(0), r.w(1), r.w(2), 0); break;
+    case XPM_KIND_CHANNEL_NOT_ACQUIRED: channel_acquired(r.w(0), r.w(1), r.w(2), r.w(3)); break;
+    case XPM_KIND_CHANNEL_MAP_EMPTY:
       channel_acquired(r.w(0), kVirtualChannelNone, kVirtualChannelNone, Constants::CHANNEL_MAP_IS_EMPTY);
       break;
-    case 24: {
+    case XPM_KIND_RATING_REGION_UPDATED: {
       auto* event = make<Events::XPM_EVENT_RATING_REGION_UPDATED>();
       event->Region = r.w(0);
       send(event);
       break;
     }
-    case 26: plain<Events::VideoResolutionChangedEvent>(); break;
-    case 57: {
+    case XPM_KIND_PVR_PERF_STATUS: {
       auto* event = make<Events::PVRPerfStatusEvent>();
       event->TestId = r.w(0);
       event->Status = r.w(1);
@@ -243,31 +238,28 @@ void GuiEventSink::record_event(const ValidRecord& r) {
       send(event);
       break;
     }
-    case 70: {
+    case XPM_KIND_HDMI_SOURCE_NAME_UPDATED: {
       auto* event = make<Events::CEC_EVENT_NAME_UPDATED>();
       event->SourceId = r.w(0);
       event->Name = text_of(r.t(4));
       send(event);
       break;
     }
-    case 71: {
+    case XPM_KIND_SOURCE_SIGNAL_DETECTED: {
       auto* event = make<Events::CEC_EVENT_SOURCE_DETECTED>();
       event->SourceId = r.w(0);
       event->LogicalAddress = r.b(4);
       send(event);
       break;
     }
-    case 73: {
+    case XPM_KIND_UPDATE_OSD_STRING: {
       auto* event = make<Events::CEC_EVENT_UPDATE_STRING>();
       event->Id = r.w(0);
       event->Text = text_of(r.t(4));
       send(event);
       break;
     }
-    case 74: with_status<Events::CEC_EVENT_UPDATE_DECK_STATUS>(r.w(0)); break;
-    case 75: plain<Events::CEC_EVENT_UPDATE_FEATURES_STATUS>(); break;
-    case 77: with_status<Events::CEC_EVENT_UPDATE_AUDIO_STATUS>(r.w(0)); break;
-    case 81: {
+    case XPM_KIND_NETWORK_TEST_RESULTS: {
       auto* event = make<Events::NetworkTestResultsEvent>();
       event->SpeedKbps = r.w(2);
       event->FirstResult = r.w(1);
@@ -275,19 +267,16 @@ void GuiEventSink::record_event(const ValidRecord& r) {
       send(event);
       break;
     }
-    case 82: with_status<Events::WlanScanCompleteEvent>(r.w(0)); break;
-    case 84: with_status<Events::WlanConnectCompleteEvent>(r.w(0)); break;
-    case 85: network_interface(r.w(0)); break;
-    case 88:
-    case 89: {
+    case XPM_KIND_NETWORK_INTERFACE: network_interface(r.w(0)); break;
+    case XPM_KIND_YAHOO_ON:
+    case XPM_KIND_YAHOO_OFF: {
       auto* event = make<Events::YahooNotifyEvent>();
-      event->State = r.kind() == 88 ? 1 : 0;
+      event->State = r.kind() == XPM_KIND_YAHOO_ON ? 1 : 0;
       send(event);
       break;
     }
-    case 105: plain<Events::XPM_EVENT_USB_OVERCURRENT>(); break;
-    case 106: factory_report(r); break;
-    case 107: {
+    case XPM_KIND_FACTORY_COMMAND: factory_report(r); break;
+    case XPM_KIND_REPORT_3DMODE: {
       auto* event = make<Events::XPM_EVENT_REPORT_3DMODE>();
       event->TransitionType = r.b(8);
       event->SourceId = r.w(1);
@@ -296,34 +285,32 @@ void GuiEventSink::record_event(const ValidRecord& r) {
       send(event);
       break;
     }
-    case 108: {
+    case XPM_KIND_REPORT_REGISTER_TABLE_CHANGED: {
       auto* event = make<Events::XPM_EVENT_REPORT_REGISTER_TABLE_CHANGE>();
       event->Key = text_of(r.t(0));
       send(event);
       break;
     }
-    case 109: {
+    case XPM_KIND_TV101_STATE: {
       auto* event = make<Events::XPM_EVENT_TV101_STATE>();
       event->State = r.w(0);
       send(event);
       break;
     }
-    case 110: plain<Events::XPM_EVENT_UPDATE_EXTERNAL_APP_STATUS>(); break;
-    case 111: {
+    case XPM_KIND_RECORD_STATUS: {
       auto* event = make<Events::PVRRecordStatusEvent>();
       event->TunerId = r.w(0);
       event->Status = r.w(2);
       send(event);
       break;
     }
-    case 112: with_status<Events::PVRUSBFormatEvent>(r.w(0)); break;
-    case 113: {
+    case XPM_KIND_TIMER_STANDBY: {
       auto* event = make<Events::TimerStandbyEvent>();
       event->TimerId = r.w(0);
       send(event);
       break;
     }
-    case 114: {
+    case XPM_KIND_EPG_FULL_CHANNEL_SCAN_PROGRESS: {
       auto* event = make<Events::XPM_EVENT_EPG_CHANNEL_SCAN_PROGRESS>();
       event->Scanned = r.h(6);
       event->Total = r.h(8);
@@ -334,15 +321,13 @@ void GuiEventSink::record_event(const ValidRecord& r) {
       send(event);
       break;
     }
-    case 115: plain<Events::XPM_EVENT_EPG_FULL_SCAN_COMPLETE>(); break;
-    case 116: plain<Events::XPM_EVENT_EPG_FULL_SCAN_ABORTED>(); break;
-    case 117: {
+    case XPM_KIND_TIMER_RECORD_WARNING: {
       auto* event = make<Events::TimerRecordWarningEvent>();
       event->TimerId = r.w(0);
       send(event);
       break;
     }
-    case 118: {
+    case XPM_KIND_RECORD_PLAYBACK_STATUS: {
       auto* event = make<Events::RecordPlaybackStatusEvent>();
       event->DeviceRemoved = (static_cast<std::uint32_t>(r.w(2)) & 0xFFu) != 0;
       event->Value = r.w(0);
@@ -350,7 +335,25 @@ void GuiEventSink::record_event(const ValidRecord& r) {
       send(event);
       break;
     }
-    case 119: with_status<Events::TMSCheckEvent>(r.w(0)); break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+#define TV_MAKE_PLAIN(event_class) plain<Events::event_class>()
+#define TV_MAKE_STATUS(event_class) with_status<Events::event_class>(r.w(0))
+#define TV_MAKE_CUSTOM(event_class) custom_event(r)
+
+void GuiEventSink::record_event(const ValidRecord& r) {
+  switch (r.kind()) {
+#define TV_KIND_EVENT(kind, name, minimum, text_at, flags, make, event_class) \
+  case kind:                                                                   \
+    TV_MAKE_##make(event_class);                                               \
+    break;
+    XPM_EVENT_KINDS(TV_KIND_EVENT)
+#undef TV_KIND_EVENT
     default:
       break;
   }

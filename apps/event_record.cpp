@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/xpm_event_kinds.h"
+
 namespace shell {
 namespace {
 
@@ -25,15 +27,10 @@ struct Layout {
 };
 
 // What each kind of the bridge reads from its payload.
-constexpr Layout kLayouts[] = {
-    {3, 4, -1, false},    {4, 4, -1, false},    {5, 8, -1, false},    {6, 12, -1, false},
-    {19, 12, -1, false},  {20, 16, -1, false},  {22, 4, -1, false},   {24, 4, -1, false},
-    {57, 25, 24, false},  {70, 5, 4, false},    {71, 5, -1, false},   {73, 5, 4, false},
-    {74, 4, -1, false},   {77, 4, -1, false},   {81, 12, -1, false},  {82, 4, -1, false},
-    {84, 4, -1, false},   {85, 4, -1, true},    {107, 10, -1, false}, {108, 1, 0, false},
-    {109, 4, -1, true},   {111, 12, -1, false}, {112, 4, -1, false},  {113, 4, -1, false},
-    {114, 20, -1, false}, {117, 4, -1, false},  {118, 16, -1, false}, {119, 4, -1, false},
-};
+#define TV_LAYOUT_ROW(kind, name, minimum, text_at, flags, make, event_class) \
+  {kind, minimum, text_at, ((flags) & XPM_KIND_EMPTY) != 0},
+constexpr Layout kLayouts[] = {XPM_EVENT_KINDS(TV_LAYOUT_ROW)};
+#undef TV_LAYOUT_ROW
 
 std::int32_t read_word(const unsigned char* bytes, std::size_t offset) {
   std::uint32_t value;
@@ -137,7 +134,7 @@ std::optional<ValidRecord> validate_record(const PostedRecord& record, std::stri
   const unsigned char* bytes = record_data(record);
   std::uint32_t length = bytes != nullptr ? record.length : 0;
 
-  if (record.kind == 8 || record.kind == 12) {
+  if (record.kind == XPM_KIND_FULL_CHANNEL_SCAN_PROGRESS || record.kind == XPM_KIND_SINGLE_CHANNEL_SCAN_COMPLETED) {
     if (length < kScanPairsOffset) return fail(describe("scan payload short", length));
     std::int32_t pairs = read_word(bytes, 28);
     if (pairs < 0) return fail("scan payload with a negative channel count");
@@ -146,7 +143,7 @@ std::optional<ValidRecord> validate_record(const PostedRecord& record, std::stri
       return fail(describe("scan payload shorter than its channel pairs", length));
     return ValidRecord(&record);
   }
-  if (record.kind == 106) {
+  if (record.kind == XPM_KIND_FACTORY_COMMAND) {
     if (length < 4) return fail(describe("factory payload short", length));
     std::int32_t sub_kind = read_word(bytes, 0);
     std::uint32_t needed = sub_kind == 0 ? 8 : sub_kind == 2 ? 8 : sub_kind == 4 ? 6 : 4;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/xpm_event_kinds.h"
+
 namespace shell {
 
 struct PostedRecord {
@@ -41,14 +43,14 @@ void fail_next_allocations(int count);
 enum : std::uint32_t {
   kKindFlushMarker = 86,
   kKindText = 87,
-  kKindYahooOn = 88,
-  kKindYahooOff = 89,
+  kKindYahooOn = XPM_KIND_YAHOO_ON,
+  kKindYahooOff = XPM_KIND_YAHOO_OFF,
   kKindNotice = 90,
   kKindInternal91 = 91,
   kKindInternal92 = 92,
-  kKindRegisterTableChange = 108,
-  kKindTv101State = 109,
-  kKindExternalAppStatus = 110,
+  kKindRegisterTableChange = XPM_KIND_REPORT_REGISTER_TABLE_CHANGED,
+  kKindTv101State = XPM_KIND_TV101_STATE,
+  kKindExternalAppStatus = XPM_KIND_UPDATE_EXTERNAL_APP_STATUS,
 };
 
 // Offset of the channel pairs inside a scan-progress payload; word 8 of the

@@ -2,20 +2,15 @@
 
 #include <atomic>
 
-#include "apps/demo_screen.h"
 #include "units/MainApp/Root.h"
 
 namespace shell {
 namespace {
 
-std::atomic<bool> demo_root{false};
+std::atomic<const TestRoot*> test_root{nullptr};
 std::atomic<int> tv101_state{0};
 // The state the root has not taken over yet; -1 for none.
 std::atomic<int> tv101_pending{-1};
-
-DemoScreen* demo_screen_of(Core::Root* root) {
-  return root != nullptr ? Ew::Cast<DemoScreen>(root->OnGetFocus()) : nullptr;
-}
 
 MainApp::Root* application_of(Core::Root* root) { return root != nullptr ? Ew::Cast<MainApp::Root>(root) : nullptr; }
 
@@ -28,29 +23,21 @@ void take_over_tv101_state(Core::Root* root) {
 
 }  // namespace
 
-void use_demo_root(bool on) { demo_root.store(on); }
+void use_test_root(const TestRoot* root) { test_root.store(root); }
 
 Core::Root* create_root(XPoint size) {
   tv101_pending.store(-1);
-  if (!demo_root.load()) {
-    auto* root = Ew::New<MainApp::Root>();
-    root->Initialize(size);
-    return root;
-  }
-  auto* root = Ew::New<Core::Root>();
+  if (const TestRoot* replacement = test_root.load()) return replacement->create(size);
+  auto* root = Ew::New<MainApp::Root>();
   root->Initialize(size);
-  auto* screen = Ew::New<DemoScreen>();
-  screen->Build(size);
-  root->Add(screen, 0);
-  root->OnSetFocus(screen);
   return root;
 }
 
 int root_has_ui_on_screen(Core::Root* root) {
   take_over_tv101_state(root);
   if (MainApp::Root* application = application_of(root)) return application->HasUIOnScreen() ? 1 : 0;
-  DemoScreen* screen = demo_screen_of(root);
-  return screen != nullptr && screen->MenuShown() ? 1 : 0;
+  const TestRoot* replacement = test_root.load();
+  return replacement != nullptr && replacement->ui_on_screen(root) ? 1 : 0;
 }
 
 bool root_animation_active(Core::Root* root) {

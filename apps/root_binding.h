@@ -1,6 +1,6 @@
 // The root the GUI task creates, and what the loop asks of it. The one place
-// that chooses the application's root (MainApp::Root) or, for the shell's own
-// tests, the framework's root with the demo screen.
+// that chooses the application's root (MainApp::Root) or a root that the
+// shell's own tests put in its place; the product carries no test root.
 #pragma once
 
 #include "runtime/ewvalue.h"
@@ -11,8 +11,13 @@ class Root;
 
 namespace shell {
 
-// Tests of the shell alone ask for the demo screen instead of the application.
-void use_demo_root(bool on);
+// A root in place of the application's, for tests of the shell alone.
+struct TestRoot {
+  Core::Root* (*create)(XPoint size);
+  bool (*ui_on_screen)(Core::Root* root);
+};
+// Null restores the application's root.
+void use_test_root(const TestRoot* root);
 // A new root, initialised to `size` (which creates the GUI window).
 Core::Root* create_root(XPoint size);
 // Whether this application shows a UI on screen (0 or 1).

@@ -1,2 +1,2 @@
 tv_add_benchmark(bench_controls ${CMAKE_CURRENT_LIST_DIR}/bench_controls.cpp)
-target_link_libraries(bench_controls PRIVATE unit_Curves unit_Progress unit_Button unit_Core unit_Views)
+target_link_libraries(bench_controls PRIVATE unit_Curves unit_Progress unit_Button unit_Core unit_CoreRoot unit_Views)

@@ -13,11 +13,12 @@
 #include "platform/sim_clock.h"
 #include "platform/sim_internal.h"
 #include "platform/sim_state.h"
+#include "platform/xpm_event_kinds.h"
 
 namespace platform {
 namespace {
 
-constexpr std::uint32_t kRegisterTableChanged = 108;
+constexpr std::uint32_t kRegisterTableChanged = XPM_KIND_REPORT_REGISTER_TABLE_CHANGED;
 constexpr std::size_t kLargestRecordedBlock = 4096;
 
 struct ServiceManager {

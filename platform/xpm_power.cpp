@@ -5,13 +5,14 @@
 
 #include "platform/control.h"
 #include "platform/sim_internal.h"
+#include "platform/xpm_event_kinds.h"
 #include "platform/xpm_settings_state.h"
 
 using namespace settings;
 
 namespace {
 
-constexpr std::uint32_t WakeUpReport = 3;
+constexpr std::uint32_t WakeUpReport = XPM_KIND_PARAMS_WAKEUP;
 constexpr int32_t WakeUpByPower = 1;
 // Raw codes of POWER on the remote and on the front panel.
 constexpr int RemotePower = 2, FrontPanelPower = 255;

@@ -19,7 +19,10 @@ std::string Words(const uint8_t* bytes) {
   for (int i = 0; i < XPM_TIMER_RECORD_SIZE; i += 4) {
     uint32_t word = static_cast<uint32_t>(bytes[i]) | static_cast<uint32_t>(bytes[i + 1]) << 8 |
                     static_cast<uint32_t>(bytes[i + 2]) << 16 | static_cast<uint32_t>(bytes[i + 3]) << 24;
-    text += (i ? " " : "") + std::to_string(static_cast<int32_t>(word));
+    // Appended piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+    // literal plus a temporary string.
+    if (i) text += ' ';
+    text += std::to_string(static_cast<int32_t>(word));
   }
   return text;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/commands.h"
+#include "apps/demo_screen.h"
 #include "apps/gui_task.h"
 #include "apps/startup.h"
 #include "runtime/ewobject.h"

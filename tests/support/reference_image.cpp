@@ -1,6 +1,7 @@
 #include "tests/support/reference_image.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "ge/GenScreenshot.h"
@@ -12,12 +13,6 @@ namespace TestSupport {
   Gen::Image actual;
   if (!Gen::ReadBitmap(bitmap, &actual)) return ::testing::AssertionFailure() << "cannot read the bitmap";
   std::string reference = directory + "/" + name + ".png";
-  const char* update = std::getenv("TV_UPDATE_REFERENCES");
-  if (update && *update == '1') {
-    std::string error;
-    if (!Gen::WritePng(actual, reference, &error)) return ::testing::AssertionFailure() << error;
-    return ::testing::AssertionSuccess();
-  }
   Gen::Image expected;
   std::string error;
   bool sameSize = Gen::ReadPng(reference, &expected, &error) && expected.Width == actual.Width &&
@@ -37,6 +32,16 @@ namespace TestSupport {
     }
   }
   if (worst <= tolerance) return ::testing::AssertionSuccess();
+  // Renewing rewrites only the references that no longer match and fails
+  // the test that did it, so a renewing run names every file it touched and
+  // never passes unnoticed.
+  const char* update = std::getenv("TV_UPDATE_REFERENCES");
+  if (update && std::string(update) == "1") {
+    if (!Gen::WritePng(actual, reference, &error)) return ::testing::AssertionFailure() << error;
+    std::fprintf(stderr, "renewed reference %s\n", reference.c_str());
+    return ::testing::AssertionFailure() << "renewed reference " << reference
+                                         << "; look at it and run again without TV_UPDATE_REFERENCES";
+  }
   Gen::WritePng(actual, name + ".actual.png");
   if (sameSize) Gen::WritePng(diff, name + ".diff.png");
   return ::testing::AssertionFailure() << name << " differs from its reference by up to " << worst

@@ -11,7 +11,8 @@ namespace TestSupport {
 
 // Compares the bitmap with <directory>/<name>.png, allowing `tolerance` per
 // channel. On a mismatch writes <name>.actual.png and <name>.diff.png into the
-// test's working folder. TV_UPDATE_REFERENCES=1 rewrites the reference.
+// test's working folder. With TV_UPDATE_REFERENCES=1 a mismatching reference
+// is rewritten and the check fails, naming the file.
 ::testing::AssertionResult MatchesReference(GenBitmap* bitmap, const std::string& directory, const std::string& name,
                                             int tolerance);
 

@@ -302,7 +302,10 @@ class Compiler {
       std::vector<std::string> t = command.second;
       for (auto& token : t)
         for (size_t k = args.size(); k-- > 0;) {
-          std::string key = "$" + std::to_string(k + 1);
+          // Built piecewise: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+          // literal plus a temporary string.
+          std::string key = "$";
+          key += std::to_string(k + 1);
           for (size_t at; (at = token.find(key)) != std::string::npos;) token.replace(at, key.size(), args[k]);
         }
       if (!t.empty() && t[0][0] == '@') {

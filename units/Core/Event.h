@@ -45,6 +45,7 @@ enum KeyCode : uint16_t {
   SkipForward = 40,
   Return = 41,
   Dot = 44,
+  Clear = 45,
   VolumeUp = 46,
   VolumeDown = 47,
   Quick = 48,

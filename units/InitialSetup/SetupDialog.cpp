@@ -19,9 +19,6 @@ using Core::MakeRect;
 
 namespace {
 
-// The one key besides Exit that leaves the set-up once the scan is near.
-constexpr uint16_t kLeaveKey = 45;
-
 Resources::Bitmap* Art(const XVariant<XResourceData>& record) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
 }
@@ -119,7 +116,7 @@ XObject* InitialSetupDialog::HandleEvent(Core::Event* event) {
       NextStep(this);
       break;
     case Core::Exit:
-    case kLeaveKey:
+    case Core::Clear:  // the one key besides Exit that leaves the set-up
       // Before the scan the set-up cannot be left.
       if (SetupStep >= 5) {
         NextState = nullptr;

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "units/Agent/MessageAgent.h"
+#include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
+#include "units/Constants/SourceTypes.h"
 #include "units/Core/Geometry.h"
 #include "units/Core/Root.h"
 #include "units/Events/Events.h"
@@ -59,12 +61,7 @@ constexpr std::array<uint8_t, kKeyTableSize> MakeKeyRoutes() {
 }
 constexpr std::array<uint8_t, kKeyTableSize> kKeyRoutes = MakeKeyRoutes();
 
-constexpr int32_t kSourceAcquired = 0x10;
-constexpr int32_t kChannelAcquired = 0;
-constexpr int32_t kChannelNoVideo = 3;
 constexpr int32_t kDigitalAudioOnly = 2;
-constexpr int32_t kSourceTypeTuner = 1;
-constexpr int32_t kSourceTypeDigitalTuner = 12;
 constexpr int32_t kTestResetKey = 122;
 constexpr int32_t kNoSignalWarning = 10;
 constexpr int32_t kNetAppWarning = 33;
@@ -129,8 +126,8 @@ void ActiveApp::AddCurrentSourceHistory() {
   int32_t source = device->GetCurrentSource(0);
   int32_t type = device->GetSourceType(source);
   auto* entry = Ew::New<Structures::HistoryInfo>();
-  if (type == kSourceTypeTuner || type == kSourceTypeDigitalTuner) {
-    entry->Kind = type == kSourceTypeTuner ? SkinBin::HISTORY_ITEM_TYPE_RF1 : SkinBin::HISTORY_ITEM_TYPE_RF2;
+  if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
+    entry->Kind = type == Constants::SOURCE_TYPE_TUNER ? SkinBin::HISTORY_ITEM_TYPE_RF1 : SkinBin::HISTORY_ITEM_TYPE_RF2;
     auto* detail = Ew::New<Structures::HistoryChannelInfo>();
     detail->Cable = device->OnGetAntCableIn() != 0;
     detail->SourceId = source;
@@ -212,12 +209,12 @@ XObject* ActiveApp::HandleAcquisition(Core::Event* event) {
   int32_t status = source ? source->Status : channel->Reason;
   device->ProcessAgingMode(Store()->GetInteger(Text("AgingMode")), status);
   if (device->AutoBrightnessSensor) device->StartLumivoThread();
-  bool acquired = source ? status == kSourceAcquired : status == kChannelAcquired;
+  bool acquired = source ? status == Constants::SOURCE_OK : status == Constants::CHANNEL_OK;
   if (acquired) {
     device->ForceApplyLumivo();
     if (channel) {
       SkinBin::CurrentChannelInfo* info = device->GetCurrentChannelDetailInfo();
-      if (info && info->ChannelType == kDigitalAudioOnly) channel->Reason = kChannelNoVideo;
+      if (info && info->ChannelType == kDigitalAudioOnly) channel->Reason = Constants::CHANNEL_NO_VIDEO;
     }
   } else if (device->IsFrozen) {
     device->OnSetIsFrozen(false);

@@ -9,6 +9,7 @@
 #include "units/PersistentData/PersistentData.h"
 #include "units/SkinBin/WidgetManager.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(MainApp::InitialSetup, SubSystem::SubSystemClass)
 
@@ -17,7 +18,7 @@ namespace MainApp {
 namespace {
 
 constexpr int32_t kSetupComplete = 9;
-constexpr int32_t WIN_ID_HelpBar = 0x2000007;
+using WinIDs::WIN_ID_HelpBar;
 constexpr XPoint kScreen{960, 540};
 constexpr int32_t kPopupLift = 18;
 

@@ -15,6 +15,7 @@
 #include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/WidgetManager.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(MainApp::Root, Core::Root)
 
@@ -22,10 +23,10 @@ namespace MainApp {
 
 namespace {
 
-constexpr int32_t WIN_ID_MainMenu = 0x1000001;
-constexpr int32_t WIN_ID_OutOfBox = 0x4000000;
-constexpr int32_t WIN_ID_MediaPlayer = 0x12000000;
-constexpr int32_t WIN_ID_RecordPlaybackFullscreenDialog = 0x1200003C;
+using WinIDs::WIN_ID_MainMenu;
+using WinIDs::WIN_ID_OutOfBox;
+using WinIDs::WIN_ID_MediaPlayer;
+using WinIDs::WIN_ID_RecordPlaybackFullscreenDialog;
 
 enum : uint16_t {
   KeyMenu = 3,

@@ -85,7 +85,7 @@ XObject* Standby::HandleEvent(Core::Event* event) {
   }
   // A POWER key that was not turned into a standby request on the way (the
   // media services make their own key events) must not cut a recording short.
-  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown && key->KeyCode == 80) {
+  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown && key->KeyCode == Core::Power) {
     RequestStandby(1);
     return this;
   }

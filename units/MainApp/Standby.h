@@ -4,6 +4,7 @@
 #pragma once
 
 #include "units/Constants/Messages.h"
+#include "units/NonMenuSystem/PowerStates.h"
 #include "units/Primitives/KeyRouting.h"
 
 namespace NonMenuSystem {
@@ -21,7 +22,7 @@ using Constants::MSG_RESTART_INITIAL_SETUP;
 // The persisted set-up step that means the set-up is complete.
 inline constexpr int32_t kSetupComplete = 9;
 
-class Standby : public Primitives::KeyRoutingGroup {
+class Standby : public Primitives::KeyRoutingGroup, public NonMenuSystem::PowerStates {
   EW_CLASS()
  public:
   Standby(XObject* link, XHandle argument) : Primitives::KeyRoutingGroup(link, argument) {}
@@ -33,6 +34,7 @@ class Standby : public Primitives::KeyRoutingGroup {
 
   void wakeup(int32_t reason);
   void standby(int32_t reason);
+  void EnterStandby(int32_t reason) override { standby(reason); }
   // Closes every screen and the application or set-up group.
   void ClearApp();
   void EnterInitialSetupState(XObject* sender);

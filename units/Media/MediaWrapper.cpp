@@ -4,7 +4,7 @@
 #include "runtime/ewdebug.h"
 #include "units/Events/MediaEvents.h"
 #include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/Wrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(Media::MediaWrapper, XObject)
 EW_DEFINE_CLASS(Media::MetadataReadyEvent, Core::Event)
@@ -84,7 +84,9 @@ XObject* MediaWrapper::HandleEvent(Core::Event* event) {
   if (!event) return nullptr;
   if (!Root) {
     Trace("!!!MediaWrapper NOT Initialized!!!, Try get Root from outside");
-    Root = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper)->Root.get();
+    // The device interface exists by now (the root made it); its root field
+    // lies in the base class, which keeps this unit below the device interface.
+    Root = Ew::GetAutoObject<::Wrapper::Wrapper>(MainApp::Wrapper)->Root.get();
     if (!Root) EwPanicAnsi("Still Got Null Root");
   }
   if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {

@@ -4,9 +4,9 @@
 #include "units/Core/Root.h"
 #include "units/Events/PowerEvents.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/ActiveApp.h"
-#include "units/MainApp/Standby.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/NonMenuSystem/PowerStates.h"
+#include "units/Primitives/KeyRouting.h"
 #include "units/SkinBin/Records.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
@@ -19,7 +19,6 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr uint16_t kLeft = 6, kRight = 7;
 constexpr int32_t kSleepTimerReason = 5;
 constexpr XColor kTextColor{200, 200, 200, 255};
 
@@ -132,7 +131,7 @@ void ConfirmMultiOptionDialog::Refresh() {
 
 XObject* ConfirmMultiOptionDialog::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (key && key->IsDown && (key->KeyCode == kLeft || key->KeyCode == kRight)) {
+  if (key && key->IsDown && (key->KeyCode == Core::Left || key->KeyCode == Core::Right)) {
     // Two buttons: either arrow moves to the other one.
     OnSetFocus(Focus.get() == &YesButton ? static_cast<Core::View*>(&NoButton) : &YesButton);
   }
@@ -162,9 +161,9 @@ void ConfirmMultiOptionDialog::CancelPowerOff(XObject*) { Close(); }
 // sleep-timer reason, recordings or not.
 void ConfirmMultiOptionDialog::Standby(XObject*) {
   NonMenuSystem* popups = OwnerSubSystem.get();
-  auto* app = popups ? Ew::Cast<MainApp::ActiveApp>(popups->Parent.get()) : nullptr;
-  auto* power = app ? Ew::Cast<MainApp::Standby>(app->Parent.get()) : nullptr;
-  if (power) power->standby(kSleepTimerReason);
+  auto* app = popups ? Ew::Cast<Primitives::KeyRoutingGroup>(popups->Parent.get()) : nullptr;
+  auto* power = app ? dynamic_cast<PowerStates*>(app->Parent.get()) : nullptr;
+  if (power) power->EnterStandby(kSleepTimerReason);
 }
 
 }  // namespace NonMenuSystem

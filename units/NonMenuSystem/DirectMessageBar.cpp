@@ -20,7 +20,6 @@ namespace {
 constexpr XPoint kSize{420, 60};
 constexpr XPoint kOrigin{270, 450};
 constexpr int32_t kScreenBottom = 536;
-constexpr uint16_t kOk = 1, kExit = 2, kBack = 41, kClearKey = 45;
 
 // The text of a message type; null for types that keep the text they have.
 const XVariant<XStringConst>* TextOf(int32_t type) {
@@ -141,12 +140,12 @@ XObject* DirectMessageBar::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (key && key->IsDown) {
     if (MessageType == DirectMsgTypeChannelSourceWarning &&
-        (key->KeyCode == kExit || key->KeyCode == kClearKey || key->KeyCode == kBack))
+        (key->KeyCode == Core::Exit || key->KeyCode == Core::Clear || key->KeyCode == Core::Return))
       return this;
     if (MessageType == DirectMsgTypePleaseWait) return this;
     if (MessageType == DirectMsgTypeAudioNotSelected) {
       uint16_t code = key->KeyCode;
-      if (code == kOk || code == kExit || code == kBack || code == kClearKey) {
+      if (code == Core::Ok || code == Core::Exit || code == Core::Return || code == Core::Clear) {
         Close();
         return this;
       }

@@ -14,7 +14,8 @@ using Core::MakeRect;
 
 namespace {
 constexpr int32_t kMenuTimeOut = 60000;
-constexpr uint16_t kExit = 2, kBack = 41, kClearKey = 45, kFirstArrow = 4, kLastArrow = 7, kKeysBelow = 46;
+// Codes from the volume keys on are not the widgets' to handle.
+constexpr uint16_t kKeysBelow = Core::VolumeUp;
 
 template <class T>
 T* Load(const XVariant<XResourceData>& resource) {
@@ -62,12 +63,12 @@ XObject* WidgetClass::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (!key || !key->IsDown || key->KeyCode >= kKeysBelow) return Primitives::KeyRoutingForm::HandleEvent(event);
   uint16_t code = key->KeyCode;
-  if (code == kExit || code == kClearKey) {
+  if (code == Core::Exit || code == Core::Clear) {
     EwSignal(Ew::MakeSlot<&WidgetClass::ClearAll>(this), this);
-  } else if (code == kBack) {
+  } else if (code == Core::Return) {
     if (PrevState) EwSignal(Ew::MakeSlot<&WidgetClass::EnterPrevState>(this), this);
     else Close();
-  } else if (code < kFirstArrow || code > kLastArrow) {
+  } else if (code < Core::Up || code > Core::Right) {
     return Primitives::KeyRoutingForm::HandleEvent(event);
   }
   EwSignal(Ew::MakeSlot<&WidgetClass::ResetTimeout>(this), this);

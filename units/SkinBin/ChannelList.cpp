@@ -9,6 +9,7 @@
 #include "platform/xpm_product.h"
 #include "platform/xpm_rating.h"
 #include "platform/xpm_sources.h"
+#include "units/Constants/SourceTypes.h"
 #include "units/SkinBin/Wrapper.h"
 
 EW_DEFINE_CLASS(SkinBin::ChannelData, Structures::ChannelData)
@@ -135,7 +136,7 @@ void ChannelListData::LoadFavoritesChannels(int32_t ring, Wrapper* wrapper) {
     entry->Digital = known && info.digital != 0;
     entry->SourceId = source;
     entry->SourceType = type;
-    if (type == 1 || type == 12) {
+    if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
       if (known) entry->Name = NameOf(info);
     } else if (wrapper) {
       entry->Name = wrapper->GetSourceName(source);
@@ -164,12 +165,12 @@ void ChannelListData::LoadFavoritesChannels0(int32_t ring, Wrapper* wrapper) {
     int type = -1;
     if (XPM_GetSourceType(source, &type) != 0) type = -1;
     XPM_ChannelInfo info{};
-    bool known = type == 1 && XPM_GetChannelInfo(channel.major, channel.minor, &info) == 0;
+    bool known = type == Constants::SOURCE_TYPE_TUNER && XPM_GetChannelInfo(channel.major, channel.minor, &info) == 0;
     entry->Info2 = known ? info.enabled : 1;
     entry->Digital = known && info.digital != 0;
     entry->SourceId = source;
     entry->SourceType = type;
-    if (type == 1 || type == 12) {
+    if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
       if (known) entry->Name = NameOf(info);
     } else if (wrapper) {
       entry->Name = wrapper->GetSourceName(source);

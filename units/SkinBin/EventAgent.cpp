@@ -2,6 +2,7 @@
 
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
+#include "units/Constants/SourceTypes.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
 #include "units/Events/UpdateEvents.h"
@@ -111,7 +112,7 @@ bool EventAgent::HandleEvent(Core::Event* event) {
     source->Handled = !KeepEventUnhandled(event);
     int32_t current = Wrapper->GetCurrentSource(0);
     int32_t type = Wrapper->GetSourceType(current);
-    if ((type == 5 || type == 10) && source->Status != Constants::SOURCE_OK &&
+    if ((type == Constants::SOURCE_TYPE_HDMI || type == Constants::SOURCE_TYPE_HDMI_OTHER) && source->Status != Constants::SOURCE_OK &&
         source->Status != Constants::SOURCE_RATING_LOCK && source->Status != Constants::SOURCE_SOURCE_LOCK)
       source->Handled = false;
     EwTrace("%s%i%s%i%s%i", EwNewStringAnsi("EventAgent handle Source Acquired "), source->Handled ? 1 : 0,

@@ -6,18 +6,19 @@
 #include "runtime/ewrt.h"
 #include "units/Constants/Messages.h"
 #include "units/Structures/Records.h"
+#include "units/WinIDs/WinIDs.h"
 
 namespace SkinBin {
 
 // Window ids the product looks for.
-inline constexpr int32_t WIN_ID_DirectMessageBar = 0x2000009;
-inline constexpr int32_t WIN_ID_InfoBanner = 0x2000008;
-inline constexpr int32_t WIN_ID_ChannelEntry = 0x200000C;
-inline constexpr int32_t WIN_ID_MuteBar = 0x2000010;
-inline constexpr int32_t WIN_ID_PhotoSingleView = 0x12000032;
-inline constexpr int32_t WIN_ID_PhotoSingleViewDMR = 0x12000033;
-inline constexpr int32_t WIN_ID_MoviePlayer = 0x12000035;
-inline constexpr int32_t WIN_ID_MoviePlayerDMR = 0x12000036;
+using WinIDs::WIN_ID_DirectMessageBar;
+using WinIDs::WIN_ID_InfoBanner;
+using WinIDs::WIN_ID_ChannelEntry;
+using WinIDs::WIN_ID_MuteBar;
+using WinIDs::WIN_ID_PhotoSingleView;
+using WinIDs::WIN_ID_PhotoSingleViewDMR;
+using WinIDs::WIN_ID_MoviePlayer;
+using WinIDs::WIN_ID_MoviePlayerDMR;
 
 // Message ids and message-bar types the product sends.
 using Constants::MSG_EVENT_CACHED;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/ewrt.h"
+#include "units/Constants/SourceTypes.h"
 
 namespace SkinBin {
 
@@ -22,7 +23,9 @@ class Setup3D : public XObject {
 
   static bool Is3DMode(int32_t format) { return static_cast<uint32_t>(format) >= 2; }
   static bool IsFormatSupported(int32_t format) { return format != 0 && format != -2; }
-  static bool IsSourceSupported3D(int32_t sourceType) { return sourceType == 5 || sourceType == 10; }
+  static bool IsSourceSupported3D(int32_t sourceType) {
+    return sourceType == Constants::SOURCE_TYPE_HDMI || sourceType == Constants::SOURCE_TYPE_HDMI_OTHER;
+  }
   static bool Is3DDisplay(int32_t state) { return state == 1 || state == 3; }
   bool IsFormatSelected() const { return Is3DMode(InputFormat) || DisplayState == 3; }
   bool IsFramePacking() const { return InputFormat == 5 || InputFormat == 6; }

@@ -1,5 +1,6 @@
 // Sources, windows, the tuner medium and picture-in-picture.
 #include "platform/xpm_sources.h"
+#include "units/Constants/SourceTypes.h"
 #include "units/Wrapper/Trace.h"
 #include "units/Wrapper/Wrapper.h"
 
@@ -7,7 +8,9 @@ namespace Wrapper {
 
 namespace {
 
-bool IsTunerType(int type) { return type == 1 || type == 12; }
+bool IsTunerType(int type) {
+  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
+}
 
 // Whether a window shows a tuner source; a failing call counts as not.
 bool WindowShowsTuner(int32_t window) {
