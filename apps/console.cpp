@@ -1,6 +1,11 @@
 #include "apps/console.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -110,8 +115,6 @@ void press_and_wait(int raw_code, std::FILE* out) {
   if (!wait_for_gui(kKeyHandledTimeoutMs)) std::fprintf(out, "console: the GUI did not take the key in time\n");
 }
 
-void console_task(void*) { run_console(stdin, stdout); }
-
 // Lines that reach the GUI wait until a GUI task runs (the console starts
 // with the process, before the first start sequence).
 bool gui_running(int timeout_ms) {
@@ -185,11 +188,14 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
   return true;
 }
 
-void run_console(std::FILE* input, std::FILE* out) {
+namespace {
+
+// Reads lines until the end of the input, terminate, or `ready` says stop.
+void read_lines(std::FILE* input, std::FILE* out, bool (*ready)(std::FILE*)) {
   if (input == nullptr) return;
   char buffer[512];
   std::string line;
-  while (std::fgets(buffer, sizeof buffer, input) != nullptr) {
+  while ((ready == nullptr || ready(input)) && std::fgets(buffer, sizeof buffer, input) != nullptr) {
     line += buffer;
     // A line longer than the buffer arrives in pieces; no command is that long.
     if (line.size() > kLongestLine) {
@@ -208,9 +214,45 @@ void run_console(std::FILE* input, std::FILE* out) {
   if (!line.empty()) console_line(line, out);
 }
 
+int stop_pipe[2] = {-1, -1};
+MPLCore_ThreadHandle console_thread = nullptr;
+
+// Waits until standard input has something to read or the console is
+// stopped; false when stopped.
+bool input_ready(std::FILE* input) {
+  pollfd fds[2] = {{fileno(input), POLLIN, 0}, {stop_pipe[0], POLLIN, 0}};
+  for (;;) {
+    int n = poll(fds, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || (fds[1].revents & POLLIN) != 0) return false;
+    return true;  // readable, hung up or in error: the read tells which
+  }
+}
+
+void console_task(void*) {
+  // Unbuffered, so that what poll sees is all there is to read.
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  read_lines(stdin, stdout, input_ready);
+}
+
+}  // namespace
+
+void run_console(std::FILE* input, std::FILE* out) { read_lines(input, out, nullptr); }
+
 bool start_console() {
-  // Reading standard input blocks; the task lives as long as the input does.
-  return MPLCore_ThreadCreateNamed("console", 20, console_task, nullptr) != nullptr;
+  if (console_thread != nullptr || pipe2(stop_pipe, O_CLOEXEC) != 0) return false;
+  console_thread = MPLCore_ThreadCreateNamed("console", 20, console_task, nullptr);
+  return console_thread != nullptr;
+}
+
+void stop_console() {
+  if (console_thread == nullptr) return;
+  (void)!write(stop_pipe[1], "x", 1);
+  MPLCore_ThreadJoin(console_thread);
+  console_thread = nullptr;
+  close(stop_pipe[0]);
+  close(stop_pipe[1]);
+  stop_pipe[0] = stop_pipe[1] = -1;
 }
 
 }  // namespace shell
