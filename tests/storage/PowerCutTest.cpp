@@ -185,9 +185,10 @@ TEST_F(PowerCut, KilledAtRandomMoments) {
   long spanNs = progress->changesNs / 20;
   uint32_t stored = CheckStore("after calibration");
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   // Every fork of a sanitized process costs some 100 ms; the normal build
-  // makes the full thousand cuts, this one checks the same path for memory faults.
+  // makes the full thousand cuts, these check the same path for memory and
+  // thread faults.
   constexpr int kKills = 250;
 #else
   constexpr int kKills = 1000;
