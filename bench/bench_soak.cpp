@@ -63,6 +63,7 @@ void RandomKeysWithPower(benchmark::State& state) {
   std::uniform_int_distribution<int> percent(0, 99);
   double atStart = ResidentMegabytes();
   double atTenth = 0;
+  double atHalf = 0;
   int late = 0;
   for (auto _ : state) {
     for (int i = 0; i < keys; ++i) {
@@ -70,6 +71,7 @@ void RandomKeysWithPower(benchmark::State& state) {
       TVCTL_PressKey(raw, 1, 0);
       if (!shell::wait_for_gui(2000)) ++late;
       if (i + 1 == keys / 10) atTenth = ResidentMegabytes();
+      if (i + 1 == keys / 2) atHalf = ResidentMegabytes();
     }
   }
   double atEnd = ResidentMegabytes();
@@ -77,8 +79,10 @@ void RandomKeysWithPower(benchmark::State& state) {
   state.counters["late_keys"] = late;
   state.counters["rss_mb_start"] = atStart;
   state.counters["rss_mb_tenth"] = atTenth;
+  state.counters["rss_mb_half"] = atHalf;
   state.counters["rss_mb_end"] = atEnd;
   state.counters["growth_after_tenth_mb"] = atEnd - atTenth;
+  state.counters["growth_after_half_mb"] = atEnd - atHalf;
 
   TVCTL_ServiceManagerShutdown();
   application.join();
