@@ -22,9 +22,10 @@ void forward_report(void*, std::uint32_t kind, const void* data, std::uint32_t l
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
 }
-// Its library also locks its static mutexes after they were torn down at exit.
+// Its libraries also lock their mutexes in both orders, keep a thread of
+// their own, and lock static mutexes after they were torn down at exit.
 extern "C" const char* __tsan_default_suppressions() {
-  return "mutex:libdirect\n";
+  return "mutex:libdirect\ndeadlock:libdirect\nrace:libfusion\nrace:libdirect\nthread:libdirect\n";
 }
 
 int main() {
