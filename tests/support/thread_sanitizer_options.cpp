@@ -1,5 +1,12 @@
-// DirectFB's library locks its own static mutexes after they were torn down at
-// exit; that is not the code under test.
+// DirectFB's libraries are not instrumented: ThreadSanitizer sees their
+// locks but not the accesses they order, and takes their static mutexes torn
+// down at exit, their lock order and their own threads for faults of the
+// program. Linked into test programs that bring DirectFB in without a
+// suppression of their own.
 extern "C" const char* __tsan_default_suppressions() {
-  return "mutex:libdirect\n";
+  return "mutex:libdirect-1.7.so\n"
+         "deadlock:libdirect-1.7.so\n"
+         "race:libdirect-1.7.so\n"
+         "thread:libdirect-1.7.so\n"
+         "race:libfusion-1.7.so\n";
 }
