@@ -1,6 +1,11 @@
 #include "apps/console.h"
 #include "apps/console_input.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -83,8 +88,6 @@ void press_and_wait(int raw_code, std::FILE* out) {
   if (!wait_for_gui(kKeyHandledTimeoutMs)) std::fprintf(out, "console: the GUI did not take the key in time\n");
 }
 
-void console_task(void*) { run_console(stdin, stdout); }
-
 // Lines that reach the GUI wait until a GUI task runs (the console starts
 // with the process, before the first start sequence).
 bool gui_running(int timeout_ms) {
@@ -162,13 +165,51 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
   return true;
 }
 
+namespace {
+
+int stop_pipe[2] = {-1, -1};
+MPLCore_ThreadHandle console_thread = nullptr;
+
+// Waits until standard input has something to read or the console is
+// stopped; false when stopped.
+bool input_ready(std::FILE* input) {
+  pollfd fds[2] = {{fileno(input), POLLIN, 0}, {stop_pipe[0], POLLIN, 0}};
+  for (;;) {
+    int n = poll(fds, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || (fds[1].revents & POLLIN) != 0) return false;
+    return true;  // readable, hung up or in error: the read tells which
+  }
+}
+
+void console_task(void*) {
+  // Unbuffered, so that what poll sees is all there is to read.
+  std::setvbuf(stdin, nullptr, _IONBF, 0);
+  read_console_lines(
+      stdin, stdout, [](const std::string& line) { return console_line(line, stdout); },
+      [] { return input_ready(stdin); });
+}
+
+}  // namespace
+
 void run_console(std::FILE* input, std::FILE* out) {
   read_console_lines(input, out, [out](const std::string& line) { return console_line(line, out); });
 }
 
 bool start_console() {
-  // Reading standard input blocks; the task lives as long as the input does.
-  return MPLCore_ThreadCreateNamed("console", 20, console_task, nullptr) != nullptr;
+  if (console_thread != nullptr || pipe2(stop_pipe, O_CLOEXEC) != 0) return false;
+  console_thread = MPLCore_ThreadCreateNamed("console", 20, console_task, nullptr);
+  return console_thread != nullptr;
+}
+
+void stop_console() {
+  if (console_thread == nullptr) return;
+  (void)!write(stop_pipe[1], "x", 1);
+  MPLCore_ThreadJoin(console_thread);
+  console_thread = nullptr;
+  close(stop_pipe[0]);
+  close(stop_pipe[1]);
+  stop_pipe[0] = stop_pipe[1] = -1;
 }
 
 }  // namespace shell

@@ -22,8 +22,10 @@ namespace shell {
 bool console_line(const std::string& line, std::FILE* out);
 // Reads lines until the end of the input or terminate.
 void run_console(std::FILE* input, std::FILE* out);
-// Starts a task that runs the console on standard input.
+// Starts a task that runs the console on standard input; stop_console ends
+// and joins it.
 bool start_console();
+void stop_console();
 
 // Writes a PNG of the GUI window after the next redraw; false with a reason
 // when there is no GUI task, no window, or the file cannot be written.

@@ -73,7 +73,8 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
   return command;
 }
 
-void read_console_lines(std::FILE* input, std::FILE* out, const std::function<bool(const std::string&)>& handle) {
+void read_console_lines(std::FILE* input, std::FILE* out, const std::function<bool(const std::string&)>& handle,
+                        const std::function<bool()>& ready) {
   if (input == nullptr) return;
   std::string line;
   bool too_long = false;
@@ -92,7 +93,7 @@ void read_console_lines(std::FILE* input, std::FILE* out, const std::function<bo
     return go_on;
   };
   int c;
-  while ((c = std::fgetc(input)) != EOF) {
+  while ((!ready || ready()) && (c = std::fgetc(input)) != EOF) {
     if (c == '\n') {
       if (!finish()) return;
     } else if (line.size() < kLongestConsoleLine) {

@@ -35,7 +35,9 @@ ConsoleCommand parse_console_line(const std::string& line);
 // Hands each line of `input` (without its line feed; the last one also
 // without) to `handle` until the input ends or `handle` returns false. A line
 // longer than kLongestConsoleLine is reported on `out` and skipped; memory
-// stays bounded whatever the input.
-void read_console_lines(std::FILE* input, std::FILE* out, const std::function<bool(const std::string&)>& handle);
+// stays bounded whatever the input. `ready`, when given, is asked before each
+// byte and ends the reading when it says no (the console's stop).
+void read_console_lines(std::FILE* input, std::FILE* out, const std::function<bool(const std::string&)>& handle,
+                        const std::function<bool()>& ready = {});
 
 }  // namespace shell

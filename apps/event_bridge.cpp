@@ -383,7 +383,10 @@ void handle_key_event(const KeyInput& key) {
 
 bool handleEvent(EventBuffer& buffer, int timeout_ms) {
   GuiEvent event{};
-  if (!buffer.wait(timeout_ms, &event)) return false;
+  gui_cycle_idle();
+  bool got = buffer.wait(timeout_ms, &event);
+  gui_cycle_busy();
+  if (!got) return false;
   switch (event.type) {
     case GuiEvent::Type::kRecord:
       if (event.record != nullptr) {

@@ -123,6 +123,7 @@ int ValidRecord::scan_count() const {
 std::pair<std::int32_t, std::int32_t> ValidRecord::scan_pair(int index) const {
   if (index < 0 || index >= scan_count()) return {0, 0};
   std::size_t offset = kScanPairsOffset + static_cast<std::size_t>(index) * 8;
+  if (offset + 8 > length()) return {0, 0};
   return {read_word(bytes(), offset), read_word(bytes(), offset + 4)};
 }
 

@@ -27,6 +27,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Core/Root.h"
 #include "units/Graphics/Canvas.h"
+#include "units/PersistentData/PersistentData.h"
 
 namespace shell {
 
@@ -217,9 +218,13 @@ void ew_task(void*) {
   root_set_tv101_state(1);
 
   std::shared_ptr<EventBuffer> buffer = current_event_buffer();
+  gui_cycle_busy();
   do {
     run_pass(*buffer, root);
   } while (g_ewRunning.load() != 0);
+  // Terminate: the settings file holds the last changes before the task ends.
+  PersistentData::PersistentData::WaitForAllSaves();
+  gui_cycle_idle();
 
   stop_window_keys();
   after_redraw.clear();

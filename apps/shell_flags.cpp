@@ -16,6 +16,22 @@ std::atomic<MPLCore_QueueId> command_queue_id{0};
 
 namespace {
 std::atomic<HaltedProbe> halted_probe{nullptr};
+// Monotonic microseconds when the current cycle began; 0 while waiting.
+std::atomic<std::uint64_t> busy_since_us{0};
+}
+
+void gui_cycle_busy() {
+  std::uint64_t now = MPLCore_MonotonicMicros();
+  busy_since_us.store(now != 0 ? now : 1);
+}
+
+void gui_cycle_idle() { busy_since_us.store(0); }
+
+std::int64_t gui_cycle_busy_ms() {
+  std::uint64_t since = busy_since_us.load();
+  if (since == 0) return 0;
+  std::uint64_t now = MPLCore_MonotonicMicros();
+  return now > since ? static_cast<std::int64_t>((now - since) / 1000) : 0;
 }
 
 void set_gui_halted_probe(HaltedProbe probe) { halted_probe.store(probe); }
@@ -37,6 +53,7 @@ void reset_flags() {
   lastNotified = 2;
   g_ctv_event_id = nullptr;
   command_queue_id = 0;
+  busy_since_us = 0;
 }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "platform/bkni.h"
 #include "platform/mplcore.h"
@@ -28,6 +29,14 @@ extern std::atomic<MPLCore_QueueId> command_queue_id;
 using HaltedProbe = bool (*)();
 void set_gui_halted_probe(HaltedProbe probe);
 bool gui_halted();
+
+// The GUI thread marks when it starts work and when it waits for an event,
+// so the watchdog can tell a GUI stuck inside a cycle from an idle one.
+void gui_cycle_busy();
+void gui_cycle_idle();
+// Milliseconds the GUI thread has been inside its current cycle (0: waiting
+// or not running), on the set's monotonic clock.
+std::int64_t gui_cycle_busy_ms();
 
 // Flags back to their start values (tests; a new process starts so).
 void reset_flags();

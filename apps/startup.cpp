@@ -39,6 +39,7 @@ constexpr int kCommandQueueEntries = 50;
 constexpr int kStartUpWaitMs = 12000;
 constexpr int kStartUpDelayMs = 3000;
 constexpr rlim_t kStackLimit = 8388608;
+constexpr std::int64_t kWatchdogPeriodMs = 60000;
 
 std::atomic<MPLCore_ThreadFunc> gui_task_body{headless_gui_task};
 
@@ -229,6 +230,7 @@ void app_watchdog_task(void*) {
   print("\n%s, %d WATCHDOG TIMER REINITIALIZED (%d)\n", "app_watchdog_task", __LINE__, 60000);
   XPM_SetWatchdogTimeout(60);
   bool halt_reported = false;
+  bool stuck_reported = false;
   while (!watchdog_stop.wait_for(2000)) {
     // A halted GUI thread is a hung set: let the watchdog reset it.
     if (gui_halted()) {
@@ -236,6 +238,13 @@ void app_watchdog_task(void*) {
       halt_reported = true;
       continue;
     }
+    // So is one that has not finished a cycle within the watchdog's period.
+    if (gui_cycle_busy_ms() > kWatchdogPeriodMs) {
+      if (!stuck_reported) print("\n [WARNING]:::GUI cycle stuck, watchdog no longer refreshed \n");
+      stuck_reported = true;
+      continue;
+    }
+    stuck_reported = false;
     if (XPM_CheckAliveStatus(10000) == 0)
       XPM_ResetWatchdog();
     else

@@ -19,6 +19,7 @@ clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror \
   "$here/storage_load_fuzzer.cpp" "$here/storage_load_check.cpp" \
   "$repo/storage/storageEntry.cpp" "$repo/storage/storageFunction.cpp" \
   "$repo/storage/DoubleChain.cpp" "$repo/storage/storageFile.cpp" \
+  "$repo/storage/storageMemoryMedium.cpp" \
   "$repo/platform/paths.cpp" "$repo/platform/set_root.cpp" \
   -o "$out/storage_load_fuzzer"
 echo "built $out/storage_load_fuzzer"

@@ -9,6 +9,7 @@
 
 #include "platform/paths.h"
 #include "storage/storageEntry.h"
+#include "storage/storageFile.h"
 #include "storage/storageFunction.h"
 
 namespace {
@@ -33,13 +34,12 @@ std::string CheckEntries(const Entries& entries, int32_t count) {
   return "";
 }
 
-bool WriteHostFile(const char* setPath, const uint8_t* data, size_t size) {
+// Through the storage's own file calls, so the check runs on whatever
+// medium is in use: the host's files or a device in memory.
+bool WriteSetFile(const char* setPath, const uint8_t* data, size_t size) {
   char host[PATH_MAX];
   if (TV_PrepareSetPath(setPath, host, sizeof host) != 0) return false;
-  FILE* file = fopen(host, "wb");
-  if (!file) return false;
-  bool ok = size == 0 || fwrite(data, 1, size, file) == size;
-  return fclose(file) == 0 && ok;
+  return StorageFile::ReplaceAtomically(host, data, size) == 0;
 }
 
 struct Context {
@@ -51,7 +51,7 @@ struct Context {
 std::string CheckOne(const uint8_t* data, size_t size) {
   const char* input = "/mnt/nvram/fuzz_input.dat";
   const char* output = "/mnt/nvram/fuzz_output.dat";
-  if (!WriteHostFile(input, data, size)) return "cannot write the input file";
+  if (!WriteSetFile(input, data, size)) return "cannot write the input file";
 
   Context first;
   int32_t code = UDSM_Load(first.context, input);

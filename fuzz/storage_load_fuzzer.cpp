@@ -1,4 +1,5 @@
-// libFuzzer entry for the storage file loader.
+// libFuzzer entry for the storage file loader. The files live on a device
+// in memory, so a run costs no system call of the host's file system.
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -8,9 +9,11 @@
 #include "fuzz/storage_load_check.h"
 #include "platform/paths.h"
 #include "storage/storageControl.h"
+#include "storage/storageMemoryMedium.h"
 
 namespace {
 std::string root;
+StorageFile::MemoryMedium* device = nullptr;
 void RemoveRoot() {
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
@@ -22,7 +25,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!mkdtemp(root.data())) abort();
   atexit(&RemoveRoot);
   TV_SetSetRoot(root.c_str());
-  // Durability is not what is fuzzed; syncing would only slow each run.
+  device = new StorageFile::MemoryMedium;
+  StorageFile::UseMedium(device);
+  // Durability is not what is fuzzed.
   UDSM_SetForceToDevice(0);
   // The loader's messages would drown the fuzzer's own output.
   if (!freopen("/dev/null", "w", stdout)) abort();

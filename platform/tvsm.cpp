@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <set>
@@ -20,6 +21,8 @@ namespace {
 
 constexpr std::uint32_t kRegisterTableChanged = XPM_KIND_REPORT_REGISTER_TABLE_CHANGED;
 constexpr std::size_t kLargestRecordedBlock = 4096;
+// Reports kept for reading back; a long run keeps only the newest.
+constexpr std::size_t kReportLimit = 1000;
 
 struct ServiceManager {
   std::mutex mutex;
@@ -40,7 +43,7 @@ struct ServiceManager {
   TVSM_KeyCallback key_callback = nullptr;
   void* osd_context = nullptr;
   TVSM_OsdStateCallback osd_callback = nullptr;
-  std::vector<TVCTL_AsyncEvent> async_events;
+  std::deque<TVCTL_AsyncEvent> async_events;  // the newest kReportLimit
   std::map<std::string, std::string> registers;
   std::set<std::string> watched;
   int window_id_application = -1;
@@ -177,6 +180,7 @@ int TVSM_ReportAsyncEvent(int application, int event, const void* block, uint32_
   report.stored = length < sizeof report.block ? length : static_cast<uint32_t>(sizeof report.block);
   if (report.stored != 0) std::memcpy(report.block, block, report.stored);
   sm.async_events.push_back(report);
+  if (sm.async_events.size() > kReportLimit) sm.async_events.pop_front();
   record_request("TVSM_ReportAsyncEvent %d %d %u", application, event, length);
   return 1;
 }

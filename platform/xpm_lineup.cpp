@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <deque>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -25,9 +26,12 @@ struct Pending {
   std::vector<unsigned char> data;
 };
 
+// The call log keeps the newest lines only, so a long run cannot grow it.
+constexpr size_t kCallLogLimit = 10000;
+
 struct Control {
-  bool recording = true;
-  std::vector<std::string> calls;
+  bool recording = false;  // off unless a test or the console asks for it
+  std::deque<std::string> calls;
   std::map<std::string, int> failures;
   uint64_t now = 0;
   uint64_t sequence = 0;
@@ -385,6 +389,7 @@ int Call::Done(int status) {
     std::string line = line_ + " = " + std::to_string(status);
     if (status == 0 && !out_.empty()) line += " -> " + out_;
     Ctl().calls.push_back(std::move(line));
+    if (Ctl().calls.size() > kCallLogLimit) Ctl().calls.pop_front();
   }
   return status;
 }

@@ -38,6 +38,43 @@ bool Representable(const char* key, const char* value) {
   return true;
 }
 
+// Reads a whole file of the set and checks its length and checksum, telling
+// an absent file from one that cannot be read now and from a damaged one.
+int32_t ReadVerified(const char* fileName, std::string& content) {
+  content.clear();
+  if (!fileName || !*fileName) return UDSM_NO_FILE;
+  char hostPath[PATH_MAX];
+  if (TV_MapSetPath(fileName, hostPath, sizeof hostPath) != 0) return UDSM_NO_FILE;
+  switch (StorageFile::ReadWhole(hostPath, STORAGE_FILE_LIMIT, content)) {
+    case StorageFile::ReadResult::Ok:
+      break;
+    case StorageFile::ReadResult::Absent:
+      return UDSM_NO_FILE;
+    case StorageFile::ReadResult::Unreadable:
+      printf("APP Library: %s cannot be read now\n", fileName);
+      fflush(stdout);
+      return UDSM_UNREADABLE;
+    case StorageFile::ReadResult::NotRegular:
+      printf("APP Library: %s is not a regular file, refused\n", fileName);
+      fflush(stdout);
+      return UDSM_NOT_REGULAR;
+    case StorageFile::ReadResult::TooLong:
+      return UDSM_FILE_TOO_LONG;
+  }
+  // Every save writes at least the two checksum bytes, so a shorter file,
+  // even an empty one, is what is left of a failed write.
+  int32_t size = static_cast<int32_t>(content.size());
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(content.data());
+  if (size < 2 ||
+      VerifyChecksum(bytes, size - 2, static_cast<uint16_t>(bytes[size - 2] | (bytes[size - 1] << 8))) != CODEC_OK) {
+    printf("APP CRC Checksum error!\n");
+    fflush(stdout);
+    content.clear();
+    return UDSM_CHECKSUM_ERROR;
+  }
+  return UDSM_OK;
+}
+
 }  // namespace
 
 extern "C" {
@@ -108,41 +145,21 @@ int32_t UDSM_Load(StorageContext* context, const char* fileName) {
   record->fileName = (fileName && *fileName) ? strdup(fileName) : nullptr;
   if (!record->fileName) return UDSM_NO_FILE;
 
-  char hostPath[PATH_MAX];
-  if (TV_MapSetPath(record->fileName, hostPath, sizeof hostPath) != 0) return UDSM_NO_FILE;
   std::string content;
-  switch (StorageFile::ReadWhole(hostPath, STORAGE_FILE_LIMIT, content)) {
-    case StorageFile::ReadResult::Ok:
-      break;
-    case StorageFile::ReadResult::CannotOpen:
-      return UDSM_NO_FILE;
-    case StorageFile::ReadResult::CannotRead:
-    case StorageFile::ReadResult::TooLong:
-      return UDSM_FILE_TOO_LONG;
-  }
-  // Every save writes at least the two checksum bytes, so a shorter file,
-  // even an empty one, is what is left of a failed write.
-  int32_t size = static_cast<int32_t>(content.size());
-  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(content.data());
-  if (size < 2 ||
-      VerifyChecksum(bytes, size - 2, static_cast<uint16_t>(bytes[size - 2] | (bytes[size - 1] << 8))) != CODEC_OK) {
-    printf("APP CRC Checksum error!\n");
-    fflush(stdout);
-    return UDSM_CHECKSUM_ERROR;
-  }
-  UDSM_MergeText(context, content.data(), size);
+  int32_t code = ReadVerified(record->fileName, content);
+  if (code != UDSM_OK) return code;
+  UDSM_MergeText(context, content.data(), static_cast<int32_t>(content.size()));
   return UDSM_OK;
 }
 
-int32_t UDSM_Save(StorageContext* context) {
-  if (!Usable(context)) return UDSM_BAD_CONTEXT;
-  StorageRecord* record = context->data;
-  if (!record->fileName) return UDSM_NO_FILE;
+}  // extern "C"
 
-  std::string text;
+bool UDSM_Compose(StorageContext* context, std::string& text) {
+  text.clear();
+  if (!Usable(context)) return false;
   bool leftOut = false;
   char line[STORAGE_LINE_SIZE];
-  for (const DC_Item* item = record->list->first; item; item = item->next) {
+  for (const DC_Item* item = context->data->list->first; item; item = item->next) {
     int32_t code = ComposeKeyValue(line, STORAGE_LINE_SIZE, item->key, item->value);
     if (code != CODEC_OK) {
       printf("APP Library: UDSM API CALL FAILED %d\n", code);
@@ -162,15 +179,31 @@ int32_t UDSM_Save(StorageContext* context) {
   uint16_t fcs = CalculateChecksum(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
   text.push_back(static_cast<char>(fcs & 0xFF));
   text.push_back(static_cast<char>(fcs >> 8));
+  return leftOut;
+}
 
+int32_t UDSM_WriteFile(const char* fileName, const std::string& bytes) {
+  if (!fileName || !*fileName) return UDSM_NO_FILE;
   char hostPath[PATH_MAX];
-  if (TV_PrepareSetPath(record->fileName, hostPath, sizeof hostPath) != 0) return UDSM_NO_FILE;
-  int error = StorageFile::ReplaceAtomically(hostPath, text.data(), text.size());
+  if (TV_PrepareSetPath(fileName, hostPath, sizeof hostPath) != 0) return UDSM_NO_FILE;
+  int error = StorageFile::ReplaceAtomically(hostPath, bytes.data(), bytes.size());
   if (error != 0) {
-    printf("APP Library: cannot write %s: %s\n", record->fileName, strerror(error));
+    printf("APP Library: cannot write %s: %s\n", fileName, strerror(error));
     fflush(stdout);
     return UDSM_NO_FILE;
   }
+  return UDSM_OK;
+}
+
+extern "C" {
+
+int32_t UDSM_Save(StorageContext* context) {
+  if (!Usable(context)) return UDSM_BAD_CONTEXT;
+  if (!context->data->fileName) return UDSM_NO_FILE;
+  std::string text;
+  bool leftOut = UDSM_Compose(context, text);
+  int32_t code = UDSM_WriteFile(context->data->fileName, text);
+  if (code != UDSM_OK) return code;
   return leftOut ? UDSM_ENTRIES_LEFT_OUT : UDSM_OK;
 }
 
@@ -226,6 +259,33 @@ int32_t UDSM_CopyFile(const char* destination, const char* source) {
   // Replaced atomically, so a cut while the backup is made keeps the old backup.
   return StorageFile::ReplaceAtomically(destinationPath, content.data(), content.size()) == 0 ? UDSM_OK
                                                                                              : UDSM_NO_FILE;
+}
+
+int32_t UDSM_CopyVerified(const char* destination, const char* source) {
+  if (!destination || !*destination) return UDSM_NO_FILE;
+  std::string content;
+  int32_t code = ReadVerified(source, content);
+  if (code != UDSM_OK) return code;
+  return UDSM_WriteFile(destination, content);
+}
+
+int32_t UDSM_RefreshBackup(const char* backup, const char* file) {
+  if (!backup || !*backup) return UDSM_NO_FILE;
+  std::string content;
+  int32_t code = ReadVerified(file, content);
+  if (code != UDSM_OK) return code;
+  char backupPath[PATH_MAX];
+  if (TV_MapSetPath(backup, backupPath, sizeof backupPath) != 0) return UDSM_NO_FILE;
+  std::string held;
+  if (StorageFile::ReadWhole(backupPath, STORAGE_FILE_LIMIT, held) == StorageFile::ReadResult::Ok && held == content)
+    return UDSM_OK;
+  return UDSM_WriteFile(backup, content);
+}
+
+void UDSM_RemoveLeftovers(const char* fileName) {
+  char hostPath[PATH_MAX];
+  if (!fileName || !*fileName || TV_MapSetPath(fileName, hostPath, sizeof hostPath) != 0) return;
+  StorageFile::RemoveTemporary(hostPath);
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "apps/event_bridge.h"
+#include "apps/event_record.h"
 #include "platform/bkni.h"
 #include "platform/db.h"
 #include "shell_fixture.h"
@@ -131,6 +132,19 @@ TEST_F(PumpTest, ScanProgressCarriesAtMost99ChannelsAndItsOwnPairs) {
   EXPECT_EQ(word8, 36) << "word 8 of the copy locates the copy's own pairs";
   EXPECT_NE(shell_test::output().find("ew_xpmEventCallback: XPM_EVENT_SINGLE_CHANNEL_SCAN_COMPLETED"),
             std::string::npos);
+}
+
+// Only scan progress is checked for its pairs; read on a record of any other
+// kind, the pairs still never reach past the payload.
+TEST(ValidRecordTest, ScanPairsStayInsideAnyPayload) {
+  auto payload = words({7, 1, 50, 2, 0, 0, 0, 5, 36, 100});  // claims 5 pairs, holds half of one
+  shell::PostedRecord* record = shell::new_record(0, 3, payload.data(), static_cast<uint32_t>(payload.size()));
+  ASSERT_NE(record, nullptr);
+  auto valid = shell::validate_record(*record, nullptr);
+  ASSERT_TRUE(valid.has_value());
+  ASSERT_EQ(valid->scan_count(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(valid->scan_pair(i), (std::pair<int32_t, int32_t>{0, 0})) << i;
+  shell::free_record(record);
 }
 
 TEST_F(PumpTest, ScanProgressWithoutLockOrWithMissingPairs) {

@@ -249,6 +249,45 @@ TEST_F(StartUpTest, WatchdogRegimesAliveCheckAndHaltedGui) {
   shell::stop_watchdog_task();
 }
 
+// A GUI thread stuck inside one cycle (a file that blocks, a loop that
+// never ends) is a hung set as much as a halted one; a long cycle that ends
+// within the watchdog's period, or a GUI that waits for events, is not.
+TEST_F(StartUpTest, WatchdogRunsOutOnAGuiCycleLongerThanItsPeriod) {
+  TVCTL_UseManualClock(1);
+  shell::set_gui_halted_probe(nullptr);
+  shell::bInited = 1;
+  shell::start_watchdog_task();
+  ASSERT_GE(advance_until([] { return TVCTL_GetWatchdog().timeout_s == 60 && TVCTL_GetWatchdog().refreshes >= 1; }),
+            0);
+
+  struct Case {
+    const char* name;
+    bool busy;
+    long ms;
+    bool refreshed;
+  };
+  const Case cases[] = {
+      {"waiting for events", false, 80000, true},
+      {"a cycle of 50 s", true, 50000, true},
+      {"a cycle of 80 s", true, 80000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.busy) shell::gui_cycle_busy();
+    advance_until([] { return false; }, c.ms - 10000);
+    int before = TVCTL_GetWatchdog().refreshes;
+    advance_until([] { return false; }, 8000);
+    EXPECT_EQ(TVCTL_GetWatchdog().refreshes > before, c.refreshed);
+    shell::gui_cycle_idle();
+    advance_until([] { return false; }, 4000);
+  }
+  EXPECT_NE(output().find("GUI cycle stuck, watchdog no longer refreshed"), std::string::npos);
+  // Once the cycle ends the watchdog is refreshed again.
+  int after = TVCTL_GetWatchdog().refreshes;
+  ASSERT_GE(advance_until([&] { return TVCTL_GetWatchdog().refreshes > after; }), 0);
+  shell::stop_watchdog_task();
+}
+
 TEST(TwelveHourClock, HoursAndHalves) {
   struct Case {
     int hour, hour12;

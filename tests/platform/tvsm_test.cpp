@@ -102,4 +102,19 @@ TEST_F(ServiceManagerTest, AsyncEventsAreRecordedWithTheirBlocks) {
   EXPECT_EQ(TVSM_ReportAsyncEvent(1, 5, block, 4), 0) << "0 means failure";
 }
 
+// A long run reports without end; the list keeps the newest reports only.
+TEST_F(ServiceManagerTest, TheReportListKeepsOnlyTheNewest) {
+  for (int32_t i = 0; i < 2500; ++i) ASSERT_EQ(TVSM_ReportAsyncEvent(1, 3, &i, sizeof i), 1);
+  int count = TVCTL_AsyncEventCount();
+  ASSERT_EQ(count, 1000);
+  TVCTL_AsyncEvent first, last;
+  ASSERT_TRUE(TVCTL_GetAsyncEvent(0, &first));
+  ASSERT_TRUE(TVCTL_GetAsyncEvent(count - 1, &last));
+  int32_t firstValue, lastValue;
+  std::memcpy(&firstValue, first.block, sizeof firstValue);
+  std::memcpy(&lastValue, last.block, sizeof lastValue);
+  EXPECT_EQ(firstValue, 1500);
+  EXPECT_EQ(lastValue, 2499);
+}
+
 }  // namespace

@@ -37,6 +37,23 @@ struct WalkCase {
 
 class RingWalk : public LineupTest, public ::testing::WithParamInterface<WalkCase> {};
 
+// The call log is only kept when asked for, and then only the newest lines.
+TEST_F(LineupTest, TheCallLogIsBoundedAndCanBeOff) {
+  int count = 0;
+  XPMSIM_SetCallRecording(0);
+  XPMSIM_ClearCalls();
+  XPM_GetNumSources(&count);
+  EXPECT_EQ(XPMSIM_CallCount(), 0);
+  XPMSIM_SetCallRecording(1);
+  for (int i = 0; i < 12000; ++i) XPM_GetNumSources(&count);
+  XPM_GetCurrentSource(XPM_WINDOW(0), &count);
+  ASSERT_EQ(XPMSIM_CallCount(), 10000);
+  char line[128];
+  ASSERT_TRUE(XPMSIM_GetCall(9999, line, sizeof line));
+  EXPECT_EQ(std::string(line).rfind("XPM_GetCurrentSource(", 0), 0u) << line;
+  XPMSIM_ClearCalls();
+}
+
 TEST_P(RingWalk, FindsTheNeighbourThePropertiesSelect) {
   const WalkCase& c = GetParam();
   XPM_VirtualChannel found{-9, -9};

@@ -1,5 +1,5 @@
 // Cuts the process while it changes settings, at random moments and after
-// every system call of a save in turn. After each cut the store must load as
+// every system call of a save (made by the writer thread) in turn. After each cut the store must load as
 // the settings before or after the interrupted change: never the defaults,
 // never a mix.
 #include <gtest/gtest.h>
@@ -122,11 +122,13 @@ class PowerCut : public ScratchSet {
   }
 
   // In the child: makes changes one after another from the stored state on.
-  [[noreturn]] void ChangeSettings(uint32_t changes) {
+  // An observer given is installed once the store is open.
+  [[noreturn]] void ChangeSettings(uint32_t changes, UDSM_SystemCallObserver observer = nullptr) {
     if (!freopen("/dev/null", "w", stdout)) _exit(3);
     defaultsLoaded = false;
     auto* store = OpenStore();
     if (defaultsLoaded) _exit(4);
+    if (observer) UDSM_SetSystemCallObserver(observer);
     // The parent tells where the stored changes stand.
     uint32_t generation = progress->done;
     progress->ready = true;
@@ -136,6 +138,10 @@ class PowerCut : public ScratchSet {
       uint32_t next = generation + 1;
       progress->started = next;
       store->PutString(EwNewStringAnsi(SlotKey(next % kSlots).c_str()), EwNewStringAnsi(ValueOf(next).c_str()));
+      // The end of the GUI cycle hands the map to the writer; the change
+      // counts as done once the file holds it.
+      EwProcessSignals();
+      PersistentData::PersistentData::WaitForAllSaves();
       generation = next;
       progress->done = next;
     }
@@ -179,9 +185,10 @@ TEST_F(PowerCut, KilledAtRandomMoments) {
   long spanNs = progress->changesNs / 20;
   uint32_t stored = CheckStore("after calibration");
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   // Every fork of a sanitized process costs some 100 ms; the normal build
-  // makes the full thousand cuts, this one checks the same path for memory faults.
+  // makes the full thousand cuts, these check the same path for memory and
+  // thread faults.
   constexpr int kKills = 250;
 #else
   constexpr int kKills = 1000;
@@ -256,10 +263,9 @@ TEST_F(PowerCut, StoppedAfterEachSystemCallOfASave) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      // Counted from the change on: the start-up load replaces no file.
+      // Counted from the change on, not in the start-up's backup refresh.
       systemCallsLeft = call;
-      UDSM_SetSystemCallObserver(&CutAfterCountedCall);
-      ChangeSettings(1);
+      ChangeSettings(1, &CutAfterCountedCall);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

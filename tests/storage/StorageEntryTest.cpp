@@ -254,12 +254,13 @@ TEST_F(Storage, AFailedSaveKeepsTheOldFile) {
   Put({{"a", "1"}});
   ASSERT_EQ(UDSM_Save(context), UDSM_OK);
   const std::string before = ReadBytes(kFile);
-  // The temporary file cannot be created where a directory stands.
+  // The temporary file cannot be created where a directory stands (a file
+  // or link there would be removed first).
   std::filesystem::create_directory(Host(std::string(kFile) + ".tmp"));
   Put({{"a", "2"}});
   auto [code, printed] = Printed([&] { return UDSM_Save(context); });
   EXPECT_EQ(code, UDSM_NO_FILE);
-  EXPECT_EQ(printed, "APP Library: cannot write /mnt/nvram/APP_NVRAM.dat: Is a directory\n");
+  EXPECT_EQ(printed, "APP Library: cannot write /mnt/nvram/APP_NVRAM.dat: File exists\n");
   EXPECT_EQ(ReadBytes(kFile), before);
 }
 

@@ -159,6 +159,8 @@ void Standby::standby(int32_t reason) {
   if (pallix) Store()->PutBool(Text("PallixActivated"), true);
   device->OnSetFactoryMode(Text(""));
   ClearApp();
+  // The set may lose power in standby: the file holds every change first.
+  Store()->SyncData();
   device->Standby(0, 0);
 }
 

@@ -4,10 +4,13 @@
 #include <string.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "storage/pin.h"
 #include "storage/storageEntry.h"
 #include "storage/storageFunction.h"
+#include "storage/storageWriter.h"
 
 EW_DEFINE_CLASS(PersistentData::PersistentData, XObject)
 
@@ -38,40 +41,123 @@ bool IsEmpty(XString string) {
   return EwGetStringLength(string) == 0;
 }
 
+// A file that cannot be read may be so only for a moment.
+constexpr int kReadAttempts = 3;
+
+// The live stores (GUI thread only).
+std::set<PersistentData*>& Stores() {
+  // Never destroyed: a store may outlive the end of main.
+  static auto* stores = new std::set<PersistentData*>;
+  return *stores;
+}
+
 }  // namespace
 
-PersistentData::PersistentData(XObject* link, XHandle argument) : XObject(link, argument) {
+PersistentData::PersistentData(XObject* link, XHandle argument)
+    : XObject(link, argument), writer(std::make_unique<StorageWriter>()) {
   storageHandle = StorageInit();
   if (!storageHandle) EwPanicAnsi("Can not create the storage. Out of memory");
+  Stores().insert(this);
 }
 
 PersistentData::~PersistentData() {
+  Stores().erase(this);
+  WriteChanges(nullptr);
+  // The writer ends after the file holds the last changes.
+  writer.reset();
   StorageDone(storageHandle);
+}
+
+void PersistentData::WaitForAllSaves() {
+  for (PersistentData* store : Stores()) {
+    store->WriteChanges(nullptr);
+    store->writer->Flush();
+  }
+}
+
+void PersistentData::ChangeMade() {
+  if (!AutoSyncData) return;
+  if (!dirty) EwPostSignal(Ew::MakeSlot<&PersistentData::WriteChanges>(this));
+  dirty = true;
+}
+
+void PersistentData::WriteChanges(XObject*) {
+  if (!dirty) return;
+  dirty = false;
+  if (!fileUsable || !storageHandle->data || !storageHandle->data->fileName) return;
+  std::string bytes;
+  leftOut = UDSM_Compose(storageHandle, bytes);
+  lastTicket = writer->Submit(storageHandle->data->fileName, std::move(bytes));
+}
+
+// Composes the map now and waits until the file holds it.
+int32_t PersistentData::WriteNow() {
+  dirty = false;
+  if (!fileUsable) return UDSM_UNREADABLE;
+  if (!storageHandle->data) return UDSM_BAD_CONTEXT;
+  if (!storageHandle->data->fileName) return UDSM_NO_FILE;
+  std::string bytes;
+  leftOut = UDSM_Compose(storageHandle, bytes);
+  lastTicket = writer->Submit(storageHandle->data->fileName, std::move(bytes));
+  int32_t code = writer->Wait(lastTicket);
+  if (code == UDSM_OK && leftOut) code = UDSM_ENTRIES_LEFT_OUT;
+  return code;
 }
 
 XString PersistentData::BackupName() const {
   return EwConcatString(fileName, EwNewStringAnsi(".bakup"));
 }
 
-void PersistentData::Initialize(XString aFileName) {
-  fileName = aFileName;
-  if (loadFile(fileName)) return;
+int32_t PersistentData::Load() {
+  Ansi file(fileName);
+  int32_t code = UDSM_Load(storageHandle, file.get());
+  for (int attempt = 1; attempt < kReadAttempts && code == UDSM_UNREADABLE; ++attempt)
+    code = UDSM_Load(storageHandle, file.get());
+  return code;
+}
 
-  if (RecoverFile) {
-    XString backup = BackupName();
-    Reset();
-    EwTrace("%s%s", EwNewStringAnsi("Try to recover from"), backup);
-    Ansi file(fileName);
-    Ansi source(backup);
-    if (UDSM_CopyFile(file.get(), source.get()) == UDSM_OK && loadFile(fileName)) return;
-  }
-
-  // The default slot fills the map with puts that do not save; one save follows.
+// The default slot fills the map with puts that do not save.
+void PersistentData::LoadDefaults() {
   XBool autoSync = AutoSyncData;
   AutoSyncData = false;
   EwSignal(OnLoadDefaultData, this);
-  saveData();
   AutoSyncData = autoSync;
+}
+
+void PersistentData::Initialize(XString aFileName) {
+  fileName = aFileName;
+  fileUsable = true;
+  Ansi file(fileName);
+  XString backup = BackupName();
+  Ansi backupFile(backup);
+  UDSM_RemoveLeftovers(file.get());
+  UDSM_RemoveLeftovers(backupFile.get());
+
+  int32_t code = Load();
+  if (code == UDSM_OK) {
+    // The backup follows every state of the file that loaded.
+    UDSM_RefreshBackup(backupFile.get(), file.get());
+    return;
+  }
+  if (code == UDSM_UNREADABLE) {
+    // A good file that cannot be read now must not be replaced by defaults
+    // or an older backup.
+    EwTrace("%s%s", EwNewStringAnsi("Settings file cannot be read; running on the defaults without saving"),
+            fileName.get());
+    fileUsable = false;
+    LoadDefaults();
+    return;
+  }
+
+  if (RecoverFile) {
+    Reset();
+    EwTrace("%s%s", EwNewStringAnsi("Try to recover from"), backup);
+    // A damaged backup is not copied: the defaults follow instead.
+    if (UDSM_CopyVerified(file.get(), backupFile.get()) == UDSM_OK && loadFile(fileName)) return;
+  }
+
+  LoadDefaults();
+  saveData();
 }
 
 XString PersistentData::GetString(XString key) {
@@ -128,15 +214,13 @@ int32_t PersistentData::putTempString(XString key, XString value) {
   return UDSM_Put(storageHandle, keyText.get(), valueText.get());
 }
 
-// A change that could not be saved reports the save's code, so a full or
-// unwritable store is not taken for success.
+// A change is saved at the end of the GUI cycle. One made while the file
+// cannot be written reports so (the last save's code, or that the file is
+// not used), so a full or unwritable store is not taken for success.
 int32_t PersistentData::PutString(XString key, XString value) {
   int32_t result = putTempString(key, value);
-  if (AutoSyncData) {
-    int32_t saved = saveData();
-    if (result == UDSM_OK) result = saved;
-  }
-  return result;
+  if (AutoSyncData) ChangeMade();
+  return result == UDSM_OK ? SaveState() : result;
 }
 
 int32_t PersistentData::PutBool(XString key, XBool value) {
@@ -150,34 +234,39 @@ int32_t PersistentData::PutInteger(XString key, int32_t value) {
 int32_t PersistentData::RemoveString(XString key) {
   Ansi keyText(key);
   int32_t result = UDSM_Remove(storageHandle, keyText.get());
-  if (AutoSyncData) {
-    int32_t saved = saveData();
-    if (result == UDSM_OK) result = saved;
-  }
-  return result;
+  if (AutoSyncData) ChangeMade();
+  return result == UDSM_OK ? SaveState() : result;
 }
 
 int32_t PersistentData::RemoveStrings(XString prefix) {
   Ansi prefixText(prefix);
   int32_t result = UDSM_AdvanceRemove(storageHandle, prefixText.get());
-  if (AutoSyncData) {
-    int32_t saved = saveData();
-    if (result == UDSM_OK) result = saved;
-  }
-  return result;
+  if (AutoSyncData) ChangeMade();
+  return result == UDSM_OK ? SaveState() : result;
 }
 
 int32_t PersistentData::SyncData() {
   return saveData();
 }
 
+int32_t PersistentData::SaveState() {
+  if (!fileUsable) return UDSM_UNREADABLE;
+  int32_t code = writer->LastResult();
+  return code == UDSM_OK && leftOut ? UDSM_ENTRIES_LEFT_OUT : code;
+}
+
+// The backup is made from the file once it holds the map, and only when
+// the file loads.
 int32_t PersistentData::Backup() {
   if (IsEmpty(fileName)) return UDSM_OK;
   XString backup = BackupName();
   EwTrace("%s%s", EwNewStringAnsi("Create backup"), backup);
+  if (!fileUsable) return UDSM_UNREADABLE;
+  WriteChanges(nullptr);
+  writer->Flush();
   Ansi destination(backup);
   Ansi source(fileName);
-  return UDSM_CopyFile(destination.get(), source.get());
+  return UDSM_RefreshBackup(destination.get(), source.get());
 }
 
 int32_t PersistentData::Reset() {
@@ -189,7 +278,7 @@ int32_t PersistentData::Dump() {
 }
 
 int32_t PersistentData::saveData() {
-  return UDSM_Save(storageHandle);
+  return WriteNow();
 }
 
 XBool PersistentData::loadFile(XString aFileName) {
@@ -212,8 +301,16 @@ XBool PersistentData::CheckPin(XString key, XString digits) {
   if (!stored) return false;
   SecretAnsi typed(digits);
   if (!PIN_Matches(stored, typed.text ? typed.text : "")) return false;
-  // A PIN kept in clear by an older version is replaced by its hash.
-  if (!PIN_IsHash(stored)) PutPin(key, digits);
+  // A PIN kept in clear by an older version is replaced by its hash, in the
+  // file and in its backup.
+  if (!PIN_IsHash(stored)) {
+    PutPin(key, digits);
+    if (saveData() == UDSM_OK) {
+      Ansi destination(BackupName());
+      Ansi source(fileName);
+      UDSM_RefreshBackup(destination.get(), source.get());
+    }
+  }
   return true;
 }
 

@@ -1,11 +1,18 @@
 // The application's store of user settings: string keys to string values,
-// kept in memory by the storage layer and mirrored in one file that is
-// rewritten after each change.
+// kept in memory by the storage layer and mirrored in one file. The map is
+// the truth; a change marks it, and once per GUI cycle the map is written
+// whole by a writer thread, so forcing the file to the device never stalls
+// the GUI.
 #pragma once
+
+#include <stdint.h>
+
+#include <memory>
 
 #include "runtime/ewrt.h"
 
 struct StorageContext;
+class StorageWriter;
 
 namespace PersistentData {
 
@@ -51,6 +58,14 @@ class PersistentData : public XObject {
   int32_t saveData();
   XBool loadFile(XString aFileName);
 
+  // False when the file was there but could not be read: the store then runs
+  // on the defaults in memory and never writes over the file.
+  bool FileUsable() const { return fileUsable; }
+  // Hands the changes made so far to the writer (the end of a GUI cycle).
+  void WriteChanges(XObject* sender);
+  // Every store's file holds its map (terminate).
+  static void WaitForAllSaves();
+
   XBool RecoverFile = false;
   XBool AutoSyncData = true;
   StorageContext* storageHandle = nullptr;
@@ -59,6 +74,17 @@ class PersistentData : public XObject {
 
  private:
   XString BackupName() const;
+  int32_t Load();
+  void ChangeMade();
+  void LoadDefaults();
+  int32_t WriteNow();
+  int32_t SaveState();
+
+  bool fileUsable = true;
+  bool dirty = false;
+  bool leftOut = false;  // the last file written lacks some entries
+  uint64_t lastTicket = 0;
+  std::unique_ptr<StorageWriter> writer;
 };
 
 }  // namespace PersistentData

@@ -1,11 +1,17 @@
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <string.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <string>
 
 #include "ScratchSet.h"
 #include "runtime/ewrt.h"
+#include "storage/storageControl.h"
 #include "storage/storageEntry.h"
 #include "storage/storageFunction.h"
+#include "storage/storageMemoryMedium.h"
 #include "units/PersistentData/PersistentData.h"
 
 namespace {
@@ -63,7 +69,13 @@ class PersistentStore : public ScratchSet {
   void TearDown() override {
     EwUnlockObject(store);
     EwReclaimMemory();
+    StorageFile::UseMedium(nullptr);
     ScratchSet::TearDown();
+  }
+  // The end of a GUI cycle, and the writer done with what it was given.
+  static void Settle() {
+    EwProcessSignals();
+    Store::WaitForAllSaves();
   }
   std::string Initialize() {
     ::testing::internal::CaptureStdout();
@@ -167,9 +179,11 @@ TEST_F(PersistentStore, ValuesReadBackByTheirRules) {
   store->OnSetAutoSyncData(true);
   EXPECT_EQ(store->PutString(S("Text"), S("")), UDSM_OK);
   EXPECT_EQ(U(store->GetString(S("Text"))), u"a,b,c");
+  Settle();
   EXPECT_NE(ReadBytes(kFile).find("[Pending]=<p>\n"), std::string::npos);
 
   // What was stored loads again as it was.
+  Settle();
   Store* again = Ew::New<Store>();
   again->Initialize(S(kFile));
   EXPECT_EQ(again->GetInteger(S("Negative")), -12);
@@ -216,6 +230,7 @@ TEST_F(PersistentStore, RemovesKeysAndPrefixes) {
   EXPECT_EQ(store->RemoveStrings(S("CB_")), UDSM_OK);
   for (const char* key : {"CB_1", "CB_22"}) EXPECT_FALSE(store->IsStringExist(S(key))) << key;
   for (const char* key : {"xCB_", "ResetMark_1", "CB"}) EXPECT_TRUE(store->IsStringExist(S(key))) << key;
+  Settle();
   EXPECT_EQ(ReadBytes(kFile).find("CB_1"), std::string::npos);
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(store->RemoveString(S("Absent")), UDSM_LIST_FAILED);
@@ -258,9 +273,11 @@ TEST_F(PersistentStore, BackupCopiesTheFileOnlyOnceItHasAName) {
 TEST_F(PersistentStore, ChangesThatCannotBeSavedAreReported) {
   Initialize();
   ::testing::internal::CaptureStdout();
-  // 140 entries of 500 bytes cannot all fit into 64000 bytes.
-  int32_t last = UDSM_OK;
-  for (int i = 0; i < 140; ++i) last = store->PutString(S("Fill_" + std::to_string(100 + i)), S(std::string(484, 'f')));
+  // 140 entries of 500 bytes cannot all fit into 64000 bytes; the changes
+  // after the cycle that wrote the file learn it.
+  for (int i = 0; i < 140; ++i) store->PutString(S("Fill_" + std::to_string(100 + i)), S(std::string(484, 'f')));
+  Settle();
+  int32_t last = store->PutInteger(S("Volume"), 3);
   EXPECT_EQ(store->PutString(S("ssid"), S("net\n[Password]=<0000>")), UDSM_BAD_TEXT);
   std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(last, UDSM_ENTRIES_LEFT_OUT);
@@ -277,6 +294,7 @@ TEST_F(PersistentStore, PinsAreStoredAsHashes) {
   EXPECT_TRUE(store->CheckPin(S("Password"), S("4711")));
   EXPECT_FALSE(store->CheckPin(S("Password"), S("4712")));
   EXPECT_FALSE(store->CheckPin(S("PIN3D"), S("4711")));
+  Settle();
   std::string file = ReadBytes(kFile);
   EXPECT_EQ(file.find("4711"), std::string::npos);
   EXPECT_NE(file.find("[Password]=<$argon2id$"), std::string::npos);
@@ -298,6 +316,141 @@ TEST_F(PersistentStore, TheDefaultSlotKeepsItsObjectAlive) {
   EwReclaimMemory();
   Initialize();
   EXPECT_EQ(onlyReferencedByTheSlot->calls, 1);
+}
+
+// A good file that cannot be read must not be replaced: not by the
+// defaults, not by an older backup.
+TEST_F(PersistentStore, AnUnreadableFileIsRetriedThenLeftAlone) {
+  const std::string saved = WithFcs("[SetupStep]=<9>\n");
+  const std::string older = WithFcs("[SetupStep]=<2>\n");
+  struct Case {
+    const char* name;
+    const char* operation;
+    int error;
+    int failures;
+    bool usable;
+  };
+  const Case cases[] = {
+      {"EIO on open, lasting", "open", EIO, 1000, false},
+      {"EACCES on open, lasting", "open", EACCES, 1000, false},
+      {"EIO on read, lasting", "read", EIO, 1000, false},
+      {"EIO on read, once", "read", EIO, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StorageFile::MemoryMedium medium;
+    StorageFile::UseMedium(&medium);
+    medium.Plant(Host(kFile), saved);
+    medium.Plant(Host(kBackup), older);
+    medium.FailCalls(c.operation, "APP_NVRAM.dat", c.error, c.failures);
+    store->Reset();
+    defaults->calls = 0;
+    std::string printed = Initialize();
+    EXPECT_EQ(store->FileUsable(), c.usable);
+    EXPECT_EQ(printed.find("Try to recover from"), std::string::npos);
+    if (c.usable) {
+      EXPECT_EQ(U(store->GetString(S("SetupStep"))), u"9");
+      EXPECT_EQ(defaults->calls, 0);
+    } else {
+      EXPECT_NE(printed.find("Settings file cannot be read; running on the defaults without saving"), std::string::npos)
+          << printed;
+      EXPECT_EQ(defaults->calls, 1);
+      EXPECT_EQ(U(store->GetString(S("Language"))), u"0");
+      // Changes live in memory only, and say so.
+      EXPECT_EQ(store->PutInteger(S("Volume"), 3), UDSM_UNREADABLE);
+      EXPECT_EQ(store->GetInteger(S("Volume")), 3);
+      Settle();
+      EXPECT_EQ(store->SyncData(), UDSM_UNREADABLE);
+      ::testing::internal::CaptureStdout();
+      EXPECT_EQ(store->Backup(), UDSM_UNREADABLE);
+      ::testing::internal::GetCapturedStdout();
+    }
+    medium.FailCalls("", "", 0, 0);
+    std::string file, backup;
+    EXPECT_TRUE(medium.Content(Host(kFile), file));
+    EXPECT_EQ(file, saved);
+    EXPECT_TRUE(medium.Content(Host(kBackup), backup));
+    EXPECT_EQ(backup, c.usable ? saved : older);
+    StorageFile::UseMedium(nullptr);
+  }
+}
+
+TEST_F(PersistentStore, AFifoInPlaceOfTheFileNeitherHangsNorSurvives) {
+  WriteBytes(kBackup, WithFcs("[SetupStep]=<9>\n"));
+  ASSERT_EQ(mkfifo(Host(kFile).c_str(), 0600), 0);
+  std::string printed = Initialize();
+  EXPECT_NE(printed.find("APP_NVRAM.dat is not a regular file, refused"), std::string::npos) << printed;
+  EXPECT_EQ(U(store->GetString(S("SetupStep"))), u"9");
+  EXPECT_TRUE(std::filesystem::is_regular_file(Host(kFile)));
+  EXPECT_EQ(ReadBytes(kFile), ReadBytes(kBackup));
+}
+
+TEST_F(PersistentStore, TheBackupFollowsTheFileAtEveryStart) {
+  const std::string saved = WithFcs("[SetupStep]=<9>\n");
+  struct Case {
+    const char* name;
+    const char* backup;  // null: none
+  };
+  const Case cases[] = {{"no backup", nullptr}, {"an older backup", "[SetupStep]=<2>\n"}, {"the same", "[SetupStep]=<9>\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Host("/mnt"));
+    WriteBytes(kFile, saved);
+    if (c.backup) WriteBytes(kBackup, WithFcs(c.backup));
+    // What a cut in the middle of a replacement leaves.
+    WriteBytes(std::string(kFile) + ".tmp", "[Setup");
+    WriteBytes(std::string(kBackup) + ".tmp", "[Setup");
+    store->Reset();
+    Initialize();
+    EXPECT_EQ(ReadBytes(kBackup), saved);
+    EXPECT_FALSE(Exists(std::string(kFile) + ".tmp"));
+    EXPECT_FALSE(Exists(std::string(kBackup) + ".tmp"));
+  }
+}
+
+TEST_F(PersistentStore, AConvertedPinLeavesNoClearCopyInTheBackup) {
+  const std::string clear = WithFcs("[PIN3D]=<1234>\n");
+  WriteBytes(kFile, clear);
+  WriteBytes(kBackup, clear);
+  Initialize();
+  EXPECT_TRUE(store->CheckPin(S("PIN3D"), S("1234")));
+  for (const char* file : {kFile, kBackup}) {
+    std::string bytes = ReadBytes(file);
+    EXPECT_EQ(bytes.find("1234"), std::string::npos) << file;
+    EXPECT_NE(bytes.find("[PIN3D]=<$argon2id$"), std::string::npos) << file;
+  }
+}
+
+std::atomic<int> renames{0};
+void CountRenames(const char* call) {
+  if (strcmp(call, "rename") == 0) ++renames;
+}
+
+TEST_F(PersistentStore, ChangesOfOneCycleAreWrittenOnceByTheWriter) {
+  Initialize();
+  renames = 0;
+  UDSM_SetSystemCallObserver(&CountRenames);
+  const std::string before = ReadBytes(kFile);
+  for (int i = 0; i < 20; ++i) store->PutInteger(S("Volume"), i);
+  store->RemoveString(S("Language"));
+  EXPECT_EQ(renames, 0);
+  EXPECT_EQ(ReadBytes(kFile), before);
+  Settle();
+  EXPECT_EQ(renames, 1);
+  EXPECT_EQ(ReadBytes(kFile), WithFcs("[OSDLockStatus]=<0>\n[ScreenSaverColor]=<06017017017>\n[Volume]=<19>\n"));
+
+  // SyncData does not wait for the end of the cycle.
+  store->PutInteger(S("Volume"), 40);
+  EXPECT_EQ(store->SyncData(), UDSM_OK);
+  EXPECT_NE(ReadBytes(kFile).find("[Volume]=<40>"), std::string::npos);
+  Settle();
+  EXPECT_EQ(renames, 2);
+
+  // Terminate waits until the file holds the last change.
+  store->PutInteger(S("Volume"), 41);
+  Store::WaitForAllSaves();
+  EXPECT_NE(ReadBytes(kFile).find("[Volume]=<41>"), std::string::npos);
+  UDSM_SetSystemCallObserver(nullptr);
 }
 
 }  // namespace
