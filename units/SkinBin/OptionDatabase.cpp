@@ -57,6 +57,9 @@ constexpr Binding Bindings[] = {
     {Property::CC708_WinColor, &OnColor<&CaptionColorProperties::OnGetWinColor, &CaptionColorProperties::OnSetWinColor>},
     BIND(EnableUlmar), BIND(WPSConfiguration), BIND(Authentication), BIND(Encryption), BIND(Enhanced11N),
     BIND(AutoSetup), BIND(ConnectMode), BIND(WPSPinMode),
+    BIND(SuperResolutionStatus), BIND(FrcMode), BIND(FrcFilm), BIND(FrcVideo), BIND(AutoAspect), BIND(Stretch43),
+    BIND(AudioEffect), BIND(AmplifierControl), BIND(SpeakerPreference), BIND(ScreenSaverDelay), BIND(AddDigital),
+    BIND(AddAnalog), BIND(AdditiveScan),
 };
 
 #undef BIND
