@@ -1,6 +1,8 @@
 #include "apps/console.h"
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "apps/event_bridge.h"
 #include "apps/gui_task.h"
+#include "apps/keys.h"
 #include "ge/GenScreenshot.h"
 #include "platform/bcm.h"
 #include "platform/control.h"
@@ -88,21 +91,55 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-// The argument after a command word, or "" when the line is not that command.
+// Whether the line is that command, alone or with an argument (then in `argument`).
 bool command_argument(const std::string& line, const char* word, std::string* argument) {
-  std::string prefix = std::string(word) + " ";
-  if (line.rfind(prefix, 0) != 0) return false;
-  *argument = trimmed(line.substr(prefix.size()));
+  std::size_t length = std::strlen(word);
+  if (line.compare(0, length, word) != 0) return false;
+  if (line.size() == length) {
+    argument->clear();
+    return true;
+  }
+  if (!std::isspace(static_cast<unsigned char>(line[length]))) return false;
+  *argument = trimmed(line.substr(length));
   return true;
 }
 
 bool parse_number(const std::string& text, long low, long high, long* value) {
   if (text.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   long parsed = std::strtol(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || parsed < low || parsed > high) return false;
+  if (errno != 0 || end == nullptr || *end != '\0' || parsed < low || parsed > high) return false;
   *value = parsed;
   return true;
+}
+
+std::string key_names() {
+  std::string names;
+  for (int index = 0; const char* name = TVCTL_KeyName(index); ++index) {
+    if (index > 0) names += ' ';
+    names += name;
+  }
+  return names;
+}
+
+bool known_key_name(const std::string& word) {
+  for (int index = 0; const char* name = TVCTL_KeyName(index); ++index)
+    if (word == name) return true;
+  return false;
+}
+
+void print_help(std::FILE* out) {
+  std::fprintf(out,
+               "console: one key name or command a line\n"
+               "  keys of the remote: %s\n"
+               "  key <code>         presses a raw remote or front-panel code, %d to %d (front panel: 255 Power,\n"
+               "                     256 Vol+, 257 Vol-, 258 CH+, 259 CH-, 260 Menu, 261 Input)\n"
+               "  screenshot <file>  writes the on-screen display as PNG once the keys before it are shown\n"
+               "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
+               "  help               this list\n"
+               "  terminate          stops the application\n",
+               key_names().c_str(), 0, kRawKeyCount - 1, kLongestSleepMs);
 }
 
 void press_and_wait(int raw_code, std::FILE* out) {
@@ -150,36 +187,48 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
   if (line.empty() || line[0] == '#') return true;
   std::string argument;
   long number = 0;
-  bool needs_gui = line != "terminate" && line.rfind("sleep ", 0) != 0;
-  if (needs_gui && !gui_running(kGuiStartTimeoutMs)) std::fprintf(out, "console: no GUI task is running\n");
   if (line == "terminate") {
     std::fprintf(out, "console: terminate\n");
     std::fflush(out);
     TVCTL_ServiceManagerShutdown();
     return false;
   }
-  if (command_argument(line, "screenshot", &argument)) {
+  if (line == "help") {
+    print_help(out);
+  } else if (command_argument(line, "screenshot", &argument)) {
     std::string error;
     if (argument.empty())
-      std::fprintf(out, "console: screenshot needs a file name\n");
+      std::fprintf(out, "console: screenshot needs a file name: screenshot <file.png>\n");
+    else if (!gui_running(kGuiStartTimeoutMs))
+      std::fprintf(out, "console: no GUI task is running\n");
     else if (take_screenshot(argument, &error))
       std::fprintf(out, "console: screenshot written to %s\n", argument.c_str());
     else
       std::fprintf(out, "console: screenshot failed: %s\n", error.c_str());
-  } else if (command_argument(line, "sleep", &argument)) {
+  } else if (command_argument(line, "wait", &argument)) {
     if (parse_number(argument, 0, kLongestSleepMs, &number))
       std::this_thread::sleep_for(std::chrono::milliseconds(number));
     else
-      std::fprintf(out, "console: sleep needs milliseconds from 0 to %ld\n", kLongestSleepMs);
+      std::fprintf(out, "console: wait needs milliseconds from 0 to %ld: wait <ms>\n", kLongestSleepMs);
   } else if (command_argument(line, "key", &argument)) {
-    if (parse_number(argument, 0, 65535, &number))
-      press_and_wait(static_cast<int>(number), out);
+    if (!parse_number(argument, 0, kRawKeyCount - 1, &number))
+      std::fprintf(out, "console: key needs a raw code from 0 to %d: key <code>\n", kRawKeyCount - 1);
+    else if (!gui_running(kGuiStartTimeoutMs))
+      std::fprintf(out, "console: no GUI task is running\n");
     else
-      std::fprintf(out, "console: key needs a raw code from 0 to 65535\n");
-  } else if (bcm_hostlink_parser_kb_Decoder(line.c_str(), 1) == 0) {
-    if (!wait_for_gui(kKeyHandledTimeoutMs)) std::fprintf(out, "console: the GUI did not take the key in time\n");
+      press_and_wait(static_cast<int>(number), out);
+  } else if (line.find_first_of(" \t") != std::string::npos) {
+    std::string word = line.substr(0, line.find_first_of(" \t"));
+    std::fprintf(out, "console: \"%s\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>\n",
+                 word.c_str());
+  } else if (known_key_name(line)) {
+    if (!gui_running(kGuiStartTimeoutMs))
+      std::fprintf(out, "console: no GUI task is running\n");
+    else if (bcm_hostlink_parser_kb_Decoder(line.c_str(), 1) != 0 || !wait_for_gui(kKeyHandledTimeoutMs))
+      std::fprintf(out, "console: the GUI did not take the key in time\n");
   } else {
-    std::fprintf(out, "console: unknown key or command \"%s\"\n", line.c_str());
+    std::fprintf(out, "console: unknown key or command \"%s\"; key names: %s; commands: key <code>, screenshot <file>, wait <ms>, help, terminate\n",
+                 line.c_str(), key_names().c_str());
   }
   std::fflush(out);
   return true;

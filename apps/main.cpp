@@ -1,9 +1,13 @@
 // The application's process entry on the simulated set.
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "apps/console.h"
 #include "apps/gui_task.h"
+#include "apps/start_checks.h"
 #include "apps/startup.h"
+#include "apps/window.h"
 #include "platform/control.h"
 #include "platform/sim_internal.h"
 #include "platform/xpm_sim.h"
@@ -18,6 +22,12 @@ void forward_report(void*, std::uint32_t kind, const void* data, std::uint32_t l
 }  // namespace
 
 int main() {
+  std::string program = shell::program_path();
+  if (std::string why = shell::prepare_start(program); !why.empty()) {
+    std::fprintf(stderr, "tvapp: %s\n", why.c_str());
+    shell::close_window();
+    return 1;
+  }
   shell::install_gui_task();
   XPMSIM_SetReportSink(forward_report, nullptr);
   XPMSIM_StartThread();
@@ -27,6 +37,7 @@ int main() {
   // application down for good; here nothing would ever end it.
   XPMSIM_StopThread();
   shell::stop_watchdog_task();
+  shell::close_window();
   // Ends the simulated set's own threads before the process exits.
   TVCTL_ResetPlatform();
   return result;
