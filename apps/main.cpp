@@ -42,3 +42,9 @@ int main() {
   TVCTL_ResetPlatform();
   return result;
 }
+
+// DirectFB, SDL and the X libraries keep process-wide state (modules,
+// arenas, connections) until the process ends; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\nleak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libdbus\n";
+}
