@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "apps/event_bridge.h"
@@ -258,8 +259,14 @@ void run_console(std::FILE* input, std::FILE* out) {
 }
 
 bool start_console() {
-  // Reading standard input blocks; the task lives as long as the input does.
-  return MPLCore_ThreadCreateNamed("console", 20, console_task, nullptr) != nullptr;
+  // Reading standard input blocks; the task lives as long as the input does
+  // and may outlive the application, so nobody waits for it.
+  try {
+    std::thread(console_task, nullptr).detach();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace shell

@@ -48,3 +48,6 @@ int main() {
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\nleak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libdbus\n";
 }
+
+// Start-up errors stay one line under the leak check too.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

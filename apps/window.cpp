@@ -48,15 +48,16 @@ void show_frame(SDL_Renderer* renderer, SDL_Texture* texture) {
 void run_window(std::promise<std::string> started) {
   // The process keeps its own signal handling (the crash reporter, the console).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // One 960 x 540 copy a frame needs no OpenGL; SDL's own renderer spares
+  // loading (and unloading) the X server's GL driver into the process.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started.set_value(SDL_GetError());
     return;
   }
   SDL_Window* sdl_window = SDL_CreateWindow("LCD TV", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
                                             kHeight, 0);
-  SDL_Renderer* renderer = sdl_window ? SDL_CreateRenderer(sdl_window, -1, 0) : nullptr;
-  if (sdl_window != nullptr && renderer == nullptr)
-    renderer = SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = sdl_window ? SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
   SDL_Texture* texture =
       renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
                : nullptr;
@@ -94,7 +95,8 @@ void run_window(std::promise<std::string> started) {
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(sdl_window);
-  SDL_Quit();
+  // No SDL_Quit: the window closes only as the process ends, and unloading
+  // the X libraries SDL loaded would orphan what they keep for the process.
 }
 
 void push_event(Uint32 type) {
