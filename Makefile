@@ -3,19 +3,31 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-san
+# New build folders use Ninja, whose check of an unchanged build takes well
+# under a second; a folder keeps the generator it was made with.
+GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
+# The Debian packages are checked again only when their list changed.
+SETUP_STAMP := $(BUILD)/.packages-installed
 
 .PHONY: all setup build build-san test test-normal test-san bench run clean
 
 all: build
 
-setup:
+setup: $(SETUP_STAMP)
+
+$(SETUP_STAMP): scripts/packages.txt scripts/setup.sh
 	@scripts/setup.sh
+	@mkdir -p $(BUILD) && touch $@
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_WERROR=ON
+# Configuring says nothing unless it fails.
+$(BUILD)/CMakeCache.txt: | $(SETUP_STAMP)
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_WERROR=ON > $(BUILD)/configure.log 2>&1 \
+	  || { cat $(BUILD)/configure.log; rm -f $@; exit 1; }
 
-$(SANBUILD)/CMakeCache.txt:
-	cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_WERROR=ON
+$(SANBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
+	@mkdir -p $(SANBUILD)
+	@cmake -S . -B $(SANBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_WERROR=ON > $(SANBUILD)/configure.log 2>&1 \
+	  || { cat $(SANBUILD)/configure.log; rm -f $@; exit 1; }
 
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -35,11 +47,14 @@ test: test-normal test-san
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
-# Runs from the build directory, where fonts/ lies beside apps/; the
-# simulated set keeps its state in a folder there. A window under X when
-# DISPLAY is set, headless otherwise; standard input is the console.
-run: build
-	@cd $(BUILD) && ./apps/tvapp
+# Builds the application alone, quietly (its output only when it fails), and
+# starts it: in a window when DISPLAY names an X display, headless otherwise;
+# standard input is the console. The set's state lives in $(BUILD)/tvroot
+# unless TV_SET_ROOT names another folder.
+run: setup $(BUILD)/CMakeCache.txt
+	@cmake --build $(BUILD) -j $(JOBS) --target tvapp > $(BUILD)/run-build.log 2>&1 \
+	  || { cat $(BUILD)/run-build.log; echo "make run: the build failed; its output is above and in $(BUILD)/run-build.log"; exit 1; }
+	@$(BUILD)/apps/tvapp
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD)

@@ -11,10 +11,12 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "apps/event_bridge.h"
 #include "apps/gui_task.h"
+#include "apps/keys.h"
 #include "ge/GenScreenshot.h"
 #include "platform/bcm.h"
 #include "platform/control.h"
@@ -83,6 +85,19 @@ class ScreenshotRequest : public GuiRequest {
   std::shared_ptr<Completion> completion_;
 };
 
+void print_help(std::FILE* out) {
+  std::fprintf(out,
+               "console: one key name or command a line\n"
+               "  keys of the remote: %s\n"
+               "  key <code>         presses a raw remote or front-panel code, %d to %ld (front panel: 255 Power,\n"
+               "                     256 Vol+, 257 Vol-, 258 CH+, 259 CH-, 260 Menu, 261 Input)\n"
+               "  screenshot <file>  writes the on-screen display as PNG once the keys before it are shown\n"
+               "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
+               "  help               this list\n"
+               "  terminate          stops the application\n",
+               console_key_names().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
+}
+
 void press_and_wait(int raw_code, std::FILE* out) {
   TVCTL_PressKey(raw_code, 1, 0);
   if (!wait_for_gui(kKeyHandledTimeoutMs)) std::fprintf(out, "console: the GUI did not take the key in time\n");
@@ -131,7 +146,7 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
     TVCTL_ServiceManagerShutdown();
     return false;
   }
-  bool needs_gui = command.kind != Kind::kSleep && command.kind != Kind::kMistake;
+  bool needs_gui = command.kind != Kind::kWait && command.kind != Kind::kMistake && command.kind != Kind::kHelp;
   if (needs_gui && !gui_running(kGuiStartTimeoutMs)) std::fprintf(out, "console: no GUI task is running\n");
   switch (command.kind) {
     case Kind::kScreenshot: {
@@ -142,18 +157,18 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
         std::fprintf(out, "console: screenshot failed: %s\n", error.c_str());
       break;
     }
-    case Kind::kSleep:
+    case Kind::kHelp:
+      print_help(out);
+      break;
+    case Kind::kWait:
       std::this_thread::sleep_for(std::chrono::milliseconds(command.number));
       break;
     case Kind::kKey:
       press_and_wait(static_cast<int>(command.number), out);
       break;
     case Kind::kKeyName:
-      if (bcm_hostlink_parser_kb_Decoder(command.argument.c_str(), 1) == 0) {
-        if (!wait_for_gui(kKeyHandledTimeoutMs)) std::fprintf(out, "console: the GUI did not take the key in time\n");
-      } else {
-        std::fprintf(out, "console: unknown key or command \"%s\"\n", command.argument.c_str());
-      }
+      if (bcm_hostlink_parser_kb_Decoder(command.argument.c_str(), 1) != 0 || !wait_for_gui(kKeyHandledTimeoutMs))
+        std::fprintf(out, "console: the GUI did not take the key in time\n");
       break;
     case Kind::kMistake:
       std::fprintf(out, "console: %s\n", command.argument.c_str());

@@ -2,14 +2,16 @@
 // a line, and a few commands, so that the application can be driven from a
 // terminal or a script.
 //
-//   <key name>           presses a remote key ("ok", "u", "d", "menu", "chup" ...)
-//   key <raw code>       presses any raw remote or front-panel code
+//   <key name>           presses a remote key ("ok", "u", "d", "menu", "sleep" ...)
+//   key <raw code>       presses any raw remote or front-panel code (0 to 277)
 //   screenshot <file>    writes the screen as PNG once the keys before it are shown
-//   sleep <ms>           waits
+//   wait <ms>            pauses the console
+//   help                 lists the key names and the commands
 //   terminate            the service manager's terminate: the application stops
 //
-// Blank lines and lines starting with '#' are skipped. Each key is handled
-// by the GUI before the next line is read, so scripted keys never age.
+// Blank lines and lines starting with '#' are skipped; a wrong line is told
+// with its valid form. Each key is handled by the GUI before the next line
+// is read, so scripted keys never age.
 #pragma once
 
 #include <cstdio>

@@ -1,7 +1,11 @@
 #include "apps/console_input.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include "platform/control.h"
 
 namespace shell {
 namespace {
@@ -17,23 +21,31 @@ std::string trimmed(const std::string& text) {
 // The argument after a command word (the word alone has an empty one);
 // false when the line is not that command.
 bool command_argument(const std::string& line, const char* word, std::string* argument) {
-  std::string prefix = std::string(word) + " ";
-  if (line == word) {
+  std::size_t length = std::strlen(word);
+  if (line.compare(0, length, word) != 0) return false;
+  if (line.size() == length) {
     argument->clear();
     return true;
   }
-  if (line.rfind(prefix, 0) != 0) return false;
-  *argument = trimmed(line.substr(prefix.size()));
+  if (!std::isspace(static_cast<unsigned char>(line[length]))) return false;
+  *argument = trimmed(line.substr(length));
   return true;
 }
 
 bool parse_number(const std::string& text, long low, long high, long* value) {
   if (text.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   long parsed = std::strtol(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || parsed < low || parsed > high) return false;
+  if (errno != 0 || end == nullptr || *end != '\0' || parsed < low || parsed > high) return false;
   *value = parsed;
   return true;
+}
+
+bool known_key_name(const std::string& word) {
+  for (int index = 0; const char* name = TVCTL_KeyName(index); ++index)
+    if (word == name) return true;
+  return false;
 }
 
 ConsoleCommand mistake(std::string text) {
@@ -54,23 +66,40 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
   std::string argument;
   if (line == "terminate") {
     command.kind = ConsoleCommand::Kind::kTerminate;
+  } else if (line == "help") {
+    command.kind = ConsoleCommand::Kind::kHelp;
   } else if (command_argument(line, "screenshot", &argument)) {
-    if (argument.empty()) return mistake("screenshot needs a file name");
+    if (argument.empty()) return mistake("screenshot needs a file name: screenshot <file.png>");
     command.kind = ConsoleCommand::Kind::kScreenshot;
     command.argument = argument;
-  } else if (command_argument(line, "sleep", &argument)) {
-    if (!parse_number(argument, 0, kLongestConsoleSleepMs, &command.number))
-      return mistake("sleep needs milliseconds from 0 to " + std::to_string(kLongestConsoleSleepMs));
-    command.kind = ConsoleCommand::Kind::kSleep;
+  } else if (command_argument(line, "wait", &argument)) {
+    if (!parse_number(argument, 0, kLongestConsoleWaitMs, &command.number))
+      return mistake("wait needs milliseconds from 0 to " + std::to_string(kLongestConsoleWaitMs) + ": wait <ms>");
+    command.kind = ConsoleCommand::Kind::kWait;
   } else if (command_argument(line, "key", &argument)) {
     if (!parse_number(argument, 0, kHighestRawKey, &command.number))
-      return mistake("key needs a raw code from 0 to " + std::to_string(kHighestRawKey));
+      return mistake("key needs a raw code from 0 to " + std::to_string(kHighestRawKey) + ": key <code>");
     command.kind = ConsoleCommand::Kind::kKey;
-  } else {
+  } else if (line.find_first_of(" \t") != std::string::npos) {
+    return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
+                   "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>");
+  } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
+  } else {
+    return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
+                   "; commands: key <code>, screenshot <file>, wait <ms>, help, terminate");
   }
   return command;
+}
+
+std::string console_key_names() {
+  std::string names;
+  for (int index = 0; const char* name = TVCTL_KeyName(index); ++index) {
+    if (index > 0) names += ' ';
+    names += name;
+  }
+  return names;
 }
 
 void read_console_lines(std::FILE* input, std::FILE* out, const std::function<bool(const std::string&)>& handle,

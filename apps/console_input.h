@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "apps/keys.h"
+
 namespace shell {
 
 // Lines longer than this are no command and are skipped whole.
@@ -17,7 +19,8 @@ struct ConsoleCommand {
     kNothing,     // blank line or comment
     kTerminate,
     kScreenshot,  // argument: the file name
-    kSleep,       // number: milliseconds
+    kWait,        // number: milliseconds
+    kHelp,
     kKey,         // number: raw code
     kKeyName,     // argument: a name for the host-link key decoder
     kMistake,     // argument: what is wrong, for the user
@@ -27,10 +30,13 @@ struct ConsoleCommand {
   long number = 0;
 };
 
-constexpr long kLongestConsoleSleepMs = 600000;
-constexpr long kHighestRawKey = 65535;
+constexpr long kLongestConsoleWaitMs = 600000;
+constexpr long kHighestRawKey = kRawKeyCount - 1;
 
 ConsoleCommand parse_console_line(const std::string& line);
+
+// The remote's key names, separated by spaces.
+std::string console_key_names();
 
 // Hands each line of `input` (without its line feed; the last one also
 // without) to `handle` until the input ends or `handle` returns false. A line

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "apps/commands.h"
@@ -14,8 +15,9 @@
 #include "apps/root_binding.h"
 #include "apps/shell_flags.h"
 #include "apps/shell_trace.h"
+#include "apps/start_checks.h"
 #include "apps/startup.h"
-#include "apps/window_keys.h"
+#include "apps/window.h"
 #include "ge/GenBitmap.h"
 #include "ge/GenFont.h"
 #include "platform/bkni.h"
@@ -71,11 +73,15 @@ std::vector<std::function<void()>> after_redraw;
 void register_font_file() {
   char directory[192];
   char path[256];
-  if (getcwd(directory, sizeof directory) == nullptr) {
-    print("ew_task: the working directory does not fit its buffer; no font file registered\n");
-    return;
+  std::string folder = data_folder();
+  if (folder.empty()) {
+    if (getcwd(directory, sizeof directory) == nullptr) {
+      print("ew_task: the working directory does not fit its buffer; no font file registered\n");
+      return;
+    }
+    folder = directory;
   }
-  int length = std::snprintf(path, sizeof path, "%s/fonts/tt7268m_803.ttf", directory);
+  int length = std::snprintf(path, sizeof path, "%s/fonts/tt7268m_803.ttf", folder.c_str());
   if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) {
     print("ew_task: the font path does not fit its buffer; no font file registered\n");
     return;
@@ -167,6 +173,7 @@ void UpdateRoot(Core::Root* root) {
     if (surface != nullptr) {
       surface->Clear(surface, 0, 0, 0, 0);
       surface->Flip(surface, nullptr, DSFLIP_NONE);
+      present_flipped_area(surface, XRect{{0, 0}, {Core::RectWidth(root->Bounds), Core::RectHeight(root->Bounds)}});
     }
     XPM_RenderClient(App_GFX_Handle, 2);
     First_Blit.store(1);
@@ -189,6 +196,7 @@ void UpdateRoot(Core::Root* root) {
     DFBRegion region{App_Surf.area.Point1.X, App_Surf.area.Point1.Y, App_Surf.area.Point2.X - 1,
                      App_Surf.area.Point2.Y - 1};
     surface->Flip(surface, &region, DSFLIP_NONE);
+    present_flipped_area(surface, App_Surf.area);
   }
   App_Surf.dirty = false;
   XPM_RenderClient(App_GFX_Handle, 1);
@@ -208,7 +216,6 @@ void ew_task(void*) {
   BKNI_CreateMutex(&update_mutex);
 
   if (IDirectFBWindow* window = VekoMainWindow) {
-    if (!start_window_keys()) print("ew_task: the window's keys cannot be read\n");
     DFBWindowID id = 0;
     window->GetID(window, &id);
     TVSM_RegisterWindowID(1, id);
@@ -226,7 +233,6 @@ void ew_task(void*) {
   PersistentData::PersistentData::WaitForAllSaves();
   gui_cycle_idle();
 
-  stop_window_keys();
   after_redraw.clear();
   current_root.store(nullptr);
   EwUnlockObject(root);

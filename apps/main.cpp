@@ -1,9 +1,13 @@
 // The application's process entry on the simulated set.
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "apps/console.h"
 #include "apps/gui_task.h"
+#include "apps/start_checks.h"
 #include "apps/startup.h"
+#include "apps/window.h"
 #include "platform/control.h"
 #include "platform/sim_internal.h"
 #include "platform/xpm_sim.h"
@@ -29,6 +33,12 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 
 int main() {
+  std::string program = shell::program_path();
+  if (std::string why = shell::prepare_start(program); !why.empty()) {
+    std::fprintf(stderr, "tvapp: %s\n", why.c_str());
+    shell::close_window();
+    return 1;
+  }
   shell::install_gui_task();
   XPMSIM_SetReportSink(forward_report, nullptr);
   XPMSIM_StartThread();
@@ -39,7 +49,17 @@ int main() {
   // application down for good; here nothing would ever end it.
   XPMSIM_StopThread();
   shell::stop_watchdog_task();
+  shell::close_window();
   // Ends the simulated set's own threads before the process exits.
   TVCTL_ResetPlatform();
   return result;
 }
+
+// DirectFB, SDL and the X libraries keep process-wide state (modules,
+// arenas, connections) until the process ends; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\nleak:libSDL2\nleak:libX11\nleak:libxcb\nleak:libdbus\n";
+}
+
+// Start-up errors stay one line under the leak check too.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -1,104 +1,91 @@
 #include "apps/window_keys.h"
 
-#include <atomic>
-
 #include "apps/event_bridge.h"
-#include "apps/shell_trace.h"
-#include "platform/gcm.h"
+#include "apps/gui_task.h"
 #include "platform/mplcore.h"
+#include "units/Core/Root.h"
 
 namespace shell {
 namespace {
 
 struct KeyPlace {
-  DFBInputDeviceKeySymbol symbol;
+  SDL_Keycode key;
   int raw_code;
 };
 
 constexpr KeyPlace kLayout[] = {
-    {DIKS_CURSOR_UP, 32},    {DIKS_CURSOR_DOWN, 33},  {DIKS_CURSOR_LEFT, 30}, {DIKS_CURSOR_RIGHT, 31},
-    {DIKS_RETURN, 20},       {DIKS_ESCAPE, 133},      {DIKS_BACKSPACE, 134},  {DIKS_SMALL_M, 23},
-    {DIKS_CAPITAL_M, 23},    {DIKS_0, 9},             {DIKS_1, 10},           {DIKS_2, 11},
-    {DIKS_3, 12},            {DIKS_4, 13},            {DIKS_5, 14},           {DIKS_6, 15},
-    {DIKS_7, 16},            {DIKS_8, 17},            {DIKS_9, 18},           {DIKS_PERIOD, 19},
-    {DIKS_PAGE_UP, 37},      {DIKS_PAGE_DOWN, 38},    {DIKS_PLUS_SIGN, 34},   {DIKS_EQUALS_SIGN, 34},
-    {DIKS_MINUS_SIGN, 35},   {DIKS_SMALL_I, 24},      {DIKS_CAPITAL_I, 24},   {DIKS_SMALL_G, 21},
-    {DIKS_CAPITAL_G, 21},    {DIKS_SMALL_P, 2},       {DIKS_CAPITAL_P, 2},    {DIKS_SMALL_S, 8},
-    {DIKS_CAPITAL_S, 8},     {DIKS_SMALL_Q, 119},     {DIKS_CAPITAL_Q, 119},  {DIKS_SMALL_X, 36},
-    {DIKS_CAPITAL_X, 36},    {DIKS_SMALL_L, 29},      {DIKS_CAPITAL_L, 29},   {DIKS_SMALL_C, 42},
-    {DIKS_CAPITAL_C, 42},    {DIKS_F1, 112},          {DIKS_F2, 27},          {DIKS_F3, 114},
-    {DIKS_F4, 28},           {DIKS_F5, 255},          {DIKS_F6, 256},         {DIKS_F7, 257},
-    {DIKS_F8, 258},          {DIKS_F9, 259},          {DIKS_F10, 260},        {DIKS_F11, 261},
+    {SDLK_UP, 32},        {SDLK_DOWN, 33},      {SDLK_LEFT, 30},     {SDLK_RIGHT, 31},    {SDLK_RETURN, 20},
+    {SDLK_KP_ENTER, 20},  {SDLK_ESCAPE, 133},   {SDLK_BACKSPACE, 134}, {SDLK_m, 23},      {SDLK_0, 9},
+    {SDLK_1, 10},         {SDLK_2, 11},         {SDLK_3, 12},        {SDLK_4, 13},        {SDLK_5, 14},
+    {SDLK_6, 15},         {SDLK_7, 16},         {SDLK_8, 17},        {SDLK_9, 18},        {SDLK_KP_0, 9},
+    {SDLK_KP_1, 10},      {SDLK_KP_2, 11},      {SDLK_KP_3, 12},     {SDLK_KP_4, 13},     {SDLK_KP_5, 14},
+    {SDLK_KP_6, 15},      {SDLK_KP_7, 16},      {SDLK_KP_8, 17},     {SDLK_KP_9, 18},     {SDLK_PERIOD, 19},
+    {SDLK_KP_PERIOD, 19}, {SDLK_PAGEUP, 37},    {SDLK_PAGEDOWN, 38}, {SDLK_PLUS, 34},     {SDLK_EQUALS, 34},
+    {SDLK_KP_PLUS, 34},   {SDLK_MINUS, 35},     {SDLK_KP_MINUS, 35}, {SDLK_i, 24},        {SDLK_g, 21},
+    {SDLK_p, 2},          {SDLK_s, 8},          {SDLK_q, 119},       {SDLK_x, 36},        {SDLK_l, 29},
+    {SDLK_c, 42},         {SDLK_F1, 112},       {SDLK_F2, 27},       {SDLK_F3, 114},      {SDLK_F4, 28},
+    {SDLK_F5, 255},       {SDLK_F6, 256},       {SDLK_F7, 257},      {SDLK_F8, 258},      {SDLK_F9, 259},
+    {SDLK_F10, 260},      {SDLK_F11, 261},
 };
 
-IDirectFBEventBuffer* key_buffer = nullptr;
-MPLCore_ThreadHandle reader = nullptr;
-std::atomic<bool> stopping{false};
-
-void post_key(DFBInputDeviceKeySymbol symbol, bool pressed) {
+void post_key(SDL_Keycode symbol, bool pressed) {
   int raw_code = raw_code_of_window_key(symbol);
   if (raw_code < 0) return;
-  // Stamped on arrival with the monotonic clock: DirectFB's own time stamp
-  // is wall-clock time, which may jump.
+  // Stamped on arrival with the monotonic clock: the window system's own
+  // time stamps count from another origin.
   KeyInput key{raw_code, pressed, MPLCore_MonotonicMicros()};
   if (auto buffer = current_event_buffer()) buffer->post(GuiEvent{GuiEvent::Type::kKey, nullptr, key, nullptr});
 }
 
-void read_window_keys(void* argument) {
-  auto* buffer = static_cast<IDirectFBEventBuffer*>(argument);
-  while (!stopping.load()) {
-    buffer->WaitForEvent(buffer);
-    DFBEvent event;
-    while (!stopping.load() && buffer->GetEvent(buffer, &event) == DFB_OK) handle_keyboard_event(event);
+// A pointer event for the root, delivered on the GUI thread in order with
+// the keys before it.
+class PointerRequest : public GuiRequest {
+ public:
+  enum class Kind { kPress, kRelease, kMove };
+  PointerRequest(Kind kind, XPoint position) : kind_(kind), position_(position) {}
+  void run() override {
+    Core::Root* root = root_object();
+    if (root == nullptr) return;
+    if (kind_ == Kind::kMove)
+      root->DriveCursorMovement(position_);
+    else
+      root->DriveCursorHitting(kind_ == Kind::kPress, 0, position_);
   }
-}
+
+ private:
+  Kind kind_;
+  XPoint position_;
+};
 
 }  // namespace
 
-int raw_code_of_window_key(DFBInputDeviceKeySymbol symbol) {
+int raw_code_of_window_key(SDL_Keycode key) {
+  // Letters arrive in lower case whatever the shift state.
+  if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
   for (const KeyPlace& place : kLayout)
-    if (place.symbol == symbol) return place.raw_code;
+    if (place.key == key) return place.raw_code;
   return -1;
 }
 
-bool start_window_keys() {
-  IDirectFB* dfb = GCM_GetDirectFB();
-  if (dfb == nullptr || reader != nullptr) return false;
-  // The keyboard's events rather than the window's: attaching a buffer to
-  // each round's window and detaching it again makes DirectFB's window
-  // release fault, and the GUI window is the only window of the set.
-  IDirectFBEventBuffer* buffer = nullptr;
-  if (dfb->CreateInputEventBuffer(dfb, DICAPS_KEYS, DFB_FALSE, &buffer) != DFB_OK) return false;
-  stopping.store(false);
-  key_buffer = buffer;
-  reader = MPLCore_ThreadCreateNamed("window_keys", 70, read_window_keys, buffer);
-  if (reader == nullptr) {
-    stop_window_keys();
-    return false;
+void handle_window_event(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      post_key(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button != SDL_BUTTON_LEFT) break;
+      post_gui_request(new PointerRequest(
+          event.type == SDL_MOUSEBUTTONDOWN ? PointerRequest::Kind::kPress : PointerRequest::Kind::kRelease,
+          XPoint{event.button.x, event.button.y}));
+      break;
+    case SDL_MOUSEMOTION:
+      post_gui_request(new PointerRequest(PointerRequest::Kind::kMove, XPoint{event.motion.x, event.motion.y}));
+      break;
+    default:
+      break;
   }
-  return true;
-}
-
-void stop_window_keys() {
-  if (key_buffer == nullptr) return;
-  if (reader != nullptr) {
-    stopping.store(true);
-    // An event stays in the buffer until read, so unlike a wake-up it cannot
-    // be missed by a reader that is just about to wait.
-    DFBEvent wake{};
-    wake.clazz = DFEC_USER;
-    key_buffer->PostEvent(key_buffer, &wake);
-    MPLCore_ThreadJoin(reader);
-    reader = nullptr;
-  }
-  key_buffer->Release(key_buffer);
-  key_buffer = nullptr;
-}
-
-void handle_keyboard_event(const DFBEvent& event) {
-  if (event.clazz != DFEC_INPUT) return;
-  if (event.input.type == DIET_KEYPRESS || event.input.type == DIET_KEYRELEASE)
-    post_key(event.input.key_symbol, event.input.type == DIET_KEYPRESS);
 }
 
 }  // namespace shell

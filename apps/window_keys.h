@@ -1,7 +1,6 @@
-// Keys of this machine: the keyboard of the GUI window (under X11) stands
-// for the remote control and the front panel. One layout maps PC keys onto
-// raw remote and front-panel codes; a task reads DirectFB's key events and
-// puts each mapped key into the GUI task's event buffer.
+// Input of the window: the PC keyboard stands for the remote control and the
+// front panel, the mouse for the root's pointer input. One layout maps PC
+// keys onto raw remote and front-panel codes.
 //
 // Layout: arrows UP/DOWN/LEFT/RIGHT, Enter OK, Escape EXIT, Backspace BACK,
 // M MENU, 0-9 digits, '.' DOT, PageUp/PageDown CH+/CH-, '+' or '=' VOL+,
@@ -10,21 +9,17 @@
 // F7 Vol-, F8 CH+, F9 CH-, F10 Menu, F11 Input.
 #pragma once
 
-#include <directfb.h>
+#include <SDL2/SDL_events.h>
 
 namespace shell {
 
-// Raw remote or front-panel code of a DirectFB key symbol, -1 when the key
-// has no place in the layout.
-int raw_code_of_window_key(DFBInputDeviceKeySymbol symbol);
+// Raw remote or front-panel code of a key of the window, -1 when the key has
+// no place in the layout.
+int raw_code_of_window_key(SDL_Keycode key);
 
-// Starts the task that reads the keyboard's DirectFB events (those the GUI
-// window receives under X11); false (nothing started) when that fails.
-bool start_window_keys();
-// Ends the task and releases its buffer.
-void stop_window_keys();
-// One event of the keyboard: a mapped key press or release goes to the GUI
-// task's event buffer, everything else is dropped.
-void handle_keyboard_event(const DFBEvent& event);
+// One event of the window: a mapped key press or release goes to the GUI
+// task's event buffer; a mouse press, release or movement goes to the root's
+// pointer input on the GUI thread; everything else is dropped.
+void handle_window_event(const SDL_Event& event);
 
 }  // namespace shell

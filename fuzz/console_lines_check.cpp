@@ -49,9 +49,11 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       return "";
     case Kind::kTerminate:
       return has_zero ? "terminate taken from a line with a zero byte" : "";
-    case Kind::kSleep:
-      if (command.number < 0 || command.number > shell::kLongestConsoleSleepMs) return "sleep out of range";
-      return has_zero ? "sleep taken from a line with a zero byte" : "";
+    case Kind::kHelp:
+      return has_zero ? "help taken from a line with a zero byte" : "";
+    case Kind::kWait:
+      if (command.number < 0 || command.number > shell::kLongestConsoleWaitMs) return "wait out of range";
+      return has_zero ? "wait taken from a line with a zero byte" : "";
     case Kind::kKey:
       if (command.number < 0 || command.number > shell::kHighestRawKey) return "raw key out of range";
       return has_zero ? "key taken from a line with a zero byte" : "";

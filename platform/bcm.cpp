@@ -128,6 +128,11 @@ REMOTE_KeyListener REMOTE_SetKeyListener(REMOTE_KeyListener listener, void* cont
   return previous;
 }
 
+const char* TVCTL_KeyName(int index) {
+  constexpr int count = static_cast<int>(sizeof kKeyNames / sizeof kKeyNames[0]);
+  return index >= 0 && index < count ? kKeyNames[index].name : nullptr;
+}
+
 void TVCTL_PressKey(int raw_code, int pressed, int64_t age_us) {
   std::uint64_t now = MPLCore_MonotonicMicros();
   deliver_key(raw_code, pressed, static_cast<std::uint64_t>(static_cast<std::int64_t>(now) - age_us));

@@ -57,6 +57,8 @@ TVCTL_ScreenState TVCTL_GetScreen(void);
 
 // Keys: a remote or front-panel key pressed `age_us` microseconds ago.
 void TVCTL_PressKey(int raw_code, int pressed, int64_t age_us);
+// The key names of the host-link key parser, by index from 0; null past the last.
+const char* TVCTL_KeyName(int index);
 // Marks a raw code as relayed to HDMI-CEC, with the key type OAM reports.
 void TVCTL_SetCecRelay(int raw_code, int relayed, int key_type);
 

@@ -14,12 +14,12 @@ std::mutex gcmLock;
 IDirectFBDisplayLayer* displayLayer = nullptr;
 bool startFailed = false;
 
-// The set's own display is X11 when one is reachable; tests and CI have none.
+// Always the dummy system: Debian's DirectFB X11 system faults while it sets
+// up its GLX surface pool on any X server with GLX. The shell shows the
+// frames in a window of its own.
 const char* ChooseSystem() {
   const char* forced = std::getenv("TV_DFB_SYSTEM");
-  if (forced && *forced) return forced;
-  const char* display = std::getenv("DISPLAY");
-  return (display && *display) ? "x11" : "dummy";
+  return forced && *forced ? forced : "dummy";
 }
 
 IDirectFB* Start() {

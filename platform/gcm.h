@@ -9,9 +9,9 @@ extern "C" {
 struct _IDirectFB;
 struct _IDirectFBDisplayLayer;
 
-// Created on first use. With an X display DirectFB runs on X11, otherwise on
-// its dummy system, so that everything also runs headless. Null when DirectFB
-// cannot be started.
+// Created on first use, on DirectFB's dummy system (TV_DFB_SYSTEM names
+// another), so that everything also runs headless. Null when DirectFB cannot
+// be started.
 struct _IDirectFB* GCM_GetDirectFB(void);
 
 // The primary layer in shared cooperative level; null without DirectFB.

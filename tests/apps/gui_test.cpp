@@ -4,13 +4,17 @@
 // terminate cycles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <sstream>
 #include <filesystem>
 #include <optional>
 
 #include "apps/console.h"
 #include "apps/root_binding.h"
 #include "apps/window_keys.h"
+#include "units/Core/Root.h"
 #include "app_fixture.h"
 #include "factory/factory_command.h"
 #include "ge/GenBitmap.h"
@@ -243,39 +247,36 @@ TEST_F(AppTest, RawKeysOfThePlatformReachTheRootAsKeyEvents) {
 
 TEST(WindowKeyLayout, PcKeysStandForRemoteAndFrontPanelKeys) {
   struct Place {
-    DFBInputDeviceKeySymbol symbol;
+    SDL_Keycode key;
     int raw_code;
   };
   const Place places[] = {
-      {DIKS_CURSOR_UP, 32}, {DIKS_CURSOR_DOWN, 33}, {DIKS_CURSOR_LEFT, 30}, {DIKS_CURSOR_RIGHT, 31},
-      {DIKS_RETURN, 20},    {DIKS_ESCAPE, 133},     {DIKS_BACKSPACE, 134},  {DIKS_SMALL_M, 23},
-      {DIKS_CAPITAL_M, 23}, {DIKS_0, 9},            {DIKS_9, 18},           {DIKS_PAGE_UP, 37},
-      {DIKS_PAGE_DOWN, 38}, {DIKS_PLUS_SIGN, 34},   {DIKS_MINUS_SIGN, 35},  {DIKS_F5, 255},
-      {DIKS_F10, 260},      {DIKS_F11, 261},        {DIKS_SMALL_Z, -1},     {DIKS_TAB, -1},
+      {SDLK_UP, 32},       {SDLK_DOWN, 33},    {SDLK_LEFT, 30},     {SDLK_RIGHT, 31},   {SDLK_RETURN, 20},
+      {SDLK_KP_ENTER, 20}, {SDLK_ESCAPE, 133}, {SDLK_BACKSPACE, 134}, {SDLK_m, 23},     {'M', 23},
+      {SDLK_0, 9},         {SDLK_9, 18},       {SDLK_KP_5, 14},     {SDLK_PAGEUP, 37},  {SDLK_PAGEDOWN, 38},
+      {SDLK_PLUS, 34},     {SDLK_EQUALS, 34},  {SDLK_MINUS, 35},    {SDLK_F5, 255},     {SDLK_F10, 260},
+      {SDLK_F11, 261},     {SDLK_z, -1},       {SDLK_TAB, -1},      {SDLK_F12, -1},
   };
-  for (const Place& place : places) EXPECT_EQ(shell::raw_code_of_window_key(place.symbol), place.raw_code);
+  for (const Place& place : places) EXPECT_EQ(shell::raw_code_of_window_key(place.key), place.raw_code) << place.key;
 }
 
-TEST_F(AppTest, KeyboardKeysAreDispatchedAsRemoteKeys) {
+TEST_F(AppTest, WindowKeysAreDispatchedAsRemoteKeysAndTheMouseReachesTheRoot) {
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
   ASSERT_TRUE(shell::wait_for_gui(5000));
   take_dispatched();
-  ASSERT_NE(VekoMainWindow, nullptr);
-  auto keyboard = [](DFBInputEventType type, DFBInputDeviceKeySymbol symbol) {
-    DFBEvent event{};
-    event.clazz = DFEC_INPUT;
-    event.input.type = type;
-    event.input.flags = DIEF_KEYSYMBOL;
-    event.input.key_symbol = symbol;
-    shell::handle_keyboard_event(event);
+  auto keyboard = [](Uint32 type, SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    shell::handle_window_event(event);
   };
-  keyboard(DIET_KEYRELEASE, DIKS_PAGE_UP);
-  keyboard(DIET_KEYPRESS, DIKS_SMALL_Z);
-  keyboard(DIET_AXISMOTION, DIKS_PAGE_UP);
-  keyboard(DIET_KEYPRESS, DIKS_PAGE_UP);
-  keyboard(DIET_KEYPRESS, DIKS_F10);
+  keyboard(SDL_KEYUP, SDLK_PAGEUP);
+  keyboard(SDL_KEYDOWN, SDLK_z);
+  keyboard(SDL_TEXTINPUT, SDLK_PAGEUP);
+  keyboard(SDL_KEYDOWN, SDLK_PAGEUP);
+  keyboard(SDL_KEYDOWN, SDLK_F10);
   std::vector<std::string> seen;
   ASSERT_TRUE(eventually([&] {
     for (std::string& line : take_dispatched()) seen.push_back(std::move(line));
@@ -284,7 +285,98 @@ TEST_F(AppTest, KeyboardKeysAreDispatchedAsRemoteKeys) {
   EXPECT_EQ(seen, (std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=0",
                                             kFactory + "Mode=3 Class=null Value=65552 Text=Menu",
                                             "Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=1"}));
+
+  // Movements and the left button reach the root's pointer input at the
+  // window's position; the other buttons do not.
+  auto mouse = [](Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      event.motion.x = x;
+      event.motion.y = y;
+    } else {
+      event.button.button = button;
+      event.button.x = x;
+      event.button.y = y;
+    }
+    shell::handle_window_event(event);
+  };
+  auto pointer = [] {
+    struct Read : shell::GuiRequest {
+      XPoint* out;
+      explicit Read(XPoint* where) : out(where) {}
+      void run() override { *out = shell::root_object()->PointerPosition; }
+    };
+    XPoint position{-1, -1};
+    EXPECT_TRUE(shell::post_gui_request(new Read(&position)));
+    EXPECT_TRUE(shell::wait_for_gui(5000));
+    return std::pair{position.X, position.Y};
+  };
+  mouse(SDL_MOUSEMOTION, 0, 300, 200);
+  EXPECT_EQ(pointer(), std::pair(300, 200));
+  mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 5, 5);
+  EXPECT_EQ(pointer(), std::pair(300, 200));
+  mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 120, 80);
+  EXPECT_EQ(pointer(), std::pair(120, 80));
+  mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 121, 81);
+  EXPECT_EQ(pointer(), std::pair(121, 81));
   stop();
+}
+
+// What the console prints for one line, with no GUI task running.
+std::string console_says(const std::string& line) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  EXPECT_TRUE(shell::console_line(line, out));
+  std::fclose(out);
+  std::string printed(text, size);
+  std::free(text);
+  return printed;
+}
+
+TEST(ConsoleLines, WrongLinesAreToldAtOnceWithTheirValidForm) {
+  struct Case {
+    const char* line;
+    const char* told;
+  };
+  const Case cases[] = {
+      {"Menu", "unknown key or command \"Menu\"; key names: power tv"},
+      {"screenshot", "screenshot needs a file name: screenshot <file.png>"},
+      {"screenshot   ", "screenshot needs a file name: screenshot <file.png>"},
+      {"key", "key needs a raw code from 0 to 277: key <code>"},
+      {"key 278", "key needs a raw code from 0 to 277: key <code>"},
+      {"key -1", "key needs a raw code from 0 to 277: key <code>"},
+      {"key 99999999999999999999", "key needs a raw code from 0 to 277: key <code>"},
+      {"wait", "wait needs milliseconds from 0 to 600000: wait <ms>"},
+      {"wait 600001", "wait needs milliseconds from 0 to 600000: wait <ms>"},
+      {"sleep 300", "\"sleep\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>"},
+      {"keys 3", "\"keys\" takes no argument"},
+  };
+  for (const Case& c : cases) {
+    auto started = std::chrono::steady_clock::now();
+    std::string printed = console_says(c.line);
+    EXPECT_NE(printed.find(c.told), std::string::npos) << c.line << ": " << printed;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.line << " waited for a GUI";
+  }
+  EXPECT_EQ(console_says("wait 0"), "");
+  EXPECT_EQ(console_says("  # a comment"), "");
+}
+
+TEST(ConsoleLines, HelpListsEveryKeyNameAndCommand) {
+  std::string printed = console_says("help");
+  const std::string heading = "keys of the remote: ";
+  std::size_t from = printed.find(heading);
+  ASSERT_NE(from, std::string::npos) << printed;
+  from += heading.size();
+  std::istringstream listed(printed.substr(from, printed.find('\n', from) - from));
+  std::vector<std::string> shown{std::istream_iterator<std::string>(listed), std::istream_iterator<std::string>()};
+  std::vector<std::string> names;
+  for (int index = 0; const char* name = TVCTL_KeyName(index); ++index) names.emplace_back(name);
+  EXPECT_EQ(shown, names);
+  EXPECT_NE(std::find(names.begin(), names.end(), "sleep"), names.end()) << "sleep is a key";
+  for (const char* command : {"key <code>", "screenshot <file>", "wait <ms>", "help", "terminate", "SLEEP key"})
+    EXPECT_NE(printed.find(command), std::string::npos) << command;
 }
 
 TEST(GuiLoop, WaitFollowsAnimationsSignalsAndTheNextTimer) {
@@ -369,7 +461,7 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   ASSERT_TRUE(shell::wait_for_gui(5000));
   take_dispatched();
   std::string path = root_ + "/console.png";
-  std::string script = "# a script\n\nmenu\nd\nkey 258\nnot-a-key\nsleep x\nscreenshot " + path + "\nterminate\nok\n";
+  std::string script = "# a script\n\nmenu\nd\nkey 258\nnot-a-key\nwait x\nscreenshot " + path + "\nterminate\nok\n";
   std::FILE* input = fmemopen(script.data(), script.size(), "r");
   ASSERT_NE(input, nullptr);
   char* text = nullptr;
@@ -388,7 +480,7 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
                                       "Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=1"}))
       << "nothing after terminate";
   EXPECT_NE(printed.find("unknown key or command \"not-a-key\""), std::string::npos) << printed;
-  EXPECT_NE(printed.find("sleep needs milliseconds"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("wait needs milliseconds"), std::string::npos) << printed;
   EXPECT_NE(printed.find("screenshot written to " + path), std::string::npos) << printed;
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_NE(shell_test::output().find("(APP:main(): Stopped)"), std::string::npos);

@@ -35,8 +35,6 @@ const XVariant<XStringConst>* const kZoneNames[TimeZoneList::ZoneCount] = {
     &ZoneAlaska,  &ZoneHawaii,   &ZonePacific,      &ZoneMountain, &ZoneCentral,
     &ZoneEastern, &ZoneAtlantic, &ZoneNewfoundland, &ZoneSamoa};
 
-constexpr int32_t kZoneRowWidth = 180;
-
 }  // namespace
 
 // LanguageDialog
@@ -136,7 +134,7 @@ void TimeZoneList::Arrange() {
   for (int32_t zone = 0; zone < ZoneCount; ++zone) {
     if (!Rows[zone]) continue;
     int32_t y = (zone - TopRow) * RowHeight;
-    Rows[zone]->OnSetBounds(MakeRect(0, y, kZoneRowWidth, y + RowHeight));
+    Rows[zone]->OnSetBounds(MakeRect(0, y, Core::RectWidth(Bounds), y + RowHeight));
     Rows[zone]->OnSetVisible(zone >= TopRow && zone < TopRow + VisibleRows);
   }
 }
@@ -217,9 +215,11 @@ TunerSelectDialog::TunerSelectDialog(XObject* link, XHandle argument) : InitialS
   OnSetTitle(Text(TunerSourceSelect));
   OnSetInfo(Text(TunerSourceInfo));
   XString tuner = Text(Tuner);
-  Tuner1Button = AddButton(MakeRect(286, 66, 396, 93), EwConcatString(tuner, Text(One)), EnterBackHelp(), HelpOkBack);
-  Tuner2Button = AddButton(MakeRect(286, 96, 396, 123), EwConcatString(tuner, Text(Two)), EnterBackHelp(), HelpOkBack);
-  BothButton = AddButton(MakeRect(286, 126, 396, 153), Text(Both), EnterBackHelp(), HelpOkBack);
+  // Wider than the other screens' 110-pixel buttons: "Sintonizador1" needs 114
+  // pixels and a little room from the button's edges.
+  Tuner1Button = AddButton(MakeRect(286, 66, 406, 93), EwConcatString(tuner, Text(One)), EnterBackHelp(), HelpOkBack);
+  Tuner2Button = AddButton(MakeRect(286, 96, 406, 123), EwConcatString(tuner, Text(Two)), EnterBackHelp(), HelpOkBack);
+  BothButton = AddButton(MakeRect(286, 126, 406, 153), Text(Both), EnterBackHelp(), HelpOkBack);
   OnSetFocus(Tuner1Button);
   // The screens after the tuner choice are not part of the set-up yet: going
   // on from here completes it.

@@ -25,7 +25,8 @@ class LanguageDialog : public InitialSetupDialog {
 };
 
 // The nine time zones of the set-up as a vertical list that shows six rows
-// at a time and does not wrap; activating a row writes its zone.
+// at a time and does not wrap; activating a row writes its zone. The rows
+// are as wide as the list.
 class TimeZoneList : public Forms::Form {
   EW_CLASS()
  public:

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
@@ -63,6 +65,8 @@ ConfirmMultiOptionDialog::ConfirmMultiOptionDialog(XObject* link, XHandle argume
   WarningText.OnSetBounds(MakeRect(53, 81, 480, 120));
   WarningText.OnSetFont(static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass)));
   WarningText.OnSetColor(kTextColor);
+  PlaceWarningText();
+  WarningText.OnSetAutoSize(true);
   Add(&CaptionText, 0);
   Add(&WarningText, 0);
   XSlot activate = Ew::MakeSlot<&ConfirmMultiOptionDialog::DoActivate>(this);
@@ -107,7 +111,23 @@ void ConfirmMultiOptionDialog::OnSetCaption(XString text) {
 
 void ConfirmMultiOptionDialog::OnSetWarningInfo(XString text) {
   WarningInfo = text;
+  int32_t before = Core::RectHeight(WarningText.Bounds);
   WarningText.OnSetString(text);
+  int32_t after = Core::RectHeight(WarningText.Bounds);
+  if (before == after) return;
+  // The dialog grows (or shrinks) with its message, its top-left corner kept.
+  int32_t height = std::max(before, after) + 80 + (CaptionText.Visible ? 30 : 0);
+  XPoint at = Bounds.Point1;
+  OnSetBounds(MakeRect(at.X, at.Y, at.X + Core::RectWidth(Bounds), at.Y + height));
+}
+
+void ConfirmMultiOptionDialog::PlaceWarningText() {
+  // From 8 pixels inside the caption's edges, 8 pixels below the caption's
+  // divider (or the caption box's top when no caption shows).
+  XRect caption = CaptionText.Bounds;
+  int32_t top = CaptionText.Visible ? caption.Point2.Y + 2 + 8 : caption.Point1.Y + 8;
+  int32_t height = Core::RectHeight(WarningText.Bounds);
+  WarningText.OnSetBounds(MakeRect(caption.Point1.X + 8, top, caption.Point2.X - 8, top + height));
 }
 
 void ConfirmMultiOptionDialog::OnSetYesButtonLabel(XString label) {
@@ -122,6 +142,7 @@ void ConfirmMultiOptionDialog::OnSetNoButtonLabel(XString label) {
 
 void ConfirmMultiOptionDialog::Refresh() {
   WidgetClass::Refresh();
+  PlaceWarningText();
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
   int32_t x = (w - 2 * ItemWidth - 20) / 2, y = h - ItemHeight - 25;
   YesButton.OnSetBounds(MakeRect(x, y, x + ItemWidth, y + ItemHeight));

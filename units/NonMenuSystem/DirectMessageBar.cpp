@@ -114,19 +114,22 @@ void DirectMessageBar::OnSetMessageInfo(XString text) {
   // The bar is placed at its origin when it opens, so the origin moves too.
   bool placed = WidgetOrigin.X != -1 || WidgetOrigin.Y != -1;
   XPoint at = placed ? WidgetOrigin : Bounds.Point1;
-  int32_t x = at.X - (extent.X - width) / 2;
+  int32_t x = at.X - (extent.X + 20 - width) / 2;
   int32_t y = at.Y - (needed - height) / 2;
   if (y + needed >= kScreenBottom) y = kScreenBottom - 1 - needed;
   if (placed) WidgetOrigin = XPoint{x, y};
-  OnSetBounds(MakeRect(x, y, x + extent.X, y + needed));
+  // The text keeps the 10-pixel margins it was wrapped with.
+  OnSetBounds(MakeRect(x, y, x + extent.X + 20, y + needed));
 }
 
 void DirectMessageBar::Refresh() {
   WidgetClass::Refresh();
   XPoint size = Core::RectSize(Bounds);
-  int32_t left = 0;
+  // The text keeps clear of the bar's edges by the margins it was wrapped
+  // with; a text laid across the whole bar would touch them.
+  int32_t left = 10;
   if (Icon.Bitmap && Icon.Visible) left = Icon.Bounds.Point2.X + 10;
-  MessageText.OnSetBounds(MakeRect(left, 0, size.X, size.Y));
+  MessageText.OnSetBounds(MakeRect(left, 0, size.X - 10, size.Y));
 }
 
 void DirectMessageBar::Close() {

@@ -203,6 +203,8 @@ class ConfirmMultiOptionDialog : public WidgetClass {
   virtual void OnSetYesButtonLabel(XString label);
   virtual void OnSetNoButtonLabel(XString label);
   void OnSetCaption(XString text);
+  // Lays the warning text out under the caption, keeping its height.
+  void PlaceWarningText();
   // OK on either button: No signals OnNoSlot, Yes OnYesSlot and then leaves.
   void DoActivate(XObject* sender);
   // Answers of the record-sleep warning.

@@ -118,7 +118,7 @@ TEST_F(StepsTest, TimeZoneListStartsOnTheCurrentZoneAndDoesNotWrap) {
   EXPECT_EQ(list.TopRow, 2);
   EXPECT_FALSE(list.Rows[1]->Visible);
   EXPECT_TRUE(list.Rows[2]->Visible);
-  EXPECT_EQ(list.Rows[7]->Bounds, MakeRect(0, 135, 180, 162));
+  EXPECT_EQ(list.Rows[7]->Bounds, MakeRect(0, 135, 220, 162));
   EXPECT_EQ(A(list.Rows[8]->Text), "Samoa (US)");
 
   Press(Core::Down);

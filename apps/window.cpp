@@ -1,0 +1,166 @@
+#include "apps/window.h"
+
+#include <SDL2/SDL.h>
+#include <directfb.h>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "apps/window_keys.h"
+#include "platform/control.h"
+
+namespace shell {
+namespace {
+
+constexpr int kWidth = 960;
+constexpr int kHeight = 540;
+
+struct Window {
+  std::thread task;
+  std::atomic<bool> open{false};
+  // The SDL event that tells the task a new frame is waiting, and the one that ends it.
+  Uint32 frame_event = 0;
+  std::mutex frame_mutex;
+  std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
+  bool frame_pending = false;
+};
+
+Window window;
+std::mutex open_mutex;
+
+void show_frame(SDL_Renderer* renderer, SDL_Texture* texture) {
+  {
+    std::lock_guard<std::mutex> lock(window.frame_mutex);
+    SDL_UpdateTexture(texture, nullptr, window.frame.data(), kWidth * 4);
+    window.frame_pending = false;
+  }
+  SDL_RenderClear(renderer);
+  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+  SDL_RenderPresent(renderer);
+}
+
+// Everything of SDL happens on this task: its video and its events belong
+// to the thread that initialised them.
+void run_window(std::promise<std::string> started) {
+  // The process keeps its own signal handling (the crash reporter, the console).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // One 960 x 540 copy a frame needs no OpenGL; SDL's own renderer spares
+  // loading (and unloading) the X server's GL driver into the process.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    started.set_value(SDL_GetError());
+    return;
+  }
+  SDL_Window* sdl_window = SDL_CreateWindow("LCD TV", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kWidth,
+                                            kHeight, 0);
+  SDL_Renderer* renderer = sdl_window ? SDL_CreateRenderer(sdl_window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  SDL_Texture* texture =
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+               : nullptr;
+  Uint32 events = SDL_RegisterEvents(2);
+  if (texture == nullptr || events == static_cast<Uint32>(-1)) {
+    std::string why = SDL_GetError();
+    if (texture) SDL_DestroyTexture(texture);
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (sdl_window) SDL_DestroyWindow(sdl_window);
+    SDL_Quit();
+    started.set_value(why.empty() ? "the window cannot be created" : why);
+    return;
+  }
+  window.frame_event = events;
+  const Uint32 quit_event = events + 1;
+  window.open.store(true);
+  started.set_value("");
+  show_frame(renderer, texture);
+
+  SDL_Event event;
+  while (SDL_WaitEvent(&event) != 0) {
+    if (event.type == quit_event) break;
+    if (event.type == window.frame_event) {
+      show_frame(renderer, texture);
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+      show_frame(renderer, texture);
+    } else if (event.type == SDL_QUIT) {
+      // Closing the window switches the set off for good, as terminate does.
+      TVCTL_ServiceManagerShutdown();
+    } else {
+      handle_window_event(event);
+    }
+  }
+  window.open.store(false);
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(sdl_window);
+  // No SDL_Quit: the window closes only as the process ends, and unloading
+  // the X libraries SDL loaded would orphan what they keep for the process.
+}
+
+void push_event(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+}  // namespace
+
+std::uint32_t over_black(std::uint32_t argb) {
+  std::uint32_t alpha = argb >> 24;
+  auto channel = [&](int shift) { return (((argb >> shift) & 0xFFu) * alpha + 127) / 255 << shift; };
+  return 0xFF000000u | channel(16) | channel(8) | channel(0);
+}
+
+std::string open_window() {
+  std::lock_guard<std::mutex> lock(open_mutex);
+  if (window.task.joinable()) return "";
+  std::promise<std::string> started;
+  std::future<std::string> result = started.get_future();
+  window.task = std::thread(run_window, std::move(started));
+  std::string why = result.get();
+  if (!why.empty()) window.task.join();
+  return why;
+}
+
+void close_window() {
+  std::lock_guard<std::mutex> lock(open_mutex);
+  if (!window.task.joinable()) return;
+  push_event(window.frame_event + 1);
+  window.task.join();
+}
+
+bool window_open() { return window.open.load(); }
+
+void present_flipped_area(IDirectFBSurface* surface, XRect area) {
+  if (!window.open.load() || surface == nullptr) return;
+  int x1 = std::clamp(area.Point1.X, 0, kWidth);
+  int y1 = std::clamp(area.Point1.Y, 0, kHeight);
+  int x2 = std::clamp(area.Point2.X, 0, kWidth);
+  int y2 = std::clamp(area.Point2.Y, 0, kHeight);
+  int width = 0;
+  int height = 0;
+  surface->GetSize(surface, &width, &height);
+  x2 = std::min(x2, width);
+  y2 = std::min(y2, height);
+  if (x1 >= x2 || y1 >= y2) return;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (surface->Lock(surface, DSLF_READ, &pixels, &pitch) != DFB_OK) return;
+  bool wake = false;
+  {
+    std::lock_guard<std::mutex> lock(window.frame_mutex);
+    for (int y = y1; y < y2; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) + y * pitch);
+      std::uint32_t* out = window.frame.data() + y * kWidth;
+      for (int x = x1; x < x2; ++x) out[x] = over_black(row[x]);
+    }
+    wake = !window.frame_pending;
+    window.frame_pending = true;
+  }
+  surface->Unlock(surface);
+  if (wake) push_event(window.frame_event);
+}
+
+}  // namespace shell

@@ -1,0 +1,166 @@
+// The application in its window on an X display (run under xvfb-run): keys
+// typed into the window drive it, and the window shows what the console's
+// screenshot holds, over black.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ge/GenScreenshot.h"
+#include "process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_test::Child;
+using process_test::run_command;
+
+// A window dump of xwd in the ZPixmap format with 32 bits a pixel, as opaque
+// 0xFFRRGGBB pixels.
+bool read_xwd(const std::string& path, Gen::Image* image, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto word = [&](std::size_t index) {
+    std::size_t at = index * 4;
+    return std::uint32_t{data[at]} << 24 | std::uint32_t{data[at + 1]} << 16 | std::uint32_t{data[at + 2]} << 8 |
+           data[at + 3];
+  };
+  if (data.size() < 100) {
+    *error = "no window dump";
+    return false;
+  }
+  std::uint32_t header = word(0), format = word(2), width = word(4), height = word(5), byte_order = word(7),
+                bits = word(11), line = word(12), red = word(14), green = word(15), blue = word(16),
+                colours = word(19);
+  if (format != 2 || bits != 32) {
+    *error = "not a 32-bit ZPixmap dump";
+    return false;
+  }
+  std::size_t offset = header + std::size_t{colours} * 12;
+  if (data.size() < offset + std::size_t{line} * height) {
+    *error = "the dump is cut";
+    return false;
+  }
+  auto channel = [](std::uint32_t pixel, std::uint32_t mask) {
+    int shift = __builtin_ctz(mask);
+    return (pixel & mask) >> shift;
+  };
+  image->Width = static_cast<std::int32_t>(width);
+  image->Height = static_cast<std::int32_t>(height);
+  image->Pixels.assign(std::size_t{width} * height, 0);
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const unsigned char* p = &data[offset + y * line + x * 4];
+      std::uint32_t pixel = byte_order == 0 ? (p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t{p[3]} << 24)
+                                            : (std::uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+      image->Pixels[std::size_t{y} * width + x] =
+          0xFF000000u | channel(pixel, red) << 16 | channel(pixel, green) << 8 | channel(pixel, blue);
+    }
+  return true;
+}
+
+// The screenshot holds the on-screen display with its transparency; the
+// window shows it over black.
+std::uint32_t over_black(std::uint32_t argb) {
+  std::uint32_t alpha = argb >> 24;
+  std::uint32_t out = 0xFF000000u;
+  for (int shift : {16, 8, 0}) out |= (((argb >> shift) & 0xFF) * alpha / 255) << shift;
+  return out;
+}
+
+// Pixels where the window differs from the screenshot over black by more than one step.
+int differences(const Gen::Image& window, const Gen::Image& screenshot) {
+  if (window.Width != screenshot.Width || window.Height != screenshot.Height) return -1;
+  int count = 0;
+  for (std::size_t i = 0; i < window.Pixels.size(); ++i) {
+    std::uint32_t a = window.Pixels[i];
+    std::uint32_t b = over_black(screenshot.Pixels[i]);
+    for (int shift : {16, 8, 0})
+      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1) {
+        ++count;
+        break;
+      }
+  }
+  return count;
+}
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display != nullptr && *display != '\0') << "run this program under xvfb-run";
+    for (const char* tool : {"xdotool", "xwd"})
+      ASSERT_EQ(std::system((std::string("command -v ") + tool + " >/dev/null").c_str()), 0)
+          << tool << " is missing: make setup installs it";
+    folder_ = fs::path(TV_BUILD_DIR) / ("window_run_" + std::to_string(getpid()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_ / "root");
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  // A console screenshot, read back.
+  Gen::Image screenshot(Child& app, const std::string& name) {
+    std::string path = (folder_ / name).string();
+    app.write("screenshot " + path + "\n");
+    Gen::Image image;
+    std::string error;
+    EXPECT_TRUE(app.read_until("screenshot written to " + path, 10000)) << app.output();
+    EXPECT_TRUE(Gen::ReadPng(path, &image, &error)) << error;
+    return image;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
+  Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
+  ASSERT_TRUE(app.started());
+  int status = 0;
+  const std::string window = run_command("timeout 20 xdotool search --sync --name '^LCD TV$' | head -n 1", &status);
+  ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
+  EXPECT_EQ(run_command("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 960x540");
+
+  // The set-up's language screen, in English, once the first frame is drawn.
+  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 20000)) << app.output();
+  Gen::Image before = screenshot(app, "before.png");
+  ASSERT_EQ(before.Width, 960);
+
+  // Down moves the focus (and the language) to the second button.
+  run_command("xdotool windowfocus --sync " + window + " key Down", &status);
+  ASSERT_EQ(status, 0);
+  Gen::Image after;
+  bool changed = false;
+  for (int attempt = 0; attempt < 50 && !changed; ++attempt) {
+    after = screenshot(app, "after.png");
+    changed = after.Pixels != before.Pixels;
+    if (!changed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(changed) << "the key typed into the window reached the application";
+
+  // The window follows the flip shortly after; then it holds the screenshot's pixels.
+  int different = -1;
+  std::string error;
+  for (int attempt = 0; attempt < 50 && different != 0; ++attempt) {
+    std::string dump = (folder_ / "window.xwd").string();
+    run_command("xwd -silent -id " + window + " -out " + dump, &status);
+    Gen::Image shown;
+    ASSERT_TRUE(read_xwd(dump, &shown, &error)) << error;
+    different = differences(shown, after);
+    if (different != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(different, 0) << "pixels where the window differs from the screenshot";
+  EXPECT_NE(differences(Gen::Image{after}, before), 0);
+
+  app.write("terminate\n");
+  EXPECT_EQ(app.wait(20000), 0) << app.output();
+}
+
+}  // namespace

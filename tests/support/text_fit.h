@@ -1,0 +1,24 @@
+// The text-fit check: walks the visible views of a screen and reports every
+// text that does not fit its view, or runs over the border of a view that
+// holds it. Texts the screen shortens with an ellipsis on purpose are left
+// out: they fit by design.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Core {
+class Group;
+}
+
+namespace TestSupport {
+
+// A text whose view fills its group keeps at least this much space from the
+// group's left and right borders (a button's caption must not touch the
+// button's edges).
+inline constexpr int kTextBorderGap = 2;
+
+// One line per text that does not fit: where it is, the text and why.
+std::vector<std::string> TextsThatDoNotFit(Core::Group* screen);
+
+}  // namespace TestSupport

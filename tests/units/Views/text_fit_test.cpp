@@ -1,0 +1,70 @@
+// The text-fit check on a small screen of its own: what it reports and what
+// it leaves alone.
+#include <string>
+#include <vector>
+
+#include "tests/support/text_fit.h"
+#include "tests/units/Views/views_support.h"
+#include "units/Core/Group.h"
+#include "units/Views/Text.h"
+
+namespace {
+
+using Core::MakeRect;
+
+class TextFitCheck : public ViewsTest::Fixture {
+ protected:
+  void SetUp() override {
+    Fixture::SetUp();
+    font = LoadFont();
+    screen = Ew::New<Core::Group>();
+    screen->OnSetBounds(MakeRect(0, 0, 300, 200));
+    root->Add(screen, 0);
+  }
+  template <class T>
+  T* AddText(Core::Group* owner, XRect bounds, const char* text) {
+    auto* view = Ew::New<T>();
+    view->OnSetFont(font);
+    view->OnSetBounds(bounds);
+    view->OnSetString(EwNewStringAnsi(text));
+    owner->Add(view, 0);
+    return view;
+  }
+  // A group as wide as its caption plus `spare` pixels, the caption filling it, centred.
+  void AddCaptionGroup(int32_t y, const char* caption, int32_t spare) {
+    int32_t width = font->GetTextWidth(EwNewStringAnsi(caption), 0, static_cast<int32_t>(std::string(caption).size()));
+    auto* group = Ew::New<Core::Group>();
+    group->OnSetBounds(MakeRect(10, y, 10 + width + spare, y + 30));
+    screen->Add(group, 0);
+    AddText<Views::Text>(group, MakeRect(0, 0, width + spare, 30), caption)->OnSetAlignH(1);
+  }
+  static bool Starts(const std::string& line, const std::string& start) { return line.rfind(start, 0) == 0; }
+
+  Resources::Font* font = nullptr;
+  Core::Group* screen = nullptr;
+};
+
+TEST_F(TextFitCheck, ReportsCutAndCrowdedTextsAndLeavesDeliberateOnesAlone) {
+  const char* longText = "A caption far too long for its view";
+  AddText<Views::Text>(screen, MakeRect(10, 0, 290, 30), "Fits");
+  AddText<Views::Text>(screen, MakeRect(10, 30, 80, 60), longText);
+  AddText<Views::Text>(screen, MakeRect(10, 60, 80, 90), longText)->OnSetEllipsis(true);
+  AddText<Views::Text>(screen, MakeRect(10, 90, 80, 120), longText)->OnSetVisible(false);
+  AddText<Views::MultilineText>(screen, MakeRect(100, 30, 290, 50), "One line of words, then another line, and a third");
+  AddText<Views::Text>(screen, MakeRect(10, 120, 290, 126), "Too low");
+  AddCaptionGroup(130, "Touches", 1);
+  AddCaptionGroup(165, "Clear", 2 * TestSupport::kTextBorderGap);
+  Cycle();
+
+  std::vector<std::string> found = TestSupport::TextsThatDoNotFit(screen);
+  ASSERT_EQ(found.size(), 4u) << ::testing::PrintToString(found);
+  const std::string here = "Core::Group/";
+  EXPECT_TRUE(Starts(found[0], here + "Views::Text \"" + longText + "\": needs ")) << found[0];
+  EXPECT_TRUE(Starts(found[1], here + "Views::MultilineText \"One line")) << found[1];
+  EXPECT_NE(found[1].find("lines need"), std::string::npos) << found[1];
+  EXPECT_TRUE(Starts(found[2], here + "Views::Text \"Too low\": needs ")) << found[2];
+  EXPECT_NE(found[2].find("of height"), std::string::npos) << found[2];
+  EXPECT_TRUE(Starts(found[3], here + "Core::Group/Views::Text \"Touches\": spans x ")) << found[3];
+}
+
+}  // namespace
