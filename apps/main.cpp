@@ -21,12 +21,7 @@ void forward_report(void*, std::uint32_t kind, const void* data, std::uint32_t l
 
 }  // namespace
 
-// DirectFB keeps its own process-wide state (modules, threads, the fusion
-// world) until exit; those are not leaks of the application.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
-}
-// Its libraries also lock their mutexes in both orders, keep a thread of
+// DirectFB's libraries also lock their mutexes in both orders, keep a thread of
 // their own, and lock static mutexes after they were torn down at exit.
 extern "C" const char* __tsan_default_suppressions() {
   return "mutex:libdirect\ndeadlock:libdirect\nrace:libfusion\nrace:libdirect\nthread:libdirect\n";
