@@ -96,6 +96,8 @@ std::string check_data_files() {
   if (XPMSIM_LoadLineup(nullptr, why, sizeof why) != 0)
     return std::string("the simulated set's channel line-up ") + XPMSIM_DefaultLineupPath() + " is damaged (" + why +
            "); restore it with git checkout, or unset TV_LINEUP_FILE";
+  // Loading turns the middleware call log on for tests; the running set keeps none.
+  XPMSIM_SetCallRecording(0);
   why[0] = '\0';
   if (DBSIM_LoadRecords(nullptr, why, sizeof why) != 0)
     return std::string("the simulated set's record database ") + DBSIM_DefaultRecordsPath() + " is damaged (" + why +
