@@ -18,6 +18,7 @@
 #include "platform/db_schedule.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
+#include "platform/xpm_guide.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_tvstate.h"
@@ -170,19 +171,8 @@ void SetTvState(int32_t tuner) {
   XPMSIM_SetTVState(tuner, state);
 }
 
-int64_t LocalSeconds() {
-  XPM_LocalTime now{};
-  if (XPM_GetLocalTime(&now) != 0) return 0;
-  std::tm tm{};
-  tm.tm_sec = now.second;
-  tm.tm_min = now.minute;
-  tm.tm_hour = now.hour;
-  tm.tm_mday = now.day;
-  tm.tm_mon = now.month;
-  tm.tm_year = now.year;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
-}
+// The set's local clock in seconds, as the guide's network time counts them.
+int64_t LocalSeconds() { return XPM_GetCurrentNetworkTime(); }
 
 bool ValidTuner(int32_t tuner) { return tuner == 0 || tuner == 1; }
 

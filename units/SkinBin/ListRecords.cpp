@@ -44,17 +44,7 @@ Structures::LocalTime* NetworkTime(int64_t seconds) {
   XPM_LocalTime local{};
   if (seconds < 0 || seconds > UINT32_MAX || XPM_NetworkSeconds2LocalTime(static_cast<uint32_t>(seconds), &local) != 0)
     return LocalTimeOfSeconds(seconds);
-  auto* time = Ew::New<Structures::LocalTime>();
-  time->Second = local.second;
-  time->Minute = local.minute;
-  time->Hour = local.hour;
-  time->Day = local.day;
-  time->Month = local.month;
-  time->Year = local.year;
-  time->WeekDay = local.week_day;
-  time->YearDay = local.year_day;
-  time->DaylightSaving = local.daylight_saving;
-  return time;
+  return LocalTimeOf(local);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the status records the device interface returns fresh on every call.
 #pragma once
 
+#include "platform/xpm_time.h"
 #include "runtime/ewrt.h"
 #include "units/Structures/Records.h"
 #include "units/Structures/Time.h"
@@ -206,5 +207,7 @@ class VirtualChannels : public XObject {
 
 // A new local time of the platform's seconds.
 Structures::LocalTime* LocalTimeOfSeconds(int64_t seconds);
+// A new local time with the fields of the middleware's.
+Structures::LocalTime* LocalTimeOf(const XPM_LocalTime& local);
 
 }  // namespace SkinBin

@@ -45,18 +45,8 @@ Structures::LocalTime* CopyOf(const Structures::LocalTime* time) {
 
 Structures::LocalTime* OfNetworkSeconds(uint32_t seconds) {
   XPM_LocalTime local{};
-  auto* time = Ew::New<Structures::LocalTime>();
-  if (XPM_NetworkSeconds2LocalTime(seconds, &local) != 0) return time;
-  time->Second = local.second;
-  time->Minute = local.minute;
-  time->Hour = local.hour;
-  time->Day = local.day;
-  time->Month = local.month;
-  time->Year = local.year;
-  time->WeekDay = local.week_day;
-  time->YearDay = local.year_day;
-  time->DaylightSaving = local.daylight_saving;
-  return time;
+  if (XPM_NetworkSeconds2LocalTime(seconds, &local) != 0) return Ew::New<Structures::LocalTime>();
+  return LocalTimeOf(local);
 }
 
 }  // namespace

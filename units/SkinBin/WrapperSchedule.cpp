@@ -10,6 +10,7 @@
 #include "platform/db_schedule.h"
 #include "platform/xpm_channels.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/Wrapper/TimerRecord.h"
 
 namespace SkinBin {
 
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t TimesTypeOnce = 4;
 const char* const Unknown = "---";
 
-void PutWord(XPM_TimerRecord& record, int offset, int32_t value) { std::memcpy(record.bytes + offset, &value, 4); }
 
 // An 8-bit copy of a text cut to its buffer; empty for none.
 template <size_t N>
@@ -29,28 +29,8 @@ struct Ansi {
   }
 };
 
-XPM_TimerRecord RowRecord(const Structures::TimerData* timer) {
-  XPM_TimerRecord record{};
-  PutWord(record, 0, timer->Aux3);
-  PutWord(record, 4, timer->Enable ? 1 : 0);
-  if (const Structures::LocalTime* start = timer->StartTime) {
-    const int32_t words[9] = {start->Second, start->Minute,  start->Hour,    start->Day,           start->Month,
-                              start->Year,   start->WeekDay, start->YearDay, start->DaylightSaving};
-    for (int i = 0; i < 9; ++i) PutWord(record, 8 + 4 * i, words[i]);
-  }
-  PutWord(record, 52, timer->Duration);
-  PutWord(record, 56, timer->DaysOfWeek);
-  PutWord(record, 60, timer->Source);
-  PutWord(record, 64, timer->Major);
-  PutWord(record, 68, timer->Minor);
-  PutWord(record, 72, timer->Aux1);
-  PutWord(record, 76, timer->TimesType);
-  PutWord(record, 80, timer->Aux2);
-  PutWord(record, 84, timer->SourceType);
-  PutWord(record, 88, timer->MapId);
-  // The row keeps no start-early and end-delay of its own (bytes 92, 96 stay 0).
-  return record;
-}
+// The row keeps no start-early and end-delay of its own.
+XPM_TimerRecord RowRecord(const Structures::TimerData* timer) { return ::Wrapper::TimerRecordOf(timer); }
 
 }  // namespace
 

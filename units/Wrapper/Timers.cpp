@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/xpm_timer.h"
+#include "units/Wrapper/TimerRecord.h"
 #include "units/Wrapper/Trace.h"
 #include "units/Wrapper/Wrapper.h"
 
@@ -33,6 +34,28 @@ void TraceTimer(const Structures::TimerData* timer) {
 }
 
 }  // namespace
+
+XPM_TimerRecord TimerRecordOf(const Structures::TimerData* timer) {
+  XPM_TimerRecord record{};
+  PutWord(record, 0, timer->Aux3);
+  PutWord(record, 4, timer->Enable ? 1 : 0);
+  if (const Structures::LocalTime* start = timer->StartTime) {
+    const int32_t words[9] = {start->Second,  start->Minute,  start->Hour,    start->Day,           start->Month,
+                              start->Year,    start->WeekDay, start->YearDay, start->DaylightSaving};
+    for (int i = 0; i < 9; ++i) PutWord(record, 8 + 4 * i, words[i]);
+  }
+  PutWord(record, 52, timer->Duration);
+  PutWord(record, 56, timer->DaysOfWeek);
+  PutWord(record, 60, timer->Source);
+  PutWord(record, 64, timer->Major);
+  PutWord(record, 68, timer->Minor);
+  PutWord(record, 72, timer->Aux1);
+  PutWord(record, 76, timer->TimesType);
+  PutWord(record, 80, timer->Aux2);
+  PutWord(record, 84, timer->SourceType);
+  PutWord(record, 88, timer->MapId);
+  return record;
+}
 
 Structures::TimerData* Wrapper::GetTimer(int32_t id) {
   XPM_TimerRecord record{};
@@ -80,24 +103,7 @@ int32_t Wrapper::SetTimer(Structures::TimerData* timer) {
     timer = EditedTimer;
   }
   TraceTimer(timer);
-  XPM_TimerRecord record{};
-  PutWord(record, 0, timer->Aux3);
-  PutWord(record, 4, timer->Enable ? 1 : 0);
-  if (const Structures::LocalTime* start = timer->StartTime) {
-    const int32_t words[9] = {start->Second,  start->Minute,  start->Hour,    start->Day,           start->Month,
-                              start->Year,    start->WeekDay, start->YearDay, start->DaylightSaving};
-    for (int i = 0; i < 9; ++i) PutWord(record, 8 + 4 * i, words[i]);
-  }
-  PutWord(record, 52, timer->Duration);
-  PutWord(record, 56, timer->DaysOfWeek);
-  PutWord(record, 60, timer->Source);
-  PutWord(record, 64, timer->Major);
-  PutWord(record, 68, timer->Minor);
-  PutWord(record, 72, timer->Aux1);
-  PutWord(record, 76, timer->TimesType);
-  PutWord(record, 80, timer->Aux2);
-  PutWord(record, 84, timer->SourceType);
-  PutWord(record, 88, timer->MapId);
+  XPM_TimerRecord record = TimerRecordOf(timer);
   PutWord(record, 92, timer->StartEarly);
   PutWord(record, 96, timer->EndDelay);
   return XPM_SetTimer(timer->TimerId, record);
