@@ -423,8 +423,15 @@ TEST_F(AppTest, TwentyStartAndTerminateCycles) {
     int updates = TVCTL_GetScreen().render_update_calls;
     take_dispatched();
     TVCTL_PressKey(23, 1, 0);  // MENU shows the demo screen's menu
+    // The key crosses the set's remote thread before the GUI sees it, so a
+    // GUI barrier alone can come first.
+    std::vector<std::string> keys;
+    ASSERT_TRUE(eventually([&keys] {
+      for (std::string& line : take_dispatched()) keys.push_back(std::move(line));
+      return !keys.empty();
+    }));
     ASSERT_TRUE(shell::wait_for_gui(5000));
-    EXPECT_EQ(take_dispatched(), std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=0"});
+    EXPECT_EQ(keys, std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=0"});
     EXPECT_GT(TVCTL_GetScreen().render_update_calls, updates) << "the key was redrawn";
     ASSERT_TRUE(eventually([] { return TVCTL_GetScreen().osd_state == 1; })) << "the menu is an OSD";
     if (round == 1) {
