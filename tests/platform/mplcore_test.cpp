@@ -83,8 +83,9 @@ TEST_F(CoreTest, EventWaitTimesOutOnTheSetsClock) {
   std::thread waiter([&] { result = BKNI_WaitForEvent(event, 12000); });
   ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000));
   TVCTL_AdvanceClock(11999);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(result.load(), -1) << "still waiting 1 ms before the time-out";
+  EXPECT_TRUE(TVCTL_WaitForClockSeen(5000));
+  EXPECT_TRUE(TVCTL_WaitForTimedWaiters(1, 0)) << "still waiting 1 ms before the time-out";
+  EXPECT_EQ(result.load(), -1);
   TVCTL_AdvanceClock(1);
   waiter.join();
   EXPECT_EQ(result.load(), BERR_TIMEOUT);
