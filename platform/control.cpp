@@ -30,10 +30,12 @@ void TVCTL_UseManualClock(int on) { clock::set_manual(on != 0); }
 void TVCTL_AdvanceClock(uint32_t milliseconds) { clock::advance_us(static_cast<std::uint64_t>(milliseconds) * 1000u); }
 
 int TVCTL_WaitForTimedWaiters(int count, int timeout_ms) {
-  return clock::wait_for_waiters(count, timeout_ms) ? 1 : 0;
+  for (int waited = 0; clock::timed_waiters() < count; ++waited) {
+    if (waited >= timeout_ms) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return 1;
 }
-
-int TVCTL_WaitForClockSeen(int timeout_ms) { return clock::wait_advance_seen(timeout_ms) ? 1 : 0; }
 
 void TVCTL_SetMountFails(int fails) { set_mount_fails(fails != 0); }
 int TVCTL_RunStatus(void) { return current_run_status(); }

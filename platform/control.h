@@ -24,9 +24,6 @@ void TVCTL_AdvanceClock(uint32_t milliseconds);
 // Waits (real time) until at least `count` timed waits or sleeps are in
 // progress on the set's clock. 1 on success.
 int TVCTL_WaitForTimedWaiters(int count, int timeout_ms);
-// Waits, up to timeout_ms of real time, until every timed waiter has looked
-// at the clock since the last advance and either ended or kept waiting.
-int TVCTL_WaitForClockSeen(int timeout_ms);
 
 // Middleware reports, delivered on the middleware's thread once XPM_Init ran.
 void TVCTL_InjectEvent(uint32_t cookie, uint32_t kind, const void* data, uint32_t length);
@@ -45,10 +42,6 @@ typedef struct {
   int refreshes;
 } TVCTL_WatchdogState;
 TVCTL_WatchdogState TVCTL_GetWatchdog(void);
-// Wakes the watchdog thread for one look at the set's clock and waits, up to
-// timeout_ms of real time, until that look is done: 1 when it was, 0 when
-// no watchdog thread runs or the time ran out.
-int TVCTL_WaitForWatchdogCheck(int timeout_ms);
 
 typedef struct {
   int osd_state;

@@ -1,8 +1,6 @@
 #include "platform/sim_clock.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 namespace platform::clock {
@@ -10,13 +8,7 @@ namespace {
 
 std::atomic<bool> manual_mode{false};
 std::atomic<std::uint64_t> manual_now{0};
-// Timed waiters, and how many of them have not yet looked at the clock
-// since its last advance.
-std::mutex waiters_mutex;
-std::condition_variable waiters_changed;
-int waiters = 0;
-int unseen = 0;
-std::atomic<std::uint64_t> advance_count{0};
+std::atomic<int> waiters{0};
 
 std::uint64_t real_now_us() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -28,46 +20,9 @@ std::uint64_t real_now_us() {
 
 std::uint64_t now_us() { return manual_mode.load() ? manual_now.load() : real_now_us(); }
 
-void timed_wait_began(std::uint64_t& seen) {
-  std::lock_guard<std::mutex> lock(waiters_mutex);
-  ++waiters;
-  seen = advance_count.load();
-  waiters_changed.notify_all();
-}
-
-void timed_wait_ended(std::uint64_t& seen) {
-  std::lock_guard<std::mutex> lock(waiters_mutex);
-  --waiters;
-  if (seen != advance_count.load()) --unseen;
-  waiters_changed.notify_all();
-}
-
-int timed_waiters() {
-  std::lock_guard<std::mutex> lock(waiters_mutex);
-  return waiters;
-}
-
-std::uint64_t advances() { return advance_count.load(); }
-
-void kept_waiting(std::uint64_t& seen, std::uint64_t advance) {
-  if (seen == advance) return;
-  std::lock_guard<std::mutex> lock(waiters_mutex);
-  // Only the latest advance counts: an older one was already replaced.
-  if (advance != advance_count.load()) return;
-  seen = advance;
-  --unseen;
-  waiters_changed.notify_all();
-}
-
-bool wait_for_waiters(int count, int timeout_ms) {
-  std::unique_lock<std::mutex> lock(waiters_mutex);
-  return waiters_changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return waiters >= count; });
-}
-
-bool wait_advance_seen(int timeout_ms) {
-  std::unique_lock<std::mutex> lock(waiters_mutex);
-  return waiters_changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), [] { return unseen == 0; });
-}
+void timed_wait_began() { waiters.fetch_add(1); }
+void timed_wait_ended() { waiters.fetch_sub(1); }
+int timed_waiters() { return waiters.load(); }
 
 bool manual() { return manual_mode.load(); }
 
@@ -79,28 +34,17 @@ void set_manual(bool on) {
   manual_mode.store(on);
 }
 
-void advance_us(std::uint64_t us) {
-  std::lock_guard<std::mutex> lock(waiters_mutex);
-  manual_now.fetch_add(us);
-  advance_count.fetch_add(1);
-  unseen = waiters;
-}
+void advance_us(std::uint64_t us) { manual_now.fetch_add(us); }
 
 void sleep_us(std::uint64_t us) {
   if (!manual()) {
     std::this_thread::sleep_for(std::chrono::microseconds(us));
     return;
   }
-  std::uint64_t seen = 0;
-  timed_wait_began(seen);
+  timed_wait_began();
   std::uint64_t deadline = now_us() + us;
-  for (;;) {
-    std::uint64_t advance = advances();
-    if (!manual() || now_us() >= deadline) break;
-    kept_waiting(seen, advance);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  timed_wait_ended(seen);
+  while (manual() && now_us() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  timed_wait_ended();
 }
 
 }  // namespace platform::clock

@@ -27,38 +27,26 @@ inline std::uint64_t deadline_after_ms(std::int64_t ms) {
 // is seen without every waiter having to be registered.
 // Number of waits with a deadline in progress (tests move the clock once
 // the waiter they expect is waiting).
-// `seen` is the waiter's own mark of the last clock advance it has looked at
-// and kept waiting after.
-void timed_wait_began(std::uint64_t& seen);
-void timed_wait_ended(std::uint64_t& seen);
+void timed_wait_began();
+void timed_wait_ended();
 int timed_waiters();
-std::uint64_t advances();
-void kept_waiting(std::uint64_t& seen, std::uint64_t advance);
-// Real-time bounded wait until every timed waiter has looked at the clock
-// since its last advance and is still waiting, or has ended.
-bool wait_advance_seen(int timeout_ms);
-// Real-time bounded wait until at least `count` timed waits are in progress.
-bool wait_for_waiters(int count, int timeout_ms);
 
 template <class Ready>
 bool wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
                 std::uint64_t deadline_us, Ready ready) {
   struct Count {
     bool counted;
-    std::uint64_t seen = 0;
     explicit Count(bool timed) : counted(timed) {
-      if (counted) timed_wait_began(seen);
+      if (counted) timed_wait_began();
     }
     ~Count() {
-      if (counted) timed_wait_ended(seen);
+      if (counted) timed_wait_ended();
     }
   } count(deadline_us != UINT64_MAX);
   for (;;) {
     if (ready()) return true;
-    std::uint64_t advance = advances();
     std::uint64_t now = now_us();
     if (deadline_us != UINT64_MAX && now >= deadline_us) return false;
-    if (count.counted) kept_waiting(count.seen, advance);
     if (manual()) {
       cv.wait_for(lock, std::chrono::milliseconds(1));
     } else if (deadline_us == UINT64_MAX) {

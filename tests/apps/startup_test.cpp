@@ -114,7 +114,7 @@ void note_order(const char* what) {
 
 void slow_gui_task(void*) {
   note_order("begin");
-  gui_may_start.wait(false);
+  while (!gui_may_start) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   shell::gui_task_begin();
   auto buffer = shell::current_event_buffer();
   while (shell::g_ewRunning.load() != 0) shell::handleEvent(*buffer, 1000);
@@ -135,7 +135,6 @@ TEST_F(StartUpTest, TerminateWhileTheGuiStartsIsKeptAndRestartWaits) {
   ASSERT_TRUE(TVCTL_SendCommand(2, nullptr, 0));
   ASSERT_TRUE(eventually([] { return shell::g_commandRunning.load() == 0; }));
   gui_may_start = true;
-  gui_may_start.notify_all();
   ASSERT_TRUE(eventually([] { return TVCTL_AsyncEventCount() == 1; }))
       << "the GUI task saw the terminate and stopped by itself";
   EXPECT_EQ(TVCTL_EventSubscriberCount(), 0) << "no subscription outlives the GUI task";

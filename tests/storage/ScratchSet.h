@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <limits.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,16 +12,20 @@
 #include <string>
 
 #include "platform/paths.h"
-#include "tests/support/set_root.h"
 
 class ScratchSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(set_.Make());
-    set_.Use();
-    root_ = set_.path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    TV_SetSetRoot(root_.c_str());
   }
-  void TearDown() override { set_.Remove(); }
+  void TearDown() override {
+    TV_SetSetRoot(nullptr);
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
 
   std::string Host(const std::string& setPath) const {
     char host[PATH_MAX];
@@ -37,6 +42,5 @@ class ScratchSet : public ::testing::Test {
   }
   bool Exists(const std::string& setPath) const { return std::filesystem::exists(Host(setPath)); }
 
-  TestSupport::ScratchSetRoot set_;
   std::string root_;
 };
