@@ -61,14 +61,14 @@ class Owners {
 
 std::set<std::string> Reachable(const Tree& tree, const std::string& from) {
   std::set<std::string> seen;
-  std::vector<std::string> todo{from};
-  while (!todo.empty()) {
-    std::string name = todo.back();
-    todo.pop_back();
+  std::vector<std::string> pending{from};
+  while (!pending.empty()) {
+    std::string name = pending.back();
+    pending.pop_back();
     auto target = tree.Targets.find(name);
     if (target == tree.Targets.end()) continue;
     for (const std::string& link : target->second.Links)
-      if (seen.insert(link).second) todo.push_back(link);
+      if (seen.insert(link).second) pending.push_back(link);
   }
   return seen;
 }
