@@ -46,6 +46,10 @@ OptionListItem::OptionListItem(XObject* link, XHandle argument) : ListItem(link,
   OnSetNonfocused_Bitmap(BitmapOf(Bitmaps::TimeZoneListButtonNonfocus));
   OnSetFocused_Bitmap(BitmapOf(Bitmaps::TimeZoneListButtonFocus));
   OnSetTextAlignH(0);
+  // Some French and Spanish zone names are wider than a row: they end in an
+  // ellipsis instead of running over the row's edge.
+  CaptionText.OnSetAutoSize(false);
+  CaptionText.OnSetEllipsis(true);
 }
 
 void OptionListItem::Refresh() {
