@@ -286,6 +286,18 @@ TEST_F(ListsOverTheSet, SystemInfoRowsSplitAtTheirSeparatorAndPageByTen) {
   EXPECT_EQ(ShownRows(list).front(), 0);
 }
 
+TEST_F(ListsOverTheSet, SystemInfoListShowsTheSetsSourceByDefault) {
+  auto* list = Ew::New<ListForm::SystemInfoList>();
+  Open(list);
+  std::vector<std::string> texts;
+  for (int32_t k = 0; k < 3; ++k) texts.push_back(A(Ew::Cast<ListForm::ListItem>(list->GetCtrlAt(k))->Text));
+  int32_t source = device->GetCurrentSource(0);
+  ASSERT_EQ(device->GetSourceType(source), 1) << "the default set starts on its tuner";
+  EXPECT_EQ(texts, (std::vector<std::string>{"Source/Channel Info", "Source Id: " + std::to_string(source),
+                                             "Source Type: RF"}));
+  EXPECT_EQ(ShownRows(list).size(), 3u);
+}
+
 TEST_F(ListsOverTheSet, ListsLookAsDesignedAndFitTheirTextsInEachLanguage) {
   struct Shot {
     const char* name;
