@@ -46,8 +46,10 @@ OptionListItem::OptionListItem(XObject* link, XHandle argument) : ListItem(link,
   OnSetNonfocused_Bitmap(BitmapOf(Bitmaps::TimeZoneListButtonNonfocus));
   OnSetFocused_Bitmap(BitmapOf(Bitmaps::TimeZoneListButtonFocus));
   OnSetTextAlignH(0);
-  // Some French and Spanish zone names are wider than a row: they end in an
-  // ellipsis instead of running over the row's edge.
+  // The larger focus font of the list rows would cut "Newfoundland (CAN)" in
+  // the 180-pixel row; the few French and Spanish names wider than a row end
+  // in an ellipsis instead of running over its edge.
+  OnSetFocused_TextFont(TextFont);
   CaptionText.OnSetAutoSize(false);
   CaptionText.OnSetEllipsis(true);
 }

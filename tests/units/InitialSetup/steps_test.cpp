@@ -237,5 +237,14 @@ TEST_F(StepsTest, LanguageScreenLooksAsDesigned) {
   EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "setup_language"));
 }
 
+// The zone list opened on the set's current zone, near the end of the list.
+TEST_F(StepsTest, TimeZoneScreenLooksAsDesigned) {
+  ASSERT_EQ(0, XPM_SetTimeZone(7, 0));
+  Show<InitialSetup::TimeZoneDialog>();
+  Cycle();
+  root->Update();
+  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "setup_time_zone"));
+}
+
 }  // namespace
 }  // namespace SetupTest
