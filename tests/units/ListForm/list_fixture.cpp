@@ -50,7 +50,7 @@ void NumberGrid::Initialize(Primitives::KeyRoutingParameter* parameter) {
   OnSetCurrentItemIndex(1);
 }
 
-void Fixture::SetUp() {
+void ListsTest::SetUp() {
   ViewsTest::Fixture::SetUp();
   ListForm::ListDataSource::RegisterGetter(&NumberList::EwClass, &NumberRow);
   ListForm::ListDataSource::RegisterGetter(&NumberGrid::EwClass, &NumberRow);
@@ -59,32 +59,32 @@ void Fixture::SetUp() {
   EwLockObject(signals);
 }
 
-void Fixture::TearDown() {
+void ListsTest::TearDown() {
   EwUnlockObject(signals);
   ViewsTest::Fixture::TearDown();
 }
 
-void Fixture::Open(ListForm::ListClass* list) {
+void ListsTest::Open(ListForm::ListClass* list) {
   root->Add(list, 0);
   root->OnSetFocus(list);
   list->Initialize(nullptr);
   Cycle();
 }
 
-void Fixture::Open(ListForm::GridView* grid) {
+void ListsTest::Open(ListForm::GridView* grid) {
   root->Add(grid, 0);
   root->OnSetFocus(grid);
   grid->Initialize(nullptr);
   Cycle();
 }
 
-XObject* Fixture::Key(uint16_t code) {
+XObject* ListsTest::Key(uint16_t code) {
   XObject* consumer = root->DispatchEvent(Ew::New<Core::KeyEvent>()->Initialize(code, true));
   Cycle();
   return consumer;
 }
 
-std::vector<int32_t> Fixture::ShownRows(Primitives::KeyRoutingListForm* list) {
+std::vector<int32_t> ListsTest::ShownRows(Primitives::KeyRoutingListForm* list) {
   std::vector<int32_t> rows;
   for (int32_t k = 0; Forms::Ctrl* ctrl = list->GetCtrlAt(k); ++k) {
     auto* item = Ew::Cast<ListForm::ListItem>(ctrl);
@@ -93,11 +93,11 @@ std::vector<int32_t> Fixture::ShownRows(Primitives::KeyRoutingListForm* list) {
   return rows;
 }
 
-int32_t Fixture::FocusPosition(Primitives::KeyRoutingListForm* list) {
+int32_t ListsTest::FocusPosition(Primitives::KeyRoutingListForm* list) {
   return list->GetIndexOf(Forms::AsCtrl(list->Focus));
 }
 
-Signals* Fixture::Watch(ListForm::ListClass* list) {
+Signals* ListsTest::Watch(ListForm::ListClass* list) {
   signals->Seen.clear();
   signals->List = list;
   list->OnSetOnFocusOption(Ew::MakeSlot<&Signals::Focus>(signals));

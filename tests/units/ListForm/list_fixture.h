@@ -51,7 +51,7 @@ class Signals : public XObject {
 
 extern int RowsBuilt;
 
-class Fixture : public ViewsTest::Fixture {
+class ListsTest : public ViewsTest::Fixture {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -24,7 +24,7 @@ struct ListCase {
   std::vector<std::string> signals;  // of the last key
 };
 
-TEST_F(Fixture, ListKeysScrollWrapAndPage) {
+TEST_F(ListsTest, ListKeysScrollWrapAndPage) {
   using K = Core::KeyCode;
   const ListCase cases[] = {
       {"3 rows show three controls", 3, 0, true, true, 0, {}, {0, 1, 2}, 0, 0, true, {}},
@@ -86,7 +86,7 @@ TEST_F(Fixture, ListKeysScrollWrapAndPage) {
   }
 }
 
-TEST_F(Fixture, CursorStaysOnTheRowsInEveryMode) {
+TEST_F(ListsTest, CursorStaysOnTheRowsInEveryMode) {
   struct Case {
     int32_t rows, delta, mode, cursor, moved;
   };
@@ -101,7 +101,7 @@ TEST_F(Fixture, CursorStaysOnTheRowsInEveryMode) {
   }
 }
 
-TEST_F(Fixture, RowsOutsideTheListOrOfAnUnknownClassAreNotBuilt) {
+TEST_F(ListsTest, RowsOutsideTheListOrOfAnUnknownClassAreNotBuilt) {
   auto* source = Ew::New<ListForm::ListDataSource>();
   source->Num = 3;
   source->Cursor = 1;
@@ -115,7 +115,7 @@ TEST_F(Fixture, RowsOutsideTheListOrOfAnUnknownClassAreNotBuilt) {
   EXPECT_EQ(source->GetItemData(&ListForm::ListClass::EwClass, 0), nullptr);
 }
 
-TEST_F(Fixture, CurrentItemIndexIsTheFocusedControlAndRemembersTheLastOne) {
+TEST_F(ListsTest, CurrentItemIndexIsTheFocusedControlAndRemembersTheLastOne) {
   auto* list = Ew::New<NumberList>();
   list->Rows = 20;
   Open(list);
@@ -134,7 +134,7 @@ TEST_F(Fixture, CurrentItemIndexIsTheFocusedControlAndRemembersTheLastOne) {
   EXPECT_EQ(ShownRows(list)[static_cast<size_t>(FocusPosition(list))], 11);
 }
 
-TEST_F(Fixture, ItemsArrangeInAColumnOrARowAndTheCountOnlyShowsOrHides) {
+TEST_F(ListsTest, ItemsArrangeInAColumnOrARowAndTheCountOnlyShowsOrHides) {
   auto* list = Ew::New<NumberList>();
   list->Rows = 4;
   list->ItemXOffset = 5;
@@ -157,7 +157,7 @@ TEST_F(Fixture, ItemsArrangeInAColumnOrARowAndTheCountOnlyShowsOrHides) {
 
 // What a move costs in rows built: a one-row step builds the row that enters;
 // a page builds the shown rows; reloads within a cycle build them once.
-TEST_F(Fixture, ScrollingBuildsOnlyTheRowsItShows) {
+TEST_F(ListsTest, ScrollingBuildsOnlyTheRowsItShows) {
   auto* list = Ew::New<NumberList>();
   list->Rows = 1000;
   list->OnSetPageDownKey(Core::SkipForward);
@@ -203,7 +203,7 @@ struct GridCase {
   int32_t cursor;
 };
 
-TEST_F(Fixture, GridMovesAcrossPagesAndWrapsOnlyWhenAsked) {
+TEST_F(ListsTest, GridMovesAcrossPagesAndWrapsOnlyWhenAsked) {
   using K = Core::KeyCode;
   const std::vector<uint16_t> toCell27 = {K::Down, K::Down, K::Down, K::Right, K::Right,
                                           K::Right, K::Right, K::Right, K::Right};
@@ -258,7 +258,7 @@ TEST_F(Fixture, GridMovesAcrossPagesAndWrapsOnlyWhenAsked) {
   }
 }
 
-TEST_F(Fixture, GridCellsFillThePageRowByRowOrColumnByColumn) {
+TEST_F(ListsTest, GridCellsFillThePageRowByRowOrColumnByColumn) {
   auto* grid = Ew::New<NumberGrid>();
   grid->Rows = 10;
   grid->ItemXOffset = 4;

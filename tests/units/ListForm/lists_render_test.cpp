@@ -110,10 +110,10 @@ namespace {
 
 using OptionDatabase::OptionDataClass;
 
-class ListsOverTheSet : public Fixture {
+class ListsOverTheSet : public ListsTest {
  protected:
   void SetUp() override {
-    Fixture::SetUp();
+    ListsTest::SetUp();
     std::string pattern = (std::filesystem::temp_directory_path() / "tvset-lists-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     setRoot_ = pattern;
@@ -138,7 +138,7 @@ class ListsOverTheSet : public Fixture {
     EwUnlockObject(setting);
     EwUnlockObject(db);
     EwUnlockObject(device);
-    Fixture::TearDown();
+    ListsTest::TearDown();
     TV_SetSetRoot(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(setRoot_, ignored);
