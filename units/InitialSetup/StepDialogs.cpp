@@ -5,10 +5,10 @@
 #include "units/Core/Geometry.h"
 #include "units/InitialSetup/Texts.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/OptionDatabase/OptionIds.h"
 #include "units/SkinBin/Wrapper.h"
 
 EW_DEFINE_CLASS(InitialSetup::LanguageDialog, InitialSetup::InitialSetupDialog)
-EW_DEFINE_CLASS(InitialSetup::TimeZoneList, Forms::Form)
 EW_DEFINE_CLASS(InitialSetup::TimeZoneDialog, InitialSetup::InitialSetupDialog)
 EW_DEFINE_CLASS(InitialSetup::DaylightSavingDialog, InitialSetup::InitialSetupDialog)
 EW_DEFINE_CLASS(InitialSetup::TunerSelectDialog, InitialSetup::InitialSetupDialog)
@@ -29,11 +29,6 @@ void SetInfoRight(Views::Text& info, int32_t right) {
   bounds.Point2.X = right;
   info.OnSetBounds(bounds);
 }
-
-// Time-zone rows in the order of the zone numbers of the device interface.
-const XVariant<XStringConst>* const kZoneNames[TimeZoneList::ZoneCount] = {
-    &ZoneAlaska,  &ZoneHawaii,   &ZonePacific,      &ZoneMountain, &ZoneCentral,
-    &ZoneEastern, &ZoneAtlantic, &ZoneNewfoundland, &ZoneSamoa};
 
 }  // namespace
 
@@ -90,70 +85,6 @@ void LanguageDialog::RefreshLanguage() {
   }
 }
 
-// TimeZoneList
-
-TimeZoneList::TimeZoneList(XObject* link, XHandle argument) : Forms::Form(link, argument) {
-  for (int32_t zone = 0; zone < ZoneCount; ++zone) {
-    auto* row = Ew::New<StepButton>();
-    row->OnSetText(Text(*kZoneNames[zone]));
-    row->OnSetHelpString(EnterBackHelp());
-    row->OnSetHelpMask(HelpOkBack);
-    row->OnSetOnActivate(Ew::MakeSlot<&TimeZoneList::RowActivated>(this));
-    Rows[zone] = row;
-    Add(row, 0);
-  }
-  OnSetFocus(Rows[0]);
-}
-
-XObject* TimeZoneList::HandleEvent(Core::Event* event) {
-  auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown || (key->KeyCode != Core::Up && key->KeyCode != Core::Down)) return nullptr;
-  int32_t row = GetIndexOf(Forms::AsCtrl(Focus));
-  int32_t next = key->KeyCode == Core::Up ? row - 1 : row + 1;
-  // No wrap-around: the ends keep the focus where it is.
-  if (row >= 0 && next >= 0 && next < ZoneCount) OnSetFocus(Rows[next]);
-  return this;
-}
-
-void TimeZoneList::OnSetFocus(Core::View* view) {
-  Forms::Form::OnSetFocus(view);
-  Arrange();
-}
-
-void TimeZoneList::OnSetBounds(XRect value) {
-  Forms::Form::OnSetBounds(value);
-  Arrange();
-}
-
-void TimeZoneList::Arrange() {
-  int32_t focused = -1;
-  for (int32_t zone = 0; zone < ZoneCount; ++zone)
-    if (Rows[zone] && Rows[zone].get() == Focus.get()) focused = zone;
-  if (focused >= 0 && focused < TopRow) TopRow = focused;
-  if (focused >= TopRow + VisibleRows) TopRow = focused - VisibleRows + 1;
-  for (int32_t zone = 0; zone < ZoneCount; ++zone) {
-    if (!Rows[zone]) continue;
-    int32_t y = (zone - TopRow) * RowHeight;
-    Rows[zone]->OnSetBounds(MakeRect(0, y, Core::RectWidth(Bounds), y + RowHeight));
-    Rows[zone]->OnSetVisible(zone >= TopRow && zone < TopRow + VisibleRows);
-  }
-}
-
-void TimeZoneList::ShowCurrentZone() {
-  int32_t zone = Device()->OnGetTimeZone();
-  if (zone < 0 || zone >= ZoneCount) zone = 0;
-  OnSetFocus(Rows[zone]);
-}
-
-void TimeZoneList::RowActivated(XObject* sender) {
-  for (int32_t zone = 0; zone < ZoneCount; ++zone) {
-    if (Rows[zone].get() != sender) continue;
-    Device()->OnSetTimeZone(zone);
-    EwSignal(OnValueChanged, this);
-    return;
-  }
-}
-
 // TimeZoneDialog
 
 TimeZoneDialog::TimeZoneDialog(XObject* link, XHandle argument) : InitialSetupDialog(link, argument) {
@@ -162,6 +93,8 @@ TimeZoneDialog::TimeZoneDialog(XObject* link, XHandle argument) : InitialSetupDi
   OnSetTitle(Text(TimeZone));
   OnSetInfo(Text(TimeZoneInfo));
   List.OnSetBounds(MakeRect(250, 90, 470, 262));
+  List.OnSetOptionType(OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR);
+  List.OnSetWrapAround(false);
   List.OnSetOnValueChanged(Ew::MakeSlot<&TimeZoneDialog::ValueChanged>(this));
   Add(&List, 0);
   OnSetFocus(&List);
@@ -171,7 +104,7 @@ TimeZoneDialog::TimeZoneDialog(XObject* link, XHandle argument) : InitialSetupDi
 
 void TimeZoneDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   InitialSetupDialog::Initialize(parameter);
-  List.ShowCurrentZone();
+  List.Initialize(parameter);
 }
 
 void TimeZoneDialog::Refresh() {

@@ -4,6 +4,7 @@
 
 #include "units/Forms/Form.h"
 #include "units/InitialSetup/SetupDialog.h"
+#include "units/ListForm/OptionList.h"
 
 namespace InitialSetup {
 
@@ -24,46 +25,17 @@ class LanguageDialog : public InitialSetupDialog {
   Ew::Ref<StepButton> Buttons[3];
 };
 
-// The nine time zones of the set-up as a vertical list that shows six rows
-// at a time and does not wrap; activating a row writes its zone. The rows
-// are as wide as the list.
-class TimeZoneList : public Forms::Form {
-  EW_CLASS()
- public:
-  static constexpr int32_t ZoneCount = 9;
-  static constexpr int32_t RowHeight = 27;
-  static constexpr int32_t VisibleRows = 6;
-
-  TimeZoneList(XObject* link, XHandle argument);
-
-  XObject* HandleEvent(Core::Event* event) override;
-  void OnSetFocus(Core::View* view) override;
-  void OnSetBounds(XRect value) override;
-
-  // Focuses the row of the device's current zone.
-  void ShowCurrentZone();
-  int32_t OnGetTopRow() const { return TopRow; }
-  void OnSetOnValueChanged(XSlot value) { OnValueChanged = value; }
-
-  Ew::Ref<StepButton> Rows[ZoneCount];
-  int32_t TopRow = 0;
-  XSlot OnValueChanged;
-
- private:
-  void RowActivated(XObject* sender);
-  // Places the rows so that the focused one lies within the visible six.
-  void Arrange();
-};
-
 class TimeZoneDialog : public InitialSetupDialog {
   EW_CLASS()
  public:
   TimeZoneDialog(XObject* link, XHandle argument);
 
+  // The list opens on the device's current zone.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   void Refresh() override;
 
-  TimeZoneList List{this, 0};
+  // The zones of the set-up's own time-zone option; the ends do not wrap.
+  ListForm::OptionList List{this, 0};
 
  private:
   void ValueChanged(XObject* sender);

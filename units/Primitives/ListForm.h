@@ -28,7 +28,9 @@ class KeyRoutingListForm : public KeyRoutingForm {
   virtual int32_t ScrollRows(int32_t count);
   virtual int32_t ScrollPages(int32_t count);
 
-  bool IsItemValid(int32_t offset) { return GetItemData(offset) != nullptr; }
+  // Whether a row lies at the offset; a list that can tell without building
+  // the row overrides it, so that scrolling builds only the rows it shows.
+  virtual bool IsItemValid(int32_t offset) { return GetItemData(offset) != nullptr; }
   int32_t GetCursor() const { return -1; }
   int32_t ScrollToFirst();
   int32_t ScrollToLast();

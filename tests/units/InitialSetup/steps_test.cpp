@@ -112,22 +112,29 @@ TEST_F(StepsTest, MovingOverALanguageSwitchesTheInterfaceAtOnce) {
 TEST_F(StepsTest, TimeZoneListStartsOnTheCurrentZoneAndDoesNotWrap) {
   ASSERT_EQ(0, XPM_SetTimeZone(7, 0));
   auto* dialog = Show<InitialSetup::TimeZoneDialog>();
-  InitialSetup::TimeZoneList& list = dialog->List;
-  EXPECT_EQ(list.Focus.get(), list.Rows[7].get());
-  // Six rows show, the focused one among them.
-  EXPECT_EQ(list.TopRow, 2);
-  EXPECT_FALSE(list.Rows[1]->Visible);
-  EXPECT_TRUE(list.Rows[2]->Visible);
-  EXPECT_EQ(list.Rows[7]->Bounds, MakeRect(0, 135, 220, 162));
-  EXPECT_EQ(A(list.Rows[8]->Text), "Samoa (US)");
+  ListForm::OptionList& list = dialog->List;
+  // The row the control shows, for the six controls of the list.
+  auto shown = [&list] {
+    std::vector<std::string> rows;
+    for (int32_t k = 0; k < 6; ++k) rows.push_back(A(Ew::Cast<ListForm::ListItem>(list.GetCtrlAt(k))->Text));
+    return rows;
+  };
+  auto focused = [&list] { return list.GetIndexOf(Forms::AsCtrl(list.Focus)); };
+  // Six rows show, the window full and the current zone focused.
+  EXPECT_EQ(list.DataSource->Cursor, 7);
+  EXPECT_EQ(focused(), 4);
+  EXPECT_EQ(shown().front(), "Mountain (US, CAN)");
+  EXPECT_EQ(shown().back(), "Samoa (US)");
+  EXPECT_EQ(list.GetCtrlAt(4)->Bounds, MakeRect(20, 116, 200, 143));
 
   Press(Core::Down);
   Press(Core::Down);
-  EXPECT_EQ(list.Focus.get(), list.Rows[8].get());
-  EXPECT_EQ(list.TopRow, 3);
+  EXPECT_EQ(list.DataSource->Cursor, 8);
+  EXPECT_EQ(focused(), 5);
   for (int i = 0; i < 9; ++i) Press(Core::Up);
-  EXPECT_EQ(list.Focus.get(), list.Rows[0].get());
-  EXPECT_EQ(list.TopRow, 0);
+  EXPECT_EQ(list.DataSource->Cursor, 0);
+  EXPECT_EQ(focused(), 0);
+  EXPECT_EQ(shown().front(), "Alaska (US)");
   EXPECT_TRUE(Signals().empty());
   EXPECT_EQ(Zone(), 7);
 }
@@ -228,6 +235,15 @@ TEST_F(StepsTest, LanguageScreenLooksAsDesigned) {
   Show<InitialSetup::LanguageDialog>();
   root->Update();
   EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "setup_language"));
+}
+
+// The zone list opened on the set's current zone, near the end of the list.
+TEST_F(StepsTest, TimeZoneScreenLooksAsDesigned) {
+  ASSERT_EQ(0, XPM_SetTimeZone(7, 0));
+  Show<InitialSetup::TimeZoneDialog>();
+  Cycle();
+  root->Update();
+  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "setup_time_zone"));
 }
 
 }  // namespace

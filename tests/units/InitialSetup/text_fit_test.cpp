@@ -40,8 +40,11 @@ TEST_F(SetupTextFit, EveryScreenFitsItsTextsInEachLanguage) {
     // scrolled to the end.
     auto* zones = Show<InitialSetup::TimeZoneDialog>();
     EXPECT_EQ(Misfits(zones), std::vector<std::string>{});
-    zones->List.OnSetFocus(zones->List.Rows[InitialSetup::TimeZoneList::ZoneCount - 1]);
-    ASSERT_FALSE(zones->List.Rows[0]->Visible);
+    zones->List.OnSetCurrentItemIndex(zones->List.DataSource->Num);
+    Cycle();
+    ASSERT_EQ(zones->List.DataSource->Cursor, 8);
+    // The last zone on the last control: the window shows the last six.
+    ASSERT_EQ(zones->List.GetIndexOf(Forms::AsCtrl(zones->List.Focus)), 5);
     EXPECT_EQ(Misfits(zones), std::vector<std::string>{});
   }
 }

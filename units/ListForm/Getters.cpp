@@ -1,0 +1,47 @@
+// Which getter builds the rows of which list class.
+#include <utility>
+#include <vector>
+
+#include "units/ListForm/ListClass.h"
+#include "units/ListForm/OptionList.h"
+#include "units/ListForm/SystemInfoList.h"
+
+namespace ListForm {
+
+namespace {
+
+struct GetterEntry {
+  XClass ListClass;
+  RowGetter Getter;
+};
+
+const GetterEntry kGetters[] = {
+    {&OptionList::EwClass, &ListDataSource::GetOptionItemData},
+    {&SystemInfoList::EwClass, &ListDataSource::GetSystemInfoItemData},
+};
+
+std::vector<GetterEntry>& Registered() {
+  static std::vector<GetterEntry> entries;
+  return entries;
+}
+
+}  // namespace
+
+RowGetter ListDataSource::GetterOf(XClass listClass) {
+  for (const GetterEntry& entry : kGetters)
+    if (entry.ListClass == listClass) return entry.Getter;
+  for (const GetterEntry& entry : Registered())
+    if (entry.ListClass == listClass) return entry.Getter;
+  return nullptr;
+}
+
+void ListDataSource::RegisterGetter(XClass listClass, RowGetter getter) {
+  for (GetterEntry& entry : Registered())
+    if (entry.ListClass == listClass) {
+      entry.Getter = getter;
+      return;
+    }
+  Registered().push_back(GetterEntry{listClass, getter});
+}
+
+}  // namespace ListForm

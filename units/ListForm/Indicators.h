@@ -1,0 +1,15 @@
+// The arrow indicators the small lists carry at their right edge.
+#pragma once
+
+#include "units/Forms/Accessories.h"
+#include "units/ListForm/ListClass.h"
+
+namespace ListForm {
+
+// Gives the pair its bounds and arrows and makes them the list's indicators.
+void SetUpIndicators(ListClass& list, Forms::ImageIndicator& up, XRect upBounds, Forms::ImageIndicator& down,
+                     XRect downBounds);
+// Up above the first row, down below the last, both at the right edge.
+void PlaceIndicators(ListClass& list, Forms::ImageIndicator& up, Forms::ImageIndicator& down);
+
+}  // namespace ListForm

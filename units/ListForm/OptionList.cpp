@@ -1,0 +1,149 @@
+#include "units/ListForm/OptionList.h"
+
+#include <algorithm>
+
+#include "runtime/ewresource.h"
+#include "units/Bitmaps/Bitmaps.h"
+#include "units/Core/Geometry.h"
+#include "units/ListForm/Indicators.h"
+#include "units/ListForm/Texts.h"
+#include "units/MainApp/AutoObjects.h"
+#include "units/OptionDatabase/OptionIds.h"
+#include "units/SkinBin/OptionDatabase.h"
+#include "units/SkinBin/Records.h"
+
+EW_DEFINE_CLASS(ListForm::OptionListItem, ListForm::ListItem)
+EW_DEFINE_CLASS(ListForm::OptionList, ListForm::ListClass)
+
+namespace ListForm {
+
+using OptionDatabase::OptionDataClass;
+
+namespace {
+
+Resources::Bitmap* BitmapOf(const XVariant<XResourceData>& record) {
+  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
+}
+
+OptionDataClass* OptionOf(int32_t id) {
+  return Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB)->GetOptionData(id);
+}
+
+bool HasRefValue(const OptionDataClass* option) { return option->RefValue.Object != nullptr; }
+
+void Resize(Core::Group& view, int32_t w, int32_t h) {
+  XPoint origin = view.Bounds.Point1;
+  view.OnSetBounds(Core::MakeRect(origin.X, origin.Y, origin.X + w, origin.Y + h));
+}
+
+}  // namespace
+
+// OptionListItem
+
+OptionListItem::OptionListItem(XObject* link, XHandle argument) : ListItem(link, argument) {
+  OnSetBounds(Core::MakeRect(0, 0, 180, 27));
+  OnSetText(EwGetVariantOfString(&OptionPlaceholder));
+  OnSetNonfocused_Bitmap(BitmapOf(Bitmaps::TimeZoneListButtonNonfocus));
+  OnSetFocused_Bitmap(BitmapOf(Bitmaps::TimeZoneListButtonFocus));
+  OnSetTextAlignH(0);
+  // The larger focus font of the list rows would cut "Newfoundland (CAN)" in
+  // the 180-pixel row; the few French and Spanish names wider than a row end
+  // in an ellipsis instead of running over its edge.
+  OnSetFocused_TextFont(TextFont);
+  CaptionText.OnSetAutoSize(false);
+  CaptionText.OnSetEllipsis(true);
+}
+
+void OptionListItem::Refresh() {
+  ListItem::Refresh();
+  XRect caption = CaptionText.Bounds;
+  caption.Point1.X = 8;
+  CaptionText.OnSetBounds(caption);
+}
+
+// OptionList
+
+OptionList::OptionList(XObject* link, XHandle argument) : ListClass(link, argument) {
+  OnSetBounds(Core::MakeRect(0, 0, 220, 172));
+  ItemXOffset = 20;
+  ItemInterval = 2;
+  OnActivateOption = Ew::MakeSlot<&OptionList::DoActivate>(this);
+  MaxItemNum = 6;
+  ItemClass = &OptionListItem::EwClass;
+  SetUpIndicators(*this, UpIndicator, Core::MakeRect(180, 0, 200, 20), DownIndicator,
+                  Core::MakeRect(180, 280, 200, 300));
+}
+
+OptionDataClass* OptionList::Option() const { return OptionOf(OptionType); }
+
+int32_t OptionList::ItemWidth() const { return OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? 180 : 150; }
+
+Resources::Bitmap* OptionList::FocusBitmap() const {
+  return BitmapOf(OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? Bitmaps::TimeZoneListButtonFocus
+                                                                          : Bitmaps::NetworkButtonFocus);
+}
+
+void OptionList::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  if (parameter)
+    if (auto* open = Ew::Cast<SkinBin::UserRefInt>(parameter->Data)) OptionType = open->Value;
+  ListClass::Initialize(parameter);
+  DataSource->Param = OptionType;
+  int32_t rows = std::min(ItemNum, MaxItemNum);
+  // No rows: no height, rather than a negative one.
+  Resize(*this, 2 * ItemXOffset + ItemWidth(), std::max(rows * (ItemInterval + ItemHeight) - ItemInterval, 0));
+}
+
+void OptionList::Refresh() {
+  ListClass::Refresh();
+  PlaceIndicators(*this, UpIndicator, DownIndicator);
+}
+
+void OptionList::InitializeItems() {
+  Resources::Bitmap* focus = FocusBitmap();
+  for (int32_t k = 0; Forms::Ctrl* ctrl = GetCtrlAt(k); ++k) {
+    auto* item = Ew::Cast<OptionListItem>(ctrl);
+    if (!item) continue;
+    Resize(*item, ItemWidth(), ItemHeight);
+    item->OnSetNonfocused_Bitmap(nullptr);
+    item->OnSetFocused_Bitmap(focus);
+  }
+}
+
+int32_t OptionList::GetItemsNum(Primitives::KeyRoutingParameter*) {
+  OptionDataClass* option = Option();
+  if (!option) return 0;
+  option->Initialize(this);
+  return option->Num;
+}
+
+int32_t OptionList::GetFocusItemIndex() {
+  OptionDataClass* option = Option();
+  if (!option) return 0;
+  if (HasRefValue(option)) option->Value = EwOnGetInt32(option->RefValue);
+  option->Val2Id(this);
+  return option->Id;
+}
+
+void OptionList::DoActivate(XObject* sender) {
+  auto* item = Ew::Cast<OptionListItem>(sender);
+  OptionDataClass* option = Option();
+  if (item && option) {
+    option->Id = item->ItemIndex;
+    option->Id2Value(this);
+    if (HasRefValue(option)) EwOnSetInt32(option->RefValue, option->Value);
+  }
+  EwSignal(OnValueChanged, this);
+}
+
+XObject* ListDataSource::GetOptionItemData(ListDataSource* source, int32_t row) {
+  auto* courier = Ew::New<ListCourier>();
+  OptionDataClass* option = OptionOf(source->Param);
+  if (!option) return courier;
+  courier->ItemIndex = row;
+  option->Id = row;
+  option->GetData(source);
+  if (auto* data = Ew::Cast<OptionDatabase::OptionCourier>(option->Data)) courier->Text = data->Text;
+  return courier;
+}
+
+}  // namespace ListForm

@@ -1,0 +1,150 @@
+#include "units/ListForm/SystemInfoList.h"
+
+#include "runtime/ewresource.h"
+#include "units/Bitmaps/Bitmaps.h"
+#include "units/Core/Event.h"
+#include "units/Core/Geometry.h"
+#include "units/ListForm/Indicators.h"
+#include "units/ListForm/Texts.h"
+#include "units/MainApp/Services.h"
+#include "units/SkinBin/Wrapper.h"
+
+EW_DEFINE_CLASS(ListForm::SystemInfoCourier, ListForm::ListCourier)
+EW_DEFINE_CLASS(ListForm::SystemInfoRecord, XObject)
+EW_DEFINE_CLASS(ListForm::SourceInfoRecord, ListForm::SystemInfoRecord)
+EW_DEFINE_CLASS(ListForm::SystemInfoItem, ListForm::ListItem)
+EW_DEFINE_CLASS(ListForm::SystemInfoList, ListForm::ListClass)
+
+namespace ListForm {
+
+namespace {
+
+XChar kSeparator[] = {':', ' ', 0};
+
+XString Caption(const XVariant<XStringConst>& text, bool withValue) {
+  XString caption = EwGetVariantOfString(&text);
+  return withValue ? EwConcatString(caption, kSeparator) : caption;
+}
+
+// Source type names by the middleware's source type.
+const char* const kSourceTypes[] = {"None", "RF",         "Composite",  "Composite SVideo", "Component YPrPb", "HDMI",
+                                    "VGA",  "MultiMedia", "MM",         "EXT",              "DVI",             "Pattern",
+                                    "RF"};
+
+}  // namespace
+
+// SourceInfoRecord
+
+SourceInfoRecord::SourceInfoRecord(XObject* link, XHandle argument) : SystemInfoRecord(link, argument) {}
+
+void SourceInfoRecord::Initialize() {
+  if (Initialized) return;
+  Initialized = true;
+  for (auto& row : Rows) row = Ew::New<SystemInfoCourier>();
+  Rows[0]->Type = 0;
+}
+
+void SourceInfoRecord::Refresh() {
+  if (!Initialized) return;
+  Rows[0]->Caption = Caption(SourceChannelInfo, false);
+  Rows[1]->Caption = Caption(SourceId, true);
+  Rows[2]->Caption = Caption(SourceType, true);
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  int32_t source = device->GetCurrentSource(0);
+  int32_t type = device->GetSourceType(source);
+  Rows[1]->Value = EwNewStringInt(source, 0);
+  constexpr int32_t typeCount = static_cast<int32_t>(sizeof kSourceTypes / sizeof kSourceTypes[0]);
+  Rows[2]->Value = EwNewStringAnsi(type >= 0 && type < typeCount ? kSourceTypes[type] : "Unknown");
+  for (int32_t row = 0; row < RowCount; ++row) {
+    Rows[row]->ItemIndex = row;
+    Rows[row]->Text = EwConcatString(Rows[row]->Caption, Rows[row]->Value);
+  }
+}
+
+SystemInfoCourier* SourceInfoRecord::GetRow(int32_t row) {
+  return Initialized && row >= 0 && row < RowCount ? Rows[row].get() : nullptr;
+}
+
+// SystemInfoItem
+
+SystemInfoItem::SystemInfoItem(XObject* link, XHandle argument) : ListItem(link, argument) {
+  OnSetBounds(Core::MakeRect(0, 0, 400, 27));
+  OnSetFocused_Bitmap(
+      static_cast<Resources::Bitmap*>(EwLoadResource(&Bitmaps::ChannelOptionButtonFocus, &Resources::Bitmap::EwClass)));
+  OnSetTextAlignH(0);
+  BackgroundRect.OnSetVisible(false);
+  CaptionText.OnSetBounds(Core::MakeRect(10, 0, 131, 28));
+  CaptionText.OnSetAutoSize(false);
+  CaptionText.OnSetEllipsis(true);
+  IconImage.OnSetVisible(false);
+  IconImage.OnSetAlignH(1);
+  IconImage.OnSetAlignV(1);
+  OnSetTextGap(10);
+}
+
+XObject* SystemInfoItem::HandleEvent(Core::Event* event) {
+  auto* key = Ew::Cast<Core::KeyEvent>(event);
+  return key && key->IsDown && key->KeyCode == ActivateKey ? this : nullptr;
+}
+
+XObject* SystemInfoItem::SetData(XObject* data) {
+  ListItem::SetData(data);
+  if (auto* courier = Ew::Cast<SystemInfoCourier>(data))
+    OnSetText(EwConcatString(courier->Caption, courier->Value));
+  return data;
+}
+
+XObject* SystemInfoItem::GetData(XObject* data) {
+  auto* courier = Ew::Cast<SystemInfoCourier>(data);
+  if (!courier) courier = Ew::New<SystemInfoCourier>();
+  ListItem::GetData(courier);
+  int32_t at = EwStringFind(Text, kSeparator, 0);
+  if (at < 0) {
+    courier->Caption = Text;
+    courier->Value = nullptr;
+  } else {
+    courier->Caption = EwStringLeft(Text, at + 2);
+    courier->Value = EwStringMiddle(Text, at + 2, EwGetStringLength(Text) - at - 2);
+  }
+  return courier;
+}
+
+// SystemInfoList
+
+SystemInfoList::SystemInfoList(XObject* link, XHandle argument) : ListClass(link, argument) {
+  OnSetBounds(Core::MakeRect(0, 0, 440, 270));
+  PageDownKey = Core::SkipForward;
+  PageUpKey = Core::SkipBack;
+  ItemXOffset = 20;
+  MaxItemNum = 10;
+  ItemClass = &SystemInfoItem::EwClass;
+  SetUpIndicators(*this, UpIndicator, Core::MakeRect(340, -4, 360, 16), DownIndicator,
+                  Core::MakeRect(340, 174, 360, 194));
+  Record = Ew::New<SourceInfoRecord>();
+}
+
+void SystemInfoList::Refresh() {
+  ListClass::Refresh();
+  PlaceIndicators(*this, UpIndicator, DownIndicator);
+}
+
+int32_t SystemInfoList::GetItemsNum(Primitives::KeyRoutingParameter*) {
+  if (!Record) return 0;
+  Record->Initialize();
+  Record->Refresh();
+  // The getter reads the rows through the data source, which Initialize may
+  // not have made yet.
+  if (!DataSource) OnSetDataSource(Ew::New<ListDataSource>());
+  DataSource->Record = Record.get();
+  return Record->OnGetCount();
+}
+
+XObject* ListDataSource::GetSystemInfoItemData(ListDataSource* source, int32_t row) {
+  auto* record = Ew::Cast<SystemInfoRecord>(source->Record);
+  if (record && record->OnGetCount() > 0) return record->GetRow(row);
+  auto* courier = Ew::New<SystemInfoCourier>();
+  courier->ItemIndex = row;
+  return courier;
+}
+
+}  // namespace ListForm
