@@ -16,12 +16,14 @@ inline std::uint32_t over_video(std::uint32_t osd, std::uint32_t video) {
   std::uint32_t alpha = osd >> 24;
   if (alpha == 0xFFu) return osd;
   if (alpha == 0) return video | 0xFF000000u;
-  std::uint32_t out = 0xFF000000u;
-  for (int shift : {16, 8, 0}) {
-    std::uint32_t top = (osd >> shift) & 0xFFu, under = (video >> shift) & 0xFFu;
-    out |= ((top * alpha + under * (255u - alpha) + 127u) / 255u) << shift;
-  }
-  return out;
+  // Red and blue side by side in 16-bit lanes, green alone; each lane is
+  // divided by 255 with rounding by the add-and-shift identity.
+  std::uint32_t rest = 255u - alpha;
+  std::uint32_t rb = (osd & 0xFF00FFu) * alpha + (video & 0xFF00FFu) * rest + 0x800080u;
+  rb = ((rb + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  std::uint32_t g = ((osd >> 8) & 0xFFu) * alpha + ((video >> 8) & 0xFFu) * rest + 0x80u;
+  g = ((g + (g >> 8)) >> 8) & 0xFFu;
+  return 0xFF000000u | rb | g << 8;
 }
 
 // Lays `width` x `height` pixels of the on-screen display (`osd_stride`
