@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "apps/screen_composition.h"
+#include "ge/GenScreenshot.h"
 #include "platform/control.h"
+#include "platform/xpm_channels.h"
 #include "platform/xpm_power.h"
 #include "platform/xpm_sim.h"
+#include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
 
 namespace {
@@ -54,6 +60,45 @@ TEST(ScreenComposition, ATransparentDisplayShowsThePlaneAndStandbyShowsBlack) {
   EXPECT_EQ(frame[0], 0xFF000000u);
   EXPECT_EQ(frame[15 * kWidth + 15], 0xFF336699u);
   TVCTL_UseManualClock(0);
+  TVCTL_ResetPlatform();
+}
+
+// The plane as drawn now against tests/apps/references/<name>.png; a card's
+// moving element is left out, its place depends on the clock.
+::testing::AssertionResult plane_matches_reference(const std::string& name) {
+  Gen::Image actual;
+  actual.Width = 960;
+  actual.Height = 540;
+  actual.Pixels.resize(960 * 540);
+  bool moves = XPMSIM_DrawVideoPlane(actual.Pixels.data(), 960, 540, 960) >= 0;
+  int32_t track[4];
+  XPMSIM_VideoPlaneMovingArea(960, 540, track);
+  for (int y = track[1]; moves && y < track[1] + track[3]; ++y)
+    for (int x = track[0]; x < track[0] + track[2]; ++x) actual.Pixels[y * 960 + x] = 0xFF404040u;
+  std::string reference = std::string(TV_APPS_REFERENCE_DIR) + "/" + name + ".png";
+  Gen::Image expected;
+  std::string error;
+  if (Gen::ReadPng(reference, &expected, &error) && expected.Width == actual.Width &&
+      expected.Height == actual.Height && expected.Pixels == actual.Pixels)
+    return ::testing::AssertionSuccess();
+  const char* update = std::getenv("TV_UPDATE_REFERENCES");
+  if (update != nullptr && std::string(update) == "1") {
+    Gen::WritePng(actual, reference, &error);
+    return ::testing::AssertionFailure() << "renewed reference " << reference << "; look at it and run again";
+  }
+  Gen::WritePng(actual, name + ".actual.png");
+  return ::testing::AssertionFailure() << name << " differs from its reference; see " << name << ".actual.png "
+                                       << error;
+}
+
+TEST(VideoCard, LooksAsItsReference) {
+  char error[200] = "";
+  ASSERT_EQ(XPMSIM_LoadLineup(nullptr, error, sizeof error), 0) << error;
+  XPMSIM_ResetSettings();
+  ASSERT_EQ(XPM_SetChannel(0, 4, 1), 0);
+  EXPECT_TRUE(plane_matches_reference("video_card_channel"));
+  ASSERT_EQ(XPM_SetSource(nullptr, 16), 0);  // HDMI 2, nothing plugged in
+  EXPECT_TRUE(plane_matches_reference("video_card_no_signal"));
   TVCTL_ResetPlatform();
 }
 
