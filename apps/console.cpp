@@ -17,6 +17,7 @@
 #include "apps/event_bridge.h"
 #include "apps/gui_task.h"
 #include "apps/keys.h"
+#include "apps/screen_composition.h"
 #include "ge/GenScreenshot.h"
 #include "platform/bcm.h"
 #include "platform/control.h"
@@ -75,7 +76,8 @@ class ScreenshotRequest : public GuiRequest {
         return;
       }
       std::string error;
-      bool ok = Gen::SaveBitmapPng(bitmap, path, &error);
+      Gen::Image screen;
+      bool ok = read_composed_screen(bitmap, &screen, &error) && Gen::WritePng(screen, path, &error);
       completion->finish(ok, error);
     });
   }
@@ -91,7 +93,7 @@ void print_help(std::FILE* out) {
                "  keys of the remote: %s\n"
                "  key <code>         presses a raw remote or front-panel code, %d to %ld (front panel: 255 Power,\n"
                "                     256 Vol+, 257 Vol-, 258 CH+, 259 CH-, 260 Menu, 261 Input)\n"
-               "  screenshot <file>  writes the on-screen display as PNG once the keys before it are shown\n"
+               "  screenshot <file>  writes the screen as PNG once the keys before it are shown\n"
                "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
                "  help               this list\n"
                "  terminate          stops the application\n",

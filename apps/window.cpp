@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "apps/screen_composition.h"
 #include "apps/window_keys.h"
 #include "platform/control.h"
+#include "platform/xpm_video_plane.h"
 
 namespace shell {
 namespace {
@@ -24,23 +26,47 @@ struct Window {
   std::atomic<bool> open{false};
   // The SDL event that tells the task a new frame is waiting, and the one that ends it.
   Uint32 frame_event = 0;
-  std::mutex frame_mutex;
+  std::atomic<bool> frame_pending{false};
+  // The on-screen display as last flipped, with its transparency.
+  std::mutex osd_mutex;
+  std::vector<std::uint32_t> osd = std::vector<std::uint32_t>(kWidth * kHeight, 0);
+  // The composed frame; the task's own.
   std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kWidth * kHeight, 0xFF000000u);
-  bool frame_pending = false;
 };
 
 Window window;
 std::mutex open_mutex;
 
-void show_frame(SDL_Renderer* renderer, SDL_Texture* texture) {
+void push_event(Uint32 type) {
+  SDL_Event event{};
+  event.type = type;
+  SDL_PushEvent(&event);
+}
+
+// Asks the task for a new frame unless one is already asked for.
+void want_frame() {
+  if (!window.frame_pending.exchange(true)) push_event(window.frame_event);
+}
+
+// The set's state changed under the video plane; called with the set's lock
+// held, so it only asks.
+void video_plane_changed(void*) { want_frame(); }
+
+// Composes and shows a frame; returns the milliseconds until the video
+// plane moves by itself, -1 when it stands still.
+std::int32_t show_frame(SDL_Renderer* renderer, SDL_Texture* texture) {
+  window.frame_pending.store(false);
+  // The plane is drawn outside the lock that the GUI thread's flips take.
+  std::int32_t next = XPMSIM_DrawVideoPlane(window.frame.data(), kWidth, kHeight, kWidth);
   {
-    std::lock_guard<std::mutex> lock(window.frame_mutex);
-    SDL_UpdateTexture(texture, nullptr, window.frame.data(), kWidth * 4);
-    window.frame_pending = false;
+    std::lock_guard<std::mutex> lock(window.osd_mutex);
+    lay_over(window.osd.data(), kWidth, kWidth, kHeight, window.frame.data());
   }
+  SDL_UpdateTexture(texture, nullptr, window.frame.data(), kWidth * 4);
   SDL_RenderClear(renderer);
   SDL_RenderCopy(renderer, texture, nullptr, nullptr);
   SDL_RenderPresent(renderer);
+  return next;
 }
 
 // Everything of SDL happens on this task: its video and its events belong
@@ -74,16 +100,24 @@ void run_window(std::promise<std::string> started) {
   window.frame_event = events;
   const Uint32 quit_event = events + 1;
   window.open.store(true);
+  XPMSIM_SetVideoPlaneListener(video_plane_changed, nullptr);
   started.set_value("");
-  show_frame(renderer, texture);
+  std::int32_t next = show_frame(renderer, texture);
 
+  // The window sleeps until an event, or until the video plane's moving
+  // element is due to step.
   SDL_Event event;
-  while (SDL_WaitEvent(&event) != 0) {
+  for (;;) {
+    if (next < 0 ? SDL_WaitEvent(&event) == 0 : SDL_WaitEventTimeout(&event, next) == 0) {
+      if (next < 0) break;
+      next = show_frame(renderer, texture);
+      continue;
+    }
     if (event.type == quit_event) break;
     if (event.type == window.frame_event) {
-      show_frame(renderer, texture);
+      next = show_frame(renderer, texture);
     } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-      show_frame(renderer, texture);
+      next = show_frame(renderer, texture);
     } else if (event.type == SDL_QUIT) {
       // Closing the window switches the set off for good, as terminate does.
       TVCTL_ServiceManagerShutdown();
@@ -91,6 +125,7 @@ void run_window(std::promise<std::string> started) {
       handle_window_event(event);
     }
   }
+  XPMSIM_SetVideoPlaneListener(nullptr, nullptr);
   window.open.store(false);
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
@@ -99,19 +134,7 @@ void run_window(std::promise<std::string> started) {
   // the X libraries SDL loaded would orphan what they keep for the process.
 }
 
-void push_event(Uint32 type) {
-  SDL_Event event{};
-  event.type = type;
-  SDL_PushEvent(&event);
-}
-
 }  // namespace
-
-std::uint32_t over_black(std::uint32_t argb) {
-  std::uint32_t alpha = argb >> 24;
-  auto channel = [&](int shift) { return (((argb >> shift) & 0xFFu) * alpha + 127) / 255 << shift; };
-  return 0xFF000000u | channel(16) | channel(8) | channel(0);
-}
 
 std::string open_window() {
   std::lock_guard<std::mutex> lock(open_mutex);
@@ -148,19 +171,15 @@ void present_flipped_area(IDirectFBSurface* surface, XRect area) {
   void* pixels = nullptr;
   int pitch = 0;
   if (surface->Lock(surface, DSLF_READ, &pixels, &pitch) != DFB_OK) return;
-  bool wake = false;
   {
-    std::lock_guard<std::mutex> lock(window.frame_mutex);
+    std::lock_guard<std::mutex> lock(window.osd_mutex);
     for (int y = y1; y < y2; ++y) {
       const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(pixels) + y * pitch);
-      std::uint32_t* out = window.frame.data() + y * kWidth;
-      for (int x = x1; x < x2; ++x) out[x] = over_black(row[x]);
+      std::copy(row + x1, row + x2, window.osd.data() + y * kWidth + x1);
     }
-    wake = !window.frame_pending;
-    window.frame_pending = true;
   }
   surface->Unlock(surface);
-  if (wake) push_event(window.frame_event);
+  want_frame();
 }
 
 }  // namespace shell

@@ -1,11 +1,11 @@
 // The window that shows the set's screen on an X display. DirectFB draws on
 // its dummy system; each flipped area of the GUI window's surface is copied
-// here, over black as the set's video plane shows through in standby, and
-// shown in a 960 x 540 SDL window whose keyboard and mouse drive the
-// application (apps/window_keys.h).
+// here, laid over the simulated set's video plane and shown in a 960 x 540
+// SDL window whose keyboard and mouse drive the application
+// (apps/window_keys.h). The window draws anew when the GUI flips, when the
+// set's state changes, and while the video plane moves.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "runtime/ewvalue.h"
@@ -23,8 +23,5 @@ bool window_open();
 
 // GUI thread, after a flip: the window shows `area` of `surface` anew.
 void present_flipped_area(struct _IDirectFBSurface* surface, XRect area);
-
-// An ARGB pixel over black, as the window shows it (opaque).
-std::uint32_t over_black(std::uint32_t argb);
 
 }  // namespace shell

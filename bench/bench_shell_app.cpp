@@ -1,6 +1,7 @@
 // The whole application on the simulated set: the latency from a key
 // injected into the platform to the end of the flip that shows it, by kind of
-// key, and the whole process's CPU use and wake-ups while it idles.
+// key, the whole process's CPU use and wake-ups while it idles, and the cost
+// of one frame of the screen as a viewer sees it.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -20,10 +21,12 @@
 
 #include "apps/console.h"
 #include "apps/gui_task.h"
+#include "apps/screen_composition.h"
 #include "apps/shell_trace.h"
 #include "apps/startup.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
+#include "platform/xpm_video_plane.h"
 #include "units/Core/Root.h"
 
 namespace {
@@ -236,6 +239,27 @@ void IdleProcess(benchmark::State& state) {
   state.counters["wakeups_per_s"] = static_cast<double>(total) / kSeconds;
 }
 BENCHMARK(IdleProcess)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// One 960 x 540 frame as the window and the screenshots make it: the video
+// plane's card drawn at the set's clock, then an on-screen display laid over
+// it that is transparent on its upper half, a translucent banner below and
+// opaque at the bottom.
+void VideoPlaneFrame(benchmark::State& state) {
+  constexpr int kWidth = 960, kHeight = 540;
+  std::vector<std::uint32_t> osd(kWidth * kHeight, 0), frame(kWidth * kHeight);
+  for (int y = kHeight / 2; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) osd[y * kWidth + x] = y < 400 ? 0xDC1030A0u : 0xFF202020u;
+  const bool composed = state.range(0) != 0;
+  for (auto _ : state) {
+    if (composed)
+      shell::compose_screen(osd.data(), kWidth, kWidth, kHeight, frame.data());
+    else
+      XPMSIM_DrawVideoPlane(frame.data(), kWidth, kHeight, kWidth);
+    benchmark::DoNotOptimize(frame.data());
+  }
+  state.SetLabel(composed ? "plane and display composed" : "plane alone");
+}
+BENCHMARK(VideoPlaneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

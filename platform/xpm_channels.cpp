@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_video_plane.h"
 
 using namespace lineup;
 
@@ -202,6 +203,7 @@ int XPM_SetChannel(int window, int major, int minor) {
   After(TuneAcquireMs, [window, generation] {
     if (State().windows[window].tune_generation == generation) ReportWindowAcquired(window);
   });
+  platform::video_plane_changed();
   return call.Done(0);
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/sim_clock.h"
 #include "platform/xpm_sim.h"
+#include "platform/xpm_video_plane.h"
 
 namespace lineup {
 namespace {
@@ -462,6 +463,7 @@ void RetuneToFirstChannel() {
     ++m.windows[w].tune_generation;
     ReportWindowAcquired(w);
   }
+  platform::video_plane_changed();
 }
 
 }  // namespace lineup
@@ -490,6 +492,7 @@ int XPMSIM_LoadLineup(const char* path, char* error, size_t error_size) {
   ctl.failures.clear();
   ctl.pending.clear();
   ctl.recording = true;
+  platform::video_plane_changed();
   return 0;
 }
 
@@ -592,6 +595,7 @@ int XPMSIM_SetChannelSignal(int major, int minor, int signal) {
   Channel* channel = State().Current().Find(major, minor);
   if (!channel || signal < 0 || signal > 100) return XPM_ERR_INVALID_ARGUMENT;
   channel->signal = signal;
+  platform::video_plane_changed();
   return 0;
 }
 
@@ -600,6 +604,7 @@ int XPMSIM_SetSourceSignal(int source, int present) {
   for (Source& s : State().sources)
     if (s.id == source) {
       s.connected = present != 0;
+      platform::video_plane_changed();
       return 0;
     }
   return XPM_ERR_INVALID_ARGUMENT;

@@ -1,6 +1,7 @@
 #include "platform/xpm_picture.h"
 
 #include "platform/xpm_settings_state.h"
+#include "platform/xpm_video_plane.h"
 
 using namespace settings;
 
@@ -230,7 +231,11 @@ int XPM_AutoSync(void) {
 }
 
 int XPM_GetVideoFreezeState(int* v) { return GetField("XPM_GetVideoFreezeState", v, &Model::frozen); }
-int XPM_SetVideoFreezeState(int v) { return SetFlag("XPM_SetVideoFreezeState", v, &Model::frozen); }
+int XPM_SetVideoFreezeState(int v) {
+  int status = SetFlag("XPM_SetVideoFreezeState", v, &Model::frozen);
+  platform::video_plane_changed();
+  return status;
+}
 
 int XPM_GetVideoContentInfo(void* window, XPM_VideoContentInfo* info) {
   Guard guard(lineup::Lock());

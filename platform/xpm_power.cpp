@@ -7,6 +7,7 @@
 #include "platform/sim_internal.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_settings_state.h"
+#include "platform/xpm_video_plane.h"
 
 using namespace settings;
 
@@ -22,6 +23,7 @@ void SwitchOn() {
   Model& m = State();
   m.power_on = 1;
   m.wake_up_reported = true;
+  platform::video_plane_changed();
 }
 
 void ReportWakeUp(int32_t reason) {
@@ -109,6 +111,7 @@ int XPM_StandbyMode(int mode, int reason) {
   m.standby_mode = mode;
   m.standby_reason = reason;
   m.wake_up_reported = false;
+  platform::video_plane_changed();
   return call.Done(0);
 }
 

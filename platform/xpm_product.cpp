@@ -6,6 +6,7 @@
 
 #include "platform/tracks_internal.h"
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_video_plane.h"
 #include "platform/xpm_settings_state.h"
 
 using namespace lineup;
@@ -168,6 +169,7 @@ int XPM_SetPipSize(int size) {
   if (call.Injected()) return call.Done(call.Injected());
   if (size < 0 || size > 2) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   State().pip_size = size;
+  platform::video_plane_changed();
   return call.Done(0);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product_state.h"
 #include "platform/xpm_sim.h"
+#include "platform/xpm_video_plane.h"
 
 namespace settings {
 
@@ -191,6 +192,7 @@ void XPMSIM_PowerOn(void) {
   if (State().power_on) return;
   State().power_on = 1;
   State().wake_up_reported = false;
+  platform::video_plane_changed();
 }
 
 int XPMSIM_ResetCount(void) {

@@ -5,6 +5,7 @@
 #include "platform/siblings.h"
 #include "platform/sim_state.h"
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_video_plane.h"
 
 using namespace lineup;
 
@@ -52,6 +53,7 @@ int XPM_SetSource(void* window, int source) {
   After(SourceAcquireMs, [w, generation] {
     if (State().windows[w].tune_generation == generation) ReportWindowAcquired(w);
   });
+  platform::video_plane_changed();
   return call.Done(0);
 }
 
@@ -113,6 +115,7 @@ int XPM_SwapSources(void) {
       if (State().windows[w].tune_generation == generation) ReportWindowAcquired(w);
     });
   }
+  platform::video_plane_changed();
   return call.Done(0);
 }
 
@@ -137,6 +140,7 @@ int XPM_SetMedium(int medium) {
     m.medium = medium;
     for (Window& w : m.windows) w.channel = {-2, -2};
     RetuneToFirstChannel();
+    platform::video_plane_changed();
   }
   return call.Done(0);
 }
@@ -150,6 +154,7 @@ int XPM_SetDualWindow(int mode) {
   bool was_on = m.dual_mode != 0;
   m.dual_mode = mode;
   if (!was_on && mode != 0) ReportWindowAcquired(1);
+  platform::video_plane_changed();
   return call.Done(0);
 }
 
@@ -198,6 +203,7 @@ int XPM_SetPipPosition(int position) {
   // Four corners.
   if (position < 0 || position > 3) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   State().pip_position = position;
+  platform::video_plane_changed();
   return call.Done(0);
 }
 
@@ -214,6 +220,7 @@ int XPM_SetDisplayWindow(int window, int x, int y, int width, int height) {
   display[2] = y;
   display[3] = width;
   display[4] = height;
+  platform::video_plane_changed();
   return call.Done(0);
 }
 

@@ -5,12 +5,20 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "apps/console.h"
+#include "apps/event_bridge.h"
 #include "apps/root_binding.h"
+#include "apps/screen_composition.h"
 #include "app_fixture.h"
+#include "ge/GenScreenshot.h"
 #include "platform/control.h"
 #include "platform/paths.h"
+#include "platform/xpm_channels.h"
+#include "platform/xpm_video_plane.h"
+#include "units/Core/Root.h"
+#include "units/Graphics/Canvas.h"
 #include "units/PersistentData/PersistentData.h"
 
 namespace {
@@ -42,6 +50,22 @@ class ApplicationRunTest : public AppTest {
       }
     }
     return count;
+  }
+  // The on-screen display alone, read on the GUI thread.
+  static bool read_osd(Gen::Image* image) {
+    struct Read : shell::GuiRequest {
+      Gen::Image* image;
+      std::promise<bool> done;
+      void run() override {
+        Core::Root* root = shell::root_object();
+        done.set_value(root != nullptr && root->Canvas && Gen::ReadBitmap(root->Canvas->bitmap, image));
+      }
+    };
+    auto* request = new Read;
+    request->image = image;
+    std::future<bool> done = request->done.get_future();
+    if (!shell::post_gui_request(request)) return false;
+    return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready && done.get();
   }
   static void console(const std::string& script) {
     std::string text = script;
@@ -87,6 +111,77 @@ TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {
   EXPECT_EQ(data->GetInteger(EwNewStringAnsi("SetupStep")), 9);
   EXPECT_EQ(data->GetInteger(EwNewStringAnsi("CBListMask")), 111);
   EwUnlockObject(data);
+}
+
+}  // namespace
+
+namespace {
+
+// The console's screenshot is the on-screen display laid over the video
+// plane: where the display is transparent the picture shows, where it is
+// opaque the display hides it, in between the two are blended.
+struct Composition {
+  int transparent = 0, opaque = 0, blended = 0, wrong = 0;
+  std::uint32_t shown_at_top_left = 0;
+};
+
+class ScreenshotTest : public ApplicationRunTest {
+ protected:
+  Composition screenshot() {
+    Composition seen;
+    std::string path = root_ + "/screen.png";
+    std::string error;
+    Gen::Image screen, osd;
+    EXPECT_TRUE(shell::take_screenshot(path, &error)) << error;
+    EXPECT_TRUE(Gen::ReadPng(path, &screen, &error)) << error;
+    EXPECT_TRUE(read_osd(&osd));
+    std::vector<std::uint32_t> plane(960 * 540);
+    XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960);
+    if (screen.Pixels.size() != plane.size() || osd.Pixels.size() != plane.size()) {
+      ADD_FAILURE() << "a 960 x 540 screen";
+      return seen;
+    }
+    int32_t track[4];
+    XPMSIM_VideoPlaneMovingArea(960, 540, track);
+    for (int y = 0; y < 540; ++y)
+      for (int x = 0; x < 960; ++x) {
+        std::size_t i = static_cast<std::size_t>(y) * 960 + x;
+        std::uint32_t top = osd.Pixels[i];
+        std::uint32_t alpha = top >> 24;
+        // The moving element has stepped on since the screenshot.
+        if (y >= track[1] && y < track[1] + track[3] && alpha != 0xFF) continue;
+        seen.wrong += screen.Pixels[i] != shell::over_video(top, plane[i]);
+        seen.transparent += alpha == 0;
+        seen.opaque += alpha == 0xFF;
+        seen.blended += alpha != 0 && alpha != 0xFF;
+      }
+    seen.shown_at_top_left = screen.At(20, 20);
+    return seen;
+  }
+};
+
+TEST_F(ScreenshotTest, ShowTheSetUpOverTheVideoAndThenTheTunedChannel) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(eventually([] { return reports(1, 1) == 1; }));
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+
+  Composition setup = screenshot();
+  EXPECT_EQ(setup.wrong, 0) << "pixels that are not the set-up's screen over the video";
+  EXPECT_GT(setup.opaque, 0);
+  EXPECT_GT(setup.transparent + setup.blended, 0) << "the video shows through somewhere";
+
+  for (int step = 0; step < 12 && reports(10, -1) == 0; ++step) console("ok\n");
+  ASSERT_EQ(reports(10, -1), 1) << "the set-up has finished";
+  XPM_VirtualChannel tuned{};
+  ASSERT_EQ(XPM_GetCurrentChannel(0, &tuned), 0);
+  EXPECT_EQ(tuned.major, 2);
+  EXPECT_EQ(tuned.minor, 1);
+  Composition television = screenshot();
+  EXPECT_EQ(television.wrong, 0) << "pixels that are not the on-screen display over the video";
+  EXPECT_GT(television.transparent, 0);
+  EXPECT_EQ(television.shown_at_top_left, 0xFFC0C0C0u) << "the card's first colour bar";
+  stop();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "ge/GenBitmap.h"
 #include "ge/GenScreenshot.h"
 #include "platform/control.h"
+#include "platform/xpm_video_plane.h"
 #include "units/Core/Geometry.h"
 
 namespace {
@@ -442,10 +443,15 @@ TEST_F(AppTest, TwentyStartAndTerminateCycles) {
       ASSERT_TRUE(Gen::ReadPng(path, &image, &error)) << error;
       EXPECT_EQ(image.Width, 960);
       EXPECT_EQ(image.Height, 540);
+      // The screen as a viewer sees it: the translucent banner over the
+      // video plane, which shows through beside it.
+      std::vector<std::uint32_t> plane(960 * 540);
+      XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960);
       std::uint32_t banner = image.At(50, 40);
-      EXPECT_EQ(banner >> 24, 0xDCu) << "the banner's translucency";
+      EXPECT_EQ(banner >> 24, 0xFFu);
       EXPECT_GT(banner & 0xFF, (banner >> 16) & 0xFF) << "the banner is blue";
-      EXPECT_EQ(image.At(700, 300), 0u) << "the video shows through";
+      EXPECT_NE(banner, plane[40 * 960 + 50]);
+      EXPECT_EQ(image.At(700, 300), plane[300 * 960 + 700]) << "the video shows through";
     }
     TVCTL_ServiceManagerStop();
     ASSERT_TRUE(TVCTL_WaitForRound(round, 0, 10000));

@@ -1,6 +1,6 @@
 // The application in its window on an X display (run under xvfb-run): keys
 // typed into the window drive it, and the window shows what the console's
-// screenshot holds, over black.
+// screenshot holds: the on-screen display over the set's video plane.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ge/GenScreenshot.h"
+#include "platform/xpm_video_plane.h"
 #include "process_support.h"
 
 namespace {
@@ -67,22 +68,20 @@ bool read_xwd(const std::string& path, Gen::Image* image, std::string* error) {
   return true;
 }
 
-// The screenshot holds the on-screen display with its transparency; the
-// window shows it over black.
-std::uint32_t over_black(std::uint32_t argb) {
-  std::uint32_t alpha = argb >> 24;
-  std::uint32_t out = 0xFF000000u;
-  for (int shift : {16, 8, 0}) out |= (((argb >> shift) & 0xFF) * alpha / 255) << shift;
-  return out;
-}
-
-// Pixels where the window differs from the screenshot over black by more than one step.
+// Pixels where the window differs from the screenshot by more than one
+// step, but for the track of the video card's moving element, which steps
+// on between the two.
 int differences(const Gen::Image& window, const Gen::Image& screenshot) {
   if (window.Width != screenshot.Width || window.Height != screenshot.Height) return -1;
+  int32_t track[4];
+  XPMSIM_VideoPlaneMovingArea(window.Width, window.Height, track);
   int count = 0;
   for (std::size_t i = 0; i < window.Pixels.size(); ++i) {
+    int x = static_cast<int>(i % static_cast<std::size_t>(window.Width));
+    int y = static_cast<int>(i / static_cast<std::size_t>(window.Width));
+    if (x >= track[0] && x < track[0] + track[2] && y >= track[1] && y < track[1] + track[3]) continue;
     std::uint32_t a = window.Pixels[i];
-    std::uint32_t b = over_black(screenshot.Pixels[i]);
+    std::uint32_t b = screenshot.Pixels[i];
     for (int shift : {16, 8, 0})
       if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1) {
         ++count;
@@ -158,6 +157,29 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   }
   EXPECT_EQ(different, 0) << "pixels where the window differs from the screenshot";
   EXPECT_NE(differences(Gen::Image{after}, before), 0);
+
+  // With no key and no flip, the card's moving element still moves in the window.
+  auto track_pixels = [&](std::vector<std::uint32_t>* pixels) {
+    std::string dump = (folder_ / "window.xwd").string();
+    run_command("xwd -silent -id " + window + " -out " + dump, &status);
+    Gen::Image shown;
+    if (!read_xwd(dump, &shown, &error)) return false;
+    int32_t track[4];
+    XPMSIM_VideoPlaneMovingArea(shown.Width, shown.Height, track);
+    pixels->clear();
+    for (int y = track[1]; y < track[1] + track[3]; ++y)
+      for (int x = track[0]; x < track[0] + track[2]; ++x) pixels->push_back(shown.At(x, y));
+    return true;
+  };
+  std::vector<std::uint32_t> first, later;
+  ASSERT_TRUE(track_pixels(&first)) << error;
+  bool moved = false;
+  for (int attempt = 0; attempt < 50 && !moved; ++attempt) {
+    ASSERT_TRUE(track_pixels(&later)) << error;
+    moved = later != first;
+    if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_TRUE(moved) << "the window shows the video plane's moving element";
 
   app.write("terminate\n");
   EXPECT_EQ(app.wait(20000), 0) << app.output();
