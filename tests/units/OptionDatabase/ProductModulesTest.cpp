@@ -2,6 +2,8 @@
 // set's state, what a choice writes, and that showing an option writes nothing.
 #include <stdlib.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <set>
 #include <fstream>
@@ -405,6 +407,20 @@ TEST_F(ProductModulesTest, AutomaticInputOffersTheSourcesOfEachKind) {
   EXPECT_EQ("--", Show(SkinBin::OPTION_TYPE_AUTO_INPUT_AUX).text);
   EXPECT_EQ(device_->GetSourceId(2), Choose(SkinBin::OPTION_TYPE_AUTO_INPUT_BD_DVD, 2));
   EXPECT_EQ(-1, Choose(SkinBin::OPTION_TYPE_AUTO_INPUT_CABLE_SAT, 0));
+}
+
+TEST_F(ProductModulesTest, PictureInPictureInputLeavesOutDisabledSources) {
+  const Texts_ all = Texts(SkinBin::OPTION_TYPE_PIP_INPUT);
+  ASSERT_GT(all.size(), 2u);
+  const int32_t second = device_->GetSourceId(1);
+  device_->SetSourceDisable(second, 1);
+  const Texts_ after = Texts(SkinBin::OPTION_TYPE_PIP_INPUT);
+  ASSERT_GT(after.size(), 2u);
+  EXPECT_EQ(all[0], after[0]);
+  EXPECT_EQ(A(device_->GetSourceName(device_->GetSourceId(2))), after[1]) << "in source order";
+  EXPECT_EQ(after.end(), std::find(after.begin(), after.end(), all[1]));
+  // The third source is now the second choice.
+  EXPECT_EQ(device_->GetSourceId(2), Choose(SkinBin::OPTION_TYPE_PIP_INPUT, 1));
 }
 
 TEST_F(ProductModulesTest, MappedChoicesStoreTheirValues) {
