@@ -1,10 +1,12 @@
 #include "platform/xpm_caption.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/tracks_internal.h"
 #include "platform/xpm_settings_state.h"
 
 using namespace settings;
@@ -124,6 +126,11 @@ int XPM_GetCaptionServiceInfo(void* window, XPM_CaptionServiceRequest request, X
   int services = advanced ? XPM_ADVANCED_CAPTION_SERVICES : XPM_BASIC_CAPTION_SERVICES;
   if (!info || !ValidWindow(w) || (request.kind != 0 && request.kind != 1) || request.service < 1 ||
       request.service > services)
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  // A channel whose line-up entry lists its services carries only those.
+  std::vector<std::pair<int, int>> carried = tracks::CaptionServices(w);
+  if (!carried.empty() &&
+      std::find(carried.begin(), carried.end(), std::make_pair(request.kind, request.service)) == carried.end())
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
   *info = XPM_CaptionServiceInfo{};
   info->kind = request.kind;

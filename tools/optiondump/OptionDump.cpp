@@ -32,6 +32,8 @@ std::string Utf8(XString text) {
   return out;
 }
 
+constexpr int32_t LongList = 100;
+
 std::string Quoted(XString text) { return "\"" + Utf8(text) + "\""; }
 
 std::string Format(const char* format, long long a, long long b = 0, long long c = 0) {
@@ -48,6 +50,9 @@ XString CourierText(OptionDataClass* option) {
 void DumpOption(std::string& out, OptionModuleClass* module, OptionDataClass* option) {
   const ::OptionDatabase::ItemRow* row = module->RowOf(option);
   const char* name = ::OptionDatabase::OptionIdName(option->OptionId);
+  if (!*name) name = SkinBin::OptionIdName(option->OptionId);
+  // Prepared first: some options take their caption from the set's state.
+  option->Initialize();
   out += Format("0x%08llX ", static_cast<uint32_t>(option->OptionId)) + (*name ? name : "-") + " " +
          Quoted(option->Name);
   const char* property = row ? ::OptionDatabase::PropertyName(row->Bound) : "";
@@ -56,8 +61,8 @@ void DumpOption(std::string& out, OptionModuleClass* module, OptionDataClass* op
   if (*property && !bound) out += " (unbound)";
   out += "\n";
 
-  // The client protocol: prepare, read the value, map it, build the courier.
-  option->Initialize();
+  // The client protocol: prepare (done above), read the value, map it, build
+  // the courier.
   option->Data = nullptr;
   option->GetData();
   if (auto* slider = Ew::Cast<SliderCourier>(option->Data)) {
@@ -76,6 +81,11 @@ void DumpOption(std::string& out, OptionModuleClass* module, OptionDataClass* op
   if (row && row->Choices && row->Choices->Count > count) count = row->Choices->Count;
   out += Format("  choices %lld:", option->Num);
   for (int32_t i = 0; i < count; ++i) {
+    // Of a long list of computed texts, its ends.
+    if (count > LongList && i == 3) {
+      out += " | ...";
+      i = count - 3;
+    }
     option->Id = i;
     option->GetData();
     out += (i == option->Num ? " | beyond: " : i ? " | " : " ") + Quoted(CourierText(option));

@@ -1,5 +1,5 @@
-// The device-interface properties that the options of modules 1 to 4 bind,
-// named as the device interface names them.
+// The device-interface properties that the options bind, named as the device
+// interface names them: those of modules 1 to 4, then the product modules'.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,36 @@ namespace OptionDatabase {
   X(AddAnalog) X(AddDigital) X(AdvancedCCMode) X(CCPreference) X(BlockUnratedContent) X(ScreenSaverDelay)  \
   X(EnableUlmar) X(TVAutoPower) X(AutoStandby) X(AmplifierControl) X(SpeakerPreference) X(NetworkType)     \
   X(WPSConfiguration) X(Authentication) X(Encryption) X(Enhanced11N) X(AutoSetup) X(ConnectMode)          \
-  X(WPSPinMode)
+  X(WPSPinMode)                                                                                              \
+  X(Lorvex) X(BacklightAuto) X(AutoBrightnessSensor) X(AutoBrightnessSetting) X(RoomLighting) X(Brevix)    \
+  X(Mirvane240) X(Mirvane) X(RGBFilterRed) X(RGBFilterGreen) X(RGBFilterBlue) X(FilmStabilization240)      \
+  X(FilmStabilization) X(WB_WindowDisplay) X(WB_SettingType) X(TestPattern) X(WB_Ire) X(WB_Red) X(WB_Green) \
+  X(WB_Blue) X(SuperResolutionLevel) X(StaticGamma) X(ViewMode) X(PreferViewMode) X(KVN_CinemaMode)        \
+  X(HDMIOutput) X(VoiceEnhancement) X(DynamicBassBoost) X(DynamicRangeControl) X(AmplifierVolume)          \
+  X(AmplifierMute) X(QuickSpeakerPreference) X(MTSKey) X(MTSKeyDigital) X(RedHue) X(RedSaturation)         \
+  X(RedBrightness) X(GreenHue) X(GreenSaturation) X(GreenBrightness) X(BlueHue) X(BlueSaturation)          \
+  X(BlueBrightness) X(YellowHue) X(YellowSaturation) X(YellowBrightness) X(MagentaHue) X(MagentaSaturation) \
+  X(MagentaBrightness) X(CyanHue) X(CyanSaturation) X(CyanBrightness) X(BrightnessCenter) X(ColorCenter)   \
+  X(BasebandTint) X(ContrastMax) X(SRV_Red_Offset) X(SRV_Green_Offset) X(SRV_Blue_Offset) X(SRV_Red_Gain)  \
+  X(SRV_Green_Gain) X(SRV_Blue_Gain) X(CurrentPhysicalChannel) X(Country) X(Location) X(SleepIndex)        \
+  X(ChannelTuningMode) X(Zorvik) X(USBSDAutoStart) X(StickerDemo) X(TimerSource) X(OnTimerLED)             \
+  X(TimerChannel) X(OnTimerVolume) X(OnTimerTime) X(CurrentChannel) X(PipSource) X(PipSize) X(PipMode)     \
+  X(PipAudio) X(TimerTimesType) X(TimeshiftDuration) X(WindowHPos) X(WindowVPos) X(WindowHSize)            \
+  X(WindowVSize) X(TimerMapId) X(TimerStartEarly) X(TimerEndDelay) X(Tuner1RecordAll) X(Tuner2RecordAll)   \
+  X(EPGTuningMode) X(EPGDataService) X(EPGSelection) X(DisplayLED) X(ThreeDAutoStart) X(ThreeDStartMessage) \
+  X(ThreeDLock) X(ThreeDTimerLock) X(InputLock) X(MediaRenderer) X(DMC_AccessControl)                      \
+  X(HDMIInformationDisplay) X(PowerLed) X(IRControl) X(Navigation) X(HistoryList) X(AntCableList)          \
+  X(InputsList) X(FavoritesList) X(UlmarLinkList) X(EnableRatingBlock) X(PallixIndex) X(CurrentCBList)     \
+  X(ThreeDDepth) X(ThreeD_EnableTimer) X(ThreeD_DisplayInfo) X(ThreeD_LeftRightImage) X(TVPowerOnControl)  \
+  X(EnableDlna) X(SideSharedAudio) X(RearSharedAudio) X(SharedPCInput) X(HDMI_EnableContentType)           \
+  X(HDMI_Quillet) X(HDMI_RGBRange) X(HDMI_InputMode) X(DigitalAudioOutput) X(EnableAutoInput)              \
+  X(AutomaticPowerDown) X(AutoInputTV) X(AutoInputCableSat) X(AutoInputBDDVD) X(AutoInputAUX) X(TVModelId) \
+  X(CCKey) X(CCKeyDigital) X(MM_SortMode) X(MM_IntervalTime) X(Photo_Repeat) X(Movie_Repeat)              \
+  X(Music_Repeat) X(TV_Auto_PowerOn) X(TV_Auto_PowerOff) X(Max_Volume_Setup) X(BackgroundMusicOnOff)       \
+  X(PhotoBrowseMode) X(EnablePopMessage) X(ForwardSkipTime) X(BackwardSkipTime) X(PlaybackSortType)        \
+  X(Playback_Repeat)
 
-enum class Property : uint8_t {
+enum class Property : uint16_t {
   None,
 #define OPTION_DATABASE_PROPERTY_ENUM(name) name,
   OPTION_DATABASE_PROPERTIES(OPTION_DATABASE_PROPERTY_ENUM)

@@ -63,6 +63,8 @@ class PersistentData : public XObject {
   bool FileUsable() const { return fileUsable; }
   // Hands the changes made so far to the writer (the end of a GUI cycle).
   void WriteChanges(XObject* sender);
+  // A change has been made since the writer was last handed the map.
+  bool HasUnwrittenChanges() const { return dirty; }
   // Every store's file holds its map (terminate).
   static void WaitForAllSaves();
 

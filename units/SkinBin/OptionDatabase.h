@@ -4,6 +4,7 @@
 #pragma once
 
 #include "units/OptionDatabase/OptionDatabase.h"
+#include "units/SkinBin/OptionModules.h"
 
 namespace SkinBin {
 
@@ -20,6 +21,13 @@ class OptionDatabaseClass : public ::OptionDatabase::OptionDatabaseClass {
 
   // Entry 0 stays empty; entries 1 to 7 are the modules 0x81 to 0x87.
   Ew::Ref<::OptionDatabase::OptionModuleClass> ProductModules[ProductModuleCount];
+  CustomPictureModule1 CustomPicture1;
+  CustomAudioModule CustomAudio;
+  ApplicationSetupModule ApplicationSetup;
+  PreferencesModule1 Preferences1;
+  PreferencesModule2 Preferences2;
+  MediaPlayerModule MediaPlayer;
+  CustomPictureModule2 CustomPicture2;
 
   // How the options reach MainApp::Wrapper; product modules bind through it too.
   static const ::OptionDatabase::DeviceLink ProductDevice;

@@ -180,7 +180,8 @@ TEST_F(OptionDatabaseTest, LookupStampsTheIdAndAnswersOnlyTablePositions) {
       MakeOptionId(5, 0),     // module numbers past the base table
       MakeOptionId(0x7F, 1),
       MakeOptionId(0x80, 1),  // product table entry 0
-      MakeOptionId(0x81, 0),  // product module not built
+      MakeOptionId(0x81, 33),  // past a product module's table
+      MakeOptionId(0x85, 19),
       MakeOptionId(0x88, 0),  // past the product table
       MakeOptionId(0xFF, 0),
       -1,
@@ -201,7 +202,7 @@ TEST_F(OptionDatabaseTest, ProductIdsTakeTheNegativePathIntoTheProductTable) {
   ASSERT_EQ(option, &module->Options[27]);
   EXPECT_EQ(id, option->OptionId);
   EXPECT_EQ(db_->GetOptionData(MakeOptionId(0x81, 28)), nullptr) << "past the module's table";
-  EXPECT_EQ(db_->GetOptionData(MakeOptionId(0x82, 0)), nullptr);
+  EXPECT_EQ(db_->GetOptionData(MakeOptionId(0x82, 0)), &db_->CustomAudio.Options[0]);
 
   // Its options reach the device like the base's.
   device_->OnSetPanelLock(1);

@@ -54,7 +54,7 @@ TEST_F(ProductOptionDatabaseTest, ProductIdsGoToTheSecondTable) {
       {Id(0x81, 27), &picture->Option, 27},
       {Id(0x87, 0xFFFFFF), &mediaPicture->Option, 0xFFFFFF},
       {Id(0x80, 1), nullptr, 0},  // entry 0 stays empty
-      {Id(0x82, 1), nullptr, 0},  // module not built
+      {Id(0x82, 8), nullptr, 0},  // past the module's table
       {Id(0x88, 1), nullptr, 0},  // past the table
       {Id(0xFF, 1), nullptr, 0},
       {Id(5, 1), nullptr, 0},  // past the base table
@@ -68,10 +68,15 @@ TEST_F(ProductOptionDatabaseTest, ProductIdsGoToTheSecondTable) {
   }
 }
 
-TEST_F(ProductOptionDatabaseTest, ProductTableStartsEmpty) {
-  for (int32_t id : {0, Id(0x81, 0), Id(0x87, 27), -1})
+TEST_F(ProductOptionDatabaseTest, EveryProductModuleSitsInItsEntry) {
+  for (int32_t id : {0, Id(0x81, 33), Id(0x87, 28), -1})
     EXPECT_EQ(db_->GetOptionData(id), nullptr) << std::hex << id;
-  for (int32_t id : {Id(1, 0), Id(4, 3)}) EXPECT_NE(db_->GetOptionData(id), nullptr) << std::hex << id;
+  for (int32_t id : {Id(1, 0), Id(4, 3), Id(0x81, 0), Id(0x82, 7), Id(0x83, 33), Id(0x84, 24), Id(0x85, 18),
+                     Id(0x86, 16), Id(0x87, 27)}) {
+    OptionDataClass* option = db_->GetOptionData(id);
+    ASSERT_NE(option, nullptr) << std::hex << id;
+    EXPECT_EQ(id, option->OptionId);
+  }
 }
 
 }  // namespace

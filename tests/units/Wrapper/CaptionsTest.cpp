@@ -103,16 +103,19 @@ TEST_F(WrapperTest, SampleTextIsCutToSixteenCharactersAndTerminated) {
   EXPECT_EQ(0, on);
 }
 
+// The start channel carries CC1, CC3 and digital services 1 and 2.
 TEST_F(WrapperTest, CaptionServiceDescriptionsCountServicesFromZero) {
-  Structures::CaptionServiceInfo* info = wrapper->GetCaptionServiceInfo(true, 3);
-  ASSERT_NE(nullptr, info);
-  EXPECT_EQ(u"eng", std::u16string(info->Language));
-  EXPECT_EQ(1, info->ServiceFlag2);  // byte 12
-  EXPECT_EQ(0, info->ServiceFlag1);  // byte 16
-  EXPECT_EQ(std::vector<std::string>{"XPM_GetCaptionServiceInfo(0, {1, 4})"}, CallsOf("XPM_GetCaptionServiceInfo"));
-  info = wrapper->GetCaptionServiceInfo(false, 1);
+  Structures::CaptionServiceInfo* info = wrapper->GetCaptionServiceInfo(true, 1);
   ASSERT_NE(nullptr, info);
   EXPECT_EQ(u"spa", std::u16string(info->Language));
+  EXPECT_EQ(0, info->ServiceFlag2);  // byte 12
+  EXPECT_EQ(0, info->ServiceFlag1);  // byte 16
+  EXPECT_EQ(std::vector<std::string>{"XPM_GetCaptionServiceInfo(0, {1, 2})"}, CallsOf("XPM_GetCaptionServiceInfo"));
+  info = wrapper->GetCaptionServiceInfo(false, 2);
+  ASSERT_NE(nullptr, info);
+  EXPECT_EQ(u"eng", std::u16string(info->Language));
+  EXPECT_EQ(nullptr, wrapper->GetCaptionServiceInfo(false, 1)) << "CC2 is not carried";
+  EXPECT_EQ(nullptr, wrapper->GetCaptionServiceInfo(true, 3)) << "nor digital service 4";
   EXPECT_EQ(nullptr, wrapper->GetCaptionServiceInfo(false, 8));
 }
 

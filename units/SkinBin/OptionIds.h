@@ -1,0 +1,71 @@
+// The named option ids of the product modules 0x81 to 0x87
+// (SkinBin::OPTION_TYPE_*).
+#pragma once
+
+#include <cstdint>
+
+namespace SkinBin {
+
+// name, module, item position
+#define SKINBIN_OPTION_IDS(X)                                                                                       \
+  X(LORVEX, 0x81, 0) X(BACKLIGHT_AUTO, 0x81, 1) X(AUTO_BRIGHTNESS_SENSOR, 0x81, 2) X(ROOM_LIGHTING, 0x81, 4)          \
+  X(BREVIX, 0x81, 5) X(DNR, 0x81, 6) X(DYNAMIC_CONTRAST_AUTO, 0x81, 7) X(MIRVANE_240, 0x81, 8) X(MIRVANE, 0x81, 9)   \
+  X(RED_FILTER, 0x81, 10) X(GREEN_FILTER, 0x81, 11) X(BLUE_FILTER, 0x81, 12) X(FILM_STABILIZATION_240, 0x81, 13)     \
+  X(FILM_STABILIZATION_AUTO, 0x81, 14) X(FILM_STABILIZATION, 0x81, 15) X(WB_WINDOW_DISPLAY, 0x81, 16)                \
+  X(WB_SETTING_TYPE, 0x81, 17) X(TEST_PATTERN, 0x81, 18) X(COLOR_TEMPERATURE, 0x81, 19)                              \
+  X(COLOR_TEMPERATURE_AUTO, 0x81, 20) X(WHITE_BALANCE_IRE, 0x81, 21) X(WHITE_BALANCE_RED, 0x81, 22)                  \
+  X(WHITE_BALANCE_GREEN, 0x81, 23) X(WHITE_BALANCE_BLUE, 0x81, 24) X(SUPER_RESOLUTION_LEVEL, 0x81, 25)               \
+  X(STATIC_GAMMA, 0x81, 26) X(PICTURE_MODE, 0x81, 27) X(PICTURE_SIZE, 0x81, 28)                                      \
+  X(SUPER_RESOLUTION_LEVEL_AUTO, 0x81, 29) X(KVN_CINEMA_MODE, 0x81, 30) X(OSTREL_240, 0x81, 31)                      \
+  X(HDMI_OUTPUT, 0x81, 32)                                                                                           \
+  X(VOICE_ENHANCEMENT, 0x82, 1) X(DYNAMIC_BASS_BOOST, 0x82, 2) X(DYNAMIC_RANGE_CONTROL, 0x82, 3)                     \
+  X(AMPLIFIER_VOLUME, 0x82, 4) X(AMPLIFIER_MUTE, 0x82, 5) X(QUICK_SPEAKER_PREFERENCE, 0x82, 6) X(MTS_KEY, 0x82, 7)   \
+  X(MANUAL_TUNING_CHANNEL, 0x83, 0) X(COUNTRY, 0x83, 1) X(LOCATION, 0x83, 2) X(SLEEP_TIMER, 0x83, 3)                 \
+  X(CHANNEL_TUNING_MODE, 0x83, 4) X(SYSINFO_ZORVIK, 0x83, 5) X(USB_AUTO_START, 0x83, 6) X(STICKER_DEMO, 0x83, 7)     \
+  X(ONTIMER_INPUT, 0x83, 8) X(ONTIMER_CHANNEL, 0x83, 10) X(ONTIMER_VOLUME, 0x83, 11) X(ONTIMER_TIME, 0x83, 12)       \
+  X(GUIDE_CHANNEL, 0x83, 13) X(CLOSED_CAPTION_STATE, 0x83, 14) X(PIP_INPUT, 0x83, 15) X(PIP_SIZE, 0x83, 16)          \
+  X(PIP_MODE, 0x83, 17) X(PIP_AUDIO, 0x83, 18) X(TIMER_TIMES_TYPE, 0x83, 19) X(TIMESHIFT_DURATION, 0x83, 20)         \
+  X(WINDOW_HPOS, 0x83, 21) X(WINDOW_VPOS, 0x83, 22) X(WINDOW_HSIZE, 0x83, 23) X(WINDOW_VSIZE, 0x83, 24)              \
+  X(TIMER_START_EARLY, 0x83, 26) X(TIMER_END_DELAY, 0x83, 27) X(TUNER1_RECORD_ALL, 0x83, 28)                         \
+  X(TUNER2_RECORD_ALL, 0x83, 29) X(EPG_TUNING_MODE, 0x83, 30) X(EPG_SERVICE, 0x83, 31) X(DISPLAY_LED, 0x83, 33)     \
+  X(3D_AUTO_START, 0x84, 0) X(3D_START_MESSAGE, 0x84, 1) X(3D_LOCK, 0x84, 2) X(3D_TIMER_LOCK, 0x84, 3)               \
+  X(INPUT_LOCK, 0x84, 4) X(MEDIA_RENDERER, 0x84, 5) X(DMC_ACCESS_CONTROL, 0x84, 6)                                   \
+  X(HDMI_INFORMATION_DISPLAY, 0x84, 7) X(POWER_LED, 0x84, 8) X(IR_CONTROL, 0x84, 9) X(NAVIGATION, 0x84, 10)          \
+  X(HISTORY_LIST, 0x84, 11) X(ANT_CABLE_LIST, 0x84, 12) X(INPUTS_LIST, 0x84, 13) X(FAVORITES_LIST, 0x84, 14)         \
+  X(ULMAR_LINK_LIST, 0x84, 15) X(ENABLE_RATING_BLOCK, 0x84, 16) X(PALLIX, 0x84, 17) X(CURRENT_CBLIST, 0x84, 18)      \
+  X(2D_3D_DEPTH, 0x84, 19) X(ENABLE_3D_TIMER, 0x84, 20) X(3D_IMPORTANT_INFO, 0x84, 21)                               \
+  X(3D_LEFT_RIGHT_IMAGE, 0x84, 22) X(TV_POWERON_CONTROL, 0x84, 23) X(ENABLE_DLNA, 0x84, 24)                          \
+  X(SIDE_AUDIO, 0x85, 0) X(REAR_AUDIO, 0x85, 1) X(PC_INPUT, 0x85, 2) X(VIDEO1_HD1_AUDIO, 0x85, 3)                    \
+  X(PC_HDMI3_AUDIO, 0x85, 4) X(QUILLET, 0x85, 6) X(RGB_RANGE, 0x85, 7) X(HDMI_INPUT_MODE, 0x85, 8)                   \
+  X(DIGITAL_OUTPUT, 0x85, 9) X(AUTO_INPUT_ENABLE, 0x85, 10) X(AUTOMATIC_POWER_DOWN, 0x85, 11)                        \
+  X(AUTO_INPUT_TV, 0x85, 12) X(AUTO_INPUT_CABLE_SAT, 0x85, 13) X(AUTO_INPUT_BD_DVD, 0x85, 14)                        \
+  X(AUTO_INPUT_AUX, 0x85, 15) X(TV_MODEL_ID, 0x85, 16) X(CC_KEY, 0x85, 17) X(NO_SIGNAL_POWERDOWN, 0x85, 18)          \
+  X(SELECT_YESNO, 0x86, 0) X(MM_SORT, 0x86, 1) X(MM_INTERVAL_TIME, 0x86, 2) X(PHOTO_REPEAT, 0x86, 3)                 \
+  X(MOVIE_REPEAT, 0x86, 4) X(MUSIC_REPEAT, 0x86, 5) X(TV_AUTO_POWEROFF, 0x86, 7) X(MAX_VOLUME_SETUP, 0x86, 8)        \
+  X(BGM_ONOFF, 0x86, 10) X(PHOTO_BROWSE, 0x86, 11) X(POP_MESSAGE, 0x86, 12) X(FORWARD_SKIP_TIME, 0x86, 13)           \
+  X(BACKWARD_SKIP_TIME, 0x86, 14) X(PLAYBACK_SORT_TYPE, 0x86, 15) X(PLAYBACK_REPEAT, 0x86, 16)                       \
+  X(BASECOLOR_ADJUST_RED_HUE, 0x87, 0) X(BASECOLOR_ADJUST_RED_SATURATION, 0x87, 1)                                   \
+  X(BASECOLOR_ADJUST_RED_BRIGHTNESS, 0x87, 2) X(BASECOLOR_ADJUST_GREEN_HUE, 0x87, 3)                                 \
+  X(BASECOLOR_ADJUST_GREEN_SATURATION, 0x87, 4) X(BASECOLOR_ADJUST_GREEN_BRIGHTNESS, 0x87, 5)                        \
+  X(BASECOLOR_ADJUST_BLUE_HUE, 0x87, 6) X(BASECOLOR_ADJUST_BLUE_SATURATION, 0x87, 7)                                 \
+  X(BASECOLOR_ADJUST_BLUE_BRIGHTNESS, 0x87, 8) X(BASECOLOR_ADJUST_YELLOW_HUE, 0x87, 9)                               \
+  X(BASECOLOR_ADJUST_YELLOW_SATURATION, 0x87, 10) X(BASECOLOR_ADJUST_YELLOW_BRIGHTNESS, 0x87, 11)                    \
+  X(BASECOLOR_ADJUST_MAGENTA_HUE, 0x87, 12) X(BASECOLOR_ADJUST_MAGENTA_SATURATION, 0x87, 13)                         \
+  X(BASECOLOR_ADJUST_MAGENTA_BRIGHTNESS, 0x87, 14) X(BASECOLOR_ADJUST_CYAN_HUE, 0x87, 15)                            \
+  X(BASECOLOR_ADJUST_CYAN_SATURATION, 0x87, 16) X(BASECOLOR_ADJUST_CYAN_BRIGHTNESS, 0x87, 17)                        \
+  X(ADJUSTMENT_BRIGHTNESS_CENTER, 0x87, 18) X(ADJUSTMENT_COLOR_CENTER, 0x87, 19)                                     \
+  X(ADJUSTMENT_BASEBAND_TINT, 0x87, 20) X(ADJUSTMENT_CONTRAST_MAX, 0x87, 21) X(SRV_RED_OFFSET, 0x87, 22)             \
+  X(SRV_GREEN_OFFSET, 0x87, 23) X(SRV_BLUE_OFFSET, 0x87, 24) X(SRV_RED_GAIN, 0x87, 25) X(SRV_GREEN_GAIN, 0x87, 26)   \
+  X(SRV_BLUE_GAIN, 0x87, 27)
+
+// The module bytes have the top bit set, so the ids are negative.
+#define SKINBIN_OPTION_ID_CONSTANT(name, module, position) \
+  constexpr int32_t OPTION_TYPE_##name =                   \
+      static_cast<int32_t>((static_cast<uint32_t>(module) << 24) | static_cast<uint32_t>(position));
+SKINBIN_OPTION_IDS(SKINBIN_OPTION_ID_CONSTANT)
+#undef SKINBIN_OPTION_ID_CONSTANT
+
+// The name after OPTION_TYPE_ of a named product id; "" for any other id.
+const char* OptionIdName(int32_t id);
+
+}  // namespace SkinBin
