@@ -21,7 +21,7 @@ class LanguageDialog : public InitialSetupDialog {
   void RefreshLanguage();
 
   // In menu-language order: English, Spanish, French.
-  Ew::Ref<StepButton> Buttons[3];
+  Ew::Ref<SkinBin::Button> Buttons[3];
 };
 
 // The nine time zones of the set-up as a vertical list that shows six rows
@@ -45,7 +45,7 @@ class TimeZoneList : public Forms::Form {
   int32_t OnGetTopRow() const { return TopRow; }
   void OnSetOnValueChanged(XSlot value) { OnValueChanged = value; }
 
-  Ew::Ref<StepButton> Rows[ZoneCount];
+  Ew::Ref<SkinBin::Button> Rows[ZoneCount];
   int32_t TopRow = 0;
   XSlot OnValueChanged;
 
@@ -78,8 +78,8 @@ class DaylightSavingDialog : public InitialSetupDialog {
   // "Yes" switches daylight saving time on; anything else switches it off.
   void NextStep(XObject* sender) override;
 
-  Ew::Ref<StepButton> NoButton;
-  Ew::Ref<StepButton> YesButton;
+  Ew::Ref<SkinBin::Button> NoButton;
+  Ew::Ref<SkinBin::Button> YesButton;
 };
 
 class TunerSelectDialog : public InitialSetupDialog {
@@ -91,9 +91,9 @@ class TunerSelectDialog : public InitialSetupDialog {
   // A single tuner is shown in the main window before the set-up goes on.
   void NextStep(XObject* sender) override;
 
-  Ew::Ref<StepButton> Tuner1Button;
-  Ew::Ref<StepButton> Tuner2Button;
-  Ew::Ref<StepButton> BothButton;
+  Ew::Ref<SkinBin::Button> Tuner1Button;
+  Ew::Ref<SkinBin::Button> Tuner2Button;
+  Ew::Ref<SkinBin::Button> BothButton;
 };
 
 }  // namespace InitialSetup
