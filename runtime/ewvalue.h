@@ -114,11 +114,6 @@ struct GetThunk<Getter> {
   typedef V Value;
   static V Call(XObject* self) { return (static_cast<C*>(self)->*Getter)(); }
 };
-template <class C, class V, V (C::*Getter)() const>
-struct GetThunk<Getter> {
-  typedef V Value;
-  static V Call(XObject* self) { return (static_cast<C*>(self)->*Getter)(); }
-};
 template <auto Setter>
 struct SetThunk;
 template <class C, class V, void (C::*Setter)(V)>

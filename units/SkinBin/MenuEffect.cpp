@@ -20,13 +20,26 @@ void SetViewBounds(Core::View* view, XRect value) {
   else if (auto* rectangle = Ew::Cast<Views::Rectangle>(view)) rectangle->OnSetBounds(value);
 }
 
-XRef BoundsOf(Core::View* view) {
-  if (auto* group = Ew::Cast<Core::Group>(view))
-    return Ew::MakeRef<&Core::Group::OnGetBounds, &Core::Group::OnSetBounds>(group);
-  if (auto* image = Ew::Cast<Views::Image>(view))
-    return Ew::MakeRef<&Views::Image::OnGetBounds, &Views::Image::OnSetBounds>(image);
-  return XRef();
-}
+}  // namespace
+
+// The bounds of any view as a rectangle property the effect's Actor can name.
+class ViewBounds : public XObject {
+  EW_CLASS()
+ public:
+  ViewBounds(XObject* link, XHandle argument) : XObject(link, argument) {}
+  XRect OnGetBounds() { return View ? View->GetExtent() : XRect{{0, 0}, {0, 0}}; }
+  void OnSetBounds(XRect value) {
+    if (View) SetViewBounds(View, value);
+  }
+  static XRef Of(Core::View* view) {
+    auto* bounds = Ew::New<ViewBounds>();
+    bounds->View = view;
+    return Ew::MakeRef<&ViewBounds::OnGetBounds, &ViewBounds::OnSetBounds>(bounds);
+  }
+  Ew::Ref<Core::View> View;
+};
+
+namespace {
 
 // Truncating division of a 64-bit product, as the frames of the base effect.
 int32_t Linear(int32_t start, int32_t end, int32_t frame, int32_t frames) {
@@ -62,7 +75,7 @@ void MenuEffect::TakeSnapshot() {
   image->OnSetMode(0);
   Image = image;
   Insert();
-  Actor = Ew::MakeRef<&Views::Image::OnGetBounds, &Views::Image::OnSetBounds>(image);
+  Actor = ViewBounds::Of(image);
   Running = true;
 }
 
@@ -110,7 +123,7 @@ void MenuEffect::Finished() {
     }
     Image = nullptr;
     view->OnSetVisible(true);
-    Actor = BoundsOf(view);
+    Actor = ViewBounds::Of(view);
     View = nullptr;
     Running = false;
   }
@@ -118,3 +131,5 @@ void MenuEffect::Finished() {
 }
 
 }  // namespace SkinBin
+
+EW_DEFINE_CLASS(SkinBin::ViewBounds, XObject)

@@ -9,6 +9,7 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
+#include "units/Graphics/Canvas.h"
 #include "units/Resources/Bitmap.h"
 #include "units/Resources/Font.h"
 #include "units/SkinBin/SkinArt.h"
@@ -335,6 +336,41 @@ void MultilineText::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
     CacheLineY[bucket] = lineTop;
   }
   DrawLines(canvas, area, r, at, lineTop);
+}
+
+void MultilineText::DrawLines(Graphics::Canvas* canvas, XRect area, XRect r, int32_t at, int32_t top) {
+  constexpr XChar kLineFeed = 10;
+  Resources::Font* font = Font;
+  XString text = DisplayedString;
+  int32_t length = EwGetStringLength(text);
+  int32_t w = Core::RectWidth(r);
+  int32_t lineHeight = font->Ascent + font->Descent + font->ExtLeading;
+  XBool blend = Mode == 1;
+  for (; at < length && text[at] >= 2; top += lineHeight) {
+    int32_t recordLength = text[at];
+    int32_t next = at + recordLength;
+    if (next > length) break;
+    int32_t start = at + 2;
+    int32_t count = recordLength - 2;
+    bool lineFeed = count > 0 && text[next - 1] == kLineFeed;
+    if (lineFeed) --count;
+    bool last = next >= length || text[next] == 0;
+    at = next;
+    int32_t bottom = top + lineHeight;
+    if (bottom + Shadow <= area.Point1.Y) continue;
+    if (count > 0) {
+      int32_t lineWidth = font->GetTextWidth(text, start, count);
+      int32_t x = r.Point1.X;
+      int32_t width = 0;
+      if (AlignH == 1) x += (w - lineWidth - Shadow) / 2;
+      else if (AlignH == 2) x += w - lineWidth - Shadow;
+      // The last line of a paragraph stays left-aligned in justified text.
+      else if (AlignH == 3 && !last && !lineFeed) width = w - Shadow;
+      canvas->DrawTextEx(area, XPoint{x, top + font->Ascent}, width, Color, ShadowColor, Shadow, font, text, start,
+                         count, blend);
+    }
+    if (bottom >= area.Point2.Y) break;
+  }
 }
 
 // TextForm

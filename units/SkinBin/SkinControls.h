@@ -150,6 +150,10 @@ class MultilineText : public Views::MultilineText {
   // Off: every draw walks from the first line (for comparison).
   void OnSetUseStartCache(bool value) { UseStartCache = value; }
 
+  // Draws the records from position `at` on, the first with its top at
+  // `top`, line by line as the base class does.
+  void DrawLines(Graphics::Canvas* canvas, XRect area, XRect bounds, int32_t at, int32_t top);
+
   int32_t LastTop = 0;
   int32_t LastLineY = 0;
   int32_t LastPos = 0;

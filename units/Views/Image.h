@@ -33,7 +33,6 @@ class Image : public Core::View {
   void OnSetOpacity(int32_t value);
   void OnSetBitmap(Resources::Bitmap* value);
   void OnSetBounds(XRect value);
-  XRect OnGetBounds() const { return Bounds; }
   // Restarts the animation.
   void Activate(XObject* sender = nullptr);
   void AdjustBounds();

@@ -296,20 +296,13 @@ void MultilineText::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   int32_t length = Length(text);
   if (!font || length < 2) return;
   XRect r = RectMove(Bounds, offset);
+  int32_t w = RectWidth(r);
   int32_t lineHeight = font->Ascent + font->Descent + font->ExtLeading;
   int32_t h = lineHeight * text[0] + Shadow - font->ExtLeading;
   int32_t top = r.Point1.Y + AlignOffset(AlignV, RectHeight(r), h);
-  DrawLines(canvas, Intersect(clip, r), r, 1, top);
-}
-
-void MultilineText::DrawLines(Graphics::Canvas* canvas, XRect area, XRect r, int32_t at, int32_t top) {
-  Resources::Font* font = Font;
-  XString text = DisplayedString;
-  int32_t length = Length(text);
-  int32_t w = RectWidth(r);
-  int32_t lineHeight = font->Ascent + font->Descent + font->ExtLeading;
+  XRect area = Intersect(clip, r);
   XBool blend = Mode == 1;
-  for (; at < length && text[at] >= 2; top += lineHeight) {
+  for (int32_t at = 1; at < length && text[at] >= 2; top += lineHeight) {
     int32_t recordLength = text[at];
     int32_t next = at + recordLength;
     if (next > length) break;

@@ -62,11 +62,6 @@ class MultilineText : public Text {
   void Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) override;
   void AdjustBounds() override;
   void WrapString() override;
-
- protected:
-  // Draws the records from position `at` on, the first with its top at `top`,
-  // until the area's bottom or the last record.
-  void DrawLines(Graphics::Canvas* canvas, XRect area, XRect bounds, int32_t at, int32_t top);
 };
 
 }  // namespace Views

@@ -40,7 +40,11 @@ class Owner : public XObject {
     Pin = A(static_cast<::PinEntry::PinEntry*>(sender)->CurrentPin());
   }
   XSlot Slot() { return Ew::MakeSlot<&Owner::Count>(this); }
+  // A rectangle property of the owner, for an effect's actor.
+  XRect OnGetRect() { return Rect; }
+  void OnSetRect(XRect value) { Rect = value; }
   int Calls = 0;
+  XRect Rect{{0, 0}, {0, 0}};
   std::string Pin;
 };
 
@@ -393,6 +397,14 @@ TEST_F(ControlsTest, DisabledCaptionCheckBoxKeepsItsDisabledColourWhenFocused) {
   box->RefreshCtrlState(Button::Focused);
   EXPECT_EQ(box->CaptionText.Color, (XColor{88, 88, 88, 255}));
   EXPECT_EQ(box->CaptionText.Bounds.Point1.X, box->IconImage.Bounds.Point2.X + 6);
+  EXPECT_EQ(box->IconImage.Bounds.Point1.X, 5);
+
+  // A caption longer than the space right of the box ends in an ellipsis.
+  box->OnSetText(EwNewStringAnsi("A caption far too long for the hundred and seventy pixels"));
+  Cycle();
+  std::string shown = A(box->CaptionText.DisplayedString);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
 }
 
 class TextPageTest : public ControlsTest {
@@ -447,15 +459,21 @@ TEST_F(TextPageTest, CachedStartsDrawWhatAFullWalkDraws) {
     XRect all = MakeRect(0, 0, 320, 240);
     cached->DrawRectangle(all, all, XColor{0, 0, 0, 255}, false);
     walked->DrawRectangle(all, all, XColor{0, 0, 0, 255}, false);
-    XPoint origin = page->Bounds.Point1;
     page->TextView.OnSetUseStartCache(true);
     page->Draw(cached, clip, XPoint{0, 0});
     page->TextView.OnSetUseStartCache(false);
     page->Draw(walked, clip, XPoint{0, 0});
+    Gen::Image a, b;
+    if (!Gen::ReadBitmap(cached->bitmap, &a) || !Gen::ReadBitmap(walked->bitmap, &b))
+      return ::testing::AssertionFailure() << "cannot read the canvases";
+    int drawn = 0;
     for (int32_t y = clip.Point1.Y; y < clip.Point2.Y; ++y)
-      for (int32_t x = clip.Point1.X; x < clip.Point2.X; ++x)
-        if (Pixel(cached, x, y) != Pixel(walked, x, y)) return ::testing::AssertionFailure() << "at " << x << "," << y;
-    (void)origin;
+      for (int32_t x = clip.Point1.X; x < clip.Point2.X; ++x) {
+        if (a.At(x, y) != b.At(x, y)) return ::testing::AssertionFailure() << "at " << x << "," << y;
+        drawn += (a.At(x, y) & 0xFFFFFF) != 0;
+      }
+    // Both blank would prove nothing.
+    if (drawn == 0) return ::testing::AssertionFailure() << "nothing drawn";
     return ::testing::AssertionSuccess();
   };
   XRect full = MakeRect(0, 0, 200, 100);
@@ -582,13 +600,12 @@ TEST_F(MenuEffectTest, ApproachClosesTheLastPixelsOneByOne) {
 
 TEST_F(MenuEffectTest, AViewWithoutAnOwnerIsNotSnapshotted) {
   auto* loose = Ew::New<Core::Group>();
-  auto* actor = Ew::New<Core::Group>();
-  root->Add(actor, 0);
+  auto* actor = Ew::New<Owner>();
   effect->OnSetView(loose);
-  effect->OnSetActor(Ew::MakeRef<&Core::Group::OnGetBounds, &Core::Group::OnSetBounds>(actor));
+  effect->OnSetActor(Ew::MakeRef<&Owner::OnGetRect, &Owner::OnSetRect>(actor));
   effect->OnSetNoOfFrames(5);
   EXPECT_FALSE(effect->NextFrame(2));
-  EXPECT_EQ(actor->Bounds, MakeRect(0, 0, 140, 100));
+  EXPECT_EQ(actor->Rect, MakeRect(0, 0, 140, 100));
   EXPECT_EQ(Picture(), nullptr);
   EXPECT_FALSE(effect->Running);
 }
