@@ -10,7 +10,6 @@
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
 
-EW_DEFINE_CLASS(InitialSetup::StepButton, Button::Button)
 EW_DEFINE_CLASS(InitialSetup::InitialSetupDialog, Primitives::KeyRoutingForm)
 
 namespace InitialSetup {
@@ -28,9 +27,9 @@ Resources::Font* MediumFont() {
 }
 
 // The focused button at the end of the form's focus chain, if any.
-StepButton* FocusedButton(Core::Group* group) {
+SkinBin::Button* FocusedButton(Core::Group* group) {
   for (Core::View* view = group->Focus; view;) {
-    if (auto* button = Ew::Cast<StepButton>(view)) return button;
+    if (auto* button = Ew::Cast<SkinBin::Button>(view)) return button;
     auto* inner = Ew::Cast<Core::Group>(view);
     view = inner ? inner->Focus.get() : nullptr;
   }
@@ -41,24 +40,6 @@ StepButton* FocusedButton(Core::Group* group) {
 
 XString EnterBackHelp() {
   return EwConcatString(EwConcatStringChar(Strings::Text(Strings::SID_ENTER), ','), Strings::Text(Strings::SID_BACK));
-}
-
-// StepButton
-
-StepButton::StepButton(XObject* link, XHandle argument) : Button::Button(link, argument) {
-  Resources::Font* font = MediumFont();
-  OnSetNonfocused_Bitmap(Art(Bitmaps::DialogButtonNonfocus));
-  OnSetNonfocused_TextColor(XColor{0xC8, 0xC8, 0xC8, 0xFF});
-  OnSetNonfocused_TextFont(font);
-  OnSetDefault_Bitmap(Art(Bitmaps::DialogButtonNonfocus));
-  OnSetDefault_TextColor(XColor{0xC8, 0xC8, 0xC8, 0xFF});
-  OnSetDefault_TextFont(font);
-  OnSetDisabled_Bitmap(Art(Bitmaps::DialogButtonNonfocus));
-  OnSetDisabled_TextColor(XColor{0x78, 0x78, 0x78, 0xFF});
-  OnSetDisabled_TextFont(font);
-  OnSetFocused_Bitmap(Art(Bitmaps::DialogButtonFocus));
-  OnSetFocused_TextColor(XColor{0xFF, 0xFF, 0xFF, 0xFF});
-  OnSetFocused_TextFont(font);
 }
 
 // InitialSetupDialog
@@ -105,7 +86,7 @@ void InitialSetupDialog::Refresh() {
 
 void InitialSetupDialog::Open() {
   Primitives::KeyRoutingForm::Open();
-  if (StepButton* button = FocusedButton(this)) ShowHelp(button->HelpMask, button->HelpString);
+  if (SkinBin::Button* button = FocusedButton(this)) ShowHelp(button->HelpMask, button->HelpString);
 }
 
 XObject* InitialSetupDialog::HandleEvent(Core::Event* event) {
@@ -152,7 +133,7 @@ void InitialSetupDialog::NextStep(XObject*) { EwSignal(OnNextStep, this); }
 void InitialSetupDialog::PrevStep(XObject*) { EwSignal(OnPrevStep, this); }
 
 void InitialSetupDialog::DoFocus(XObject* control) {
-  if (auto* button = Ew::Cast<StepButton>(control)) ShowHelp(button->HelpMask, button->HelpString);
+  if (auto* button = Ew::Cast<SkinBin::Button>(control)) ShowHelp(button->HelpMask, button->HelpString);
 }
 
 void InitialSetupDialog::ShowHelp(int32_t mask, XString text) {
@@ -180,8 +161,8 @@ void InitialSetupDialog::OnSetFrameWidth(int32_t width) {
   PostRefresh();
 }
 
-StepButton* InitialSetupDialog::AddButton(XRect bounds, XString text, XString help, int32_t mask) {
-  auto* button = Ew::New<StepButton>();
+SkinBin::Button* InitialSetupDialog::AddButton(XRect bounds, XString text, XString help, int32_t mask) {
+  auto* button = Ew::New<SkinBin::Button>();
   button->OnSetBounds(bounds);
   button->OnSetText(text);
   button->OnSetHelpString(help);

@@ -7,6 +7,7 @@
 #include "units/Button/Button.h"
 #include "units/MainApp/InitialSetup.h"
 #include "units/Primitives/KeyRouting.h"
+#include "units/SkinBin/SkinControls.h"
 #include "units/Views/Image.h"
 #include "units/Views/Text.h"
 
@@ -14,21 +15,6 @@ namespace InitialSetup {
 
 // Help-bar icon masks.
 inline constexpr int32_t HelpOkBack = 0x40200;
-
-// A push button of the set-up screens that carries the help it shows while focused.
-class StepButton : public Button::Button {
-  EW_CLASS()
- public:
-  StepButton(XObject* link, XHandle argument);
-
-  void OnSetHelpString(XString value) { HelpString = value; }
-  XString OnGetHelpString() const { return HelpString; }
-  void OnSetHelpMask(int32_t value) { HelpMask = value; }
-  int32_t OnGetHelpMask() const { return HelpMask; }
-
-  Ew::String HelpString;
-  int32_t HelpMask = 0;
-};
 
 class InitialSetupDialog : public Primitives::KeyRoutingForm {
   EW_CLASS()
@@ -86,7 +72,7 @@ class InitialSetupDialog : public Primitives::KeyRoutingForm {
 
  protected:
   // A button at a declared position whose activation goes on to the next step.
-  StepButton* AddButton(XRect bounds, XString text, XString help, int32_t mask);
+  SkinBin::Button* AddButton(XRect bounds, XString text, XString help, int32_t mask);
   void ButtonActivated(XObject* sender);
 };
 

@@ -148,11 +148,11 @@ TunerSelectDialog::TunerSelectDialog(XObject* link, XHandle argument) : InitialS
   OnSetTitle(Text(TunerSourceSelect));
   OnSetInfo(Text(TunerSourceInfo));
   XString tuner = Text(Tuner);
-  // Wider than the other screens' 110-pixel buttons: "Sintonizador1" needs 114
-  // pixels and a little room from the button's edges.
-  Tuner1Button = AddButton(MakeRect(286, 66, 406, 93), EwConcatString(tuner, Text(One)), EnterBackHelp(), HelpOkBack);
-  Tuner2Button = AddButton(MakeRect(286, 96, 406, 123), EwConcatString(tuner, Text(Two)), EnterBackHelp(), HelpOkBack);
-  BothButton = AddButton(MakeRect(286, 126, 406, 153), Text(Both), EnterBackHelp(), HelpOkBack);
+  // Wider than the other screens' 110-pixel buttons: "Sintonizador1" needs 119
+  // pixels in the focused font and a little room from the button's edges.
+  Tuner1Button = AddButton(MakeRect(286, 66, 416, 93), EwConcatString(tuner, Text(One)), EnterBackHelp(), HelpOkBack);
+  Tuner2Button = AddButton(MakeRect(286, 96, 416, 123), EwConcatString(tuner, Text(Two)), EnterBackHelp(), HelpOkBack);
+  BothButton = AddButton(MakeRect(286, 126, 416, 153), Text(Both), EnterBackHelp(), HelpOkBack);
   OnSetFocus(Tuner1Button);
   // The screens after the tuner choice are not part of the set-up yet: going
   // on from here completes it.

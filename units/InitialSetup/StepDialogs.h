@@ -22,7 +22,7 @@ class LanguageDialog : public InitialSetupDialog {
   void RefreshLanguage();
 
   // In menu-language order: English, Spanish, French.
-  Ew::Ref<StepButton> Buttons[3];
+  Ew::Ref<SkinBin::Button> Buttons[3];
 };
 
 class TimeZoneDialog : public InitialSetupDialog {
@@ -50,8 +50,8 @@ class DaylightSavingDialog : public InitialSetupDialog {
   // "Yes" switches daylight saving time on; anything else switches it off.
   void NextStep(XObject* sender) override;
 
-  Ew::Ref<StepButton> NoButton;
-  Ew::Ref<StepButton> YesButton;
+  Ew::Ref<SkinBin::Button> NoButton;
+  Ew::Ref<SkinBin::Button> YesButton;
 };
 
 class TunerSelectDialog : public InitialSetupDialog {
@@ -63,9 +63,9 @@ class TunerSelectDialog : public InitialSetupDialog {
   // A single tuner is shown in the main window before the set-up goes on.
   void NextStep(XObject* sender) override;
 
-  Ew::Ref<StepButton> Tuner1Button;
-  Ew::Ref<StepButton> Tuner2Button;
-  Ew::Ref<StepButton> BothButton;
+  Ew::Ref<SkinBin::Button> Tuner1Button;
+  Ew::Ref<SkinBin::Button> Tuner2Button;
+  Ew::Ref<SkinBin::Button> BothButton;
 };
 
 }  // namespace InitialSetup
