@@ -1,11 +1,16 @@
 #include "units/NonMenuSystem/NonMenuSystem.h"
 
 #include "units/Agent/MessageAgent.h"
+#include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
+#include "units/Core/Root.h"
+#include "units/Events/PowerEvents.h"
+#include "units/MainApp/Wrapper.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/ScreenQueries.h"
 #include "units/SkinBin/WidgetManager.h"
+#include "units/SkinBin/Wrapper.h"
 #include "units/SubSystem/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -18,8 +23,17 @@ constexpr int32_t kPopupLayers = 0x1E0;
 constexpr XPoint kScreenSize{960, 540};
 constexpr int32_t kCentreLift = 18;
 constexpr int32_t kAppearanceFocus = 3;
+constexpr int32_t kRecordFlagTime = 5000;
+constexpr int32_t kStandbyAnswerTime = 60000;
+constexpr int32_t kCircleRight = 940;
+constexpr int32_t kCircleTop = 20;
 
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
+Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
+  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
+}
+
+SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 void MoveTo(Primitives::KeyRoutingForm* form, XPoint origin) { form->OnSetBounds(Core::RectAt(form->Bounds, origin)); }
@@ -44,6 +58,15 @@ void RegisterScreenQueries() {
   queries.PopupSystemClass = &NonMenuSystem::EwClass;
   queries.NewConfirmDialogState = &NewConfirmDialogState;
   SkinBin::SetScreenQueries(queries);
+}
+
+NonMenuSystem::NonMenuSystem(XObject* link, XHandle argument) : SubSystem::SubSystemClass(link, argument) {
+  WaitingCircleTimer.OnSetBegin(kRecordFlagTime);
+  WaitingCircleTimer.OnSetPeriod(0);
+  WaitingCircleTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::ClearWaitingCircle>(this));
+  StandbyTimer.OnSetBegin(kStandbyAnswerTime);
+  StandbyTimer.OnSetPeriod(0);
+  StandbyTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::TimerStandby>(this));
 }
 
 void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
@@ -79,6 +102,16 @@ void NonMenuSystem::HandleMessage(Structures::Message* message) {
   switch (message->Id) {
     case Constants::MSG_CLEAR_ALL:
       Manager()->CloseLayers(kPopupLayers);
+      EwSignal(Ew::MakeSlot<&NonMenuSystem::ClearWaitingCircle>(this), this);
+      break;
+    case Constants::MSG_SHOW_WAITING_CIRCLE:
+      ShowWaitingCircle(message->Parameter, 1);
+      break;
+    case Constants::MSG_ENTER_SCREEN_SAVER:
+      EnterScreenSaver();
+      break;
+    case Constants::MSG_EXIT_SCREEN_SAVER:
+      ExitScreenSaver();
       break;
     case Constants::MSG_CHANGE_STATE:
       TakeFocus();
@@ -163,6 +196,89 @@ void NonMenuSystem::UpdateHelp(int32_t mask, XString texts) {
   list->Value = texts;
   message->Object = list;
   HandleMessage(message);
+}
+
+void NonMenuSystem::ShowWaitingCircle(int32_t mode, int32_t image) {
+  WaitingCircle* circle = Circle;
+  switch (mode) {
+    case WaitingCircleShow:
+      if (!circle) {
+        circle = Ew::New<WaitingCircle>();
+        circle->Parent = this;
+        Add(circle, 0);
+        if (image == 1) circle->OnSetWaitingImage(LoadBitmap(Bitmaps::WaitingCircleWyr));
+        else if (image == 2) circle->OnSetWaitingImage(LoadBitmap(Bitmaps::RecordFlag));
+        int32_t width = Core::RectWidth(circle->Bounds);
+        circle->OnSetBounds(Core::RectAt(circle->Bounds, XPoint{kCircleRight - width, kCircleTop}));
+        Circle = circle;
+        Device()->StartAnimation();
+      } else if (!circle->Visible) {
+        circle->OnSetVisible(true);
+        Device()->StartAnimation();
+      }
+      RestackTop(circle);
+      break;
+    case WaitingCircleHide:
+      if (circle && circle->Visible) {
+        circle->OnSetVisible(false);
+        Device()->StopAnimation();
+      }
+      break;
+    case WaitingCircleClear:
+      if (!circle) break;
+      if (circle->Visible) Device()->StopAnimation();
+      if (circle->ParentGroup.get() == this) Remove(circle);
+      Circle = nullptr;
+      break;
+    default:
+      break;
+  }
+}
+
+void NonMenuSystem::ClearWaitingCircle(XObject*) {
+  WaitingCircleTimer.OnSetEnabled(false);
+  ShowWaitingCircle(WaitingCircleClear, 1);
+}
+
+void NonMenuSystem::TimerStandby(XObject*) {
+  if (Core::Root* root = GetRoot()) root->DispatchEvent(Ew::New<Events::XPM_EVENT_STANDBY>());
+}
+
+void NonMenuSystem::EnterScreenSaver() {
+  if (ScreenSaverWindow* open = ScreenSaver) {
+    // The other pop-ups close; the open screen saver stays off the layers
+    // being cleared, or nothing would show the screen saver at all.
+    int32_t layer = open->Layer;
+    open->Layer = 0;
+    ClearAll(this);
+    open->Layer = layer;
+    return;
+  }
+  ClearAll(this);
+  auto* saver = Ew::Cast<ScreenSaverWindow>(OpenState(&ScreenSaverWindow::EwClass, nullptr));
+  if (!saver) return;
+  ScreenSaver = saver;
+  // Opened by the set, not the menu: a key only ends it.
+  saver->IsShortcut = false;
+  saver->ReturnToPrevious = false;
+}
+
+void NonMenuSystem::ExitScreenSaver() {
+  ScreenSaverWindow* saver = ScreenSaver;
+  ScreenSaver = nullptr;
+  if (saver) saver->Close();
+}
+
+void NonMenuSystem::ForgetScreenSaver(ScreenSaverWindow* window) {
+  if (ScreenSaver.get() == window) ScreenSaver = nullptr;
+}
+
+int32_t NonMenuSystem::GetQuickMenuIndex(int32_t slot) const {
+  return slot >= 0 && slot < QuickMenuSlots ? QuickMenuIndexTable[slot] : 0;
+}
+
+void NonMenuSystem::SetQuickMenuIndex(int32_t slot, int32_t index) {
+  if (slot >= 0 && slot < QuickMenuSlots) QuickMenuIndexTable[slot] = index;
 }
 
 void NonMenuSystem::ClearHelpBar() {
