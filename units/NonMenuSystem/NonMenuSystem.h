@@ -369,6 +369,9 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   // Nobody answered the timer-standby question: the root goes to standby.
   void TimerStandby(XObject* sender = nullptr);
   void ExitScreenSaver();
+  // What a cached channel or source acquisition shows: the signal warning,
+  // the audio and low-signal notes.
+  void HandleSignalEvent(Core::Event* event);
   // The screen saver closed some way: the next enter message opens a new one.
   void ForgetScreenSaver(ScreenSaverWindow* window);
   int32_t GetQuickMenuIndex(int32_t slot) const;
@@ -388,6 +391,7 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   T* OpenForm(int32_t winId) const;
   void TakeFocus();
   void EnterScreenSaver();
+  void OnCachedEvent(Core::Event* event);
   // Opens a form of the class with the parameter through ChangeState.
   Primitives::KeyRoutingForm* OpenState(XClass formClass, XObject* parameter);
 };

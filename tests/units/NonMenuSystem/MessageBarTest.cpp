@@ -462,3 +462,60 @@ TEST_F(PopupTest, AnUnknownTypeKeepsTheDefaults) {
 
 }  // namespace
 }  // namespace PopupTests
+
+namespace PopupTests {
+namespace {
+
+// A cached acquisition on a channel: failures show from their second pass,
+// a good picture removes the warning, the update-done notice is left alone.
+TEST_F(MessageBarTest, CachedAcquisitionsShowAndClearTheSignalWarning) {
+  struct Case {
+    const char* name;
+    int32_t barBefore;  // 0: none
+    int32_t reason;
+    int32_t count;
+    int32_t aging;
+    int32_t barAfter;  // 0: none
+    const char* text;
+  } cases[] = {
+      {"first pass of a failure", 0, 2, 1, 0, 0, nullptr},
+      {"unoffered failure", 0, 2, 0, 0, 0, nullptr},
+      {"second pass of a failure", 0, 1, 2, 0, 1, "No Signal"},
+      {"empty ring at once", 0, 48, 0, 0, 1, "Please re-tune using the menu."},
+      {"aging mode shows nothing", 0, 2, 2, 1, 0, nullptr},
+      {"a lock asks for the PIN, not a warning", 0, 4, 2, 0, 0, nullptr},
+      {"good picture closes the warning", 1, 0, 0, 0, 0, nullptr},
+      {"good picture closes an update message", 15, 0, 0, 0, 0, nullptr},
+      {"the update-done notice stays", 18, 2, 2, 0, 18, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.barBefore) {
+      ASSERT_NE(Show(c.barBefore), nullptr);
+    }
+    device->TVAgingMode = c.aging;
+    auto* acquired = Ew::New<Events::XPM_EVENT_CHANNEL_ACQUIRED>();
+    acquired->Channel.Major = 7;
+    acquired->Channel.Minor = 1;
+    acquired->Reason = c.reason;
+    acquired->RetryCount = c.count;
+    events->InsertEvent(acquired);
+    Send(Constants::MSG_EVENT_CACHED, -1, acquired);
+    auto* bar = Open<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);
+    if (!c.barAfter) {
+      EXPECT_EQ(bar, nullptr);
+    } else {
+      ASSERT_NE(bar, nullptr);
+      EXPECT_EQ(bar->MessageType, c.barAfter);
+      if (c.text) {
+        EXPECT_EQ(A(bar->MessageInfo), c.text);
+      }
+    }
+    device->TVAgingMode = 0;
+    popups->ClearAll(nullptr);
+    Cycle();
+  }
+}
+
+}  // namespace
+}  // namespace PopupTests
