@@ -114,6 +114,8 @@ class WidgetClass : public Primitives::KeyRoutingForm {
   virtual void OnSetMenuTriggered(bool value);
   virtual void EnterNextState(XObject* sender);
   virtual void EnterPrevState(XObject* sender);
+  // A second initialisation step for the subclasses that need one.
+  virtual void FakeInit() {}
   // Closes this pop-up alone; a time-out action of pop-ups that close only themselves.
   void Exit(XObject* sender);
 
