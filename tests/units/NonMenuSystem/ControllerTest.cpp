@@ -114,6 +114,7 @@ TEST_F(ControllerTest, WaitingCircleShowsHidesAndClearsOneIndicator) {
   Send(Constants::MSG_SHOW_WAITING_CIRCLE, NonMenuSystem::WaitingCircleShow);
   WaitingCircle* circle = Circle();
   ASSERT_NE(circle, nullptr);
+  EwLockObject(circle);  // looked at after the controller lets it go
   EXPECT_EQ(circle->Bounds, Core::MakeRect(904, 20, 940, 56)) << "top right, 36 wide";
   EXPECT_EQ(device->AnimationCount, 1);
 
@@ -136,6 +137,7 @@ TEST_F(ControllerTest, WaitingCircleShowsHidesAndClearsOneIndicator) {
   EXPECT_EQ(circle->ParentGroup.get(), nullptr);
   EXPECT_EQ(device->AnimationCount, 0);
   EXPECT_NE(Open<PlainPopup>(WinIDs::WIN_ID_InfoBanner), nullptr) << "the circle is no pop-up layer";
+  EwUnlockObject(circle);
 }
 
 TEST_F(ControllerTest, RecordFlagGoesAfterFiveSeconds) {

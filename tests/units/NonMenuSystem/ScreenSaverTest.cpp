@@ -90,6 +90,7 @@ TEST_F(ScreenSaverTest, EndsOnAKeyAndOpensAgainOnTheNextMessage) {
   Send(Constants::MSG_ENTER_SCREEN_SAVER);
   ScreenSaverWindow* first = Saver();
   ASSERT_NE(first, nullptr);
+  EwLockObject(first);  // compared with the next one after it closed
   popups->ShowMessage(NonMenuSystem::DirectMsgTypePleaseWait);
   Cycle();
   Send(Constants::MSG_ENTER_SCREEN_SAVER);
@@ -109,6 +110,7 @@ TEST_F(ScreenSaverTest, EndsOnAKeyAndOpensAgainOnTheNextMessage) {
   Send(Constants::MSG_EXIT_SCREEN_SAVER);
   EXPECT_EQ(Saver(), nullptr);
   EXPECT_EQ(device->AnimationCount, 0);
+  EwUnlockObject(first);
 }
 
 // However the screen saver closes, the controller forgets it, and it has no
