@@ -1,12 +1,15 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
+#include "units/Events/MediaEvents.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Records.h"
+#include "units/SkinBin/WidgetManager.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Strings/Strings.h"
+#include "units/SubSystem/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::DirectMessageBar, NonMenuSystem::WidgetClass)
@@ -19,20 +22,117 @@ namespace {
 
 constexpr XPoint kSize{420, 60};
 constexpr XPoint kOrigin{270, 450};
+constexpr XPoint kCentred{-1, -1};
+constexpr XPoint kLockSize{360, 40};
+constexpr XPoint kLockOrigin{550, 370};
+constexpr XPoint kPinSize{330, 46};
+constexpr XPoint kShortPinSize{320, 46};
 constexpr int32_t kScreenBottom = 536;
+constexpr int32_t kStays = 0;
+// The set's built-in reserved PIN, kept as a setting with this default.
+constexpr const char* kReservedPinKey = "ReservedPIN";
+constexpr const char* kReservedPin = "2958";
 
-// The text of a message type; null for types that keep the text they have.
-const XVariant<XStringConst>* TextOf(int32_t type) {
-  switch (type) {
-    case DirectMsgTypeNoSignalTimer: return &Strings::SID_MSG_NO_SIGNAL_TIMER;
-    case DirectMsgTypeAudioNotSelected: return &Strings::SID_MSG_AUDIO_NOT_SELECTED;
-    case DirectMsgTypePleaseWait: return &Strings::SID_MSG_PLEASE_WAIT;
-    case DirectMsgTypeYahooWarning: return &Strings::SID_MSG_YAHOO_WARNING;
-    default: return nullptr;
-  }
+// What the keys do while a type is shown.
+enum class Keys {
+  Base,            // the pop-up's common keys
+  SignalWarning,   // EXIT, 45 and BACK swallowed
+  AnyCloses,       // any key closes the bar
+  Swallowed,       // every key consumed without effect
+  StopShutdown,    // EXIT and 45 first stop the shutdown count-down
+  AudioWarning,    // OK, EXIT, BACK and 45 close the bar
+  UpdateError,     // EXIT and 45 to the base, every other key consumed
+  AnswerClearsAll, // OK, EXIT and 45 close all pop-ups, others consumed
+};
+
+enum class Look {
+  Plain,       // icon without a bitmap
+  Alert,       // the alert icon
+  NoIcon,      // icon hidden
+  TimerStyle,  // the timer dialogs' frame, icon hidden, centred
+};
+
+struct Row {
+  int32_t type;
+  const XVariant<XStringConst>* text;  // null: made from the set's state
+  int32_t timeOut;                     // kStays: until a key or the program
+  Look look;
+  Keys keys;
+  XPoint size;    // {0, 0}: the default size
+  XPoint origin;  // {0, 0}: the default origin
+};
+
+// The rows of every type but 30.
+const Row kRows[] = {
+    {DirectMsgTypeChannelSourceWarning, nullptr, kStays, Look::Plain, Keys::SignalWarning, {}, {}},
+    {DirectMsgTypePINError, &Strings::SID_MSG_PIN_ERROR, 6000, Look::Alert, Keys::AnyCloses, kPinSize, {}},
+    {DirectMsgTypeInvalidPIN, nullptr, 6000, Look::Plain, Keys::AnyCloses, kShortPinSize, {}},
+    {DirectMsgTypeNotAvailable, &Strings::SID_NOT_AVAILABLE, 2000, Look::Alert, Keys::Base, {}, {}},
+    {DirectMsgTypePallix, nullptr, 6000, Look::NoIcon, Keys::Base, {}, {}},
+    {DirectMsgTypeSleepTimer, nullptr, kStays, Look::NoIcon, Keys::Base, {}, {}},
+    {DirectMsgTypeNoMediaDevice, &Strings::SID_MSG_NO_MEDIA_DEVICE, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgType3DDetected, &Strings::SID_MSG_3D_DETECTED, 2000, Look::NoIcon, Keys::Swallowed, {}, {}},
+    {DirectMsgType3DUnsupport, &Strings::SID_MSG_3D_UNSUPPORTED, kStays, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeNoSignalTimer, &Strings::SID_MSG_NO_SIGNAL_TIMER, kStays, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeAutoPowerTimer, &Strings::SID_MSG_AUTO_POWER_TIMER, kStays, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeOnTimerShutdown, &Strings::SID_MSG_ON_TIMER_SHUTDOWN, kStays, Look::Plain, Keys::StopShutdown, {}, {}},
+    {DirectMsgTypePanelLock, &Strings::SID_MSG_PANEL_LOCK, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeAudioNotSelected, &Strings::SID_MSG_AUDIO_NOT_SELECTED, kStays, Look::Plain, Keys::AudioWarning, {}, {}},
+    {DirectMsgTypeUpdateUnavailable, &Strings::SID_MSG_UPDATE_UNAVAILABLE, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeUpdateDownloadError, &Strings::SID_SWU_MSG_WARNING, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeUpdateError, &Strings::SID_MSG_UPDATE_ERROR, kStays, Look::Alert, Keys::UpdateError, {}, {}},
+    {DirectMsgTypeUpdateDone, &Strings::SID_MSG_UPDATE_DONE, 8000, Look::NoIcon, Keys::Swallowed, {}, {}},
+    {DirectMsgTypeUSBUpdateDone, &Strings::SID_MSG_USB_UPDATE_DONE, 8000, Look::NoIcon, Keys::Swallowed, {}, {}},
+    {DirectMsgTypePinNotSet, &Strings::SID_MSG_PIN_NOT_SET, 6000, Look::Plain, Keys::AnyCloses, kShortPinSize, {}},
+    {DirectMsgTypeDeviceRemoved, &Strings::SID_MSG_DEVICE_REMOVED, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeChannelLock, &Strings::SID_MSG_LOCKED, 2000, Look::NoIcon, Keys::Base, kLockSize, kLockOrigin},
+    {DirectMsgTypeInputLock, &Strings::SID_INPUT_LOCK, 2000, Look::NoIcon, Keys::Base, kLockSize, kLockOrigin},
+    {DirectMsgTypeRatingLock, &Strings::SID_MSG_RATING_LOCK, 2000, Look::NoIcon, Keys::Base, kLockSize, kLockOrigin},
+    {DirectMsgTypeLowSignal, &Strings::SID_MSG_LOW_SIGNAL, 6000, Look::NoIcon, Keys::Base, {}, {}},
+    {DirectMsgTypeCBLowSignal, &Strings::SID_MSG_LOW_SIGNAL, 2000, Look::NoIcon, Keys::Base, kLockSize, kLockOrigin},
+    {DirectMsgTypePleaseWait, &Strings::SID_MSG_PLEASE_WAIT, kStays, Look::NoIcon, Keys::Swallowed, {}, {}},
+    {DirectMsgTypeFanError, &Strings::SID_MSG_FAN_ERROR, kStays, Look::Plain, Keys::Swallowed, {}, {}},
+    {DirectMsgTypeUpdateNetworkError, &Strings::SID_MSG_UPDATE_NETWORK_ERROR, kStays, Look::Plain,
+     Keys::AnswerClearsAll, {}, {}},
+    {DirectMsgTypeOverCurrent, &Strings::SID_MSG_OVER_CURRENT, 2000, Look::NoIcon, Keys::AnswerClearsAll, {}, kCentred},
+    {DirectMsgTypeNAInTVMode, &Strings::SID_MSG_NA_IN_TV_MODE, 2000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeYahooWarning, &Strings::SID_MSG_YAHOO_WARNING, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeRecordNotDigital, &Strings::SID_MSG_RECORD_NOT_DIGITAL, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeRecordNoSignal, &Strings::SID_MSG_RECORD_NO_SIGNAL, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeRecordUSBNotConnect, &Strings::SID_MSG_RECORD_USB_NOT_CONNECT, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeRecordUSBNoEnoughSpace, &Strings::SID_MSG_RECORD_USB_NO_SPACE, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeRecordTunerInUse, &Strings::SID_MSG_RECORD_TUNER_IN_USE, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeRecordFailed, &Strings::SID_MSG_RECORD_FAILED, 6000, Look::Plain, Keys::Base, {}, {}},
+    {DirectMsgTypeRecordStop, &Strings::SID_MSG_RECORD_STOP, 6000, Look::NoIcon, Keys::Base, {}, {}},
+    {DirectMsgTypeRecordForbidInputChange, &Strings::SID_MSG_RECORD_FORBID_INPUT_CHANGE, 5000, Look::Alert, Keys::Base,
+     {}, {}},
+    {DirectMsgTypeTimeshiftStop, &Strings::SID_MSG_TIMESHIFT_STOP, 6000, Look::NoIcon, Keys::Base, {}, {}},
+    {DirectMsgTypeGuideAtAnalogCh, &Strings::SID_MSG_GUIDE_AT_ANALOG_CH, 2000, Look::Alert, Keys::Base, {}, {}},
+    {DirectMsgTypeInvalidTimerId, &Strings::SID_MSG_INVALID_TIMER_ID, 4000, Look::TimerStyle, Keys::AnyCloses, {}, {}},
+    {DirectMsgTypeInvalidTimerDuration, &Strings::SID_MSG_INVALID_TIMER_DURATION, 4000, Look::TimerStyle,
+     Keys::AnyCloses, {}, {}},
+    {DirectMsgTypeTimerOverlap, &Strings::SID_MSG_TIMER_OVERLAP, 4000, Look::TimerStyle, Keys::AnyCloses, {}, {}},
+    {DirectMsgTypeDisableTimerSetting, &Strings::SID_MSG_DISABLE_TIMER_SETTING, 2000, Look::Alert, Keys::Base, {}, {}},
+    {DirectMsgTypeInvalidTimerStarttime, &Strings::SID_MSG_INVALID_TIMER_START_TIME, 5000, Look::TimerStyle,
+     Keys::Base, {}, {}},
+    {DirectMsgTypeInvalidTimerChannel, &Strings::SID_MSG_INVALID_TIMER_CHANNEL, 4000, Look::TimerStyle, Keys::Base,
+     {}, {}},
+    {DirectMsgTypeDeleteInRecording, &Strings::SID_MSG_DELETE_IN_RECORDING, 4000, Look::TimerStyle, Keys::Base, {},
+     {}},
+    {DirectMsgTypeActiveTimerId, &Strings::SID_MSG_ACTIVE_TIMER_ID, 4000, Look::TimerStyle, Keys::Base, {}, {}},
+};
+
+const Row* RowOf(int32_t type) {
+  for (const Row& row : kRows)
+    if (row.type == type) return &row;
+  return nullptr;
 }
 
 SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+
+Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
+  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
+}
 
 // Why the main window shows no picture, as the event agent last heard it.
 XString SignalWarning() {
@@ -41,10 +141,58 @@ XString SignalWarning() {
   return SkinBin::Wrapper::GetFailReasonString(device->EventAgent->GetMainWindowAcquiredStatus());
 }
 
-// Types that stay until a key or the program closes them.
-bool Stays(int32_t type) {
-  return type == DirectMsgTypeChannelSourceWarning || type == DirectMsgTypeNoSignalTimer || type == DirectMsgTypeAudioNotSelected ||
-         type == DirectMsgTypePleaseWait;
+// The game-time warning for the minutes left; null for any other value.
+XString PallixText() {
+  switch (Device()->OnGetRemainGameTime()) {
+    case 0: return Strings::Text(Strings::SID_MSG_PALLIX_DONE);
+    case 1: return Strings::Text(Strings::SID_MSG_PALLIX_1);
+    case 3: return Strings::Text(Strings::SID_MSG_PALLIX_3);
+    case 10: return Strings::Text(Strings::SID_MSG_PALLIX_10);
+    default: return nullptr;
+  }
+}
+
+XString ReservedPin() {
+  PersistentData::PersistentData* store = Device()->PersistentData.get();
+  XString pin = store ? store->GetString(EwNewStringAnsi(kReservedPinKey)) : nullptr;
+  return EwGetStringLength(pin) > 0 ? pin : EwNewStringAnsi(kReservedPin);
+}
+
+XString Concat(std::initializer_list<XString> parts) {
+  XString out = nullptr;
+  for (XString part : parts) out = EwConcatString(out, part);
+  return out;
+}
+
+// Texts that the set's state makes; null when there is nothing to say.
+XString StateText(int32_t type) {
+  switch (type) {
+    case DirectMsgTypeChannelSourceWarning:
+      return SignalWarning();
+    case DirectMsgTypeInvalidPIN:
+      return Concat({Strings::Text(Strings::SID_MSG_INVALID_PIN), EwNewStringAnsi(" \""), ReservedPin(),
+                     EwNewStringAnsi("\".")});
+    case DirectMsgTypePallix:
+      return PallixText();
+    case DirectMsgTypeSleepTimer:
+      return Concat({Strings::Text(Strings::SID_MSG_TIMER_START_SOON), EwNewStringAnsi(" "),
+                     Strings::Text(Strings::SID_SLEEP_TIMER)});
+    default:
+      return nullptr;
+  }
+}
+
+bool IsKey(uint16_t code, std::initializer_list<uint16_t> keys) {
+  for (uint16_t key : keys)
+    if (code == key) return true;
+  return false;
+}
+
+// The open form with this window id gets the focus back in its group.
+void FocusForm(int32_t winId) {
+  auto* manager = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* form = Ew::Cast<Core::View>(manager->FindForm(winId));
+  if (form && form->ParentGroup) form->ParentGroup->OnSetFocus(form);
 }
 
 }  // namespace
@@ -58,8 +206,7 @@ DirectMessageBar::DirectMessageBar(XObject* link, XHandle argument) : WidgetClas
   Background.OnSetVisible(false);
   Background.OnSetColor(XColor{0, 0, 0, 0});
   BackgroundFrame.OnSetVisible(true);
-  BackgroundFrame.OnSetBitmap(
-      static_cast<Resources::Bitmap*>(EwLoadResource(&Bitmaps::MiniGuideBackground, &Resources::Bitmap::EwClass)));
+  BackgroundFrame.OnSetBitmap(LoadBitmap(Bitmaps::MiniGuideBackground));
   MessageText.OnSetFont(
       static_cast<Resources::Font*>(EwLoadResource(&Fonts::BannerBasicInfo, &Resources::Font::EwClass)));
   MessageText.OnSetColor(XColor{200, 200, 200, 255});
@@ -88,15 +235,44 @@ void DirectMessageBar::OnSetMessageType(int32_t type) {
   OnSetTimeOutValue(6000);
   OnTimeOut = Ew::MakeSlot<&WidgetClass::Exit>(this);
   Icon.OnSetVisible(true);
-  if (const XVariant<XStringConst>* text = TextOf(type)) OnSetMessageInfo(Strings::Text(*text));
-  if (type == DirectMsgTypeChannelSourceWarning) {
-    XString warning = SignalWarning();
-    OnSetMessageInfo(warning);
-    // No empty warning: the bar goes before the screen is next drawn.
-    if (EwGetStringLength(warning) == 0) EwPostSignal(Ew::MakeSlot<&WidgetClass::Exit>(this));
+  Icon.OnSetBitmap(nullptr);
+  Icon.OnSetBounds(MakeRect(20, 10, 60, 50));
+  BackgroundFrame.OnSetBitmap(LoadBitmap(Bitmaps::MiniGuideBackground));
+  const Row* row = RowOf(type);
+  if (!row) {
+    EwPostSignal(Ew::MakeSlot<&DirectMessageBar::RefreshSlot>(this));
+    return;
   }
-  if (Stays(type)) OnTimeOut = XSlot{};
-  if (type == DirectMsgTypePleaseWait) Icon.OnSetVisible(false);
+  if (row->look == Look::TimerStyle) {
+    BackgroundFrame.OnSetBitmap(LoadBitmap(Bitmaps::MediaQuickMenuBg));
+    WidgetOrigin = kCentred;
+  }
+  if (row->origin.X || row->origin.Y) WidgetOrigin = row->origin;
+  if (row->look == Look::NoIcon || row->look == Look::TimerStyle) Icon.OnSetVisible(false);
+  if (row->look == Look::Alert) Icon.OnSetBitmap(LoadBitmap(Bitmaps::Alert_Large));
+
+  XString text = row->text ? Strings::Text(*row->text) : StateText(type);
+  // Two types lead their text with six spaces, clear of the alert icon.
+  if (type == DirectMsgTypePINError || type == DirectMsgTypeNotAvailable)
+    text = EwConcatString(EwNewStringAnsi("      "), text);
+  OnSetMessageInfo(text);
+  // No empty warning and no game-time note for other minutes: the bar goes
+  // before the screen is next drawn.
+  if (!row->text && EwGetStringLength(text) == 0) EwPostSignal(Ew::MakeSlot<&WidgetClass::Exit>(this));
+
+  if (row->size.X) {
+    XPoint origin = Bounds.Point1;
+    OnSetBounds(MakeRect(origin.X, origin.Y, origin.X + row->size.X, origin.Y + row->size.Y));
+  }
+  if (type == DirectMsgTypePINError) {
+    XPoint icon = Core::RectSize(Icon.Bounds);
+    int32_t y = (row->size.Y - icon.Y) / 2;
+    Icon.OnSetBounds(MakeRect(5, y, 5 + icon.X, y + icon.Y));
+  }
+  if (row->timeOut == kStays) OnTimeOut = XSlot{};
+  else OnSetTimeOutValue(row->timeOut);
+  // The 3D notice leads on to the 3D wizard when it is set as the next screen.
+  if (type == DirectMsgType3DDetected) OnTimeOut = Ew::MakeSlot<&WidgetClass::EnterNextState>(this);
   EwPostSignal(Ew::MakeSlot<&DirectMessageBar::RefreshSlot>(this));
 }
 
@@ -135,24 +311,62 @@ void DirectMessageBar::Refresh() {
 void DirectMessageBar::Close() {
   bool open = ParentGroup && ParentGroup.get() == Parent.get();
   WidgetClass::Close();
-  if (open && MessageType == DirectMsgTypeChannelSourceWarning && EwGetStringLength(MessageInfo) > 0)
-    Device()->ResumeSignalEvent();
+  if (!open) return;
+  switch (MessageType) {
+    case DirectMsgTypeChannelSourceWarning:
+      if (EwGetStringLength(MessageInfo) > 0) Device()->ResumeSignalEvent();
+      break;
+    case DirectMsgTypePINError:
+    case DirectMsgTypeInvalidPIN:
+      FocusForm(WinIDs::WIN_ID_PinEntry);
+      break;
+    case DirectMsgTypePinNotSet:
+      FocusForm(WinIDs::WIN_ID_ChannelOptionDialog);
+      break;
+    case DirectMsgTypeUpdateDone:
+    case DirectMsgTypeUSBUpdateDone:
+      Device()->PowerKeyControl(true);
+      break;
+    default:
+      break;
+  }
 }
 
 XObject* DirectMessageBar::HandleEvent(Core::Event* event) {
+  const Row* row = RowOf(MessageType);
+  if (row && MessageType == DirectMsgTypeUSBUpdateDone && Ew::Cast<Events::MediaRemovedEvent>(event)) {
+    Close();
+    return this;
+  }
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (key && key->IsDown) {
-    if (MessageType == DirectMsgTypeChannelSourceWarning &&
-        (key->KeyCode == Core::Exit || key->KeyCode == Core::Clear || key->KeyCode == Core::Return))
+  if (!row || !key || !key->IsDown) return WidgetClass::HandleEvent(event);
+  uint16_t code = key->KeyCode;
+  switch (row->keys) {
+    case Keys::Base:
+      break;
+    case Keys::SignalWarning:
+      if (IsKey(code, {Core::Exit, Core::Clear, Core::Return})) return this;
+      break;
+    case Keys::AnyCloses:
+      Close();
       return this;
-    if (MessageType == DirectMsgTypePleaseWait) return this;
-    if (MessageType == DirectMsgTypeAudioNotSelected) {
-      uint16_t code = key->KeyCode;
-      if (code == Core::Ok || code == Core::Exit || code == Core::Return || code == Core::Clear) {
+    case Keys::Swallowed:
+      return this;
+    case Keys::StopShutdown:
+      if (IsKey(code, {Core::Exit, Core::Clear})) Device()->StopOnTimerShutdownTimer();
+      break;
+    case Keys::AudioWarning:
+      if (IsKey(code, {Core::Ok, Core::Exit, Core::Return, Core::Clear})) {
         Close();
         return this;
       }
-    }
+      break;
+    case Keys::UpdateError:
+      if (!IsKey(code, {Core::Exit, Core::Clear})) return this;
+      break;
+    case Keys::AnswerClearsAll:
+      if (IsKey(code, {Core::Ok, Core::Exit, Core::Clear})) ClearAll(this);
+      return this;
   }
   return WidgetClass::HandleEvent(event);
 }

@@ -1,11 +1,20 @@
 #include "units/NonMenuSystem/NonMenuSystem.h"
 
 #include "units/Agent/MessageAgent.h"
+#include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
+#include "units/Core/Root.h"
+#include "units/Constants/EventCodes.h"
+#include "units/Constants/SourceTypes.h"
+#include "units/Events/AcquisitionEvents.h"
+#include "units/Events/PowerEvents.h"
+#include "units/MainApp/Wrapper.h"
+#include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/ScreenQueries.h"
 #include "units/SkinBin/WidgetManager.h"
+#include "units/SkinBin/Wrapper.h"
 #include "units/SubSystem/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -18,8 +27,19 @@ constexpr int32_t kPopupLayers = 0x1E0;
 constexpr XPoint kScreenSize{960, 540};
 constexpr int32_t kCentreLift = 18;
 constexpr int32_t kAppearanceFocus = 3;
+constexpr int32_t kRecordFlagTime = 5000;
+constexpr int32_t kStandbyAnswerTime = 60000;
+constexpr int32_t kCircleRight = 940;
+constexpr int32_t kCircleTop = 20;
+// The re-tune request of an empty channel ring.
+constexpr int32_t kEmptyRingRetune = 48;
 
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
+Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
+  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
+}
+
+SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 void MoveTo(Primitives::KeyRoutingForm* form, XPoint origin) { form->OnSetBounds(Core::RectAt(form->Bounds, origin)); }
@@ -44,6 +64,15 @@ void RegisterScreenQueries() {
   queries.PopupSystemClass = &NonMenuSystem::EwClass;
   queries.NewConfirmDialogState = &NewConfirmDialogState;
   SkinBin::SetScreenQueries(queries);
+}
+
+NonMenuSystem::NonMenuSystem(XObject* link, XHandle argument) : SubSystem::SubSystemClass(link, argument) {
+  WaitingCircleTimer.OnSetBegin(kRecordFlagTime);
+  WaitingCircleTimer.OnSetPeriod(0);
+  WaitingCircleTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::ClearWaitingCircle>(this));
+  StandbyTimer.OnSetBegin(kStandbyAnswerTime);
+  StandbyTimer.OnSetPeriod(0);
+  StandbyTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::TimerStandby>(this));
 }
 
 void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
@@ -79,6 +108,19 @@ void NonMenuSystem::HandleMessage(Structures::Message* message) {
   switch (message->Id) {
     case Constants::MSG_CLEAR_ALL:
       Manager()->CloseLayers(kPopupLayers);
+      EwSignal(Ew::MakeSlot<&NonMenuSystem::ClearWaitingCircle>(this), this);
+      break;
+    case Constants::MSG_EVENT_CACHED:
+      OnCachedEvent(Ew::Cast<Core::Event>(message->Object));
+      break;
+    case Constants::MSG_SHOW_WAITING_CIRCLE:
+      ShowWaitingCircle(message->Parameter, 1);
+      break;
+    case Constants::MSG_ENTER_SCREEN_SAVER:
+      EnterScreenSaver();
+      break;
+    case Constants::MSG_EXIT_SCREEN_SAVER:
+      ExitScreenSaver();
       break;
     case Constants::MSG_CHANGE_STATE:
       TakeFocus();
@@ -163,6 +205,163 @@ void NonMenuSystem::UpdateHelp(int32_t mask, XString texts) {
   list->Value = texts;
   message->Object = list;
   HandleMessage(message);
+}
+
+void NonMenuSystem::OnCachedEvent(Core::Event* event) {
+  if (!Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event) && !Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(event))
+    return;
+  if (auto* bar = OpenForm<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar)) {
+    int32_t type = bar->MessageType;
+    // The set is about to turn off after an update: nothing else shows.
+    if (type == DirectMsgTypeUpdateDone || type == DirectMsgTypeUSBUpdateDone) return;
+    if (type == DirectMsgTypeUpdateUnavailable || type == DirectMsgTypeUpdateDownloadError ||
+        type == DirectMsgTypeUpdateError || type == DirectMsgTypeUpdateNetworkError)
+      bar->Close();
+  }
+  HandleSignalEvent(event);
+}
+
+void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
+  SkinBin::Wrapper* device = Device();
+  int32_t source = device->GetCurrentSource(0);
+  int32_t sourceType = device->GetSourceType(source);
+  // Media playback owns the screen; acquisitions show nothing then.
+  if (sourceType == Constants::SOURCE_TYPE_USB || device->OnGetStartDemo() || device->GetActiveNetAppStatus()) {
+    if (auto* bar = OpenForm<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar)) bar->Close();
+    return;
+  }
+  auto* channel = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event);
+  auto* acquired = Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(event);
+  if (!channel && !acquired) return;
+  int32_t reason = channel ? channel->Reason : acquired->Status;
+  int32_t window = channel ? channel->Window : acquired->Window;
+  int32_t count = channel ? channel->RetryCount : acquired->RetryCount;
+  EwTrace("%s%$%s%i%s%i%i", u"NonMenuSystem Handle", EwClassOf(event), u"failReason", reason, u"Window", window,
+          count);
+
+  if (reason == Constants::CHANNEL_OK || reason == Constants::SOURCE_OK) {
+    if (auto* bar = OpenForm<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar)) bar->Close();
+    if (!device->IsAudioSelectedSource(source)) {
+      auto* message = Ew::New<Structures::Message>();
+      message->Id = Constants::MSG_SHOW_MESSAGE;
+      message->Parameter = DirectMsgTypeAudioNotSelected;
+      message->TargetClass = &NonMenuSystem::EwClass;
+      // Queued: the warning waits until the user is free to read it.
+      if (SkinBin::EventAgent* events = device->EventAgent) {
+        auto* cached = Ew::New<Events::USER_EVENT_CACHED_MESSAGE>();
+        cached->Message = message;
+        events->InsertEvent(cached);
+        events->ProcessEvents(this);
+      }
+    }
+    if (reason == Constants::CHANNEL_OK && channel) {
+      Structures::VirtualChannel* current = device->GetCurrentChannel();
+      if (current && device->IsDigitalChannel(current->Major, current->Minor) && device->IsCHLowSignal())
+        ShowMessage(DirectMsgTypeLowSignal);
+    }
+    return;
+  }
+  // A failure counts from its second pass: the first may be a passing one.
+  if (reason != kEmptyRingRetune && count < 2) return;
+  if (device->OnGetTVAgingMode() != 0) return;
+  // Locks ask for the PIN, which their own screen does.
+  if (reason == Constants::CHANNEL_CHANNEL_LOCK || reason == Constants::CHANNEL_RATING_LOCK ||
+      reason == Constants::SOURCE_RATING_LOCK || reason == Constants::SOURCE_SOURCE_LOCK)
+    return;
+  bool tuner = sourceType == Constants::SOURCE_TYPE_TUNER || sourceType == Constants::SOURCE_TYPE_DIGITAL_TUNER;
+  if (tuner && reason == Constants::CHANNEL_NO_TUNER_LOCK) {
+    Structures::VirtualChannel* current = device->GetCurrentChannel();
+    if (current && !device->IsDigitalChannel(current->Major, current->Minor)) return;
+  }
+  ShowMessage(DirectMsgTypeChannelSourceWarning);
+  if (!channel) return;
+  if (channel->Channel.Major < 0 && channel->Channel.Minor < 0 && channel->Reason == Constants::CHANNEL_NOT_IN_STREAM)
+    channel->Reason = Constants::CHANNEL_MAP_IS_EMPTY;
+  if (channel->Reason == Constants::CHANNEL_NOT_IN_STREAM || channel->Reason == Constants::CHANNEL_MAP_IS_EMPTY)
+    device->DisplayNoChannel();
+}
+
+void NonMenuSystem::ShowWaitingCircle(int32_t mode, int32_t image) {
+  WaitingCircle* circle = Circle;
+  switch (mode) {
+    case WaitingCircleShow:
+      if (!circle) {
+        circle = Ew::New<WaitingCircle>();
+        circle->Parent = this;
+        Add(circle, 0);
+        if (image == 1) circle->OnSetWaitingImage(LoadBitmap(Bitmaps::WaitingCircleWyr));
+        else if (image == 2) circle->OnSetWaitingImage(LoadBitmap(Bitmaps::RecordFlag));
+        int32_t width = Core::RectWidth(circle->Bounds);
+        circle->OnSetBounds(Core::RectAt(circle->Bounds, XPoint{kCircleRight - width, kCircleTop}));
+        Circle = circle;
+        Device()->StartAnimation();
+      } else if (!circle->Visible) {
+        circle->OnSetVisible(true);
+        Device()->StartAnimation();
+      }
+      RestackTop(circle);
+      break;
+    case WaitingCircleHide:
+      if (circle && circle->Visible) {
+        circle->OnSetVisible(false);
+        Device()->StopAnimation();
+      }
+      break;
+    case WaitingCircleClear:
+      if (!circle) break;
+      if (circle->Visible) Device()->StopAnimation();
+      if (circle->ParentGroup.get() == this) Remove(circle);
+      Circle = nullptr;
+      break;
+    default:
+      break;
+  }
+}
+
+void NonMenuSystem::ClearWaitingCircle(XObject*) {
+  WaitingCircleTimer.OnSetEnabled(false);
+  ShowWaitingCircle(WaitingCircleClear, 1);
+}
+
+void NonMenuSystem::TimerStandby(XObject*) {
+  if (Core::Root* root = GetRoot()) root->DispatchEvent(Ew::New<Events::XPM_EVENT_STANDBY>());
+}
+
+void NonMenuSystem::EnterScreenSaver() {
+  if (ScreenSaverWindow* open = ScreenSaver) {
+    // The other pop-ups close; the open screen saver stays off the layers
+    // being cleared, or nothing would show the screen saver at all.
+    int32_t layer = open->Layer;
+    open->Layer = 0;
+    ClearAll(this);
+    open->Layer = layer;
+    return;
+  }
+  ClearAll(this);
+  auto* saver = Ew::Cast<ScreenSaverWindow>(OpenState(&ScreenSaverWindow::EwClass, nullptr));
+  if (!saver) return;
+  ScreenSaver = saver;
+  // Opened by the set, not the menu: a key only ends it.
+  saver->IsShortcut = false;
+  saver->ReturnToPrevious = false;
+}
+
+void NonMenuSystem::ExitScreenSaver() {
+  ScreenSaverWindow* saver = ScreenSaver;
+  ScreenSaver = nullptr;
+  if (saver) saver->Close();
+}
+
+void NonMenuSystem::ForgetScreenSaver(ScreenSaverWindow* window) {
+  if (ScreenSaver.get() == window) ScreenSaver = nullptr;
+}
+
+int32_t NonMenuSystem::GetQuickMenuIndex(int32_t slot) const {
+  return slot >= 0 && slot < QuickMenuSlots ? QuickMenuIndexTable[slot] : 0;
+}
+
+void NonMenuSystem::SetQuickMenuIndex(int32_t slot, int32_t index) {
+  if (slot >= 0 && slot < QuickMenuSlots) QuickMenuIndexTable[slot] = index;
 }
 
 void NonMenuSystem::ClearHelpBar() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "units/Button/Button.h"
+#include "units/Effects/Effects.h"
 #include "units/SubSystem/SubSystem.h"
 #include "units/Views/Image.h"
 #include "units/Views/Shapes.h"
@@ -32,12 +33,62 @@ inline constexpr int32_t HelpReturn = 0x40000;
 inline constexpr int32_t HelpExit = 0x80000;
 inline constexpr int32_t HelpSmallMode = 0x10000000;
 
-// Message-bar types.
+// Message-bar types (no type 30).
 inline constexpr int32_t DirectMsgTypeChannelSourceWarning = 1;
-inline constexpr int32_t DirectMsgTypeAudioNotSelected = 14;
+inline constexpr int32_t DirectMsgTypePINError = 2;
+inline constexpr int32_t DirectMsgTypeInvalidPIN = 3;
+inline constexpr int32_t DirectMsgTypeNotAvailable = 4;
+inline constexpr int32_t DirectMsgTypePallix = 5;
+inline constexpr int32_t DirectMsgTypeSleepTimer = 6;
+inline constexpr int32_t DirectMsgTypeNoMediaDevice = 7;
+inline constexpr int32_t DirectMsgType3DDetected = 8;
+inline constexpr int32_t DirectMsgType3DUnsupport = 9;
 inline constexpr int32_t DirectMsgTypeNoSignalTimer = 10;
+inline constexpr int32_t DirectMsgTypeAutoPowerTimer = 11;
+inline constexpr int32_t DirectMsgTypeOnTimerShutdown = 12;
+inline constexpr int32_t DirectMsgTypePanelLock = 13;
+inline constexpr int32_t DirectMsgTypeAudioNotSelected = 14;
+inline constexpr int32_t DirectMsgTypeUpdateUnavailable = 15;
+inline constexpr int32_t DirectMsgTypeUpdateDownloadError = 16;
+inline constexpr int32_t DirectMsgTypeUpdateError = 17;
+inline constexpr int32_t DirectMsgTypeUpdateDone = 18;
+inline constexpr int32_t DirectMsgTypeUSBUpdateDone = 19;
+inline constexpr int32_t DirectMsgTypePinNotSet = 20;
+inline constexpr int32_t DirectMsgTypeDeviceRemoved = 21;
+inline constexpr int32_t DirectMsgTypeChannelLock = 22;
+inline constexpr int32_t DirectMsgTypeInputLock = 23;
+inline constexpr int32_t DirectMsgTypeRatingLock = 24;
+inline constexpr int32_t DirectMsgTypeLowSignal = 25;
+inline constexpr int32_t DirectMsgTypeCBLowSignal = 26;
 inline constexpr int32_t DirectMsgTypePleaseWait = 27;
+inline constexpr int32_t DirectMsgTypeFanError = 28;
+inline constexpr int32_t DirectMsgTypeUpdateNetworkError = 29;
+inline constexpr int32_t DirectMsgTypeOverCurrent = 31;
+inline constexpr int32_t DirectMsgTypeNAInTVMode = 32;
 inline constexpr int32_t DirectMsgTypeYahooWarning = 33;
+inline constexpr int32_t DirectMsgTypeRecordNotDigital = 34;
+inline constexpr int32_t DirectMsgTypeRecordNoSignal = 35;
+inline constexpr int32_t DirectMsgTypeRecordUSBNotConnect = 36;
+inline constexpr int32_t DirectMsgTypeRecordUSBNoEnoughSpace = 37;
+inline constexpr int32_t DirectMsgTypeRecordTunerInUse = 38;
+inline constexpr int32_t DirectMsgTypeRecordFailed = 39;
+inline constexpr int32_t DirectMsgTypeRecordStop = 40;
+inline constexpr int32_t DirectMsgTypeRecordForbidInputChange = 41;
+inline constexpr int32_t DirectMsgTypeTimeshiftStop = 42;
+inline constexpr int32_t DirectMsgTypeGuideAtAnalogCh = 43;
+inline constexpr int32_t DirectMsgTypeInvalidTimerId = 44;
+inline constexpr int32_t DirectMsgTypeInvalidTimerDuration = 45;
+inline constexpr int32_t DirectMsgTypeTimerOverlap = 46;
+inline constexpr int32_t DirectMsgTypeDisableTimerSetting = 47;
+inline constexpr int32_t DirectMsgTypeInvalidTimerStarttime = 48;
+inline constexpr int32_t DirectMsgTypeInvalidTimerChannel = 49;
+inline constexpr int32_t DirectMsgTypeDeleteInRecording = 50;
+inline constexpr int32_t DirectMsgTypeActiveTimerId = 51;
+
+// Modes of the waiting circle.
+inline constexpr int32_t WaitingCircleClear = 0;
+inline constexpr int32_t WaitingCircleShow = 1;
+inline constexpr int32_t WaitingCircleHide = 2;
 
 // Confirmation types.
 inline constexpr int32_t ConfirmTypeRecordSleepWarning = 65;
@@ -63,6 +114,8 @@ class WidgetClass : public Primitives::KeyRoutingForm {
   virtual void OnSetMenuTriggered(bool value);
   virtual void EnterNextState(XObject* sender);
   virtual void EnterPrevState(XObject* sender);
+  // A second initialisation step for the subclasses that need one.
+  virtual void FakeInit() {}
   // Closes this pop-up alone; a time-out action of pop-ups that close only themselves.
   void Exit(XObject* sender);
 
@@ -116,6 +169,64 @@ class WyrWidgetClass : public WidgetClass {
   Views::Text CaptionText{this, 0};
   Views::Frame Divider{this, 0};
   int32_t FrameWidth = 34;
+};
+
+// A black dialog with a caption line and a one-pixel grey border.
+class BorderWidgetClass : public WidgetClass {
+  EW_CLASS()
+ public:
+  BorderWidgetClass(XObject* link, XHandle argument);
+
+  void Refresh() override;
+
+  void OnSetCaption(XString value);
+  XString OnGetCaption() const { return Caption; }
+
+  Ew::String Caption;
+  Views::Text CaptionText{this, 0};
+  Views::Border Border{this, 0};
+};
+
+// The animated indicator at the top right: wait, or a recording started. It
+// is not a pop-up form, so the pop-up layers never close it.
+class WaitingCircle : public Primitives::KeyRoutingGroup {
+  EW_CLASS()
+ public:
+  WaitingCircle(XObject* link, XHandle argument);
+
+  void OnSetWaitingImage(Resources::Bitmap* value);
+  Resources::Bitmap* OnGetWaitingImage() const { return WaitingImage; }
+  void Exit();
+
+  Views::Image Image{this, 0};
+  Ew::Ref<Resources::Bitmap> WaitingImage;
+};
+
+// The full-screen screen saver: the logo fades out, jumps, fades in, until a key.
+class ScreenSaverWindow : public WidgetClass {
+  EW_CLASS()
+ public:
+  ScreenSaverWindow(XObject* link, XHandle argument);
+
+  XObject* HandleEvent(Core::Event* event) override;
+  // Counts a running animation and applies the stored background colour.
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  // Also tells the controller, however the screen saver closes.
+  void Close() override;
+  // Switches between the fades when one finishes.
+  void MoveSlot0(XObject* sender);
+
+  int32_t OnGetLogoOpacity() { return Logo.Opacity; }
+  void OnSetLogoOpacity(int32_t value) { Logo.OnSetOpacity(value); }
+
+  bool ReturnToPrevious = true;
+  bool FadingOut = true;
+  Views::Image Logo{this, 0};
+  Effects::Int32Effect FadeIn{this, 0};
+  Effects::Int32Effect FadeOut{this, 0};
+
+ private:
+  bool Animating = false;
 };
 
 // One key icon followed by its caption.
@@ -237,7 +348,9 @@ class ConfirmMultiOptionDialog : public WidgetClass {
 class NonMenuSystem : public SubSystem::SubSystemClass {
   EW_CLASS()
  public:
-  NonMenuSystem(XObject* link, XHandle argument) : SubSystem::SubSystemClass(link, argument) {}
+  static constexpr int32_t QuickMenuSlots = 16;
+
+  NonMenuSystem(XObject* link, XHandle argument);
 
   // Also registers the subsystem with the message agent.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
@@ -251,12 +364,36 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void ShowConfirmDialog(int32_t type, int32_t mode);
   void UpdateHelp(int32_t mask, XString texts);
   void ClearHelpBar();
+  // Modes WaitingCircleShow, WaitingCircleHide and WaitingCircleClear; image
+  // 1 the circle, 2 the record flag.
+  void ShowWaitingCircle(int32_t mode, int32_t image);
+  void ClearWaitingCircle(XObject* sender = nullptr);
+  // Nobody answered the timer-standby question: the root goes to standby.
+  void TimerStandby(XObject* sender = nullptr);
+  void ExitScreenSaver();
+  // What a cached channel or source acquisition shows: the signal warning,
+  // the audio and low-signal notes.
+  void HandleSignalEvent(Core::Event* event);
+  // The screen saver closed some way: the next enter message opens a new one.
+  void ForgetScreenSaver(ScreenSaverWindow* window);
+  int32_t GetQuickMenuIndex(int32_t slot) const;
+  void SetQuickMenuIndex(int32_t slot, int32_t index);
+
+  // The field names of the waiting circle and the screen saver would hide
+  // their classes' names here.
+  Ew::Ref<class WaitingCircle> Circle;
+  int32_t QuickMenuIndexTable[QuickMenuSlots] = {};
+  Core::Timer WaitingCircleTimer{this, 0};
+  Ew::Ref<ScreenSaverWindow> ScreenSaver;
+  Core::Timer StandbyTimer{this, 0};
 
  private:
   // The open form with this window id, when it is of class T.
   template <class T>
   T* OpenForm(int32_t winId) const;
   void TakeFocus();
+  void EnterScreenSaver();
+  void OnCachedEvent(Core::Event* event);
   // Opens a form of the class with the parameter through ChangeState.
   Primitives::KeyRoutingForm* OpenState(XClass formClass, XObject* parameter);
 };

@@ -3,10 +3,13 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/Agent/MessageAgent.h"
 #include "units/SkinBin/Records.h"
+#include "units/SubSystem/AutoObjects.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::WidgetClass, Primitives::KeyRoutingForm)
 EW_DEFINE_CLASS(NonMenuSystem::WyrWidgetClass, NonMenuSystem::WidgetClass)
+EW_DEFINE_CLASS(NonMenuSystem::BorderWidgetClass, NonMenuSystem::WidgetClass)
 
 namespace NonMenuSystem {
 
@@ -16,6 +19,15 @@ namespace {
 constexpr int32_t kMenuTimeOut = 60000;
 // Codes from the volume keys on are not the widgets' to handle.
 constexpr uint16_t kKeysBelow = Core::VolumeUp;
+
+// The class of the registered menu subsystem, which lies above this unit.
+XClass MenuSubsystemClass(Agent::MessageAgent* agent) {
+  for (int32_t i = 1; i <= agent->Length(); ++i) {
+    XObject* receiver = agent->GetNode(i)->data;
+    if (Ew::Cast<SubSystem::MenuSystemClass>(receiver)) return EwClassOf(receiver);
+  }
+  return nullptr;
+}
 
 template <class T>
 T* Load(const XVariant<XResourceData>& resource) {
@@ -121,6 +133,18 @@ void WidgetClass::EnterPrevState(XObject*) {
   Close();
   if (IsShortcut) {
     if (OwnerSubSystem) OwnerSubSystem->ClearHelpBar();
+    // Back to the menu: every form hears of it, then the menu takes the focus.
+    auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+    auto* all = Ew::New<Structures::Message>();
+    all->Id = Constants::MSG_CHANGE_APPEARANCE;
+    all->Parameter = 1;
+    agent->Dispatch(all, nullptr);
+    if (XClass menus = MenuSubsystemClass(agent)) {
+      auto* menu = Ew::New<Structures::Message>();
+      menu->Id = Constants::MSG_CHANGE_APPEARANCE;
+      menu->Parameter = 3;
+      agent->Dispatch(menu, menus);
+    }
     return;
   }
   if (!PrevState || !OwnerSubSystem) return;
@@ -182,6 +206,38 @@ void WyrWidgetClass::OnSetFrameWidth(int32_t value) {
   XRect b = Bounds;
   OnSetBounds(MakeRect(b.Point1.X, b.Point1.Y, b.Point2.X + change, b.Point2.Y + change));
   EwPostSignal(Ew::MakeSlot<&WyrWidgetClass::RefreshSlot>(this));
+}
+
+// BorderWidgetClass
+
+BorderWidgetClass::BorderWidgetClass(XObject* link, XHandle argument) : WidgetClass(link, argument) {
+  Bounds = MakeRect(0, 0, 450, 120);
+  Background.OnSetColor(XColor{0, 0, 0, 255});
+  BackgroundFrame.OnSetVisible(false);
+  CaptionText.OnSetBounds(MakeRect(20, 0, 365, 25));
+  CaptionText.OnSetFont(Load<Resources::Font>(Fonts::MediumFont));
+  CaptionText.OnSetAlignH(0);
+  CaptionText.OnSetAlignV(1);
+  CaptionText.OnSetColor(XColor{200, 200, 200, 255});
+  Border.OnSetWidth(1);
+  Border.OnSetColor(XColor{88, 88, 88, 255});
+  Border.OnSetBounds(MakeRect(20, 60, 120, 160));
+  Add(&CaptionText, 0);
+  Add(&Border, 0);
+  Refresh();
+}
+
+void BorderWidgetClass::Refresh() {
+  WidgetClass::Refresh();
+  int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
+  Border.OnSetBounds(MakeRect(0, 0, w, h));
+  int32_t top = CaptionText.Bounds.Point1.Y;
+  CaptionText.OnSetBounds(MakeRect(18, top, w - 18, top + 30));
+}
+
+void BorderWidgetClass::OnSetCaption(XString value) {
+  Caption = value;
+  CaptionText.OnSetString(value);
 }
 
 }  // namespace NonMenuSystem

@@ -50,6 +50,8 @@ bool Wrapper::StopLumivoThread() {
   return was;
 }
 
+XClass Wrapper::PopupSystemClass() const { return GetScreenQueries().PopupSystemClass; }
+
 void Wrapper::DispatchToPopups(Structures::Message* message) {
   XClass popups = GetScreenQueries().PopupSystemClass;
   message->TargetClass = popups;

@@ -14,13 +14,14 @@
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/Setup3D.h"
 #include "units/Resources/Bitmap.h"
+#include "units/Wrapper/PopupReceiver.h"
 #include "units/Wrapper/Wrapper.h"
 
 namespace SkinBin {
 
 class EventAgent;
 
-class Wrapper : public ::Wrapper::Wrapper {
+class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   EW_CLASS()
  public:
   static constexpr int32_t SourceCount = 30;
@@ -830,6 +831,8 @@ class Wrapper : public ::Wrapper::Wrapper {
   // always queued), else through the event agent when the user is free.
   void ShowMessage(int32_t type, bool alwaysQueued);
   void DispatchToPopups(Structures::Message* message);
+  // The class the pop-up subsystem registered with the screen queries.
+  XClass PopupSystemClass() const override;
   void QueueForPopups(Structures::Message* message);
   void DispatchStandby(int32_t code);
   void Show3DTimeDialog();

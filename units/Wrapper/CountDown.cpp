@@ -1,8 +1,11 @@
 // The ten application count-down slots, all on one minute timer: each slot
 // counts an integer property down by one a minute; the property's setter acts
 // at the values it watches.
+#include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
+#include "units/MainApp/AutoObjects.h"
 #include "units/Events/PowerEvents.h"
+#include "units/Wrapper/PopupReceiver.h"
 #include "units/Wrapper/Trace.h"
 #include "units/Wrapper/Wrapper.h"
 
@@ -11,13 +14,8 @@ namespace Wrapper {
 namespace {
 
 constexpr int32_t StandbyBySleepTimer = 5;
-// Asks the pop-up controller to show the screen saver.
-
-Wrapper::PopupMessageSink popup_sink = nullptr;
 
 }  // namespace
-
-void Wrapper::SetPopupMessageSink(PopupMessageSink sink) { popup_sink = sink; }
 
 void Wrapper::SetApplicationTimer(int32_t slot, int32_t minutes, XRef property) {
   if (static_cast<uint32_t>(slot) >= static_cast<uint32_t>(CountDownSlots)) return;
@@ -72,10 +70,14 @@ void Wrapper::OnSetRemainSleepTime(int32_t minutes) {
 void Wrapper::OnSetRemainScreenSaverTime(int32_t minutes) {
   TraceLine::Value("Remain Screen Saver Time", minutes);
   RemainScreenSaverTime = minutes;
-  if (minutes != 0 || !popup_sink) return;
+  if (minutes != 0) return;
+  auto* receiver = dynamic_cast<PopupReceiver*>(this);
+  XClass popups = receiver ? receiver->PopupSystemClass() : nullptr;
+  // Without the pop-up subsystem nobody could show the screen saver.
+  if (!popups) return;
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_ENTER_SCREEN_SAVER;
-  popup_sink(message);
+  Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent)->Dispatch(message, popups);
 }
 
 }  // namespace Wrapper

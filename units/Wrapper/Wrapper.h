@@ -443,10 +443,6 @@ class Wrapper : public XObject {
   int32_t OnGetRemainSleepTime() { return RemainSleepTime; }
   int32_t OnGetRemainScreenSaverTime() { return RemainScreenSaverTime; }
   void OnSetRemainScreenSaverTime(int32_t minutes);
-  // Messages to the pop-up controller go through the application's message
-  // agent, which the application unit hands in (none: they are dropped).
-  typedef void (*PopupMessageSink)(Structures::Message* message);
-  static void SetPopupMessageSink(PopupMessageSink sink);
 
   // Reset, language, standby and firmware version.
   void ResetSetup();

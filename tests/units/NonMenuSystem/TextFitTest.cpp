@@ -1,5 +1,5 @@
 // Every text of the pop-ups built so far fits its view in English, French
-// and Spanish: each message bar type, the recording warning and the help
+// and Spanish: every message-bar type, the recording warning and the help
 // bar.
 #include <vector>
 
@@ -31,6 +31,7 @@ class PopupTextFit : public PopupTest {
   }
   void TearDown() override {
     EwSetLanguage(0);
+    device->RemainGameTime = 0;
     device->EventAgent = nullptr;
     EwUnlockObject(device);
     PopupTest::TearDown();
@@ -44,9 +45,9 @@ TEST_F(PopupTextFit, EveryPopUpFitsItsTextsInEachLanguage) {
   for (XLangId language : {0, 1, 2}) {
     SCOPED_TRACE("language " + std::to_string(language));
     EwSetLanguage(language);
-    for (int32_t type : {NonMenuSystem::DirectMsgTypeNoSignalTimer,
-                         NonMenuSystem::DirectMsgTypeAudioNotSelected, NonMenuSystem::DirectMsgTypePleaseWait,
-                         NonMenuSystem::DirectMsgTypeYahooWarning}) {
+    device->RemainGameTime = 10;
+    for (int32_t type = 2; type <= 51; ++type) {
+      if (type == 30) continue;
       SCOPED_TRACE("message " + std::to_string(type));
       Send(Constants::MSG_SHOW_MESSAGE, type);
       auto* bar = Open<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);

@@ -1,6 +1,9 @@
 // The application count-down slots on the controllable clock: the sleep
 // timer's standby, each slot's minute ticks, restarts and stops.
 #include "tests/units/Wrapper/WrapperFixture.h"
+#include "units/Agent/MessageAgent.h"
+#include "units/MainApp/AutoObjects.h"
+#include "units/Wrapper/PopupReceiver.h"
 
 namespace WrapperTests {
 
@@ -19,13 +22,46 @@ class Counter : public XObject {
   std::vector<int32_t> Written;
 };
 
+// Receivers on the message agent that keep the ids they were given.
+class PopupSubsystem : public XObject {
+  EW_CLASS()
+ public:
+  PopupSubsystem(XObject* link, XHandle argument) : XObject(link, argument) {}
+  std::vector<int32_t> Ids;
+};
+
+class OtherReceiver : public PopupSubsystem {
+  EW_CLASS()
+ public:
+  OtherReceiver(XObject* link, XHandle argument) : PopupSubsystem(link, argument) {}
+};
+
+void Received(XObject* receiver, Structures::Message* message) {
+  static_cast<PopupSubsystem*>(receiver)->Ids.push_back(message->Id);
+}
+
+// A product binding that names the pop-up subsystem's class.
+class ProductWrapper : public Wrapper::Wrapper, public Wrapper::PopupReceiver {
+  EW_CLASS()
+ public:
+  ProductWrapper(XObject* link, XHandle argument) : Wrapper::Wrapper(link, argument) {}
+  XClass PopupSystemClass() const override { return &PopupSubsystem::EwClass; }
+};
+
 }  // namespace WrapperTests
 
 EW_DEFINE_CLASS(WrapperTests::Counter, XObject)
+EW_DEFINE_CLASS(WrapperTests::PopupSubsystem, XObject)
+EW_DEFINE_CLASS(WrapperTests::OtherReceiver, WrapperTests::PopupSubsystem)
+EW_DEFINE_CLASS(WrapperTests::ProductWrapper, Wrapper::Wrapper)
 
 namespace {
 
 using WrapperTests::Counter;
+using WrapperTests::OtherReceiver;
+using WrapperTests::PopupSubsystem;
+using WrapperTests::ProductWrapper;
+using WrapperTests::Received;
 using WrapperTests::WrapperTest;
 
 class CountDownTest : public WrapperTest {
@@ -157,21 +193,40 @@ TEST_F(CountDownTest, UnderTheOsdLockStartsAreIgnoredButStopsAreTaken) {
   EXPECT_EQ(2, wrapper->RemainSleepTime);
 }
 
-std::vector<int32_t> screen_saver_messages;
-void RecordPopupMessage(Structures::Message* message) { screen_saver_messages.push_back(message->Id); }
-
-TEST_F(CountDownTest, ScreenSaverSlotAsksThePopupsForTheScreenSaver) {
-  screen_saver_messages.clear();
-  Wrapper::Wrapper::SetPopupMessageSink(&RecordPopupMessage);
-  wrapper->SetApplicationTimer(
-      6, 2, Ew::MakeRef<&Wrapper::Wrapper::OnGetRemainScreenSaverTime, &Wrapper::Wrapper::OnSetRemainScreenSaverTime>(
-                wrapper));
+// The screen-saver slot's message goes through the application's message
+// agent to the class the product binding names, and to no other receiver.
+TEST_F(CountDownTest, ScreenSaverSlotAsksThePopupsThroughTheMessageAgent) {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  EwLockObject(agent);
+  auto* popups = Ew::New<PopupSubsystem>();
+  auto* other = Ew::New<OtherReceiver>();
+  agent->Register(popups);
+  agent->Register(other);
+  Agent::RegisterMessageReceiver(&PopupSubsystem::EwClass, &Received);
+  Agent::RegisterMessageReceiver(&OtherReceiver::EwClass, &Received);
+  auto* product = Ew::New<ProductWrapper>();
+  EwLockObject(product);
+  product->OnSetRoot(root);
+  product->Initialize();
+  for (Wrapper::Wrapper* device : {wrapper, static_cast<Wrapper::Wrapper*>(product)}) {
+    device->SetApplicationTimer(
+        6, 2,
+        Ew::MakeRef<&Wrapper::Wrapper::OnGetRemainScreenSaverTime, &Wrapper::Wrapper::OnSetRemainScreenSaverTime>(
+            device));
+  }
   Minutes(1);
-  EXPECT_TRUE(screen_saver_messages.empty());
+  EXPECT_TRUE(popups->Ids.empty());
   Minutes(1);
-  EXPECT_EQ(std::vector<int32_t>{0x1F0015}, screen_saver_messages);
+  // The plain base names no pop-up subsystem, so only the product's slot arrives.
+  EXPECT_EQ(std::vector<int32_t>{0x1F0015}, popups->Ids);
+  EXPECT_TRUE(other->Ids.empty());
   EXPECT_TRUE(root->standbys.empty());
-  Wrapper::Wrapper::SetPopupMessageSink(nullptr);
+  Agent::UnregisterMessageReceiver(&PopupSubsystem::EwClass);
+  Agent::UnregisterMessageReceiver(&OtherReceiver::EwClass);
+  agent->UnRegister(popups);
+  agent->UnRegister(other);
+  EwUnlockObject(product);
+  EwUnlockObject(agent);
 }
 
 TEST_F(CountDownTest, WithoutARootTheSleepTimerOnlyCounts) {
