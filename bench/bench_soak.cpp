@@ -3,6 +3,7 @@
 // the set keeps (logs, reports, settings) may grow without bound, so the
 // memory after the first 10,000 keys stays where it is.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -34,6 +35,13 @@ double ResidentMegabytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// Bytes the allocator has handed out and not had back: what the program
+// holds, apart from pages the allocator keeps for reuse (which RSS counts).
+double LiveHeapMegabytes() {
+  struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 // Every raw code that means a key, and POWER once more in every 50 keys.
 std::vector<int> KeyCodes() {
   std::vector<int> codes;
@@ -62,19 +70,29 @@ void RandomKeysWithPower(benchmark::State& state) {
   std::uniform_int_distribution<size_t> pick(0, codes.size() - 1);
   std::uniform_int_distribution<int> percent(0, 99);
   double atStart = ResidentMegabytes();
-  double atTenth = 0;
-  double atHalf = 0;
+  double heapAtStart = LiveHeapMegabytes();
+  double atTenth = 0, heapAtTenth = 0;
+  double atHalf = 0, heapAtHalf = 0;
   int late = 0;
   for (auto _ : state) {
     for (int i = 0; i < keys; ++i) {
       int raw = percent(random) < 2 ? kPowerRaw : codes[pick(random)];
       TVCTL_PressKey(raw, 1, 0);
       if (!shell::wait_for_gui(2000)) ++late;
-      if (i + 1 == keys / 10) atTenth = ResidentMegabytes();
-      if (i + 1 == keys / 2) atHalf = ResidentMegabytes();
+      if (i + 1 == keys / 10) {
+        atTenth = ResidentMegabytes();
+        heapAtTenth = LiveHeapMegabytes();
+      }
+      if (i + 1 == keys / 2) {
+        atHalf = ResidentMegabytes();
+        heapAtHalf = LiveHeapMegabytes();
+      }
+      if (getenv("TV_SOAK_TRACE") && (i + 1) % (keys / 20) == 0)
+        std::fprintf(stderr, "%d keys: rss %.1f MB, live heap %.1f MB\n", i + 1, ResidentMegabytes(), LiveHeapMegabytes());
     }
   }
   double atEnd = ResidentMegabytes();
+  double heapAtEnd = LiveHeapMegabytes();
   state.counters["keys"] = keys;
   state.counters["late_keys"] = late;
   state.counters["rss_mb_start"] = atStart;
@@ -83,6 +101,11 @@ void RandomKeysWithPower(benchmark::State& state) {
   state.counters["rss_mb_end"] = atEnd;
   state.counters["growth_after_tenth_mb"] = atEnd - atTenth;
   state.counters["growth_after_half_mb"] = atEnd - atHalf;
+  state.counters["heap_mb_start"] = heapAtStart;
+  state.counters["heap_mb_tenth"] = heapAtTenth;
+  state.counters["heap_mb_half"] = heapAtHalf;
+  state.counters["heap_mb_end"] = heapAtEnd;
+  state.counters["heap_growth_after_tenth_mb"] = heapAtEnd - heapAtTenth;
 
   TVCTL_ServiceManagerShutdown();
   application.join();

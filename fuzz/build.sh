@@ -15,6 +15,7 @@ out=${FUZZ_BUILD:-$repo/build-fuzz}
 mkdir -p "$out"
 clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+  -fsanitize-coverage-ignorelist="$here/coverage_ignore.txt" \
   -I"$repo" \
   "$here/storage_load_fuzzer.cpp" "$here/storage_load_check.cpp" \
   "$repo/storage/storageEntry.cpp" "$repo/storage/storageFunction.cpp" \

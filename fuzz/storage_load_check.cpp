@@ -4,7 +4,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/paths.h"
@@ -24,12 +26,14 @@ Entries Listed(const StorageContext* context) {
 
 std::string CheckEntries(const Entries& entries, int32_t count) {
   if (static_cast<int32_t>(entries.size()) != count) return "count differs from the items";
-  std::map<std::string, int> seen;
+  // Views into the entries: no copy of every key per input.
+  std::unordered_set<std::string_view> seen;
+  seen.reserve(entries.size());
   for (const auto& [key, value] : entries) {
     if (key.empty() || value.empty()) return "empty key or value";
     if (key.find_first_of("]\n") != std::string::npos) return "key holds ] or a line feed";
     if (value.find_first_of(">\n") != std::string::npos) return "value holds > or a line feed";
-    if (seen[key]++) return "key present twice: " + key;
+    if (!seen.insert(key).second) return "key present twice: " + key;
   }
   return "";
 }
@@ -78,7 +82,7 @@ std::string CheckOne(const uint8_t* data, size_t size) {
   if (UDSM_Load(second.context, output) != UDSM_OK) return "the saved file does not load";
   Entries reloaded = Listed(second.context);
   if (saved == UDSM_OK && reloaded != loaded) return "the saved file loads differently";
-  std::map<std::string, std::string> original(loaded.begin(), loaded.end());
+  std::unordered_map<std::string_view, std::string_view> original(loaded.begin(), loaded.end());
   for (const auto& [key, value] : reloaded) {
     auto found = original.find(key);
     if (found == original.end() || found->second != value) return "the saved file holds an entry that was not loaded";

@@ -20,6 +20,13 @@ void RemoveRoot() {
 }
 }  // namespace
 
+// One input frees a few hundred kilobytes at most, which a 16 MB quarantine
+// still holds; the default 256 MB made every input touch fresh pages, and
+// the page faults, not the loader, set the rate.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   root = (std::filesystem::temp_directory_path() / "tvset-fuzz-XXXXXX").string();
   if (!mkdtemp(root.data())) abort();

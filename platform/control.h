@@ -42,6 +42,10 @@ typedef struct {
   int refreshes;
 } TVCTL_WatchdogState;
 TVCTL_WatchdogState TVCTL_GetWatchdog(void);
+// Wakes the watchdog thread for one look at the set's clock and waits, up to
+// timeout_ms of real time, until that look is done: 1 when it was, 0 when
+// no watchdog thread runs or the time ran out.
+int TVCTL_WaitForWatchdogCheck(int timeout_ms);
 
 typedef struct {
   int osd_state;

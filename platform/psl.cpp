@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,11 +13,15 @@ PslHandle globalPsl = nullptr;
 
 namespace {
 
+// Calls kept for reading back; the media services start at every power-on,
+// so a long run keeps only the newest.
+constexpr std::size_t kCallLimit = 1000;
+
 struct Library {
   std::mutex mutex;
   bool started = false;
   int32_t dlna = -1;
-  std::vector<std::string> calls;
+  std::deque<std::string> calls;  // the newest kCallLimit
   std::map<std::string, int32_t> failures;
   // The address globalPsl points at while the library runs.
   int instance = 0;
@@ -41,6 +46,7 @@ int32_t Enter(Library& lib, const char* function, const char* format, ...) {
   char line[192];
   std::snprintf(line, sizeof line, "%s(%s) = %d", function, arguments, status);
   lib.calls.emplace_back(line);
+  if (lib.calls.size() > kCallLimit) lib.calls.pop_front();
   return status;
 }
 

@@ -43,7 +43,16 @@ struct ServiceManager {
   TVSM_KeyCallback key_callback = nullptr;
   void* osd_context = nullptr;
   TVSM_OsdStateCallback osd_callback = nullptr;
-  std::deque<TVCTL_AsyncEvent> async_events;  // the newest kReportLimit
+  // The newest kReportLimit, each holding only its own bytes: most reports
+  // carry a word or nothing, and a full-sized block each made the list a
+  // megabyte that filled over a long run.
+  struct Report {
+    int application;
+    int event;
+    uint32_t length;
+    std::string bytes;
+  };
+  std::deque<Report> async_events;
   std::map<std::string, std::string> registers;
   std::set<std::string> watched;
   int window_id_application = -1;
@@ -173,13 +182,8 @@ int TVSM_ReportAsyncEvent(int application, int event, const void* block, uint32_
   std::lock_guard<std::mutex> lock(sm.mutex);
   if (sm.fail_reports) return 0;
   if (length > kLargestRecordedBlock || (block == nullptr && length != 0)) return 0;
-  TVCTL_AsyncEvent report{};
-  report.application = application;
-  report.event = event;
-  report.length = length;
-  report.stored = length < sizeof report.block ? length : static_cast<uint32_t>(sizeof report.block);
-  if (report.stored != 0) std::memcpy(report.block, block, report.stored);
-  sm.async_events.push_back(report);
+  std::size_t stored = length < sizeof TVCTL_AsyncEvent::block ? length : sizeof TVCTL_AsyncEvent::block;
+  sm.async_events.push_back({application, event, length, stored != 0 ? std::string(static_cast<const char*>(block), stored) : std::string()});
   if (sm.async_events.size() > kReportLimit) sm.async_events.pop_front();
   record_request("TVSM_ReportAsyncEvent %d %d %u", application, event, length);
   return 1;
@@ -340,7 +344,13 @@ int TVCTL_GetAsyncEvent(int index, TVCTL_AsyncEvent* report) {
   auto& sm = manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   if (report == nullptr || index < 0 || static_cast<std::size_t>(index) >= sm.async_events.size()) return 0;
-  *report = sm.async_events[static_cast<std::size_t>(index)];
+  const auto& kept = sm.async_events[static_cast<std::size_t>(index)];
+  *report = TVCTL_AsyncEvent{};
+  report->application = kept.application;
+  report->event = kept.event;
+  report->length = kept.length;
+  report->stored = static_cast<uint32_t>(kept.bytes.size());
+  if (!kept.bytes.empty()) std::memcpy(report->block, kept.bytes.data(), kept.bytes.size());
   return 1;
 }
 

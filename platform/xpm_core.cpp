@@ -122,6 +122,11 @@ struct Watchdog {
   std::uint64_t last_refresh_us = 0;
   int refreshes = 0;
   std::uint64_t armings = 0;  // wakes the thread to take a new time-out
+  // Test hook: a poke wakes the thread for one look at the clock;
+  // checked_poke is the last poke such a look was made after.
+  std::uint64_t pokes = 0;
+  std::uint64_t checked_poke = 0;
+  std::condition_variable checked;
   std::atomic<bool> busy{false};
 };
 
@@ -140,10 +145,16 @@ void watch() {
     std::uint64_t limit = static_cast<std::uint64_t>(dog.timeout_s) * 1000000u;
     std::uint64_t deadline = dog.armed ? dog.last_refresh_us + limit : UINT64_MAX;
     std::uint64_t arming = dog.armings;
-    clock::wait_until(lock, dog.changed, deadline, [&] { return dog.thread_stop || dog.armings != arming; });
-    if (!dog.armed || dog.thread_stop) continue;
+    clock::wait_until(lock, dog.changed, deadline,
+                      [&] { return dog.thread_stop || dog.armings != arming || dog.pokes != dog.checked_poke; });
+    std::uint64_t now = clock::now_us();
     limit = static_cast<std::uint64_t>(dog.timeout_s) * 1000000u;
-    if (clock::now_us() - dog.last_refresh_us < limit) continue;
+    bool expired = dog.armed && !dog.thread_stop && now - dog.last_refresh_us >= limit;
+    if (!expired) {
+      dog.checked_poke = dog.pokes;
+      dog.checked.notify_all();
+      continue;
+    }
     std::fflush(stdout);
     std::fprintf(stderr,
                  "\nWATCHDOG EXPIRED: not refreshed for %d s; the set resets and the application ends\n",
@@ -450,6 +461,19 @@ int TVCTL_MiddlewareRunning(void) {
 }
 
 void TVCTL_SetMiddlewareBusy(int busy) { watchdog().busy.store(busy != 0); }
+
+int TVCTL_WaitForWatchdogCheck(int timeout_ms) {
+  auto& dog = watchdog();
+  std::unique_lock<std::mutex> lock(dog.mutex);
+  if (!dog.thread.joinable()) return 0;
+  std::uint64_t poke = ++dog.pokes;
+  dog.changed.notify_all();
+  // Real time bounds this wait: the set's clock may be the manual one.
+  return dog.checked.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                              [&] { return dog.checked_poke >= poke; })
+             ? 1
+             : 0;
+}
 
 TVCTL_WatchdogState TVCTL_GetWatchdog(void) {
   auto& dog = watchdog();

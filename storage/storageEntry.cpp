@@ -122,12 +122,14 @@ void UDSM_MergeText(StorageContext* context, const char* bytes, int32_t length) 
     while (at + piece < length && piece < STORAGE_LINE_SIZE - 1) {
       if (bytes[at + piece++] == '\n') break;
     }
-    memset(line, 0, sizeof line);
+    // The parser stops at the first zero byte, so one after the piece is
+    // enough; clearing the whole buffer per line cost more than the parse.
     memcpy(line, bytes + at, static_cast<size_t>(piece));
+    line[piece] = '\0';
     at += piece;
     char* key = nullptr;
     char* value = nullptr;
-    if (ExtractKeyValue(line, STORAGE_LINE_SIZE, &key, &value) != CODEC_OK) continue;
+    if (ExtractKeyValue(line, piece + 1, &key, &value) != CODEC_OK) continue;
     int32_t code = DC_Insert(context->data->list, key, value);
     if (code != DC_OK) {
       printf("APP Library: DC API CALL FAILED %d\n", code);

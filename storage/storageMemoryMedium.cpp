@@ -69,8 +69,12 @@ ssize_t MemoryMedium::Write(int fd, const void* bytes, size_t size) {
   if (int error = Enter("write", found->second.path)) return -error;
   std::string& data = found->second.node->data;
   size_t position = found->second.position;
-  if (data.size() < position + size) data.resize(position + size);
-  memcpy(&data[position], bytes, size);
+  // Appending (the usual case) copies once instead of zero-filling first.
+  if (position == data.size()) data.append(static_cast<const char*>(bytes), size);
+  else {
+    if (data.size() < position + size) data.resize(position + size);
+    memcpy(&data[position], bytes, size);
+  }
   found->second.position += size;
   return static_cast<ssize_t>(size);
 }

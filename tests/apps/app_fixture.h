@@ -125,13 +125,7 @@ inline std::vector<std::string> take_dispatched() {
   return result;
 }
 
-inline bool eventually(const std::function<bool()>& condition, int milliseconds = 10000) {
-  for (int waited = 0; waited < milliseconds; waited += 2) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return condition();
-}
+using TestSupport::eventually;
 
 class AppTest : public ShellTest {
  protected:

@@ -16,6 +16,8 @@
 #include "apps/shell_flags.h"
 #include "apps/shell_trace.h"
 #include "platform/control.h"
+#include "tests/support/eventually.h"
+#include "tests/support/set_root.h"
 
 namespace shell_test {
 
@@ -76,10 +78,9 @@ class RecordingSink : public shell::EventSink {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tvshell_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    setenv("TV_SET_ROOT", root_.c_str(), 1);
+    ASSERT_TRUE(set_.Make("tvshell"));
+    set_.Export();
+    root_ = set_.path();
     TVCTL_UseManualClock(0);
     TVCTL_ResetPlatform();
     shell::reset_flags();
@@ -96,8 +97,7 @@ class ShellTest : public ::testing::Test {
     shell::set_print_sink(nullptr);
     TVCTL_UseManualClock(0);
     TVCTL_ResetPlatform();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    set_.Remove();
   }
   // Runs a record through the GUI side as the event pump does.
   void deliver(uint32_t cookie, uint32_t kind, const void* payload, uint32_t length) {
@@ -106,6 +106,7 @@ class ShellTest : public ::testing::Test {
     shell::ew_xpmEventCallback(*record);
     shell::free_record(record);
   }
+  TestSupport::ScratchSetRoot set_;
   std::string root_;
   RecordingSink sink_;
 };

@@ -23,13 +23,7 @@ namespace {
 using shell_test::output;
 using shell_test::words;
 
-bool eventually(const std::function<bool()>& condition, int milliseconds = 10000) {
-  for (int waited = 0; waited < milliseconds; waited += 2) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return condition();
-}
+using TestSupport::eventually;
 
 // Moves the set's clock in small steps until the condition holds; returns
 // the time moved, or -1 when it never held.
@@ -114,7 +108,7 @@ void note_order(const char* what) {
 
 void slow_gui_task(void*) {
   note_order("begin");
-  while (!gui_may_start) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  gui_may_start.wait(false);
   shell::gui_task_begin();
   auto buffer = shell::current_event_buffer();
   while (shell::g_ewRunning.load() != 0) shell::handleEvent(*buffer, 1000);
@@ -135,6 +129,7 @@ TEST_F(StartUpTest, TerminateWhileTheGuiStartsIsKeptAndRestartWaits) {
   ASSERT_TRUE(TVCTL_SendCommand(2, nullptr, 0));
   ASSERT_TRUE(eventually([] { return shell::g_commandRunning.load() == 0; }));
   gui_may_start = true;
+  gui_may_start.notify_all();
   ASSERT_TRUE(eventually([] { return TVCTL_AsyncEventCount() == 1; }))
       << "the GUI task saw the terminate and stopped by itself";
   EXPECT_EQ(TVCTL_EventSubscriberCount(), 0) << "no subscription outlives the GUI task";

@@ -50,14 +50,16 @@ TEST_F(CoreTest, QueueKeepsOrderAndRefusesWhenFull) {
 }
 
 TEST_F(CoreTest, DestroyedQueueDrainsAndEndsWaiters) {
+  // The set's clock stands still, so the waiter's hour never runs out: it
+  // blocks until the queue goes away.
+  TVCTL_UseManualClock(1);
   MPLCore_QueueId queue = MPLCore_QueueCreate("q", 4, 1);
   std::atomic<uint32_t> waiter_result{0};
   std::thread waiter([&] {
     void* message = nullptr;
-    waiter_result = MPLCore_QueueWait(queue, &message, -1);
+    waiter_result = MPLCore_QueueWait(queue, &message, 3600 * 1000);
   });
-  // Let the waiter block, then post one message it may or may not take.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000)) << "the waiter blocks";
   static std::vector<int> drained;
   drained.clear();
   MPLCore_QueueDestroy(queue, [](void* m) { drained.push_back(*static_cast<int*>(m)); });
@@ -81,10 +83,16 @@ TEST_F(CoreTest, EventWaitTimesOutOnTheSetsClock) {
   std::thread waiter([&] { result = BKNI_WaitForEvent(event, 12000); });
   ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000));
   TVCTL_AdvanceClock(11999);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  EXPECT_EQ(result.load(), -1) << "still waiting 1 ms before the time-out";
-  TVCTL_AdvanceClock(1);
+  // 1 ms before the time-out the wait can only end by the event.
+  BKNI_SetEvent(event);
   waiter.join();
+  EXPECT_EQ(result.load(), BERR_SUCCESS) << "still waiting 1 ms before the time-out";
+
+  std::thread late([&] { result = BKNI_WaitForEvent(event, 12000); });
+  ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000));
+  TVCTL_AdvanceClock(11999);
+  TVCTL_AdvanceClock(1);
+  late.join();
   EXPECT_EQ(result.load(), BERR_TIMEOUT);
 
   std::thread second([&] { result = BKNI_WaitForEvent(event, 12000); });

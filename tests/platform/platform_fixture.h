@@ -10,22 +10,22 @@
 #include <string>
 
 #include "platform/control.h"
+#include "tests/support/set_root.h"
 
 class SimulatedSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tvset_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    setenv("TV_SET_ROOT", root_.c_str(), 1);
+    ASSERT_TRUE(set_.Make("tvset"));
+    set_.Export();
+    root_ = set_.path();
     TVCTL_UseManualClock(0);
     TVCTL_ResetPlatform();
   }
   void TearDown() override {
     TVCTL_UseManualClock(0);
     TVCTL_ResetPlatform();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    set_.Remove();
   }
+  TestSupport::ScratchSetRoot set_;
   std::string root_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -7,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/psl.h"
 #include "platform/tvsm.h"
 #include "platform/xpm.h"
 #include "platform_fixture.h"
@@ -102,9 +105,18 @@ TEST_F(ServiceManagerTest, AsyncEventsAreRecordedWithTheirBlocks) {
   EXPECT_EQ(TVSM_ReportAsyncEvent(1, 5, block, 4), 0) << "0 means failure";
 }
 
-// A long run reports without end; the list keeps the newest reports only.
+size_t LiveHeapBytes() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// A long run reports without end; the list keeps the newest reports only,
+// and a full list of one-word reports holds about what they carry.
 TEST_F(ServiceManagerTest, TheReportListKeepsOnlyTheNewest) {
+  size_t before = LiveHeapBytes();
   for (int32_t i = 0; i < 2500; ++i) ASSERT_EQ(TVSM_ReportAsyncEvent(1, 3, &i, sizeof i), 1);
+  // Not measured under the sanitizers, whose allocator the count skips.
+  EXPECT_LT(LiveHeapBytes() - std::min(before, LiveHeapBytes()), 256u * 1024u) << "bytes held by 1000 reports";
   int count = TVCTL_AsyncEventCount();
   ASSERT_EQ(count, 1000);
   TVCTL_AsyncEvent first, last;
@@ -115,6 +127,21 @@ TEST_F(ServiceManagerTest, TheReportListKeepsOnlyTheNewest) {
   std::memcpy(&lastValue, last.block, sizeof lastValue);
   EXPECT_EQ(firstValue, 1500);
   EXPECT_EQ(lastValue, 2499);
+}
+
+// The media services start at every power-on; their call log keeps the
+// newest calls only.
+TEST_F(ServiceManagerTest, TheMediaCallLogKeepsOnlyTheNewest) {
+  PSLSIM_Reset();
+  ASSERT_EQ(PslInit(), 0);
+  for (int32_t i = 0; i < 2500; ++i) PslMediaEnableDLNA(globalPsl, i);
+  ASSERT_EQ(PSLSIM_CallCount(), 1000);
+  char line[128];
+  ASSERT_TRUE(PSLSIM_GetCall(0, line, sizeof line));
+  EXPECT_STREQ(line, "PslMediaEnableDLNA(1500) = 0");
+  ASSERT_TRUE(PSLSIM_GetCall(999, line, sizeof line));
+  EXPECT_STREQ(line, "PslMediaEnableDLNA(2499) = 0");
+  PSLSIM_Reset();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -62,13 +65,29 @@ TEST_F(MiddlewareTest, StartStopCyclesWithReportsInFlight) {
   EXPECT_EQ(TVCTL_EventSubscriberCount(), 0);
 }
 
-void stop_from_callback(uint32_t, uint32_t, const void*, uint32_t) { XPM_Term(); }
+std::mutex stop_mutex;
+std::condition_variable stop_returned;
+bool stopped_in_callback = false;
+void stop_from_callback(uint32_t, uint32_t, const void*, uint32_t) {
+  XPM_Term();
+  std::lock_guard<std::mutex> lock(stop_mutex);
+  stopped_in_callback = true;
+  stop_returned.notify_all();
+}
 
 TEST_F(MiddlewareTest, TermFromInsideACallbackDoesNotDeadlock) {
+  {
+    std::lock_guard<std::mutex> lock(stop_mutex);
+    stopped_in_callback = false;
+  }
   XPM_SubscribeEventClient(stop_from_callback, 0);
   XPM_Init();
   TVCTL_InjectEvent(0, 2, nullptr, 0);
-  for (int i = 0; i < 500 && TVCTL_MiddlewareRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  {
+    std::unique_lock<std::mutex> lock(stop_mutex);
+    ASSERT_TRUE(stop_returned.wait_for(lock, std::chrono::seconds(5), [] { return stopped_in_callback; }))
+        << "the stop inside the callback returned";
+  }
   EXPECT_EQ(TVCTL_MiddlewareRunning(), 0);
 }
 
@@ -95,9 +114,9 @@ TEST(WatchdogDeathTest, ExpiryEndsTheProcessWithAClearMessage) {
         TVCTL_AdvanceClock(59000);
         XPM_ResetWatchdog();
         TVCTL_AdvanceClock(59000);  // refreshed: 59 s since then
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (!TVCTL_WaitForWatchdogCheck(10000)) _exit(1);  // kept alive by the refresh
         TVCTL_AdvanceClock(2000);
-        std::this_thread::sleep_for(std::chrono::seconds(10));
+        TVCTL_WaitForWatchdogCheck(10000);  // this look ends the process
       },
       ::testing::ExitedWithCode(TVCTL_WATCHDOG_EXIT_STATUS), "WATCHDOG EXPIRED: not refreshed for 60 s");
 }
@@ -107,7 +126,7 @@ TEST_F(MiddlewareTest, StoppedWatchdogNeverExpires) {
   XPM_SetWatchdogTimeout(1);
   XPM_StopWatchdog();
   TVCTL_AdvanceClock(10000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(TVCTL_WaitForWatchdogCheck(5000));
   EXPECT_EQ(TVCTL_GetWatchdog().armed, 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/paths.h"
 #include "platform/set_root.h"
+#include "tests/support/set_root.h"
 
 namespace {
 
@@ -67,9 +68,10 @@ TEST_F(SetRoot, RootComesFromTheEnvironmentOrTheRunDirectory) {
 }
 
 TEST_F(SetRoot, PrepareCreatesTheDirectoriesAboveTheFile) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tvset-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  TV_SetSetRoot(pattern.c_str());
+  TestSupport::ScratchSetRoot folder;
+  ASSERT_TRUE(folder.Make());
+  folder.Use();
+  const std::string& pattern = folder.path();
   char host[PATH_MAX];
   ASSERT_EQ(TV_PrepareSetPath("/mnt/nvram/APP_NVRAM.dat", host, sizeof host), 0);
   EXPECT_EQ(std::string(host), pattern + "/mnt/nvram/APP_NVRAM.dat");
@@ -82,7 +84,6 @@ TEST_F(SetRoot, PrepareCreatesTheDirectoriesAboveTheFile) {
   fclose(blocker);
   EXPECT_EQ(TV_PrepareSetPath("/mnt/file/x", host, sizeof host), -1);
   EXPECT_EQ(TV_PrepareSetPath("/mnt/../x", host, sizeof host), -1);
-  std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

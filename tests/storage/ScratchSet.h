@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <limits.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,20 +11,16 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "tests/support/set_root.h"
 
 class ScratchSet : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    TV_SetSetRoot(root_.c_str());
+    ASSERT_TRUE(set_.Make());
+    set_.Use();
+    root_ = set_.path();
   }
-  void TearDown() override {
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  void TearDown() override { set_.Remove(); }
 
   std::string Host(const std::string& setPath) const {
     char host[PATH_MAX];
@@ -42,5 +37,6 @@ class ScratchSet : public ::testing::Test {
   }
   bool Exists(const std::string& setPath) const { return std::filesystem::exists(Host(setPath)); }
 
+  TestSupport::ScratchSetRoot set_;
   std::string root_;
 };

@@ -36,10 +36,9 @@ std::string A(XString text) {
 
 void SetupFixture::SetUp() {
   Fixture::SetUp();
-  std::string pattern = (std::filesystem::temp_directory_path() / "tvset-setup-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  setRoot_ = pattern;
-  TV_SetSetRoot(setRoot_.c_str());
+  ASSERT_TRUE(setFolder_.Make("tvset-setup"));
+  setFolder_.Use();
+  setRoot_ = setFolder_.path();
   char error[256] = "";
   ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
   XPMSIM_ResetSettings();
@@ -69,9 +68,7 @@ void SetupFixture::TearDown() {
   EwUnlockObject(MainApp::Messages());
   EwUnlockObject(MainApp::Widgets());
   Fixture::TearDown();
-  TV_SetSetRoot(nullptr);
-  std::error_code ignored;
-  std::filesystem::remove_all(setRoot_, ignored);
+  setFolder_.Remove();
 }
 
 void SetupFixture::Show(InitialSetup::InitialSetupDialog* dialog) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/set_root.h"
 #include "tests/units/Views/views_support.h"
 #include "units/InitialSetup/HelpBar.h"
 #include "units/InitialSetup/StepDialogs.h"
@@ -63,6 +64,7 @@ class SetupFixture : public ViewsTest::Fixture {
   Recorder* recorder = nullptr;
 
  private:
+  TestSupport::ScratchSetRoot setFolder_;
   std::string setRoot_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_tvstate.h"
 #include "tests/support/runtime_fixture.h"
+#include "tests/support/set_root.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/Events.h"
 #include "units/MainApp/AutoObjects.h"
@@ -112,10 +113,9 @@ class MainAppTest : public TestSupport::RuntimeTest {
     setenv("TV_DFB_SYSTEM", "dummy", 0);
     RuntimeTest::SetUp();
     GenInitGlyphCache(20000);
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-mainapp-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    setRoot_ = pattern;
-    TV_SetSetRoot(setRoot_.c_str());
+    ASSERT_TRUE(setFolder_.Make("tvset-mainapp"));
+    setFolder_.Use();
+    setRoot_ = setFolder_.path();
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
@@ -133,9 +133,7 @@ class MainAppTest : public TestSupport::RuntimeTest {
     RuntimeTest::TearDown();
     GenDoneGlyphCache();
     XPMSIM_ResetTVState();
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(setRoot_, ignored);
+    setFolder_.Remove();
   }
 
   // A new root over the store as it is on the scratch set.
@@ -206,6 +204,7 @@ class MainAppTest : public TestSupport::RuntimeTest {
   SubSystem::SubSystemClass* screens = nullptr;
 
  private:
+  TestSupport::ScratchSetRoot setFolder_;
   std::string setRoot_;
 };
 

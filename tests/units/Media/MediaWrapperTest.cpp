@@ -10,6 +10,7 @@
 #include "platform/psl.h"
 #include "ge/GenFont.h"
 #include "tests/support/runtime_fixture.h"
+#include "tests/support/set_root.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/MediaEvents.h"
 #include "units/MainApp/Wrapper.h"
@@ -178,10 +179,9 @@ class DeviceSettingsTest : public MediaWrapperTest {
  protected:
   void SetUp() override {
     MediaWrapperTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-media-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    setRoot_ = pattern;
-    TV_SetSetRoot(setRoot_.c_str());
+    ASSERT_TRUE(setFolder_.Make("tvset-media"));
+    setFolder_.Use();
+    setRoot_ = setFolder_.path();
     device = Keep(Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper));
     store = Ew::New<PersistentData::PersistentData>();
     store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
@@ -192,15 +192,14 @@ class DeviceSettingsTest : public MediaWrapperTest {
   void TearDown() override {
     device->PersistentData = nullptr;
     MediaWrapperTest::TearDown();
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(setRoot_, ignored);
+    setFolder_.Remove();
   }
 
   SkinBin::Wrapper* device = nullptr;
   PersistentData::PersistentData* store = nullptr;
 
  private:
+  TestSupport::ScratchSetRoot setFolder_;
   std::string setRoot_;
 };
 

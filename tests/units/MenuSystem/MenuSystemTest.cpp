@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "ge/GenFont.h"
 #include "tests/support/runtime_fixture.h"
+#include "tests/support/set_root.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
@@ -92,10 +93,9 @@ class MenuSystemTest : public TestSupport::RuntimeTest {
     setenv("TV_DFB_SYSTEM", "dummy", 0);
     RuntimeTest::SetUp();
     GenInitGlyphCache(20000);
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-menus-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    setRoot_ = pattern;
-    TV_SetSetRoot(setRoot_.c_str());
+    ASSERT_TRUE(setFolder_.Make("tvset-menus"));
+    setFolder_.Use();
+    setRoot_ = setFolder_.path();
     EwSetCollectorStress(1);
     widgets = Keep(Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager));
     agent = Keep(Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent));
@@ -114,9 +114,7 @@ class MenuSystemTest : public TestSupport::RuntimeTest {
     for (XObject* object : kept_) EwUnlockObject(object);
     RuntimeTest::TearDown();
     GenDoneGlyphCache();
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(setRoot_, ignored);
+    setFolder_.Remove();
   }
   template <class T>
   T* Keep(T* object) {
@@ -155,6 +153,7 @@ class MenuSystemTest : public TestSupport::RuntimeTest {
   MenuSystem::MenuSystem* menus = nullptr;
 
  private:
+  TestSupport::ScratchSetRoot setFolder_;
   std::string setRoot_;
   std::vector<XObject*> kept_;
 };

@@ -12,6 +12,7 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "tests/support/runtime_fixture.h"
+#include "tests/support/set_root.h"
 #include "tools/optiondump/OptionDump.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/OptionDatabase/OptionIds.h"
@@ -73,10 +74,9 @@ class OptionDatabaseTest : public TestSupport::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-options-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    TV_SetSetRoot(root_.c_str());
+    ASSERT_TRUE(setFolder_.Make("tvset-options"));
+    setFolder_.Use();
+    root_ = setFolder_.path();
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
@@ -92,9 +92,7 @@ class OptionDatabaseTest : public TestSupport::RuntimeTest {
     EwUnlockObject(db_);
     EwUnlockObject(device_);
     RuntimeTest::TearDown();
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    setFolder_.Remove();
   }
 
   OptionDataClass* Option(int32_t id) {
@@ -139,6 +137,7 @@ class OptionDatabaseTest : public TestSupport::RuntimeTest {
     return option->Value;
   }
 
+  TestSupport::ScratchSetRoot setFolder_;
   std::string root_;
   SkinBin::Wrapper* device_ = nullptr;
   SkinBin::OptionDatabaseClass* db_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/xpm_3d.h"
 #include "platform/xpm_sim.h"
 #include "tests/support/runtime_fixture.h"
+#include "tests/support/set_root.h"
 #include "units/SkinBin/Wrapper.h"
 
 namespace SkinBinTests {
@@ -43,10 +44,9 @@ class SkinBinTest : public TestSupport::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-skinbin-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    TV_SetSetRoot(root_.c_str());
+    ASSERT_TRUE(setFolder_.Make("tvset-skinbin"));
+    setFolder_.Use();
+    root_ = setFolder_.path();
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
@@ -57,9 +57,7 @@ class SkinBinTest : public TestSupport::RuntimeTest {
   void TearDown() override {
     for (XObject* object : locked_) EwUnlockObject(object);
     RuntimeTest::TearDown();
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    setFolder_.Remove();
   }
   template <class T>
   T* Keep(T* object) {
@@ -88,6 +86,7 @@ class SkinBinTest : public TestSupport::RuntimeTest {
   }
 
  private:
+  TestSupport::ScratchSetRoot setFolder_;
   std::string root_;
   std::vector<XObject*> locked_;
 };

@@ -1,0 +1,42 @@
+#include "tests/support/set_root.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/paths.h"
+
+namespace TestSupport {
+
+bool ScratchSetRoot::Make(const std::string& tag) {
+  Remove();
+  std::error_code error;
+  std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  if (error) temp = "/tmp";
+  std::string pattern = (temp / (tag + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  path_ = pattern;
+  return true;
+}
+
+void ScratchSetRoot::Use() {
+  if (!made()) return;
+  TV_SetSetRoot(path_.c_str());
+  used_ = true;
+}
+
+void ScratchSetRoot::Export() const {
+  if (made()) setenv("TV_SET_ROOT", path_.c_str(), 1);
+}
+
+void ScratchSetRoot::Remove() {
+  if (used_) TV_SetSetRoot(nullptr);
+  used_ = false;
+  if (path_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+  path_.clear();
+}
+
+}  // namespace TestSupport
