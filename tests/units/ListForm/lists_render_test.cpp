@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
+#include "tests/support/set_root.h"
 #include "platform/xpm_sim.h"
 #include "tests/support/text_fit.h"
 #include "tests/units/ListForm/list_fixture.h"
@@ -114,10 +115,8 @@ class ListsOverTheSet : public ListsTest {
  protected:
   void SetUp() override {
     ListsTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-lists-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    setRoot_ = pattern;
-    TV_SetSetRoot(setRoot_.c_str());
+    ASSERT_TRUE(scratch_.Make("tvset-lists"));
+    scratch_.Use();
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     XPMSIM_ResetSettings();
@@ -139,9 +138,7 @@ class ListsOverTheSet : public ListsTest {
     EwUnlockObject(db);
     EwUnlockObject(device);
     ListsTest::TearDown();
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(setRoot_, ignored);
+    scratch_.Remove();
   }
   // The screen-saver option made into a ten-choice option of the test's setting.
   int32_t TenChoiceOption(int32_t current) {
@@ -180,7 +177,7 @@ class ListsOverTheSet : public ListsTest {
   TenChoices* setting = nullptr;
 
  private:
-  std::string setRoot_;
+  TestSupport::ScratchSetRoot scratch_;
 };
 
 TEST_F(ListsOverTheSet, OptionListSizesItselfToItsChoices) {

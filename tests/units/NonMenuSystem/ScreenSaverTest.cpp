@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "tests/support/set_root.h"
 #include "popup_fixture.h"
 #include "units/Constants/Messages.h"
 #include "units/MainApp/Wrapper.h"
@@ -22,10 +23,8 @@ constexpr int32_t kScreenSaverSlot = 6;
 class ScreenSaverTest : public PopupTest {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-saver-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    setRoot = pattern;
-    TV_SetSetRoot(setRoot.c_str());
+    ASSERT_TRUE(scratch_.Make("tvset-saver"));
+    scratch_.Use();
     PopupTest::SetUp();
     device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
     EwLockObject(device);
@@ -38,9 +37,7 @@ class ScreenSaverTest : public PopupTest {
     device->PersistentData = nullptr;
     EwUnlockObject(device);
     PopupTest::TearDown();
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(setRoot, ignored);
+    scratch_.Remove();
   }
   // The open screen saver, as the widget manager knows it.
   ScreenSaverWindow* Saver() {
@@ -62,7 +59,7 @@ class ScreenSaverTest : public PopupTest {
     for (uint32_t t = 0; t < ms; t += 50) Wait(50);
   }
 
-  std::string setRoot;
+  TestSupport::ScratchSetRoot scratch_;
   SkinBin::Wrapper* device = nullptr;
   PersistentData::PersistentData* store = nullptr;
 };

@@ -12,6 +12,7 @@
 
 #include "platform/db_records.h"
 #include "platform/paths.h"
+#include "tests/support/set_root.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
@@ -61,10 +62,8 @@ class ProductModulesTest : public TestSupport::RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-productoptions-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    TV_SetSetRoot(root_.c_str());
+    ASSERT_TRUE(scratch_.Make("tvset-productoptions"));
+    scratch_.Use();
     LoadLineup(nullptr);
     char error[256] = "";
     ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
@@ -87,9 +86,7 @@ class ProductModulesTest : public TestSupport::RuntimeTest {
     EwUnlockObject(device_);
     EwSetLanguage(0);
     RuntimeTest::TearDown();
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
+    scratch_.Remove();
   }
 
   // A line-up of the test's own, or the default one.
@@ -99,7 +96,7 @@ class ProductModulesTest : public TestSupport::RuntimeTest {
       ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
       return;
     }
-    std::string path = root_ + "/lineup.txt";
+    std::string path = scratch_.path() + "/lineup.txt";
     std::ofstream(path) << text;
     ASSERT_EQ(0, XPMSIM_LoadLineup(path.c_str(), error, sizeof error)) << error;
   }
@@ -179,7 +176,7 @@ class ProductModulesTest : public TestSupport::RuntimeTest {
   // Hands the store's changes to its writer, so a later change shows.
   void SettleStore() { store_->WriteChanges(nullptr); }
 
-  std::string root_;
+  TestSupport::ScratchSetRoot scratch_;
   SkinBin::Wrapper* device_ = nullptr;
   PersistentData::PersistentData* store_ = nullptr;
   OptionDatabaseClass* db_ = nullptr;

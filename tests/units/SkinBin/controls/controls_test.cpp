@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "tests/support/set_root.h"
 #include "platform/xpm_sim.h"
 #include "tests/units/Views/views_support.h"
 #include "units/MainApp/AutoObjects.h"
@@ -92,10 +93,8 @@ class OptionButtonTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "tvset-controls-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    setRoot_ = pattern;
-    TV_SetSetRoot(setRoot_.c_str());
+    ASSERT_TRUE(scratch_.Make("tvset-controls"));
+    scratch_.Use();
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     device = Keep(Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper));
@@ -105,9 +104,7 @@ class OptionButtonTest : public ControlsTest {
   void TearDown() override {
     XPMSIM_SetCallRecording(0);
     ControlsTest::TearDown();
-    TV_SetSetRoot(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(setRoot_, ignored);
+    scratch_.Remove();
   }
   static std::vector<std::string> Calls(const std::string& function) {
     std::vector<std::string> found;
@@ -120,7 +117,7 @@ class OptionButtonTest : public ControlsTest {
   SkinBin::Wrapper* device = nullptr;
 
  private:
-  std::string setRoot_;
+  TestSupport::ScratchSetRoot scratch_;
 };
 
 TEST_F(OptionButtonTest, StepsWrapAndWriteOnceEach) {
