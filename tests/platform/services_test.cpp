@@ -109,6 +109,24 @@ TEST_F(ServicesTest, CecDevicesOfTheLineUpAreCheckedWhenLoaded) {
   EXPECT_NE(XPM_GetCecDevInfo(5, record), 0);
 }
 
+std::vector<std::vector<unsigned char>> sourceRequests;
+
+TEST_F(ServicesTest, AConnectedCecDeviceAsksForItsInput) {
+  sourceRequests.clear();
+  XPMSIM_SetReportSink(
+      [](void*, uint32_t kind, const void* data, uint32_t length) {
+        if (kind == 71) sourceRequests.emplace_back(static_cast<const unsigned char*>(data),
+                                                    static_cast<const unsigned char*>(data) + length);
+      },
+      nullptr);
+  EXPECT_EQ(XPMSIM_CecRequestSource(4), 0) << "the line-up's player on input 15";
+  EXPECT_NE(XPMSIM_CecRequestSource(8), 0) << "the console is not connected";
+  EXPECT_NE(XPMSIM_CecRequestSource(9), 0) << "nobody there";
+  XPMSIM_Pump(0);
+  ASSERT_EQ(sourceRequests.size(), 1u);
+  EXPECT_EQ(sourceRequests[0], (std::vector<unsigned char>{15, 0, 0, 0, 4, 0, 0, 0}));
+}
+
 TEST_F(ServicesTest, TheRadioAnswersScansInTurn) {
   uint8_t count = 0;
   int32_t more = 0;

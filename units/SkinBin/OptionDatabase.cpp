@@ -59,7 +59,7 @@ constexpr Binding Bindings[] = {
     BIND(AutoSetup), BIND(ConnectMode), BIND(WPSPinMode),
     BIND(SuperResolutionStatus), BIND(FrcMode), BIND(FrcFilm), BIND(FrcVideo), BIND(AutoAspect), BIND(Stretch43),
     BIND(AudioEffect), BIND(AmplifierControl), BIND(SpeakerPreference), BIND(ScreenSaverDelay), BIND(AddDigital),
-    BIND(AddAnalog), BIND(AdditiveScan), BIND(TVAutoPower), BIND(AutoStandby), BIND(NetworkType),
+    BIND(AddAnalog), BIND(AdditiveScan),
 };
 
 #undef BIND
