@@ -56,6 +56,13 @@ Radio& State() {
 bool WiredUp() { return State().wired_enabled && State().wired_link; }
 bool WirelessUp() { return State().wireless_enabled && State().joined >= 0; }
 
+// A join that completes later lands only if its network is still listed.
+void JoinLater(int found) {
+  Radio& radio = State();
+  if (radio.wireless_enabled && found >= 0 && static_cast<size_t>(found) < radio.access_points.size())
+    radio.joined = found;
+}
+
 void Put(unsigned char* record, size_t at, size_t size, const std::string& text) {
   std::memcpy(record + at, text.data(), std::min(text.size(), size - 1));
 }
@@ -320,7 +327,7 @@ int XPM_WLAN_WPSJoinByPb(void) {
   for (size_t i = 0; i < radio.access_points.size() && found < 0; ++i)
     if (radio.access_points[i].wps && radio.access_points[i].in_range) found = static_cast<int>(i);
   lineup::After(WpsDelayMs, [found] {
-    if (found >= 0 && State().wireless_enabled) State().joined = found;
+    JoinLater(found);
     ReportConnect(found >= 0 ? 0 : XPM_WLAN_ERR_NOT_FOUND);
   });
   return call.Done(0);
@@ -339,7 +346,7 @@ int XPM_WLAN_WPSJoinByPinEx(const char* ssid, const char* pin, int flag) {
   // The registrar was given the set's own PIN, so only that one is accepted.
   bool accepted = radio.last_pin != 0 && std::atoi(pin) == radio.last_pin;
   lineup::After(WpsDelayMs, [found, accepted] {
-    if (accepted && State().wireless_enabled) State().joined = found;
+    if (accepted) JoinLater(found);
     ReportConnect(accepted ? 0 : XPM_WLAN_ERR_WRONG_KEY);
   });
   return call.Done(0);

@@ -133,13 +133,14 @@ TEST_F(HdmiCecDataTest, PowerSettingsAndTheInformationDisplay) {
       {"TVAutoPower", &SkinBin::Wrapper::OnGetTVAutoPower, &SkinBin::Wrapper::OnSetTVAutoPower,
        "XPM_HdmiCecEnableTvAutoPowerOn"},
   };
+  SkinBin::Wrapper* device = wrapper;
   for (const Setting& s : settings) {
     SCOPED_TRACE(s.name);
     for (int32_t value : {0, 1, 3}) {
       XPMSIM_ClearCalls();
-      (wrapper->*s.set)(value);
+      (device->*s.set)(value);
       EXPECT_EQ(CallsOf(s.call), std::vector<std::string>{std::string(s.call) + "(" + (value ? "1" : "0") + ")"});
-      EXPECT_EQ((wrapper->*s.get)(), value != 0 ? 1 : 0);
+      EXPECT_EQ((device->*s.get)(), value != 0 ? 1 : 0);
     }
   }
   EXPECT_EQ(wrapper->OnGetHDMIInformationDisplay(), 0);

@@ -133,10 +133,11 @@ TEST_F(ServiceTest, BoardIdentifiersAndTheirFailures) {
       {"OAM_frc_get_firmware_versionRC", &SkinBin::Wrapper::Get3DE2PROMVersion, "Error OAM_frc_get_firmware_versionRC\n"},
       {"XPM_GetWidevineDeviceId", &SkinBin::Wrapper::GetWidevineDeviceId, "XPM_GetWidevineDeviceId return error\n"},
   };
+  SkinBin::Wrapper* device = wrapper;
   for (const Case& c : failures) {
     XPMSIM_FailCall(c.function, 4);
     testing::internal::CaptureStdout();
-    EXPECT_EQ((wrapper->*c.call)(), nullptr) << c.function;
+    EXPECT_EQ((device->*c.call)(), nullptr) << c.function;
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
     XPMSIM_FailCall(c.function, 0);
   }
@@ -178,16 +179,17 @@ TEST_F(ServiceTest, ServiceValuesAreBoundToTheirOemProperties) {
       {"IRControl", nullptr, &W::OnSetIRControl, &W::IRControl, 103},
   };
   int32_t value = 40;
+  SkinBin::Wrapper* device = wrapper;
   for (const Property& p : properties) {
     SCOPED_TRACE(p.name);
     ++value;
-    (wrapper->*p.set)(value);
+    (device->*p.set)(value);
     EXPECT_EQ(Oem(p.number), value);
-    EXPECT_EQ(wrapper->*p.field, value);
+    EXPECT_EQ(device->*p.field, value);
     if (!p.get) continue;
     XPM_SetExtOemProperty(p.number, value + 100);
-    EXPECT_EQ((wrapper->*p.get)(), value + 100);
-    EXPECT_EQ(wrapper->*p.field, value + 100) << "cached";
+    EXPECT_EQ((device->*p.get)(), value + 100);
+    EXPECT_EQ(device->*p.field, value + 100) << "cached";
   }
   // The remote-control setting is returned, not cached.
   XPM_SetExtOemProperty(103, 7);
