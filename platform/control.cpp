@@ -7,6 +7,7 @@
 #include "platform/sim_clock.h"
 #include "platform/sim_internal.h"
 #include "platform/sim_state.h"
+#include "platform/xpm_identity.h"
 #include "platform/xpm_network.h"
 
 using namespace platform;
@@ -19,6 +20,7 @@ void TVCTL_ResetPlatform(void) {
   reset_power();
   TVCTL_ClearActiveApps();
   XPMSIM_ResetNetwork();
+  XPMSIM_ResetIdentity();
   TVCTL_SetResourceLockResult(-1000);
   TVCTL_SetStandbyMode(-1000);
   set_mount_fails(false);

@@ -1,6 +1,7 @@
 #include "platform/tvsm_apps.h"
 
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct App {
 struct Running {
   std::mutex mutex;
   std::vector<App> apps;
+  std::map<int, int> resets;  // application -> connections ended
 };
 
 Running& Apps() {
@@ -49,9 +51,22 @@ int TVSM_GetActiveAppsStatus(void* answer, uint32_t size) {
   return 0;
 }
 
+int TVSM_ResetConnectedApps(int application) {
+  std::lock_guard<std::mutex> lock(Apps().mutex);
+  ++Apps().resets[application];
+  return 0;
+}
+
+int TVCTL_ConnectedAppsResets(int application) {
+  std::lock_guard<std::mutex> lock(Apps().mutex);
+  auto found = Apps().resets.find(application);
+  return found == Apps().resets.end() ? 0 : found->second;
+}
+
 void TVCTL_ClearActiveApps(void) {
   std::lock_guard<std::mutex> lock(Apps().mutex);
   Apps().apps.clear();
+  Apps().resets.clear();
 }
 
 void TVCTL_AddActiveApp(int type, const char* name, int status) {

@@ -20,6 +20,11 @@ typedef struct {
 // their entries as fit in `size` bytes. 0 on success.
 int TVSM_GetActiveAppsStatus(void* answer, uint32_t size);
 
+// Ends the network connections of an application; 0 on success.
+int TVSM_ResetConnectedApps(int application);
+// Control, for tests: how often an application's connections were ended.
+int TVCTL_ConnectedAppsResets(int application);
+
 #ifdef __cplusplus
 }
 #endif

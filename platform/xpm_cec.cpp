@@ -11,6 +11,7 @@ namespace {
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 constexpr int NameSize = 15;  // bytes 5-19 of the record
+constexpr uint32_t SourceRequestKind = 71;
 constexpr int SystemAudioItem = 9, AudioStatusItem = 11, ArcRequestItem = 16,
               ArcStatusItem = 17;
 
@@ -196,6 +197,18 @@ int XPMSIM_SetCecDevice(int address, int source, const char* name, int connected
                             [&](const lineup::CecDevice& d) { return d.address >= address; });
   if (place != devices.end() && place->address == address) *place = device;
   else devices.insert(place, device);
+  return 0;
+}
+
+int XPMSIM_CecRequestSource(int address) {
+  Guard guard(lineup::Lock());
+  const lineup::CecDevice* device = FindDevice(address);
+  if (!device || !device->connected) return XPM_ERR_NO_SUCH_CHANNEL;
+  unsigned char report[8] = {};
+  int32_t source = device->source;
+  std::memcpy(report, &source, sizeof source);
+  report[4] = static_cast<unsigned char>(address);
+  lineup::Report(SourceRequestKind, report, sizeof report);
   return 0;
 }
 

@@ -44,6 +44,10 @@ int XPM_SetUILanguage(const char* code);
 // means the device reports none.
 int XPMSIM_SetCecDevice(int address, int source, const char* name, int connected);
 void XPMSIM_ClearCecDevices(void);
+// The device at a logical address asks to be shown (one-touch play): the
+// link reports 71 {int32 source id, byte logical address}. Non-zero when no
+// connected device is there.
+int XPMSIM_CecRequestSource(int address);
 // Last value written to an item (quick 1: the quick item); -1 out of range.
 int XPMSIM_GetCecItem(int item, int quick);
 void XPMSIM_SetCecItem(int item, int quick, int value);

@@ -165,6 +165,20 @@ bool Parse(const char* path, Model& model, std::string& error) {
       } else {
         return fail("unknown start item " + what);
       }
+    } else if (keyword == "cec") {
+      CecDevice device;
+      int connected = 0;
+      std::string name;
+      if (!(words >> device.address >> device.source >> connected >> name) || device.address < 0 ||
+          device.address > 15 || !model.FindSource(device.source))
+        return fail("cec: <address 0-15> <listed source> <connected> <name|->");
+      device.connected = connected != 0;
+      device.name = name == "-" ? "" : name.substr(0, 14);
+      device.physical[0] = static_cast<unsigned char>((device.source & 0x0F) << 4);
+      auto& devices = model.device.cec_devices;
+      auto at = std::find_if(devices.begin(), devices.end(), [&](const CecDevice& d) { return d.address >= device.address; });
+      if (at != devices.end() && at->address == device.address) return fail("cec: address listed twice");
+      devices.insert(at, device);
     } else if (keyword == "tracks") {
       std::string medium, text, audio, captions;
       int major = 0, minor = 0;

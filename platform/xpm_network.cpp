@@ -2,6 +2,7 @@
 
 #include "platform/xpm_channels.h"
 #include "platform/xpm_lineup.h"
+#include "platform/services_data.h"
 
 using namespace lineup;
 
@@ -53,6 +54,7 @@ int XPM_LAN_GetIFState(int wireless, XPM_IFConfig* state) {
 void XPMSIM_ResetNetwork(void) {
   Guard guard(Lock());
   Network() = Devices{};
+  services::ResetRadio();
 }
 
 }  // extern "C"

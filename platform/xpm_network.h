@@ -3,6 +3,7 @@
 // Every call returns 0 for success, a non-zero status otherwise.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -24,7 +25,65 @@ int XPM_LAN_SetIFConfig(int wireless, const XPM_IFConfig* config);
 // Automatic addressing answers the addresses the network gave the device.
 int XPM_LAN_GetIFState(int wireless, XPM_IFConfig* state);
 
-// Both devices back to automatic addressing.
+// Device switches and queries: device 0 wired, 1 wireless.
+int XPM_Eth_Enable(int on);
+int XPM_WLAN_Enable(int on);
+// State 1 while the device is switched on and has a link, else 0.
+int XPM_LAN_GetDeviceState(int wireless, int8_t* state);
+// The hardware address as "aa:bb:cc:dd:ee:ff", terminated.
+#define XPM_MAC_TEXT_SIZE 18
+int XPM_LAN_GetMacAddr(int wireless, char* mac);
+int XPM_LAN_GetLinkStatus(int wireless, uint8_t* state);
+int XPM_LAN_NetMonitor_Status(int device, uint8_t* on);
+int XPM_LAN_NetMonitor_Enable(int on);
+// Tests of the active connection (mask 1-15); the results come as report 81.
+int XPM_LAN_Test_Network(int mask);
+int XPM_LAN_Test_Network_Quit(void);
+
+// Wireless. A scan reports 82 (status word) when it completes; its results
+// are then read with XPM_WLAN_GetScanResults, 64-byte entries: SSID (33
+// bytes), BSSID text (17), at 51-56 the setting bytes (51 encryption, 52 band,
+// 53 security, 54 802.11 mode mask, 55 signal, 56 radio channel), int32 at 60.
+#define XPM_WLAN_RECORD_SIZE 64
+#define XPM_WLAN_SSID_SIZE 33
+#define XPM_WLAN_KEY_SIZE 65
+#define XPM_WLAN_JOIN_REQUEST_SIZE 104
+// A null SSID scans for every network.
+int XPM_WLAN_Scan(const char* ssid);
+int XPM_WLAN_StopScan(void);
+// *count is the number of networks found, which may exceed `capacity`; at
+// most `capacity` entries are written. *more: networks left out.
+int XPM_WLAN_GetScanResults(void* entries, int capacity, uint8_t* count, int32_t* more);
+// *state 1 connected, 0 radio on but not connected; the record of the
+// joined network.
+int XPM_WLAN_StatusEx(uint8_t* state, void* record);
+// The 104-byte join request: SSID at 0, key phrase at 33, key length at 98,
+// security method at 99, key-format flag (int32) at 100.
+int XPM_WLAN_JoinNetwork(const void* request);
+int XPM_WLAN_QuitNetwork(void);
+int XPM_WLAN_WPSJoinByPb(void);
+// An 8-digit PIN the access point's registrar accepts.
+int XPM_WLAN_WPSJoinByPinEx(const char* ssid, const char* pin, int flag);
+int XPM_GenerateWPSPin(int32_t* pin);
+
+#define XPM_WLAN_ERR_NOT_FOUND 0x21
+#define XPM_WLAN_ERR_WRONG_KEY 0x22
+#define XPM_WLAN_ERR_RADIO_OFF 0x23
+#define XPM_WLAN_ERR_NO_RESULTS 0x24
+
+// Control of the simulated network, for tests.
+// Replaces the access points the radio hears (an empty SSID hides the name).
+void XPMSIM_ClearAccessPoints(void);
+void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, const char* key, int in_range,
+                           int wps);
+void XPMSIM_SetWiredLink(int up);
+// The network joined (terminated, cut to size); 0 when none is.
+int XPMSIM_JoinedNetwork(char* ssid, size_t size);
+// The PIN the set last generated (0: none).
+int32_t XPMSIM_LastWPSPin(void);
+
+// Both devices back to automatic addressing, the radio and the access
+// points back to the data file's.
 void XPMSIM_ResetNetwork(void);
 
 #ifdef __cplusplus

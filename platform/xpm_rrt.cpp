@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services_data.h"
 #include "platform/xpm_lineup.h"
 
 namespace {
@@ -22,6 +23,7 @@ struct RegionState {
   std::vector<Dimension> dimensions;
   int enabled = 0;
   int32_t version = 1;
+  std::string name = "US (50 states + possessions)";
 };
 
 Dimension Make(const std::string& name, std::vector<std::string> levels) {
@@ -32,10 +34,15 @@ Dimension Make(const std::string& name, std::vector<std::string> levels) {
   return d;
 }
 
+// The region the set downloaded, as the data file gives it.
 RegionState Default() {
   RegionState state;
-  state.dimensions = {Make("Entire Audience", {"None", "TV-G", "TV-PG", "TV-14", "TV-MA", "X"}),
-                      Make("Dialogue", {"None", "D", "D+", "D++"}), Make("Violence", {"None", "V", "V+"})};
+  const services::Data& data = services::Defaults();
+  state.name = data.region;
+  for (const services::RatingDimension& dimension : data.dimensions) {
+    state.dimensions.push_back(Make(dimension.name, dimension.levels));
+    state.dimensions.back().graduated = dimension.graduated;
+  }
   return state;
 }
 
@@ -64,7 +71,7 @@ int XPM_GetRatingRegionInfo(int32_t region, char* name, int32_t* dimensions) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!name || !dimensions || region != Region || State().dimensions.empty())
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::snprintf(name, XPM_RRT_NAME_SIZE, "%s", "US (50 states + possessions)");
+  std::snprintf(name, XPM_RRT_NAME_SIZE, "%s", State().name.c_str());
   *dimensions = static_cast<int32_t>(State().dimensions.size());
   call.Out("\"%s\", %d", name, *dimensions);
   return call.Done(0);
@@ -76,7 +83,7 @@ int XPM_GetRatingRegionInfoEx(int32_t region, char* name, int32_t* dimensions, i
   if (call.Injected()) return call.Done(call.Injected());
   if (!name || !dimensions || !version || region != Region || State().dimensions.empty())
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::snprintf(name, XPM_RRT_NAME_SIZE, "%s", "US (50 states + possessions)");
+  std::snprintf(name, XPM_RRT_NAME_SIZE, "%s", State().name.c_str());
   *dimensions = static_cast<int32_t>(State().dimensions.size());
   *version = State().version;
   call.Out("\"%s\", %d, %d", name, *dimensions, *version);

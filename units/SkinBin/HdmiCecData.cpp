@@ -145,6 +145,16 @@ XString HdmiCecData::GetCECDeviceDefaultLabel(int32_t address) {
   return EwConcatString(Text(Labels[index].word), Text(Labels[index].number));
 }
 
+bool HdmiCecData::SelectRequestedSource(int32_t source, int32_t address) {
+  Wrapper* wrapper = Owner();
+  // With CEC control off the user has told the set to ignore its devices.
+  if (!wrapper || wrapper->OnGetEnableUlmar() != 1) return false;
+  int32_t type = wrapper->GetSourceType(source);
+  if (type != SourceTypeHdmi && type != SourceTypeDvi) return false;
+  SetHdmiCecAddr(source, address);
+  return true;
+}
+
 void HdmiCecData::SetHdmiCecAddr(int32_t source, int32_t address) {
   EwTrace("%s%i%s%i", Text("Set HDMI "), source, Text(" CEC Logic Addr "), address);
   XPM_HdmiCecSetAddr(source, static_cast<uint8_t>(address));

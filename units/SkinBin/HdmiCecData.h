@@ -36,6 +36,10 @@ class HdmiCecData : public XObject {
   static int32_t GetCECDevTypeByLogic(int32_t address);
   static XString GetCECDeviceDefaultLabel(int32_t address);
 
+  // A device asks to be shown on its input: selects it and answers true
+  // only while CEC control is on and the input is HDMI or DVI; the caller
+  // switches the source only then.
+  bool SelectRequestedSource(int32_t source, int32_t address);
   void SetHdmiCecAddr(int32_t source, int32_t address);
   void SetHdmiCecAddrEx(int32_t source, int32_t address, int32_t flag);
   void SetCecDeckControl(int32_t key);

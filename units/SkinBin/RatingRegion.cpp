@@ -54,7 +54,7 @@ void DynamicRatingData::GetDimensionInfo() {
   int32_t levels = 0;
   bool ok = XPM_GetRatingDimensionInfo(Region, Dimension, name, &flag, &levels) == 0;
   DimensionName = ok ? TextOf(name) : nullptr;
-  DimensionFlag = ok && flag != 0;
+  Graduated = ok && flag != 0;
   LevelCount = ok ? levels : 0;
 }
 
@@ -62,19 +62,19 @@ void DynamicRatingData::GetLevelInfo() {
   char shortText[XPM_RRT_LEVEL_SHORT_SIZE] = "";
   char text[XPM_RRT_LEVEL_TEXT_SIZE] = "";
   bool ok = XPM_GetRatingLevelInfo(Region, Dimension, Level, shortText, text) == 0;
-  LevelShortText = ok ? TextOf(shortText) : nullptr;
+  LevelName = ok ? TextOf(shortText) : nullptr;
   LevelText = ok ? TextOf(text) : nullptr;
 }
 
 void DynamicRatingData::GetRatingLevel() {
   int32_t value = 0;
   XPM_GetRatingLevel(Region, Dimension, Level, &value);
-  LevelBlocked = value != 0;
+  Blocked = value != 0;
 }
 
 void DynamicRatingData::SetRatingLevel(bool value) {
-  LevelBlocked = value;
-  XPM_SetRatingLevel(Region, Dimension, Level, value ? 1 : 0, static_cast<int8_t>(DimensionFlag ? 1 : 0));
+  Blocked = value;
+  XPM_SetRatingLevel(Region, Dimension, Level, value ? 1 : 0, static_cast<int8_t>(Graduated ? 1 : 0));
 }
 
 void DynamicRatingData::ResetRegion() {
@@ -83,23 +83,23 @@ void DynamicRatingData::ResetRegion() {
 }
 
 void DynamicRatingData::LoadRRTArray() {
-  if (!Copy) Copy = Ew::New<RRT_Array>();
-  LargestLevelCount = 0;
+  if (!RRTArray) RRTArray = Ew::New<RRT_Array>();
+  MaxLevelCount = 0;
   int32_t dimensions = std::min(DimensionCount, RRT_Array::Dimensions);
   for (int32_t dimension = 0; dimension < dimensions; ++dimension) {
     SetRegionDimension(Region, dimension);
     GetDimensionInfo();
-    LargestLevelCount = std::max(LargestLevelCount, std::min(LevelCount, RRT_Array::Levels));
+    MaxLevelCount = std::max(MaxLevelCount, std::min(LevelCount, RRT_Array::Levels));
     for (int32_t level = 0; level < std::min(LevelCount, RRT_Array::Levels); ++level) {
       SetLevel(level);
       GetRatingLevel();
-      Copy->Values[dimension * RRT_Array::Levels + level] = LevelBlocked ? 1 : 0;
+      RRTArray->Values[dimension * RRT_Array::Levels + level] = Blocked ? 1 : 0;
     }
   }
 }
 
 void DynamicRatingData::ApplyRRTArray() {
-  if (!Copy) return;
+  if (!RRTArray) return;
   int32_t dimensions = std::min(DimensionCount, RRT_Array::Dimensions);
   for (int32_t dimension = 0; dimension < dimensions; ++dimension) {
     SetRegionDimension(Region, dimension);
@@ -107,23 +107,23 @@ void DynamicRatingData::ApplyRRTArray() {
     for (int32_t level = 0; level < std::min(LevelCount, RRT_Array::Levels); ++level) {
       SetLevel(level);
       GetRatingLevel();
-      bool saved = Copy->Values[dimension * RRT_Array::Levels + level] != 0;
-      if (saved != LevelBlocked) SetRatingLevel(saved);
+      bool saved = RRTArray->Values[dimension * RRT_Array::Levels + level] != 0;
+      if (saved != Blocked) SetRatingLevel(saved);
     }
   }
 }
 
 bool DynamicRatingData::InCopy(int32_t dimension, int32_t level) const {
-  return Copy && dimension >= 0 && dimension < DimensionCount && dimension < RRT_Array::Dimensions && level >= 0 &&
+  return RRTArray && dimension >= 0 && dimension < DimensionCount && dimension < RRT_Array::Dimensions && level >= 0 &&
          level < RRT_Array::Levels;
 }
 
 void DynamicRatingData::SetRRTArray(int32_t dimension, int32_t level, int32_t value) {
-  if (InCopy(dimension, level)) Copy->Values[dimension * RRT_Array::Levels + level] = static_cast<uint8_t>(value);
+  if (InCopy(dimension, level)) RRTArray->Values[dimension * RRT_Array::Levels + level] = static_cast<uint8_t>(value);
 }
 
 int32_t DynamicRatingData::GetRRTArray(int32_t dimension, int32_t level) const {
-  return InCopy(dimension, level) ? Copy->Values[dimension * RRT_Array::Levels + level] : 0;
+  return InCopy(dimension, level) ? RRTArray->Values[dimension * RRT_Array::Levels + level] : 0;
 }
 
 }  // namespace SkinBin

@@ -46,9 +46,9 @@ class DynamicRatingData : public XObject {
   int32_t GetRRTArray(int32_t dimension, int32_t level) const;
 
   // Fields, in declaration order.
-  bool LevelBlocked = false;
+  bool Blocked = false;
   bool RegionValid = false;
-  bool DimensionFlag = false;
+  bool Graduated = false;
   int32_t Region = 0;
   int32_t Dimension = 0;
   int32_t Level = 0;
@@ -56,11 +56,11 @@ class DynamicRatingData : public XObject {
   int32_t DimensionCount = 0;
   Ew::String DimensionName;
   int32_t LevelCount = 0;
-  Ew::String LevelShortText;
+  Ew::String LevelName;
   Ew::String LevelText;
   int32_t ExtraRegionValue = 0;
-  int32_t LargestLevelCount = 0;
-  Ew::Ref<RRT_Array> Copy;
+  int32_t MaxLevelCount = 0;
+  Ew::Ref<RRT_Array> RRTArray;
 
  private:
   bool InCopy(int32_t dimension, int32_t level) const;

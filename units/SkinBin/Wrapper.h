@@ -346,6 +346,74 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   bool IsVuduDock();
   Structures::ActiveAppStatus* GetNetAppStatusById(int32_t id);
   XString GetYahooWidgetName();
+  // Kind 0 the widget application, 1 its menu; other kinds launch nothing.
+  void LaunchYahooApp(int32_t kind, bool mode);
+  void LaunchVuduDock(bool on, bool mode);
+  void TerminateYahooApp();
+  // Widgets, then the dock, then the Flash application.
+  void TerminateAllcApps();
+  void DeactivateNetworkApp(int32_t id);
+  void RequestTVResources();
+  void ReportGraphicsStatus(bool sidebar, bool up);
+  // Kind 2 a menu, 3 the channel entry, any other an ordinary pop-up.
+  void ReportInputOSDStatus(int32_t kind, bool shown);
+  // The streaming service's device serial; null when the middleware fails.
+  XString GetNetflixESN();
+
+  // ---- Model identity and the factory and service values (WrapperService.cpp).
+  // The series name; null for a series outside 0-3.
+  XString GetModelName();
+  int32_t GetTVModelID();
+  int32_t OnGetTVModelId();
+  // A model character of the factory screen ("!", "A", "Q" ...).
+  void SetTVModelID(int32_t character);
+  void OnSetTVModelId(int32_t character);
+  int32_t GetTvmVersion();
+  // "version model panel" of the frame-rate converter; null on failure.
+  XString Get3DE2PROMVersion();
+  XString GetWidevineDeviceId();
+#define TV_OEM_PROPERTY(Name)   \
+  int32_t OnGet##Name();        \
+  void OnSet##Name(int32_t value);
+  TV_OEM_PROPERTY(RearSharedAudio) TV_OEM_PROPERTY(SideSharedAudio) TV_OEM_PROPERTY(SharedPCInput)
+  TV_OEM_PROPERTY(SRV_Red_Gain) TV_OEM_PROPERTY(SRV_Green_Gain) TV_OEM_PROPERTY(SRV_Blue_Gain)
+  TV_OEM_PROPERTY(SRV_Red_Offset) TV_OEM_PROPERTY(SRV_Green_Offset) TV_OEM_PROPERTY(SRV_Blue_Offset)
+  TV_OEM_PROPERTY(BrightnessCenter) TV_OEM_PROPERTY(ColorCenter) TV_OEM_PROPERTY(BasebandTint)
+  TV_OEM_PROPERTY(ContrastMax) TV_OEM_PROPERTY(PowerLed) TV_OEM_PROPERTY(HDMI_InputMode)
+  TV_OEM_PROPERTY(HDMI_Quillet) TV_OEM_PROPERTY(IRControl) TV_OEM_PROPERTY(TVPowerOnControl)
+  TV_OEM_PROPERTY(HDMIOutput) TV_OEM_PROPERTY(WindowHPos) TV_OEM_PROPERTY(WindowVPos)
+  TV_OEM_PROPERTY(WindowHSize) TV_OEM_PROPERTY(WindowVSize) TV_OEM_PROPERTY(DisplayLED)
+#undef TV_OEM_PROPERTY
+  // HDMI output modes 1 and 2 in turn.
+  void SwitchOutputMode();
+  void OnSetFactoryLocalDimming(int32_t value);
+  int32_t GetADCCalibResult(int32_t value);
+  bool GetKeyHeld(int32_t key);
+  // The 16-bit sum of the self-test results, "0x%04xH".
+  XString GetFactoryTestStatus();
+  void OpenUART(bool open);
+  // At most 253 characters and a line ending; longer texts are cut.
+  void PrintEwString(XString text);
+  bool IsUSBUpdate();
+  int32_t UpdateReboot();
+
+  int32_t TVModelId = 0, SharedPCInput = 0, SRV_Red_Gain = 0, SRV_Green_Gain = 0, SRV_Blue_Gain = 0,
+          SRV_Red_Offset = 0, SRV_Green_Offset = 0, SRV_Blue_Offset = 0, BrightnessCenter = 0, ColorCenter = 0,
+          BasebandTint = 0, ContrastMax = 0, PowerLed = 0, HDMI_InputMode = 0, HDMI_Quillet = 0, IRControl = 0,
+          TVPowerOnControl = 0, HDMIOutput = 0, WindowHPos = 0, WindowVPos = 0, WindowHSize = 0, WindowVSize = 0,
+          DisplayLED = 0;
+
+  // ---- Network type and HDMI-CEC settings of the menus.
+  // 1 wireless, anything else wired.
+  int32_t OnGetNetworkType();
+  void OnSetNetworkType(int32_t type);
+  int32_t OnGetAutoStandby();
+  void OnSetAutoStandby(int32_t value);
+  int32_t OnGetTVAutoPower();
+  void OnSetTVAutoPower(int32_t value);
+  int32_t OnGetHDMIInformationDisplay();
+  void OnSetHDMIInformationDisplay(int32_t value);
+  int32_t AutoStandby = 0, TVAutoPower = 0, HDMIInformationDisplay = 0;
 
   // Channel logos; null outside 0 to 57.
   Resources::Bitmap* GetBigChannelLogo(int32_t index) const;
@@ -841,6 +909,7 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   // The multimedia keys and the media renderer's settings, for the resets.
   void RemoveMMSettings(::PersistentData::PersistentData* store);
   void ResetMediaRenderer();
+  void DispatchPreviewWindow();
 };
 
 }  // namespace SkinBin

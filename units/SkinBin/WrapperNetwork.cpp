@@ -52,3 +52,52 @@ TV_ADDRESS_PROPERTY(DNS2, Dns2)
 #undef TV_ADDRESS_PROPERTY
 
 }  // namespace SkinBin
+
+namespace SkinBin {
+
+int32_t Wrapper::OnGetNetworkType() {
+  if (Store()) NetworkType = Store()->GetInteger(EwNewStringAnsi("NetworkType"));
+  return NetworkType;
+}
+
+void Wrapper::OnSetNetworkType(int32_t type) {
+  NetworkType = type;
+  if (Store()) {
+    XString key = EwNewStringAnsi("NetworkType");
+    if (!Store()->IsStringExist(key) || Store()->GetInteger(key) != type) Store()->PutInteger(key, type);
+  }
+  // Only one device is on at a time.
+  if (type == 1) {
+    Network.LAN_Enable(false);
+    Network.WLAN_Enable(true);
+  } else {
+    Network.WLAN_Enable(false);
+    Network.LAN_Enable(true);
+  }
+}
+
+int32_t Wrapper::OnGetAutoStandby() { return AutoStandby = CecData.HdmiCecDevAutoPowerOffIsEnabled() ? 1 : 0; }
+
+void Wrapper::OnSetAutoStandby(int32_t value) {
+  AutoStandby = value;
+  CecData.HdmiCecEnableDevAutoPowerOff(value);
+}
+
+int32_t Wrapper::OnGetTVAutoPower() { return TVAutoPower = CecData.HdmiCecTvAutoPowerOnIsEnabled() ? 1 : 0; }
+
+void Wrapper::OnSetTVAutoPower(int32_t value) {
+  TVAutoPower = value;
+  CecData.HdmiCecEnableTvAutoPowerOn(value);
+}
+
+int32_t Wrapper::OnGetHDMIInformationDisplay() {
+  if (Store()) HDMIInformationDisplay = Store()->GetInteger(EwNewStringAnsi("HDMIInformationDisplay"));
+  return HDMIInformationDisplay;
+}
+
+void Wrapper::OnSetHDMIInformationDisplay(int32_t value) {
+  HDMIInformationDisplay = value;
+  if (Store()) Store()->PutInteger(EwNewStringAnsi("HDMIInformationDisplay"), value);
+}
+
+}  // namespace SkinBin

@@ -20,8 +20,7 @@ namespace SkinBin {
 namespace {
 
 constexpr int ServiceManagerApplication = 1;
-constexpr int EventSetupStatus = 1, EventSetupFinished = 10, EventLaunchApp = 21, EventTerminateFlash = 25;
-constexpr int32_t LaunchKindFlash = 2;
+constexpr int EventSetupStatus = 1, EventSetupFinished = 10;
 constexpr int32_t SourceTypeExt = 9;
 constexpr int32_t AutoDemoDelayMs = 30000;
 constexpr int32_t StoreLocation = 1;
@@ -37,36 +36,6 @@ struct RegisterText {
   explicit RegisterText(XString text) { EwStringToAnsi(text, bytes, RegisterTextSize, '?'); }
 };
 
-// The launch request the service manager expects: 520 bytes, little-endian.
-struct NetAppLaunchRequest {
-  int32_t Kind;
-  char Name[512];
-  int32_t Mode;
-};
-static_assert(sizeof(NetAppLaunchRequest) == 520, "the service manager reads 520 bytes");
-
-const char* FlashAppName(int32_t id) {
-  static constexpr const char* Names[] = {"demo",      "netflix", "vudu",        "flingo",     "cinemanow", "pandora",
-                                          "napster",   "cinemanow", "blockbuster", "ytleanback", "skype"};
-  static constexpr const char* Demos[4][3] = {
-      {"/ZELK/RK744_en.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1",
-       "/ZELK/RK744_fr.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1",
-       "/ZELK/RK744_sp.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1"},
-      {"/ZELK/RK825_en.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1",
-       "/ZELK/RK825_fr.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1",
-       "/ZELK/RK825_sp.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1"},
-      {"/ZELK/RK733_en.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1",
-       "/ZELK/RK733_fr.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1",
-       "/ZELK/RK733_sp.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1"},
-      {"/ZELK/RK722_en.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1",
-       "/ZELK/RK722_fr.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1",
-       "/ZELK/RK722_sp.swf --bgalpha 0 --contentdims 960,540 --name demo --compliance 1"}};
-  if (id >= 0 && id <= 10) return Names[id];
-  int32_t series = (id - 100) / 10, language = (id - 100) % 10;
-  if (id >= 100 && series < 4 && language < 3) return Demos[series][language];
-  return nullptr;
-}
-
 // Menu languages 0 English, 1 Spanish, 2 French; anything else is English.
 const char* LanguageCode2(int32_t language) { return language == 1 ? "es" : language == 2 ? "fr" : "en"; }
 const char* LanguageCode3(int32_t language) { return language == 1 ? "spa" : language == 2 ? "fre" : "eng"; }
@@ -81,15 +50,6 @@ int16_t SeriesOfModelCode(int code) {
 }
 
 bool IsMode(XString mode, const char* text) { return EwCompString(mode, Text(text)) == 0; }
-
-constexpr int32_t FlashAppType = 3, FlashAppTypeAlt = 4;
-
-// The front net application when it is a Flash application: 1 the demo, 0
-// another one, -1 none.
-int32_t FrontFlash(Structures::ActiveAppStatus* app) {
-  if (!app || (app->AppType != FlashAppType && app->AppType != FlashAppTypeAlt)) return -1;
-  return EwStringFind(app->Name, Text("ZELK"), 0) >= 0 ? 1 : 0;
-}
 
 }  // namespace
 
@@ -296,28 +256,6 @@ void Wrapper::OnSetStartDemo(bool start) {
     TerminateFlashApp();
     StartAutoDemoTimer(this);
   }
-}
-
-void Wrapper::LaunchFlashApp(int32_t id, bool mode) {
-  const char* name = FlashAppName(id);
-  // Nothing is launched for an unknown id, so nothing is marked as running.
-  if (!name) return;
-  NetAppRunning = true;
-  NetAppLaunchRequest request{};
-  request.Kind = LaunchKindFlash;
-  std::strncpy(request.Name, name, sizeof request.Name - 1);
-  request.Mode = mode ? 1 : 2;
-  TVSM_ReportAsyncEvent(ServiceManagerApplication, EventLaunchApp, &request, sizeof request);
-  EwPrint("Launch Flash %s\n", name);
-}
-
-bool Wrapper::IsDemoFlash() { return FrontFlash(GetActiveNetAppStatus()) == 1; }
-
-bool Wrapper::IsFlashlite() { return FrontFlash(GetActiveNetAppStatus()) == 0; }
-
-void Wrapper::TerminateFlashApp() {
-  NetAppRunning = false;
-  TVSM_ReportAsyncEvent(ServiceManagerApplication, EventTerminateFlash, nullptr, 0);
 }
 
 int32_t Wrapper::OnGetCountry() {

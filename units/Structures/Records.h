@@ -246,7 +246,7 @@ class WLAN_Info : public XObject {
  public:
   WLAN_Info(XObject* link, XHandle argument) : XObject(link, argument) {}
   uint8_t State = 0;
-  uint8_t Settings[5] = {};  // in the scan entry's order
+  uint8_t Settings[6] = {};  // byte fields 2-7, in the scan entry's order
   Ew::String Ssid;
   Ew::String Bssid;
   int32_t Value = 0;

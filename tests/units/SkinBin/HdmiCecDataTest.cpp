@@ -23,6 +23,7 @@ class HdmiCecDataTest : public SkinBinTest {
 
 // Inputs of the default line-up: 15 and 17 HDMI, 12 component.
 TEST_F(HdmiCecDataTest, ConnectedDeviceIsFoundOnlyOnHdmiInputsWhileControlIsOn) {
+  XPMSIM_ClearCecDevices();
   ASSERT_EQ(XPMSIM_SetCecDevice(4, 15, "BD Player", 1), 0);
   ASSERT_EQ(XPMSIM_SetCecDevice(1, 17, "", 0), 0);
   ASSERT_EQ(XPMSIM_SetCecDevice(3, 12, "Box", 1), 0);
@@ -76,6 +77,76 @@ TEST_F(HdmiCecDataTest, DeviceListKeepsConnectedDevicesInAddressOrder) {
   cec->SlotCount = 1;
   cec->InitDevList();
   EXPECT_EQ(cec->DeviceCount, 0);
+}
+
+// The line-up's bus: a named player on input 15, a nameless audio system and
+// a disconnected console on 17.
+TEST_F(HdmiCecDataTest, TheDefaultBusIsListedWithItsLabels) {
+  cec->InitDevList();
+  ASSERT_EQ(cec->DeviceCount, 2);
+  struct Expected {
+    const char* name;
+    uint8_t address;
+    int32_t source;
+  };
+  const Expected expected[] = {{"BluRay", 4, 15}, {"Audio System", 5, 17}};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(A(cec->Devices[i]->Name), expected[i].name);
+    EXPECT_EQ(cec->Devices[i]->DeviceType, expected[i].address);
+    EXPECT_EQ(cec->Devices[i]->SourceId, expected[i].source);
+  }
+  EXPECT_TRUE(cec->IsAudioDeviceConnected());
+  EXPECT_EQ(cec->GetDevNumBySrcId(17), 1) << "the console is not connected";
+}
+
+TEST_F(HdmiCecDataTest, ASourceRequestIsObeyedOnlyWhileControlIsOn) {
+  struct Case {
+    const char* what;
+    int cecOn;
+    int32_t source;
+    bool obeyed;
+  };
+  const Case cases[] = {
+      {"control on, HDMI", 1, 15, true},
+      {"control off", 0, 15, false},
+      {"control on, component input", 1, 12, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    wrapper->OnSetEnableUlmar(c.cecOn);
+    XPMSIM_ClearCalls();
+    EXPECT_EQ(cec->SelectRequestedSource(c.source, 4), c.obeyed);
+    EXPECT_EQ(CallsOf("XPM_HdmiCecSetAddrEx").size(), c.obeyed ? 1u : 0u) << "the device is selected only then";
+  }
+}
+
+TEST_F(HdmiCecDataTest, PowerSettingsAndTheInformationDisplay) {
+  struct Setting {
+    const char* name;
+    int32_t (SkinBin::Wrapper::*get)();
+    void (SkinBin::Wrapper::*set)(int32_t);
+    const char* call;
+  };
+  const Setting settings[] = {
+      {"AutoStandby", &SkinBin::Wrapper::OnGetAutoStandby, &SkinBin::Wrapper::OnSetAutoStandby,
+       "XPM_HdmiCecEnableDevAutoPowerOff"},
+      {"TVAutoPower", &SkinBin::Wrapper::OnGetTVAutoPower, &SkinBin::Wrapper::OnSetTVAutoPower,
+       "XPM_HdmiCecEnableTvAutoPowerOn"},
+  };
+  SkinBin::Wrapper* device = wrapper;
+  for (const Setting& s : settings) {
+    SCOPED_TRACE(s.name);
+    for (int32_t value : {0, 1, 3}) {
+      XPMSIM_ClearCalls();
+      (device->*s.set)(value);
+      EXPECT_EQ(CallsOf(s.call), std::vector<std::string>{std::string(s.call) + "(" + (value ? "1" : "0") + ")"});
+      EXPECT_EQ((device->*s.get)(), value != 0 ? 1 : 0);
+    }
+  }
+  EXPECT_EQ(wrapper->OnGetHDMIInformationDisplay(), 0);
+  wrapper->OnSetHDMIInformationDisplay(2);
+  EXPECT_EQ(wrapper->PersistentData->GetInteger(S("HDMIInformationDisplay")), 2);
+  EXPECT_EQ(wrapper->OnGetHDMIInformationDisplay(), 2);
 }
 
 TEST_F(HdmiCecDataTest, DefaultLabelsAndTypesOfLogicalAddresses) {

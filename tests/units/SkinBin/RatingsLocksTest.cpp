@@ -160,14 +160,14 @@ TEST_F(RatingsLocksTest, RatingRegionSelectionReadsItsTexts) {
   EXPECT_EQ(1, region.ExtraRegionValue);
   region.GetDimensionInfo();
   EXPECT_EQ("Dialogue", A(region.DimensionName));
-  EXPECT_TRUE(region.DimensionFlag);
+  EXPECT_TRUE(region.Graduated);
   EXPECT_EQ(4, region.LevelCount);
   region.SetLevel(2);
   region.GetLevelInfo();
-  EXPECT_EQ("D+", A(region.LevelShortText));
+  EXPECT_EQ("D+", A(region.LevelName));
   region.SetRatingLevel(true);
   region.GetRatingLevel();
-  EXPECT_TRUE(region.LevelBlocked);
+  EXPECT_TRUE(region.Blocked);
   region.SetRatingRegionEnable(5, true);
   EXPECT_EQ(1, XPMSIM_RatingRegionEnabled());
 
@@ -179,7 +179,7 @@ TEST_F(RatingsLocksTest, RatingRegionSelectionReadsItsTexts) {
   EXPECT_EQ(nullptr, region.RegionName.get());
   region.GetDimensionInfo();
   EXPECT_EQ(nullptr, region.DimensionName.get());
-  EXPECT_FALSE(region.DimensionFlag);
+  EXPECT_FALSE(region.Graduated);
   region.GetLevelInfo();
   EXPECT_EQ(nullptr, region.LevelText.get());
 }
@@ -193,7 +193,7 @@ TEST_F(RatingsLocksTest, SavedBlockValuesComeBackAndOnlyChangedOnesAreWritten) {
   ASSERT_EQ(0, XPM_SetRatingLevel(5, 0, 5, 1, 0));
   ASSERT_EQ(0, XPM_SetRatingLevel(5, 2, 2, 1, 0));
   region.LoadRRTArray();
-  EXPECT_EQ(6, region.LargestLevelCount);
+  EXPECT_EQ(6, region.MaxLevelCount);
   EXPECT_EQ(1, region.GetRRTArray(0, 5));
   EXPECT_EQ(1, region.GetRRTArray(2, 2));
   EXPECT_EQ(0, region.GetRRTArray(1, 1));
@@ -222,7 +222,7 @@ TEST_F(RatingsLocksTest, OversizedRegionIsSavedWithinItsCopy) {
   XPMSIM_SetCallRecording(0);
   region.LoadRRTArray();
   XPMSIM_SetCallRecording(1);
-  EXPECT_EQ(100, region.LargestLevelCount);
+  EXPECT_EQ(100, region.MaxLevelCount);
   EXPECT_EQ(1, region.GetRRTArray(254, 99));
   EXPECT_EQ(0, region.GetRRTArray(255, 0)) << "outside the copy reads 0";
   EXPECT_EQ(0, region.GetRRTArray(3, 100));

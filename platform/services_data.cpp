@@ -1,0 +1,86 @@
+#include "platform/services_data.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace services {
+
+bool Parse(const char* path, Data& data, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = std::string("cannot open ") + path;
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    error = std::string(path) + ":" + std::to_string(number) + ": " + why;
+    return false;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    std::istringstream words(line);
+    std::string keyword;
+    if (!(words >> keyword) || keyword[0] == '#') continue;
+    if (keyword == "mac") {
+      std::string device, address;
+      if (!(words >> device >> address) || (device != "wired" && device != "wireless"))
+        return fail("mac: <wired|wireless> <address>");
+      data.mac[device == "wireless" ? 1 : 0] = address;
+    } else if (keyword == "link") {
+      std::string device;
+      int up = 0;
+      if (!(words >> device >> up) || device != "wired") return fail("link: wired <0|1>");
+      data.wired_link = up != 0;
+    } else if (keyword == "ap") {
+      AccessPoint ap;
+      int wps = 0, in_range = 0;
+      if (!(words >> ap.ssid >> ap.bssid >> ap.channel >> ap.signal >> ap.security >> wps >> in_range >> ap.key))
+        return fail("ap: <ssid> <bssid> <channel> <signal> <security> <wps> <in range> <key>");
+      if (ap.ssid == "-") ap.ssid.clear();
+      if (ap.key == "-") ap.key.clear();
+      ap.wps = wps != 0;
+      ap.in_range = in_range != 0;
+      data.access_points.push_back(ap);
+    } else if (keyword == "esn") {
+      words >> data.esn;
+    } else if (keyword == "widevine") {
+      words >> data.widevine;
+    } else if (keyword == "frc") {
+      if (!(words >> data.frc[0] >> data.frc[1] >> data.frc[2])) return fail("frc: <version> <model id> <panel size>");
+    } else if (keyword == "region") {
+      std::getline(words >> std::ws, data.region);
+    } else if (keyword == "dimension") {
+      RatingDimension dimension;
+      int graduated = 0;
+      if (!(words >> graduated)) return fail("dimension: <graduated> <name> : <levels>");
+      dimension.graduated = graduated != 0;
+      std::string word;
+      while (words >> word && word != ":") dimension.name += (dimension.name.empty() ? "" : " ") + word;
+      while (words >> word) dimension.levels.push_back(word);
+      if (dimension.name.empty() || dimension.levels.empty()) return fail("dimension: a name and levels expected");
+      data.dimensions.push_back(dimension);
+    } else {
+      return fail("unknown keyword " + keyword);
+    }
+  }
+  return true;
+}
+
+const char* DefaultPath() { return TV_SERVICES_DATA; }
+
+const Data& Defaults() {
+  static const Data data = [] {
+    Data parsed;
+    std::string error;
+    if (!Parse(DefaultPath(), parsed, error)) {
+      std::fprintf(stderr, "simulated services: %s\n", error.c_str());
+      return Data{};
+    }
+    return parsed;
+  }();
+  return data;
+}
+
+}  // namespace services

@@ -1,0 +1,48 @@
+// The default state of the set's platform services, read from a data file:
+// network devices and access points, device identifiers, the frame-rate
+// converter board and the downloadable rating region.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace services {
+
+struct AccessPoint {
+  std::string ssid;  // empty: a network that hides its name
+  std::string bssid;
+  int channel = 0;
+  int signal = 0;
+  int security = 0;  // 0 open, 1 WEP, 2 WPA, 3 WPA2
+  bool wps = false;
+  bool in_range = true;
+  std::string key;
+};
+
+struct RatingDimension {
+  std::string name;
+  bool graduated = true;
+  std::vector<std::string> levels;
+};
+
+struct Data {
+  std::string mac[2];
+  bool wired_link = false;
+  std::vector<AccessPoint> access_points;
+  std::string esn;
+  std::string widevine;
+  int frc[3] = {};
+  std::string region;
+  std::vector<RatingDimension> dimensions;
+};
+
+// Parses a services file; false with the reason on a malformed line.
+bool Parse(const char* path, Data& data, std::string& error);
+// The default file's data, read once; empty when it cannot be read.
+const Data& Defaults();
+const char* DefaultPath();
+
+// The radio and the wired port back to the defaults.
+void ResetRadio();
+
+}  // namespace services

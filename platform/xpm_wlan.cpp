@@ -1,0 +1,412 @@
+// The simulated set's network devices: a wired port with a cable that may be
+// plugged in, and a radio that hears a scripted list of access points.
+// Scans complete after a delay on the middleware's timeline; joins succeed
+// or fail by rule (unknown or out-of-range network, wrong key, radio off).
+// Keys and PINs never reach the call log.
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/services_data.h"
+#include "platform/xpm_lineup.h"
+#include "platform/xpm_network.h"
+
+namespace {
+
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+constexpr uint32_t ScanDelayMs = 3000;
+constexpr uint32_t TestDelayMs = 2000;
+constexpr uint32_t WpsDelayMs = 2000;
+constexpr int ScanCompleteKind = 82, ConnectCompleteKind = 84, TestResultsKind = 81;
+constexpr int AllTests = 15;
+
+struct Radio {
+  bool wired_enabled = true;
+  bool wireless_enabled = false;
+  bool wired_link = false;
+  bool monitor = false;
+  std::vector<services::AccessPoint> access_points;
+  uint32_t scan_generation = 0;
+  bool scanning = false;
+  bool have_results = false;
+  std::vector<services::AccessPoint> results;
+  int joined = -1;  // index into access_points
+  uint32_t test_generation = 0;
+  int32_t last_pin = 0;
+  uint32_t pin_state = 0x2F6B1D3u;
+};
+
+Radio Fresh() {
+  Radio radio;
+  const services::Data& data = services::Defaults();
+  radio.wired_link = data.wired_link;
+  radio.access_points = data.access_points;
+  return radio;
+}
+
+Radio& State() {
+  static Radio radio = Fresh();
+  return radio;
+}
+
+bool WiredUp() { return State().wired_enabled && State().wired_link; }
+bool WirelessUp() { return State().wireless_enabled && State().joined >= 0; }
+
+// A join that completes later lands only if its network is still listed.
+void JoinLater(int found) {
+  Radio& radio = State();
+  if (radio.wireless_enabled && found >= 0 && static_cast<size_t>(found) < radio.access_points.size())
+    radio.joined = found;
+}
+
+void Put(unsigned char* record, size_t at, size_t size, const std::string& text) {
+  std::memcpy(record + at, text.data(), std::min(text.size(), size - 1));
+}
+
+void FillRecord(const services::AccessPoint& ap, unsigned char* record) {
+  std::memset(record, 0, XPM_WLAN_RECORD_SIZE);
+  Put(record, 0, XPM_WLAN_SSID_SIZE, ap.ssid);
+  Put(record, 33, 18, ap.bssid);
+  record[51] = ap.security >= 2 ? 2 : ap.security;                   // encryption: none, WEP, AES
+  record[52] = ap.channel > 14 ? 1 : 0;                              // band: 2.4 or 5 GHz
+  record[53] = static_cast<unsigned char>(ap.security);
+  record[54] = ap.channel > 14 ? 0x09 : 0x0E;                        // a+n, or b+g+n
+  record[55] = static_cast<unsigned char>(ap.signal);
+  record[56] = static_cast<unsigned char>(ap.channel);
+  int32_t rate = ap.channel > 14 ? 300 : 144;
+  std::memcpy(record + 60, &rate, sizeof rate);
+}
+
+// The access point a join names: heard, in range, with that name.
+int FindNetwork(const std::string& ssid) {
+  const auto& aps = State().access_points;
+  for (size_t i = 0; i < aps.size(); ++i)
+    if (!aps[i].ssid.empty() && aps[i].ssid == ssid && aps[i].in_range) return static_cast<int>(i);
+  return -1;
+}
+
+void ReportConnect(int status) { lineup::ReportWords(ConnectCompleteKind, {status}); }
+
+int32_t WpsChecksum(int32_t seven) {
+  int32_t accum = 0;
+  for (int32_t digits = seven; digits; digits /= 100) {
+    accum += 3 * (digits % 10);
+    accum += (digits / 10) % 10;
+  }
+  return (10 - accum % 10) % 10;
+}
+
+bool ValidPin(const char* pin) {
+  if (!pin) return false;
+  size_t length = strnlen(pin, 9);
+  if (length != 8) return false;
+  for (size_t i = 0; i < length; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(pin[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+namespace services {
+void ResetRadio() { State() = Fresh(); }
+}  // namespace services
+
+extern "C" {
+
+int XPM_Eth_Enable(int on) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_Eth_Enable", "%d", on);
+  if (call.Injected()) return call.Done(call.Injected());
+  State().wired_enabled = on != 0;
+  return call.Done(0);
+}
+
+int XPM_WLAN_Enable(int on) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_WLAN_Enable", "%d", on);
+  if (call.Injected()) return call.Done(call.Injected());
+  Radio& radio = State();
+  radio.wireless_enabled = on != 0;
+  if (!radio.wireless_enabled) {
+    radio.joined = -1;
+    radio.scanning = false;
+    ++radio.scan_generation;
+  }
+  return call.Done(0);
+}
+
+int XPM_LAN_GetDeviceState(int wireless, int8_t* state) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_GetDeviceState", "%d", wireless);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!state || wireless < 0 || wireless > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *state = static_cast<int8_t>(wireless ? State().wireless_enabled : State().wired_enabled);
+  call.Out("%d", *state);
+  return call.Done(0);
+}
+
+int XPM_LAN_GetMacAddr(int wireless, char* mac) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_GetMacAddr", "%d", wireless);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!mac || wireless < 0 || wireless > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const std::string& address = services::Defaults().mac[wireless];
+  if (address.empty()) return call.Done(XPM_WLAN_ERR_NOT_FOUND);
+  std::memset(mac, 0, XPM_MAC_TEXT_SIZE);
+  std::memcpy(mac, address.data(), std::min<size_t>(address.size(), XPM_MAC_TEXT_SIZE - 1));
+  call.Out("%s", mac);
+  return call.Done(0);
+}
+
+int XPM_LAN_GetLinkStatus(int wireless, uint8_t* state) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_GetLinkStatus", "%d", wireless);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!state || wireless < 0 || wireless > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *state = (wireless ? WirelessUp() : WiredUp()) ? 1 : 0;
+  call.Out("%d", *state);
+  return call.Done(0);
+}
+
+int XPM_LAN_NetMonitor_Status(int device, uint8_t* on) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_NetMonitor_Status", "%d", device);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!on) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *on = State().monitor ? 1 : 0;
+  call.Out("%d", *on);
+  return call.Done(0);
+}
+
+int XPM_LAN_NetMonitor_Enable(int on) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_NetMonitor_Enable", "%d", on);
+  if (call.Injected()) return call.Done(call.Injected());
+  State().monitor = on != 0;
+  return call.Done(0);
+}
+
+int XPM_LAN_Test_Network(int mask) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_Test_Network", "%d", mask);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (mask < 1 || mask > AllTests) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  uint32_t generation = ++State().test_generation;
+  lineup::After(TestDelayMs, [generation, mask] {
+    if (State().test_generation != generation) return;
+    bool up = WiredUp() || WirelessUp();
+    // Words: the tests passed, the tests run, the measured speed in kbit/s.
+    lineup::ReportWords(TestResultsKind, {up ? mask : 0, mask, up ? 18000 : 0});
+  });
+  return call.Done(0);
+}
+
+int XPM_LAN_Test_Network_Quit(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_Test_Network_Quit");
+  if (call.Injected()) return call.Done(call.Injected());
+  ++State().test_generation;
+  return call.Done(0);
+}
+
+int XPM_WLAN_Scan(const char* ssid) {
+  Guard guard(lineup::Lock());
+  std::string wanted = ssid ? std::string(ssid, strnlen(ssid, XPM_WLAN_SSID_SIZE - 1)) : std::string();
+  lineup::Call call("XPM_WLAN_Scan", "%s", ssid ? wanted.c_str() : "(all)");
+  if (call.Injected()) return call.Done(call.Injected());
+  Radio& radio = State();
+  if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
+  radio.scanning = true;
+  uint32_t generation = ++radio.scan_generation;
+  bool all = ssid == nullptr;
+  lineup::After(ScanDelayMs, [generation, all, wanted] {
+    Radio& r = State();
+    if (r.scan_generation != generation) return;
+    r.scanning = false;
+    r.have_results = true;
+    r.results.clear();
+    for (const services::AccessPoint& ap : r.access_points)
+      if (ap.in_range && (all || ap.ssid == wanted)) r.results.push_back(ap);
+    lineup::ReportWords(ScanCompleteKind, {0});
+  });
+  return call.Done(0);
+}
+
+int XPM_WLAN_StopScan(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_WLAN_StopScan");
+  if (call.Injected()) return call.Done(call.Injected());
+  Radio& radio = State();
+  if (radio.scanning) {
+    radio.scanning = false;
+    ++radio.scan_generation;
+  }
+  return call.Done(0);
+}
+
+int XPM_WLAN_GetScanResults(void* entries, int capacity, uint8_t* count, int32_t* more) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_WLAN_GetScanResults", "%d", capacity);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!entries || !count || capacity < 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Radio& radio = State();
+  if (radio.scanning) return call.Done(XPM_ERR_BUSY);
+  if (!radio.have_results) return call.Done(XPM_WLAN_ERR_NO_RESULTS);
+  size_t found = std::min<size_t>(radio.results.size(), 255);
+  size_t written = std::min(found, static_cast<size_t>(capacity));
+  auto* bytes = static_cast<unsigned char*>(entries);
+  for (size_t i = 0; i < written; ++i) FillRecord(radio.results[i], bytes + i * XPM_WLAN_RECORD_SIZE);
+  *count = static_cast<uint8_t>(found);
+  if (more) *more = static_cast<int32_t>(found - written);
+  call.Out("%zu", found);
+  return call.Done(0);
+}
+
+int XPM_WLAN_StatusEx(uint8_t* state, void* record) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_WLAN_StatusEx");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!state || !record) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Radio& radio = State();
+  if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
+  auto* bytes = static_cast<unsigned char*>(record);
+  std::memset(bytes, 0, XPM_WLAN_RECORD_SIZE);
+  if (radio.joined >= 0) FillRecord(radio.access_points[static_cast<size_t>(radio.joined)], bytes);
+  *state = radio.joined >= 0 ? 1 : 0;
+  call.Out("%d", *state);
+  return call.Done(0);
+}
+
+int XPM_WLAN_JoinNetwork(const void* request) {
+  Guard guard(lineup::Lock());
+  const auto* bytes = static_cast<const unsigned char*>(request);
+  std::string ssid, key;
+  if (bytes) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    ssid.assign(text, strnlen(text, XPM_WLAN_SSID_SIZE - 1));
+    key.assign(text + 33, strnlen(text + 33, XPM_WLAN_KEY_SIZE - 1));
+  }
+  // The key phrase is a secret: only the network's name is logged.
+  lineup::Call call("XPM_WLAN_JoinNetwork", "%s", ssid.c_str());
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!bytes || ssid.empty()) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Radio& radio = State();
+  if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
+  int found = FindNetwork(ssid);
+  if (found < 0) return call.Done(XPM_WLAN_ERR_NOT_FOUND);
+  const services::AccessPoint& ap = radio.access_points[static_cast<size_t>(found)];
+  if (ap.security != 0 && key != ap.key) {
+    ReportConnect(XPM_WLAN_ERR_WRONG_KEY);
+    return call.Done(XPM_WLAN_ERR_WRONG_KEY);
+  }
+  radio.joined = found;
+  ReportConnect(0);
+  return call.Done(0);
+}
+
+int XPM_WLAN_QuitNetwork(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_WLAN_QuitNetwork");
+  if (call.Injected()) return call.Done(call.Injected());
+  State().joined = -1;
+  return call.Done(0);
+}
+
+int XPM_WLAN_WPSJoinByPb(void) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_WLAN_WPSJoinByPb");
+  if (call.Injected()) return call.Done(call.Injected());
+  Radio& radio = State();
+  if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
+  // The first access point in range whose button was pressed takes the set.
+  int found = -1;
+  for (size_t i = 0; i < radio.access_points.size() && found < 0; ++i)
+    if (radio.access_points[i].wps && radio.access_points[i].in_range) found = static_cast<int>(i);
+  lineup::After(WpsDelayMs, [found] {
+    JoinLater(found);
+    ReportConnect(found >= 0 ? 0 : XPM_WLAN_ERR_NOT_FOUND);
+  });
+  return call.Done(0);
+}
+
+int XPM_WLAN_WPSJoinByPinEx(const char* ssid, const char* pin, int flag) {
+  Guard guard(lineup::Lock());
+  std::string name = ssid ? std::string(ssid, strnlen(ssid, XPM_WLAN_SSID_SIZE - 1)) : std::string();
+  lineup::Call call("XPM_WLAN_WPSJoinByPinEx", "%s, %d", name.c_str(), flag);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!ValidPin(pin)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Radio& radio = State();
+  if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
+  int found = FindNetwork(name);
+  if (found < 0 || !radio.access_points[static_cast<size_t>(found)].wps) return call.Done(XPM_WLAN_ERR_NOT_FOUND);
+  // The registrar was given the set's own PIN, so only that one is accepted.
+  bool accepted = radio.last_pin != 0 && std::atoi(pin) == radio.last_pin;
+  lineup::After(WpsDelayMs, [found, accepted] {
+    if (accepted) JoinLater(found);
+    ReportConnect(accepted ? 0 : XPM_WLAN_ERR_WRONG_KEY);
+  });
+  return call.Done(0);
+}
+
+int XPM_GenerateWPSPin(int32_t* pin) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GenerateWPSPin");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!pin) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  Radio& radio = State();
+  radio.pin_state = radio.pin_state * 1103515245u + 12345u;
+  int32_t seven = static_cast<int32_t>((radio.pin_state >> 8) % 10000000u);
+  radio.last_pin = seven * 10 + WpsChecksum(seven);
+  *pin = radio.last_pin;
+  return call.Done(0);
+}
+
+void XPMSIM_ClearAccessPoints(void) {
+  Guard guard(lineup::Lock());
+  State().access_points.clear();
+  State().joined = -1;
+}
+
+void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, const char* key, int in_range,
+                           int wps) {
+  Guard guard(lineup::Lock());
+  services::AccessPoint ap;
+  ap.ssid = ssid ? ssid : "";
+  ap.bssid = bssid ? bssid : "";
+  ap.security = security;
+  ap.key = key ? key : "";
+  ap.in_range = in_range != 0;
+  ap.wps = wps != 0;
+  ap.channel = 6;
+  ap.signal = 60;
+  State().access_points.push_back(ap);
+}
+
+void XPMSIM_SetWiredLink(int up) {
+  Guard guard(lineup::Lock());
+  State().wired_link = up != 0;
+}
+
+int XPMSIM_JoinedNetwork(char* ssid, size_t size) {
+  Guard guard(lineup::Lock());
+  Radio& radio = State();
+  if (radio.joined < 0) return 0;
+  if (ssid && size) {
+    const std::string& name = radio.access_points[static_cast<size_t>(radio.joined)].ssid;
+    size_t n = std::min(name.size(), size - 1);
+    std::memcpy(ssid, name.data(), n);
+    ssid[n] = '\0';
+  }
+  return 1;
+}
+
+int32_t XPMSIM_LastWPSPin(void) {
+  Guard guard(lineup::Lock());
+  return State().last_pin;
+}
+
+}  // extern "C"

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/paths.h"
+#include "platform/services_data.h"
+#include "platform/xpm_cec.h"
+#include "platform/xpm_channels.h"
+#include "platform/xpm_identity.h"
+#include "platform/xpm_network.h"
+#include "platform/xpm_rrt.h"
+#include "platform/xpm_sim.h"
+#include "platform_fixture.h"
+
+namespace {
+
+class ServicesTest : public SimulatedSet {
+ protected:
+  void SetUp() override {
+    SimulatedSet::SetUp();
+    XPMSIM_ResetRatingRegion();
+  }
+  void TearDown() override {
+    char error[256] = "";
+    EXPECT_EQ(XPMSIM_LoadLineup(nullptr, error, sizeof error), 0) << error;
+    XPMSIM_SetReportSink(nullptr, nullptr);
+    SimulatedSet::TearDown();
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::string path = root_ + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+TEST_F(ServicesTest, TheDataFileParsesAndMalformedLinesAreNamed) {
+  services::Data data;
+  std::string error;
+  ASSERT_TRUE(services::Parse(services::DefaultPath(), data, error)) << error;
+  EXPECT_EQ(data.mac[1], "00:1a:7d:21:0c:4f");
+  ASSERT_EQ(data.access_points.size(), 5u);
+  EXPECT_EQ(data.access_points[2].ssid, "") << "'-' hides the name";
+  EXPECT_EQ(data.access_points[3].key, "") << "an open network";
+  EXPECT_FALSE(data.access_points[4].in_range);
+  ASSERT_EQ(data.dimensions.size(), 3u);
+  EXPECT_EQ(data.dimensions[0].name, "Entire Audience");
+  EXPECT_EQ(data.dimensions[0].levels.size(), 6u);
+
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"mac ethernet 00:11:22:33:44:55\n", ":1: mac"},
+      {"# fine\nap Home 00:11 6 80 3\n", ":2: ap"},
+      {"frc 1 2\n", ":1: frc"},
+      {"dimension 1 Nothing :\n", ":1: dimension"},
+      {"colour blue\n", ":1: unknown keyword colour"},
+  };
+  for (const Case& c : cases) {
+    services::Data bad;
+    EXPECT_FALSE(services::Parse(Write("bad.txt", c.text).c_str(), bad, error)) << c.text;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+  EXPECT_FALSE(services::Parse((root_ + "/missing.txt").c_str(), data, error));
+}
+
+TEST_F(ServicesTest, TheDownloadedRatingRegionComesFromTheDataFile) {
+  char name[XPM_RRT_NAME_SIZE] = "";
+  int32_t dimensions = 0, levels = 0;
+  int8_t graduated = 0;
+  ASSERT_EQ(XPM_GetRatingRegionInfo(5, name, &dimensions), 0);
+  EXPECT_STREQ(name, "US (50 states + possessions)");
+  EXPECT_EQ(dimensions, 3);
+  ASSERT_EQ(XPM_GetRatingDimensionInfo(5, 2, name, &graduated, &levels), 0);
+  EXPECT_STREQ(name, "Violence");
+  EXPECT_EQ(levels, 3);
+  EXPECT_EQ(graduated, 1);
+  EXPECT_NE(XPM_GetRatingDimensionInfo(5, 3, name, &graduated, &levels), 0);
+}
+
+TEST_F(ServicesTest, CecDevicesOfTheLineUpAreCheckedWhenLoaded) {
+  const std::string sources = "source 0 1 1 Tuner\nsource 15 5 1 HDMI\n";
+  struct Case {
+    const char* lines;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"cec 4 15 1 Player\ncec 3 15 0 -\n", true},
+      {"cec 16 15 1 Player\n", false},
+      {"cec 4 99 1 Player\n", false},
+      {"cec 4 15 1 Player\ncec 4 15 1 Again\n", false},
+  };
+  for (const Case& c : cases) {
+    char error[256] = "";
+    std::string path = Write("lineup.txt", sources + c.lines);
+    EXPECT_EQ(XPMSIM_LoadLineup(path.c_str(), error, sizeof error) == 0, c.loads) << c.lines << error;
+  }
+  ASSERT_EQ(XPMSIM_LoadLineup(Write("lineup.txt", sources + cases[0].lines).c_str(), nullptr, 0), 0);
+  unsigned char record[XPM_CEC_RECORD_SIZE] = {};
+  ASSERT_EQ(XPM_GetCecDevInfo(3, record), 0);
+  EXPECT_EQ(record[5], 0) << "no name";
+  EXPECT_EQ(record[20], 0) << "not connected";
+  ASSERT_EQ(XPM_GetCecDevInfo(4, record), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(record + 5), "Player");
+  EXPECT_NE(XPM_GetCecDevInfo(5, record), 0);
+}
+
+std::vector<std::vector<unsigned char>> sourceRequests;
+
+TEST_F(ServicesTest, AConnectedCecDeviceAsksForItsInput) {
+  sourceRequests.clear();
+  XPMSIM_SetReportSink(
+      [](void*, uint32_t kind, const void* data, uint32_t length) {
+        if (kind == 71) sourceRequests.emplace_back(static_cast<const unsigned char*>(data),
+                                                    static_cast<const unsigned char*>(data) + length);
+      },
+      nullptr);
+  EXPECT_EQ(XPMSIM_CecRequestSource(4), 0) << "the line-up's player on input 15";
+  EXPECT_NE(XPMSIM_CecRequestSource(8), 0) << "the console is not connected";
+  EXPECT_NE(XPMSIM_CecRequestSource(9), 0) << "nobody there";
+  XPMSIM_Pump(0);
+  ASSERT_EQ(sourceRequests.size(), 1u);
+  EXPECT_EQ(sourceRequests[0], (std::vector<unsigned char>{15, 0, 0, 0, 4, 0, 0, 0}));
+}
+
+TEST_F(ServicesTest, TheRadioAnswersScansInTurn) {
+  uint8_t count = 0;
+  int32_t more = 0;
+  unsigned char entries[2 * XPM_WLAN_RECORD_SIZE];
+  EXPECT_EQ(XPM_WLAN_Scan(nullptr), XPM_WLAN_ERR_RADIO_OFF);
+  ASSERT_EQ(XPM_WLAN_Enable(1), 0);
+  EXPECT_EQ(XPM_WLAN_GetScanResults(entries, 2, &count, &more), XPM_WLAN_ERR_NO_RESULTS);
+  ASSERT_EQ(XPM_WLAN_Scan(nullptr), 0);
+  EXPECT_EQ(XPM_WLAN_GetScanResults(entries, 2, &count, &more), XPM_ERR_BUSY);
+  ASSERT_EQ(XPM_WLAN_StopScan(), 0);
+  EXPECT_EQ(XPMSIM_Pump(5000), 0) << "a stopped scan reports nothing";
+  ASSERT_EQ(XPM_WLAN_Scan(nullptr), 0);
+  XPMSIM_Pump(3000);
+  ASSERT_EQ(XPM_WLAN_GetScanResults(entries, 2, &count, &more), 0);
+  EXPECT_EQ(count, 4) << "every network heard";
+  EXPECT_EQ(more, 2) << "left out of the two entries";
+  EXPECT_STREQ(reinterpret_cast<const char*>(entries + XPM_WLAN_RECORD_SIZE), "Neighbour5G");
+  // Switching the radio off drops the network and a scan under way.
+  ASSERT_EQ(XPM_WLAN_Scan(nullptr), 0);
+  ASSERT_EQ(XPM_WLAN_Enable(0), 0);
+  EXPECT_EQ(XPMSIM_Pump(3000), 0);
+}
+
+TEST_F(ServicesTest, TheUartFileStaysWithinItsLimit) {
+  ASSERT_EQ(XPM_PrintStringUART("closed\r\n"), XPM_ERR_BUSY);
+  ASSERT_EQ(XPM_OpenUART(), 0);
+  const std::string line = std::string(1000, 'u') + "\r\n";
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(XPM_PrintStringUART(line.c_str()), 0);
+  char path[4096];
+  ASSERT_EQ(TV_MapSetPath("/dev/ttyS0", path, sizeof path), 0);
+  auto size = std::filesystem::file_size(path);
+  EXPECT_LE(size, static_cast<uintmax_t>(XPMSIM_UART_LIMIT));
+  EXPECT_EQ(size % line.size(), 0u) << "whole lines only";
+  EXPECT_EQ(path, root_ + "/dev/ttyS0") << "under the set root";
+}
+
+}  // namespace
