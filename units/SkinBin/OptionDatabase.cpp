@@ -87,9 +87,7 @@ XRef OnLeftRightImage(SkinBin::Wrapper* device) {
 
 #define ADAPT(name) {Property::name, &OnAdapted<&SkinBin::Wrapper::OnGet##name, &SkinBin::Wrapper::OnSet##name>}
 
-// The product modules' properties. Those of the factory and service
-// accessors, the shared inputs and the model id are not on the device
-// interface yet and stay unbound.
+// The product modules' properties, and the network and HDMI-CEC settings.
 constexpr Binding ProductBindings[] = {
     ADAPT(Lorvex), ADAPT(BacklightAuto), ADAPT(AutoBrightnessSensor), ADAPT(AutoBrightnessSetting),
     ADAPT(RoomLighting), ADAPT(Brevix), ADAPT(Mirvane240), ADAPT(Mirvane), ADAPT(RGBFilterRed),
@@ -121,6 +119,13 @@ constexpr Binding ProductBindings[] = {
     ADAPT(TV_Auto_PowerOn), ADAPT(TV_Auto_PowerOff), ADAPT(Max_Volume_Setup), ADAPT(BackgroundMusicOnOff),
     ADAPT(PhotoBrowseMode), ADAPT(EnablePopMessage), ADAPT(ForwardSkipTime), ADAPT(BackwardSkipTime),
     ADAPT(PlaybackSortType), ADAPT(Playback_Repeat),
+    ADAPT(HDMIOutput), ADAPT(BrightnessCenter), ADAPT(ColorCenter), ADAPT(BasebandTint), ADAPT(ContrastMax),
+    ADAPT(SRV_Red_Gain), ADAPT(SRV_Green_Gain), ADAPT(SRV_Blue_Gain), ADAPT(SRV_Red_Offset),
+    ADAPT(SRV_Green_Offset), ADAPT(SRV_Blue_Offset), ADAPT(WindowHPos), ADAPT(WindowVPos), ADAPT(WindowHSize),
+    ADAPT(WindowVSize), ADAPT(DisplayLED), ADAPT(HDMIInformationDisplay), ADAPT(PowerLed), ADAPT(IRControl),
+    ADAPT(TVPowerOnControl), ADAPT(SideSharedAudio), ADAPT(RearSharedAudio), ADAPT(SharedPCInput),
+    ADAPT(HDMI_Quillet), ADAPT(HDMI_InputMode), ADAPT(TVModelId), ADAPT(NetworkType), ADAPT(TVAutoPower),
+    ADAPT(AutoStandby),
 };
 
 #undef ADAPT

@@ -53,7 +53,9 @@ int Writes() {
     char line[256] = "";
     XPMSIM_GetCall(i, line, sizeof line);
     std::string name(line, std::string(line).find('('));
-    if (name.find("Set") != std::string::npos || name.find("Put") != std::string::npos) ++writes;
+    // The HDMI-CEC switches are written as Enable..., read as ...IsEnabled.
+    const bool enables = name.find("Enable") != std::string::npos && name.find("IsEnabled") == std::string::npos;
+    if (name.find("Set") != std::string::npos || name.find("Put") != std::string::npos || enables) ++writes;
   }
   return writes;
 }
