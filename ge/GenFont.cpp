@@ -243,9 +243,9 @@ GenGlyph* GenLoadGlyph(GenFont* font, XChar code) {
   for (int y = 0; y < glyph->Height; ++y) {
     const FS_BYTE* row = map->bits + static_cast<ptrdiff_t>(y) * map->bpl;
     for (int x = 0; x < glyph->Width; ++x) {
-      uint8_t value = map->bitsPerPixel == 4 ? ((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4))
-                                             : ((row[x >> 3] >> (7 - (x & 7))) & 1);
-      *out++ = value;
+      int value = map->bitsPerPixel == 4 ? ((x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4))
+                                         : ((row[x >> 3] >> (7 - (x & 7))) & 1);
+      *out++ = static_cast<uint8_t>(value);
     }
   }
   FS_free_char(client, map);

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"TransparentCopyWrites", 0x00FF0000u, 0, 0x00FF0000u},
                       FillCase{"HalfBlendMixes", 0x80FFFFFFu, 1, 0xFFA0A0A0u},
                       FillCase{"OtherFlagDrawsNothing", 0xFFFFFFFFu, 2, kGrey}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DrawTest, NegativeSourceXMovesAndNarrowsTheCopy) {
   GenBitmap* source = NewBitmap(10, 1, 0xFFFFFFFFu);
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, StraightLineTest,
                                            LineCase{"ReversedRow", 5, 1, 2, 1, "3,1 4,1 5,1 "},
                                            LineCase{"Column", 2, 1, 2, 4, "2,1 2,2 2,3 "},
                                            LineCase{"RowOutside", 0, 9, 5, 9, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DrawTest, DiagonalLineSplitsCoverageBetweenTwoPixels) {
   GenBitmap* bitmap = NewBitmap(6, 4);

@@ -41,7 +41,8 @@ std::string SlotKey(uint32_t slot) {
 // Change g rewrites one slot with a value that names g; lengths vary so the
 // file grows and shrinks.
 std::string ValueOf(uint32_t generation) {
-  return "g" + std::to_string(generation) + "-" + std::string((generation * 37) % 400 + 1, 'a' + generation % 26);
+  char letter = static_cast<char>('a' + generation % 26);
+  return "g" + std::to_string(generation) + "-" + std::string((generation * 37) % 400 + 1, letter);
 }
 
 Settings SettingsAfter(uint32_t generation) {
@@ -56,7 +57,8 @@ Settings SettingsAfter(uint32_t generation) {
 uint32_t GenerationOf(const Settings& settings) {
   uint32_t highest = 0;
   for (const auto& [key, value] : settings)
-    if (value.size() > 1 && value[0] == 'g') highest = std::max<uint32_t>(highest, std::stoul(value.substr(1)));
+    if (value.size() > 1 && value[0] == 'g')
+      highest = std::max(highest, static_cast<uint32_t>(std::stoul(value.substr(1))));
   return highest;
 }
 

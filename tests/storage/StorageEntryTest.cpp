@@ -125,7 +125,7 @@ TEST_F(Storage, AnyChangedByteIsRejectedAndLeavesTheListAlone) {
   Put({{"keep", "me"}});
   const std::string good = WithFcs("[a]=<1>\n[bb]=<22>\n");
   for (size_t at = 0; at < good.size(); ++at) {
-    for (uint8_t flip : {0x01, 0x80}) {
+    for (int flip : {0x01, 0x80}) {
       std::string bad = good;
       bad[at] = static_cast<char>(bad[at] ^ flip);
       WriteBytes(kFile, bad);

@@ -171,10 +171,14 @@ TEST_F(StorageFaults, TheBackupIsMadeOnlyFromAFileThatLoads) {
 }
 
 TEST_F(StorageFaults, LeftoversOfACutAreRemoved) {
-  WriteBytes(std::string(kFile) + ".tmp", "half a fi");
+  // Appended, not added: GCC 12 warns falsely (-Warray-bounds) on a
+  // temporary string plus a literal here.
+  std::string leftover = kFile;
+  leftover += ".tmp";
+  WriteBytes(leftover, "half a fi");
   WriteBytes(kFile, kGood);
   UDSM_RemoveLeftovers(kFile);
-  EXPECT_FALSE(Exists(std::string(kFile) + ".tmp"));
+  EXPECT_FALSE(Exists(leftover));
   EXPECT_EQ(ReadBytes(kFile), kGood);
 }
 

@@ -13,10 +13,11 @@ Rgba ParseColor(const std::string& text) {
   if (text.size() != 7 && text.size() != 9) return color;
   uint32_t value = static_cast<uint32_t>(std::stoul(text.substr(1), nullptr, 16));
   bool hasAlpha = text.size() == 9;
-  color.a = hasAlpha ? ((value >> 24) & 0xFF) / 255.0f : 1.0f;
-  color.r = ((value >> 16) & 0xFF) / 255.0f;
-  color.g = ((value >> 8) & 0xFF) / 255.0f;
-  color.b = (value & 0xFF) / 255.0f;
+  auto channel = [value](int shift) { return static_cast<float>((value >> shift) & 0xFF) / 255.0f; };
+  color.a = hasAlpha ? channel(24) : 1.0f;
+  color.r = channel(16);
+  color.g = channel(8);
+  color.b = channel(0);
   return color;
 }
 
@@ -53,16 +54,20 @@ void Painter::Cover(float x1, float y1, float x2, float y2, Rgba color,
     for (int x = left; x < right; ++x) {
       int hits = 0;
       for (int sy = 0; sy < 4; ++sy)
-        for (int sx = 0; sx < 4; ++sx) hits += inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4);
-      Blend(x, y, color, hits / 16.0f);
+        for (int sx = 0; sx < 4; ++sx)
+          hits += inside(static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4,
+                         static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4);
+      Blend(x, y, color, static_cast<float>(hits) / 16.0f);
     }
 }
 
-void Painter::Fill(Rgba color) { Cover(0, 0, cellW_, cellH_, color, [](float, float) { return true; }); }
+void Painter::Fill(Rgba color) {
+  Cover(0, 0, static_cast<float>(cellW_), static_cast<float>(cellH_), color, [](float, float) { return true; });
+}
 
 void Painter::VerticalGradient(float x, float y, float w, float h, Rgba top, Rgba bottom) {
   for (int row = 0; row < static_cast<int>(h); ++row) {
-    float t = h > 1 ? row / (h - 1) : 0;
+    float t = h > 1 ? static_cast<float>(row) / (h - 1) : 0;
     Rgba c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t,
            top.a + (bottom.a - top.a) * t};
     for (int column = 0; column < static_cast<int>(w); ++column)
@@ -158,7 +163,7 @@ bool Painter::Text(float x, float y, float size, char align, Rgba color, const s
   float width = 0;
   for (char32_t c : text) {
     if (FT_Load_Char(face, c, FT_LOAD_DEFAULT)) continue;
-    width += face->glyph->advance.x / 64.0f;
+    width += static_cast<float>(face->glyph->advance.x) / 64.0f;
   }
   float pen = align == 'c' ? x - width / 2 : align == 'r' ? x - width : x;
   // The capital height centres the text on y.
@@ -174,7 +179,7 @@ bool Painter::Text(float x, float y, float size, char align, Rgba color, const s
         unsigned char value = g->bitmap.buffer[row * g->bitmap.pitch + column];
         if (value) Blend(left + static_cast<int>(column), top + static_cast<int>(row), color, value / 255.0f);
       }
-    pen += g->advance.x / 64.0f;
+    pen += static_cast<float>(g->advance.x) / 64.0f;
   }
   return true;
 }
