@@ -504,12 +504,6 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
 
 }  // namespace
 
-// DirectFB keeps its process-wide state (modules, arenas, reactors) until the
-// process ends; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
-}
-
 // DirectFB's libraries are not instrumented: ThreadSanitizer sees their
 // locks but not the accesses they order, and takes the library's static
 // mutexes, its lock order, its own threads and its exit-time clean-up

@@ -123,7 +123,12 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
   ASSERT_TRUE(app.started());
   int status = 0;
-  const std::string window = run_command("timeout 20 xdotool search --sync --name '^LCD TV$' | head -n 1", &status);
+  // A search that meets a window closing under it (SDL opens and closes
+  // helper windows while it starts) ends with an X error, so search again.
+  const std::string window = run_command(
+      "for i in $(seq 100); do w=$(xdotool search --name '^LCD TV$' 2>/dev/null | head -n 1);"
+      " [ -n \"$w\" ] && echo \"$w\" && exit 0; sleep 0.2; done",
+      &status);
   ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
   EXPECT_EQ(run_command("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 960x540");
 

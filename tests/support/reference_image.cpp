@@ -51,8 +51,3 @@ namespace TestSupport {
 
 }  // namespace TestSupport
 
-// DirectFB keeps its own process-wide state (modules, threads, the fusion
-// world) until exit; those are not leaks of the code under test.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
-}

@@ -8,9 +8,3 @@ EW_DEFINE_CLASS(ControlsTest::CountingFocusFrame, Cursor::FocusFrame)
 EW_DEFINE_CLASS(ControlsTest::CountingNavigator, Cursor::Navigator)
 EW_DEFINE_CLASS(ControlsTest::SignalCounter, XObject)
 
-// Icon buttons decode their default bitmap through DirectFB, which keeps its
-// own process-wide state (modules, threads, the fusion world) until exit;
-// those are not leaks of the code under test.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdirectfb-1.7.so\nleak:libdirect-1.7.so\nleak:libfusion-1.7.so\n";
-}

@@ -51,13 +51,6 @@ class ProductModule : public OptionDatabase::OptionModuleClass {
 
 EW_DEFINE_CLASS(OptionFakes::ProductModule, OptionDatabase::OptionModuleClass)
 
-// The device interface decodes its channel logos through DirectFB, which
-// keeps its own process-wide state until exit; those are not leaks of the
-// code under test.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
-}
-
 namespace {
 
 using namespace OptionDatabase;

@@ -36,13 +36,6 @@ class WhiteBalanceModule : public OptionDatabase::OptionModuleClass {
 
 EW_DEFINE_CLASS(ProductFakes::WhiteBalanceModule, OptionDatabase::OptionModuleClass)
 
-// The device interface decodes its channel logos through DirectFB, which
-// keeps its own process-wide state (modules, threads, the fusion world)
-// until exit; those are not leaks of the code under test.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdirectfb\nleak:libfusion\nleak:libdirect\n";
-}
-
 namespace {
 
 using namespace SkinBinTests;
