@@ -11,7 +11,7 @@ inline constexpr int32_t SOURCE_TYPE_COMPONENT = 4;
 inline constexpr int32_t SOURCE_TYPE_HDMI = 5;
 inline constexpr int32_t SOURCE_TYPE_VGA = 6;
 inline constexpr int32_t SOURCE_TYPE_MEDIA = 7;
-inline constexpr int32_t SOURCE_TYPE_USB = 9;
+inline constexpr int32_t SOURCE_TYPE_EXT = 9;
 // The other type an HDMI input may report; it is handled like SOURCE_TYPE_HDMI.
 inline constexpr int32_t SOURCE_TYPE_HDMI_OTHER = 10;
 inline constexpr int32_t SOURCE_TYPE_DIGITAL_TUNER = 12;

@@ -226,7 +226,7 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
   int32_t source = device->GetCurrentSource(0);
   int32_t sourceType = device->GetSourceType(source);
   // Media playback owns the screen; acquisitions show nothing then.
-  if (sourceType == Constants::SOURCE_TYPE_USB || device->OnGetStartDemo() || device->GetActiveNetAppStatus()) {
+  if (sourceType == Constants::SOURCE_TYPE_EXT || device->OnGetStartDemo() || device->GetActiveNetAppStatus()) {
     if (auto* bar = OpenForm<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar)) bar->Close();
     return;
   }

@@ -39,13 +39,13 @@ OptionCourier::OptionCourier(XObject* link, XHandle argument) : XObject(link, ar
 
 SliderCourier::SliderCourier(XObject* link, XHandle argument) : XObject(link, argument) {}
 
-namespace {
-
-XString Load(const TextSource& source) {
+XString LoadText(const TextSource& source) {
   if (source.Resource) return EwGetVariantOfString(source.Resource);
   if (source.Fixed) return EwNewStringAnsi(source.Fixed);
   return nullptr;
 }
+
+namespace {
 
 template <size_t N>
 XString Entry(const Ew::String (&texts)[N], int32_t index) {
@@ -74,10 +74,10 @@ void OptionModuleClass::LoadTexts() {
   // Fixed texts were set at construction and stay as they are.
   for (int32_t i = 0; i < RowCount; ++i) {
     const ItemRow& row = Rows[i];
-    if (row.Caption.Resource) Options[i].Name = Load(row.Caption);
+    if (row.Caption.Resource) Options[i].Name = LoadText(row.Caption);
     if (!row.Choices) continue;
     for (int32_t k = 0; k < row.Choices->Count; ++k)
-      if (row.Choices->Texts[k].Resource) ChoiceTexts[ChoiceStart[i] + k] = Load(row.Choices->Texts[k]);
+      if (row.Choices->Texts[k].Resource) ChoiceTexts[ChoiceStart[i] + k] = LoadText(row.Choices->Texts[k]);
   }
 }
 
@@ -105,10 +105,10 @@ void OptionModuleClass::Build(uint32_t moduleNumber, const ItemRow* rows, int32_
         if (rows[j].Choices == row.Choices) ChoiceStart[i] = ChoiceStart[j];
       if (ChoiceStart[i] < 0) {
         ChoiceStart[i] = static_cast<int32_t>(ChoiceTexts.size());
-        for (int32_t k = 0; k < row.Choices->Count; ++k) ChoiceTexts.emplace_back(Load(row.Choices->Texts[k]));
+        for (int32_t k = 0; k < row.Choices->Count; ++k) ChoiceTexts.emplace_back(LoadText(row.Choices->Texts[k]));
       }
     }
-    option.Name = Load(row.Caption);
+    option.Name = LoadText(row.Caption);
     option.Num = row.Num;
     option.Offset = row.Offset;
     if (device && device->Bind && row.Bound != Property::None) option.RefValue = device->Bind(row.Bound);

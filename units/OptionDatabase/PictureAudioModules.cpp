@@ -2,6 +2,7 @@
 #include "OptionTextsStrings.h"
 #include "units/OptionDatabase/OptionDatabase.h"
 #include "units/Wrapper/Wrapper.h"
+#include "units/Constants/SourceTypes.h"
 
 namespace OptionDatabase {
 
@@ -25,7 +26,6 @@ constexpr TextSource VDECTexts[] = {TR(VDEC_DEFAULT), TR(VDEC_MORE_3D), TR(VDEC_
 constexpr ChoiceList VDECSensitivities{VDECTexts, 3};
 
 // Source type 6 and frame-rate code 13 are the device interface's numbers.
-constexpr int32_t SourceTypePC = 6;
 constexpr int32_t FrameRate75Hz = 13;
 
 constexpr ItemRow PictureRows[] = {
@@ -121,7 +121,7 @@ void PictureModule::VerticalPosition_Initialize(XObject* sender) {
   auto* option = Ew::Cast<OptionDataClass>(sender);
   ::Wrapper::Wrapper* device = Device() && Device()->Device ? Device()->Device() : nullptr;
   if (!option || !device) return;
-  if (device->GetSourceType(device->GetCurrentSource(0)) == SourceTypePC) {
+  if (device->GetSourceType(device->GetCurrentSource(0)) == Constants::SOURCE_TYPE_VGA) {
     Structures::VideoContentInfo* video = device->GetVideoContentInfo(0);
     option->Offset = video && video->FrameRate == FrameRate75Hz ? 8 : 10;
   } else {

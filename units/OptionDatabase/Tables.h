@@ -18,6 +18,8 @@ struct TextSource {
 constexpr TextSource Translated(const XVariant<XStringConst>& resource) { return {&resource, nullptr}; }
 constexpr TextSource Fixed(const char* text) { return {nullptr, text}; }
 constexpr TextSource NoText{};
+// The text in the current language, or null for NoText.
+XString LoadText(const TextSource& source);
 
 // Choice texts (possibly more than the option offers) and, for the table
 // mapping, one stored value per offered choice.

@@ -9,6 +9,7 @@
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/ScreenQueries.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/Constants/SourceTypes.h"
 
 namespace SkinBin {
 
@@ -21,7 +22,6 @@ constexpr int32_t AutoPowerMinutes = 240, OnTimerShutdownMinutes = 60, ThreeDCon
 constexpr int32_t TVStateLive = 1;
 constexpr int32_t MediaPlayerGroup = 0x12000000;
 constexpr int32_t ConfirmThreeDViewingTime = 4;
-constexpr int32_t SourceTypeTuner = 1, SourceTypeDigitalTuner = 12, SourceTypeMultiMedia = 7, SourceTypeExt = 9;
 constexpr int32_t InputLockVideoPlus = 2;
 
 XString Text(const char* text) { return EwNewStringAnsi(text); }
@@ -221,13 +221,13 @@ void Wrapper::PallixTriggered(XObject*) {
   OnSetPallixIndex(0);
   OnSetInputLock(InputLockVideoPlus);
   int32_t type = GetSourceType(GetCurrentSource(0));
-  if (type == SourceTypeTuner || type == SourceTypeDigitalTuner) {
+  if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
     Structures::VirtualChannel* current = GetCurrentChannel();
     if (EventAgent && current && current->Minor == 0 && (current->Major == 3 || current->Major == 4)) {
       EventAgent->InsertEvent(Ew::New<Events::USER_EVENT_LAST_CHANNEL>());
       EventAgent->ProcessEvents(this);
     }
-  } else if (type != SourceTypeExt) {
+  } else if (type != Constants::SOURCE_TYPE_EXT) {
     SetMainWindowToTuner();
   }
 }
@@ -297,8 +297,8 @@ void Wrapper::OnSetInputLock(int32_t value) {
   for (int32_t position = 0; position < count; ++position) {
     int32_t id = GetSourceId(position);
     int32_t type = GetSourceType(id);
-    if (type == SourceTypeTuner || type == SourceTypeDigitalTuner || type == SourceTypeMultiMedia ||
-        type == SourceTypeExt)
+    if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER || type == Constants::SOURCE_TYPE_MEDIA ||
+        type == Constants::SOURCE_TYPE_EXT)
       continue;
     SetSourceLock(id, value != 0);
   }

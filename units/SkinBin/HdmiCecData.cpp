@@ -5,6 +5,7 @@
 
 #include "platform/xpm_cec.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/Constants/SourceTypes.h"
 
 EW_DEFINE_CLASS(SkinBin::HdmiCecData, XObject)
 
@@ -14,7 +15,6 @@ namespace {
 
 constexpr int DeckControlItem = 8, SystemAudioItem = 9, AudioStatusItem = 11, ArcRequestItem = 16,
               ArcStatusItem = 17, DiscoveryItem = 18, UserControlItem = 19;
-constexpr int32_t SourceTypeHdmi = 5, SourceTypeDvi = 10;
 
 XString Text(const char* text) { return EwNewStringAnsi(text); }
 
@@ -79,7 +79,7 @@ Structures::CECDeviceInfo* HdmiCecData::IsCecDeviceConnected(int32_t source) {
   Wrapper* wrapper = Owner();
   if (!wrapper) return nullptr;
   int32_t type = wrapper->GetSourceType(source);
-  if (type != SourceTypeHdmi && type != SourceTypeDvi) return nullptr;
+  if (type != Constants::SOURCE_TYPE_HDMI && type != Constants::SOURCE_TYPE_HDMI_OTHER) return nullptr;
   if (wrapper->OnGetEnableUlmar() != 1) return nullptr;
   Structures::CECDeviceInfo* info = GetCurrDevInfoBySrcId(source);
   return info->Flag != 0 ? info : nullptr;
@@ -150,7 +150,7 @@ bool HdmiCecData::SelectRequestedSource(int32_t source, int32_t address) {
   // With CEC control off the user has told the set to ignore its devices.
   if (!wrapper || wrapper->OnGetEnableUlmar() != 1) return false;
   int32_t type = wrapper->GetSourceType(source);
-  if (type != SourceTypeHdmi && type != SourceTypeDvi) return false;
+  if (type != Constants::SOURCE_TYPE_HDMI && type != Constants::SOURCE_TYPE_HDMI_OTHER) return false;
   SetHdmiCecAddr(source, address);
   return true;
 }

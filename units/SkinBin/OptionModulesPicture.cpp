@@ -6,6 +6,7 @@
 #include "OptionTextsStrings.h"
 #include "units/SkinBin/OptionModules.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/Constants/SourceTypes.h"
 
 namespace SkinBin {
 
@@ -30,14 +31,6 @@ namespace {
 #define TR(name) ::OptionDatabase::Translated(OptionModuleTexts::name)
 #define BASE(name) ::OptionDatabase::Translated(OptionTexts::name)
 
-XString Load(const TextSource& source) {
-  if (source.Resource) return EwGetVariantOfString(source.Resource);
-  if (source.Fixed) return EwNewStringAnsi(source.Fixed);
-  return nullptr;
-}
-
-constexpr int32_t SourceTypeTuner = 1, SourceTypeDigitalTuner = 12, SourceTypePC = 6, SourceTypeHDMI = 5,
-                  SourceTypeDVI = 10, SourceTypeExternal = 9;
 
 // ---- 0x81
 constexpr TextSource RoomLightingTexts[] = {BASE(OFF), BASE(AUTO), TR(LIGHT_INCANDESCENT), TR(LIGHT_FLUORESCENT)};
@@ -206,7 +199,7 @@ bool ProductOptionModule::IsDigitalProgramme() const {
   SkinBin::Wrapper* set = Set();
   if (!set) return false;
   const int32_t type = set->GetSourceType(set->GetCurrentSource(0));
-  if (type != SourceTypeTuner && type != SourceTypeDigitalTuner) return false;
+  if (type != Constants::SOURCE_TYPE_TUNER && type != Constants::SOURCE_TYPE_DIGITAL_TUNER) return false;
   Structures::ChannelData* channel = set->GetCurrentChannelInfo();
   return channel && channel->Digital;
 }
@@ -240,8 +233,8 @@ void CustomPictureModule1::EwReInit() {
 
 void CustomPictureModule1::MakeListTexts() {
   for (int32_t i = 0; i < ListSize; ++i) {
-    ModeTexts[i] = ModeOrigin[i] >= 0 ? Load(ModeSource[ModeOrigin[i]]) : nullptr;
-    SizeTexts[i] = Load(SizeOrigin[i] >= 0 ? SizeSource[SizeOrigin[i]] : SizeConstruction[i]);
+    ModeTexts[i] = ModeOrigin[i] >= 0 ? ::OptionDatabase::LoadText(ModeSource[ModeOrigin[i]]) : nullptr;
+    SizeTexts[i] = ::OptionDatabase::LoadText(SizeOrigin[i] >= 0 ? SizeSource[SizeOrigin[i]] : SizeConstruction[i]);
   }
 }
 
@@ -277,14 +270,14 @@ void CustomPictureModule1::PictureSize_Initialize(XObject* sender) {
   if (!option || !set) return;
   const int32_t type = set->GetSourceType(set->GetCurrentSource(0));
   Structures::VideoContentInfo* video = set->GetVideoContentInfo(0);
-  option->RefValue = Bind(set->OnGetAutoAspect() && type != SourceTypePC ? Property::ViewMode
+  option->RefValue = Bind(set->OnGetAutoAspect() && type != Constants::SOURCE_TYPE_VGA ? Property::ViewMode
                                                                           : Property::PreferViewMode);
   uint32_t mask = SizesOfVideo;
-  if (type == SourceTypePC) {
+  if (type == Constants::SOURCE_TYPE_VGA) {
     mask = SizesOfPC;
-  } else if (type == SourceTypeExternal) {
+  } else if (type == Constants::SOURCE_TYPE_EXT) {
     mask = SizesOfVideo;
-  } else if ((type == SourceTypeHDMI || type == SourceTypeDVI) && video && video->Width == 640 &&
+  } else if ((type == Constants::SOURCE_TYPE_HDMI || type == Constants::SOURCE_TYPE_HDMI_OTHER) && video && video->Width == 640 &&
              video->Lines == 480) {
     // A 640 x 480 signal on HDMI is a video format, whatever the flag says.
     mask = SizesOfVideo;
@@ -332,7 +325,7 @@ void CustomAudioModule::MakeTrackTexts() {
   for (Ew::String& text : TrackTexts) text = nullptr;
   if (DigitalTracks < 0) {
     option.Name = EwGetVariantOfString(&OptionModuleTexts::ANALOG_AUDIO);
-    for (int32_t i = 0; i < 3; ++i) TrackTexts[i] = Load(AnalogTrackTexts[i]);
+    for (int32_t i = 0; i < 3; ++i) TrackTexts[i] = ::OptionDatabase::LoadText(AnalogTrackTexts[i]);
     return;
   }
   option.Name = EwGetVariantOfString(&OptionModuleTexts::DIGITAL_AUDIO);

@@ -27,12 +27,6 @@ namespace {
 #define TR(name) ::OptionDatabase::Translated(OptionModuleTexts::name)
 #define BASE(name) ::OptionDatabase::Translated(OptionTexts::name)
 
-XString Load(const TextSource& source) {
-  if (source.Resource) return EwGetVariantOfString(source.Resource);
-  if (source.Fixed) return EwNewStringAnsi(source.Fixed);
-  return nullptr;
-}
-
 XString Joined(XString a, const char* b) { return EwConcatString(a, EwNewStringAnsi(b)); }
 
 // ---- 0x84
@@ -246,7 +240,7 @@ void PreferencesModule1::EwReInit() {
 
 void PreferencesModule1::MakeListTexts() {
   for (int32_t i = 0; i < ListCount; ++i)
-    ListTexts[i] = ListOrigin[i] >= 0 ? BrowserListText(ListOrigin[i]) : Load(ListConstruction[i]);
+    ListTexts[i] = ListOrigin[i] >= 0 ? BrowserListText(ListOrigin[i]) : ::OptionDatabase::LoadText(ListConstruction[i]);
 }
 
 // Offers the lists the user enabled that fit the current source; the stored
@@ -408,10 +402,10 @@ void PreferencesModule2::MakeKeyTexts() {
   for (int32_t i = 0; i < KeyCapacity; ++i) {
     const int32_t value = KeyValues[i];
     if (KeyMode == KeyAnalog) {
-      KeyTexts[i] = value >= 0 && value < 9 && i < 9 ? Load(AnalogKeyTexts[value]) : nullptr;
+      KeyTexts[i] = value >= 0 && value < 9 && i < 9 ? ::OptionDatabase::LoadText(AnalogKeyTexts[value]) : nullptr;
       continue;
     }
-    XString source = value >= 0 && value < KeyCapacity ? Load(DigitalKeyTexts[value]) : nullptr;
+    XString source = value >= 0 && value < KeyCapacity ? ::OptionDatabase::LoadText(DigitalKeyTexts[value]) : nullptr;
     XString name = KeyMode == KeyDigital && value > 0 ? SkinBin::Wrapper::GetFullLangName(KeyLanguages[i]) : nullptr;
     if (EwGetStringLength(name) == 0)
       KeyTexts[i] = source;

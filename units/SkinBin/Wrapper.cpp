@@ -9,6 +9,7 @@
 #include "units/Events/AcquisitionEvents.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/Strings/Strings.h"
+#include "units/Constants/SourceTypes.h"
 
 EW_DEFINE_CLASS(SkinBin::Wrapper, Wrapper::Wrapper)
 
@@ -37,8 +38,6 @@ XString DefaultSourceNameOf(const DefaultSourceName& name) {
   return name.translated ? Strings::Text(*name.translated) : Text(name.text);
 }
 
-constexpr int32_t SourceTypeTuner = 1;
-constexpr int32_t SourceTypeDigitalTuner = 12;
 
 }  // namespace
 
@@ -71,8 +70,8 @@ Structures::HistoryInfo* Wrapper::NewChannelEntry(int32_t kind, int32_t source, 
 
 void Wrapper::AddSourceHistory(int32_t source) {
   int32_t type = GetSourceType(source);
-  if (type == SourceTypeTuner || type == SourceTypeDigitalTuner) {
-    bool digital = type == SourceTypeDigitalTuner;
+  if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
+    bool digital = type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
     History.DeleteSourceHistoryByType(digital ? HISTORY_ITEM_TYPE_RF1 : HISTORY_ITEM_TYPE_RF2);
     Structures::VirtualChannel* current = GetCurrentChannel();
     History.AddHistory(NewChannelEntry(digital ? HISTORY_ITEM_TYPE_RF2 : HISTORY_ITEM_TYPE_RF1, source,
@@ -124,7 +123,7 @@ int32_t Wrapper::SetChannelApi(int32_t window, int32_t major, int32_t minor) {
   if (Setup3D::Is3DDisplay(ThreeDState.DisplayState) || Setup3D::Is3DMode(ThreeDState.Mode)) Clear3DState(true);
   int32_t status = ::Wrapper::Wrapper::SetChannelApi(window, major, minor);
   ReLockParental();
-  int32_t kind = GetSourceType(GetCurrentSource(0)) == SourceTypeDigitalTuner ? HISTORY_ITEM_TYPE_RF2
+  int32_t kind = GetSourceType(GetCurrentSource(0)) == Constants::SOURCE_TYPE_DIGITAL_TUNER ? HISTORY_ITEM_TYPE_RF2
                                                                               : HISTORY_ITEM_TYPE_RF1;
   History.AddHistory(NewChannelEntry(kind, GetSourceId(0), major, minor), false);
   return status;

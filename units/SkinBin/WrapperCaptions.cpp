@@ -5,6 +5,7 @@
 #include "platform/xpm_status.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Strings/Strings.h"
+#include "units/Constants/SourceTypes.h"
 
 namespace SkinBin {
 
@@ -14,7 +15,6 @@ constexpr int32_t RenderOn = 1, RenderOnWhenMute = 2;
 constexpr int32_t BasicService = 0, AdvancedService = 1;
 constexpr int32_t FirstAdvancedChoice = 5;
 constexpr int32_t Mono = 0, Stereo = 1, SecondAudio = 2, AnalogModes = 3;
-constexpr int32_t SourceTypeTuner = 1, SourceTypeDigitalTuner = 12;
 
 void Trace(const char* text, int32_t value) { EwTrace("%s%i", EwNewStringAnsi(text), value); }
 
@@ -117,7 +117,7 @@ XString Wrapper::GetCurrentAudioService() {
 void Wrapper::AutoAudioSwitch() {
   if (GetOSDLock()) return;
   int32_t type = GetSourceType(GetCurrentSource(0));
-  if (type != SourceTypeTuner && type != SourceTypeDigitalTuner) return;
+  if (type != Constants::SOURCE_TYPE_TUNER && type != Constants::SOURCE_TYPE_DIGITAL_TUNER) return;
   Structures::VirtualChannel* channel = GetCurrentChannel();
   if (channel && IsDigitalChannel(channel->Major, channel->Minor)) {
     int32_t count = HasAlternateAudio();
@@ -130,7 +130,7 @@ void Wrapper::AutoAudioSwitch() {
 XString Wrapper::GetAutoAudioName() {
   if (GetOSDLock()) return nullptr;
   int32_t type = GetSourceType(GetCurrentSource(0));
-  if (type != SourceTypeTuner && type != SourceTypeDigitalTuner) return Strings::Text(Strings::SID_NOT_AVAILABLE);
+  if (type != Constants::SOURCE_TYPE_TUNER && type != Constants::SOURCE_TYPE_DIGITAL_TUNER) return Strings::Text(Strings::SID_NOT_AVAILABLE);
   Structures::VirtualChannel* channel = GetCurrentChannel();
   if (channel && IsDigitalChannel(channel->Major, channel->Minor)) return GetCurrentAudioService();
   switch (GetPreferAudioDecodeMode()) {

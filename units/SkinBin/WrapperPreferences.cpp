@@ -7,6 +7,7 @@
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/MediaViews.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/Constants/SourceTypes.h"
 
 namespace SkinBin {
 
@@ -15,7 +16,6 @@ namespace {
 using Settings = ::PersistentData::PersistentData;
 
 constexpr int32_t ScreenSaverSlot = 6;
-constexpr int32_t SourceTypeTuner = 1, SourceTypeDigitalTuner = 12;
 constexpr const char* ScreenSaverDelayKey = "ScreenSaverActivationDelay";
 
 XString Key(const char* key) { return EwNewStringAnsi(key); }
@@ -150,7 +150,7 @@ bool Wrapper::IsCBListOffered(int32_t list) {
   if (!IsCBListEnabled(list)) return false;
   bool channelList = list == 1 || list == 3 || list == 5 || list == 6;
   int32_t type = GetSourceType(GetCurrentSource(0));
-  return !channelList || type == SourceTypeTuner || type == SourceTypeDigitalTuner;
+  return !channelList || type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
 }
 
 void Wrapper::RemoveMMSettings(::PersistentData::PersistentData* store) {

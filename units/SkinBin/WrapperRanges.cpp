@@ -2,6 +2,7 @@
 // member of the device interface has, since members would hide them here.
 #include "units/OptionDatabase/OptionDatabase.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/Constants/SourceTypes.h"
 
 namespace SkinBin {
 
@@ -11,7 +12,6 @@ constexpr uint32_t ModulePicture = 1, ModuleAudio = 2, ModuleCustomPicture1 = 0x
                    ModuleCustomPicture2 = 0x87;
 constexpr int32_t ItemVerticalPosition = 21;
 constexpr int32_t ItemPhysicalChannel = 0;
-constexpr int32_t SourceTypePC = 6;
 constexpr int32_t FrameRate75Hz = 13;
 
 struct Range {
@@ -47,7 +47,7 @@ int32_t Wrapper::GetAdjustBarRange(int32_t optionId, XRef max, XRef min, XRef st
   int32_t high = 100, low = 0;
   if (module == ModulePicture && position == ItemVerticalPosition) {
     high = 10, low = -5;
-    if (GetSourceType(GetCurrentSource(0)) == SourceTypePC) {
+    if (GetSourceType(GetCurrentSource(0)) == Constants::SOURCE_TYPE_VGA) {
       Structures::VideoContentInfo* video = GetVideoContentInfo(0);
       high = video && video->FrameRate == FrameRate75Hz ? 8 : 10;
       low = -high;

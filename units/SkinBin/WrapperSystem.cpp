@@ -14,6 +14,7 @@
 #include "units/SkinBin/ScreenQueries.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/Constants/SourceTypes.h"
 
 namespace SkinBin {
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int ServiceManagerApplication = 1;
 constexpr int EventSetupStatus = 1, EventSetupFinished = 10;
-constexpr int32_t SourceTypeExt = 9;
 constexpr int32_t AutoDemoDelayMs = 30000;
 constexpr int32_t StoreLocation = 1;
 constexpr int32_t UnreadSeriesType = 4;
@@ -238,7 +238,7 @@ void Wrapper::StartAutoDemoTimer(XObject*) {
 }
 
 void Wrapper::AutoDemoTimerSlot(XObject*) {
-  if (GetSourceType(GetCurrentSource(0)) == SourceTypeExt) return;
+  if (GetSourceType(GetCurrentSource(0)) == Constants::SOURCE_TYPE_EXT) return;
   if (GetActiveNetAppStatus() && !IsDemoFlash()) return;
   const ScreenQueries& q = GetScreenQueries();
   bool busy = EventAgent && q.HasWidgetExcept &&
