@@ -72,15 +72,18 @@ void SetImage(Views::Image& image, XRect bounds) {
 
 void Show(Core::View& view, bool visible = true) { view.OnSetVisible(visible); }
 
-// A text that grows with its string from one anchored edge, shortened with
-// an ellipsis where it would pass the given limit.
+// A text as wide as its string, from its left or right edge, shortened with
+// an ellipsis where it would pass the other limit.
 void FitBetween(Views::Text& text, int32_t left, int32_t right) {
-  text.OnSetEllipsis(false);
-  text.AdjustBounds();
   XRect b = text.Bounds;
-  if (b.Point1.X >= left && b.Point2.X <= right) return;
-  text.OnSetEllipsis(true);
-  text.OnSetBounds(MakeRect(left, b.Point1.Y, right, b.Point2.Y));
+  Resources::Font* font = text.Font;
+  XString string = text.String;
+  int32_t width = font && string ? font->GetTextWidth(string, 0, EwGetStringLength(string)) : 0;
+  bool fits = width <= right - left;
+  text.OnSetEllipsis(!fits);
+  if (!fits) text.OnSetBounds(MakeRect(left, b.Point1.Y, right, b.Point2.Y));
+  else if (text.AlignH == kAlignRight) text.OnSetBounds(MakeRect(right - width, b.Point1.Y, right, b.Point2.Y));
+  else text.OnSetBounds(MakeRect(left, b.Point1.Y, left + width, b.Point2.Y));
 }
 }  // namespace
 
@@ -115,19 +118,16 @@ BannerBasicInfo::BannerBasicInfo(XObject* link, XHandle argument) : BannerForm(l
   WidgetOrigin = XPoint{40, 40};
   SetImage(InputIcon, MakeRect(10, 7, 41, 30));
   SetText(SourceText, MakeRect(46, 5, 75, 32), Fonts::BannerBasicInfo, kBasicColor1, kAlignLeft);
-  SourceText.OnSetAutoSize(true);
   SignalIndicator.OnSetBounds(MakeRect(208, 7, 240, 26));
   SignalIndicator.OnSetBitmap(Bitmap(Bitmaps::SignalIndicator));
   SignalIndicator.OnSetImageSize(XPoint{32, 19});
   SetImage(ChannelLogo, MakeRect(10, 30, 52, 61));
   SetText(ChannelNumber, MakeRect(54, 30, 140, 64), Fonts::ExtraLargeFont, kWhite, kAlignLeft);
   SetText(ChannelName, MakeRect(200, 30, 239, 64), Fonts::ExtraLargeFont, kWhite, kAlignRight);
-  ChannelName.OnSetAutoSize(true);
   SetImage(SDHDIcon, MakeRect(10, 62, 42, 94));
   SetImage(NTSCIcon, MakeRect(10, 62, 66, 94));
   SetImage(ResolutionImage, MakeRect(46, 62, 102, 94));
   SetText(PCTimingText, MakeRect(48, 66, 97, 89), Fonts::SmallestFont, kBasicColor1, kAlignLeft);
-  PCTimingText.OnSetAutoSize(true);
   SetImage(DolbyIcon, MakeRect(140, 67, 170, 87));
   DolbyIcon.OnSetBitmap(Bitmap(Bitmaps::BannerDolbyDigital));
   SetImage(SecondAudioIcon, MakeRect(180, 65, 204, 89));
@@ -136,7 +136,6 @@ BannerBasicInfo::BannerBasicInfo(XObject* link, XHandle argument) : BannerForm(l
   SetImage(CaptionIcon, MakeRect(10, 91, 42, 123));
   CaptionIcon.OnSetBitmap(Bitmap(Bitmaps::BannerCC));
   SetText(RatingText, MakeRect(191, 95, 239, 118), Fonts::BannerDescription, kDescriptionColor, kAlignRight);
-  RatingText.OnSetAutoSize(true);
   NTSCIcon.OnSetBitmap(Bitmap(Bitmaps::BannerNTSC));
   for (Core::View* view : std::initializer_list<Core::View*>{
            &InputIcon, &SourceText, &SignalIndicator, &ChannelLogo, &ChannelNumber, &ChannelName, &SDHDIcon,
@@ -155,12 +154,10 @@ void BannerBasicInfo::HideAllInfo() {
 }
 
 void BannerBasicInfo::FitSourceText() {
-  SourceText.OnSetBounds(MakeRect(46, 5, 47, 32));
   FitBetween(SourceText, 46, 204);
 }
 
 void BannerBasicInfo::FitChannelName() {
-  ChannelName.OnSetBounds(MakeRect(238, 30, 239, 64));
   int32_t left = ChannelNumber.Bounds.Point1.X;
   Resources::Font* font = ChannelNumber.Font;
   if (font && !IsEmpty(ChannelNumber.String))
@@ -194,15 +191,15 @@ void BannerBasicInfo::ShowLines(int32_t lines) {
 }
 
 void BannerBasicInfo::ShowPCTiming(Structures::VideoContentInfo* video) {
-  struct Mode {
+  struct PCMode {
     int32_t width, lines;
     const XVariant<XResourceData>* bitmap;
   };
-  static const Mode kModes[] = {{640, 480, &Bitmaps::BannerVGA},    {800, 600, &Bitmaps::BannerSVGA},
+  static const PCMode kModes[] = {{640, 480, &Bitmaps::BannerVGA},    {800, 600, &Bitmaps::BannerSVGA},
                                 {1024, 768, &Bitmaps::BannerXGA},   {1280, 768, &Bitmaps::BannerWXGA},
                                 {1280, 800, &Bitmaps::BannerWXGA},  {1360, 768, &Bitmaps::BannerWXGA},
                                 {1280, 1024, &Bitmaps::BannerSXGA}};
-  for (const Mode& mode : kModes) {
+  for (const PCMode& mode : kModes) {
     if (video->Width != mode.width || video->Lines != mode.lines) continue;
     ResolutionImage.OnSetBitmap(Bitmap(*mode.bitmap));
     ResolutionImage.OnSetBounds(MakeRect(46, 62, 102, 94));
@@ -210,7 +207,6 @@ void BannerBasicInfo::ShowPCTiming(Structures::VideoContentInfo* video) {
     return;
   }
   PCTimingText.OnSetString(Device()->GetVGAInfo(video));
-  PCTimingText.OnSetBounds(MakeRect(48, 66, 49, 89));
   FitBetween(PCTimingText, 48, 246);
   Show(PCTimingText);
 }
@@ -368,7 +364,6 @@ void BannerBasicInfo::ShowRatingInfo() {
     }
   }
   RatingText.OnSetString(text);
-  RatingText.OnSetBounds(MakeRect(238, 95, 239, 118));
   FitBetween(RatingText, 46, 239);
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/set_root.h"
 #include "tests/support/text_fit.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
+#include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Event.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/MainApp/Wrapper.h"
@@ -345,6 +346,110 @@ TEST_F(BannerTest, RatingTextsOfUsCanadianAndDownloadableRatings) {
   EXPECT_EQ(Rating(), "Aucun");
   XPMSIM_SetChannelRating(0x10000002, 80, nullptr, 0);
   EXPECT_EQ(Rating(), "G 16 ans+");
+}
+
+Resources::Bitmap* Art(const XVariant<XResourceData>& resource) {
+  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
+}
+
+// The basic form's signal frame, audio icons and picture icons by their
+// thresholds, the PC timings, the caption icon and the logo.
+TEST_F(BannerTest, BasicFormIconsFollowSignalAudioAndPicture) {
+  Tune(2, 1);
+  auto basic = [&]() -> BannerBasicInfo* {
+    popups->ShowInfoBar(true, device->GetCurrentSource(0));
+    Cycle();
+    return Banner() ? Banner()->BasicInfo.get() : nullptr;
+  };
+  for (const auto& [quality, frame] : std::vector<std::pair<int, int32_t>>{
+           {0, 0}, {1, 1}, {19, 1}, {20, 2}, {80, 5}, {99, 5}, {100, 5}}) {
+    ASSERT_EQ(0, XPMSIM_SetChannelSignal(2, 1, quality));
+    ASSERT_NE(basic(), nullptr);
+    EXPECT_EQ(basic()->SignalIndicator.ImageNumber, frame) << "quality " << quality;
+  }
+
+  struct Audio {
+    int32_t format, mode;
+    bool dolby, second;
+    const XVariant<XResourceData>* icon;  // null: hidden
+  };
+  const Audio audio[] = {{3, 1, true, false, &Bitmaps::BannerMono},     {3, 2, true, false, &Bitmaps::BannerStereo},
+                         {4, 3, false, true, &Bitmaps::BannerStereo},   {3, 4, true, true, &Bitmaps::BannerStereo},
+                         {3, 6, true, false, &Bitmaps::BannerMultiAudio}, {3, 9, true, false, nullptr}};
+  for (const Audio& a : audio) {
+    SCOPED_TRACE("audio mode " + std::to_string(a.mode));
+    ASSERT_EQ(0, XPMSIM_SetAudioFormat(0, a.format, a.mode));
+    BannerBasicInfo* form = basic();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->DolbyIcon.Visible, a.dolby);
+    EXPECT_EQ(form->SecondAudioIcon.Visible, a.second);
+    EXPECT_EQ(form->AudioIcon.Visible, a.icon != nullptr);
+    if (a.icon) {
+      EXPECT_EQ(form->AudioIcon.Bitmap.get(), Art(*a.icon));
+    }
+  }
+
+  struct Picture {
+    int32_t source, width, lines, pcTiming, pcSignal;
+    const XVariant<XResourceData>* sdhd;  // null: hidden
+    const XVariant<XResourceData>* image;  // null: hidden, the timing text instead
+  };
+  constexpr int32_t kVga = 21;
+  const Picture pictures[] = {
+      {kTuner, 704, 600, 0, 0, &Bitmaps::BannerSD, &Bitmaps::Banner480},
+      {kTuner, 1280, 601, 0, 0, &Bitmaps::BannerHD, &Bitmaps::Banner720},
+      {kTuner, 1280, 800, 0, 0, &Bitmaps::BannerHD, &Bitmaps::Banner720},
+      {kTuner, 1920, 801, 0, 0, &Bitmaps::BannerHD, &Bitmaps::Banner1080},
+      {kHdmi, 640, 480, 0, 0, nullptr, &Bitmaps::BannerVGA},  // PC timing without the flag
+      {kHdmi, 1280, 1024, 0, 1, nullptr, &Bitmaps::BannerSXGA},
+      {kHdmi, 1280, 720, 0, 0, &Bitmaps::BannerHD, &Bitmaps::Banner720},
+      {kVga, 1360, 768, 1, 1, nullptr, &Bitmaps::BannerWXGA},
+      {kVga, 1920, 1200, 1, 1, nullptr, nullptr},
+  };
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(std::to_string(p.width) + "x" + std::to_string(p.lines) + " on " + std::to_string(p.source));
+    if (p.source == kTuner) Tune(2, 1);
+    else Input(p.source);
+    const int32_t video[12] = {p.width, p.lines, 2, 0, 2, 0, 9, p.pcTiming, p.pcSignal, 0, 0, 4};
+    ASSERT_EQ(0, XPMSIM_SetVideoContent(0, video));
+    BannerBasicInfo* form = basic();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->SDHDIcon.Visible, p.sdhd != nullptr);
+    if (p.sdhd) {
+      EXPECT_EQ(form->SDHDIcon.Bitmap.get(), Art(*p.sdhd));
+    }
+    EXPECT_EQ(form->ResolutionImage.Visible, p.image != nullptr);
+    if (p.image) {
+      EXPECT_EQ(form->ResolutionImage.Bitmap.get(), Art(*p.image));
+    }
+    EXPECT_EQ(form->PCTimingText.Visible, p.image == nullptr);
+    if (!p.image) {
+      EXPECT_EQ(A(form->PCTimingText.String), "1920x1200/60Hz");
+    }
+  }
+
+  // Captions and the logo follow the channel on the next load.
+  Tune(2, 1);
+  ASSERT_EQ(0, device->SetChannelLogoIndex(2, 1, 1));
+  BannerBasicInfo* form = basic();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->CaptionIcon.Visible);
+  EXPECT_TRUE(form->ChannelLogo.Visible);
+  EXPECT_EQ(form->ChannelLogo.Bitmap.get(), device->GetBigChannelLogo(0));
+  EXPECT_EQ(form->ChannelNumber.Bounds.Point1.X, 54);
+  Tune(2, 2);
+  form->LoadSettings();
+  EXPECT_FALSE(form->CaptionIcon.Visible) << "2-2 carries no captions";
+  EXPECT_FALSE(form->ChannelLogo.Visible);
+  EXPECT_EQ(form->ChannelNumber.Bounds.Point1.X, 10);
+
+  // A failed acquisition leaves the channel and nothing of the signal.
+  Acquired(1);
+  form->LoadSettings();
+  EXPECT_TRUE(form->ChannelNumber.Visible);
+  EXPECT_EQ(A(form->ChannelNumber.String), "2-2");
+  EXPECT_FALSE(form->SignalIndicator.Visible);
+  EXPECT_FALSE(form->RatingText.Visible);
 }
 
 // The HDMI form's signal lines, and the real rate of every frame-rate code:
