@@ -27,6 +27,7 @@ int XPM_GetCurrentChannelInfo(int window, XPM_CurrentChannelInfo* info) {
   info->rf_channel = channel->physical;
   info->frequency = lineup::ChannelFrequencyKhz(channel->physical);
   info->signal_quality = channel->signal;
+  info->flags[1] = channel->caption_services.empty() ? 0 : 1;
   if (channel->digital) {
     // Programme ids as the simulated multiplex numbers them.
     info->video_pid = 0x31 + 0x10 * channel->minor;

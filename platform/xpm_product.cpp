@@ -188,10 +188,12 @@ int XPM_GetCurrentAudioServiceInfo(int window, XPM_AudioServiceInfo* info) {
   std::string language =
       current >= 0 && current < static_cast<int>(sound.services.size()) ? sound.services[current] : "";
   std::memset(info, 0, sizeof *info);
-  std::snprintf(info->name, sizeof info->name, "%s", "Dolby Digital");
+  int format = m.audio_format[window];
+  const char* name = format == 3 ? "Dolby Digital" : format == 4 ? "Dolby Digital Plus" : "MPEG";
+  std::snprintf(info->name, sizeof info->name, "%s", name);
   std::snprintf(info->language, sizeof info->language, "%s", language.c_str());
-  info->format = 3;
-  info->value1 = current;
+  info->format = format;
+  info->value1 = m.audio_mode[window];
   info->value2 = static_cast<int32_t>(sound.services.size());
   call.Out("%s, %s, %d", info->name, info->language, info->format);
   return call.Done(0);
@@ -205,6 +207,14 @@ int XPM_GetPowerOnTime(int* hours) {
   *hours = State().power_on_hours;
   call.Out("%d", *hours);
   return call.Done(0);
+}
+
+int XPMSIM_SetAudioFormat(int window, int32_t format, int32_t mode) {
+  Guard guard(Lock());
+  if (window < 0 || window > 1) return XPM_ERR_INVALID_ARGUMENT;
+  State().audio_format[window] = format;
+  State().audio_mode[window] = mode;
+  return 0;
 }
 
 void XPMSIM_SetPowerOnTime(int hours) {

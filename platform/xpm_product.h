@@ -44,8 +44,8 @@ typedef struct {
   char name[64];
   char language[4];
   int32_t format;  // 3 Dolby Digital, 4 Dolby Digital Plus
-  int32_t value1;
-  int32_t value2;
+  int32_t value1;  // channel mode: 1 mono, 2 stereo, 3-4 with a second programme, 5-8 multi-channel
+  int32_t value2;  // number of audio services
 } XPM_AudioServiceInfo;
 int XPM_GetCurrentAudioServiceInfo(int window, XPM_AudioServiceInfo* info);
 
@@ -54,6 +54,9 @@ int XPM_GetPowerOnTime(int* hours);
 
 // Control for tests: the counter behind XPM_GetPowerOnTime.
 void XPMSIM_SetPowerOnTime(int hours);
+// The audio format and channel mode of a window's digital programme
+// (value1 of the audio-service answer); the line-up starts at 3 and 2.
+int XPMSIM_SetAudioFormat(int window, int32_t format, int32_t mode);
 
 #ifdef __cplusplus
 }

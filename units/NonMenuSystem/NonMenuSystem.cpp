@@ -10,6 +10,7 @@
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/NonMenuSystem/InfoBanner.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/ScreenQueries.h"
@@ -63,6 +64,7 @@ void RegisterScreenQueries() {
   queries.DirectMessageType = &MessageTypeShown;
   queries.PopupSystemClass = &NonMenuSystem::EwClass;
   queries.NewConfirmDialogState = &NewConfirmDialogState;
+  queries.IsInfoBannerFromKey = &InfoBanner::IsOpenedByInfoKey;
   SkinBin::SetScreenQueries(queries);
 }
 
@@ -241,6 +243,7 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
 
   if (reason == Constants::CHANNEL_OK || reason == Constants::SOURCE_OK) {
     if (auto* bar = OpenForm<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar)) bar->Close();
+    ShowInfoBar(true, source);
     if (!device->IsAudioSelectedSource(source)) {
       auto* message = Ew::New<Structures::Message>();
       message->Id = Constants::MSG_SHOW_MESSAGE;
@@ -261,8 +264,12 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
     }
     return;
   }
-  // A failure counts from its second pass: the first may be a passing one.
-  if (reason != kEmptyRingRetune && count < 2) return;
+  // A failure counts from its second pass: the first may be a passing one,
+  // and shows only the banner.
+  if (reason != kEmptyRingRetune && count < 2) {
+    if (count == 1) ShowInfoBar(false, source);
+    return;
+  }
   if (device->OnGetTVAgingMode() != 0) return;
   // Locks ask for the PIN, which their own screen does.
   if (reason == Constants::CHANNEL_CHANNEL_LOCK || reason == Constants::CHANNEL_RATING_LOCK ||

@@ -378,11 +378,19 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void ForgetScreenSaver(ScreenSaverWindow* window);
   int32_t GetQuickMenuIndex(int32_t slot) const;
   void SetQuickMenuIndex(int32_t slot, int32_t index);
+  // Shows or reloads the channel banner after an acquisition; unless forced,
+  // only once per source and tuner channel. A negative source records nothing.
+  void ShowInfoBar(bool force, int32_t source);
+  // The Info key (79) and the memorize key (86) of the key table.
+  XObject* HandleInfoKey(Core::KeyEvent* event);
 
   // The field names of the waiting circle and the screen saver would hide
   // their classes' names here.
   Ew::Ref<class WaitingCircle> Circle;
   int32_t QuickMenuIndexTable[QuickMenuSlots] = {};
+  // The acquisition the banner was last shown for (channel major << 16 | minor).
+  int32_t LastInfoSource = -1;
+  int32_t LastInfoChannel = 0;
   Core::Timer WaitingCircleTimer{this, 0};
   Ew::Ref<ScreenSaverWindow> ScreenSaver;
   Core::Timer StandbyTimer{this, 0};

@@ -106,7 +106,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   static XString GetUsRatingText(int32_t word);
   static int32_t GetCanRatingIndex(int32_t code);
   static XString GetCanRatingText(int32_t code);
-  static XString GetCanRatingName(int32_t code);
+  // The label of a GetCanRatingIndex index; empty outside 0-12.
+  static XString GetCanRatingName(int32_t index);
   static XString GetFailReasonString(int32_t code);
   static XString GetResolutionString(Structures::VideoContentInfo* info);
   XString GetVGAInfo(Structures::VideoContentInfo* info);

@@ -132,7 +132,14 @@ XString Wrapper::GetCanRatingText(int32_t code) {
   }
 }
 
-XString Wrapper::GetCanRatingName(int32_t) { return Text(""); }
+XString Wrapper::GetCanRatingName(int32_t index) {
+  // In the order of GetCanRatingIndex: English C to 18+, French G to 18 ans+,
+  // then the two exempt ratings. The labels are the broadcast's own.
+  static const char* const names[] = {"C", "C8+", "G", "PG", "14+", "18+", "G",
+                                      "8 ans+", "13 ans+", "16 ans+", "18 ans+", "E", "E"};
+  if (index < 0 || index >= static_cast<int32_t>(sizeof names / sizeof names[0])) return Text("");
+  return Text(names[index]);
+}
 
 XString Wrapper::GetFailReasonString(int32_t code) {
   switch (code) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "SkinBinFixture.h"
 
 namespace {
@@ -57,7 +59,15 @@ TEST_F(TextsTest, CanadianRatings) {
   EXPECT_EQ("English_C8PLUS", A(Wrapper::GetCanRatingText(3)));
   EXPECT_EQ("16 ans+", A(Wrapper::GetCanRatingText(80)));
   EXPECT_EQ("", A(Wrapper::GetCanRatingText(81)));
-  EXPECT_EQ("", A(Wrapper::GetCanRatingName(1)));
+  // Every code's index names its rating; an index outside the list names none.
+  const std::pair<int32_t, const char*> names[] = {{2, "C"},      {3, "C8+"},     {4, "G"},        {5, "PG"},
+                                                   {6, "14+"},    {7, "18+"},     {32, "G"},       {48, "8 ans+"},
+                                                   {64, "13 ans+"}, {80, "16 ans+"}, {96, "18 ans+"}, {1, "E"},
+                                                   {16, "E"}};
+  for (const auto& [code, name] : names)
+    EXPECT_EQ(name, A(Wrapper::GetCanRatingName(Wrapper::GetCanRatingIndex(code)))) << "code " << code;
+  EXPECT_EQ("", A(Wrapper::GetCanRatingName(-1)));
+  EXPECT_EQ("", A(Wrapper::GetCanRatingName(13)));
 }
 
 TEST_F(TextsTest, ChannelNumbers) {
