@@ -136,7 +136,7 @@ FS_GLYPHMAP* Render(FsState* client, FS_ULONG code, bool grey) {
   if (engine->heapUsed + bytes > engine->heapSize) return Fail(client, ERR_MALLOC_FAIL), nullptr;
   auto* map = static_cast<FS_GLYPHMAP*>(std::calloc(1, bytes));
   if (!map) return Fail(client, ERR_MALLOC_FAIL), nullptr;
-  engine->heapUsed += bytes;
+  engine->heapUsed += static_cast<FS_ULONG>(bytes);  // bounded by heapSize above
   map->size = static_cast<FS_LONG>(bytes);
   map->bits = reinterpret_cast<FS_BYTE*>(map + 1);
   map->lo_x = static_cast<FS_SHORT>(slot->bitmap_left);

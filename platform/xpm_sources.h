@@ -11,7 +11,11 @@ extern "C" {
 
 // Windows are named by a handle whose value is the window number: null (0)
 // is the main window, XPM_WINDOW(1) the sub window of picture-in-picture.
+#ifdef __cplusplus
+#define XPM_WINDOW(n) (reinterpret_cast<void*>(static_cast<intptr_t>(n)))
+#else
 #define XPM_WINDOW(n) ((void*)(intptr_t)(n))
+#endif
 
 int XPM_GetCurrentSource(void* window, int* source);
 int XPM_SetSource(void* window, int source);

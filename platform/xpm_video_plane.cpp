@@ -38,7 +38,7 @@ struct Rect {
 
 // What one video window shows.
 struct Picture {
-  enum class Kind { kBlack, kCard, kNoSignal } kind = Kind::kBlack;
+  enum class Kind { kBlank, kCard, kNoSignal } kind = Kind::kBlank;
   std::string title;     // channel number or input name
   std::string subtitle;  // channel name
 };
@@ -255,7 +255,7 @@ bool draw_picture(const Canvas& canvas, Rect area, const Picture& picture, std::
     case Picture::Kind::kNoSignal:
       draw_no_signal(canvas, area, picture);
       return false;
-    case Picture::Kind::kBlack:
+    case Picture::Kind::kBlank:
       canvas.fill(area, kBlack, area);
       return false;
   }

@@ -71,7 +71,7 @@ void FillRecord(const services::AccessPoint& ap, unsigned char* record) {
   std::memset(record, 0, XPM_WLAN_RECORD_SIZE);
   Put(record, 0, XPM_WLAN_SSID_SIZE, ap.ssid);
   Put(record, 33, 18, ap.bssid);
-  record[51] = ap.security >= 2 ? 2 : ap.security;                   // encryption: none, WEP, AES
+  record[51] = static_cast<unsigned char>(ap.security >= 2 ? 2 : ap.security);                  // encryption: none, WEP, AES
   record[52] = ap.channel > 14 ? 1 : 0;                              // band: 2.4 or 5 GHz
   record[53] = static_cast<unsigned char>(ap.security);
   record[54] = ap.channel > 14 ? 0x09 : 0x0E;                        // a+n, or b+g+n

@@ -144,7 +144,9 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   bool changed = false;
   for (int attempt = 0; attempt < 50 && !changed; ++attempt) {
     after = screenshot(app, "after.png");
-    changed = after.Pixels != before.Pixels;
+    // The card's moving element changes the picture on its own: only a
+    // change outside its track is the key's.
+    changed = differences(after, before) != 0;
     if (!changed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_TRUE(changed) << "the key typed into the window reached the application";
