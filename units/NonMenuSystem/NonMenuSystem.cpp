@@ -9,6 +9,7 @@
 #include "units/Constants/SourceTypes.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
+#include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Records.h"
@@ -63,6 +64,7 @@ void RegisterScreenQueries() {
   queries.DirectMessageType = &MessageTypeShown;
   queries.PopupSystemClass = &NonMenuSystem::EwClass;
   queries.NewConfirmDialogState = &NewConfirmDialogState;
+  queries.IsChannelEntryTyping = &IsChannelEntryTyping;
   SkinBin::SetScreenQueries(queries);
 }
 
