@@ -82,6 +82,7 @@ ChannelNumberEdit::ChannelNumberEdit(XObject* link, XHandle argument) : ::Button
                    &::Button::ButtonClass::OnSetDefault_TextColor, &::Button::ButtonClass::OnSetFocused_TextColor})
     (this->*set)(kNumberColor);
   OnSetTextAlignH(0);
+  OnSetTextGap(4);
   OnSetBounds(MakeRect(0, 0, 210, 50));
 }
 

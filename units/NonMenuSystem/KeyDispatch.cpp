@@ -200,7 +200,7 @@ Verdict FilterKey(Core::Group* controller, int32_t key) {
       bool skype = app && device->IsFlashlite() && Lower(app->Name).find("skype") != std::string::npos;
       int32_t status = skype ? app->Status : 0;
       if (skype) {
-        EwTrace("%s%i", "Skype app status", status);
+        EwTrace("%s%i", u"Skype app status", status);
         if ((status & 3) != kSkypeSignedIn && (status & kAppActive)) return Verdict::Reject;
       }
       if (RecordingBusy(device)) return Verdict::RefuseAfterClearAll;
@@ -278,7 +278,7 @@ XObject* NonMenuSystem::HandleEvent(Core::Event* event) {
 
 XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
   int32_t code = key->KeyCode;
-  EwTrace("%s%i", "NonMenuSystem key ", code);
+  EwTrace("%s%i", u"NonMenuSystem key ", code);
   if (!KeyEventNeedHandled(code)) return nullptr;
   if (code < 10 || code > 110) return nullptr;
   SkinBin::Wrapper* device = Device();
@@ -333,12 +333,12 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
       break;
     case 29:
       if (!device->IsPipEnabled()) break;
-      EwTrace("%s", "User1 (FunA - Pip Audio) received by ActiveApp");
+      EwTrace("%s", u"User1 (FunA - Pip Audio) received by ActiveApp");
       device->SetPipAudio(!device->GetPipAudio());
       break;
     case 30:
       if (!device->IsPipEnabled()) break;
-      EwTrace("%s", "User2 (Swap) received by ActiveApp");
+      EwTrace("%s", u"User2 (Swap) received by ActiveApp");
       device->SwapSource();
       break;
     case Core::ChannelUp: case Core::ChannelDown: {
@@ -419,8 +419,8 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
       }
       {
         int32_t mode = (device->GetPIPState() + 1) % 3;
-        EwTrace("%s", "PIP key received by ActiveApp");
-        EwTrace("%s%i", "PIP Mode :", mode);
+        EwTrace("%s", u"PIP key received by ActiveApp");
+        EwTrace("%s%i", u"PIP Mode :", mode);
         device->SetPIP(mode);
       }
       break;
@@ -497,7 +497,7 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
 XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
   SkinBin::Wrapper* device = Device();
   if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
-    EwTrace("%s%i%i%i%i%i", "NonMenuSystem Receieved StatusEvent ", status->Code, status->SubCode0,
+    EwTrace("%s%i%i%i%i%i", u"NonMenuSystem Receieved StatusEvent ", status->Code, status->SubCode0,
             status->SubCode1, status->SubCode2, status->SubCode3);
     auto* message = Ew::New<Structures::Message>();
     message->Id = Constants::MSG_MM_STATUS_INFO;
@@ -508,7 +508,7 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
   }
   if (Ew::Cast<Events::DMRStatusEvent>(event)) {
     // The renderer's screens belong to the media player, not built in this set.
-    EwTrace("%s", ">>>>> !!!!! DMR Status Event !!!!! <<<<<");
+    EwTrace("%s", u">>>>> !!!!! DMR Status Event !!!!! <<<<<");
     return this;
   }
   if (auto* cec = Ew::Cast<Events::CEC_EVENT_SOURCE_DETECTED>(event)) {
@@ -520,7 +520,7 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
     return this;
   }
   if (auto* fan = Ew::Cast<Events::XPM_EVENT_FAN_ERROR>(event)) {
-    EwTrace("%s%i%i", "NonMenuSystem get FAN Error Event", fan->Shutdown, fan->Warning);
+    EwTrace("%s%i%i", u"NonMenuSystem get FAN Error Event", fan->Shutdown, fan->Warning);
     if (fan->Shutdown == 1) {
       if (Core::Root* root = GetRoot()) {
         auto* standby = Ew::New<Events::XPM_EVENT_STANDBY>();

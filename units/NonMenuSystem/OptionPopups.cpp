@@ -95,12 +95,15 @@ void OptionDialogWithCaption::Initialize(Primitives::KeyRoutingParameter* parame
     ChoiceCount = option->Num;
     for (int32_t i = 0; i < ChoiceCount; ++i) {
       auto* button = Ew::New<OptionButton>();
-      button->OnSetOnFocus(Ew::MakeSlot<&OptionDialogWithCaption::DoFocus>(this));
       option->Id = i;
       option->GetData(this);
       if (auto* courier = Ew::Cast<OptionDatabase::OptionCourier>(option->Data.get())) button->OnSetText(courier->Text);
       Add(button, 0);
     }
+    // Connected once all are in: the form focusing its first button on the
+    // way writes nothing.
+    for (int32_t i = 0; Forms::Ctrl* ctrl = GetCtrlAt(i); ++i)
+      if (auto* button = Ew::Cast<OptionButton>(ctrl)) button->OnSetOnFocus(Ew::MakeSlot<&OptionDialogWithCaption::DoFocus>(this));
     if (option->RefValue.Object) {
       option->Value = EwOnGetInt32(option->RefValue);
       option->Val2Id(this);

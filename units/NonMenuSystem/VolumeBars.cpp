@@ -1,5 +1,7 @@
 #include "units/NonMenuSystem/VolumeBars.h"
 
+#include <algorithm>
+
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
@@ -173,8 +175,11 @@ void CommonVolumeBar::Refresh() {
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
   Icon.OnSetBounds(CentredAt(Icon.Bounds, 12, h));
   int32_t x = Icon.Bounds.Point2.X + 8;
-  CaptionText.OnSetBounds(MakeRect(x, 0, x + 94, h));
-  x += 94 + 2;
+  // The caption grows with a longer name; the slider gives way.
+  int32_t captionWidth =
+      CaptionText.Font ? std::max(94, CaptionText.Font->GetTextWidth(CaptionText.String, 0, EwGetStringLength(CaptionText.String)) + 4) : 94;
+  CaptionText.OnSetBounds(MakeRect(x, 0, x + captionWidth, h));
+  x += captionWidth + 2;
   ValueText.OnSetBounds(MakeRect(x, 0, x + 48, h));
   x += 48 + 12;
   Slider.OnSetBounds(MakeRect(x, (h - 12) / 2, w - 24, (h - 12) / 2 + 12));
