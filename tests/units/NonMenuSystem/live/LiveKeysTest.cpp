@@ -1,7 +1,9 @@
 // Keys of live television on the manual clock: a typed channel number, the
 // surf timing of channel up and down, the volume and mute bars, and the
 // option pop-ups of the caption, audio, picture and sleep keys.
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "live_fixture.h"
 #include "units/NonMenuSystem/ChannelEntry.h"
@@ -282,6 +284,30 @@ TEST_F(LiveKeysTest, PictureKeysKeepThePictureSizeIdForThePictureSizePopUpAlone)
   ASSERT_NE(size, nullptr);
   EXPECT_EQ(size->OptionType, SkinBin::OPTION_TYPE_PICTURE_SIZE);
   EXPECT_EQ(Open<OptionDialogWithCaption>(WinIDs::WIN_ID_OptionDialogWithCaption), nullptr);
+}
+
+// The option pop-ups have window ids of their own, but the service manager
+// still hears of them as it did under the picture-size dialog's id.
+TEST_F(LiveKeysTest, TheOptionPopUpsAreReportedAsBefore) {
+  auto lastInputReport = [] {
+    std::vector<int32_t> words;
+    for (int i = 0; i < TVCTL_AsyncEventCount(); ++i) {
+      TVCTL_AsyncEvent report{};
+      if (TVCTL_GetAsyncEvent(i, &report) && report.event == 8 && report.stored >= 8) {
+        words.assign(2, 0);
+        std::memcpy(words.data(), report.block, 8);
+      }
+    }
+    return words;
+  };
+  for (uint16_t key : {Core::ClosedCaption, Core::Sleep, Core::PictureSize}) {
+    SCOPED_TRACE(key);
+    Press(key);
+    Cycle();
+    EXPECT_EQ(lastInputReport(), (std::vector<int32_t>{1, 9})) << "shown, as a menu";
+    popups->ClearAll(popups);
+    Cycle();
+  }
 }
 
 TEST_F(LiveKeysTest, SleepSetsTheChosenTimeOnOk) {
