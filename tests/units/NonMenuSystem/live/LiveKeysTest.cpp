@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "live_fixture.h"
+#include "units/Bitmaps/Bitmaps.h"
 #include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
@@ -211,14 +212,21 @@ TEST_F(LiveKeysTest, ABarOpenedWhileMutedShowsTheCurrentIcon) {
   EXPECT_EQ(bar->Icon.Bitmap.get(), bar->MuteIcons[1].get());
 }
 
-TEST_F(LiveKeysTest, AnAmplifierTakesTheSoundKeysWithoutChangingTheSet) {
-  device->OnSetEnableUlmar(1);
-  device->OnSetAmplifierControl(1);
-  if (!device->CecData.GetQuickCecAudioStatus()) GTEST_SKIP() << "no amplifier on the simulated bus";
+// With an amplifier taking the sound the bar only shows the direction.
+TEST_F(LiveKeysTest, TheAmplifierBarShowsTheKeysWithoutChangingTheSet) {
   device->SetVolume(40);
-  Press(Core::VolumeDown);
-  auto* bar = Open<NonMenuSystem::AmplifierVolumeBar>(WinIDs::WIN_ID_VolumeBar);
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = &NonMenuSystem::AmplifierVolumeBar::EwClass;
+  auto* bar = Ew::Cast<NonMenuSystem::AmplifierVolumeBar>(popups->ChangeState(state));
   ASSERT_NE(bar, nullptr);
+  Cycle();
+  auto* minus = static_cast<Resources::Bitmap*>(
+      EwLoadResource(&Bitmaps::AmplifierVolumeMinus, &Resources::Bitmap::EwClass));
+  Key(Core::VolumeDown);
+  EXPECT_EQ(bar->Direction.Bitmap.get(), minus);
+  EXPECT_EQ(device->GetVolume(), 40);
+  Key(Core::VolumeUp);
+  EXPECT_NE(bar->Direction.Bitmap.get(), minus);
   EXPECT_EQ(device->GetVolume(), 40);
 }
 
