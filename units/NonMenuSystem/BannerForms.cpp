@@ -281,7 +281,7 @@ void BannerBasicInfo::LoadSettings() {
   const XVariant<XResourceData>* icon = nullptr;
   switch (type) {
     case Constants::SOURCE_TYPE_COMPOSITE:
-    case Constants::SOURCE_TYPE_COMPOSITE_SVIDEO: icon = &Bitmaps::BannerVideoInput; break;
+    case Constants::SOURCE_TYPE_SVIDEO: icon = &Bitmaps::BannerVideoInput; break;
     case Constants::SOURCE_TYPE_COMPONENT: icon = &Bitmaps::BannerHDInput; break;
     case Constants::SOURCE_TYPE_HDMI:
     case Constants::SOURCE_TYPE_HDMI_OTHER:
@@ -307,7 +307,7 @@ void BannerBasicInfo::LoadSettings() {
                   (IsHdmiType(type) && (video->PCSignal != 0 || (video->Width == 640 && video->Lines == 480)));
   if (pcTiming) ShowPCTiming(video);
   else ShowLines(video->Lines);
-  if (type == Constants::SOURCE_TYPE_COMPOSITE || type == Constants::SOURCE_TYPE_COMPOSITE_SVIDEO ||
+  if (type == Constants::SOURCE_TYPE_COMPOSITE || type == Constants::SOURCE_TYPE_SVIDEO ||
       type == Constants::SOURCE_TYPE_COMPONENT)
     ShowRatingInfo();
 }

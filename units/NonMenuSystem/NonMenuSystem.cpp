@@ -9,6 +9,7 @@
 #include "units/Constants/SourceTypes.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
+#include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 #include "units/SkinBin/EventAgent.h"
@@ -65,6 +66,7 @@ void RegisterScreenQueries() {
   queries.PopupSystemClass = &NonMenuSystem::EwClass;
   queries.NewConfirmDialogState = &NewConfirmDialogState;
   queries.IsInfoBannerFromKey = &InfoBanner::IsOpenedByInfoKey;
+  queries.IsChannelEntryTyping = &IsChannelEntryTyping;
   SkinBin::SetScreenQueries(queries);
 }
 

@@ -357,6 +357,11 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void Close() override;
   void HandleMessage(Structures::Message* message) override;
   Primitives::KeyRoutingForm* ChangeState(SubSystem::State* state) override;
+  // Keys of live television and device events: the controller when consumed.
+  XObject* HandleEvent(Core::Event* event) override;
+  // The key filter: true lets the key table act on the key.
+  bool KeyEventNeedHandled(int32_t key);
+  void HandleQuickConditions();
 
   // Sends MSG_CLEAR_ALL to every registered receiver.
   void ClearAll(XObject* sender);
@@ -404,6 +409,10 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void OnCachedEvent(Core::Event* event);
   // Opens a form of the class with the parameter through ChangeState.
   Primitives::KeyRoutingForm* OpenState(XClass formClass, XObject* parameter);
+  XObject* HandleKeyPress(Core::KeyEvent* key);
+  XObject* HandleDeviceEvent(Core::Event* event);
+  // Opens a form of the class with a SkinBin::UserRefInt of the value.
+  Primitives::KeyRoutingForm* OpenWithValue(XClass formClass, int32_t value, int32_t openMode = 0);
 };
 
 // Answers the screen questions that belong to the pop-ups (the message bar's

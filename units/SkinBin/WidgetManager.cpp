@@ -28,9 +28,11 @@ void WidgetManager::DeleteForm(Primitives::KeyRoutingForm* form) {
 
 void WidgetManager::UpdateUIStatus(XObject*) {
   auto* device = Ew::GetAutoObject<SkinBin::Wrapper>(::MainApp::Wrapper);
+  // The option pop-ups left the picture-size dialog's id; they are still reported with it.
   bool menu = HasWidgetInGroup(MenuGroup) ||
               HasWidget(NewIdList({WinIDs::WIN_ID_ExternalInputDialog, WinIDs::WIN_ID_PictureSizeDialog,
-                                   WinIDs::WIN_ID_PinEntry, WinIDs::WIN_ID_KeyPad}));
+                                   WinIDs::WIN_ID_PinEntry, WinIDs::WIN_ID_KeyPad,
+                                   WinIDs::WIN_ID_OptionDialogWithCaption, WinIDs::WIN_ID_SleepTimerDialog}));
   bool channelEntryOpen = FindForm(WinIDs::WIN_ID_ChannelEntry) != nullptr;
   if (menu) {
     if (!MenuReported) {

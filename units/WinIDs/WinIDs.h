@@ -100,6 +100,10 @@ inline constexpr int32_t WIN_ID_EPGRecordTimerDialog = 0x2000037;
 inline constexpr int32_t WIN_ID_RecordOptionsDialog = 0x2000038;
 inline constexpr int32_t WIN_ID_ChannelLogoSettingDialog = 0x2000039;
 inline constexpr int32_t WIN_ID_ChannelLogoPanel = 0x2000040;
+// The option pop-ups of live television other than the picture-size one,
+// which keeps WIN_ID_PictureSizeDialog.
+inline constexpr int32_t WIN_ID_OptionDialogWithCaption = 0x2000060;
+inline constexpr int32_t WIN_ID_SleepTimerDialog = 0x2000061;
 
 // 0x03: factory and service screens.
 inline constexpr int32_t WIN_ID_ModeIndicator = 0x3000001;

@@ -12,6 +12,9 @@
 using Core::MakeRect;
 
 namespace SceneTest {
+
+constexpr uint16_t kOpenWidget = Core::KeyA, kOpenHelpBar = Core::KeyA + 1, kOpenVolumeBar = Core::KeyA + 2,
+                   kOpenOther = Core::KeyA + 3;
 namespace {
 
 // A pop-up drawn as a filled panel with a light border.
@@ -103,11 +106,12 @@ class Application : public Core::Group {
   XObject* HandleEvent(Core::Event* event) override {
     auto* key = Ew::Cast<Core::KeyEvent>(event);
     if (!key || !key->IsDown || !Menus) return nullptr;
-    XClass target = key->KeyCode == Core::Red      ? &CentredWidget::EwClass
-                    : key->KeyCode == Core::Green  ? &HelpBar::EwClass
-                    : key->KeyCode == Core::Blue   ? &VolumeBar::EwClass
-                    : key->KeyCode == Core::Yellow ? &OtherWidget::EwClass
-                                                   : nullptr;
+    // Letter keys: the pop-up controller passes them on unconsumed.
+    XClass target = key->KeyCode == kOpenWidget      ? &CentredWidget::EwClass
+                    : key->KeyCode == kOpenHelpBar   ? &HelpBar::EwClass
+                    : key->KeyCode == kOpenVolumeBar ? &VolumeBar::EwClass
+                    : key->KeyCode == kOpenOther     ? &OtherWidget::EwClass
+                                                     : nullptr;
     if (!target) return nullptr;
     auto* state = Ew::New<SubSystem::State>();
     state->Class = target;
@@ -203,11 +207,11 @@ TEST_F(PopupSceneTest, ScriptedKeysOpenPopUpsOnThreeLayers) {
     std::vector<int32_t> layers;  // registered, oldest first
   };
   const Step steps[] = {
-      {Core::Red, "popup_scene_1_widget", {0x2, 0x20}},
-      {Core::Green, "popup_scene_2_help_bar", {0x2, 0x20, 0x40}},
-      {Core::Blue, "popup_scene_3_volume_bar", {0x2, 0x20, 0x40, 0x100}},
+      {kOpenWidget, "popup_scene_1_widget", {0x2, 0x20}},
+      {kOpenHelpBar, "popup_scene_2_help_bar", {0x2, 0x20, 0x40}},
+      {kOpenVolumeBar, "popup_scene_3_volume_bar", {0x2, 0x20, 0x40, 0x100}},
       // Replaces the first widget and stays behind the bars.
-      {Core::Yellow, "popup_scene_4_other_widget", {0x2, 0x40, 0x100, 0x20}},
+      {kOpenOther, "popup_scene_4_other_widget", {0x2, 0x40, 0x100, 0x20}},
       {0, "popup_scene_5_timed_out", {0x2}},
   };
   root->Update();
