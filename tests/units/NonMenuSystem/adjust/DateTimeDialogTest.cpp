@@ -1,0 +1,1 @@
+#include "adjust_fixture.h"

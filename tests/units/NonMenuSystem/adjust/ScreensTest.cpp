@@ -1,0 +1,3 @@
+#include "adjust_fixture.h"
+
+EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
