@@ -97,9 +97,6 @@ PictureSizeDialog::PictureSizeDialog(XObject* link, XHandle argument)
 void PictureSizeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WyrWidgetClass::Initialize(parameter);
   SkinBin::Wrapper* device = Device();
-  // Known before the current size is focused, so that focusing it keeps the
-  // aspect flags too.
-  KeepAspectFlags = device->GetSourceType(device->GetCurrentSource(0)) == Constants::SOURCE_TYPE_VGA;
   if (OptionDataClass* option = OptionOf(OptionType)) {
     option->Initialize(this);
     ChoiceCount = option->Num;
@@ -117,7 +114,7 @@ void PictureSizeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
       Add(item, 0);
     }
     if (option->RefValue.Object) {
-      option->Value = StoredSize(EwOnGetInt32(option->RefValue));
+      option->Value = EwOnGetInt32(option->RefValue);
       option->Val2Id(this);
       current = GetCtrlAt(option->Id);
     }
@@ -125,6 +122,7 @@ void PictureSizeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   }
   XRect b = Bounds;
   OnSetBounds(MakeRect(b.Point1.X, b.Point1.Y, b.Point2.X, b.Point1.Y + ChoiceCount * kItemHeight + 2 * FrameWidth + 64));
+  KeepAspectFlags = device->GetSourceType(device->GetCurrentSource(0)) == Constants::SOURCE_TYPE_VGA;
   Refresh();
 }
 
@@ -135,14 +133,12 @@ void PictureSizeDialog::SetViewMode(XObject* sender) {
   option->Id = item->Tag;
   option->Id2Value(this);
   if (!option->RefValue.Object) return;
-  if (StoredSize(EwOnGetInt32(option->RefValue)) == option->Value) return;
+  if (EwOnGetInt32(option->RefValue) == option->Value) return;
+  // On a PC source the option writes the preferred view mode, whose aspect
+  // flags must survive a new size.
   int32_t value = option->Value;
   if (KeepAspectFlags) value |= Device()->GetPreferViewMode() & kAspectFlags;
   EwOnSetInt32(option->RefValue, value);
-}
-
-int32_t PictureSizeDialog::StoredSize(int32_t stored) const {
-  return KeepAspectFlags ? stored & ~kAspectFlags : stored;
 }
 
 void PictureSizeDialog::MoveFocus(bool down) {

@@ -39,9 +39,6 @@ class PictureSizeDialog : public WyrWidgetClass {
 
  private:
   void MoveFocus(bool down);
-  // The size in a stored view mode: on a PC source without the aspect flags
-  // that the preferred view mode carries beside it.
-  int32_t StoredSize(int32_t stored) const;
 };
 
 }  // namespace NonMenuSystem
