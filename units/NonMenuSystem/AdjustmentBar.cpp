@@ -247,6 +247,11 @@ AdjustmentBarTint::AdjustmentBarTint(XObject* link, XHandle argument) : Adjustme
 void AdjustmentBarTint::Refresh() {
   BorderWidgetClass::Refresh();
   Layout(23, 30, 30);
+  // The value keeps its right edge by the left swatch but grows to the left,
+  // so that "-50" fits.
+  int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
+  CaptionText.OnSetBounds(MakeRect(0, 3, w / 2 - 17, h));
+  ValueText.OnSetBounds(MakeRect(w / 2 - 17, 3, w / 2 + 23, h));
 }
 
 // AdjustmentBarWyr
@@ -256,7 +261,8 @@ AdjustmentBarWyr::AdjustmentBarWyr(XObject* link, XHandle argument) : WyrWidgetC
   Layer = kBarLayer;
   WidgetOrigin = XPoint{30, 470};
   OnTimeOut = Ew::MakeSlot<&WidgetClass::EnterPrevState>(this);
-  ValueText.OnSetBounds(MakeRect(200, 12, 240, 32));
+  // As tall as the font, centred on the bar.
+  ValueText.OnSetBounds(MakeRect(200, 8, 240, 32));
   SetUpValueText(ValueText, 2, EwNewStringAnsi("0"));
   Slider.OnSetBgImageBitmap(Art::Bitmap(Bitmaps::BlueSliderBgFrame));
   Slider.OnSetIndicatorImageBitmap(Art::Bitmap(Bitmaps::BlueSliderIndicator));

@@ -293,8 +293,9 @@ DateTimeDialog::DateTimeDialog(XObject* link, XHandle argument) : WyrWidgetClass
     const char* Text;
     XClass Next;
   };
-  for (const Row& row : {Row{DateButton, MakeRect(26, 86, 136, 113), "Jan 30, 2011", &DateSettingDialog::EwClass},
-                         Row{TimeButton, MakeRect(176, 86, 286, 113), "12:00 PM", &TimeSettingDialog::EwClass}}) {
+  // 130 wide rather than 110: a date such as "Sep 30, 2030" needs the room.
+  for (const Row& row : {Row{DateButton, MakeRect(26, 86, 156, 113), "Jan 30, 2011", &DateSettingDialog::EwClass},
+                         Row{TimeButton, MakeRect(176, 86, 306, 113), "12:00 PM", &TimeSettingDialog::EwClass}}) {
     row.Button.OnSetBounds(row.Bounds);
     row.Button.OnSetText(Ansi(row.Text));
     row.Button.OnSetNonfocused_Bitmap(Art::Bitmap(Bitmaps::DialogButtonNonfocus));

@@ -60,7 +60,9 @@ PictureSizeItem::PictureSizeItem(XObject* link, XHandle argument) : ::Button::Ic
   OnSetNonfocused_TextFont(medium);
   OnSetDefault_TextFont(medium);
   OnSetFocused_TextFont(Art::Font(Fonts::EPGListFont));
-  OnSetFocused_Icon(Art::Bitmap(Bitmaps::TimeZoneListButtonFocus));
+  // The focus bitmap is a nine-part frame: drawn as the button's background
+  // it stretches into the focus bar across the whole item.
+  OnSetFocused_Bitmap(Art::Bitmap(Bitmaps::TimeZoneListButtonFocus));
   IconImage.OnSetAlignH(1);
   IconImage.OnSetAlignV(1);
   BackgroundRect.OnSetVisible(false);
