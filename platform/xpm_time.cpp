@@ -62,7 +62,7 @@ int XPM_SetLocalTime(XPM_LocalTime time) {
 }
 
 int XPM_GetAutoTimeUpdate(int* on) { return GetField("XPM_GetAutoTimeUpdate", on, &Model::auto_time); }
-int XPM_SetAutoTimeUpdate(int on) { return SetFlag("XPM_SetAutoTimeUpdate", on, &Model::auto_time); }
+int XPM_SetAutoTimeUpdate(int on) { return SetField("XPM_SetAutoTimeUpdate", on, &Model::auto_time, 0, 3); }
 
 int XPM_GetTimeZone(int* zone, int* daylight_saving) {
   Guard guard(lineup::Lock());

@@ -26,6 +26,7 @@ typedef struct {
 int XPM_GetLocalTime(XPM_LocalTime* time);
 // Week day and day of the year are recomputed from the date.
 int XPM_SetLocalTime(XPM_LocalTime time);
+// Bit 0: from the broadcast; bit 1: from a network time server (0-3).
 int XPM_GetAutoTimeUpdate(int* on);
 int XPM_SetAutoTimeUpdate(int on);
 // Zones 0-8.

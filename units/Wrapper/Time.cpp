@@ -55,6 +55,17 @@ int32_t Wrapper::SetAutoTimeUpdate(bool on) {
   return XPM_SetAutoTimeUpdate(on ? 1 : 0);
 }
 
+int32_t Wrapper::GetAutoTimeUpdateStatus() {
+  int status = 0;
+  return XPM_GetAutoTimeUpdate(&status) == 0 ? status : 0;
+}
+
+int32_t Wrapper::SetAutoTimeUpdateStatus(int32_t status) {
+  if (GetOSDLock()) return Refused;
+  TraceLine::Value("Set Auto Time Update", status);
+  return XPM_SetAutoTimeUpdate(status);
+}
+
 int32_t Wrapper::OnGetTimeZone() {
   int zone = 0, daylight = 0;
   if (XPM_GetTimeZone(&zone, &daylight) != 0) zone = 0;

@@ -394,6 +394,10 @@ class Wrapper : public XObject {
   int32_t SetCurrentTime(Structures::LocalTime* time);
   bool GetAutoTimeUpdate();
   int32_t SetAutoTimeUpdate(bool on);
+  // The update as the middleware keeps it: bit 0 from the broadcast, bit 1
+  // from a network time server; 0 when it cannot be read.
+  int32_t GetAutoTimeUpdateStatus();
+  int32_t SetAutoTimeUpdateStatus(int32_t status);
   int32_t OnGetTimeZone();
   int32_t OnGetDaylightSavingTime();
   double GetGMTOffset(int32_t zone, bool daylight_saving);
