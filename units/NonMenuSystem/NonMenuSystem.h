@@ -378,6 +378,9 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void ForgetScreenSaver(ScreenSaverWindow* window);
   int32_t GetQuickMenuIndex(int32_t slot) const;
   void SetQuickMenuIndex(int32_t slot, int32_t index);
+  // The channel-browser keys (99, 100 and 110): opens the channel browser,
+  // or refuses when no list is switched on; null when nothing opened.
+  Primitives::KeyRoutingForm* OpenChannelBrowser(int32_t key);
 
   // The field names of the waiting circle and the screen saver would hide
   // their classes' names here.
