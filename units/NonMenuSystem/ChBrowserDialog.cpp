@@ -1,5 +1,7 @@
 #include "units/NonMenuSystem/ChBrowserDialog.h"
 
+#include <algorithm>
+
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/SourceTypes.h"
@@ -27,6 +29,11 @@ constexpr XPoint kOrigin{51, 407};
 constexpr XPoint kSize{927, 164};
 constexpr XPoint kListOrigin{6, 44};
 constexpr int32_t kRowTop = 10;
+constexpr int32_t kCaptionGap = 4;
+constexpr int32_t kTitleLeft = 182;
+constexpr int32_t kTitleRight = 327;
+// The input icon's left edge less a gap.
+constexpr int32_t kTitleLimit = 346;
 constexpr XColor kTitleColor{40, 188, 249, 255};
 constexpr XColor kWhite{255, 255, 255, 255};
 constexpr int32_t kSourceTextLeft = 386;
@@ -79,6 +86,12 @@ Resources::Bitmap* SourceIconOf(int32_t type) {
   }
 }
 
+int32_t TextWidth(const Views::Text& view) {
+  Resources::Font* font = view.Font;
+  int32_t length = EwGetStringLength(view.String);
+  return font && length > 0 ? font->GetTextWidth(view.String, 0, length) : 0;
+}
+
 bool HasRefValue(const OptionDatabase::OptionDataClass* option) { return option->RefValue.Object != nullptr; }
 
 void SetUpText(Views::Text& view, XRect bounds, uint16_t alignH, XColor color) {
@@ -116,8 +129,9 @@ ChBrowserDialog::ChBrowserDialog(XObject* link, XHandle argument) : WyrWidgetCla
                                          &ListForm::CBFavoritesList::EwClass};
   for (int32_t i = 0; i < ListTypeCount; ++i) ListClasses[i] = classes[i];
 
-  SetUpText(ListTitle, MakeRect(182, kRowTop, 327, kRowTop + 30), 1, kTitleColor);
-  ListTitle.OnSetEllipsis(true);
+  SetUpText(ListTitle, MakeRect(kTitleLeft, kRowTop, kTitleRight, kRowTop + 30), 1, kTitleColor);
+  // The French and Spanish list names need the smaller font beside the caption.
+  ListTitle.OnSetFont(FontOf(Fonts::EPGListFont0));
   SourceIcon.OnSetBounds(MakeRect(350, kRowTop, 381, kRowTop + 23));
   SourceIcon.OnSetAutoSize(true);
   SetUpText(SourceText, MakeRect(kSourceTextLeft, kRowTop, kSourceTextLeft + 10, kRowTop + 30), 0, kWhite);
@@ -147,6 +161,7 @@ void ChBrowserDialog::SetFitted(Views::Text& view, XString text, int32_t left) {
 void ChBrowserDialog::ShowTitle(XObject* courier) {
   auto* data = Ew::Cast<OptionDatabase::OptionCourier>(courier);
   ListTitle.OnSetString(data ? data->Text.get() : nullptr);
+  PlaceTitle();
 }
 
 void ChBrowserDialog::ReadListOption() {
@@ -223,6 +238,11 @@ XObject* ChBrowserDialog::HandleEvent(Core::Event* event) {
     if (key->KeyCode == Core::Up || key->KeyCode == Core::Down) {
       ToggleCBList(key->KeyCode == Core::Down);
       ResetTimeout(this);
+      return this;
+    }
+    // BACK clears the help bar as well, with or without a screen to go back to.
+    if (key->KeyCode == Core::Return) {
+      EwSignal(Ew::MakeSlot<&ChBrowserDialog::EnterPrevState>(this), this);
       return this;
     }
   } else if (Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event) || Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(event)) {
@@ -334,6 +354,20 @@ void ChBrowserDialog::Refresh() {
   CaptionText.OnSetBounds(MakeRect(caption.Point1.X, 2, caption.Point2.X, 38));
   XRect divider = Divider.Bounds;
   Divider.OnSetBounds(MakeRect(divider.Point1.X, 38, divider.Point2.X, 38 + Core::RectHeight(divider)));
+  PlaceTitle();
+}
+
+// The list's name sits between the caption and the input icon: where the
+// caption's text is long (Spanish) the name moves right, not over it.
+void ChBrowserDialog::PlaceTitle() {
+  XRect caption = CaptionText.Bounds;
+  int32_t captionEnd = caption.Point1.X + TextWidth(CaptionText);
+  int32_t left = std::max(kTitleLeft, captionEnd + kCaptionGap);
+  int32_t width = std::max(kTitleRight - kTitleLeft, TextWidth(ListTitle));
+  int32_t right = std::min(left + width, kTitleLimit);
+  CaptionText.OnSetBounds(MakeRect(caption.Point1.X, caption.Point1.Y, left - kCaptionGap, caption.Point2.Y));
+  XRect title = ListTitle.Bounds;
+  ListTitle.OnSetBounds(MakeRect(left, title.Point1.Y, right, title.Point2.Y));
 }
 
 void ChBrowserDialog::EnterPrevState(XObject* sender) {

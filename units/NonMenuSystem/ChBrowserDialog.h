@@ -52,6 +52,7 @@ class ChBrowserDialog : public WyrWidgetClass {
   // Count, type, index and title from the current-list option.
   void ReadListOption();
   void ShowTitle(XObject* courier);
+  void PlaceTitle();
   // Sets a text and sizes its view to it, keeping the left edge.
   static void SetFitted(Views::Text& view, XString text, int32_t left);
 };
