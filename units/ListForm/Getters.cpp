@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "units/ListForm/CBLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
 #include "units/ListForm/SystemInfoList.h"
@@ -18,6 +19,12 @@ struct GetterEntry {
 const GetterEntry kGetters[] = {
     {&OptionList::EwClass, &ListDataSource::GetOptionItemData},
     {&SystemInfoList::EwClass, &ListDataSource::GetSystemInfoItemData},
+    {&CBListClass::EwClass, &ListDataSource::GetBrowserItemData},
+    {&CBInputList::EwClass, &ListDataSource::GetInputBrowserItemData},
+    {&CBChannelList::EwClass, &ListDataSource::GetChannelBrowserItemData},
+    {&CBCECList::EwClass, &ListDataSource::GetCECBrowserItemData},
+    {&CBHistoryList::EwClass, &ListDataSource::GetHistoryBrowserItemData},
+    {&CBFavoritesList::EwClass, &ListDataSource::GetFavBrowserItemData},
 };
 
 std::vector<GetterEntry>& Registered() {

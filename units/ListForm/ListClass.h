@@ -67,6 +67,12 @@ class ListDataSource : public XObject {
 
   static XObject* GetOptionItemData(ListDataSource* source, int32_t row);
   static XObject* GetSystemInfoItemData(ListDataSource* source, int32_t row);
+  static XObject* GetBrowserItemData(ListDataSource* source, int32_t row);
+  static XObject* GetInputBrowserItemData(ListDataSource* source, int32_t row);
+  static XObject* GetChannelBrowserItemData(ListDataSource* source, int32_t row);
+  static XObject* GetCECBrowserItemData(ListDataSource* source, int32_t row);
+  static XObject* GetHistoryBrowserItemData(ListDataSource* source, int32_t row);
+  static XObject* GetFavBrowserItemData(ListDataSource* source, int32_t row);
 
   int32_t OnGetCursor() const { return Cursor; }
   void OnSetCursor(int32_t value) { Cursor = value; }

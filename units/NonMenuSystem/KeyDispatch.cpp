@@ -492,6 +492,11 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
     case Core::ChannelInfo:
       HandleInfoKey(key);
       break;
+    case Core::Favorites:
+    case Core::ChannelList:
+    case 110:
+      OpenChannelBrowser(code);
+      break;
     default:
       return nullptr;
   }

@@ -388,6 +388,9 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void ShowInfoBar(bool force, int32_t source);
   // The Info key (79) and the memorize key (86) of the key table.
   XObject* HandleInfoKey(Core::KeyEvent* event);
+  // The channel-browser keys (99, 100 and 110): opens the channel browser,
+  // or refuses when no list is switched on; null when nothing opened.
+  Primitives::KeyRoutingForm* OpenChannelBrowser(int32_t key);
 
   // The field names of the waiting circle and the screen saver would hide
   // their classes' names here.

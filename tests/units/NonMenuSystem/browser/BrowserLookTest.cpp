@@ -1,0 +1,68 @@
+// How the channel browser looks on two strips, and that its texts fit on
+// every list in English, French and Spanish.
+#include "browser_fixture.h"
+#include "tests/support/text_fit.h"
+
+namespace BrowserTests {
+namespace {
+
+constexpr int32_t kHdmi = 15;
+
+class BrowserLook : public BrowserTest {
+ protected:
+  void SetUp() override {
+    BrowserTest::SetUp();
+    device->OnSetEnableUlmar(1);
+    device->SetSourceLabel(kHdmi, S("Blu-ray"));
+  }
+  std::vector<std::string> Misfits() {
+    std::vector<std::string> found = TestSupport::TextsThatDoNotFit(Browser());
+    std::vector<std::string> help = TestSupport::TextsThatDoNotFit(Open<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar));
+    found.insert(found.end(), help.begin(), help.end());
+    return found;
+  }
+};
+
+TEST_F(BrowserLook, ChannelStripOnTheTunerAndInputStripOnAnHdmiInputInSpanish) {
+  device->SetChannel(4, 1, true, true);
+  store->PutInteger(S("CB_CurrentList"), 1);
+  ASSERT_NE(OpenBrowser(Core::Favorites), nullptr);
+  Key(Core::Right);
+  root->Update();
+  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "browser_channels"));
+
+  // In Spanish the long caption moves the list's name right.
+  Browser()->Close();
+  EwSetLanguage(2);
+  Watch(kHdmi);
+  store->PutInteger(S("CB_CurrentList"), 2);
+  ASSERT_NE(OpenBrowser(Core::Favorites), nullptr);
+  Key(Core::Right);
+  Key(Core::Right);
+  root->Update();
+  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "browser_inputs"));
+}
+
+TEST_F(BrowserLook, TextsFitOnEveryListInEachLanguage) {
+  store->PutInteger(S("CBListMask"), 127);
+  // Resource languages: 0 English, 1 French, 2 Spanish.
+  for (XLangId language : {0, 1, 2}) {
+    EwSetLanguage(language);
+    for (int32_t source : {0, kHdmi}) {
+      Watch(source);
+      for (int32_t list = 0; list < NonMenuSystem::ChBrowserDialog::ListTypeCount; ++list) {
+        SCOPED_TRACE("language " + std::to_string(language) + ", source " + std::to_string(source) + ", list " +
+                     std::to_string(list));
+        store->PutInteger(S("CB_CurrentList"), list);
+        ASSERT_NE(OpenBrowser(Core::Favorites), nullptr);
+        EXPECT_EQ(Misfits(), std::vector<std::string>{});
+        Key(Core::Right);
+        EXPECT_EQ(Misfits(), std::vector<std::string>{});
+        Browser()->Close();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace BrowserTests
