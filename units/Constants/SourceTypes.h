@@ -7,6 +7,7 @@ namespace Constants {
 
 inline constexpr int32_t SOURCE_TYPE_TUNER = 1;
 inline constexpr int32_t SOURCE_TYPE_COMPOSITE = 2;
+inline constexpr int32_t SOURCE_TYPE_COMPOSITE_SVIDEO = 3;
 inline constexpr int32_t SOURCE_TYPE_COMPONENT = 4;
 inline constexpr int32_t SOURCE_TYPE_HDMI = 5;
 inline constexpr int32_t SOURCE_TYPE_VGA = 6;

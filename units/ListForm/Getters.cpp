@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
 #include "units/ListForm/SystemInfoList.h"
@@ -18,6 +19,9 @@ struct GetterEntry {
 const GetterEntry kGetters[] = {
     {&OptionList::EwClass, &ListDataSource::GetOptionItemData},
     {&SystemInfoList::EwClass, &ListDataSource::GetSystemInfoItemData},
+    {&ExternalInputList::EwClass, &ListDataSource::GetInputItemData},
+    {&CecInputList::EwClass, &ListDataSource::GetCecInputItemData},
+    {&InputLabelingList::EwClass, &ListDataSource::GetInputLabelingItemData},
 };
 
 std::vector<GetterEntry>& Registered() {

@@ -378,6 +378,8 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void ForgetScreenSaver(ScreenSaverWindow* window);
   int32_t GetQuickMenuIndex(int32_t slot) const;
   void SetQuickMenuIndex(int32_t slot, int32_t index);
+  // The INPUT key: every pop-up closes and the input selection opens.
+  Primitives::KeyRoutingForm* OpenInputSelection();
 
   // The field names of the waiting circle and the screen saver would hide
   // their classes' names here.
