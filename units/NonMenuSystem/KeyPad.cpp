@@ -29,6 +29,7 @@ namespace {
 constexpr XColor kKeyText{200, 200, 200, 255};
 constexpr XColor kAccentText{255, 255, 0, 255};
 constexpr XColor kBlack{0, 0, 0, 255};
+constexpr XColor kFieldGround{230, 232, 236, 255};
 constexpr int32_t kCursorPeriod = 600;
 constexpr int32_t kKeyPadTimeOut = 60000;
 constexpr int32_t kKeySize = 27;
@@ -107,6 +108,16 @@ bool IsRegistered(XObject* form) {
 
 bool IsDigit(uint16_t code) { return code >= Core::Key0 && code <= Core::Key9; }
 
+// The same icon in every look: an indicator shows the layout, not the focus.
+void SetIcon(::Button::IconButton& button, const XVariant<XResourceData>& resource) {
+  auto* icon = Load<Resources::Bitmap>(resource);
+  button.OnSetDefault_Icon(icon);
+  button.OnSetDisabled_Icon(icon);
+  button.OnSetNonfocused_Icon(icon);
+  button.OnSetFocused_Icon(icon);
+  button.OnSetIcon(icon);
+}
+
 }  // namespace
 
 // KeyPadButton
@@ -158,6 +169,11 @@ KeyPadEditButton::KeyPadEditButton(XObject* link, XHandle argument) : ::Button::
   OnSetFocused_TextColor(kBlack);
   OnSetFocused_TextFont(font);
   OnSetTextAlignH(0);
+  // The panel has no field of its own: black text needs a light ground.
+  for (XColor* ground : {&Nonfocused_BackgroundColor, &Focused_BackgroundColor, &Default_BackgroundColor,
+                         &Disabled_BackgroundColor})
+    *ground = kFieldGround;
+  OnSetBackgroundColor(kFieldGround);
   CaptionText.OnSetAutoSize(false);
   OnSetBounds(MakeRect(0, 0, 194, 26));
   CursorLine.OnSetColor(kBlack);
@@ -457,10 +473,7 @@ KeyPad::KeyPad(XObject* link, XHandle argument) : BorderWidgetClass(link, argume
   BackgroundFrame.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::KeyPadBg));
   Border.OnSetVisible(false);
   CaptionText.OnSetVisible(false);
-  UpperCaseMode.OnSetIcon(Load<Resources::Bitmap>(Bitmaps::KeyPadUpperAFocus));
-  LowerCaseMode.OnSetIcon(Load<Resources::Bitmap>(Bitmaps::KeyPadLowerA));
-  NumberMode.OnSetIcon(Load<Resources::Bitmap>(Bitmaps::KeyPadNum));
-  SymbolMode.OnSetIcon(Load<Resources::Bitmap>(Bitmaps::KeyPadSymbol));
+  ShowModeIcons();
   for (KeyPadModeButton* mode : {&UpperCaseMode, &LowerCaseMode, &NumberMode, &SymbolMode}) {
     // Icons only: the focus never rests on them.
     mode->OnSetEnabled(false);
@@ -576,14 +589,10 @@ void KeyPad::SwitchKeyboardMode() {
 }
 
 void KeyPad::ShowModeIcons() {
-  UpperCaseMode.OnSetIcon(Load<Resources::Bitmap>(KeyboardMode == KeyboardForm::UpperCase ? Bitmaps::KeyPadUpperAFocus
-                                                                                          : Bitmaps::KeyPadUpperA));
-  LowerCaseMode.OnSetIcon(Load<Resources::Bitmap>(KeyboardMode == KeyboardForm::LowerCase ? Bitmaps::KeyPadLowerAFocus
-                                                                                          : Bitmaps::KeyPadLowerA));
-  NumberMode.OnSetIcon(
-      Load<Resources::Bitmap>(KeyboardMode == KeyboardForm::Digits ? Bitmaps::KeyPadNumFocus : Bitmaps::KeyPadNum));
-  SymbolMode.OnSetIcon(Load<Resources::Bitmap>(KeyboardMode == KeyboardForm::Symbols ? Bitmaps::KeyPadSymbolFocus
-                                                                                     : Bitmaps::KeyPadSymbol));
+  SetIcon(UpperCaseMode, KeyboardMode == KeyboardForm::UpperCase ? Bitmaps::KeyPadUpperAFocus : Bitmaps::KeyPadUpperA);
+  SetIcon(LowerCaseMode, KeyboardMode == KeyboardForm::LowerCase ? Bitmaps::KeyPadLowerAFocus : Bitmaps::KeyPadLowerA);
+  SetIcon(NumberMode, KeyboardMode == KeyboardForm::Digits ? Bitmaps::KeyPadNumFocus : Bitmaps::KeyPadNum);
+  SetIcon(SymbolMode, KeyboardMode == KeyboardForm::Symbols ? Bitmaps::KeyPadSymbolFocus : Bitmaps::KeyPadSymbol);
 }
 
 void KeyPad::UpdateHelp(bool accentHelp) {
