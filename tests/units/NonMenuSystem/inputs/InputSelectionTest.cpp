@@ -168,6 +168,26 @@ TEST_F(InputSelectionTest, AnInputWithADeviceShowsItsNameAndOpensItsDeviceList) 
   EXPECT_EQ(widgets->Length(), 0);
 }
 
+// The device list is built anew for each input pop-up: a device that left
+// since the last one is gone from it.
+TEST_F(InputSelectionTest, ADeviceThatLeftIsNoLongerListed) {
+  XPMSIM_SetCecDevice(8, 17, "Console", 1);
+  for (int devices : {2, 1}) {
+    SCOPED_TRACE(devices);
+    ExternalInputDialog* dialog = OpenInputs();
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 5; ++i) Key(Core::Down);
+    ASSERT_EQ(FocusedSource(dialog), 17);
+    Key(Core::Right);
+    auto* list = Open<CecInputDialog>(WinIDs::WIN_ID_CecInputDialog);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->List.ItemNum, devices);
+    popups->ClearAll(nullptr);
+    Cycle();
+    XPMSIM_SetCecDevice(8, 17, "Console", 0);
+  }
+}
+
 TEST_F(InputSelectionTest, WithoutDevicesRightOpensNothing) {
   XPMSIM_ClearCecDevices();
   ExternalInputDialog* dialog = OpenInputs();

@@ -102,12 +102,12 @@ class InputsRenderTest : public InputsTest {
 };
 
 TEST_F(InputsRenderTest, EachScreenLooksAsItsReference) {
-  for (const Screen& screen : Screens()) {
-    SCOPED_TRACE(screen.name);
+  for (const Screen& entry : Screens()) {
+    SCOPED_TRACE(entry.name);
     Reset();
-    ASSERT_NE(screen.open(), nullptr);
+    ASSERT_NE(entry.open(), nullptr);
     root->Update();
-    EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, screen.name));
+    EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, entry.name));
     XPMSIM_LoadLineup(nullptr, nullptr, 0);
   }
 }
@@ -116,14 +116,16 @@ TEST_F(InputsRenderTest, EveryTextFitsInEachLanguage) {
   // Resource languages: 0 English, 1 French, 2 Spanish.
   for (XLangId language : {0, 1, 2}) {
     EwSetLanguage(language);
-    for (const Screen& screen : Screens()) {
-      SCOPED_TRACE(std::string(screen.name) + " language " + std::to_string(language));
+    for (const Screen& entry : Screens()) {
+      SCOPED_TRACE(std::string(entry.name) + " language " + std::to_string(language));
       Reset();
-      Core::Group* form = screen.open();
+      Core::Group* form = entry.open();
       ASSERT_NE(form, nullptr);
       EXPECT_EQ(TestSupport::TextsThatDoNotFit(form), std::vector<std::string>{});
       auto* help = Open<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar);
-      if (help) EXPECT_EQ(TestSupport::TextsThatDoNotFit(help), std::vector<std::string>{});
+      if (help) {
+        EXPECT_EQ(TestSupport::TextsThatDoNotFit(help), std::vector<std::string>{});
+      }
       XPMSIM_LoadLineup(nullptr, nullptr, 0);
     }
   }

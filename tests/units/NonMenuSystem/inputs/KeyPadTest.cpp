@@ -157,7 +157,9 @@ TEST_F(KeyPadTest, BackCancelsWithoutTextExitAndTimeOutSendNothing) {
       Wait(60000);
     EXPECT_EQ(Open<KeyPad>(WinIDs::WIN_ID_KeyPad), nullptr);
     EXPECT_EQ(opener->Messages, c.messages);
-    if (c.messages) EXPECT_FALSE(opener->HasText);
+    if (c.messages) {
+      EXPECT_FALSE(opener->HasText);
+    }
   }
   // An opener that no longer waits hears nothing either.
   opener->Messages = 0;
