@@ -3,6 +3,7 @@
 // and the HDMI-CEC device list behind an input.
 #include "inputs_fixture.h"
 #include "units/Constants/Messages.h"
+#include "units/Events/CecEvents.h"
 #include "units/NonMenuSystem/InputSelection.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -186,6 +187,22 @@ TEST_F(InputSelectionTest, ADeviceThatLeftIsNoLongerListed) {
     Cycle();
     XPMSIM_SetCecDevice(8, 17, "Console", 0);
   }
+}
+
+TEST_F(InputSelectionTest, ANewDeviceNameShowsInBothLists) {
+  ExternalInputDialog* dialog = OpenInputs();
+  ASSERT_NE(dialog, nullptr);
+  for (int i = 0; i < 3; ++i) Key(Core::Down);
+  Key(Core::Right);
+  auto* devices = Open<CecInputDialog>(WinIDs::WIN_ID_CecInputDialog);
+  ASSERT_NE(devices, nullptr);
+  XPMSIM_SetCecDevice(4, 15, "Player", 1);
+  EXPECT_EQ(root->DispatchEvent(Ew::New<Events::CEC_EVENT_NAME_UPDATED>()), &devices->List);
+  Cycle();
+  auto* row = Ew::Cast<ListForm::CecInputItem>(devices->List.GetCtrlAt(0));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(A(row->Text), "1 Player");
+  EXPECT_EQ(A(Row(dialog, 3)->LabelText), "Player");
 }
 
 TEST_F(InputSelectionTest, WithoutDevicesRightOpensNothing) {
