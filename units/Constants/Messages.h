@@ -12,6 +12,7 @@ inline constexpr int32_t MSG_UPDATE_HELP_BAR = 0x1F0005;
 inline constexpr int32_t MSG_CHANGE_APPEARANCE = 0x1F0006;
 inline constexpr int32_t MSG_CLEAR_HELP_BAR = 0x1F0008;
 inline constexpr int32_t MSG_CHANGE_STATE = 0x1F0009;
+inline constexpr int32_t MSG_LABEL_CHANGE = 0x1F000A;
 inline constexpr int32_t MSG_SHOW_WAITING_CIRCLE = 0x1F000B;
 inline constexpr int32_t MSG_RESTART_INITIAL_SETUP = 0x1F000D;
 inline constexpr int32_t MSG_SHOW_MESSAGE = 0x1F000E;

@@ -5,6 +5,7 @@
 #include "runtime/ewresource.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/SkinBin/SourceIcons.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
@@ -42,7 +43,6 @@ constexpr XColor kWhite{255, 255, 255, 255};
 constexpr uint16_t kBrowserKey = Core::ChannelList;
 constexpr uint16_t kBrowserKeyF = 110;
 // S-video shares the composite input's icon; the set names no such input.
-constexpr int32_t kSourceTypeSVideo = 3;
 
 SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
@@ -58,20 +58,6 @@ bool IsTuner(int32_t type) {
   return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
 }
 
-// The entry's icon by the input's type; none for types without one.
-Resources::Bitmap* SourceBitmap(int32_t type) {
-  switch (type) {
-    case Constants::SOURCE_TYPE_TUNER: return BitmapOf(Bitmaps::BannerRF1Input);
-    case Constants::SOURCE_TYPE_COMPOSITE:
-    case kSourceTypeSVideo: return BitmapOf(Bitmaps::BannerVideoInput);
-    case Constants::SOURCE_TYPE_COMPONENT: return BitmapOf(Bitmaps::BannerHDInput);
-    case Constants::SOURCE_TYPE_HDMI:
-    case Constants::SOURCE_TYPE_HDMI_OTHER: return BitmapOf(Bitmaps::BannerHDMIInput);
-    case Constants::SOURCE_TYPE_VGA: return BitmapOf(Bitmaps::BannerPCInput);
-    case Constants::SOURCE_TYPE_DIGITAL_TUNER: return BitmapOf(Bitmaps::BannerRF2Input);
-    default: return nullptr;
-  }
-}
 
 bool SameChannel(const Structures::VirtualChannel* current, int32_t major, int32_t minor) {
   return current && current->Major == major && current->Minor == minor;
@@ -173,7 +159,7 @@ void CBListItem::OnSetLabelText(XString value) {
 
 void CBListItem::OnSetSourceType(int32_t value) {
   SourceType = value;
-  SourceImage.OnSetBitmap(SourceBitmap(value));
+  SourceImage.OnSetBitmap(SkinBin::SourceIcon(value));
 }
 
 void CBListItem::OnSetNameText(XString value) {

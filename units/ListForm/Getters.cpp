@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "units/ListForm/CBLists.h"
+#include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
 #include "units/ListForm/SystemInfoList.h"
@@ -25,6 +26,9 @@ const GetterEntry kGetters[] = {
     {&CBCECList::EwClass, &ListDataSource::GetCECBrowserItemData},
     {&CBHistoryList::EwClass, &ListDataSource::GetHistoryBrowserItemData},
     {&CBFavoritesList::EwClass, &ListDataSource::GetFavBrowserItemData},
+    {&ExternalInputList::EwClass, &ListDataSource::GetInputItemData},
+    {&CecInputList::EwClass, &ListDataSource::GetCecInputItemData},
+    {&InputLabelingList::EwClass, &ListDataSource::GetInputLabelingItemData},
 };
 
 std::vector<GetterEntry>& Registered() {

@@ -73,6 +73,9 @@ class ListDataSource : public XObject {
   static XObject* GetCECBrowserItemData(ListDataSource* source, int32_t row);
   static XObject* GetHistoryBrowserItemData(ListDataSource* source, int32_t row);
   static XObject* GetFavBrowserItemData(ListDataSource* source, int32_t row);
+  static XObject* GetInputItemData(ListDataSource* source, int32_t row);
+  static XObject* GetCecInputItemData(ListDataSource* source, int32_t row);
+  static XObject* GetInputLabelingItemData(ListDataSource* source, int32_t row);
 
   int32_t OnGetCursor() const { return Cursor; }
   void OnSetCursor(int32_t value) { Cursor = value; }

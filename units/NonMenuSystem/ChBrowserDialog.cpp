@@ -5,6 +5,7 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/SkinBin/SourceIcons.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Fonts/Fonts.h"
@@ -50,7 +51,6 @@ constexpr int32_t kFavoritesKey = Core::Favorites;
 constexpr int32_t kChannelListKey = Core::ChannelList;
 constexpr int32_t kChannelListKeyF = 110;
 // Source types without a name of their own.
-constexpr int32_t kSourceTypeSVideo = 3;
 
 SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
@@ -71,20 +71,6 @@ bool IsTuner(int32_t type) {
   return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
 }
 
-// The banner icon of an input type; none for the types without one.
-Resources::Bitmap* SourceIconOf(int32_t type) {
-  switch (type) {
-    case Constants::SOURCE_TYPE_TUNER: return BitmapOf(Bitmaps::BannerRF1Input);
-    case Constants::SOURCE_TYPE_COMPOSITE:
-    case kSourceTypeSVideo: return BitmapOf(Bitmaps::BannerVideoInput);
-    case Constants::SOURCE_TYPE_COMPONENT: return BitmapOf(Bitmaps::BannerHDInput);
-    case Constants::SOURCE_TYPE_HDMI:
-    case Constants::SOURCE_TYPE_HDMI_OTHER: return BitmapOf(Bitmaps::BannerHDMIInput);
-    case Constants::SOURCE_TYPE_VGA: return BitmapOf(Bitmaps::BannerPCInput);
-    case Constants::SOURCE_TYPE_DIGITAL_TUNER: return BitmapOf(Bitmaps::BannerRF2Input);
-    default: return nullptr;
-  }
-}
 
 int32_t TextWidth(const Views::Text& view) {
   Resources::Font* font = view.Font;
@@ -269,7 +255,7 @@ void ChBrowserDialog::ToggleCBList(bool next) {
   CreateCBList(Ew::New<Primitives::KeyRoutingParameter>());
 }
 
-void ChBrowserDialog::UpdateSourceImage(int32_t sourceType) { SourceIcon.OnSetBitmap(SourceIconOf(sourceType)); }
+void ChBrowserDialog::UpdateSourceImage(int32_t sourceType) { SourceIcon.OnSetBitmap(SkinBin::SourceIcon(sourceType)); }
 
 void ChBrowserDialog::UpdateBanner(XObject*) {
   SkinBin::Wrapper* device = Device();
@@ -337,7 +323,7 @@ void ChBrowserDialog::HandleAcquiredEvent(Core::Event* event) {
         type != Constants::SOURCE_TYPE_EXT)
       message = DirectMsgTypeInputLock;
     else if (status == Constants::SOURCE_RATING_LOCK &&
-             (type == Constants::SOURCE_TYPE_COMPOSITE || type == kSourceTypeSVideo ||
+             (type == Constants::SOURCE_TYPE_COMPOSITE || type == Constants::SOURCE_TYPE_SVIDEO ||
               type == Constants::SOURCE_TYPE_COMPONENT))
       message = DirectMsgTypeRatingLock;
   }

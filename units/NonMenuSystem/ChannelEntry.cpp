@@ -6,7 +6,7 @@
 #include "units/Events/ScanEvents.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/Wrapper.h"
-#include "units/NonMenuSystem/SourceIcons.h"
+#include "units/SkinBin/SourceIcons.h"
 #include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/OptionIds.h"
 #include "units/SkinBin/WidgetManager.h"
@@ -172,7 +172,7 @@ void ChannelEntry::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 void ChannelEntry::UpdateSourceImage(int32_t sourceType) {
-  SourceIcon.OnSetBitmap(::NonMenuSystem::SourceIcon(sourceType));
+  SourceIcon.OnSetBitmap(SkinBin::SourceIcon(sourceType));
   if (!SourceIcon.Bitmap) SourceIcon.OnSetBounds(MakeRect(6, 6, 6, 6));
 }
 

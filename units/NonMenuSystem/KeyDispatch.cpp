@@ -492,6 +492,9 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
     case Core::ChannelInfo:
       HandleInfoKey(key);
       break;
+    case Core::Input:
+      OpenInputSelection();
+      break;
     case Core::Favorites:
     case Core::ChannelList:
     case 110:

@@ -391,6 +391,8 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   // The channel-browser keys (99, 100 and 110): opens the channel browser,
   // or refuses when no list is switched on; null when nothing opened.
   Primitives::KeyRoutingForm* OpenChannelBrowser(int32_t key);
+  // The INPUT key: every pop-up closes and the input selection opens.
+  Primitives::KeyRoutingForm* OpenInputSelection();
 
   // The field names of the waiting circle and the screen saver would hide
   // their classes' names here.

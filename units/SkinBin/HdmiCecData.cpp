@@ -86,16 +86,14 @@ Structures::CECDeviceInfo* HdmiCecData::IsCecDeviceConnected(int32_t source) {
 }
 
 void HdmiCecData::InitDevList() {
-  if (SlotCount < 2) {
-    DeviceCount = 0;
-    return;
-  }
   int32_t count = 0;
   int32_t last = SlotCount < Capacity ? SlotCount : Capacity;
   for (int32_t address = 1; address < last; ++address) {
     Structures::CECDeviceInfo* info = GetDevInfoByLogic(address);
     if (info->Flag == 1) Devices[count++] = info;
   }
+  // A device that left must not stay behind in a slot past the new count.
+  for (int32_t i = count; i < Capacity; ++i) Devices[i] = nullptr;
   DeviceCount = count;
 }
 

@@ -24,6 +24,8 @@ class UserRefInt : public XObject {
   int32_t OpenMode = 0;
   Ew::String Text;
   Ew::Ref<XObject> Trigger;
+  // The text is a secret (a network key, a PIN): shown masked, never traced.
+  bool Secret = false;
 };
 
 class EPGSetupTMSAccount : public XObject {

@@ -1,9 +1,9 @@
-#include "units/NonMenuSystem/SourceIcons.h"
+#include "units/SkinBin/SourceIcons.h"
 
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/SourceTypes.h"
 
-namespace NonMenuSystem {
+namespace SkinBin {
 
 Resources::Bitmap* SourceIcon(int32_t sourceType) {
   const XVariant<XResourceData>* resource = nullptr;
@@ -21,4 +21,4 @@ Resources::Bitmap* SourceIcon(int32_t sourceType) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(resource, &Resources::Bitmap::EwClass));
 }
 
-}  // namespace NonMenuSystem
+}  // namespace SkinBin
