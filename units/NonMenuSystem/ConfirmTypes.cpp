@@ -212,6 +212,8 @@ void ConfirmMultiOptionDialog::OnSetConfirmType(int32_t type) {
       OnNoSlot = Ew::MakeSlot<&Dialog::USBUpdateAbort>(this);
       // Nobody answering leaves the question open.
       OnTimeOut = XSlot{};
+      // The set asks, not a menu: the long question leads on to the USB one.
+      IsShortcut = false;
       // The updating screen belongs to the update unit, which is not built.
       NextState = usb ? nullptr : &ConfirmMultiOptionDialog::EwClass;
       break;
@@ -248,6 +250,7 @@ void ConfirmMultiOptionDialog::OnSetConfirmType(int32_t type) {
       OnSetWarningInfo(Text(Strings::SID_CONFIRM_UPGRADE_AVAILABLE));
       OnYesSlot = XSlot{};
       OnTimeOut = XSlot{};
+      IsShortcut = false;
       break;
     default:
       break;

@@ -87,7 +87,7 @@ const TypeRow kRows[] = {
      "You will not be able to use any of the television\u2019s features while the upgrade is being performed.  Once "
      "started, the upgrade process cannot be canceled.  Are you sure you want to upgrade your television\u2019s "
      "software?",
-     &Slot<&Dialog::CorfirmUpdate>, &Slot<&Dialog::USBUpdateAbort>, "OK", "Cancel", false, 15000, &NoSlot, 32, true},
+     &Slot<&Dialog::CorfirmUpdate>, &Slot<&Dialog::USBUpdateAbort>, "OK", "Cancel", false, 15000, &NoSlot, 32, false},
     {8, "Reset", kReset, &NoSlot, &Slot<&Dialog::EnterPrevState>, "OK", "Cancel", false, 15000, &ClearAllSlot, 32, true},
     RESET(17, ResetAllPictureSettingsSlot),
     RESET(18, ResetAdvancedPictureSettingsSlot),
@@ -119,11 +119,11 @@ const TypeRow kRows[] = {
      &ClearAllSlot, 32, true},
     {44, "Reset", kReset, &NoSlot, &Slot<&Dialog::EnterPrevState>, "OK", "Cancel", false, 15000, &ClearAllSlot, 32, true},
     {49, "", "A software upgrade is available. Do you wish to upgrade ?", &NoSlot, &Slot<&Dialog::EnterPrevState>,
-     "OK", "Cancel", false, 15000, &NoSlot, 32, true},
+     "OK", "Cancel", false, 15000, &NoSlot, 32, false},
     {50, "",
      "A software upgrade is available. It will take more than 10 minutes to complete the upgrade. Do you still wish "
      "to perform the upgrade?",
-     &NoSlot, &Slot<&Dialog::USBUpdateAbort>, "OK", "Cancel", false, 15000, &NoSlot, 32, true},
+     &NoSlot, &Slot<&Dialog::USBUpdateAbort>, "OK", "Cancel", false, 15000, &NoSlot, 32, false},
     RESET(51, ResetAudioSlot),
     RESET(52, ResetCCSettings),
     RESET(53, ResetLocksSlot),
