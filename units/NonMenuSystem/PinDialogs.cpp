@@ -113,6 +113,10 @@ void ShowPinMessage(WidgetClass* dialog, int32_t type, XString text = nullptr) {
   bar->OnSetBounds(Core::RectAt(bar->Bounds, XPoint{origin.X + offset.X, origin.Y + offset.Y}));
 }
 
+// The lock notice on the wrong-PIN bar, clear of its alert icon as the
+// bar's own text is.
+XString LockedText() { return EwConcatString(EwNewStringAnsi("      "), Strings::Text(Strings::SID_MSG_PIN_LOCKED)); }
+
 // Whether the PIN dialogs refuse tries after too many wrong PINs; a lock
 // that has run its time is lifted.
 bool PinLocked(NonMenuSystem* popups) {
@@ -207,7 +211,7 @@ void EnterPinDialog::CheckPassword(XObject* sender) {
   NonMenuSystem* popups = OwnerSubSystem;
   if (popups && PinLocked(popups)) {
     PinField.Clear();
-    ShowPinMessage(this, DirectMsgTypePINError, Strings::Text(Strings::SID_MSG_PIN_LOCKED));
+    ShowPinMessage(this, DirectMsgTypePINError, LockedText());
     return;
   }
   PersistentData::PersistentData* store = Store();
@@ -221,7 +225,7 @@ void EnterPinDialog::CheckPassword(XObject* sender) {
   if (!popups) return;
   if (++popups->WrongPinCount >= PinTriesBeforeLock) {
     popups->PinLockStart = EwGetTicks();
-    ShowPinMessage(this, DirectMsgTypePINError, Strings::Text(Strings::SID_MSG_PIN_LOCKED));
+    ShowPinMessage(this, DirectMsgTypePINError, LockedText());
     return;
   }
   ShowPinMessage(this, DirectMsgTypePINError);

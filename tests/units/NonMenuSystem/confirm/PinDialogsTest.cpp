@@ -14,7 +14,7 @@ using NonMenuSystem::ConfirmMultiOptionDialog;
 using NonMenuSystem::DirectMessageBar;
 using NonMenuSystem::EnterPinDialog;
 
-constexpr const char* kLocked = "Too many incorrect PINs. Please wait one minute and try again.";
+constexpr const char* kLocked = "      Too many incorrect PINs. Please wait one minute and try again.";
 
 class PinDialogsTest : public ConfirmTest {
  protected:
