@@ -23,6 +23,7 @@ inline constexpr int32_t MSG_ENTER_SCREEN_SAVER = 0x1F0015;
 inline constexpr int32_t MSG_EXIT_SCREEN_SAVER = 0x1F0016;
 inline constexpr int32_t MSG_APPLY_REPEAT = 0x1F0017;
 inline constexpr int32_t MSG_APPLY_PHOTO_BROWSE = 0x1F0018;
+inline constexpr int32_t MSG_DELETE_ITEM = 0x1F0019;
 inline constexpr int32_t MSG_SET_VIDEO_PREVIEW_WINDOW = 0x1F001B;
 inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
 inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;

@@ -298,51 +298,137 @@ class DirectMessageBar : public WidgetClass {
   Views::Image Icon{this, 0};
 };
 
-// The Yes/No dialog; its confirm type chooses texts and actions.
-class ConfirmMultiOptionDialog : public WidgetClass {
+// The framed confirmation dialog: a caption, a message that sizes the dialog,
+// two button labels and a confirm type. Screens derive their own from it.
+class ConfirmOptionDialog : public WyrWidgetClass {
   EW_CLASS()
  public:
-  ConfirmMultiOptionDialog(XObject* link, XHandle argument);
+  ConfirmOptionDialog(XObject* link, XHandle argument);
 
-  // Applies the confirm type of a SkinBin::UserRefInt parameter.
+  // The open mode first, then the confirm type of a SkinBin::UserRefInt.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
-  XObject* HandleEvent(Core::Event* event) override;
   void Refresh() override;
 
-  virtual void OnSetConfirmType(int32_t type);
   virtual void OnSetWarningInfo(XString text);
+  virtual void OnSetConfirmType(int32_t type);
   virtual void OnSetYesButtonLabel(XString label);
   virtual void OnSetNoButtonLabel(XString label);
-  void OnSetCaption(XString text);
-  // Lays the warning text out under the caption, keeping its height.
-  void PlaceWarningText();
-  // OK on either button: No signals OnNoSlot, Yes OnYesSlot and then leaves.
-  void DoActivate(XObject* sender);
-  // Answers of the record-sleep warning.
-  void StopAllRecordAndSleep(XObject* sender);
-  void CancelPowerOff(XObject* sender);
-  void Standby(XObject* sender);
+  void OnSetItemWidth(int32_t value);
+  void OnSetItemHeight(int32_t value);
 
-  int32_t OnGetConfirmType() const { return ConfirmType; }
   XString OnGetWarningInfo() const { return WarningInfo; }
-  XString OnGetCaption() const { return Caption; }
+  int32_t OnGetConfirmType() const { return ConfirmType; }
+  int32_t OnGetItemWidth() const { return ItemWidth; }
+  int32_t OnGetItemHeight() const { return ItemHeight; }
   XString OnGetYesButtonLabel() const { return YesButtonLabel; }
   XString OnGetNoButtonLabel() const { return NoButtonLabel; }
 
-  Ew::String Caption;
-  Views::Text CaptionText{this, 0};
   Ew::String WarningInfo;
   Views::MultilineText WarningText{this, 0};
   int32_t ConfirmType = 0;
-  int32_t ItemWidth = 110;
-  int32_t ItemHeight = 27;
+  int32_t ItemWidth = 0;
+  int32_t ItemHeight = 0;
   Ew::String YesButtonLabel;
   Ew::String NoButtonLabel;
+};
+
+// The Yes/No dialog; its confirm type chooses texts, focus, time-out and the
+// actions of Yes, No and the time-out.
+class ConfirmMultiOptionDialog : public ConfirmOptionDialog {
+  EW_CLASS()
+ public:
+  static constexpr int32_t PresetCount = 8;
+
+  ConfirmMultiOptionDialog(XObject* link, XHandle argument);
+
+  // Also keeps the flag of the SkinBin::UserRefInt.
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
+  void Refresh() override;
+  // Stops the controller's one-minute standby timer as well.
+  void Close() override;
+  void ClearAll(XObject* sender) override;
+  void EnterNextState(XObject* sender) override;
+  void EnterPrevState(XObject* sender) override;
+
+  void OnSetConfirmType(int32_t type) override;
+  void OnSetYesButtonLabel(XString label) override;
+  void OnSetNoButtonLabel(XString label) override;
+  // No help bar shows for these dialogs.
+  void UpdateHelp(XObject*) {}
+  void ClearHelp(XObject*) {}
+  void StartUpdateCheck(XObject*) {}
+  // OK on either button: No signals OnNoSlot, Yes OnYesSlot and then leaves.
+  void DoActivate(XObject* sender);
+  void DoYesMethod(XObject* sender);
+  int32_t GetNextStateType() const;
+  int32_t GetPrevStateType() const;
+  XSlot OnGetOnYesSlot() const { return OnYesSlot; }
+  void OnSetOnYesSlot(XSlot value) { OnYesSlot = value; }
+  XSlot OnGetOnNoSlot() const { return OnNoSlot; }
+  void OnSetOnNoSlot(XSlot value) { OnNoSlot = value; }
+
+  // Settings resets.
+  void ResetAllPictureSettingsSlot(XObject* sender);
+  void ResetAdvancedPictureSettingsSlot(XObject* sender);
+  void ResetExpertPictureSettingsSlot(XObject* sender);
+  void ResetColorTemperatureSlot(XObject* sender);
+  void CopyToAllInputsSlot(XObject* sender);
+  void ResetBaseColorSettingsSlot(XObject* sender);
+  void ResetAllSlot(XObject* sender);
+  void ResetRatingSlot(XObject* sender);
+  void ResetAutoInputSlot(XObject* sender);
+  void ResetRRTSlot(XObject* sender);
+  void ResetChBrowserSlot(XObject* sender);
+  void ResetDigitalCC(XObject* sender);
+  void ResetPicturePosition(XObject* sender);
+  void ResetPCSettings(XObject* sender);
+  void ResetAudioSlot(XObject* sender);
+  void ResetCCSettings(XObject* sender);
+  void ResetLocksSlot(XObject* sender);
+  void ResetScreenSaver(XObject* sender);
+  void ResetScaleWindow(XObject* sender);
+  // PINs, deletions, set-up and internet services.
+  void DeletePinSlot(XObject* sender);
+  void Delete3DPinSlot(XObject* sender);
+  void DeleteMovieFile(XObject* sender);
+  void DeleteRecordedShow(XObject* sender);
+  void DeleteScheduledRecord(XObject* sender);
+  void DeleteEPGRecord(XObject* sender);
+  void DeleteChannelLogo(XObject* sender);
+  void StartQuickSetup(XObject* sender);
+  void DeactivateNetAppSlot(XObject* sender);
+  void ResetYahoo(XObject* sender);
+  // Recording, time-shift and the timer-recording warning.
+  void StartRecord(XObject* sender);
+  void StopRecord(XObject* sender);
+  void StartTimeshift(XObject* sender);
+  void StopTimeshift(XObject* sender);
+  void StartTimerRecord(XObject* sender);
+  void CancelTimerRecord(XObject* sender);
+  void CancelTimerRecordAndClose(XObject* sender);
+  void StartTimerRecordAndClose(XObject* sender);
+  // Power-off warnings.
+  void StandbyByTimerExpired(XObject* sender);
+  void StopAllRecordAndSleep(XObject* sender);
+  void CancelPowerOff(XObject* sender);
+  void Standby(XObject* sender);
+  // Software update and the 3D viewing time.
+  void CorfirmUpdate(XObject* sender);
+  void USBUpdateAbort(XObject* sender);
+  void Continue3DSlot(XObject* sender);
+  void Abort3DSlot(XObject* sender);
+
   XSlot OnYesSlot;
   XSlot OnNoSlot;
+  Ew::String PresetNames[PresetCount];
   Button::Button YesButton{this, 0};
   Button::Button NoButton{this, 0};
   bool OpenFlag = false;
+
+ private:
+  // Closes, then returns to the menu or opens the next or previous screen.
+  void Leave(XObject* sender, bool next);
 };
 
 class NonMenuSystem : public SubSystem::SubSystemClass {
@@ -401,6 +487,10 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   // The acquisition the banner was last shown for (channel major << 16 | minor).
   int32_t LastInfoSource = -1;
   int32_t LastInfoChannel = 0;
+  // Wrong PINs in a row and the tick of the one that locked the PIN
+  // dialogs; kept while the application runs, whichever dialog asked.
+  int32_t WrongPinCount = 0;
+  uint32_t PinLockStart = 0;
   Core::Timer WaitingCircleTimer{this, 0};
   Ew::Ref<ScreenSaverWindow> ScreenSaver;
   Core::Timer StandbyTimer{this, 0};

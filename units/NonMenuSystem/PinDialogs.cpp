@@ -1,0 +1,375 @@
+#include "units/NonMenuSystem/PinDialogs.h"
+
+#include "runtime/ewdebug.h"
+#include "runtime/ewtimer.h"
+#include "storage/pin.h"
+#include "units/Agent/MessageAgent.h"
+#include "units/Constants/Messages.h"
+#include "units/Core/Geometry.h"
+#include "units/Fonts/Fonts.h"
+#include "units/MainApp/Wrapper.h"
+#include "units/NonMenuSystem/ConfirmDialogs.h"
+#include "units/NonMenuSystem/PowerStates.h"
+#include "units/SkinBin/Records.h"
+#include "units/SkinBin/Wrapper.h"
+#include "units/Strings/Strings.h"
+#include "units/SubSystem/AutoObjects.h"
+#include "units/WinIDs/WinIDs.h"
+
+EW_DEFINE_CLASS(NonMenuSystem::EnterPinDialog, NonMenuSystem::WyrWidgetClass)
+EW_DEFINE_CLASS(NonMenuSystem::ChangePinDialog, NonMenuSystem::BorderWidgetClass)
+
+namespace NonMenuSystem {
+
+using Core::MakeRect;
+
+namespace {
+
+constexpr XColor kTextColor{200, 200, 200, 255};
+constexpr XColor kBodyColor{0x2A, 0x29, 0x28, 0xFF};
+constexpr int32_t kPinHelpMask = HelpNum | HelpReturn;
+constexpr int32_t kGameTimeMenuValue = 5;
+constexpr int32_t kAppearanceAll = 1;
+constexpr int32_t kAppearanceMenu = 3;
+constexpr const char* kParentalPinKey = "Password";
+constexpr const char* k3DPinKey = "PIN3D";
+constexpr const char* kReservedPinKey = "ReservedPIN";
+constexpr const char* kReservedPinDefault = "2958";
+
+SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+PersistentData::PersistentData* Store() { return Device()->PersistentData; }
+
+Resources::Font* MediumFont() {
+  return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
+}
+
+void SetUpText(Views::Text& text, XRect bounds, XString string) {
+  text.OnSetBounds(bounds);
+  text.OnSetFont(MediumFont());
+  text.OnSetColor(kTextColor);
+  text.OnSetAlignH(0);
+  text.OnSetAlignV(1);
+  text.OnSetString(string);
+}
+
+XString WithColon(const XVariant<XStringConst>& id) {
+  return EwConcatString(Strings::Text(id), Strings::Text(Strings::SID_COLON));
+}
+
+XString PinHelpTexts() {
+  return EwConcatString(EwConcatString(Strings::Text(Strings::SID_INPUT), EwNewStringAnsi(",")),
+                        Strings::Text(Strings::SID_BACK));
+}
+
+void Send(int32_t id, int32_t parameter, XClass target) {
+  auto* message = Ew::New<Structures::Message>();
+  message->Id = id;
+  message->Parameter = parameter;
+  message->TargetClass = target;
+  Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent)->Dispatch(message, target);
+}
+
+bool IsPowerStates(XObject* form) { return dynamic_cast<PowerStates*>(form) != nullptr; }
+bool IsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
+
+// Typed digits as ANSI text, overwritten when the holder goes.
+class Digits {
+ public:
+  explicit Digits(XString text) { EwStringToAnsi(text, buffer_, sizeof buffer_, '?'); }
+  ~Digits() { PIN_Wipe(buffer_, sizeof buffer_); }
+  Digits(const Digits&) = delete;
+  Digits& operator=(const Digits&) = delete;
+  const char* get() const { return buffer_; }
+
+ private:
+  char buffer_[16] = {};
+};
+
+// The reserved PIN is a setting; it is compared in constant time and never
+// copied out of this function.
+bool IsReservedPin(XString typed) {
+  PersistentData::PersistentData* store = Store();
+  XString setting = store ? store->GetString(EwNewStringAnsi(kReservedPinKey)) : nullptr;
+  Digits reserved(EwGetStringLength(setting) > 0 ? setting : EwNewStringAnsi(kReservedPinDefault));
+  Digits digits(typed);
+  return PIN_Matches(reserved.get(), digits.get()) == 1;
+}
+
+// Shows a message bar centred on the PIN dialog; `text`, when given,
+// replaces the type's own text.
+void ShowPinMessage(WidgetClass* dialog, int32_t type, XString text = nullptr) {
+  NonMenuSystem* popups = dialog->OwnerSubSystem;
+  if (!popups) return;
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = &DirectMessageBar::EwClass;
+  auto* parameter = Ew::New<SkinBin::UserRefInt>();
+  parameter->Value = type;
+  state->Parameter = parameter;
+  auto* bar = Ew::Cast<DirectMessageBar>(popups->ChangeState(state));
+  if (!bar) return;
+  if (text) bar->OnSetMessageInfo(text);
+  XPoint offset = Device()->GetCenterPosition(Core::RectSize(dialog->Bounds), Core::RectSize(bar->Bounds));
+  XPoint origin = dialog->Bounds.Point1;
+  bar->OnSetBounds(Core::RectAt(bar->Bounds, XPoint{origin.X + offset.X, origin.Y + offset.Y}));
+}
+
+// The lock notice on the wrong-PIN bar, clear of its alert icon as the
+// bar's own text is.
+XString LockedText() { return EwConcatString(EwNewStringAnsi("      "), Strings::Text(Strings::SID_MSG_PIN_LOCKED)); }
+
+// Whether the PIN dialogs refuse tries after too many wrong PINs; a lock
+// that has run its time is lifted.
+bool PinLocked(NonMenuSystem* popups) {
+  if (popups->WrongPinCount < PinTriesBeforeLock) return false;
+  // Unsigned difference: right across a wrap of the millisecond clock.
+  if (EwGetTicks() - popups->PinLockStart < PinLockTime) return true;
+  popups->WrongPinCount = 0;
+  return false;
+}
+
+SubSystem::State* NewState(XClass formClass, XClass previous, XObject* parameter) {
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = formClass;
+  state->PrevState = previous;
+  state->Parameter = parameter;
+  return state;
+}
+
+}  // namespace
+
+// EnterPinDialog
+
+EnterPinDialog::EnterPinDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
+  WinID = WinIDs::WIN_ID_PinEntry;
+  FrameWidth = 0;
+  OnSetCaption(Strings::Text(Strings::SID_ENTER_PIN));
+  PinField.OnSetBounds(MakeRect(146, 18, 356, 128));
+  PinField.OnSetOnResetTimeout(Ew::MakeSlot<&EnterPinDialog::ResetTimeout>(this));
+  PinField.OnSetOnCompleteEntry(Ew::MakeSlot<&EnterPinDialog::CheckPassword>(this));
+  SetUpText(PinLabel, MakeRect(16, 53, 206, 93), WithColon(Strings::SID_ENTER_PIN_CODE));
+  Add(&PinLabel, 0);
+  Add(&PinField, 0);
+  OnSetFocus(&PinField);
+  OnSetBounds(MakeRect(0, 0, 420, 180));
+  Refresh();
+}
+
+void EnterPinDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  WidgetClass::Initialize(parameter);
+  if (auto* open = parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr)
+    OnSetEnterPinType(open->Value);
+  // The 3D PIN guards the 3D screens; the reset also takes it while no
+  // parental PIN is set.
+  bool threeD = EnterPinType == PinType3DPin || EnterPinType == PinType3DSafety || EnterPinType == PinType3DViewing ||
+                (EnterPinType == PinTypeResetTV && !Device()->IsPinExisting());
+  StoredPinKey = EwNewStringAnsi(threeD ? k3DPinKey : kParentalPinKey);
+  if (OwnerSubSystem) OwnerSubSystem->UpdateHelp(kPinHelpMask, PinHelpTexts());
+}
+
+void EnterPinDialog::OnSetEnterPinType(int32_t type) {
+  EnterPinType = type;
+  SkinBin::Wrapper* device = Device();
+  switch (type) {
+    case PinTypeResetTV:
+      NextState = &ConfirmMultiOptionDialog::EwClass;
+      break;
+    case PinTypeQuickSetup:
+      NextState = nullptr;
+      PrevState = &ConfirmMultiOptionDialog::EwClass;
+      break;
+    case PinType3DPin:
+    case PinType3DSafety:
+      OnSetCaption(Strings::Text(device->OnGetThreeDLock() == 1 ? Strings::SID_3D_LOCKED : Strings::SID_3D_PIN));
+      break;
+    case PinType3DViewing:
+      OnSetCaption(Strings::Text(Strings::SID_3D_LOCKED));
+      if (device->OnGetThreeDTimerLock())
+        OnSetTimeOutValue(60000);
+      else
+        OnTimeOut = XSlot{};
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t EnterPinDialog::GetNextStateType() const {
+  bool toChange = NextState == &ChangePinDialog::EwClass;
+  if (EnterPinType == PinTypeResetTV) return ConfirmTypeResetTV;
+  if (EnterPinType == PinType3DPin && toChange) return 2;
+  if (EnterPinType == PinTypePINSetting && toChange) return 1;
+  return 0;
+}
+
+int32_t EnterPinDialog::GetPrevStateType() const {
+  return EnterPinType == PinTypeQuickSetup ? ConfirmTypeQuickSetup : 0;
+}
+
+void EnterPinDialog::CheckPassword(XObject* sender) {
+  auto* entry = Ew::Cast<SkinBin::PinEntry>(sender);
+  if (!entry) return;
+  NonMenuSystem* popups = OwnerSubSystem;
+  if (popups && PinLocked(popups)) {
+    PinField.Clear();
+    ShowPinMessage(this, DirectMsgTypePINError, LockedText());
+    return;
+  }
+  PersistentData::PersistentData* store = Store();
+  if (store && store->CheckPin(StoredPinKey, entry->CurrentPin())) {
+    if (popups) popups->WrongPinCount = 0;
+    EwSignal(Ew::MakeSlot<&EnterPinDialog::EnterNextState>(this), this);
+    return;
+  }
+  EwTrace("%s", EwNewStringAnsi("PasswordIncorrect"));
+  PinField.Clear();
+  if (!popups) return;
+  if (++popups->WrongPinCount >= PinTriesBeforeLock) {
+    popups->PinLockStart = EwGetTicks();
+    ShowPinMessage(this, DirectMsgTypePINError, LockedText());
+    return;
+  }
+  ShowPinMessage(this, DirectMsgTypePINError);
+}
+
+XObject* EnterPinDialog::HandleEvent(Core::Event* event) {
+  auto* key = Ew::Cast<Core::KeyEvent>(event);
+  if (!key || !key->IsDown) return WyrWidgetClass::HandleEvent(event);
+  uint16_t code = key->KeyCode;
+  if (EnterPinType == PinType3DViewing) {
+    // Watching on in 3D is only by the PIN; EXIT goes back to 2D.
+    if (code != Core::Exit && code != Core::Clear) return this;
+    return WyrWidgetClass::HandleEvent(event);
+  }
+  if (code == Core::Ok || (code >= Core::Up && code <= Core::Right)) {
+    ResetTimeout(this);
+    return this;
+  }
+  return WyrWidgetClass::HandleEvent(event);
+}
+
+void EnterPinDialog::ClearAll(XObject* sender) {
+  WyrWidgetClass::ClearAll(sender);
+  if (EnterPinType == PinType3DViewing) Device()->ThreeDState.SwitchTo2DState(this);
+}
+
+void EnterPinDialog::EnterNextState(XObject*) {
+  Close();
+  NonMenuSystem* popups = OwnerSubSystem;
+  if (EnterPinType == PinTypeQuickSetup) {
+    if (XClass power = RegisteredFormClass(IsPowerStates)) Send(Constants::MSG_RESTART_INITIAL_SETUP, -1, power);
+    return;
+  }
+  if (!NextState || !popups) return;
+  XObject* parameter;
+  if (EnterPinType == PinTypeGameTimeLimit) {
+    auto* value = Ew::New<Structures::RefInt>();
+    value->Value = kGameTimeMenuValue;
+    parameter = value;
+  } else {
+    auto* open = Ew::New<SkinBin::UserRefInt>();
+    open->OpenMode = NextOpenMode();
+    open->Value = GetNextStateType();
+    parameter = open;
+  }
+  popups->ChangeState(NewState(NextState, EwClassOf(this), parameter));
+}
+
+void EnterPinDialog::EnterPrevState(XObject*) {
+  Close();
+  if (EnterPinType == PinTypeChannelScan || EnterPinType == PinTypeGameTimeLimit) {
+    // Back into the menu that asked.
+    Send(Constants::MSG_CLEAR_HELP_BAR, -1, &NonMenuSystem::EwClass);
+    Send(Constants::MSG_CHANGE_APPEARANCE, kAppearanceAll, nullptr);
+    if (XClass menus = RegisteredFormClass(IsMenuSystem)) Send(Constants::MSG_CHANGE_APPEARANCE, kAppearanceMenu, menus);
+    return;
+  }
+  if (!PrevState || !OwnerSubSystem) return;
+  auto* open = Ew::New<SkinBin::UserRefInt>();
+  open->OpenMode = NextOpenMode();
+  open->Value = GetPrevStateType();
+  OwnerSubSystem->ChangeState(NewState(PrevState, nullptr, open));
+}
+
+// ChangePinDialog
+
+ChangePinDialog::ChangePinDialog(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
+  WinID = WinIDs::WIN_ID_PinEntry;
+  BodyRect.OnSetColor(kBodyColor);
+  NewPinEntry.OnSetBounds(MakeRect(136, 15, 341, 95));
+  NewPinEntry.OnSetOnCompleteEntry(Ew::MakeSlot<&ChangePinDialog::FirstPassword>(this));
+  ConfirmPinEntry.OnSetBounds(MakeRect(134, 65, 344, 125));
+  ConfirmPinEntry.OnSetOnCompleteEntry(Ew::MakeSlot<&ChangePinDialog::CheckPassword>(this));
+  // Typing is using the dialog: every digit restarts its time-out.
+  NewPinEntry.OnSetOnResetTimeout(Ew::MakeSlot<&ChangePinDialog::ResetTimeout>(this));
+  ConfirmPinEntry.OnSetOnResetTimeout(Ew::MakeSlot<&ChangePinDialog::ResetTimeout>(this));
+  SetUpText(TitleText, MakeRect(10, 0, 190, 30), Strings::Text(Strings::SID_PIN_SETTING));
+  SetUpText(NewPinLabel, MakeRect(10, 45, 139, 67), nullptr);
+  NewPinLabel.OnSetAutoSize(true);
+  NewPinLabel.OnSetString(WithColon(Strings::SID_NEW_PIN));
+  SetUpText(ConfirmPinLabel, MakeRect(10, 86, 163, 108), nullptr);
+  ConfirmPinLabel.OnSetAutoSize(true);
+  ConfirmPinLabel.OnSetString(WithColon(Strings::SID_CONFIRM_PIN));
+  Add(&BodyRect, 0);
+  Add(&TitleText, 0);
+  Add(&NewPinLabel, 0);
+  Add(&ConfirmPinLabel, 0);
+  Add(&NewPinEntry, 0);
+  Add(&ConfirmPinEntry, 0);
+  OnSetFocus(&NewPinEntry);
+  OnSetBounds(MakeRect(0, 0, 320, 120));
+  Refresh();
+}
+
+void ChangePinDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  WidgetClass::Initialize(parameter);
+  if (auto* open = parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr)
+    OnSetChangePinType(open->Value);
+  if (OwnerSubSystem) OwnerSubSystem->UpdateHelp(kPinHelpMask, PinHelpTexts());
+}
+
+void ChangePinDialog::OnSetChangePinType(int32_t type) {
+  ChangePinType = type;
+  if (type == 2) TitleText.OnSetString(Strings::Text(Strings::SID_3D_PIN));
+}
+
+void ChangePinDialog::Refresh() {
+  BorderWidgetClass::Refresh();
+  int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
+  Background.OnSetBounds(MakeRect(0, 0, w, 30));
+  BodyRect.OnSetBounds(MakeRect(1, 30, w - 1, h - 1));
+}
+
+void ChangePinDialog::FirstPassword(XObject*) {
+  EwTrace("%s", EwNewStringAnsi("store the first input password."));
+  FirstPin = NewPinEntry.CurrentPin();
+  OnSetFocus(&ConfirmPinEntry);
+  EwTrace("%s", EwNewStringAnsi("input password again."));
+}
+
+void ChangePinDialog::CheckPassword(XObject*) {
+  XString second = ConfirmPinEntry.CurrentPin();
+  bool same = EwCompString(FirstPin, second) == 0 && EwGetStringLength(second) > 0;
+  bool reserved = same && IsReservedPin(second);
+  if (same && !reserved) {
+    PersistentData::PersistentData* store = Store();
+    if (store && ChangePinType == 1) store->PutPin(EwNewStringAnsi(kParentalPinKey), second);
+    if (store && ChangePinType == 2) store->PutPin(EwNewStringAnsi(k3DPinKey), second);
+    FirstPin = nullptr;
+    EwSignal(Ew::MakeSlot<&ChangePinDialog::EnterNextState>(this), this);
+    return;
+  }
+  FirstPin = nullptr;
+  NewPinEntry.Clear();
+  ConfirmPinEntry.Clear();
+  OnSetFocus(&NewPinEntry);
+  ShowPinMessage(this, reserved ? DirectMsgTypeInvalidPIN : DirectMsgTypePINError);
+}
+
+XObject* ChangePinDialog::HandleEvent(Core::Event* event) {
+  auto* key = Ew::Cast<Core::KeyEvent>(event);
+  // The focus stays on the entry being typed.
+  if (key && key->IsDown && (key->KeyCode == Core::Up || key->KeyCode == Core::Down)) return this;
+  return BorderWidgetClass::HandleEvent(event);
+}
+
+}  // namespace NonMenuSystem

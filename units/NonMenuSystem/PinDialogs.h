@@ -1,0 +1,82 @@
+// The PIN dialogs: asking for the parental or 3D PIN before a protected
+// screen, and setting a new one. Typed digits are checked against the
+// stored hash and never kept past the check, shown or traced.
+#pragma once
+
+#include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/SkinBin/DigitEntry.h"
+
+namespace NonMenuSystem {
+
+// PIN types of the PIN dialogs (what the opener asks for).
+inline constexpr int32_t PinTypePINSetting = 1;
+inline constexpr int32_t PinTypeParentalLocks = 2;
+inline constexpr int32_t PinTypeChannelScan = 3;
+inline constexpr int32_t PinTypeResetTV = 4;
+inline constexpr int32_t PinTypeGameTimeLimit = 7;
+inline constexpr int32_t PinTypeQuickSetup = 8;
+inline constexpr int32_t PinType3DPin = 9;
+inline constexpr int32_t PinType3DSafety = 10;
+inline constexpr int32_t PinType3DViewing = 11;
+inline constexpr int32_t PinTypeUSBDiskFormat = 12;
+
+// Wrong PINs in a row that lock the PIN dialogs, and for how long.
+inline constexpr int32_t PinTriesBeforeLock = 5;
+inline constexpr uint32_t PinLockTime = 60000;
+
+// Asks for the stored PIN; a right one opens the next screen.
+class EnterPinDialog : public WyrWidgetClass {
+  EW_CLASS()
+ public:
+  EnterPinDialog(XObject* link, XHandle argument);
+
+  // The open mode, the PIN type, which PIN to check, and the help bar.
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
+  void ClearAll(XObject* sender) override;
+  void EnterNextState(XObject* sender) override;
+  void EnterPrevState(XObject* sender) override;
+
+  // The OnCompleteEntry action of PinField.
+  void CheckPassword(XObject* sender);
+  int32_t GetNextStateType() const;
+  int32_t GetPrevStateType() const;
+  int32_t OnGetEnterPinType() const { return EnterPinType; }
+  void OnSetEnterPinType(int32_t type);
+
+  SkinBin::PinEntry PinField{this, 0};
+  Views::Text PinLabel{this, 0};
+  int32_t EnterPinType = 0;
+  // The store key whose PIN the digits are checked against ("Password" or
+  // "PIN3D"); the PIN itself is only ever held as its hash, in the store.
+  Ew::String StoredPinKey;
+};
+
+// Sets a new parental or 3D PIN: typed twice, never the reserved PIN.
+class ChangePinDialog : public BorderWidgetClass {
+  EW_CLASS()
+ public:
+  ChangePinDialog(XObject* link, XHandle argument);
+
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
+  void Refresh() override;
+
+  // The OnCompleteEntry actions of the two entries.
+  void FirstPassword(XObject* sender);
+  void CheckPassword(XObject* sender);
+  int32_t OnGetChangePinType() const { return ChangePinType; }
+  void OnSetChangePinType(int32_t type);
+
+  Views::Rectangle BodyRect{this, 0};
+  SkinBin::PinEntry NewPinEntry{this, 0};
+  SkinBin::PinEntry ConfirmPinEntry{this, 0};
+  Views::Text TitleText{this, 0};
+  Views::Text NewPinLabel{this, 0};
+  Views::Text ConfirmPinLabel{this, 0};
+  // The first entry until the second is checked; dropped right after.
+  Ew::String FirstPin;
+  int32_t ChangePinType = 0;
+};
+
+}  // namespace NonMenuSystem
