@@ -191,7 +191,7 @@ int XPM_GetCurrentAudioServiceInfo(int window, XPM_AudioServiceInfo* info) {
   std::snprintf(info->name, sizeof info->name, "%s", "Dolby Digital");
   std::snprintf(info->language, sizeof info->language, "%s", language.c_str());
   info->format = 3;
-  info->value1 = current;
+  info->value1 = 0;  // broadcast audio is sampled at 48 kHz
   info->value2 = static_cast<int32_t>(sound.services.size());
   call.Out("%s, %s, %d", info->name, info->language, info->format);
   return call.Done(0);

@@ -44,8 +44,8 @@ typedef struct {
   char name[64];
   char language[4];
   int32_t format;  // 3 Dolby Digital, 4 Dolby Digital Plus
-  int32_t value1;
-  int32_t value2;
+  int32_t value1;  // sample-rate code: 0 48 kHz, 1 44.1 kHz, 2 32 kHz
+  int32_t value2;  // number of audio services
 } XPM_AudioServiceInfo;
 int XPM_GetCurrentAudioServiceInfo(int window, XPM_AudioServiceInfo* info);
 

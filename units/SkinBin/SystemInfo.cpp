@@ -300,7 +300,8 @@ void SystemInfo::LoadAVStream(XObject*) {
   int32_t type = device ? device->GetSourceType(device->GetCurrentSource(0)) : 0;
   int32_t width = -1, height = -1, scanType = -1, format3D = -1, rate = -1;
   XPM_VideoContentInfo content{};
-  if (XPM_GetVideoContentInfo(XPM_WINDOW(0), &content) == 0) {
+  // A null window names the main window.
+  if (XPM_GetVideoContentInfo(nullptr, &content) == 0) {
     width = content.words[kWordWidth];
     height = std::min(content.words[kWordHeight], kMaxShownHeight);
     scanType = content.words[kWordScanType];

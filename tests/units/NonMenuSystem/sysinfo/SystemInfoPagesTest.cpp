@@ -83,6 +83,8 @@ TEST_F(PagesTest, RefreshShowsTheSetOnItsTuner) {
   EXPECT_EQ(Value(Item::FRCVersion), "3.17.55");
   EXPECT_EQ(Value(Item::StreamResolution), "1920 x 1080");
   EXPECT_EQ(Value(Item::StreamScanType), "Progressive");
+  EXPECT_EQ(Value(Item::AudioType), "AC3");
+  EXPECT_EQ(Value(Item::AudioSampleRate), "48k");
   EXPECT_EQ(Value(Item::OutputResolution), "1920 x 1080");
   EXPECT_EQ(Value(Item::OutputScanRate), "60");
   EXPECT_EQ(Value(Item::OutputScanType), "Progressive");
