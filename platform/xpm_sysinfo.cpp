@@ -75,7 +75,9 @@ void XPMSIM_InstallLicence(void) {
   namespace fs = std::filesystem;
   std::string target = platform::set_path(kLicencePath);
   std::error_code error;
-  if (target.empty() || fs::exists(target, error)) return;
+  // A set without its root folder is the start-up's to report; nothing is
+  // written then.
+  if (target.empty() || !fs::is_directory(platform::set_root(), error) || fs::exists(target, error)) return;
   fs::create_directories(fs::path(target).parent_path(), error);
   fs::copy_file(TV_PLATFORM_LICENCE, target, error);
   if (error) std::fprintf(stderr, "platform: licence text not installed: %s\n", error.message().c_str());

@@ -32,7 +32,8 @@ int XPM_GetTVMVersion(char* version);
 const char* XPM_GetFrcVersion(void);
 
 // The set's firmware brings its licence text, "/ZELK/eula-RK825U.txt";
-// this puts it under the set root when it is not there yet (XPM_Init does).
+// this puts it under an existing set root when it is not there yet (XPM_Init
+// does).
 void XPMSIM_InstallLicence(void);
 
 // Control, for tests: the output the panel reports, and everything back to

@@ -13,7 +13,7 @@
 #include "platform/xpm_sources.h"
 #include "platform/xpm_sysinfo.h"
 #include "units/Constants/SourceTypes.h"
-#include "units/MainApp/Services.h"
+#include "units/MainApp/Wrapper.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/Wrapper.h"
@@ -189,7 +189,7 @@ SystemInfo::SystemInfo(XObject* link, XHandle argument) : XObject(link, argument
 
 Wrapper* SystemInfo::Device() const {
   if (auto* owner = Ew::Cast<Wrapper>(EwOwner)) return owner;
-  return MainApp::DeviceInterface();
+  return Ew::GetAutoObject<Wrapper>(MainApp::Wrapper);
 }
 
 SystemInfoRow* SystemInfo::GetRow(int32_t position) const {
