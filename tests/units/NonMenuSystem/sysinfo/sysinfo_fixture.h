@@ -46,6 +46,7 @@ class SysInfoTest : public PopupTests::PopupTest {
     XPMSIM_ClearCalls();
   }
   void TearDown() override {
+    for (XObject* object : kept_) EwUnlockObject(object);
     XPMSIM_SetCallRecording(0);
     XPMSIM_FailCall("XPM_GetVideoOutputProps", 0);
     EwSetLanguage(0);
@@ -81,6 +82,11 @@ class SysInfoTest : public PopupTests::PopupTest {
     open->OpenMode = openMode;
     state->Parameter = open;
     auto* dialog = Ew::Cast<T>(popups->ChangeState(state));
+    // Kept alive so that a test can still ask a closed dialog about itself.
+    if (dialog) {
+      EwLockObject(dialog);
+      kept_.push_back(dialog);
+    }
     Cycle();
     return dialog;
   }
@@ -93,6 +99,7 @@ class SysInfoTest : public PopupTests::PopupTest {
 
  private:
   TestSupport::ScratchSetRoot scratch_;
+  std::vector<XObject*> kept_;
 };
 
 }  // namespace SysInfoTests
