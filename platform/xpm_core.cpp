@@ -15,6 +15,7 @@
 #include "platform/sim_internal.h"
 #include "platform/sim_state.h"
 #include "platform/xpm.h"
+#include "platform/xpm_sysinfo.h"
 
 namespace platform {
 namespace {
@@ -285,6 +286,7 @@ int XPM_UnsubscribeEventClient(XPM_EventCallback callback, uint32_t cookie) {
 
 int XPM_Init(void) {
   record_request("XPM_Init");
+  XPMSIM_InstallLicence();
   start_delivery();
   auto& mw = middleware();
   std::lock_guard<std::mutex> lock(mw.mutex);

@@ -84,7 +84,9 @@ int XPM_GetVideoFreezeState(int* frozen);
 int XPM_SetVideoFreezeState(int frozen);
 
 // The twelve-word description of a window's video: 1 active lines, 2 scan
-// type (2 progressive), 4 aspect ratio, 7 and 9 flags, 8 PC signal.
+// type (2 progressive), 4 aspect ratio, 7 and 9 flags, 8 PC signal; 0 the
+// width, 3 the 3D format (0 unknown, 1 2D, 2 side by side, 3 over/under, 4
+// frame packing), 6 the frame-rate code of video and 10 that of PC timing.
 typedef struct {
   int32_t words[12];
 } XPM_VideoContentInfo;

@@ -1,17 +1,18 @@
 #include "units/ListForm/SystemInfoList.h"
 
+#include <algorithm>
+
 #include "runtime/ewresource.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/ListForm/Indicators.h"
-#include "units/ListForm/Texts.h"
 #include "units/MainApp/Services.h"
 #include "units/SkinBin/Wrapper.h"
 
 EW_DEFINE_CLASS(ListForm::SystemInfoCourier, ListForm::ListCourier)
 EW_DEFINE_CLASS(ListForm::SystemInfoRecord, XObject)
-EW_DEFINE_CLASS(ListForm::SourceInfoRecord, ListForm::SystemInfoRecord)
+EW_DEFINE_CLASS(ListForm::DeviceInfoRecord, ListForm::SystemInfoRecord)
 EW_DEFINE_CLASS(ListForm::SystemInfoItem, ListForm::ListItem)
 EW_DEFINE_CLASS(ListForm::SystemInfoList, ListForm::ListClass)
 
@@ -21,48 +22,43 @@ namespace {
 
 XChar kSeparator[] = {':', ' ', 0};
 
-XString Caption(const XVariant<XStringConst>& text, bool withValue) {
-  XString caption = EwGetVariantOfString(&text);
-  return withValue ? EwConcatString(caption, kSeparator) : caption;
+SkinBin::SystemInfo* Pages() {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  return device ? &device->SystemInfoPages : nullptr;
 }
-
-// Source type names by the middleware's source type.
-const char* const kSourceTypes[] = {"None", "RF",         "Composite",  "Composite SVideo", "Component YPrPb", "HDMI",
-                                    "VGA",  "MultiMedia", "MM",         "EXT",              "DVI",             "Pattern",
-                                    "RF"};
 
 }  // namespace
 
-// SourceInfoRecord
+// DeviceInfoRecord
 
-SourceInfoRecord::SourceInfoRecord(XObject* link, XHandle argument) : SystemInfoRecord(link, argument) {}
-
-void SourceInfoRecord::Initialize() {
-  if (Initialized) return;
-  Initialized = true;
-  for (auto& row : Rows) row = Ew::New<SystemInfoCourier>();
-  Rows[0]->Type = 0;
+void DeviceInfoRecord::Initialize() {
+  if (SkinBin::SystemInfo* pages = Pages()) pages->Initialize();
 }
 
-void SourceInfoRecord::Refresh() {
-  if (!Initialized) return;
-  Rows[0]->Caption = Caption(SourceChannelInfo, false);
-  Rows[1]->Caption = Caption(SourceId, true);
-  Rows[2]->Caption = Caption(SourceType, true);
-  SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  int32_t source = device->GetCurrentSource(0);
-  int32_t type = device->GetSourceType(source);
-  Rows[1]->Value = EwNewStringInt(source, 0);
-  constexpr int32_t typeCount = static_cast<int32_t>(sizeof kSourceTypes / sizeof kSourceTypes[0]);
-  Rows[2]->Value = EwNewStringAnsi(type >= 0 && type < typeCount ? kSourceTypes[type] : "Unknown");
-  for (int32_t row = 0; row < RowCount; ++row) {
-    Rows[row]->ItemIndex = row;
-    Rows[row]->Text = EwConcatString(Rows[row]->Caption, Rows[row]->Value);
+void DeviceInfoRecord::Refresh() {
+  SkinBin::SystemInfo* pages = Pages();
+  if (!pages) return;
+  pages->Refresh();
+  int32_t count = pages->OnGetCount();
+  while (static_cast<int32_t>(Rows.size()) < count) Rows.push_back(Ew::New<SystemInfoCourier>());
+  for (int32_t row = 0; row < count; ++row) {
+    SystemInfoCourier* courier = Rows[static_cast<size_t>(row)];
+    SkinBin::SystemInfoRow* source = pages->GetRow(row);
+    courier->ItemIndex = row;
+    courier->Caption = source ? source->Caption.get() : nullptr;
+    courier->Value = source ? source->Value.get() : nullptr;
+    courier->Type = source ? source->Type : 0;
+    courier->Text = EwConcatString(courier->Caption, courier->Value);
   }
 }
 
-SystemInfoCourier* SourceInfoRecord::GetRow(int32_t row) {
-  return Initialized && row >= 0 && row < RowCount ? Rows[row].get() : nullptr;
+int32_t DeviceInfoRecord::OnGetCount() {
+  SkinBin::SystemInfo* pages = Pages();
+  return pages ? std::min(pages->OnGetCount(), static_cast<int32_t>(Rows.size())) : 0;
+}
+
+SystemInfoCourier* DeviceInfoRecord::GetRow(int32_t row) {
+  return row >= 0 && row < OnGetCount() ? Rows[static_cast<size_t>(row)] : nullptr;
 }
 
 // SystemInfoItem
@@ -120,7 +116,7 @@ SystemInfoList::SystemInfoList(XObject* link, XHandle argument) : ListClass(link
   ItemClass = &SystemInfoItem::EwClass;
   SetUpIndicators(*this, UpIndicator, Core::MakeRect(340, -4, 360, 16), DownIndicator,
                   Core::MakeRect(340, 174, 360, 194));
-  Record = Ew::New<SourceInfoRecord>();
+  Record = Ew::New<DeviceInfoRecord>();
 }
 
 void SystemInfoList::Refresh() {

@@ -30,21 +30,19 @@ class SystemInfoRecord : public XObject {
   virtual SystemInfoCourier* GetRow(int32_t) { return nullptr; }
 };
 
-// A small table of the list's own: the current source of the set.
-class SourceInfoRecord : public SystemInfoRecord {
+// The rows of the device interface's system-information pages. The pages
+// read the set once per Refresh; the couriers only carry their texts.
+class DeviceInfoRecord : public SystemInfoRecord {
   EW_CLASS()
  public:
-  static constexpr int32_t RowCount = 3;
-
-  SourceInfoRecord(XObject* link, XHandle argument);
+  DeviceInfoRecord(XObject* link, XHandle argument) : SystemInfoRecord(link, argument) {}
 
   void Initialize() override;
   void Refresh() override;
-  int32_t OnGetCount() override { return Initialized ? RowCount : 0; }
+  int32_t OnGetCount() override;
   SystemInfoCourier* GetRow(int32_t row) override;
 
-  bool Initialized = false;
-  Ew::Ref<SystemInfoCourier> Rows[RowCount];
+  Ew::RefList<SystemInfoCourier> Rows;
 };
 
 class SystemInfoItem : public ListItem {
@@ -73,7 +71,7 @@ class SystemInfoList : public ListClass {
 
   Forms::ImageIndicator UpIndicator{this, 0};
   Forms::ImageIndicator DownIndicator{this, 0};
-  // The rows shown; the list's own source table until an owner sets another.
+  // The rows shown; the device interface's pages until an owner sets another.
   Ew::Ref<SystemInfoRecord> Record;
 };
 

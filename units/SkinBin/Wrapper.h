@@ -13,6 +13,7 @@
 #include "units/SkinBin/RatingRegion.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/Setup3D.h"
+#include "units/SkinBin/SystemInfo.h"
 #include "units/Resources/Bitmap.h"
 #include "units/Wrapper/PopupReceiver.h"
 #include "units/Wrapper/Wrapper.h"
@@ -888,6 +889,9 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   bool Tuner1RecordAll = false, Tuner2RecordAll = false;
   DynamicRatingData RatingRegion{this, 0};
   // ---- end of the television operations.
+
+  // The system-information pages the system-information list shows.
+  SystemInfo SystemInfoPages{this, 0};
 
  protected:
   // The persistent store, null before the root has linked it.

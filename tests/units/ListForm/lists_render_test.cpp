@@ -283,16 +283,23 @@ TEST_F(ListsOverTheSet, SystemInfoRowsSplitAtTheirSeparatorAndPageByTen) {
   EXPECT_EQ(ShownRows(list).front(), 0);
 }
 
-TEST_F(ListsOverTheSet, SystemInfoListShowsTheSetsSourceByDefault) {
+TEST_F(ListsOverTheSet, SystemInfoListShowsTheDevicePagesByDefault) {
   auto* list = Ew::New<ListForm::SystemInfoList>();
   Open(list);
+  EXPECT_EQ(list->GetItemsCount(), 45);
   std::vector<std::string> texts;
   for (int32_t k = 0; k < 3; ++k) texts.push_back(A(Ew::Cast<ListForm::ListItem>(list->GetCtrlAt(k))->Text));
-  int32_t source = device->GetCurrentSource(0);
-  ASSERT_EQ(device->GetSourceType(source), 1) << "the default set starts on its tuner";
-  EXPECT_EQ(texts, (std::vector<std::string>{"Source/Channel Info", "Source Id: " + std::to_string(source),
-                                             "Source Type: RF"}));
-  EXPECT_EQ(ShownRows(list).size(), 3u);
+  ASSERT_EQ(device->GetSourceType(device->GetCurrentSource(0)), 1) << "the default set starts on its tuner";
+  EXPECT_EQ(texts[0], "Miscellaneous Info");
+  EXPECT_EQ(texts[1], "  Build Version: " + A(device->GetFirmwareVersion()));
+  EXPECT_EQ(texts[2].rfind("  System Time: ", 0), 0u);
+  // The rows split back into the pages' caption and value.
+  auto* courier =
+      Ew::Cast<ListForm::SystemInfoCourier>(ListForm::ListDataSource::GetSystemInfoItemData(list->DataSource, 7));
+  ASSERT_NE(courier, nullptr);
+  EXPECT_EQ(A(courier->Caption), "  Source Type: ");
+  EXPECT_EQ(A(courier->Value), "RF");
+  EXPECT_EQ(ShownRows(list).size(), 10u);
 }
 
 TEST_F(ListsOverTheSet, ListsLookAsDesignedAndFitTheirTextsInEachLanguage) {
