@@ -335,6 +335,12 @@ void custom_event(const ValidRecord& r) {
       send(event);
       break;
     }
+    case XPM_KIND_UBN_RESULT: {
+      auto* event = make<Events::XPM_EVENT_UBN_RESULT>();
+      event->Result = r.w(0);
+      send(event);
+      break;
+    }
     default:
       break;
   }

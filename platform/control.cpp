@@ -9,6 +9,7 @@
 #include "platform/sim_state.h"
 #include "platform/xpm_identity.h"
 #include "platform/xpm_network.h"
+#include "platform/xpm_update.h"
 
 using namespace platform;
 
@@ -21,6 +22,7 @@ void TVCTL_ResetPlatform(void) {
   TVCTL_ClearActiveApps();
   XPMSIM_ResetNetwork();
   XPMSIM_ResetIdentity();
+  XPMSIM_ResetUpdateService();
   TVCTL_SetResourceLockResult(-1000);
   TVCTL_SetStandbyMode(-1000);
   set_mount_fails(false);

@@ -67,6 +67,7 @@
   X(117, TIMER_RECORD_WARNING, 4, -1, XPM_KIND_HANDLED | XPM_KIND_TRACED, CUSTOM, )                                  \
   X(118, RECORD_PLAYBACK_STATUS, 16, -1, XPM_KIND_HANDLED | XPM_KIND_TRACED, CUSTOM, )                               \
   X(119, CHECK_TMS_ACCOUNT, 4, -1, XPM_KIND_HANDLED, STATUS, TMSCheckEvent)                                         \
+  X(120, UBN_RESULT, 4, -1, XPM_KIND_HANDLED | XPM_KIND_TRACED, CUSTOM, )                                            \
   /* end of the table */
 
 /* XPM_KIND_<name>: the number of each kind. */

@@ -16,7 +16,7 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 constexpr int ColourCount = 6;
 constexpr int32_t VantrelFactory = 0x00808080;
 constexpr int32_t FilterAllOn = 0x00111111;
-constexpr int CurveLevels = 10;
+constexpr int CurveLevels = 11;
 constexpr int WhiteBalanceWords = 6;
 // The board's pattern generator, shown on the main window while a pattern is on.
 constexpr int PatternSource = 27;

@@ -64,7 +64,7 @@ int XPM_3DTV_GetPreferredDepth(int32_t* depth);
 int XPM_3DTV_SetPreferredDepth(int32_t depth);
 
 // OEM properties whose value is a record of int32 words (the board takes the
-// record's address): 49 backlight curve {preset, level 0-9, value 0-100},
+// record's address): 49 backlight curve {preset, level 0-10, value 0-100},
 // 54 white balance {preset, source, red gain, green gain, blue gain, red
 // offset, green offset, blue offset}, 55 copy the white balance of {preset,
 // source} to every input, 56 reset it. A read fills the words after the ones

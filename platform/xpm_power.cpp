@@ -112,6 +112,7 @@ int XPM_StandbyMode(int mode, int reason) {
   m.standby_reason = reason;
   m.wake_up_reported = false;
   platform::video_plane_changed();
+  platform::install_update_on_reboot(reason);
   return call.Done(0);
 }
 

@@ -40,7 +40,7 @@ TEST_F(PictureProductTest, RecordsMustHaveTheirLengthAndValidWords) {
       {"white balance beyond a byte", 54, 8, {0, 0, 1, 2, 300, 0, 0, 0}, false},
       {"white balance of no preset", 54, 8, {9, 0, 0, 0, 0, 0, 0, 0}, false},
       {"curve level", 49, 3, {2, 9, 40}, true},
-      {"curve past its last level", 49, 3, {2, 10, 40}, false},
+      {"curve past its last level", 49, 3, {2, 11, 40}, false},
       {"curve value above 100", 49, 3, {2, 1, 101}, false},
       {"curve with the white-balance length", 49, 8, {2, 1, 40, 0, 0, 0, 0, 0}, false},
       {"copy", 55, 2, {0, 0}, true},

@@ -326,6 +326,7 @@ void DirectMessageBar::Close() {
     case DirectMsgTypeUpdateDone:
     case DirectMsgTypeUSBUpdateDone:
       Device()->PowerKeyControl(true);
+      Device()->UpdateReboot();
       break;
     default:
       break;

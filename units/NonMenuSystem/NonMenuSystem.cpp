@@ -10,6 +10,7 @@
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
 #include "units/NonMenuSystem/ChannelEntry.h"
+#include "units/Events/UpdateEvents.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 #include "units/SkinBin/EventAgent.h"
@@ -212,6 +213,11 @@ void NonMenuSystem::UpdateHelp(int32_t mask, XString texts) {
 }
 
 void NonMenuSystem::OnCachedEvent(Core::Event* event) {
+  if (Ew::Cast<Events::XPM_EVENT_UBN_UPDATE_REMIND>(event) || Ew::Cast<Events::XPM_EVENT_UBN_MEDIA_INSERTED>(event)) {
+    TakeFocus();
+    HandleUBNEvent(event);
+    return;
+  }
   if (!Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event) && !Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(event))
     return;
   if (auto* bar = OpenForm<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar)) {

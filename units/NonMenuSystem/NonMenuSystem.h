@@ -465,6 +465,8 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   // What a cached channel or source acquisition shows: the signal warning,
   // the audio and low-signal notes.
   void HandleSignalEvent(Core::Event* event);
+  // An update reminder or an update medium: the confirmation that starts it.
+  void HandleUBNEvent(Core::Event* event);
   // The screen saver closed some way: the next enter message opens a new one.
   void ForgetScreenSaver(ScreenSaverWindow* window);
   int32_t GetQuickMenuIndex(int32_t slot) const;

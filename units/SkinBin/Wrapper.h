@@ -326,14 +326,17 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   // Applies choice `choice` of an option without a screen.
   void SetRefValueFromIndex(int32_t optionId, int32_t choice);
 
-  // Software update: not offered by this product.
-  void ConfirmUpdate() {}
-  void CancelUpdate() {}
-  int32_t GetUpdateProgress() const { return 0; }
+  // Software update through the set's update service; results come as
+  // Events::XPM_EVENT_UBN_RESULT. Kind 1 asks the server, kind 0 updates from
+  // the file at a set path (a USB medium).
+  void ConfirmUpdate();
+  void CancelUpdate();
+  // Percent written, 0-100.
+  int32_t GetUpdateProgress() const;
   int32_t GetUBNVersion() const { return 0; }
   bool IsUBNEnabled() const { return false; }
   bool HasEPGTheme() const { return false; }
-  void StartUpdateCheck(int32_t, XString) {}
+  void StartUpdateCheck(int32_t kind, XString path);
   bool IsWyrVuq2() const { return true; }
 
   // The whole text file at a set path; empty when it cannot be read.

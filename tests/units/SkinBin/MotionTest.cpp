@@ -218,7 +218,7 @@ TEST_F(MotionTest, BacklightCurveIsKeptPerPresetAndResets) {
   Preset(2);
   device->ResetBacklightAdjustment();
   EXPECT_EQ(factory, device->GetBacklightAdjustment(4));
-  EXPECT_EQ(0, device->GetBacklightAdjustment(10)) << "no such level";
+  EXPECT_EQ(0, device->GetBacklightAdjustment(11)) << "no such level";
 
   XPMSIM_SetLightSensor(700);
   EXPECT_EQ(700, device->GetLightSensor());
