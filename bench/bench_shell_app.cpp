@@ -28,21 +28,14 @@
 #include "platform/mplcore.h"
 #include "platform/xpm_video_plane.h"
 #include "units/Core/Root.h"
+#include "bench/whole_application.h"
 
 namespace {
 
-std::mutex flip_mutex;
-std::condition_variable flipped;
-std::uint64_t flips = 0;
-std::uint64_t last_flip_us = 0;
-
-void note_flip(XRect) {
-  std::uint64_t now = MPLCore_MonotonicMicros();
-  std::lock_guard<std::mutex> lock(flip_mutex);
-  ++flips;
-  last_flip_us = now;
-  flipped.notify_all();
-}
+using bench_app::KeyKind;
+using bench_app::RunningApplication;
+using bench_app::key_to_flip_us;
+using bench_app::report;
 
 double cpu_seconds() {
   rusage usage{};
@@ -51,94 +44,8 @@ double cpu_seconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The application running on its own thread in a fresh set directory, with
-// the fonts of the build directory.
-class RunningApplication {
- public:
-  RunningApplication() {
-    char pattern[] = "/tmp/tvbench_XXXXXX";
-    root_ = mkdtemp(pattern);
-    setenv("TV_SET_ROOT", root_.c_str(), 1);
-    setenv("TV_DFB_SYSTEM", "dummy", 0);
-    if (chdir(TV_BUILD_DIR) != 0) std::perror("chdir");
-    shell::set_print_sink([](const char*, bool) {});
-    TVCTL_ResetPlatform();
-    shell::install_gui_task();
-    shell::set_flip_observer(note_flip);
-    application_ = std::thread([] { shell::app_main(); });
-    TVCTL_WaitForRound(1, 1, 10000);
-    while (shell::root_object() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    shell::wait_for_gui(5000);
-  }
-  ~RunningApplication() {
-    TVCTL_ServiceManagerShutdown();
-    application_.join();
-    shell::set_flip_observer(nullptr);
-    shell::stop_watchdog_task();
-    shell::set_gui_task(nullptr);
-    TVCTL_ResetPlatform();
-    shell::set_print_sink(nullptr);
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
- private:
-  std::string root_;
-  std::thread application_;
-};
-
-std::uint64_t flip_count() {
-  std::lock_guard<std::mutex> lock(flip_mutex);
-  return flips;
-}
-
-// Presses a raw remote code and returns the microseconds from the press to
-// the end of the first flip after it, or -1 when nothing was flipped. The GUI
-// has gone back to waiting when it returns, as between a viewer's presses.
-double key_to_flip_us(int raw_code) {
-  std::uint64_t before = flip_count();
-  std::uint64_t injected = MPLCore_MonotonicMicros();
-  TVCTL_PressKey(raw_code, 1, 0);
-  double latency = -1;
-  {
-    std::unique_lock<std::mutex> lock(flip_mutex);
-    if (flipped.wait_for(lock, std::chrono::seconds(2), [&] { return flips > before; }))
-      latency = static_cast<double>(last_flip_us - injected);
-  }
-  shell::wait_for_gui(5000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3));
-  return latency;
-}
-
 // Remote codes of the host-link parser.
 constexpr int kOk = 20, kUp = 32, kDown = 33, kBack = 134;
-
-struct KeyKind {
-  const char* name;
-  std::vector<double> latencies;
-  int lost = 0;
-  void take(double us) {
-    if (us < 0)
-      ++lost;
-    else
-      latencies.push_back(us);
-  }
-};
-
-void report(benchmark::State& state, KeyKind& kind) {
-  std::vector<double>& l = kind.latencies;
-  std::string name = kind.name;
-  state.counters[name + "_keys"] = static_cast<double>(l.size());
-  if (kind.lost) state.counters[name + "_not_flipped"] = kind.lost;
-  if (l.empty()) return;
-  std::sort(l.begin(), l.end());
-  state.counters[name + "_median_us"] = l[l.size() / 2];
-  state.counters[name + "_p99_us"] = l[std::min(l.size() - 1, l.size() * 99 / 100)];
-  state.counters[name + "_max_us"] = l.back();
-  std::printf("  %-22s %5zu keys  median %8.0f us  p99 %8.0f us  max %8.0f us%s\n", kind.name, l.size(),
-              l[l.size() / 2], l[std::min(l.size() - 1, l.size() * 99 / 100)], l.back(),
-              kind.lost ? "  (some keys drew nothing)" : "");
-}
 
 // What a viewer does on the first-time set-up of a new set, through the
 // application's own root: switching the menu language (each switch stores

@@ -27,7 +27,6 @@ inline constexpr int32_t MSG_DELETE_ITEM = 0x1F0019;
 inline constexpr int32_t MSG_SET_VIDEO_PREVIEW_WINDOW = 0x1F001B;
 inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
 inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;
-inline constexpr int32_t MSG_OPTION_CHANGE = 0x1F0013;
 
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;
 inline constexpr int32_t MSG_FROM_NONMENUSYSTEM = 0x1A40000;

@@ -17,22 +17,6 @@ namespace {
 
 using NonMenuSystem::DirectMessageBar;
 
-std::string Utf8(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) {
-    if (*c < 0x80) {
-      out += static_cast<char>(*c);
-    } else if (*c < 0x800) {
-      out += static_cast<char>(0xC0 | (*c >> 6));
-      out += static_cast<char>(0x80 | (*c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (*c >> 12));
-      out += static_cast<char>(0x80 | ((*c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (*c & 0x3F));
-    }
-  }
-  return out;
-}
 
 enum class Icon { NoBitmap, Alert, Hidden };
 
@@ -306,46 +290,13 @@ TEST_F(MessageBarTest, RemovingTheMediumClosesTheUpdateDoneNotice) {
 
 // Every type on one sheet, each under its number, for a person to look over.
 TEST_F(MessageBarTest, ContactSheetOfEveryType) {
-  constexpr int32_t kColumns = 4, kCell = 440, kLabel = 24, kGap = 12;
-  auto* sheet = Ew::New<Core::Group>();
-  EwLockObject(sheet);
-  int32_t x = 0, y = 0, rowHeight = 0, column = 0;
+  std::vector<std::pair<std::string, Core::Group*>> cells;
   for (const TypeCase& c : kTypes) {
     auto* bar = Ew::New<DirectMessageBar>();
     bar->OnSetMessageType(c.type);
-    XPoint size = Size(bar->Bounds);
-    auto* label = Ew::New<Views::Text>();
-    label->OnSetFont(LoadFont());
-    label->OnSetColor(XColor{176, 184, 192, 255});
-    label->OnSetAlignH(0);
-    label->OnSetString(S(("type " + std::to_string(c.type)).c_str()));
-    label->OnSetBounds(Core::MakeRect(x + 10, y, x + kCell, y + kLabel));
-    sheet->Add(label, 0);
-    bar->OnSetBounds(Core::MakeRect(x + 10, y + kLabel, x + 10 + size.X, y + kLabel + size.Y));
-    sheet->Add(bar, 0);
-    rowHeight = std::max(rowHeight, kLabel + size.Y + kGap);
-    if (++column == kColumns) {
-      column = 0;
-      x = 0;
-      y += rowHeight;
-      rowHeight = 0;
-    } else {
-      x += kCell;
-    }
+    cells.push_back({"type " + std::to_string(c.type), bar});
   }
-  XPoint sheetSize{kColumns * kCell + 10, y + rowHeight + 10};
-  root->Initialize(sheetSize);
-  auto* background = Ew::New<Views::Rectangle>();
-  background->OnSetBounds(Core::MakeRect(0, 0, sheetSize.X, sheetSize.Y));
-  background->OnSetColor(XColor{16, 24, 40, 255});
-  root->Add(background, 0);
-  sheet->OnSetBounds(Core::MakeRect(0, 0, sheetSize.X, sheetSize.Y));
-  root->Add(sheet, 0);
-  Cycle();
-  root->Update();
-  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "message_bar_types"));
-  root->Remove(sheet);
-  EwUnlockObject(sheet);
+  EXPECT_TRUE(MatchesContactSheet(cells, 4, 440, "message_bar_types"));
 }
 
 TEST_F(PopupTest, PleaseWaitStaysAndSwallowsEveryKey) {

@@ -2,7 +2,10 @@
 // the screen font, the message agent and the widget manager.
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/units/Views/views_support.h"
 #include "units/Agent/MessageAgent.h"
@@ -20,6 +23,24 @@ inline std::string A(XString text) {
 }
 
 inline XString S(const char* text) { return EwNewStringAnsi(text); }
+
+// A string as UTF-8, for comparing texts with accents.
+inline std::string Utf8(XString text) {
+  std::string out;
+  for (const XChar* c = text; c && *c; ++c) {
+    if (*c < 0x80) {
+      out += static_cast<char>(*c);
+    } else if (*c < 0x800) {
+      out += static_cast<char>(0xC0 | (*c >> 6));
+      out += static_cast<char>(0x80 | (*c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (*c >> 12));
+      out += static_cast<char>(0x80 | ((*c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (*c & 0x3F));
+    }
+  }
+  return out;
+}
 
 // Keeps the events that reach the application group.
 class Application : public Core::Group {
@@ -83,6 +104,55 @@ class PopupTest : public ViewsTest::Fixture {
   }
   static XPoint Origin(Core::View* view) { return Ew::Cast<Core::Group>(view)->Bounds.Point1; }
   static XPoint Size(XRect rect) { return Core::RectSize(rect); }
+
+  // Lays the pop-ups out on one dark sheet, `columns` cells of `cell` pixels
+  // to a row, each under its name, as the root's only content, and compares
+  // the sheet with the reference image.
+  bool MatchesContactSheet(const std::vector<std::pair<std::string, Core::Group*>>& cells, int32_t columns,
+                           int32_t cell, const char* reference) {
+    constexpr int32_t kLabel = 24, kGap = 12;
+    auto* sheet = Ew::New<Core::Group>();
+    EwLockObject(sheet);
+    // In the sheet before the first collection; layouts posted by the pop-ups run in the cycle.
+    for (const auto& entry : cells)
+      if (entry.second->ParentGroup != sheet) sheet->Add(entry.second, 0);
+    Cycle();
+    int32_t x = 0, y = 0, rowHeight = 0, column = 0;
+    for (const auto& [name, view] : cells) {
+      XPoint size = Size(view->Bounds);
+      auto* label = Ew::New<Views::Text>();
+      label->OnSetFont(LoadFont());
+      label->OnSetColor(XColor{176, 184, 192, 255});
+      label->OnSetAlignH(0);
+      label->OnSetString(S(name.c_str()));
+      label->OnSetBounds(Core::MakeRect(x + 10, y, x + cell, y + kLabel));
+      sheet->Add(label, 0);
+      view->OnSetBounds(Core::MakeRect(x + 10, y + kLabel, x + 10 + size.X, y + kLabel + size.Y));
+      rowHeight = std::max(rowHeight, kLabel + size.Y + kGap);
+      if (++column == columns) {
+        column = 0;
+        x = 0;
+        y += rowHeight;
+        rowHeight = 0;
+      } else {
+        x += cell;
+      }
+    }
+    XPoint sheetSize{columns * cell + 10, y + rowHeight + 10};
+    root->Initialize(sheetSize);
+    auto* background = Ew::New<Views::Rectangle>();
+    background->OnSetBounds(Core::MakeRect(0, 0, sheetSize.X, sheetSize.Y));
+    background->OnSetColor(XColor{16, 24, 40, 255});
+    root->Add(background, 0);
+    sheet->OnSetBounds(Core::MakeRect(0, 0, sheetSize.X, sheetSize.Y));
+    root->Add(sheet, 0);
+    Cycle();
+    root->Update();
+    bool matches = ViewsTest::MatchesReference(root->Canvas, reference);
+    root->Remove(sheet);
+    EwUnlockObject(sheet);
+    return matches;
+  }
 
   SkinBin::WidgetManager* widgets = nullptr;
   Agent::MessageAgent* agent = nullptr;

@@ -131,9 +131,6 @@ TEST_F(ConfirmSheetTest, OneButtonDialogCentresItsButton) {
 
 // Every type on one sheet under its number, then the PIN dialogs.
 TEST_F(ConfirmSheetTest, ContactSheetOfEveryType) {
-  constexpr int32_t kColumns = 4, kCell = 550, kLabel = 24, kGap = 12;
-  auto* sheet = Ew::New<Core::Group>();
-  EwLockObject(sheet);
   std::vector<std::pair<std::string, Core::Group*>> cells;
   for (int32_t type : kTypes) {
     auto* dialog = Ew::New<ConfirmMultiOptionDialog>();
@@ -153,44 +150,7 @@ TEST_F(ConfirmSheetTest, ContactSheetOfEveryType) {
   change->OnSetChangePinType(1);
   cells.push_back({"change PIN", change});
 
-  // In the sheet before the first collection; the layouts posted by the
-  // types run in the cycle.
-  for (auto& cell : cells) sheet->Add(cell.second, 0);
-  Cycle();
-  int32_t x = 0, y = 0, rowHeight = 0, column = 0;
-  for (auto& [name, dialog] : cells) {
-    XPoint size = Size(dialog->Bounds);
-    auto* label = Ew::New<Views::Text>();
-    label->OnSetFont(LoadFont());
-    label->OnSetColor(XColor{176, 184, 192, 255});
-    label->OnSetAlignH(0);
-    label->OnSetString(S(name.c_str()));
-    label->OnSetBounds(Core::MakeRect(x + 10, y, x + kCell, y + kLabel));
-    sheet->Add(label, 0);
-    dialog->OnSetBounds(Core::MakeRect(x + 10, y + kLabel, x + 10 + size.X, y + kLabel + size.Y));
-    rowHeight = std::max(rowHeight, kLabel + size.Y + kGap);
-    if (++column == kColumns) {
-      column = 0;
-      x = 0;
-      y += rowHeight;
-      rowHeight = 0;
-    } else {
-      x += kCell;
-    }
-  }
-  XPoint sheetSize{kColumns * kCell + 10, y + rowHeight + 10};
-  root->Initialize(sheetSize);
-  auto* background = Ew::New<Views::Rectangle>();
-  background->OnSetBounds(Core::MakeRect(0, 0, sheetSize.X, sheetSize.Y));
-  background->OnSetColor(XColor{16, 24, 40, 255});
-  root->Add(background, 0);
-  sheet->OnSetBounds(Core::MakeRect(0, 0, sheetSize.X, sheetSize.Y));
-  root->Add(sheet, 0);
-  Cycle();
-  root->Update();
-  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "confirm_types"));
-  root->Remove(sheet);
-  EwUnlockObject(sheet);
+  EXPECT_TRUE(MatchesContactSheet(cells, 4, 550, "confirm_types"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ namespace ConfirmTests {
 
 using PopupTests::A;
 using PopupTests::S;
+using PopupTests::Utf8;
 
 // A registered form that keeps every message it is sent.
 class Listener : public Primitives::KeyRoutingForm {
