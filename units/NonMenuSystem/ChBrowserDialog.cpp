@@ -63,10 +63,6 @@ Resources::Font* FontOf(const XVariant<XResourceData>& record) {
   return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
 }
 
-Resources::Bitmap* BitmapOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
 bool IsTuner(int32_t type) {
   return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
 }
