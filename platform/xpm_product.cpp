@@ -194,7 +194,7 @@ int XPM_GetCurrentAudioServiceInfo(int window, XPM_AudioServiceInfo* info) {
   std::snprintf(info->language, sizeof info->language, "%s", language.c_str());
   info->format = format;
   info->value1 = m.audio_mode[window];
-  info->value2 = static_cast<int32_t>(sound.services.size());
+  info->value2 = 0;  // broadcast audio is sampled at 48 kHz
   call.Out("%s, %s, %d", info->name, info->language, info->format);
   return call.Done(0);
 }

@@ -315,7 +315,7 @@ void SystemInfo::LoadAVStream(XObject*) {
   XPM_AudioServiceInfo audio{};
   if (XPM_GetCurrentAudioServiceInfo(0, &audio) == 0) {
     audioFormat = audio.format;
-    sampleRate = audio.value1;
+    sampleRate = audio.value2;
   }
   EwPrint("audio service: %d  %d ...\n", audioFormat, sampleRate);
 
