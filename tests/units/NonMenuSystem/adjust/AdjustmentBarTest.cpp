@@ -284,8 +284,10 @@ TEST_F(AdjustmentBarTest, ToggleOverlayWrapsRoundTheChoicesAndWritesEach) {
   EXPECT_EQ(0, overlay->Index) << "on from the last is the first";
   EXPECT_EQ(choiceText(0), A(overlay->ChoiceText.String));
   EXPECT_EQ(2u, Calls("XPM_SetVideoPreset").size());
+  EwLockObject(overlay);
   EXPECT_NE(overlay, Key(Core::ClosedCaption)) << "the caption key belongs to the caption overlay only";
   EXPECT_EQ(0, overlay->Index);
+  EwUnlockObject(overlay);
 }
 
 TEST_F(AdjustmentBarTest, CaptionOverlayStepsOnTheCaptionKeyAndHidesArrowsWithoutChoices) {

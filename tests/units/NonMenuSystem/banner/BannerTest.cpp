@@ -299,7 +299,7 @@ TEST_F(BannerTest, MemorizeKeyRecordsTheReturnPointAndShowsTheBanner) {
   EXPECT_EQ(popups->LastInfoSource, -1) << "nothing recorded for a memorized point";
 
   Input(kHdmi);
-  popups->HandleInfoKey(key);
+  popups->HandleInfoKey(Ew::New<Core::KeyEvent>()->Initialize(Core::ChannelInfo, true));
   Cycle();
   EXPECT_EQ(device->ReturnPoint->Major, -2);
   EXPECT_EQ(device->ReturnPoint->Minor, kHdmi);

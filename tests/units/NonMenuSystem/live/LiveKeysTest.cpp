@@ -190,8 +190,11 @@ TEST_F(LiveKeysTest, MuteCyclesItsChoicesAndSwapsWithTheVolumeBar) {
   EXPECT_EQ(bar->MuteCount, 2);
   EXPECT_EQ(bar->MuteIndex, 1);
   EXPECT_EQ(device->OnGetMute(), 1);
+  // Index 0 closes the bar: keep it until its index has been read.
+  EwLockObject(bar);
   Key(Core::Mute);
   EXPECT_EQ(bar->MuteIndex, 0);
+  EwUnlockObject(bar);
   EXPECT_EQ(device->OnGetMute(), 0);
   EXPECT_EQ(Open<CommonMuteBar>(WinIDs::WIN_ID_MuteBar), nullptr) << "index 0 closes the bar";
 

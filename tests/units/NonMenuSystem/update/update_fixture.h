@@ -26,6 +26,8 @@ class UpdateFixture : public PopupTests::PopupTest {
     scratch_.Use();
     PopupTest::SetUp();
     XPMSIM_LoadLineup(nullptr, nullptr, 0);
+    // An installed image changes the set's firmware version for the tests after it.
+    XPMSIM_ResetSettings();
     XPMSIM_ResetUpdateService();
     XPMSIM_ResetRecording();
     XPMSIM_SetReportSink(&UpdateFixture::Sink, this);
