@@ -173,7 +173,7 @@ int XPM_SetPipSize(int size) {
   return call.Done(0);
 }
 
-int XPM_GetCurrentAudioServiceInfo(int window, XPM_AudioServiceInfo* info) {
+int XPM_GetCurrentAudioServiceInfo(int window, XPM_CurrentAudioServiceInfo* info) {
   Guard guard(Lock());
   Call call("XPM_GetCurrentAudioServiceInfo", "%d", window);
   if (call.Injected()) return call.Done(call.Injected());

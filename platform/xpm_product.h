@@ -46,8 +46,8 @@ typedef struct {
   int32_t format;  // 3 Dolby Digital, 4 Dolby Digital Plus
   int32_t value1;  // channel mode: 1 mono, 2 stereo, 3-4 with a second programme, 5-8 multi-channel
   int32_t value2;  // sample-rate code: 0 48 kHz, 1 44.1 kHz, 2 32 kHz
-} XPM_AudioServiceInfo;
-int XPM_GetCurrentAudioServiceInfo(int window, XPM_AudioServiceInfo* info);
+} XPM_CurrentAudioServiceInfo;
+int XPM_GetCurrentAudioServiceInfo(int window, XPM_CurrentAudioServiceInfo* info);
 
 // Accumulated hours the set has been switched on.
 int XPM_GetPowerOnTime(int* hours);

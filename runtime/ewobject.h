@@ -77,21 +77,23 @@ class XObject {
 // The initializer of a static member is read in the class's own scope, where a
 // class named like its unit (Wrapper::Wrapper) would name its constructor; the
 // class and its base are therefore named through aliases made where the macro
-// stands.
-#define EW_DESCRIBE_CLASS_(Class, BaseClass, Construct)                                         \
-  namespace {                                                                                     \
-  using EW_CONCAT(EwDescribedClass, __LINE__) = Class;                                            \
-  using EW_CONCAT(EwDescribedBase, __LINE__) = BaseClass;                                         \
-  }                                                                                               \
-  const ::Ew::ClassDescriptor Class::EwClass = {#Class, &EW_CONCAT(EwDescribedBase, __LINE__)::EwClass, \
-                                                ::Ew::NoVariants, sizeof(EW_CONCAT(EwDescribedClass, __LINE__)), \
+// stands. The aliases are numbered by __COUNTER__, taken once per use, so that
+// two files compiled as one unit do not clash.
+#define EW_DESCRIBE_CLASS_N_(Class, BaseClass, N, Construct)                                             \
+  namespace {                                                                                             \
+  using EW_CONCAT(EwDescribedClass, N) = Class;                                                           \
+  using EW_CONCAT(EwDescribedBase, N) = BaseClass;                                                        \
+  }                                                                                                       \
+  const ::Ew::ClassDescriptor Class::EwClass = {#Class, &EW_CONCAT(EwDescribedBase, N)::EwClass,          \
+                                                ::Ew::NoVariants, sizeof(EW_CONCAT(EwDescribedClass, N)), \
                                                 Construct, nullptr};
 
-#define EW_DEFINE_CLASS(Class, BaseClass) \
-  EW_DESCRIBE_CLASS_(Class, BaseClass, &::Ew::Construct<EW_CONCAT(EwDescribedClass, __LINE__)>)
+#define EW_DEFINE_CLASS_N_(Class, BaseClass, N) \
+  EW_DESCRIBE_CLASS_N_(Class, BaseClass, N, &::Ew::Construct<EW_CONCAT(EwDescribedClass, N)>)
+#define EW_DEFINE_CLASS(Class, BaseClass) EW_DEFINE_CLASS_N_(Class, BaseClass, __COUNTER__)
 
 // A class that is never instantiated on its own.
-#define EW_DEFINE_ABSTRACT_CLASS(Class, BaseClass) EW_DESCRIBE_CLASS_(Class, BaseClass, nullptr)
+#define EW_DEFINE_ABSTRACT_CLASS(Class, BaseClass) EW_DESCRIBE_CLASS_N_(Class, BaseClass, __COUNTER__, nullptr)
 
 // Auto objects: named singletons created on first use.
 typedef void (*XAutoObjectInitProc)(XObject* object);

@@ -8,7 +8,7 @@ namespace {
 
 using DrawTest = EngineTest;
 
-constexpr uint32_t kGrey = 0xFF404040u;
+constexpr uint32_t kDrawGrey = 0xFF404040u;
 
 // The set of pixels of `bitmap` that differ from `background`, as "x,y" text.
 std::string Changed(GenBitmap* bitmap, uint32_t background) {
@@ -41,7 +41,7 @@ class FillModeTest : public EngineTest, public ::testing::WithParamInterface<Fil
 
 TEST_P(FillModeTest, FillsByBlendFlagAndAlpha) {
   const FillCase& c = GetParam();
-  GenBitmap* bitmap = NewBitmap(4, 4, kGrey);
+  GenBitmap* bitmap = NewBitmap(4, 4, kDrawGrey);
   GenFillRectangle(bitmap, nullptr, c.color, 0, 0, 4, 4, c.blend);
   uint32_t actual = PixelAt(bitmap, 2, 2);
   for (int shift = 0; shift < 32; shift += 8)
@@ -52,10 +52,10 @@ TEST_P(FillModeTest, FillsByBlendFlagAndAlpha) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, FillModeTest,
     ::testing::Values(FillCase{"OpaqueBlendReplaces", 0xFF0000FFu, 1, 0xFF0000FFu},
-                      FillCase{"TransparentBlendKeeps", 0x00FF0000u, 1, kGrey},
+                      FillCase{"TransparentBlendKeeps", 0x00FF0000u, 1, kDrawGrey},
                       FillCase{"TransparentCopyWrites", 0x00FF0000u, 0, 0x00FF0000u},
                       FillCase{"HalfBlendMixes", 0x80FFFFFFu, 1, 0xFFA0A0A0u},
-                      FillCase{"OtherFlagDrawsNothing", 0xFFFFFFFFu, 2, kGrey}),
+                      FillCase{"OtherFlagDrawsNothing", 0xFFFFFFFFu, 2, kDrawGrey}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(DrawTest, NegativeSourceXMovesAndNarrowsTheCopy) {
@@ -147,15 +147,15 @@ TEST_F(DrawTest, FillsAndCopiesOfEveryWidthStopAtTheirEdges) {
     for (int32_t width = 1; width <= 37; ++width) {
       std::string expected;
       for (int32_t x = start; x < start + width; ++x) expected += std::to_string(x) + ",0 ";
-      GenBitmap* filled = NewBitmap(48, 1, kGrey);
+      GenBitmap* filled = NewBitmap(48, 1, kDrawGrey);
       GenFillRectangle(filled, nullptr, 0xFF00FF00u, start, 0, start + width, 1, 0);
-      EXPECT_EQ(Changed(filled, kGrey), expected) << "written fill " << start << "+" << width;
-      GenBitmap* blended = NewBitmap(48, 1, kGrey);
+      EXPECT_EQ(Changed(filled, kDrawGrey), expected) << "written fill " << start << "+" << width;
+      GenBitmap* blended = NewBitmap(48, 1, kDrawGrey);
       GenFillRectangle(blended, nullptr, 0x8000FF00u, start, 0, start + width, 1, 1);
-      EXPECT_EQ(Changed(blended, kGrey), expected) << "blended fill " << start << "+" << width;
-      GenBitmap* copied = NewBitmap(48, 1, kGrey);
+      EXPECT_EQ(Changed(blended, kDrawGrey), expected) << "blended fill " << start << "+" << width;
+      GenBitmap* copied = NewBitmap(48, 1, kDrawGrey);
       GenCopyBitmap(copied, nullptr, source, start, 0, 5, 1, width, 1, 0, 255);
-      EXPECT_EQ(Changed(copied, kGrey), expected) << "copy " << start << "+" << width;
+      EXPECT_EQ(Changed(copied, kDrawGrey), expected) << "copy " << start << "+" << width;
       EXPECT_EQ(PixelAt(copied, start + width - 1, 0), 0xFF000000u | static_cast<uint32_t>(5 + width));
     }
 }
@@ -171,9 +171,9 @@ TEST_F(DrawTest, TiledFrameMatchesTheSameTilesCopiedOneByOne) {
   source->FrameHeight = 3;
   XRect clip = {{3, 2}, {29, 17}};
   for (int32_t blend = 0; blend < 2; ++blend) {
-    GenBitmap* tiled = NewBitmap(32, 20, kGrey);
+    GenBitmap* tiled = NewBitmap(32, 20, kDrawGrey);
     GenTileBitmapFrame(tiled, &clip, source, 4, 1, 1, 1, 1, 30, 18, 3, 2, blend, 200);
-    GenBitmap* oneByOne = NewBitmap(32, 20, kGrey);
+    GenBitmap* oneByOne = NewBitmap(32, 20, kDrawGrey);
     for (int32_t ty = 1; ty < 19; ty += 2)
       for (int32_t tx = 1; tx < 31; tx += 3) {
         XRect limit = {{std::max(tx, 3), std::max(ty, 2)}, {std::min(tx + 3, 29), std::min(ty + 2, 17)}};
@@ -183,8 +183,8 @@ TEST_F(DrawTest, TiledFrameMatchesTheSameTilesCopiedOneByOne) {
     for (int32_t y = 0; y < 20; ++y)
       for (int32_t x = 0; x < 32; ++x)
         ASSERT_EQ(PixelAt(tiled, x, y), PixelAt(oneByOne, x, y)) << x << "," << y << " blend " << blend;
-    EXPECT_EQ(PixelAt(tiled, 2, 5), kGrey) << "outside the clip";
-    EXPECT_NE(PixelAt(tiled, 3, 2), kGrey);
+    EXPECT_EQ(PixelAt(tiled, 2, 5), kDrawGrey) << "outside the clip";
+    EXPECT_NE(PixelAt(tiled, 3, 2), kDrawGrey);
   }
 }
 

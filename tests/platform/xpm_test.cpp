@@ -16,12 +16,12 @@ namespace {
 
 using MiddlewareTest = SimulatedSet;
 
-std::mutex seen_mutex;
+std::mutex kinds_mutex;
 std::vector<uint32_t> kinds_seen;
 std::set<std::thread::id> delivering_threads;
 
 void note(uint32_t, uint32_t kind, const void*, uint32_t) {
-  std::lock_guard<std::mutex> lock(seen_mutex);
+  std::lock_guard<std::mutex> lock(kinds_mutex);
   kinds_seen.push_back(kind);
   delivering_threads.insert(std::this_thread::get_id());
 }
@@ -37,7 +37,7 @@ TEST_F(MiddlewareTest, ReportsArriveInOrderOnTheMiddlewaresThread) {
   TVCTL_InjectEvent(0, 20, payload, sizeof payload);
   ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
   XPM_Term();
-  std::lock_guard<std::mutex> lock(seen_mutex);
+  std::lock_guard<std::mutex> lock(kinds_mutex);
   // The set is on at boot: its wake-up is reported on subscription, first.
   EXPECT_EQ(kinds_seen, (std::vector<uint32_t>{3, 5, 19, 20}));
   ASSERT_EQ(delivering_threads.size(), 1u);

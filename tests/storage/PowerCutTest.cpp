@@ -29,7 +29,6 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-const char* const kFile = "/mnt/nvram/APP_NVRAM.dat";
 constexpr uint32_t kSlots = 40;
 
 using Settings = std::map<std::string, std::string>;

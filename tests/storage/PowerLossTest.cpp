@@ -23,13 +23,11 @@ namespace {
 
 using Store = PersistentData::PersistentData;
 using Settings = std::map<std::string, std::string>;
-const char* const kFile = "/mnt/nvram/APP_NVRAM.dat";
-const char* const kBackup = "/mnt/nvram/APP_NVRAM.dat.bakup";
 
-bool defaultsLoaded = false;
+bool lossDefaultsLoaded = false;
 
-void WriteDefaults(XObject* self, XObject*) {
-  defaultsLoaded = true;
+void WriteLossDefaults(XObject* self, XObject*) {
+  lossDefaultsLoaded = true;
   static_cast<Store*>(self)->PutString(EwNewStringAnsi("Defaults"), EwNewStringAnsi("1"));
 }
 
@@ -77,11 +75,11 @@ class PowerLoss : public ScratchSet {
     StorageFile::UseMedium(device.get());
   }
   Store* Open() {
-    defaultsLoaded = false;
+    lossDefaultsLoaded = false;
     Store* store = Ew::New<Store>();
     EwLockObject(store);
     store->OnSetRecoverFile(true);
-    store->OnSetOnLoadDefaultData(XSlot(store, &WriteDefaults));
+    store->OnSetOnLoadDefaultData(XSlot(store, &WriteLossDefaults));
     store->Initialize(EwNewStringAnsi(kFile));
     return store;
   }
@@ -120,7 +118,7 @@ TEST_F(PowerLoss, CutAtEveryCallOfASaveAndOfTheBackupCopy) {
     device->Plant(Host(kFile), FileOf(initial));
     device->Plant(Host(kBackup), FileOf(initial));
     Store* store = Open();
-    ASSERT_FALSE(defaultsLoaded);
+    ASSERT_FALSE(lossDefaultsLoaded);
     Settings after = initial;
     device->CutAtCall(device->Calls() + call);
     Change(store, after, 1);
@@ -133,7 +131,7 @@ TEST_F(PowerLoss, CutAtEveryCallOfASaveAndOfTheBackupCopy) {
     Settings backup;
     Settings loaded = LoadAfterCut(&backup);
     SCOPED_TRACE("cut at call " + std::to_string(call));
-    EXPECT_FALSE(defaultsLoaded);
+    EXPECT_FALSE(lossDefaultsLoaded);
     EXPECT_TRUE(loaded == initial || loaded == after);
     EXPECT_TRUE(backup == initial || backup == after);
     if (!failed) break;
@@ -166,7 +164,7 @@ TEST_F(PowerLoss, ACutBetweenTheSaveAndTheBackupLeavesABackupAtTheNextStart) {
   device->Plant(Host(kFile), file);
   EXPECT_EQ(LoadAfterCut(&backup), after);
   EXPECT_EQ(backup, after);
-  EXPECT_FALSE(defaultsLoaded);
+  EXPECT_FALSE(lossDefaultsLoaded);
 }
 
 // Changes go to the writer once per GUI cycle and coalesce; the cut strikes
@@ -206,7 +204,7 @@ TEST_F(PowerLoss, CutsAtRandomWhileTheWriterSaves) {
     Close(store);
     Settings loaded = LoadAfterCut(nullptr);
     SCOPED_TRACE("round " + std::to_string(round));
-    EXPECT_FALSE(defaultsLoaded);
+    EXPECT_FALSE(lossDefaultsLoaded);
     size_t at = handed.size();
     for (size_t i = handed.size(); i-- > 0;)
       if (handed[i] == loaded) {

@@ -11,7 +11,18 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "storage/storageFunction.h"
 #include "tests/support/set_root.h"
+
+// The store's file and its backup on the set.
+inline const char* const kFile = "/mnt/nvram/APP_NVRAM.dat";
+inline const char* const kBackup = "/mnt/nvram/APP_NVRAM.dat.bakup";
+
+// A store text with the checksum the store appends to it.
+inline std::string WithFcs(const std::string& text) {
+  uint16_t fcs = CalculateChecksum(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
+  return text + static_cast<char>(fcs & 0xFF) + static_cast<char>(fcs >> 8);
+}
 
 class ScratchSet : public ::testing::Test {
  protected:

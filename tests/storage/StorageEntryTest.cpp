@@ -12,12 +12,6 @@
 namespace {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
-const char* const kFile = "/mnt/nvram/APP_NVRAM.dat";
-
-std::string WithFcs(const std::string& text) {
-  uint16_t fcs = CalculateChecksum(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-  return text + static_cast<char>(fcs & 0xFF) + static_cast<char>(fcs >> 8);
-}
 
 class Storage : public ScratchSet {
  protected:

@@ -16,19 +16,12 @@
 
 namespace {
 
-const char* const kFile = "/mnt/nvram/APP_NVRAM.dat";
-const char* const kBackup = "/mnt/nvram/APP_NVRAM.dat.bakup";
-
-std::string WithFcs(const std::string& text) {
-  uint16_t fcs = CalculateChecksum(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
-  return text + static_cast<char>(fcs & 0xFF) + static_cast<char>(fcs >> 8);
-}
 
 const std::string kGood = WithFcs("[Language]=<2>\n[SetupStep]=<9>\n");
 
-struct Context {
-  Context() : context(StorageInit()) {}
-  ~Context() { StorageDone(context); }
+struct StoreContext {
+  StoreContext() : context(StorageInit()) {}
+  ~StoreContext() { StorageDone(context); }
   std::string Value(const char* key) const {
     const char* value = DC_Search(context->data->list, key);
     return value ? value : "";
@@ -74,7 +67,7 @@ TEST_F(StorageFaults, LoadTellsAbsentFromUnreadableFromDamaged) {
     StorageFile::UseMedium(&medium);
     if (c.content) medium.Plant(Host(kFile), *c.content);
     if (*c.operation) medium.FailCalls(c.operation, "APP_NVRAM.dat", c.error, 1);
-    Context store;
+    StoreContext store;
     UDSM_Put(store.context, "Kept", "1");
     EXPECT_EQ(UDSM_Load(store.context, kFile), c.code);
     EXPECT_EQ(store.Value("Kept"), "1");
@@ -102,7 +95,7 @@ TEST_F(StorageFaults, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(Host(kFile));
     c.plant(Host(kFile), Host("/elsewhere.dat"));
-    Context store;
+    StoreContext store;
     EXPECT_EQ(UDSM_Load(store.context, kFile), UDSM_NOT_REGULAR);
     EXPECT_EQ(store.Value("SetupStep"), "");
     EXPECT_EQ(UDSM_CopyVerified(kBackup, kFile), UDSM_NOT_REGULAR);
@@ -125,7 +118,7 @@ TEST_F(StorageFaults, APlantedLinkNeverRedirectsTheSave) {
     std::filesystem::remove(Host(kFile));
     std::filesystem::remove(Host(kFile) + ".tmp");
     ASSERT_EQ(symlink(Host("/elsewhere.dat").c_str(), c.linkAt.c_str()), 0);
-    Context store;
+    StoreContext store;
     UDSM_Load(store.context, kFile);
     UDSM_Put(store.context, "Language", "1");
     EXPECT_EQ(UDSM_Save(store.context), UDSM_OK);

@@ -312,7 +312,7 @@ void SystemInfo::LoadAVStream(XObject*) {
   }
   EwPrint("channel content: %dx%d, %d %d %d...\n", width, height, scanType, format3D, rate);
   int32_t audioFormat = -1, sampleRate = -1;
-  XPM_AudioServiceInfo audio{};
+  XPM_CurrentAudioServiceInfo audio{};
   if (XPM_GetCurrentAudioServiceInfo(0, &audio) == 0) {
     audioFormat = audio.format;
     sampleRate = audio.value2;

@@ -159,7 +159,7 @@ void Wrapper::SetRefValueFromIndex(int32_t optionId, int32_t choice) {
 CurrentAudioServiceInfo* Wrapper::GetCurrentAudioServiceInfo(int32_t window) {
   auto* info = Ew::New<CurrentAudioServiceInfo>();
   if (window < 0) return info;
-  XPM_AudioServiceInfo answer;
+  XPM_CurrentAudioServiceInfo answer;
   std::memset(&answer, 0, sizeof answer);
   if (XPM_GetCurrentAudioServiceInfo(window, &answer) != 0) return info;
   info->Name = BoundedText(answer.name, sizeof answer.name);

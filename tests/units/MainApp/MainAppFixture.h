@@ -17,6 +17,7 @@
 #include "platform/xpm_tvstate.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/set_root.h"
+#include "tests/support/xstring.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/Events.h"
 #include "units/MainApp/AutoObjects.h"
@@ -33,11 +34,7 @@ namespace MainAppTests {
 
 inline XString S(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
 
-inline std::string A(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) out += static_cast<char>(*c);
-  return out;
-}
+using TestSupport::A;
 
 // Trace and print output of a piece of work.
 class Output {

@@ -19,7 +19,7 @@ std::vector<HelpButton*> Buttons(HelpBar* bar) {
   return buttons;
 }
 
-Resources::Bitmap* Icon(const XVariant<XResourceData>& resource) {
+Resources::Bitmap* HelpIcon(const XVariant<XResourceData>& resource) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
 }
 
@@ -86,10 +86,10 @@ TEST_F(PopupTest, HelpBarIconsFollowTheKeyOfEachBit) {
   Cycle();
   std::vector<HelpButton*> buttons = Buttons(Open<HelpBar>(WinIDs::WIN_ID_HelpBar));
   ASSERT_EQ(buttons.size(), 4u);
-  EXPECT_EQ(buttons[0]->IconImage.Bitmap.get(), Icon(Bitmaps::HelpBarOk));
-  EXPECT_EQ(buttons[1]->IconImage.Bitmap.get(), Icon(Bitmaps::HelpBarRedBall));
-  EXPECT_EQ(buttons[2]->IconImage.Bitmap.get(), Icon(Bitmaps::HelpBarReturn));
-  EXPECT_EQ(buttons[3]->IconImage.Bitmap.get(), Icon(Bitmaps::HelpBarExit));
+  EXPECT_EQ(buttons[0]->IconImage.Bitmap.get(), HelpIcon(Bitmaps::HelpBarOk));
+  EXPECT_EQ(buttons[1]->IconImage.Bitmap.get(), HelpIcon(Bitmaps::HelpBarRedBall));
+  EXPECT_EQ(buttons[2]->IconImage.Bitmap.get(), HelpIcon(Bitmaps::HelpBarReturn));
+  EXPECT_EQ(buttons[3]->IconImage.Bitmap.get(), HelpIcon(Bitmaps::HelpBarExit));
 }
 
 TEST_F(PopupTest, HelpBarAfterALanguageChangeShowsEnterInThatLanguage) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/xstring.h"
 #include "tests/units/Views/views_support.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -16,11 +17,7 @@
 
 namespace PopupTests {
 
-inline std::string A(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) out += static_cast<char>(*c);
-  return out;
-}
+using TestSupport::A;
 
 inline XString S(const char* text) { return EwNewStringAnsi(text); }
 

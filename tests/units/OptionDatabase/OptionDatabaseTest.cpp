@@ -18,6 +18,7 @@
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/Wrapper.h"
+#include "tests/support/xstring.h"
 
 namespace OptionFakes {
 
@@ -55,11 +56,7 @@ namespace {
 
 using namespace OptionDatabase;
 
-std::string A(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) out += static_cast<char>(*c);
-  return out;
-}
+using TestSupport::A;
 
 // The product database over the simulated set with its default line-up; the
 // options bind the device interface that every screen reaches by name.

@@ -21,17 +21,14 @@
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/Wrapper.h"
+#include "tests/support/xstring.h"
 
 namespace {
 
 using namespace OptionDatabase;
 using SkinBin::OptionDatabaseClass;
 
-std::string A(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) out += static_cast<char>(*c);
-  return out;
-}
+using TestSupport::A;
 
 // Every option of every module, base and product.
 std::vector<int32_t> AllIds(OptionDatabaseClass* db) {

@@ -268,26 +268,26 @@ TEST_F(SystemOpsTest, FrontDisplayAndLightSensor) {
 
 // ---- The store demo and its idle timer.
 
-struct Screen {
+struct DemoScreen {
   bool otherForm = false;     // a form other than the volume bar is open
   bool updateWindow = false;  // a software-update window is open
 };
-Screen screen;
+DemoScreen demoScreen;
 
 class AutoDemoTest : public SystemOpsTest {
  protected:
   void SetUp() override {
     SystemOpsTest::SetUp();
-    screen = Screen{};
+    demoScreen = DemoScreen{};
     SkinBin::ScreenQueries queries;
     queries.HasWidgetExcept = [](XObject*, Structures::ArrayInt* ids) {
       EXPECT_TRUE(ids->Count == 1 && ids->Items[0] == WinIDs::WIN_ID_VolumeBar);
-      return screen.otherForm;
+      return demoScreen.otherForm;
     };
     queries.HasWidget = [](XObject*, Structures::ArrayInt* ids) {
       EXPECT_TRUE(ids->Count == 2 && ids->Items[0] == WinIDs::WIN_ID_UBN_Updating &&
                   ids->Items[1] == WinIDs::WIN_ID_UBN_Message);
-      return screen.updateWindow;
+      return demoScreen.updateWindow;
     };
     SkinBin::SetScreenQueries(queries);
     agent = Keep(Ew::New<SkinBin::EventAgent>());
@@ -362,11 +362,11 @@ TEST_F(AutoDemoTest, TheTimerIsNotArmedOrIsStoppedWhenTheDemoIsNotAllowed) {
       {"at home", [this] { wrapper->OnSetRetailMode(false); }},
       {"sticker demo off", [this] { wrapper->PersistentData->PutInteger(S("StickerDemo"), 2); }},
       {"critical section", [this] { wrapper->InCriticalSection = true; }},
-      {"software update", [] { screen.updateWindow = true; }},
+      {"software update", [] { demoScreen.updateWindow = true; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    screen = Screen{};
+    demoScreen = DemoScreen{};
     wrapper->OnSetRetailMode(true);
     wrapper->PersistentData->PutInteger(S("StickerDemo"), 1);
     wrapper->InCriticalSection = false;
@@ -406,7 +406,7 @@ TEST_F(AutoDemoTest, WhenTheTimerFiresTheDemoStartsOnlyOverAnIdleScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    screen.otherForm = c.otherForm;
+    demoScreen.otherForm = c.otherForm;
     ASSERT_EQ(wrapper->SetSource(0, c.source), 0);
     TVCTL_ClearActiveApps();
     for (const App& app : c.running) TVCTL_AddActiveApp(app.type, app.name, app.status);

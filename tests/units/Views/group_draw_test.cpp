@@ -7,10 +7,6 @@ using Core::MakeRect;
 namespace ViewsTest {
 namespace {
 
-constexpr XColor kRed{255, 0, 0, 255};
-constexpr XColor kGreen{0, 255, 0, 255};
-constexpr XColor kBlue{0, 0, 255, 255};
-
 class GroupDrawTest : public Fixture {
  protected:
   void SetUp() override {

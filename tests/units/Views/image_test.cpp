@@ -7,8 +7,6 @@ using Core::MakeRect;
 namespace ViewsTest {
 namespace {
 
-constexpr XColor kRed{255, 0, 0, 255};
-constexpr XColor kBlue{0, 0, 255, 255};
 constexpr uint32_t kRedWord = 0xFFFF0000u;
 constexpr uint32_t kBlueWord = 0xFF0000FFu;
 

@@ -17,6 +17,10 @@
 
 namespace ViewsTest {
 
+inline constexpr XColor kRed{255, 0, 0, 255};
+inline constexpr XColor kGreen{0, 255, 0, 255};
+inline constexpr XColor kBlue{0, 0, 255, 255};
+
 extern const GenFontResource kScreen20;
 
 class Fixture : public TestSupport::RuntimeTest {

@@ -8,11 +8,7 @@ namespace {
 
 using WrapperTests::WrapperTest;
 
-struct Fallback {
-  const char* function;
-  std::function<int32_t(Wrapper::Wrapper*)> get;
-  int32_t expected;
-};
+using WrapperTests::Fallback;
 
 TEST_F(WrapperTest, AudioGettersFallBackWhenTheMiddlewareFails) {
   const Fallback cases[] = {

@@ -114,11 +114,7 @@ TEST_F(WrapperTest, WhiteBalanceSlotsAddressTheirColour) {
   EXPECT_EQ(110, raw);
 }
 
-struct Fallback {
-  const char* function;
-  std::function<int32_t(Wrapper::Wrapper*)> get;
-  int32_t expected;
-};
+using WrapperTests::Fallback;
 
 TEST_F(WrapperTest, PictureGettersFallBackWhenTheMiddlewareFails) {
   const Fallback cases[] = {

@@ -7,12 +7,7 @@ namespace {
 
 using WrapperTests::WrapperTest;
 
-Structures::VirtualChannel* Channel(int32_t major, int32_t minor) {
-  auto* channel = Ew::New<Structures::VirtualChannel>();
-  channel->Major = major;
-  channel->Minor = minor;
-  return channel;
-}
+using WrapperTests::Channel;
 
 TEST_F(WrapperTest, RatingsReadBackWhatWasBlocked) {
   ASSERT_EQ(0, wrapper->SetUsAgeRating(3, 2, true, 1));

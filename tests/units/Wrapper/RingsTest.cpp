@@ -4,12 +4,7 @@ namespace {
 
 using WrapperTests::WrapperTest;
 
-Structures::VirtualChannel* Channel(int32_t major, int32_t minor) {
-  auto* channel = Ew::New<Structures::VirtualChannel>();
-  channel->Major = major;
-  channel->Minor = minor;
-  return channel;
-}
+using WrapperTests::Channel;
 
 TEST_F(WrapperTest, RingChangesReachTheMiddleware) {
   EXPECT_EQ(0, wrapper->AddChannelToRing(2, Channel(11, 1)));

@@ -198,10 +198,10 @@ TEST_F(WrapperTest, CurrentChannelProperty) {
 
 // The product binding replaces the tune slot; every tune of the class goes
 // through it.
-class ProductWrapper : public Wrapper::Wrapper {
+class TuningProductWrapper : public Wrapper::Wrapper {
   EW_CLASS()
  public:
-  ProductWrapper(XObject* link, XHandle argument) : ::Wrapper::Wrapper(link, argument) {}
+  TuningProductWrapper(XObject* link, XHandle argument) : ::Wrapper::Wrapper(link, argument) {}
   int32_t SetChannelApi(int32_t window, int32_t major, int32_t minor) override {
     tunes.push_back({window, major, minor, 0});
     return ::Wrapper::Wrapper::SetChannelApi(window, major, minor);
@@ -210,7 +210,7 @@ class ProductWrapper : public Wrapper::Wrapper {
 };
 
 TEST_F(WrapperTest, TunesGoThroughTheReplaceableSlot) {
-  auto* product = Ew::New<ProductWrapper>();
+  auto* product = Ew::New<TuningProductWrapper>();
   EwLockObject(product);
   product->Initialize();
   product->SetChannel(4, 1, false, true);
@@ -226,4 +226,4 @@ TEST_F(WrapperTest, TunesGoThroughTheReplaceableSlot) {
 
 }  // namespace
 
-EW_DEFINE_CLASS(ProductWrapper, Wrapper::Wrapper)
+EW_DEFINE_CLASS(TuningProductWrapper, Wrapper::Wrapper)

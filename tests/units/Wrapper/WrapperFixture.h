@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,20 @@
 #include "units/Wrapper/Wrapper.h"
 
 namespace WrapperTests {
+
+// A getter and the value it gives when its middleware call fails.
+struct Fallback {
+  const char* function;
+  std::function<int32_t(Wrapper::Wrapper*)> get;
+  int32_t expected;
+};
+
+inline Structures::VirtualChannel* Channel(int32_t major, int32_t minor) {
+  auto* channel = Ew::New<Structures::VirtualChannel>();
+  channel->Major = major;
+  channel->Minor = minor;
+  return channel;
+}
 
 struct Acquired {
   int32_t window, major, minor, reason;

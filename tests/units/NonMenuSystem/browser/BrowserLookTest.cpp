@@ -6,8 +6,6 @@
 namespace BrowserTests {
 namespace {
 
-constexpr int32_t kHdmi = 15;
-
 class BrowserLook : public BrowserTest {
  protected:
   void SetUp() override {

@@ -12,10 +12,6 @@ namespace {
 using NonMenuSystem::ChBrowserDialog;
 using NonMenuSystem::HelpBar;
 
-constexpr int32_t kTuner = 0;
-constexpr int32_t kHdmi = 15;
-constexpr int32_t kComponent = 12;
-
 XClass ClassOf(XObject* object) { return object ? EwClassOf(object) : nullptr; }
 
 // Strips among the browser's views: only one may be open at a time.

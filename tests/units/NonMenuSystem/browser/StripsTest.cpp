@@ -10,10 +10,6 @@ EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
 namespace BrowserTests {
 namespace {
 
-constexpr int32_t kTuner = 0;
-constexpr int32_t kComposite = 5;
-constexpr int32_t kHdmi = 15;
-
 constexpr int32_t kHistory = 0, kChannels = 1, kInputs = 2, kFavorites = 3, kDevices = 4;
 
 class StripTest : public BrowserTest {

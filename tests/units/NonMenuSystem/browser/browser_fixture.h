@@ -23,6 +23,12 @@ namespace BrowserTests {
 using PopupTests::A;
 using PopupTests::S;
 
+// Sources of the simulated set used by the browser tests.
+constexpr int32_t kTuner = 0;
+constexpr int32_t kComposite = 5;
+constexpr int32_t kComponent = 12;
+constexpr int32_t kHdmi = 15;
+
 class BrowserTest : public PopupTests::PopupTest {
  protected:
   void SetUp() override {

@@ -9,6 +9,7 @@
 
 #include "platform/paths.h"
 #include "tests/support/set_root.h"
+#include "tests/support/xstring.h"
 #include "platform/xpm_sim.h"
 #include "tests/units/Views/views_support.h"
 #include "units/MainApp/AutoObjects.h"
@@ -24,11 +25,7 @@ using Core::MakeRect;
 namespace ViewsTest {
 namespace {
 
-std::string A(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) out += static_cast<char>(*c);
-  return out;
-}
+using TestSupport::A;
 
 // Counts the signals a control sends to its owner.
 class Owner : public XObject {
