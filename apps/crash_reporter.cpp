@@ -567,3 +567,7 @@ void fault_inside_reporter(bool on) { fault_in_reporter.store(on); }
 }  // namespace crash_reporter_testing
 
 }  // namespace shell
+
+#undef PACKAGE
+#undef PACKAGE_VERSION
+#undef HAVE_DECL_BASENAME

@@ -387,3 +387,7 @@ GuiEventSink& gui_event_sink() {
 }
 
 }  // namespace shell
+
+#undef TV_MAKE_PLAIN
+#undef TV_MAKE_STATUS
+#undef TV_MAKE_CUSTOM

@@ -69,7 +69,7 @@ int32_t TextLength(const XChar* text) {
 }
 
 // The span [start, end) of count characters from start (0: all), within the text.
-void Span(const XChar* text, int32_t start, int32_t count, int32_t limit, int32_t* first, int32_t* end) {
+void TextSpan(const XChar* text, int32_t start, int32_t count, int32_t limit, int32_t* first, int32_t* end) {
   int32_t length = TextLength(text);
   if (start < 0) start = 0;
   if (start > length) start = length;
@@ -270,7 +270,7 @@ int32_t GenGetTextWidth(GenFont* font, const XChar* text, int32_t start, int32_t
   }
   int32_t first = 0;
   int32_t end = 0;
-  Span(text, start, count, INT32_MAX, &first, &end);
+  TextSpan(text, start, count, INT32_MAX, &first, &end);
   int32_t width = 0;
   for (int32_t i = first; i < end; ++i) {
     if (GenGlyph* glyph = GenLoadGlyph(font, text[i])) {
@@ -290,7 +290,7 @@ void GenGetTextSize(GenFont* font, const XChar* text, int32_t start, int32_t cou
   int32_t penX = 0, penY = 0;
   int32_t first = 0;
   int32_t end = 0;
-  Span(text, start, count, 0xFFFF, &first, &end);
+  TextSpan(text, start, count, 0xFFFF, &first, &end);
   for (int32_t i = first; i < end; ++i) {
     GenGlyph* glyph = GenLoadGlyph(font, text[i]);
     if (!glyph) {
@@ -317,7 +317,7 @@ uint16_t* GenCreateMultilineText(GenFont* font, const XChar* text, int32_t start
   }
   int32_t first = 0;
   int32_t end = 0;
-  Span(text, start, 0, INT32_MAX, &first, &end);
+  TextSpan(text, start, 0, INT32_MAX, &first, &end);
   size_t n = static_cast<size_t>(end - first);
   auto* buffer = static_cast<uint16_t*>(std::calloc(3 * n + 2, sizeof(uint16_t)));
   if (!buffer) {

@@ -67,7 +67,7 @@ void BlendLinePixel(int32_t x, int32_t y, uint32_t color, void* context) {
 }
 
 // Writes or blends a run of pixels the way pixels and straight lines do.
-void Span(Gen::LockedPixels& pixels, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color, bool write) {
+void LineSpan(Gen::LockedPixels& pixels, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color, bool write) {
   uint32_t alpha = color >> 24;
   for (int32_t y = y1; y < y2; ++y) {
     uint32_t* row = pixels.At(0, y);
@@ -91,7 +91,7 @@ bool PixelMode(uint32_t color, int32_t blend, bool* write) {
 void DrawStraight(Gen::LockedPixels& pixels, const Area& area, uint32_t color, int32_t x1, int32_t y1, int32_t x2,
                   int32_t y2, bool write) {
   Area run = Area{x1, y1, x2, y2}.Intersect(area);
-  if (!run.Empty()) Span(pixels, run.x1, run.y1, run.x2, run.y2, color, write);
+  if (!run.Empty()) LineSpan(pixels, run.x1, run.y1, run.x2, run.y2, color, write);
 }
 
 void DrawGlyphs(GenBitmap* dst, const XRect* clip, int32_t x, int32_t y, int32_t width, GenFont* font,
@@ -421,7 +421,7 @@ void GenDrawLine(GenBitmap* dst, const XRect* clip, uint32_t color, int32_t x1, 
     Area run = Area{x1, y1, x2, y2}.Intersect(area);
     if (run.Empty()) return;
     Gen::LockedPixels pixels(dst);
-    if (pixels.Valid()) Span(pixels, run.x1, run.y1, run.x2, run.y2, color, write);
+    if (pixels.Valid()) LineSpan(pixels, run.x1, run.y1, run.x2, run.y2, color, write);
     return;
   }
   Area box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};

@@ -60,16 +60,14 @@ void deliver_key(int raw_code, int pressed, std::uint64_t timestamp_us) {
 
 }  // namespace platform
 
-using namespace platform;
-
 extern "C" {
 
-void bcm_xmc_ResetHost_BCM35230(void) { append_set_log("reset_requests", "reset host\n"); }
+void bcm_xmc_ResetHost_BCM35230(void) { platform::append_set_log("reset_requests", "reset host\n"); }
 
 int bcm_hostlink_parser_kb_Decoder(const char* name, int value) {
-  int raw_code = raw_code_of_key_name(name);
+  int raw_code = platform::raw_code_of_key_name(name);
   if (raw_code < 0) return -1;
-  deliver_key(raw_code, value != 0, MPLCore_MonotonicMicros());
+  platform::deliver_key(raw_code, value != 0, MPLCore_MonotonicMicros());
   return 0;
 }
 
@@ -121,21 +119,21 @@ int bcm_hostlink_parser_start_stdin(void) {
 }
 
 REMOTE_KeyListener REMOTE_SetKeyListener(REMOTE_KeyListener listener, void* context) {
-  std::lock_guard<std::mutex> lock(listener_mutex);
-  REMOTE_KeyListener previous = key_listener;
-  key_listener = listener;
-  key_listener_context = context;
+  std::lock_guard<std::mutex> lock(platform::listener_mutex);
+  REMOTE_KeyListener previous = platform::key_listener;
+  platform::key_listener = listener;
+  platform::key_listener_context = context;
   return previous;
 }
 
 const char* TVCTL_KeyName(int index) {
-  constexpr int count = static_cast<int>(sizeof kKeyNames / sizeof kKeyNames[0]);
-  return index >= 0 && index < count ? kKeyNames[index].name : nullptr;
+  constexpr int count = static_cast<int>(sizeof platform::kKeyNames / sizeof platform::kKeyNames[0]);
+  return index >= 0 && index < count ? platform::kKeyNames[index].name : nullptr;
 }
 
 void TVCTL_PressKey(int raw_code, int pressed, int64_t age_us) {
   std::uint64_t now = MPLCore_MonotonicMicros();
-  deliver_key(raw_code, pressed, static_cast<std::uint64_t>(static_cast<std::int64_t>(now) - age_us));
+  platform::deliver_key(raw_code, pressed, static_cast<std::uint64_t>(static_cast<std::int64_t>(now) - age_us));
 }
 
 }  // extern "C"

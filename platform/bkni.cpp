@@ -16,14 +16,12 @@ struct BKNI_MutexObj {
   std::mutex mutex;
 };
 
-using namespace platform;
-
 extern "C" {
 
 void* BKNI_Malloc(size_t size) { return std::malloc(size); }
 void BKNI_Free(void* memory) { std::free(memory); }
 
-void BKNI_Sleep(unsigned int milliseconds) { clock::sleep_us(static_cast<std::uint64_t>(milliseconds) * 1000u); }
+void BKNI_Sleep(unsigned int milliseconds) { platform::clock::sleep_us(static_cast<std::uint64_t>(milliseconds) * 1000u); }
 
 BERR_Code BKNI_CreateEvent(BKNI_EventHandle* event) {
   if (event == nullptr) return BERR_OS_ERROR;
@@ -49,7 +47,7 @@ void BKNI_ResetEvent(BKNI_EventHandle event) {
 BERR_Code BKNI_WaitForEvent(BKNI_EventHandle event, int timeout_ms) {
   if (event == nullptr) return BERR_OS_ERROR;
   std::unique_lock<std::mutex> lock(event->mutex);
-  if (!clock::wait_until(lock, event->changed, clock::deadline_after_ms(timeout_ms), [&] { return event->set; }))
+  if (!platform::clock::wait_until(lock, event->changed, platform::clock::deadline_after_ms(timeout_ms), [&] { return event->set; }))
     return BERR_TIMEOUT;
   event->set = false;
   return BERR_SUCCESS;

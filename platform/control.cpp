@@ -11,44 +11,42 @@
 #include "platform/xpm_network.h"
 #include "platform/xpm_update.h"
 
-using namespace platform;
-
 extern "C" {
 
 void TVCTL_ResetPlatform(void) {
-  reset_middleware();
-  reset_service_manager();
-  reset_power();
+  platform::reset_middleware();
+  platform::reset_service_manager();
+  platform::reset_power();
   TVCTL_ClearActiveApps();
   XPMSIM_ResetNetwork();
   XPMSIM_ResetIdentity();
   XPMSIM_ResetUpdateService();
   TVCTL_SetResourceLockResult(-1000);
   TVCTL_SetStandbyMode(-1000);
-  set_mount_fails(false);
+  platform::set_mount_fails(false);
   for (int raw = 0; raw < 512; ++raw) TVCTL_SetCecRelay(raw, 0, 2);
-  clear_requests();
+  platform::clear_requests();
 }
 
-void TVCTL_UseManualClock(int on) { clock::set_manual(on != 0); }
-void TVCTL_AdvanceClock(uint32_t milliseconds) { clock::advance_us(static_cast<std::uint64_t>(milliseconds) * 1000u); }
+void TVCTL_UseManualClock(int on) { platform::clock::set_manual(on != 0); }
+void TVCTL_AdvanceClock(uint32_t milliseconds) { platform::clock::advance_us(static_cast<std::uint64_t>(milliseconds) * 1000u); }
 
 int TVCTL_WaitForTimedWaiters(int count, int timeout_ms) {
-  for (int waited = 0; clock::timed_waiters() < count; ++waited) {
+  for (int waited = 0; platform::clock::timed_waiters() < count; ++waited) {
     if (waited >= timeout_ms) return 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return 1;
 }
 
-void TVCTL_SetMountFails(int fails) { set_mount_fails(fails != 0); }
-int TVCTL_RunStatus(void) { return current_run_status(); }
-int TVCTL_LiveThreadCount(void) { return live_thread_count(); }
+void TVCTL_SetMountFails(int fails) { platform::set_mount_fails(fails != 0); }
+int TVCTL_RunStatus(void) { return platform::current_run_status(); }
+int TVCTL_LiveThreadCount(void) { return platform::live_thread_count(); }
 
-int TVCTL_RequestCount(void) { return static_cast<int>(requests().size()); }
+int TVCTL_RequestCount(void) { return static_cast<int>(platform::requests().size()); }
 
 int TVCTL_GetRequest(int index, char* line, size_t size) {
-  auto lines = requests();
+  auto lines = platform::requests();
   if (line == nullptr || size == 0 || index < 0 || static_cast<std::size_t>(index) >= lines.size()) return 0;
   const std::string& text = lines[static_cast<std::size_t>(index)];
   std::size_t copied = text.size() < size ? text.size() : size - 1;
@@ -60,11 +58,11 @@ int TVCTL_GetRequest(int index, char* line, size_t size) {
 int TVCTL_HasRequest(const char* prefix) {
   if (prefix == nullptr) return 0;
   std::size_t length = std::strlen(prefix);
-  for (const std::string& line : requests())
+  for (const std::string& line : platform::requests())
     if (line.compare(0, length, prefix) == 0) return 1;
   return 0;
 }
 
-void TVCTL_ClearRequests(void) { clear_requests(); }
+void TVCTL_ClearRequests(void) { platform::clear_requests(); }
 
 }  // extern "C"

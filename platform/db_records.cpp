@@ -208,7 +208,7 @@ void EnsureLoaded() {
 }
 
 // Counts the call and answers an injected failure (0 when none).
-int Enter(const char* function, int32_t record_id) {
+int EnterCall(const char* function, int32_t record_id) {
   EnsureLoaded();
   Control& ctl = Ctl();
   ++ctl.calls[function];
@@ -395,7 +395,7 @@ void DBSIM_SetTimerTitle(int32_t timer_id, const char* title) {
 int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t minor, int32_t tuner_id,
                                DB_ScheduleFreq* freq) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("DB_Get_Scheduled_Show_Freq", -1)) return status;
+  if (int status = EnterCall("DB_Get_Scheduled_Show_Freq", -1)) return status;
   if (!freq) return DB_ERR_INVALID_ARGUMENT;
   (void)tuner_id;  // a schedule is found by channel and start on either tuner
   for (const Schedule& s : Ctl().db.schedules)
@@ -414,7 +414,7 @@ int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t min
 
 int DB_Get_Title_By_TimerID(int32_t timer_id, char* title, int32_t* other) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("DB_Get_Title_By_TimerID", timer_id)) return status;
+  if (int status = EnterCall("DB_Get_Title_By_TimerID", timer_id)) return status;
   if (!title || !other) return DB_ERR_INVALID_ARGUMENT;
   auto found = Ctl().db.timer_titles.find(timer_id);
   if (found == Ctl().db.timer_titles.end()) return DB_ERR_NOT_FOUND;
@@ -425,7 +425,7 @@ int DB_Get_Title_By_TimerID(int32_t timer_id, char* title, int32_t* other) {
 
 int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t, int32_t, DB_ProgramInfo* info) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("DB_Get_Program_Info", -1)) return status;
+  if (int status = EnterCall("DB_Get_Program_Info", -1)) return status;
   if (!info) return DB_ERR_INVALID_ARGUMENT;
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.major == major && g.minor == minor && g.End() > seconds) {
@@ -438,7 +438,7 @@ int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t, 
 int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds, int32_t, int32_t,
                              DB_ProgramInfo* info) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("DB_Get_Program_Info_Next", -1)) return status;
+  if (int status = EnterCall("DB_Get_Program_Info_Next", -1)) return status;
   if (!info) return DB_ERR_INVALID_ARGUMENT;
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.major == major && g.minor == minor && g.start > start_seconds) {
@@ -451,7 +451,7 @@ int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds
 int DB_Get_All_Theme_Counts(const char* theme, int32_t, int32_t, int64_t from_seconds, int32_t* count, int32_t* ids,
                             int32_t capacity) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("DB_Get_All_Theme_Counts", -1)) return status;
+  if (int status = EnterCall("DB_Get_All_Theme_Counts", -1)) return status;
   if (!theme || !count) return DB_ERR_INVALID_ARGUMENT;
   int32_t n = 0;
   for (const GuideEvent& g : Ctl().db.guide)
@@ -465,7 +465,7 @@ int DB_Get_All_Theme_Counts(const char* theme, int32_t, int32_t, int64_t from_se
 
 int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemeProgram* program) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("DB_Get_Theme_Program_Info", program_id)) return status;
+  if (int status = EnterCall("DB_Get_Theme_Program_Info", program_id)) return status;
   if (!theme || !program) return DB_ERR_INVALID_ARGUMENT;
   const GuideEvent* g = FindGuideEvent(program_id);
   if (!g || g->theme != theme) return DB_ERR_NOT_FOUND;
@@ -484,7 +484,7 @@ int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemePro
 
 int XPM_Get_All_Recorded_Show_Counts(int32_t* count, int32_t* ids, int32_t capacity) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("XPM_Get_All_Recorded_Show_Counts", -1)) return status;
+  if (int status = EnterCall("XPM_Get_All_Recorded_Show_Counts", -1)) return status;
   if (!count) return DB_ERR_INVALID_ARGUMENT;
   std::vector<const Recording*> list;
   for (const Recording& r : Ctl().db.recordings) list.push_back(&r);
@@ -493,7 +493,7 @@ int XPM_Get_All_Recorded_Show_Counts(int32_t* count, int32_t* ids, int32_t capac
 
 int XPM_Get_Recorded_Show(int32_t record_id, XPM_RecordedShow* show) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("XPM_Get_Recorded_Show", record_id)) return status;
+  if (int status = EnterCall("XPM_Get_Recorded_Show", record_id)) return status;
   if (!show) return DB_ERR_INVALID_ARGUMENT;
   const Recording* r = FindRecording(record_id, nullptr);
   if (!r) return DB_ERR_NOT_FOUND;
@@ -504,7 +504,7 @@ int XPM_Get_Recorded_Show(int32_t record_id, XPM_RecordedShow* show) {
 int XPM_Get_All_Recorded_Show_Counts_with_Path(const char* path, int32_t sort_type, int32_t* count, int32_t* ids,
                                                int32_t capacity) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("XPM_Get_All_Recorded_Show_Counts_with_Path", -1)) return status;
+  if (int status = EnterCall("XPM_Get_All_Recorded_Show_Counts_with_Path", -1)) return status;
   if (!path || !count) return DB_ERR_INVALID_ARGUMENT;
   std::vector<const Recording*> list;
   for (const Recording& r : Ctl().db.recordings)
@@ -518,7 +518,7 @@ int XPM_Get_All_Recorded_Show_Counts_with_Path(const char* path, int32_t sort_ty
 
 int XPM_Get_Recorded_Show_with_Path(const char* path, int32_t record_id, XPM_RecordedShow* show) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("XPM_Get_Recorded_Show_with_Path", record_id)) return status;
+  if (int status = EnterCall("XPM_Get_Recorded_Show_with_Path", record_id)) return status;
   if (!path || !show) return DB_ERR_INVALID_ARGUMENT;
   const Recording* r = FindRecording(record_id, path);
   if (!r) return DB_ERR_NOT_FOUND;
@@ -528,7 +528,7 @@ int XPM_Get_Recorded_Show_with_Path(const char* path, int32_t record_id, XPM_Rec
 
 int DB_Get_First_Scheduled_Show(int64_t from_seconds, DB_ScheduledShow* show) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("DB_Get_First_Scheduled_Show", -1)) return status;
+  if (int status = EnterCall("DB_Get_First_Scheduled_Show", -1)) return status;
   if (!show) return DB_ERR_INVALID_ARGUMENT;
   // A recording under way at that time counts as well: it is still scheduled.
   for (const Schedule& s : Ctl().db.schedules)
@@ -541,7 +541,7 @@ int DB_Get_First_Scheduled_Show(int64_t from_seconds, DB_ScheduledShow* show) {
 
 int DB_Get_Scheduled_Show_Next(int64_t start_seconds, int32_t schedule_key, DB_ScheduledShow* show) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("DB_Get_Scheduled_Show_Next", schedule_key)) return status;
+  if (int status = EnterCall("DB_Get_Scheduled_Show_Next", schedule_key)) return status;
   if (!show) return DB_ERR_INVALID_ARGUMENT;
   for (const Schedule& s : Ctl().db.schedules)
     if (s.start > start_seconds || (s.start == start_seconds && s.key > schedule_key)) {
@@ -553,7 +553,7 @@ int DB_Get_Scheduled_Show_Next(int64_t start_seconds, int32_t schedule_key, DB_S
 
 int DB_Delete_Scheduled_Event_Via_Starttime(int64_t seconds) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = Enter("DB_Delete_Scheduled_Event_Via_Starttime", -1)) return status;
+  if (int status = EnterCall("DB_Delete_Scheduled_Event_Via_Starttime", -1)) return status;
   auto& list = Ctl().db.schedules;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [seconds](const Schedule& s) { return s.start < seconds && s.End() <= seconds; }),
@@ -563,7 +563,7 @@ int DB_Delete_Scheduled_Event_Via_Starttime(int64_t seconds) {
 
 int XPM_Check_Update_Scheduled_Data_Status(void) {
   std::lock_guard<std::mutex> guard(Lock());
-  return Enter("XPM_Check_Update_Scheduled_Data_Status", -1);
+  return EnterCall("XPM_Check_Update_Scheduled_Data_Status", -1);
 }
 
 }  // extern "C"
@@ -572,7 +572,7 @@ namespace dbsim {
 
 int Enter(const char* function, int32_t record_id) {
   std::lock_guard<std::mutex> guard(Lock());
-  return ::Enter(function, record_id);
+  return ::EnterCall(function, record_id);
 }
 
 bool DeleteRecording(int32_t id, const char* folder) {

@@ -15,19 +15,19 @@ namespace {
 
 constexpr int Tuners = 2;
 
-struct Schedule {
+struct ScheduledShows {
   std::map<int32_t, DBSIM_ScheduledRow> rows;  // by timer id
   bool checked_out[DB_TIMER_ID_COUNT] = {};
   int32_t next_schedule_id = 500;
 };
 
-std::mutex& Lock() {
+std::mutex& ScheduleLock() {
   static std::mutex mutex;
   return mutex;
 }
 
-Schedule& State() {
-  static Schedule schedule;
+ScheduledShows& ScheduleState() {
+  static ScheduledShows schedule;
   return schedule;
 }
 
@@ -42,14 +42,14 @@ bool Fits(const char* text, size_t size) { return text && strnlen(text, size) < 
 
 // The row of a timer, after the call has been counted; null when there is none.
 DBSIM_ScheduledRow* Row(int32_t timer_id) {
-  auto found = State().rows.find(timer_id);
-  return found == State().rows.end() ? nullptr : &found->second;
+  auto found = ScheduleState().rows.find(timer_id);
+  return found == ScheduleState().rows.end() ? nullptr : &found->second;
 }
 
 template <class Change>
-int Update(const char* function, int32_t timer_id, Change change) {
+int UpdateScheduled(const char* function, int32_t timer_id, Change change) {
   if (int status = dbsim::Enter(function, timer_id)) return status;
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(ScheduleLock());
   DBSIM_ScheduledRow* row = Row(timer_id);
   if (!row) return DB_ERR_NOT_FOUND;
   return change(*row) ? 0 : DB_ERR_INVALID_ARGUMENT;
@@ -60,13 +60,13 @@ int Update(const char* function, int32_t timer_id, Change change) {
 namespace dbsim {
 
 std::vector<int32_t> ConflictingTimers() {
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(ScheduleLock());
   struct Active {
     int32_t id;
     int64_t start, end;
   };
   std::vector<Active> active;
-  for (const auto& [id, row] : State().rows)
+  for (const auto& [id, row] : ScheduleState().rows)
     if (row.active && row.duration > 0) active.push_back({id, row.start_seconds, row.start_seconds + row.duration});
   std::stable_sort(active.begin(), active.end(), [](const Active& a, const Active& b) { return a.start < b.start; });
   std::vector<int32_t> ids;
@@ -85,8 +85,8 @@ std::vector<int32_t> ConflictingTimers() {
 }
 
 bool IsTimerCheckedOut(int32_t timer_id) {
-  std::lock_guard<std::mutex> guard(Lock());
-  return timer_id >= 0 && timer_id < DB_TIMER_ID_COUNT && State().checked_out[timer_id];
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  return timer_id >= 0 && timer_id < DB_TIMER_ID_COUNT && ScheduleState().checked_out[timer_id];
 }
 
 }  // namespace dbsim
@@ -99,10 +99,10 @@ int DB_Insert_Scheduled_Data(int32_t timer_id, XPM_TimerRecord record, int32_t, 
   if (timer_id < 0 || timer_id >= DB_TIMER_ID_COUNT || !Fits(channel_name, DB_CHANNEL_NAME_SIZE) ||
       !Fits(title, DB_SCHEDULE_TITLE_SIZE) || !Fits(description, DB_DESCRIPTION_SIZE))
     return DB_ERR_INVALID_ARGUMENT;
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(ScheduleLock());
   DBSIM_ScheduledRow row{};
   row.record = record;
-  row.schedule_id = State().next_schedule_id++;
+  row.schedule_id = ScheduleState().next_schedule_id++;
   row.active = Word(record, 4) & 0xFF ? 1 : 0;
   row.times_type = Word(record, 76);
   row.duration = Word(record, 52);
@@ -121,40 +121,40 @@ int DB_Insert_Scheduled_Data(int32_t timer_id, XPM_TimerRecord record, int32_t, 
   std::snprintf(row.channel_name, sizeof row.channel_name, "%s", channel_name);
   std::snprintf(row.title, sizeof row.title, "%s", title);
   std::snprintf(row.description, sizeof row.description, "%s", description);
-  State().rows[timer_id] = row;
+  ScheduleState().rows[timer_id] = row;
   return 0;
 }
 
 int DB_Update_Scheduled_Show_Dayofweek(int32_t timer_id, int32_t times_type) {
-  return Update("DB_Update_Scheduled_Show_Dayofweek", timer_id, [&](DBSIM_ScheduledRow& row) {
+  return UpdateScheduled("DB_Update_Scheduled_Show_Dayofweek", timer_id, [&](DBSIM_ScheduledRow& row) {
     row.times_type = times_type;
     return true;
   });
 }
 
 int DB_Update_Scheduled_Show_Duration(int32_t timer_id, int32_t duration) {
-  return Update("DB_Update_Scheduled_Show_Duration", timer_id, [&](DBSIM_ScheduledRow& row) {
+  return UpdateScheduled("DB_Update_Scheduled_Show_Duration", timer_id, [&](DBSIM_ScheduledRow& row) {
     row.duration = duration;
     return duration >= 0;
   });
 }
 
 int DB_Update_Scheduled_Show_Starttime(int32_t timer_id, int64_t start_seconds) {
-  return Update("DB_Update_Scheduled_Show_Starttime", timer_id, [&](DBSIM_ScheduledRow& row) {
+  return UpdateScheduled("DB_Update_Scheduled_Show_Starttime", timer_id, [&](DBSIM_ScheduledRow& row) {
     row.start_seconds = start_seconds;
     return true;
   });
 }
 
 int DB_Update_Scheduled_Show_TunerId(int32_t timer_id, int32_t tuner) {
-  return Update("DB_Update_Scheduled_Show_TunerId", timer_id, [&](DBSIM_ScheduledRow& row) {
+  return UpdateScheduled("DB_Update_Scheduled_Show_TunerId", timer_id, [&](DBSIM_ScheduledRow& row) {
     row.tuner = tuner;
     return true;
   });
 }
 
 int DB_Update_Scheduled_Show_Channel(int32_t timer_id, int32_t major, int32_t minor) {
-  return Update("DB_Update_Scheduled_Show_Channel", timer_id, [&](DBSIM_ScheduledRow& row) {
+  return UpdateScheduled("DB_Update_Scheduled_Show_Channel", timer_id, [&](DBSIM_ScheduledRow& row) {
     row.major = major;
     row.minor = minor;
     return true;
@@ -162,7 +162,7 @@ int DB_Update_Scheduled_Show_Channel(int32_t timer_id, int32_t major, int32_t mi
 }
 
 int DB_Update_Scheduled_Show_Station(int32_t timer_id, const char* name) {
-  return Update("DB_Update_Scheduled_Show_Station", timer_id, [&](DBSIM_ScheduledRow& row) {
+  return UpdateScheduled("DB_Update_Scheduled_Show_Station", timer_id, [&](DBSIM_ScheduledRow& row) {
     if (!Fits(name, DB_STATION_SIZE)) return false;
     std::snprintf(row.channel_name, sizeof row.channel_name, "%s", name);
     return true;
@@ -170,7 +170,7 @@ int DB_Update_Scheduled_Show_Station(int32_t timer_id, const char* name) {
 }
 
 int DB_Update_Scheduled_Show_Title(int32_t timer_id, const char* title) {
-  return Update("DB_Update_Scheduled_Show_Title", timer_id, [&](DBSIM_ScheduledRow& row) {
+  return UpdateScheduled("DB_Update_Scheduled_Show_Title", timer_id, [&](DBSIM_ScheduledRow& row) {
     if (!Fits(title, DB_PROGRAM_TITLE_SIZE)) return false;
     std::snprintf(row.title, sizeof row.title, "%s", title);
     return true;
@@ -178,7 +178,7 @@ int DB_Update_Scheduled_Show_Title(int32_t timer_id, const char* title) {
 }
 
 int DB_Update_Scheduled_Show_Active(int32_t timer_id, int32_t active) {
-  return Update("DB_Update_Scheduled_Show_Active", timer_id, [&](DBSIM_ScheduledRow& row) {
+  return UpdateScheduled("DB_Update_Scheduled_Show_Active", timer_id, [&](DBSIM_ScheduledRow& row) {
     row.active = active != 0;
     return true;
   });
@@ -187,23 +187,23 @@ int DB_Update_Scheduled_Show_Active(int32_t timer_id, int32_t active) {
 int DB_CheckOut_Timer(int32_t timer_id) {
   if (int status = dbsim::Enter("DB_CheckOut_Timer", timer_id)) return status;
   if (timer_id < 0 || timer_id >= DB_TIMER_ID_COUNT) return DB_ERR_INVALID_ARGUMENT;
-  std::lock_guard<std::mutex> guard(Lock());
-  State().checked_out[timer_id] = true;
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  ScheduleState().checked_out[timer_id] = true;
   return 0;
 }
 
 int DB_CheckIn_Timer(int32_t timer_id) {
   if (int status = dbsim::Enter("DB_CheckIn_Timer", timer_id)) return status;
   if (timer_id < 0 || timer_id >= DB_TIMER_ID_COUNT) return DB_ERR_INVALID_ARGUMENT;
-  std::lock_guard<std::mutex> guard(Lock());
-  State().checked_out[timer_id] = false;
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  ScheduleState().checked_out[timer_id] = false;
   return 0;
 }
 
 int DB_Get_ScheduledID(int32_t timer_id, int32_t* schedule_id) {
   if (int status = dbsim::Enter("DB_Get_ScheduledID", timer_id)) return status;
   if (!schedule_id) return DB_ERR_INVALID_ARGUMENT;
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(ScheduleLock());
   DBSIM_ScheduledRow* row = Row(timer_id);
   if (!row) return DB_ERR_NOT_FOUND;
   *schedule_id = row->schedule_id;
@@ -211,12 +211,12 @@ int DB_Get_ScheduledID(int32_t timer_id, int32_t* schedule_id) {
 }
 
 void DBSIM_ResetSchedule(void) {
-  std::lock_guard<std::mutex> guard(Lock());
-  State() = Schedule{};
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  ScheduleState() = ScheduledShows{};
 }
 
 int DBSIM_GetScheduledRow(int32_t timer_id, DBSIM_ScheduledRow* row) {
-  std::lock_guard<std::mutex> guard(Lock());
+  std::lock_guard<std::mutex> guard(ScheduleLock());
   DBSIM_ScheduledRow* found = Row(timer_id);
   if (!found || !row) return DB_ERR_NOT_FOUND;
   *row = *found;

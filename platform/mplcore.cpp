@@ -102,8 +102,6 @@ std::string read_cmdline() {
 
 }  // namespace platform
 
-using namespace platform;
-
 extern "C" {
 
 MPLCore_ThreadHandle MPLCore_ThreadCreateNamed(const char* name, int priority, MPLCore_ThreadFunc function,
@@ -113,13 +111,13 @@ MPLCore_ThreadHandle MPLCore_ThreadCreateNamed(const char* name, int priority, M
   thread->name = name != nullptr ? name : "task";
   thread->function = function;
   thread->argument = argument;
-  live_threads.fetch_add(1);
-  if (pthread_create(&thread->thread, nullptr, thread_entry, thread) != 0) {
-    live_threads.fetch_sub(1);
+  platform::live_threads.fetch_add(1);
+  if (pthread_create(&thread->thread, nullptr, platform::thread_entry, thread) != 0) {
+    platform::live_threads.fetch_sub(1);
     delete thread;
     return nullptr;
   }
-  record_request("MPLCore_ThreadCreateNamed %s %d", thread->name.c_str(), priority);
+  platform::record_request("MPLCore_ThreadCreateNamed %s %d", thread->name.c_str(), priority);
   return thread;
 }
 
@@ -133,18 +131,18 @@ int MPLCore_ThreadJoin(MPLCore_ThreadHandle thread) {
 
 MPLCore_QueueId MPLCore_QueueCreate(const char* name, uint32_t entries, uint32_t entry_words) {
   if (entries == 0 || entry_words != 1) return 0;
-  auto queue = std::make_shared<Queue>();
+  auto queue = std::make_shared<platform::Queue>();
   queue->capacity = entries;
-  std::lock_guard<std::mutex> lock(queues_mutex);
-  MPLCore_QueueId id = next_queue_id++;
-  if (next_queue_id == 0) next_queue_id = 1;
-  queues[id] = queue;
-  record_request("MPLCore_QueueCreate %s %u", name != nullptr ? name : "-", entries);
+  std::lock_guard<std::mutex> lock(platform::queues_mutex);
+  MPLCore_QueueId id = platform::next_queue_id++;
+  if (platform::next_queue_id == 0) platform::next_queue_id = 1;
+  platform::queues[id] = queue;
+  platform::record_request("MPLCore_QueueCreate %s %u", name != nullptr ? name : "-", entries);
   return id;
 }
 
 uint32_t MPLCore_QueuePost(MPLCore_QueueId id, void* message) {
-  auto queue = find_queue(id);
+  auto queue = platform::find_queue(id);
   if (!queue) return MPLCORE_QUEUE_INVALID;
   std::lock_guard<std::mutex> lock(queue->mutex);
   if (queue->destroyed) return MPLCORE_QUEUE_INVALID;
@@ -156,10 +154,10 @@ uint32_t MPLCore_QueuePost(MPLCore_QueueId id, void* message) {
 
 uint32_t MPLCore_QueueWait(MPLCore_QueueId id, void** message, int32_t timeout_ms) {
   if (message == nullptr) return MPLCORE_QUEUE_INVALID;
-  auto queue = find_queue(id);
+  auto queue = platform::find_queue(id);
   if (!queue) return MPLCORE_QUEUE_INVALID;
   std::unique_lock<std::mutex> lock(queue->mutex);
-  bool ready = clock::wait_until(lock, queue->changed, clock::deadline_after_ms(timeout_ms),
+  bool ready = platform::clock::wait_until(lock, queue->changed, platform::clock::deadline_after_ms(timeout_ms),
                                  [&] { return !queue->messages.empty() || queue->destroyed; });
   if (queue->destroyed) return MPLCORE_QUEUE_INVALID;
   if (!ready) return MPLCORE_QUEUE_TIMEOUT;
@@ -169,13 +167,13 @@ uint32_t MPLCore_QueueWait(MPLCore_QueueId id, void** message, int32_t timeout_m
 }
 
 void MPLCore_QueueDestroy(MPLCore_QueueId id, void (*drain)(void* message)) {
-  std::shared_ptr<Queue> queue;
+  std::shared_ptr<platform::Queue> queue;
   {
-    std::lock_guard<std::mutex> lock(queues_mutex);
-    auto it = queues.find(id);
-    if (it == queues.end()) return;
+    std::lock_guard<std::mutex> lock(platform::queues_mutex);
+    auto it = platform::queues.find(id);
+    if (it == platform::queues.end()) return;
     queue = it->second;
-    queues.erase(it);
+    platform::queues.erase(it);
   }
   std::deque<void*> left;
   {
@@ -189,18 +187,18 @@ void MPLCore_QueueDestroy(MPLCore_QueueId id, void (*drain)(void* message)) {
 }
 
 void MPLCore_SetRunStatus(int status) {
-  run_status.store(status);
-  record_request("MPLCore_SetRunStatus %d", status);
+  platform::run_status.store(status);
+  platform::record_request("MPLCore_SetRunStatus %d", status);
 }
 
-int MPLCore_IsNFSBoot(void) { return read_cmdline().find("/dev/nfs") != std::string::npos ? 1 : 0; }
+int MPLCore_IsNFSBoot(void) { return platform::read_cmdline().find("/dev/nfs") != std::string::npos ? 1 : 0; }
 
 int MPLCore_MountPartitionName(const char* partition, const char* mount_point, const char* file_system,
                                unsigned long flags) {
-  record_request("MPLCore_MountPartitionName %s %s %s %lu", partition ? partition : "-",
+  platform::record_request("MPLCore_MountPartitionName %s %s %s %lu", partition ? partition : "-",
                  mount_point ? mount_point : "-", file_system ? file_system : "-", flags);
-  if (partition == nullptr || mount_point == nullptr || mount_fails.load()) return -1;
-  std::string directory = set_path(mount_point);
+  if (partition == nullptr || mount_point == nullptr || platform::mount_fails.load()) return -1;
+  std::string directory = platform::set_path(mount_point);
   if (directory.empty()) return -1;
   std::error_code error;
   std::filesystem::create_directories(directory, error);
@@ -209,6 +207,6 @@ int MPLCore_MountPartitionName(const char* partition, const char* mount_point, c
   return 0;
 }
 
-uint64_t MPLCore_MonotonicMicros(void) { return clock::now_us(); }
+uint64_t MPLCore_MonotonicMicros(void) { return platform::clock::now_us(); }
 
 }  // extern "C"

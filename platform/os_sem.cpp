@@ -13,8 +13,6 @@ struct OS_Semaphore {
   std::string name;
 };
 
-using namespace platform;
-
 extern "C" {
 
 OS_SemHandle OS_SemCreate(const char* name, unsigned int initial_count) {
@@ -30,7 +28,7 @@ void OS_SemDelete(OS_SemHandle semaphore) { delete semaphore; }
 int OS_SemTakeTrack(OS_SemHandle semaphore, int timeout_ms, const char*, int) {
   if (semaphore == nullptr) return -1;
   std::unique_lock<std::mutex> lock(semaphore->mutex);
-  if (!clock::wait_until(lock, semaphore->changed, clock::deadline_after_ms(timeout_ms),
+  if (!platform::clock::wait_until(lock, semaphore->changed, platform::clock::deadline_after_ms(timeout_ms),
                          [&] { return semaphore->count > 0; }))
     return 1;
   --semaphore->count;

@@ -57,48 +57,46 @@ void append_set_log(const char* file, const char* line) {
 
 }  // namespace platform
 
-using namespace platform;
-
 extern "C" {
 
 int B_NRM_LockExclusiveResource(int resource, int timeout_ms, int application) {
-  int result = configured(lock_result, "nrm.lock_result", 0);
-  record_request("B_NRM_LockExclusiveResource %d %d %d -> %d", resource, timeout_ms, application, result);
-  if (result == 0) resource_held.store(1);
+  int result = platform::configured(platform::lock_result, "nrm.lock_result", 0);
+  platform::record_request("B_NRM_LockExclusiveResource %d %d %d -> %d", resource, timeout_ms, application, result);
+  if (result == 0) platform::resource_held.store(1);
   return result;
 }
 
 int B_NRM_UnlockExclusiveResource(int resource) {
-  resource_held.store(0);
-  record_request("B_NRM_UnlockExclusiveResource %d", resource);
+  platform::resource_held.store(0);
+  platform::record_request("B_NRM_UnlockExclusiveResource %d", resource);
   return 0;
 }
 
-int agent_standby_get_standby_mode(void) { return configured(standby_mode, "agent.standby_mode", 0); }
+int agent_standby_get_standby_mode(void) { return platform::configured(platform::standby_mode, "agent.standby_mode", 0); }
 
 int agent_standby_notify_tv101_state(int state) {
-  tv101_state.store(state);
-  record_request("agent_standby_notify_tv101_state %d", state);
+  platform::tv101_state.store(state);
+  platform::record_request("agent_standby_notify_tv101_state %d", state);
   return 0;
 }
 
-int profile_agent_get_ext_source(void) { return static_cast<int>(default_int("agent.ext_source", 24)); }
-int profile_agent_get_multimedia_source(void) { return static_cast<int>(default_int("agent.multimedia_source", 40)); }
+int profile_agent_get_ext_source(void) { return static_cast<int>(platform::default_int("agent.ext_source", 24)); }
+int profile_agent_get_multimedia_source(void) { return static_cast<int>(platform::default_int("agent.multimedia_source", 40)); }
 
-void Crash_Clean_for_recording(void) { append_set_log("recording_clean", "Crash_Clean_for_recording\n"); }
+void Crash_Clean_for_recording(void) { platform::append_set_log("recording_clean", "Crash_Clean_for_recording\n"); }
 
 int TimerWakeupRecord(void) {
-  record_request("TimerWakeupRecord");
+  platform::record_request("TimerWakeupRecord");
   return 0;
 }
 
 int main_http(void) {
-  record_request("main_http");
+  platform::record_request("main_http");
   return 0;
 }
 
 int flashlite_runner_init(void) {
-  record_request("flashlite_runner_init");
+  platform::record_request("flashlite_runner_init");
   return 0;
 }
 
@@ -112,7 +110,7 @@ int ntfy_convert_strings_to_sysv_msg(int number, const char*, const char*, ntfy_
 
 int ntfy_send_sysv_msg(int queue, const ntfy_message* message) {
   if (message == nullptr || queue <= 0) return -1;
-  record_request("ntfy_send_sysv_msg %d", message->number);
+  platform::record_request("ntfy_send_sysv_msg %d", message->number);
   return 0;
 }
 
@@ -120,49 +118,49 @@ void ntfy_free_sysv_msg(ntfy_message* message) { delete message; }
 
 int xpm_relayhdmicecrcu(void*, int raw_key) {
   if (raw_key < 0 || raw_key >= 512) return 0;
-  return (relayed[raw_key / 64].load() >> (raw_key % 64)) & 1u ? 1 : 0;
+  return (platform::relayed[raw_key / 64].load() >> (raw_key % 64)) & 1u ? 1 : 0;
 }
 
 int OAM_Feature_Config_Init(void) {
-  record_request("OAM_Feature_Config_Init");
+  platform::record_request("OAM_Feature_Config_Init");
   return 0;
 }
 
 int OAM_Monitor(void*, int osd_state, int caption_state) {
-  record_request("OAM_Monitor %d %d", osd_state, caption_state);
+  platform::record_request("OAM_Monitor %d %d", osd_state, caption_state);
   return 0;
 }
 
-int OAM_CEC_GetKeyType(int) { return cec_key_type.load(); }
+int OAM_CEC_GetKeyType(int) { return platform::cec_key_type.load(); }
 
 int OAM_GetCustomizedProperty(int property, int* value) {
   if (value == nullptr) return -1;
   if (property != 107) return -1;
-  *value = customized_107.load();
+  *value = platform::customized_107.load();
   return 0;
 }
 
 int OAM_SetCustomizedProperty(int property, int value) {
   if (property != 107) return -1;
-  customized_107.store(value);
-  record_request("OAM_SetCustomizedProperty %d %d", property, value);
+  platform::customized_107.store(value);
+  platform::record_request("OAM_SetCustomizedProperty %d %d", property, value);
   return 0;
 }
 
 // ---- control side ----
 
-void TVCTL_SetResourceLockResult(int result) { lock_result.store(result); }
-void TVCTL_SetStandbyMode(int mode) { standby_mode.store(mode); }
-int TVCTL_Tv101State(void) { return tv101_state.load(); }
+void TVCTL_SetResourceLockResult(int result) { platform::lock_result.store(result); }
+void TVCTL_SetStandbyMode(int mode) { platform::standby_mode.store(mode); }
+int TVCTL_Tv101State(void) { return platform::tv101_state.load(); }
 
 void TVCTL_SetCecRelay(int raw_code, int relayed_key, int key_type) {
   if (raw_code < 0 || raw_code >= 512) return;
   std::uint64_t bit = std::uint64_t{1} << (raw_code % 64);
   if (relayed_key)
-    relayed[raw_code / 64].fetch_or(bit);
+    platform::relayed[raw_code / 64].fetch_or(bit);
   else
-    relayed[raw_code / 64].fetch_and(~bit);
-  cec_key_type.store(key_type);
+    platform::relayed[raw_code / 64].fetch_and(~bit);
+  platform::cec_key_type.store(key_type);
 }
 
 }  // extern "C"

@@ -116,15 +116,13 @@ void reset_service_manager() {
 
 }  // namespace platform
 
-using namespace platform;
-
 extern "C" {
 
 int TVSM_Standby(void) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::unique_lock<std::mutex> lock(sm.mutex);
   sm.load_defaults();
-  clock::wait_until(lock, sm.changed, UINT64_MAX, [&] { return sm.run_wanted || sm.shut_down; });
+  platform::clock::wait_until(lock, sm.changed, UINT64_MAX, [&] { return sm.run_wanted || sm.shut_down; });
   if (sm.shut_down) return 0;
   sm.in_round = true;
   sm.stop_mark = sm.stop_requests;
@@ -134,63 +132,63 @@ int TVSM_Standby(void) {
 }
 
 void TVSM_WaitForStandby(void) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::unique_lock<std::mutex> lock(sm.mutex);
-  clock::wait_until(lock, sm.changed, UINT64_MAX, [&] { return sm.stop_requests != sm.stop_mark || sm.shut_down; });
+  platform::clock::wait_until(lock, sm.changed, UINT64_MAX, [&] { return sm.stop_requests != sm.stop_mark || sm.shut_down; });
   sm.in_round = false;
   sm.changed.notify_all();
 }
 
 int TVSM_RegisterProcessCommandCallback(void* context, int enable, TVSM_CommandCallback callback) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.command_context = context;
   sm.command_callback = enable ? callback : nullptr;
-  record_request("TVSM_RegisterProcessCommandCallback %d", enable);
+  platform::record_request("TVSM_RegisterProcessCommandCallback %d", enable);
   return 0;
 }
 
 int TVSM_RegisterKeyReceivedCallback(void* context, int enable, TVSM_KeyCallback callback) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.key_context = context;
   sm.key_callback = enable ? callback : nullptr;
-  record_request("TVSM_RegisterKeyReceivedCallback %d", enable);
+  platform::record_request("TVSM_RegisterKeyReceivedCallback %d", enable);
   return 0;
 }
 
 int TVSM_RegisterOsdStateCallback(void* context, int enable, TVSM_OsdStateCallback callback) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.osd_context = context;
   sm.osd_callback = enable ? callback : nullptr;
-  record_request("TVSM_RegisterOsdStateCallback %d", enable);
+  platform::record_request("TVSM_RegisterOsdStateCallback %d", enable);
   return 0;
 }
 
 int TVSM_RegisterWindowID(int application, uint32_t window_id) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.window_id_application = application;
   sm.window_id = window_id;
-  record_request("TVSM_RegisterWindowID %d %u", application, window_id);
+  platform::record_request("TVSM_RegisterWindowID %d %u", application, window_id);
   return 0;
 }
 
 int TVSM_ReportAsyncEvent(int application, int event, const void* block, uint32_t length) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   if (sm.fail_reports) return 0;
-  if (length > kLargestRecordedBlock || (block == nullptr && length != 0)) return 0;
+  if (length > platform::kLargestRecordedBlock || (block == nullptr && length != 0)) return 0;
   std::size_t stored = length < sizeof TVCTL_AsyncEvent::block ? length : sizeof TVCTL_AsyncEvent::block;
   sm.async_events.push_back({application, event, length, stored != 0 ? std::string(static_cast<const char*>(block), stored) : std::string()});
-  if (sm.async_events.size() > kReportLimit) sm.async_events.pop_front();
-  record_request("TVSM_ReportAsyncEvent %d %d %u", application, event, length);
+  if (sm.async_events.size() > platform::kReportLimit) sm.async_events.pop_front();
+  platform::record_request("TVSM_ReportAsyncEvent %d %d %u", application, event, length);
   return 1;
 }
 
 int TVSM_GetLaunchedAppId(int* id) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.load_defaults();
   if (sm.launched_app_id == 0) return 0;
@@ -200,7 +198,7 @@ int TVSM_GetLaunchedAppId(int* id) {
 
 int TVSM_RegisterTableGetString(const char* key, char* value, int size) {
   if (key == nullptr || value == nullptr || size <= 0) return -1;
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.load_defaults();
   auto it = sm.registers.find(key);
@@ -213,8 +211,8 @@ int TVSM_RegisterTableGetString(const char* key, char* value, int size) {
 
 int TVSM_RegisterTablePutString(const char* key, const char* value, int length) {
   if (key == nullptr || value == nullptr || length < 0) return -1;
-  record_request("TVSM_RegisterTablePutString %s", key);
-  return put_register(key, std::string(value, strnlen(value, static_cast<std::size_t>(length))));
+  platform::record_request("TVSM_RegisterTablePutString %s", key);
+  return platform::put_register(key, std::string(value, strnlen(value, static_cast<std::size_t>(length))));
 }
 
 int TVSM_RegisterTableGetFloat(const char* key, float* value) {
@@ -232,13 +230,13 @@ int TVSM_RegisterTablePutFloat(const char* key, float value) {
   if (key == nullptr) return -1;
   char text[64];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-  record_request("TVSM_RegisterTablePutFloat %s", key);
-  return put_register(key, text);
+  platform::record_request("TVSM_RegisterTablePutFloat %s", key);
+  return platform::put_register(key, text);
 }
 
 int TVSM_RegisterTableRegisterValueChangeNotice(const char* key, int) {
   if (key == nullptr) return -1;
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.watched.insert(key);
   return 0;
@@ -246,7 +244,7 @@ int TVSM_RegisterTableRegisterValueChangeNotice(const char* key, int) {
 
 int TVSM_RegisterTableUnregisterValueChangeNotice(const char* key, int) {
   if (key == nullptr) return -1;
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.watched.erase(key);
   return 0;
@@ -255,7 +253,7 @@ int TVSM_RegisterTableUnregisterValueChangeNotice(const char* key, int) {
 // ---- control side ----
 
 void TVCTL_ServiceManagerRun(void) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.load_defaults();
   sm.run_wanted = true;
@@ -266,7 +264,7 @@ void TVCTL_ServiceManagerRun(void) {
 // of TVSM_WaitForStandby, as the set's service manager does.
 static void take_down(bool shut_down) {
   TVCTL_SendCommand(TVSM_COMMAND_TERMINATE, nullptr, 0);
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.run_wanted = false;
   ++sm.stop_requests;
@@ -278,22 +276,22 @@ void TVCTL_ServiceManagerStop(void) { take_down(false); }
 void TVCTL_ServiceManagerShutdown(void) { take_down(true); }
 
 int TVCTL_ServiceManagerRounds(void) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   return sm.rounds;
 }
 
 int TVCTL_WaitForRound(int round, int in_round, int timeout_ms) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::unique_lock<std::mutex> lock(sm.mutex);
-  return clock::wait_until(lock, sm.changed, clock::deadline_after_ms(timeout_ms),
+  return platform::clock::wait_until(lock, sm.changed, platform::clock::deadline_after_ms(timeout_ms),
                            [&] { return sm.rounds >= round && sm.in_round == (in_round != 0); })
              ? 1
              : 0;
 }
 
 int TVCTL_SendCommand(uint32_t command, const void* data, uint32_t length) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   TVSM_CommandCallback callback;
   void* context;
   {
@@ -307,7 +305,7 @@ int TVCTL_SendCommand(uint32_t command, const void* data, uint32_t length) {
 }
 
 int TVCTL_SendServiceManagerKey(uint32_t key) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   TVSM_KeyCallback callback;
   void* context;
   {
@@ -321,7 +319,7 @@ int TVCTL_SendServiceManagerKey(uint32_t key) {
 }
 
 int TVCTL_SendOsdState(uint32_t state) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   TVSM_OsdStateCallback callback;
   void* context;
   {
@@ -335,13 +333,13 @@ int TVCTL_SendOsdState(uint32_t state) {
 }
 
 int TVCTL_AsyncEventCount(void) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   return static_cast<int>(sm.async_events.size());
 }
 
 int TVCTL_GetAsyncEvent(int index, TVCTL_AsyncEvent* report) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   if (report == nullptr || index < 0 || static_cast<std::size_t>(index) >= sm.async_events.size()) return 0;
   const auto& kept = sm.async_events[static_cast<std::size_t>(index)];
@@ -355,21 +353,21 @@ int TVCTL_GetAsyncEvent(int index, TVCTL_AsyncEvent* report) {
 }
 
 void TVCTL_SetLaunchedAppId(int id) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.load_defaults();
   sm.launched_app_id = id;
 }
 
 void TVCTL_FailAsyncReports(int fail) {
-  auto& sm = manager();
+  auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);
   sm.fail_reports = fail != 0;
 }
 
 int TVCTL_SetRegister(const char* key, const char* value) {
   if (key == nullptr || value == nullptr) return -1;
-  return put_register(key, value);
+  return platform::put_register(key, value);
 }
 
 }  // extern "C"

@@ -9,8 +9,6 @@
 #include "platform/tracks_internal.h"
 #include "platform/xpm_settings_state.h"
 
-using namespace settings;
-
 static_assert(offsetof(XPM_CaptionServiceInfo, language) == 8, "language at byte 8");
 static_assert(offsetof(XPM_CaptionServiceInfo, flag12) == 12, "flag at byte 12");
 static_assert(offsetof(XPM_CaptionServiceInfo, flag16) == 16, "flag at byte 16");
@@ -18,7 +16,7 @@ static_assert(offsetof(XPM_CaptionServiceInfo, flag16) == 16, "flag at byte 16")
 namespace {
 
 int GetProperty(const char* function, int property, int* value, int* table, int count) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call(function, "%d", property);
   if (call.Injected()) return call.Done(call.Injected());
   if (!value || property < 0 || property >= count) return call.Done(XPM_ERR_INVALID_ARGUMENT);
@@ -28,7 +26,7 @@ int GetProperty(const char* function, int property, int* value, int* table, int 
 }
 
 int SetProperty(const char* function, int property, int value, int* table, int count) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call(function, "%d, 0x%x", property, static_cast<unsigned>(value));
   if (call.Injected()) return call.Done(call.Injected());
   if (property < 0 || property >= count) return call.Done(XPM_ERR_INVALID_ARGUMENT);
@@ -47,69 +45,69 @@ const char* ServiceLanguage(bool advanced, int service) {
 extern "C" {
 
 int XPM_GetCaptionRenderState(void* window, int* state) {
-  Guard guard(lineup::Lock());
-  int w = WindowNumber(window);
+  settings::Guard guard(lineup::Lock());
+  int w = settings::WindowNumber(window);
   lineup::Call call("XPM_GetCaptionRenderState", "%d", w);
   if (call.Injected()) return call.Done(call.Injected());
-  if (!state || !ValidWindow(w)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *state = State().caption_render[w];
+  if (!state || !settings::ValidWindow(w)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *state = settings::State().caption_render[w];
   call.Out("%d", *state);
   return call.Done(0);
 }
 
 int XPM_SetCaptionRenderState(void* window, int state) {
-  Guard guard(lineup::Lock());
-  int w = WindowNumber(window);
+  settings::Guard guard(lineup::Lock());
+  int w = settings::WindowNumber(window);
   lineup::Call call("XPM_SetCaptionRenderState", "%d, %d", w, state);
   if (call.Injected()) return call.Done(call.Injected());
-  if (!ValidWindow(w) || state < 0 || state > 2) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  State().caption_render[w] = state;
+  if (!settings::ValidWindow(w) || state < 0 || state > 2) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  settings::State().caption_render[w] = state;
   return call.Done(0);
 }
 
-int XPM_GetCaptionDecodeMode(int* m) { return GetField("XPM_GetCaptionDecodeMode", m, &Model::caption_decode_mode); }
+int XPM_GetCaptionDecodeMode(int* m) { return settings::GetField("XPM_GetCaptionDecodeMode", m, &settings::Model::caption_decode_mode); }
 int XPM_SetCaptionDecodeMode(int m) {
-  return SetField("XPM_SetCaptionDecodeMode", m, &Model::caption_decode_mode, 0, 3);
+  return settings::SetField("XPM_SetCaptionDecodeMode", m, &settings::Model::caption_decode_mode, 0, 3);
 }
 int XPM_GetPreferredBasicCaptionService(int* s) {
-  return GetField("XPM_GetPreferredBasicCaptionService", s, &Model::basic_service);
+  return settings::GetField("XPM_GetPreferredBasicCaptionService", s, &settings::Model::basic_service);
 }
 int XPM_SetPreferredBasicCaptionService(int s) {
-  return SetField("XPM_SetPreferredBasicCaptionService", s, &Model::basic_service, 1, XPM_BASIC_CAPTION_SERVICES);
+  return settings::SetField("XPM_SetPreferredBasicCaptionService", s, &settings::Model::basic_service, 1, XPM_BASIC_CAPTION_SERVICES);
 }
 int XPM_GetPreferredAdvancedCaptionService(int* s) {
-  return GetField("XPM_GetPreferredAdvancedCaptionService", s, &Model::advanced_service);
+  return settings::GetField("XPM_GetPreferredAdvancedCaptionService", s, &settings::Model::advanced_service);
 }
 int XPM_SetPreferredAdvancedCaptionService(int s) {
-  return SetField("XPM_SetPreferredAdvancedCaptionService", s, &Model::advanced_service, 1,
+  return settings::SetField("XPM_SetPreferredAdvancedCaptionService", s, &settings::Model::advanced_service, 1,
                   XPM_ADVANCED_CAPTION_SERVICES);
 }
 
 int XPM_GetAdvancedCaptionProperty(int property, int* value) {
-  return GetProperty("XPM_GetAdvancedCaptionProperty", property, value, State().advanced_property,
+  return GetProperty("XPM_GetAdvancedCaptionProperty", property, value, settings::State().advanced_property,
                      XPM_ADVANCED_CAPTION_PROPERTIES);
 }
 int XPM_SetAdvancedCaptionProperty(int property, int value) {
-  return SetProperty("XPM_SetAdvancedCaptionProperty", property, value, State().advanced_property,
+  return SetProperty("XPM_SetAdvancedCaptionProperty", property, value, settings::State().advanced_property,
                      XPM_ADVANCED_CAPTION_PROPERTIES);
 }
 int XPM_GetBasicCaptionProperty(int property, int* value) {
-  return GetProperty("XPM_GetBasicCaptionProperty", property, value, State().basic_property,
+  return GetProperty("XPM_GetBasicCaptionProperty", property, value, settings::State().basic_property,
                      XPM_BASIC_CAPTION_PROPERTIES);
 }
 int XPM_SetBasicCaptionProperty(int property, int value) {
-  return SetProperty("XPM_SetBasicCaptionProperty", property, value, State().basic_property,
+  return SetProperty("XPM_SetBasicCaptionProperty", property, value, settings::State().basic_property,
                      XPM_BASIC_CAPTION_PROPERTIES);
 }
 
 int XPM_ShowAdvancedSampleCaptionText(int show, const char* text, int length, int x, int y) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   bool valid = length >= 0 && length <= XPM_SAMPLE_CAPTION_MAX && (text || length == 0);
   std::string sample = valid && text ? std::string(text, strnlen(text, static_cast<size_t>(length))) : "";
   lineup::Call call("XPM_ShowAdvancedSampleCaptionText", "%d, \"%s\", %d, %d, %d", show, sample.c_str(), length, x, y);
   if (call.Injected()) return call.Done(call.Injected());
   if (!valid) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Model& m = State();
+  settings::Model& m = settings::State();
   m.sample_shown = show != 0;
   m.sample_text = sample;
   m.sample_x = x;
@@ -118,13 +116,13 @@ int XPM_ShowAdvancedSampleCaptionText(int show, const char* text, int length, in
 }
 
 int XPM_GetCaptionServiceInfo(void* window, XPM_CaptionServiceRequest request, XPM_CaptionServiceInfo* info) {
-  Guard guard(lineup::Lock());
-  int w = WindowNumber(window);
+  settings::Guard guard(lineup::Lock());
+  int w = settings::WindowNumber(window);
   lineup::Call call("XPM_GetCaptionServiceInfo", "%d, {%d, %d}", w, request.kind, request.service);
   if (call.Injected()) return call.Done(call.Injected());
   bool advanced = request.kind == 1;
   int services = advanced ? XPM_ADVANCED_CAPTION_SERVICES : XPM_BASIC_CAPTION_SERVICES;
-  if (!info || !ValidWindow(w) || (request.kind != 0 && request.kind != 1) || request.service < 1 ||
+  if (!info || !settings::ValidWindow(w) || (request.kind != 0 && request.kind != 1) || request.service < 1 ||
       request.service > services)
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
   // A channel whose line-up entry lists its services carries only those.

@@ -255,29 +255,27 @@ void reset_middleware() {
 
 }  // namespace platform
 
-using namespace platform;
-
 extern "C" {
 
 int XPM_SubscribeEventClient(XPM_EventCallback callback, uint32_t cookie) {
   if (callback == nullptr) return -1;
   {
-    auto& mw = middleware();
+    auto& mw = platform::middleware();
     std::lock_guard<std::mutex> lock(mw.mutex);
     mw.subscribers.push_back({callback, cookie});
-    record_request("XPM_SubscribeEventClient %u", cookie);
+    platform::record_request("XPM_SubscribeEventClient %u", cookie);
   }
-  report_wake_up_on_subscribe();
+  platform::report_wake_up_on_subscribe();
   return 0;
 }
 
 int XPM_UnsubscribeEventClient(XPM_EventCallback callback, uint32_t cookie) {
-  auto& mw = middleware();
+  auto& mw = platform::middleware();
   std::lock_guard<std::mutex> lock(mw.mutex);
   for (auto it = mw.subscribers.begin(); it != mw.subscribers.end(); ++it) {
     if (it->callback == callback && it->cookie == cookie) {
       mw.subscribers.erase(it);
-      record_request("XPM_UnsubscribeEventClient %u", cookie);
+      platform::record_request("XPM_UnsubscribeEventClient %u", cookie);
       return 0;
     }
   }
@@ -285,109 +283,109 @@ int XPM_UnsubscribeEventClient(XPM_EventCallback callback, uint32_t cookie) {
 }
 
 int XPM_Init(void) {
-  record_request("XPM_Init");
+  platform::record_request("XPM_Init");
   XPMSIM_InstallLicence();
-  start_delivery();
-  auto& mw = middleware();
+  platform::start_delivery();
+  auto& mw = platform::middleware();
   std::lock_guard<std::mutex> lock(mw.mutex);
   ++mw.initialised;
   return 0;
 }
 
 int XPM_Term(void) {
-  record_request("XPM_Term");
+  platform::record_request("XPM_Term");
   {
-    auto& mw = middleware();
+    auto& mw = platform::middleware();
     std::lock_guard<std::mutex> lock(mw.mutex);
     if (mw.initialised > 0) --mw.initialised;
     if (mw.initialised > 0) return 0;
   }
-  stop_delivery();
+  platform::stop_delivery();
   return 0;
 }
 
 int XPM_StopWatchdog(void) {
-  auto& dog = watchdog();
+  auto& dog = platform::watchdog();
   std::lock_guard<std::mutex> lock(dog.mutex);
   dog.armed = false;
-  record_request("XPM_StopWatchdog");
+  platform::record_request("XPM_StopWatchdog");
   return 0;
 }
 
 int XPM_SetWatchdogTimeout(int seconds) {
   if (seconds <= 0) return -1;
-  auto& dog = watchdog();
+  auto& dog = platform::watchdog();
   std::lock_guard<std::mutex> lock(dog.mutex);
   dog.timeout_s = seconds;
   dog.armed = true;
-  dog.last_refresh_us = clock::now_us();
+  dog.last_refresh_us = platform::clock::now_us();
   ++dog.armings;
   dog.changed.notify_all();
   if (!dog.thread.joinable()) {
     dog.thread_stop = false;
-    dog.thread = std::thread(watch);
+    dog.thread = std::thread(platform::watch);
   }
-  record_request("XPM_SetWatchdogTimeout %d", seconds);
+  platform::record_request("XPM_SetWatchdogTimeout %d", seconds);
   return 0;
 }
 
 int XPM_ResetWatchdog(void) {
-  auto& dog = watchdog();
+  auto& dog = platform::watchdog();
   std::lock_guard<std::mutex> lock(dog.mutex);
-  dog.last_refresh_us = clock::now_us();
+  dog.last_refresh_us = platform::clock::now_us();
   ++dog.refreshes;
   return 0;
 }
 
-int XPM_CheckAliveStatus(int) { return watchdog().busy.load() ? 1 : 0; }
+int XPM_CheckAliveStatus(int) { return platform::watchdog().busy.load() ? 1 : 0; }
 
 int XPM_GetOsdState(void) {
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   view.load();
   return view.osd_state;
 }
 
 int XPM_SetOsdState(int state) {
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   view.load();
   view.osd_state = state;
   ++view.osd_writes;
-  record_request("XPM_SetOsdState %d", state);
+  platform::record_request("XPM_SetOsdState %d", state);
   return 0;
 }
 
 int XPM_EnableCaptionRender(int enable) {
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   view.load();
   view.caption_render = enable ? 1 : 0;
   ++view.caption_render_calls;
-  record_request("XPM_EnableCaptionRender %d", enable ? 1 : 0);
+  platform::record_request("XPM_EnableCaptionRender %d", enable ? 1 : 0);
   return 0;
 }
 
 int XPM_RenderClient(uint32_t handle, int mode) {
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   if (mode >= 0 && mode <= 2) ++view.render_calls[mode];
-  record_request("XPM_RenderClient %u %d", handle, mode);
+  platform::record_request("XPM_RenderClient %u %d", handle, mode);
   return 0;
 }
 
 int XPM_SetBack2TVSourceID(int source) {
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   view.load();
   view.back_to_tv_source = source;
-  record_request("XPM_SetBack2TVSourceID %d", source);
+  platform::record_request("XPM_SetBack2TVSourceID %d", source);
   return 0;
 }
 
 int XPM_GetBack2TVSourceID(int* source) {
   if (source == nullptr) return -1;
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   view.load();
   *source = view.back_to_tv_source;
@@ -396,7 +394,7 @@ int XPM_GetBack2TVSourceID(int* source) {
 
 int XPM_GetFactoryModeSetting(void*, int* factory_mode) {
   if (factory_mode == nullptr) return -1;
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   view.load();
   *factory_mode = view.factory_mode;
@@ -404,28 +402,28 @@ int XPM_GetFactoryModeSetting(void*, int* factory_mode) {
 }
 
 int XPM_Create_DB_RECORD_LOG_Internal(void) {
-  record_request("XPM_Create_DB_RECORD_LOG_Internal");
+  platform::record_request("XPM_Create_DB_RECORD_LOG_Internal");
   return 0;
 }
 
 int XPM_Create_DB_CHANNEL_LOGO(void) {
-  record_request("XPM_Create_DB_CHANNEL_LOGO");
+  platform::record_request("XPM_Create_DB_CHANNEL_LOGO");
   return 0;
 }
 
 int XPM_PowerOnUpdateScheduledDataDB(void) {
-  record_request("XPM_PowerOnUpdateScheduledDataDB");
+  platform::record_request("XPM_PowerOnUpdateScheduledDataDB");
   return 0;
 }
 
 int XPM_EnableUSBPopupMsg(void) {
-  record_request("XPM_EnableUSBPopupMsg");
+  platform::record_request("XPM_EnableUSBPopupMsg");
   return 0;
 }
 
 int xpm_get_db_status(int* status, int* record_id, char* start_time, uint32_t text_size) {
   if (status == nullptr || record_id == nullptr || start_time == nullptr || text_size == 0) return -1;
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   *status = view.db_status;
   *record_id = view.db_record_id;
@@ -438,34 +436,34 @@ int xpm_get_db_status(int* status, int* record_id, char* start_time, uint32_t te
 // ---- control side ----
 
 void TVCTL_InjectEvent(uint32_t cookie, uint32_t kind, const void* data, uint32_t length) {
-  queue_middleware_event(cookie, kind, data, length);
+  platform::queue_middleware_event(cookie, kind, data, length);
 }
 
 int TVCTL_WaitEventsDelivered(int timeout_ms) {
-  auto& mw = middleware();
+  auto& mw = platform::middleware();
   std::unique_lock<std::mutex> lock(mw.mutex);
-  return clock::wait_until(lock, mw.changed, clock::deadline_after_ms(timeout_ms),
+  return platform::clock::wait_until(lock, mw.changed, platform::clock::deadline_after_ms(timeout_ms),
                            [&] { return mw.reports.empty() && !mw.delivering; })
              ? 1
              : 0;
 }
 
 int TVCTL_EventSubscriberCount(void) {
-  auto& mw = middleware();
+  auto& mw = platform::middleware();
   std::lock_guard<std::mutex> lock(mw.mutex);
   return static_cast<int>(mw.subscribers.size());
 }
 
 int TVCTL_MiddlewareRunning(void) {
-  auto& mw = middleware();
+  auto& mw = platform::middleware();
   std::lock_guard<std::mutex> lock(mw.mutex);
   return mw.running && !mw.stopping ? 1 : 0;
 }
 
-void TVCTL_SetMiddlewareBusy(int busy) { watchdog().busy.store(busy != 0); }
+void TVCTL_SetMiddlewareBusy(int busy) { platform::watchdog().busy.store(busy != 0); }
 
 int TVCTL_WaitForWatchdogCheck(int timeout_ms) {
-  auto& dog = watchdog();
+  auto& dog = platform::watchdog();
   std::unique_lock<std::mutex> lock(dog.mutex);
   if (!dog.thread.joinable()) return 0;
   std::uint64_t poke = ++dog.pokes;
@@ -478,7 +476,7 @@ int TVCTL_WaitForWatchdogCheck(int timeout_ms) {
 }
 
 TVCTL_WatchdogState TVCTL_GetWatchdog(void) {
-  auto& dog = watchdog();
+  auto& dog = platform::watchdog();
   std::lock_guard<std::mutex> lock(dog.mutex);
   TVCTL_WatchdogState state{};
   state.armed = dog.armed ? 1 : 0;
@@ -488,7 +486,7 @@ TVCTL_WatchdogState TVCTL_GetWatchdog(void) {
 }
 
 TVCTL_ScreenState TVCTL_GetScreen(void) {
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   view.load();
   TVCTL_ScreenState state{};
@@ -504,14 +502,14 @@ TVCTL_ScreenState TVCTL_GetScreen(void) {
 }
 
 void TVCTL_SetFactoryMode(int on) {
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   view.load();
   view.factory_mode = on;
 }
 
 void TVCTL_SetRecordLogStatus(int status, int record_id, const char* start_time) {
-  auto& view = screen();
+  auto& view = platform::screen();
   std::lock_guard<std::mutex> lock(view.mutex);
   view.db_status = status;
   view.db_record_id = record_id;

@@ -30,7 +30,7 @@ struct GuideState {
   std::string service_user, service_password;
 };
 
-GuideState& State() {
+GuideState& GuideData() {
   static GuideState state;
   return state;
 }
@@ -83,7 +83,7 @@ int XPM_GetCurrentEventInformation(XPM_EventInformation** info) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetCurrentEventInformation");
   if (call.Injected()) return call.Done(call.Injected());
-  const GuideState& s = State();
+  const GuideState& s = GuideData();
   if (!info) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   *info = nullptr;
   if (!s.analog) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
@@ -163,7 +163,7 @@ int XPM_Set_EPG_Selection(int32_t selection) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_Set_EPG_Selection", "%d", selection);
   if (call.Injected()) return call.Done(call.Injected());
-  State().selection = selection;
+  GuideData().selection = selection;
   return call.Done(0);
 }
 
@@ -172,7 +172,7 @@ int XPM_Get_EPG_Selection(int32_t* selection) {
   lineup::Call call("XPM_Get_EPG_Selection");
   if (call.Injected()) return call.Done(call.Injected());
   if (!selection) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *selection = State().selection;
+  *selection = GuideData().selection;
   call.Out("%d", *selection);
   return call.Done(0);
 }
@@ -182,9 +182,9 @@ int XPM_Get_TMS_Lineup(int32_t kind, char* country, char* system_type, char* lin
   lineup::Call call("XPM_Get_TMS_Lineup", "%d", kind);
   if (call.Injected()) return call.Done(call.Injected());
   if (kind != 1 || !country || !system_type || !lineup) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::snprintf(country, XPM_TMS_TEXT_SIZE, "%s", State().country.c_str());
-  std::snprintf(system_type, XPM_TMS_TEXT_SIZE, "%s", State().system_type.c_str());
-  std::snprintf(lineup, XPM_TMS_TEXT_SIZE, "%s", State().lineup.c_str());
+  std::snprintf(country, XPM_TMS_TEXT_SIZE, "%s", GuideData().country.c_str());
+  std::snprintf(system_type, XPM_TMS_TEXT_SIZE, "%s", GuideData().system_type.c_str());
+  std::snprintf(lineup, XPM_TMS_TEXT_SIZE, "%s", GuideData().lineup.c_str());
   call.Out("\"%s\", \"%s\", \"%s\"", country, system_type, lineup);
   return call.Done(0);
 }
@@ -195,9 +195,9 @@ int XPM_Set_TMS_Country_SysType_Lineup(const char* country, const char* system_t
                     system_type ? system_type : "", lineup ? lineup : "");
   if (call.Injected()) return call.Done(call.Injected());
   if (!ShortText(country) || !ShortText(system_type) || !ShortText(lineup)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  State().country = country;
-  State().system_type = system_type;
-  State().lineup = lineup;
+  GuideData().country = country;
+  GuideData().system_type = system_type;
+  GuideData().lineup = lineup;
   return call.Done(0);
 }
 
@@ -207,9 +207,9 @@ int XPM_Setup_TMS_Account(const char* user_name, const char* password) {
   lineup::Call call("XPM_Setup_TMS_Account", "\"%.63s\"", user_name ? user_name : "");
   if (call.Injected()) return call.Done(call.Injected());
   if (!ShortText(user_name) || !ShortText(password)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Wipe(State().pending_password);
-  State().pending_user = user_name;
-  State().pending_password = password;
+  Wipe(GuideData().pending_password);
+  GuideData().pending_user = user_name;
+  GuideData().pending_password = password;
   return call.Done(0);
 }
 
@@ -217,7 +217,7 @@ int XPM_Check_TMS_Account(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_Check_TMS_Account");
   if (call.Injected()) return call.Done(call.Injected());
-  GuideState& s = State();
+  GuideState& s = GuideData();
   bool known = s.service_known && !s.pending_user.empty() && s.pending_user == s.service_user &&
                s.pending_password == s.service_password;
   if (known) XPMSIM_SetTMSAccount(s.pending_user.c_str(), s.pending_password.c_str());
@@ -227,7 +227,7 @@ int XPM_Check_TMS_Account(void) {
 
 void XPMSIM_SetAnalogEvent(const char* title, const char* text, int32_t duration, int32_t flag) {
   Guard guard(lineup::Lock());
-  GuideState& s = State();
+  GuideState& s = GuideData();
   s.analog = title != nullptr;
   s.title = title ? title : "";
   s.text = text ? text : "";
@@ -237,7 +237,7 @@ void XPMSIM_SetAnalogEvent(const char* title, const char* text, int32_t duration
 
 void XPMSIM_SetTMSServiceAccount(const char* user_name, const char* password) {
   Guard guard(lineup::Lock());
-  GuideState& s = State();
+  GuideState& s = GuideData();
   Wipe(s.service_password);
   s.service_known = user_name && password;
   s.service_user = user_name ? user_name : "";
@@ -246,9 +246,9 @@ void XPMSIM_SetTMSServiceAccount(const char* user_name, const char* password) {
 
 void XPMSIM_ResetGuide(void) {
   Guard guard(lineup::Lock());
-  Wipe(State().pending_password);
-  Wipe(State().service_password);
-  State() = GuideState{};
+  Wipe(GuideData().pending_password);
+  Wipe(GuideData().service_password);
+  GuideData() = GuideState{};
 }
 
 }  // extern "C"

@@ -22,7 +22,7 @@ struct Board {
   bool uart_open = false;
 };
 
-Board& State() {
+Board& IdentityState() {
   static Board board;
   return board;
 }
@@ -70,8 +70,8 @@ int OAM_frc_IOControl(int command, int argument) {
   Guard guard(lineup::Lock());
   lineup::Call call("OAM_frc_IOControl", "%d, %d", command, argument);
   if (call.Injected()) return call.Done(call.Injected());
-  if (command == LocalDimmingOn) State().local_dimming = 1;
-  else if (command == LocalDimmingOff) State().local_dimming = 0;
+  if (command == LocalDimmingOn) IdentityState().local_dimming = 1;
+  else if (command == LocalDimmingOff) IdentityState().local_dimming = 0;
   else return call.Done(XPM_ERR_INVALID_ARGUMENT);
   return call.Done(0);
 }
@@ -81,7 +81,7 @@ int ServiceSelectModel(int index) {
   lineup::Call call("ServiceSelectModel", "%d", index);
   if (call.Injected()) return call.Done(call.Injected());
   if (index < 0 || index >= ModelCount) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  State().model = index;
+  IdentityState().model = index;
   return call.Done(0);
 }
 
@@ -89,7 +89,7 @@ int XPM_OpenUART(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_OpenUART");
   if (call.Injected()) return call.Done(call.Injected());
-  State().uart_open = true;
+  IdentityState().uart_open = true;
   return call.Done(0);
 }
 
@@ -97,7 +97,7 @@ int XPM_CloseUART(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_CloseUART");
   if (call.Injected()) return call.Done(call.Injected());
-  State().uart_open = false;
+  IdentityState().uart_open = false;
   return call.Done(0);
 }
 
@@ -106,7 +106,7 @@ int XPM_PrintStringUART(const char* text) {
   lineup::Call call("XPM_PrintStringUART");
   if (call.Injected()) return call.Done(call.Injected());
   if (!text) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  if (!State().uart_open) return call.Done(XPM_ERR_BUSY);
+  if (!IdentityState().uart_open) return call.Done(XPM_ERR_BUSY);
   char path[4096];
   if (TV_PrepareSetPath("/dev/ttyS0", path, sizeof path) != 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   size_t length = std::strlen(text);
@@ -127,22 +127,22 @@ int XPM_PrintStringUART(const char* text) {
 
 int XPMSIM_SelectedModel(void) {
   Guard guard(lineup::Lock());
-  return State().model;
+  return IdentityState().model;
 }
 
 int XPMSIM_FrcLocalDimming(void) {
   Guard guard(lineup::Lock());
-  return State().local_dimming;
+  return IdentityState().local_dimming;
 }
 
 int XPMSIM_UartOpen(void) {
   Guard guard(lineup::Lock());
-  return State().uart_open ? 1 : 0;
+  return IdentityState().uart_open ? 1 : 0;
 }
 
 void XPMSIM_ResetIdentity(void) {
   Guard guard(lineup::Lock());
-  State() = Board{};
+  IdentityState() = Board{};
 }
 
 }  // extern "C"

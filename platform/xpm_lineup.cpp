@@ -482,8 +482,6 @@ void RetuneToFirstChannel() {
 
 }  // namespace lineup
 
-using namespace lineup;
-
 extern "C" {
 
 const char* XPMSIM_DefaultLineupPath(void) {
@@ -492,16 +490,16 @@ const char* XPMSIM_DefaultLineupPath(void) {
 }
 
 int XPMSIM_LoadLineup(const char* path, char* error, size_t error_size) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  Model fresh;
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  lineup::Model fresh;
   std::string why;
-  if (!Parse(path ? path : XPMSIM_DefaultLineupPath(), fresh, why)) {
+  if (!lineup::Parse(path ? path : XPMSIM_DefaultLineupPath(), fresh, why)) {
     if (error && error_size) std::snprintf(error, error_size, "%s", why.c_str());
     return -1;
   }
-  Control& ctl = Ctl();
+  lineup::Control& ctl = lineup::Ctl();
   ctl.loaded = true;
-  RawState() = std::move(fresh);
+  lineup::RawState() = std::move(fresh);
   ctl.calls.clear();
   ctl.failures.clear();
   ctl.pending.clear();
@@ -511,68 +509,68 @@ int XPMSIM_LoadLineup(const char* path, char* error, size_t error_size) {
 }
 
 void XPMSIM_SetCallRecording(int on) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  Ctl().recording = on != 0;
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  lineup::Ctl().recording = on != 0;
 }
 
 int XPMSIM_CallCount(void) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  return static_cast<int>(Ctl().calls.size());
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  return static_cast<int>(lineup::Ctl().calls.size());
 }
 
 int XPMSIM_GetCall(int index, char* line, size_t size) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  const auto& calls = Ctl().calls;
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  const auto& calls = lineup::Ctl().calls;
   if (index < 0 || static_cast<size_t>(index) >= calls.size() || !line || size == 0) return 0;
   std::snprintf(line, size, "%s", calls[static_cast<size_t>(index)].c_str());
   return 1;
 }
 
 void XPMSIM_ClearCalls(void) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  Ctl().calls.clear();
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  lineup::Ctl().calls.clear();
 }
 
 void XPMSIM_FailCall(const char* function, int status) {
   if (!function) return;
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  EnsureLoaded();
-  if (status == 0) Ctl().failures.erase(function);
-  else Ctl().failures[function] = status;
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  lineup::EnsureLoaded();
+  if (status == 0) lineup::Ctl().failures.erase(function);
+  else lineup::Ctl().failures[function] = status;
 }
 
 void XPMSIM_SetReportSink(XPMSIM_ReportSink sink, void* context) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  Ctl().sink = sink;
-  Ctl().sink_context = context;
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  lineup::Ctl().sink = sink;
+  lineup::Ctl().sink_context = context;
 }
 
 int XPMSIM_Pump(uint32_t milliseconds) {
-  std::unique_lock<std::recursive_mutex> lock(Lock());
-  EnsureLoaded();
-  return DeliverUntil(lock, Ctl().now + milliseconds);
+  std::unique_lock<std::recursive_mutex> lock(lineup::Lock());
+  lineup::EnsureLoaded();
+  return lineup::DeliverUntil(lock, lineup::Ctl().now + milliseconds);
 }
 
 int XPMSIM_PendingReports(void) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  return static_cast<int>(Ctl().pending.size());
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  return static_cast<int>(lineup::Ctl().pending.size());
 }
 
 int XPMSIM_StartThread(void) {
-  Runner& runner = TheRunner();
-  std::lock_guard<std::recursive_mutex> timeline(Lock());
+  lineup::Runner& runner = lineup::TheRunner();
+  std::lock_guard<std::recursive_mutex> timeline(lineup::Lock());
   std::lock_guard<std::mutex> guard(runner.mutex);
   if (runner.thread.joinable()) return 0;
   uint64_t now_us = platform::clock::now_us();
-  runner.origin_us = now_us - std::min(now_us, Ctl().now * 1000u);
+  runner.origin_us = now_us - std::min(now_us, lineup::Ctl().now * 1000u);
   runner.running = true;
   runner.stop = false;
-  runner.thread = std::thread(RunReports);
+  runner.thread = std::thread(lineup::RunReports);
   return 0;
 }
 
 void XPMSIM_StopThread(void) {
-  Runner& runner = TheRunner();
+  lineup::Runner& runner = lineup::TheRunner();
   std::thread finished;
   {
     std::lock_guard<std::mutex> guard(runner.mutex);
@@ -581,32 +579,32 @@ void XPMSIM_StopThread(void) {
   }
   runner.changed.notify_all();
   if (finished.joinable()) finished.join();
-  std::lock_guard<std::recursive_mutex> timeline(Lock());
+  std::lock_guard<std::recursive_mutex> timeline(lineup::Lock());
   runner.running = false;
 }
 
 int XPMSIM_ThreadPasses(void) {
-  Runner& runner = TheRunner();
+  lineup::Runner& runner = lineup::TheRunner();
   std::lock_guard<std::mutex> guard(runner.mutex);
   return static_cast<int>(runner.passes);
 }
 
 void XPMSIM_GetFrontDisplay(int32_t* mode, int32_t* major, int32_t* minor) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  const BCM_ChannelDisplay& front = State().front;
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  const BCM_ChannelDisplay& front = lineup::State().front;
   if (mode) *mode = front.mode;
   if (major) *major = front.major;
   if (minor) *minor = front.minor;
 }
 
 int XPMSIM_ScanState(void) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  return State().scan.state;
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  return lineup::State().scan.state;
 }
 
 int XPMSIM_SetChannelSignal(int major, int minor, int signal) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  Channel* channel = State().Current().Find(major, minor);
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  lineup::Channel* channel = lineup::State().Current().Find(major, minor);
   if (!channel || signal < 0 || signal > 100) return XPM_ERR_INVALID_ARGUMENT;
   channel->signal = signal;
   platform::video_plane_changed();
@@ -614,8 +612,8 @@ int XPMSIM_SetChannelSignal(int major, int minor, int signal) {
 }
 
 int XPMSIM_SetSourceSignal(int source, int present) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  for (Source& s : State().sources)
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  for (lineup::Source& s : lineup::State().sources)
     if (s.id == source) {
       s.connected = present != 0;
       platform::video_plane_changed();

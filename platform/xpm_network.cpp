@@ -4,8 +4,6 @@
 #include "platform/xpm_lineup.h"
 #include "platform/services_data.h"
 
-using namespace lineup;
-
 namespace {
 
 typedef std::lock_guard<std::recursive_mutex> Guard;
@@ -30,8 +28,8 @@ Devices& Network() {
 extern "C" {
 
 int XPM_LAN_SetIFConfig(int wireless, const XPM_IFConfig* config) {
-  Guard guard(Lock());
-  Call call("XPM_LAN_SetIFConfig", "%d, %d", wireless, config ? config->mode : -1);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_SetIFConfig", "%d, %d", wireless, config ? config->mode : -1);
   if (call.Injected()) return call.Done(call.Injected());
   if (!config || wireless < 0 || wireless > 1 || config->mode < 0 || config->mode > 1)
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
@@ -40,8 +38,8 @@ int XPM_LAN_SetIFConfig(int wireless, const XPM_IFConfig* config) {
 }
 
 int XPM_LAN_GetIFState(int wireless, XPM_IFConfig* state) {
-  Guard guard(Lock());
-  Call call("XPM_LAN_GetIFState", "%d", wireless);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_GetIFState", "%d", wireless);
   if (call.Injected()) return call.Done(call.Injected());
   if (!state || wireless < 0 || wireless > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   const XPM_IFConfig& set = Network().config[wireless];
@@ -52,7 +50,7 @@ int XPM_LAN_GetIFState(int wireless, XPM_IFConfig* state) {
 }
 
 void XPMSIM_ResetNetwork(void) {
-  Guard guard(Lock());
+  Guard guard(lineup::Lock());
   Network() = Devices{};
   services::ResetRadio();
 }

@@ -8,7 +8,7 @@ namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-lineup::Device& Device() { return lineup::State().device; }
+lineup::Device& OemDevice() { return lineup::State().device; }
 
 bool ValidPath(int path) { return path == 0 || path == 1; }
 
@@ -25,8 +25,8 @@ int XPM_GetExtOemProperty(int property, int* value) {
     call.Out("%d", *value);
     return call.Done(0);
   }
-  auto found = Device().oem.find(property);
-  *value = found == Device().oem.end() ? 0 : found->second;
+  auto found = OemDevice().oem.find(property);
+  *value = found == OemDevice().oem.end() ? 0 : found->second;
   call.Out("%d", *value);
   return call.Done(0);
 }
@@ -37,7 +37,7 @@ int XPM_SetExtOemProperty(int property, int value) {
   if (call.Injected()) return call.Done(call.Injected());
   int status = 0;
   if (picture_product::SetOem(property, value, &status)) return call.Done(status);
-  Device().oem[property] = value;
+  OemDevice().oem[property] = value;
   return call.Done(0);
 }
 
@@ -46,7 +46,7 @@ int XPM_SetExtOemPathProperty(int path, int property, int value) {
   lineup::Call call("XPM_SetExtOemPathProperty", "%d, %d, %d", path, property, value);
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidPath(path)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Device().oem_path[path][property] = value;
+  OemDevice().oem_path[path][property] = value;
   picture_product::PathPropertyWritten(path, property, value);
   return call.Done(0);
 }
@@ -56,8 +56,8 @@ int XPM_GetExtOemPathProperty(int path, int property, int* value) {
   lineup::Call call("XPM_GetExtOemPathProperty", "%d, %d", path, property);
   if (call.Injected()) return call.Done(call.Injected());
   if (!value || !ValidPath(path)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  auto found = Device().oem_path[path].find(property);
-  *value = found == Device().oem_path[path].end() ? 0 : found->second;
+  auto found = OemDevice().oem_path[path].find(property);
+  *value = found == OemDevice().oem_path[path].end() ? 0 : found->second;
   call.Out("%d", *value);
   return call.Done(0);
 }
@@ -65,8 +65,8 @@ int XPM_GetExtOemPathProperty(int path, int property, int* value) {
 int XPMSIM_GetOemPathProperty(int path, int property) {
   Guard guard(lineup::Lock());
   if (!ValidPath(path)) return 0;
-  auto found = Device().oem_path[path].find(property);
-  return found == Device().oem_path[path].end() ? 0 : found->second;
+  auto found = OemDevice().oem_path[path].find(property);
+  return found == OemDevice().oem_path[path].end() ? 0 : found->second;
 }
 
 int XPM_Utility_Lumivo_ForceApply(void) {

@@ -25,7 +25,7 @@ constexpr int RoomLighting = 47, CurveReset = 50, AutoBrightness = 94, DynamicCo
 constexpr int CurveRecord = 49, WhiteBalanceRecord = 54, WhiteBalanceCopy = 55, WhiteBalanceReset = 56;
 
 // What one input keeps for one picture preset.
-struct Picture {
+struct ProductPicture {
   std::array<int32_t, ColourCount> vantrel;
   int32_t rgb_filter = FilterAllOn;
   int frc_mode = 1, film = 0, video = 0, cadence = 0;
@@ -33,14 +33,14 @@ struct Picture {
   int room_lighting = 0, dynamic_contrast = 0, auto_brightness = 0;
   std::array<int, CurveLevels> curve;
   std::array<int, WhiteBalanceWords> white_balance{};
-  Picture() {
+  ProductPicture() {
     vantrel.fill(VantrelFactory);
     for (int level = 0; level < CurveLevels; ++level) curve[level] = level * 100 / (CurveLevels - 1);
   }
 };
 
-struct State {
-  std::map<std::pair<int, int>, Picture> pictures;  // (source, preset)
+struct ProductState {
+  std::map<std::pair<int, int>, ProductPicture> pictures;  // (source, preset)
   int rgb_range[2] = {0, 0};
   int drc = 1;
   int32_t depth = 3;
@@ -48,21 +48,21 @@ struct State {
   int light_sensor = 512;
 };
 
-State& Product() {
-  static State state;
+ProductState& Product() {
+  static ProductState state;
   return state;
 }
 
 int MainSource() { return lineup::State().windows[0].source; }
 int MainPreset() { return settings::State().picture[0].preset; }
 
-Picture& PictureOf(int source, int preset) { return Product().pictures[{source, preset}]; }
-Picture& Current() { return PictureOf(MainSource(), MainPreset()); }
+ProductPicture& PictureOf(int source, int preset) { return Product().pictures[{source, preset}]; }
+ProductPicture& Current() { return PictureOf(MainSource(), MainPreset()); }
 
 bool ValidPreset(int preset) { return preset >= 0 && preset < XPM_PICTURE_PRESET_COUNT; }
 
 // A value of the current input and preset read by a middleware call.
-int GetCurrent(const char* function, int* out, int Picture::*field) {
+int GetCurrent(const char* function, int* out, int ProductPicture::*field) {
   Guard guard(lineup::Lock());
   lineup::Call call(function);
   if (call.Injected()) return call.Done(call.Injected());
@@ -72,7 +72,7 @@ int GetCurrent(const char* function, int* out, int Picture::*field) {
   return call.Done(0);
 }
 
-int SetCurrent(const char* function, int value, int Picture::*field, int low, int high) {
+int SetCurrent(const char* function, int value, int ProductPicture::*field, int low, int high) {
   Guard guard(lineup::Lock());
   lineup::Call call(function, "%d", value);
   if (call.Injected()) return call.Done(call.Injected());
@@ -81,7 +81,7 @@ int SetCurrent(const char* function, int value, int Picture::*field, int low, in
   return call.Done(0);
 }
 
-int GetWindow(const char* function, void* window, int* out, int Picture::*field) {
+int GetWindow(const char* function, void* window, int* out, int ProductPicture::*field) {
   Guard guard(lineup::Lock());
   int w = settings::WindowNumber(window);
   lineup::Call call(function, "%d", w);
@@ -93,7 +93,7 @@ int GetWindow(const char* function, void* window, int* out, int Picture::*field)
   return call.Done(0);
 }
 
-int SetWindow(const char* function, void* window, int value, int Picture::*field, int low, int high) {
+int SetWindow(const char* function, void* window, int value, int ProductPicture::*field, int low, int high) {
   Guard guard(lineup::Lock());
   int w = settings::WindowNumber(window);
   lineup::Call call(function, "%d, %d", w, value);
@@ -103,7 +103,7 @@ int SetWindow(const char* function, void* window, int value, int Picture::*field
   return call.Done(0);
 }
 
-std::string Words(const int32_t* record, int words) {
+std::string RecordWords(const int32_t* record, int words) {
   std::string text;
   for (int i = 0; i < words; ++i) text += (i ? ", " : "") + std::to_string(record[i]);
   return text;
@@ -113,7 +113,7 @@ std::string Words(const int32_t* record, int words) {
 
 namespace picture_product {
 
-void Reset() { Product() = State(); }
+void Reset() { Product() = ProductState(); }
 
 bool GetOem(int property, int* value) {
   switch (property) {
@@ -147,7 +147,7 @@ bool SetOem(int property, int value, int* status) {
       return true;
     }
     case CurveReset: {
-      Picture fresh;
+      ProductPicture fresh;
       Current().curve = fresh.curve;
       return true;
     }
@@ -212,12 +212,12 @@ int XPM_SetColorTemperature_RGB_Filter(int32_t word) {
   return call.Done(0);
 }
 
-int XPM_GetFrcMode(int* v) { return GetCurrent("XPM_GetFrcMode", v, &Picture::frc_mode); }
-int XPM_SetFrcMode(int v) { return SetCurrent("XPM_SetFrcMode", v, &Picture::frc_mode, 0, 7); }
-int XPM_GetFrcFilmStrength(int* v) { return GetCurrent("XPM_GetFrcFilmStrength", v, &Picture::film); }
-int XPM_SetFrcFilmStrength(int v) { return SetCurrent("XPM_SetFrcFilmStrength", v, &Picture::film, 0, 10); }
-int XPM_GetFrcVideoStrength(int* v) { return GetCurrent("XPM_GetFrcVideoStrength", v, &Picture::video); }
-int XPM_SetFrcVideoStrength(int v) { return SetCurrent("XPM_SetFrcVideoStrength", v, &Picture::video, 0, 10); }
+int XPM_GetFrcMode(int* v) { return GetCurrent("XPM_GetFrcMode", v, &ProductPicture::frc_mode); }
+int XPM_SetFrcMode(int v) { return SetCurrent("XPM_SetFrcMode", v, &ProductPicture::frc_mode, 0, 7); }
+int XPM_GetFrcFilmStrength(int* v) { return GetCurrent("XPM_GetFrcFilmStrength", v, &ProductPicture::film); }
+int XPM_SetFrcFilmStrength(int v) { return SetCurrent("XPM_SetFrcFilmStrength", v, &ProductPicture::film, 0, 10); }
+int XPM_GetFrcVideoStrength(int* v) { return GetCurrent("XPM_GetFrcVideoStrength", v, &ProductPicture::video); }
+int XPM_SetFrcVideoStrength(int v) { return SetCurrent("XPM_SetFrcVideoStrength", v, &ProductPicture::video, 0, 10); }
 
 int XPM_GetCadenceMode(void* window, int kind, int* on) {
   Guard guard(lineup::Lock());
@@ -240,8 +240,8 @@ int XPM_SetCadenceMode(void* window, int kind, int on) {
   return call.Done(0);
 }
 
-int XPM_GetDCRBacklight(int* v) { return GetCurrent("XPM_GetDCRBacklight", v, &Picture::dcr_backlight); }
-int XPM_SetDCRBacklight(int v) { return SetCurrent("XPM_SetDCRBacklight", v, &Picture::dcr_backlight, 0, 3); }
+int XPM_GetDCRBacklight(int* v) { return GetCurrent("XPM_GetDCRBacklight", v, &ProductPicture::dcr_backlight); }
+int XPM_SetDCRBacklight(int v) { return SetCurrent("XPM_SetDCRBacklight", v, &ProductPicture::dcr_backlight, 0, 3); }
 
 int XPM_3DTV_Set3DLocalDimming(int32_t on) {
   Guard guard(lineup::Lock());
@@ -251,8 +251,8 @@ int XPM_3DTV_Set3DLocalDimming(int32_t on) {
   return call.Done(0);
 }
 
-int XPM_GetGammaOffset(int* v) { return GetCurrent("XPM_GetGammaOffset", v, &Picture::gamma); }
-int XPM_SetGammaOffset(int v) { return SetCurrent("XPM_SetGammaOffset", v, &Picture::gamma, -15, 15); }
+int XPM_GetGammaOffset(int* v) { return GetCurrent("XPM_GetGammaOffset", v, &ProductPicture::gamma); }
+int XPM_SetGammaOffset(int v) { return SetCurrent("XPM_SetGammaOffset", v, &ProductPicture::gamma, -15, 15); }
 
 int XPM_GetRGBRange(int path, int* range) {
   Guard guard(lineup::Lock());
@@ -274,10 +274,10 @@ int XPM_SetRGBRange(int path, int range) {
 }
 
 int XPM_GetSuperResolutionLevel(void* w, int* v) {
-  return GetWindow("XPM_GetSuperResolutionLevel", w, v, &Picture::super_resolution);
+  return GetWindow("XPM_GetSuperResolutionLevel", w, v, &ProductPicture::super_resolution);
 }
 int XPM_SetSuperResolutionLevel(void* w, int v) {
-  return SetWindow("XPM_SetSuperResolutionLevel", w, v, &Picture::super_resolution, 0, 10);
+  return SetWindow("XPM_SetSuperResolutionLevel", w, v, &ProductPicture::super_resolution, 0, 10);
 }
 
 int XPM_GetLightSensor(uint16_t* reading) {
@@ -344,7 +344,7 @@ int XPM_3DTV_SetPreferredDepth(int32_t depth) {
 int XPM_GetExtOemPropertyRecord(int property, int32_t* record, int words) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetExtOemPropertyRecord", "%d, {%s}", property,
-                    record && words > 0 && words <= 8 ? Words(record, words > 2 ? 2 : words).c_str() : "");
+                    record && words > 0 && words <= 8 ? RecordWords(record, words > 2 ? 2 : words).c_str() : "");
   if (call.Injected()) return call.Done(call.Injected());
   if (!record) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   if (property == CurveRecord && words == 3) {
@@ -358,7 +358,7 @@ int XPM_GetExtOemPropertyRecord(int property, int32_t* record, int words) {
     if (!ValidPreset(record[0])) return call.Done(XPM_ERR_INVALID_ARGUMENT);
     const auto& balance = PictureOf(record[1], record[0]).white_balance;
     for (int i = 0; i < WhiteBalanceWords; ++i) record[2 + i] = balance[i];
-    call.Out("%s", Words(record + 2, WhiteBalanceWords).c_str());
+    call.Out("%s", RecordWords(record + 2, WhiteBalanceWords).c_str());
     return call.Done(0);
   }
   return call.Done(XPM_ERR_INVALID_ARGUMENT);
@@ -367,7 +367,7 @@ int XPM_GetExtOemPropertyRecord(int property, int32_t* record, int words) {
 int XPM_SetExtOemPropertyRecord(int property, const int32_t* record, int words) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetExtOemPropertyRecord", "%d, {%s}", property,
-                    record && words > 0 && words <= 8 ? Words(record, words).c_str() : "");
+                    record && words > 0 && words <= 8 ? RecordWords(record, words).c_str() : "");
   if (call.Injected()) return call.Done(call.Injected());
   if (!record) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   if (property == CurveRecord && words == 3) {
@@ -386,7 +386,7 @@ int XPM_SetExtOemPropertyRecord(int property, const int32_t* record, int words) 
   }
   if ((property == WhiteBalanceCopy || property == WhiteBalanceReset) && words == 2) {
     if (!ValidPreset(record[0])) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-    Picture& from = PictureOf(record[1], record[0]);
+    ProductPicture& from = PictureOf(record[1], record[0]);
     if (property == WhiteBalanceReset) {
       from.white_balance.fill(0);
     } else {

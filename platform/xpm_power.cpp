@@ -9,8 +9,6 @@
 #include "platform/xpm_settings_state.h"
 #include "platform/xpm_video_plane.h"
 
-using namespace settings;
-
 namespace {
 
 constexpr std::uint32_t WakeUpReport = XPM_KIND_PARAMS_WAKEUP;
@@ -20,7 +18,7 @@ constexpr int RemotePower = 2, FrontPanelPower = 255;
 
 // Switches the set on; the caller reports the wake-up outside the lock.
 void SwitchOn() {
-  Model& m = State();
+  settings::Model& m = settings::State();
   m.power_on = 1;
   m.wake_up_reported = true;
   platform::video_plane_changed();
@@ -36,8 +34,8 @@ namespace platform {
 
 void report_wake_up_on_subscribe() {
   {
-    Guard guard(lineup::Lock());
-    Model& m = State();
+    settings::Guard guard(lineup::Lock());
+    settings::Model& m = settings::State();
     if (!m.power_on || m.wake_up_reported) return;
     m.wake_up_reported = true;
   }
@@ -47,8 +45,8 @@ void report_wake_up_on_subscribe() {
 bool power_key_while_off(int raw_code, int pressed) {
   if (raw_code != RemotePower && raw_code != FrontPanelPower) return false;
   {
-    Guard guard(lineup::Lock());
-    Model& m = State();
+    settings::Guard guard(lineup::Lock());
+    settings::Model& m = settings::State();
     if (!pressed) {
       if (m.swallowed_release != raw_code) return false;
       m.swallowed_release = -1;
@@ -63,8 +61,8 @@ bool power_key_while_off(int raw_code, int pressed) {
 }
 
 void reset_power() {
-  Guard guard(lineup::Lock());
-  Model& m = State();
+  settings::Guard guard(lineup::Lock());
+  settings::Model& m = settings::State();
   m.power_on = 1;
   m.standby_mode = 0;
   m.standby_reason = 0;
@@ -77,20 +75,20 @@ void reset_power() {
 extern "C" {
 
 int XPM_Reset(int kind) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_Reset", "%d", kind);
   if (call.Injected()) return call.Done(call.Injected());
   if (kind != 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   // The settings go back to their factory values; the set stays in the
   // power state it is in.
-  const Model& before = State();
+  const settings::Model& before = settings::State();
   int resets = before.resets;
   std::string firmware = before.firmware;
   int power_on = before.power_on, standby_mode = before.standby_mode, standby_reason = before.standby_reason;
   bool wake_up_reported = before.wake_up_reported;
   int swallowed_release = before.swallowed_release;
-  Reset(true);
-  Model& m = State();
+  settings::Reset(true);
+  settings::Model& m = settings::State();
   m.resets = resets + 1;
   m.firmware = firmware;
   m.power_on = power_on;
@@ -102,10 +100,10 @@ int XPM_Reset(int kind) {
 }
 
 int XPM_StandbyMode(int mode, int reason) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_StandbyMode", "%d, %d", mode, reason);
   if (call.Injected()) return call.Done(call.Injected());
-  Model& m = State();
+  settings::Model& m = settings::State();
   if (!m.power_on) return call.Done(XPM_ERR_BUSY);
   m.power_on = 0;
   m.standby_mode = mode;
@@ -117,26 +115,26 @@ int XPM_StandbyMode(int mode, int reason) {
 }
 
 int XPM_GetFirmwareVersion(char* version) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetFirmwareVersion");
   if (call.Injected()) return call.Done(call.Injected());
   if (!version) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::snprintf(version, XPM_FIRMWARE_VERSION_SIZE, "%s", State().firmware.c_str());
+  std::snprintf(version, XPM_FIRMWARE_VERSION_SIZE, "%s", settings::State().firmware.c_str());
   call.Out("%s", version);
   return call.Done(0);
 }
 
 void TVCTL_ReportWakeUp(int reason) {
   {
-    Guard guard(lineup::Lock());
+    settings::Guard guard(lineup::Lock());
     SwitchOn();
   }
   ReportWakeUp(reason);
 }
 
 int TVCTL_IsSetOn(void) {
-  Guard guard(lineup::Lock());
-  return State().power_on ? 1 : 0;
+  settings::Guard guard(lineup::Lock());
+  return settings::State().power_on ? 1 : 0;
 }
 
 }  // extern "C"

@@ -9,8 +9,6 @@
 #include "platform/xpm_video_plane.h"
 #include "platform/xpm_settings_state.h"
 
-using namespace lineup;
-
 namespace {
 
 typedef std::lock_guard<std::recursive_mutex> Guard;
@@ -21,19 +19,19 @@ bool IsTunerType(int type) { return type == 1 || type == 12; }
 
 // A channel entry names a stored channel of its medium; an input entry
 // carries no channel.
-RingSource MakeEntry(int source, int flag, int major, int minor) {
-  RingSource entry{source, flag, major, minor};
-  const Source* s = State().FindSource(source);
+lineup::RingSource MakeEntry(int source, int flag, int major, int minor) {
+  lineup::RingSource entry{source, flag, major, minor};
+  const lineup::Source* s = lineup::State().FindSource(source);
   if (s && !IsTunerType(s->type)) entry.flag = 0, entry.major = 0, entry.minor = 0;
   return entry;
 }
 
-int CheckEntry(const RingSource& entry) {
-  const Source* s = State().FindSource(entry.source);
+int CheckEntry(const lineup::RingSource& entry) {
+  const lineup::Source* s = lineup::State().FindSource(entry.source);
   if (!s) return XPM_ERR_INVALID_ARGUMENT;
   if (IsTunerType(s->type)) {
     if (entry.flag < 0 || entry.flag > 1) return XPM_ERR_INVALID_ARGUMENT;
-    if (!State().media[entry.flag].Find(entry.major, entry.minor)) return XPM_ERR_NO_SUCH_CHANNEL;
+    if (!lineup::State().media[entry.flag].Find(entry.major, entry.minor)) return XPM_ERR_NO_SUCH_CHANNEL;
   }
   return 0;
 }
@@ -43,23 +41,23 @@ int CheckEntry(const RingSource& entry) {
 extern "C" {
 
 int XPM_AddSourceToRing(int ring, int source, int8_t flag, int major, int minor) {
-  Guard guard(Lock());
-  Call call("XPM_AddSourceToRing", "%d, %d, %d, %d, %d", ring, source, flag, major, minor);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_AddSourceToRing", "%d, %d, %d, %d, %d", ring, source, flag, major, minor);
   if (call.Injected()) return call.Done(call.Injected());
   if (!FavouriteRing(ring)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  RingSource entry = MakeEntry(source, flag, major, minor);
+  lineup::RingSource entry = MakeEntry(source, flag, major, minor);
   if (int status = CheckEntry(entry)) return call.Done(status);
-  auto& list = State().source_rings[ring];
+  auto& list = lineup::State().source_rings[ring];
   if (std::find(list.begin(), list.end(), entry) == list.end()) list.push_back(entry);
   return call.Done(0);
 }
 
 int XPM_RemoveSourceFromRing(int ring, int source, int8_t flag, int major, int minor) {
-  Guard guard(Lock());
-  Call call("XPM_RemoveSourceFromRing", "%d, %d, %d, %d, %d", ring, source, flag, major, minor);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_RemoveSourceFromRing", "%d, %d, %d, %d, %d", ring, source, flag, major, minor);
   if (call.Injected()) return call.Done(call.Injected());
   if (!FavouriteRing(ring)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  auto& list = State().source_rings[ring];
+  auto& list = lineup::State().source_rings[ring];
   auto found = std::find(list.begin(), list.end(), MakeEntry(source, flag, major, minor));
   if (found == list.end()) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
   list.erase(found);
@@ -67,22 +65,22 @@ int XPM_RemoveSourceFromRing(int ring, int source, int8_t flag, int major, int m
 }
 
 int XPM_GetNumSourcesInRing(int ring, int* count) {
-  Guard guard(Lock());
-  Call call("XPM_GetNumSourcesInRing", "%d", ring);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetNumSourcesInRing", "%d", ring);
   if (call.Injected()) return call.Done(call.Injected());
   if (!count || !FavouriteRing(ring)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *count = static_cast<int>(State().source_rings[ring].size());
+  *count = static_cast<int>(lineup::State().source_rings[ring].size());
   call.Out("%d", *count);
   return call.Done(0);
 }
 
 int XPM_GetNextSource(int ring, int source, int flag, int major, int minor, int* next_source, int* next_flag,
                       XPM_VirtualChannel* channel, int wrap) {
-  Guard guard(Lock());
-  Call call("XPM_GetNextSource", "%d, %d, %d, %d, %d, %d", ring, source, flag, major, minor, wrap);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetNextSource", "%d, %d, %d, %d, %d, %d", ring, source, flag, major, minor, wrap);
   if (call.Injected()) return call.Done(call.Injected());
   if (!next_source || !next_flag || !channel || !FavouriteRing(ring)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const auto& list = State().source_rings[ring];
+  const auto& list = lineup::State().source_rings[ring];
   if (list.empty()) return call.Done(XPM_ERR_END_OF_RING);
   size_t next = 0;
   if (source != -1) {
@@ -94,7 +92,7 @@ int XPM_GetNextSource(int ring, int source, int flag, int major, int minor, int*
       next = 0;
     }
   }
-  const RingSource& entry = list[next];
+  const lineup::RingSource& entry = list[next];
   *next_source = entry.source;
   *next_flag = entry.flag;
   *channel = {entry.major, entry.minor};
@@ -103,11 +101,11 @@ int XPM_GetNextSource(int ring, int source, int flag, int major, int minor, int*
 }
 
 int XPM_GetTempCurrentChannel(int tuner, int map, XPM_VirtualChannel* channel) {
-  Guard guard(Lock());
-  Call call("XPM_GetTempCurrentChannel", "%d, %d", tuner, map);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetTempCurrentChannel", "%d, %d", tuner, map);
   if (call.Injected()) return call.Done(call.Injected());
   if (!channel || tuner < 0 || tuner > 1 || map < 0 || map > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Model& m = State();
+  lineup::Model& m = lineup::State();
   if (m.medium == map && m.IsTuner(0) && m.windows[0].channel.major > 0) {
     *channel = m.windows[0].channel;
   } else {
@@ -120,21 +118,21 @@ int XPM_GetTempCurrentChannel(int tuner, int map, XPM_VirtualChannel* channel) {
 }
 
 int XPM_SetChannelLogoIndex(int major, int minor, int index) {
-  Guard guard(Lock());
-  Call call("XPM_SetChannelLogoIndex", "%d, %d, %d", major, minor, index);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetChannelLogoIndex", "%d, %d, %d", major, minor, index);
   if (call.Injected()) return call.Done(call.Injected());
-  Channel* c = State().Current().Find(major, minor);
+  lineup::Channel* c = lineup::State().Current().Find(major, minor);
   if (!c) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
   c->logo = index;
   return call.Done(0);
 }
 
 int XPM_GetChannelLogoIndex(int major, int minor, int* index) {
-  Guard guard(Lock());
-  Call call("XPM_GetChannelLogoIndex", "%d, %d", major, minor);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetChannelLogoIndex", "%d, %d", major, minor);
   if (call.Injected()) return call.Done(call.Injected());
   if (!index) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const Channel* c = State().Current().Find(major, minor);
+  const lineup::Channel* c = lineup::State().Current().Find(major, minor);
   if (!c) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
   *index = c->logo;
   call.Out("%d", *index);
@@ -142,11 +140,11 @@ int XPM_GetChannelLogoIndex(int major, int minor, int* index) {
 }
 
 int XPM_GetCurrent_TunerId(int* id) {
-  Guard guard(Lock());
-  Call call("XPM_GetCurrent_TunerId");
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetCurrent_TunerId");
   if (call.Injected()) return call.Done(call.Injected());
   if (!id) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Model& m = State();
+  lineup::Model& m = lineup::State();
   if (!m.IsTuner(0)) return call.Done(XPM_ERR_NOT_A_TUNER);
   *id = m.FindSource(m.windows[0].source)->type == 12 ? 1 : 0;
   call.Out("%d", *id);
@@ -154,34 +152,34 @@ int XPM_GetCurrent_TunerId(int* id) {
 }
 
 int XPM_GetPipSize(int* size) {
-  Guard guard(Lock());
-  Call call("XPM_GetPipSize");
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetPipSize");
   if (call.Injected()) return call.Done(call.Injected());
   if (!size) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *size = State().pip_size;
+  *size = lineup::State().pip_size;
   call.Out("%d", *size);
   return call.Done(0);
 }
 
 int XPM_SetPipSize(int size) {
-  Guard guard(Lock());
-  Call call("XPM_SetPipSize", "%d", size);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetPipSize", "%d", size);
   if (call.Injected()) return call.Done(call.Injected());
   if (size < 0 || size > 2) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  State().pip_size = size;
+  lineup::State().pip_size = size;
   platform::video_plane_changed();
   return call.Done(0);
 }
 
 int XPM_GetCurrentAudioServiceInfo(int window, XPM_CurrentAudioServiceInfo* info) {
-  Guard guard(Lock());
-  Call call("XPM_GetCurrentAudioServiceInfo", "%d", window);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetCurrentAudioServiceInfo", "%d", window);
   if (call.Injected()) return call.Done(call.Injected());
   if (!info || window < 0 || window > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Model& m = State();
+  lineup::Model& m = lineup::State();
   if (!m.IsTuner(window)) return call.Done(XPM_ERR_NOT_A_TUNER);
   const XPM_VirtualChannel& tuned = m.windows[window].channel;
-  const Channel* c = m.Current().Find(tuned.major, tuned.minor);
+  const lineup::Channel* c = m.Current().Find(tuned.major, tuned.minor);
   if (!c || !c->digital) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
   const settings::WindowSound& sound = tracks::Sound(window);
   int current = sound.current_service;
@@ -200,26 +198,26 @@ int XPM_GetCurrentAudioServiceInfo(int window, XPM_CurrentAudioServiceInfo* info
 }
 
 int XPM_GetPowerOnTime(int* hours) {
-  Guard guard(Lock());
-  Call call("XPM_GetPowerOnTime");
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetPowerOnTime");
   if (call.Injected()) return call.Done(call.Injected());
   if (!hours) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *hours = State().power_on_hours;
+  *hours = lineup::State().power_on_hours;
   call.Out("%d", *hours);
   return call.Done(0);
 }
 
 int XPMSIM_SetAudioFormat(int window, int32_t format, int32_t mode) {
-  Guard guard(Lock());
+  Guard guard(lineup::Lock());
   if (window < 0 || window > 1) return XPM_ERR_INVALID_ARGUMENT;
-  State().audio_format[window] = format;
-  State().audio_mode[window] = mode;
+  lineup::State().audio_format[window] = format;
+  lineup::State().audio_mode[window] = mode;
   return 0;
 }
 
 void XPMSIM_SetPowerOnTime(int hours) {
-  Guard guard(Lock());
-  State().power_on_hours = hours;
+  Guard guard(lineup::Lock());
+  lineup::State().power_on_hours = hours;
 }
 
 }  // extern "C"

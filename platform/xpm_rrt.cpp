@@ -46,13 +46,13 @@ RegionState Default() {
   return state;
 }
 
-RegionState& State() {
+RegionState& RrtState() {
   static RegionState state = Default();
   return state;
 }
 
 Dimension* Find(int32_t region, int32_t dimension) {
-  auto& list = State().dimensions;
+  auto& list = RrtState().dimensions;
   if (region != Region || dimension < 0 || dimension >= static_cast<int32_t>(list.size())) return nullptr;
   return &list[static_cast<size_t>(dimension)];
 }
@@ -69,10 +69,10 @@ int XPM_GetRatingRegionInfo(int32_t region, char* name, int32_t* dimensions) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetRatingRegionInfo", "%d", region);
   if (call.Injected()) return call.Done(call.Injected());
-  if (!name || !dimensions || region != Region || State().dimensions.empty())
+  if (!name || !dimensions || region != Region || RrtState().dimensions.empty())
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::snprintf(name, XPM_RRT_NAME_SIZE, "%s", State().name.c_str());
-  *dimensions = static_cast<int32_t>(State().dimensions.size());
+  std::snprintf(name, XPM_RRT_NAME_SIZE, "%s", RrtState().name.c_str());
+  *dimensions = static_cast<int32_t>(RrtState().dimensions.size());
   call.Out("\"%s\", %d", name, *dimensions);
   return call.Done(0);
 }
@@ -81,11 +81,11 @@ int XPM_GetRatingRegionInfoEx(int32_t region, char* name, int32_t* dimensions, i
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetRatingRegionInfoEx", "%d", region);
   if (call.Injected()) return call.Done(call.Injected());
-  if (!name || !dimensions || !version || region != Region || State().dimensions.empty())
+  if (!name || !dimensions || !version || region != Region || RrtState().dimensions.empty())
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::snprintf(name, XPM_RRT_NAME_SIZE, "%s", State().name.c_str());
-  *dimensions = static_cast<int32_t>(State().dimensions.size());
-  *version = State().version;
+  std::snprintf(name, XPM_RRT_NAME_SIZE, "%s", RrtState().name.c_str());
+  *dimensions = static_cast<int32_t>(RrtState().dimensions.size());
+  *version = RrtState().version;
   call.Out("\"%s\", %d, %d", name, *dimensions, *version);
   return call.Done(0);
 }
@@ -144,7 +144,7 @@ int XPM_ResetRatingRegion(int32_t region) {
   lineup::Call call("XPM_ResetRatingRegion", "%d", region);
   if (call.Injected()) return call.Done(call.Injected());
   if (region != Region) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  for (Dimension& d : State().dimensions) d.blocked.assign(d.levels.size(), 0);
+  for (Dimension& d : RrtState().dimensions) d.blocked.assign(d.levels.size(), 0);
   return call.Done(0);
 }
 
@@ -153,7 +153,7 @@ int XPM_SetRatingRegion(int32_t region, int8_t enabled) {
   lineup::Call call("XPM_SetRatingRegion", "%d, %d", region, enabled);
   if (call.Injected()) return call.Done(call.Injected());
   if (region != Region) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  State().enabled = enabled != 0;
+  RrtState().enabled = enabled != 0;
   return call.Done(0);
 }
 
@@ -166,17 +166,17 @@ void XPMSIM_SetRatingRegion(int32_t dimensions, int32_t levels) {
     fresh.dimensions.push_back(Make("Dimension " + std::to_string(i), std::move(names)));
     fresh.dimensions.back().graduated = false;
   }
-  State() = std::move(fresh);
+  RrtState() = std::move(fresh);
 }
 
 void XPMSIM_ResetRatingRegion(void) {
   Guard guard(lineup::Lock());
-  State() = Default();
+  RrtState() = Default();
 }
 
 int XPMSIM_RatingRegionEnabled(void) {
   Guard guard(lineup::Lock());
-  return State().enabled;
+  return RrtState().enabled;
 }
 
 }  // extern "C"

@@ -120,19 +120,17 @@ int GetWindowField(const char* function, void* window, int* out, int WindowPictu
 
 }  // namespace settings
 
-using namespace settings;
-
 extern "C" {
 
 void XPMSIM_ResetSettings(void) {
-  Guard guard(lineup::Lock());
-  State();
-  Reset(false);
+  settings::Guard guard(lineup::Lock());
+  settings::State();
+  settings::Reset(false);
 }
 
 int XPMSIM_SetAudioServices(int window, const char* languages) {
-  Guard guard(lineup::Lock());
-  if (!ValidWindow(window) || !languages) return XPM_ERR_INVALID_ARGUMENT;
+  settings::Guard guard(lineup::Lock());
+  if (!settings::ValidWindow(window) || !languages) return XPM_ERR_INVALID_ARGUMENT;
   std::vector<std::string> services;
   std::string text(languages);
   for (size_t start = 0; !text.empty() && start <= text.size();) {
@@ -141,7 +139,7 @@ int XPMSIM_SetAudioServices(int window, const char* languages) {
     services.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  WindowSound& sound = State().sound[window];
+  settings::WindowSound& sound = settings::State().sound[window];
   sound.services = services;
   sound.current_service = 0;
   tracks::KeepSound(window);
@@ -149,22 +147,22 @@ int XPMSIM_SetAudioServices(int window, const char* languages) {
 }
 
 int XPMSIM_SetAudioReception(int stereo, int second_programme) {
-  Guard guard(lineup::Lock());
-  State().stereo = stereo != 0;
-  State().second_programme = second_programme != 0;
+  settings::Guard guard(lineup::Lock());
+  settings::State().stereo = stereo != 0;
+  settings::State().second_programme = second_programme != 0;
   return 0;
 }
 
 int XPMSIM_SetVideoContent(int window, const int32_t words[12]) {
-  Guard guard(lineup::Lock());
-  if (!ValidWindow(window) || !words) return XPM_ERR_INVALID_ARGUMENT;
-  std::memcpy(State().picture[window].video, words, sizeof State().picture[window].video);
+  settings::Guard guard(lineup::Lock());
+  if (!settings::ValidWindow(window) || !words) return XPM_ERR_INVALID_ARGUMENT;
+  std::memcpy(settings::State().picture[window].video, words, sizeof settings::State().picture[window].video);
   return 0;
 }
 
 int XPMSIM_GetSampleCaption(int* shown, char* text, size_t size, int* x, int* y) {
-  Guard guard(lineup::Lock());
-  const Model& m = State();
+  settings::Guard guard(lineup::Lock());
+  const settings::Model& m = settings::State();
   if (shown) *shown = m.sample_shown;
   if (text && size) std::snprintf(text, size, "%s", m.sample_text.c_str());
   if (x) *x = m.sample_x;
@@ -173,36 +171,36 @@ int XPMSIM_GetSampleCaption(int* shown, char* text, size_t size, int* x, int* y)
 }
 
 int XPMSIM_GetRatingLanguages(char* list, size_t size) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   std::string joined;
-  for (const std::string& code : State().rating_languages) joined += (joined.empty() ? "" : ",") + code;
+  for (const std::string& code : settings::State().rating_languages) joined += (joined.empty() ? "" : ",") + code;
   if (list && size) std::snprintf(list, size, "%s", joined.c_str());
-  return static_cast<int>(State().rating_languages.size());
+  return static_cast<int>(settings::State().rating_languages.size());
 }
 
 int XPMSIM_GetPowerState(int* mode, int* reason) {
-  Guard guard(lineup::Lock());
-  if (mode) *mode = State().standby_mode;
-  if (reason) *reason = State().standby_reason;
-  return State().power_on;
+  settings::Guard guard(lineup::Lock());
+  if (mode) *mode = settings::State().standby_mode;
+  if (reason) *reason = settings::State().standby_reason;
+  return settings::State().power_on;
 }
 
 void XPMSIM_PowerOn(void) {
-  Guard guard(lineup::Lock());
-  if (State().power_on) return;
-  State().power_on = 1;
-  State().wake_up_reported = false;
+  settings::Guard guard(lineup::Lock());
+  if (settings::State().power_on) return;
+  settings::State().power_on = 1;
+  settings::State().wake_up_reported = false;
   platform::video_plane_changed();
 }
 
 int XPMSIM_ResetCount(void) {
-  Guard guard(lineup::Lock());
-  return State().resets;
+  settings::Guard guard(lineup::Lock());
+  return settings::State().resets;
 }
 
 int XPMSIM_GetPictureNewPresetCount(void) {
-  Guard guard(lineup::Lock());
-  return State().new_picture_preset;
+  settings::Guard guard(lineup::Lock());
+  return settings::State().new_picture_preset;
 }
 
 }  // extern "C"

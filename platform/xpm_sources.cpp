@@ -7,8 +7,6 @@
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_video_plane.h"
 
-using namespace lineup;
-
 namespace {
 
 constexpr uint32_t SourceAcquireMs = 500;
@@ -22,11 +20,11 @@ int WindowNumber(void* window) { return static_cast<int>(reinterpret_cast<intptr
 extern "C" {
 
 int XPM_GetCurrentSource(void* window, int* source) {
-  Guard guard(Lock());
+  Guard guard(lineup::Lock());
   int w = WindowNumber(window);
-  Call call("XPM_GetCurrentSource", "%d", w);
+  lineup::Call call("XPM_GetCurrentSource", "%d", w);
   if (call.Injected()) return call.Done(call.Injected());
-  Model& m = State();
+  lineup::Model& m = lineup::State();
   if (!source || w < 0 || w > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   // The sub window shows nothing while picture-in-picture is off.
   if (w == 1 && m.dual_mode == 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
@@ -36,11 +34,11 @@ int XPM_GetCurrentSource(void* window, int* source) {
 }
 
 int XPM_SetSource(void* window, int source) {
-  Guard guard(Lock());
+  Guard guard(lineup::Lock());
   int w = WindowNumber(window);
-  Call call("XPM_SetSource", "%d, %d", w, source);
+  lineup::Call call("XPM_SetSource", "%d, %d", w, source);
   if (call.Injected()) return call.Done(call.Injected());
-  Model& m = State();
+  lineup::Model& m = lineup::State();
   // The streaming applications' own sources are not inputs of the line-up.
   bool application = w == 0 && (source == profile_agent_get_ext_source() ||
                                 source == profile_agent_get_multimedia_source());
@@ -50,28 +48,28 @@ int XPM_SetSource(void* window, int source) {
   m.windows[w].source = source;
   if (w == 0) platform::record_request("XPM_SetSource %d", source);
   uint32_t generation = ++m.windows[w].tune_generation;
-  After(SourceAcquireMs, [w, generation] {
-    if (State().windows[w].tune_generation == generation) ReportWindowAcquired(w);
+  lineup::After(SourceAcquireMs, [w, generation] {
+    if (lineup::State().windows[w].tune_generation == generation) lineup::ReportWindowAcquired(w);
   });
   platform::video_plane_changed();
   return call.Done(0);
 }
 
 int XPM_GetNumSources(int* count) {
-  Guard guard(Lock());
-  Call call("XPM_GetNumSources");
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetNumSources");
   if (call.Injected()) return call.Done(call.Injected());
   if (!count) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *count = static_cast<int>(State().sources.size());
+  *count = static_cast<int>(lineup::State().sources.size());
   call.Out("%d", *count);
   return call.Done(0);
 }
 
 int XPM_GetSourceID(int position, int* source) {
-  Guard guard(Lock());
-  Call call("XPM_GetSourceID", "%d", position);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetSourceID", "%d", position);
   if (call.Injected()) return call.Done(call.Injected());
-  const auto& sources = State().sources;
+  const auto& sources = lineup::State().sources;
   if (!source || position < 0 || static_cast<size_t>(position) >= sources.size())
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
   *source = sources[static_cast<size_t>(position)].id;
@@ -80,10 +78,10 @@ int XPM_GetSourceID(int position, int* source) {
 }
 
 int XPM_GetSourceType(int source, int* type) {
-  Guard guard(Lock());
-  Call call("XPM_GetSourceType", "%d", source);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetSourceType", "%d", source);
   if (call.Injected()) return call.Done(call.Injected());
-  const Source* s = State().FindSource(source);
+  const lineup::Source* s = lineup::State().FindSource(source);
   if (!type || !s) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   *type = s->type;
   call.Out("%d", *type);
@@ -91,10 +89,10 @@ int XPM_GetSourceType(int source, int* type) {
 }
 
 int XPM_IsSourceSelectable(int source, int purpose, int* selectable) {
-  Guard guard(Lock());
-  Call call("XPM_IsSourceSelectable", "%d, %d", source, purpose);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_IsSourceSelectable", "%d, %d", source, purpose);
   if (call.Injected()) return call.Done(call.Injected());
-  const Source* s = State().FindSource(source);
+  const lineup::Source* s = lineup::State().FindSource(source);
   if (!selectable || !s) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   // Media sources are entered from the media player only.
   *selectable = s->type != 7 && s->type != 9;
@@ -103,16 +101,16 @@ int XPM_IsSourceSelectable(int source, int purpose, int* selectable) {
 }
 
 int XPM_SwapSources(void) {
-  Guard guard(Lock());
-  Call call("XPM_SwapSources");
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SwapSources");
   if (call.Injected()) return call.Done(call.Injected());
-  Model& m = State();
+  lineup::Model& m = lineup::State();
   if (m.dual_mode == 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   std::swap(m.windows[0], m.windows[1]);
   for (int w = 0; w < 2; ++w) {
     uint32_t generation = ++m.windows[w].tune_generation;
-    After(SourceAcquireMs, [w, generation] {
-      if (State().windows[w].tune_generation == generation) ReportWindowAcquired(w);
+    lineup::After(SourceAcquireMs, [w, generation] {
+      if (lineup::State().windows[w].tune_generation == generation) lineup::ReportWindowAcquired(w);
     });
   }
   platform::video_plane_changed();
@@ -120,101 +118,101 @@ int XPM_SwapSources(void) {
 }
 
 int XPM_GetMedium(int* medium) {
-  Guard guard(Lock());
-  Call call("XPM_GetMedium");
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetMedium");
   if (call.Injected()) return call.Done(call.Injected());
   if (!medium) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *medium = State().medium;
+  *medium = lineup::State().medium;
   call.Out("%d", *medium);
   return call.Done(0);
 }
 
 int XPM_SetMedium(int medium) {
-  Guard guard(Lock());
-  Call call("XPM_SetMedium", "%d", medium);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetMedium", "%d", medium);
   if (call.Injected()) return call.Done(call.Injected());
-  Model& m = State();
+  lineup::Model& m = lineup::State();
   if (medium != 0 && medium != 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   if (m.scan.state == 1 || m.scan.state == 2) return call.Done(XPM_ERR_BUSY);
   if (m.medium != medium) {
     m.medium = medium;
-    for (Window& w : m.windows) w.channel = {-2, -2};
-    RetuneToFirstChannel();
+    for (lineup::Window& w : m.windows) w.channel = {-2, -2};
+    lineup::RetuneToFirstChannel();
     platform::video_plane_changed();
   }
   return call.Done(0);
 }
 
 int XPM_SetDualWindow(int mode) {
-  Guard guard(Lock());
-  Call call("XPM_SetDualWindow", "%d", mode);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetDualWindow", "%d", mode);
   if (call.Injected()) return call.Done(call.Injected());
   if (mode < 0 || mode > 3) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Model& m = State();
+  lineup::Model& m = lineup::State();
   bool was_on = m.dual_mode != 0;
   m.dual_mode = mode;
-  if (!was_on && mode != 0) ReportWindowAcquired(1);
+  if (!was_on && mode != 0) lineup::ReportWindowAcquired(1);
   platform::video_plane_changed();
   return call.Done(0);
 }
 
 int XPM_GetDualWindowMode(int* mode) {
-  Guard guard(Lock());
-  Call call("XPM_GetDualWindowMode");
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetDualWindowMode");
   if (call.Injected()) return call.Done(call.Injected());
   if (!mode) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *mode = State().dual_mode;
+  *mode = lineup::State().dual_mode;
   call.Out("%d", *mode);
   return call.Done(0);
 }
 
 int XPM_GetSecondaryWindowAudio(int* follows_sub_window) {
-  Guard guard(Lock());
-  Call call("XPM_GetSecondaryWindowAudio");
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetSecondaryWindowAudio");
   if (call.Injected()) return call.Done(call.Injected());
   if (!follows_sub_window) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *follows_sub_window = State().pip_audio;
+  *follows_sub_window = lineup::State().pip_audio;
   call.Out("%d", *follows_sub_window);
   return call.Done(0);
 }
 
 int XPM_SetSecondaryWindowAudio(int follows_sub_window) {
-  Guard guard(Lock());
-  Call call("XPM_SetSecondaryWindowAudio", "%d", follows_sub_window);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetSecondaryWindowAudio", "%d", follows_sub_window);
   if (call.Injected()) return call.Done(call.Injected());
-  State().pip_audio = follows_sub_window != 0;
+  lineup::State().pip_audio = follows_sub_window != 0;
   return call.Done(0);
 }
 
 int XPM_GetPipPosition(int* position) {
-  Guard guard(Lock());
-  Call call("XPM_GetPipPosition");
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetPipPosition");
   if (call.Injected()) return call.Done(call.Injected());
   if (!position) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *position = State().pip_position;
+  *position = lineup::State().pip_position;
   call.Out("%d", *position);
   return call.Done(0);
 }
 
 int XPM_SetPipPosition(int position) {
-  Guard guard(Lock());
-  Call call("XPM_SetPipPosition", "%d", position);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetPipPosition", "%d", position);
   if (call.Injected()) return call.Done(call.Injected());
   // Four corners.
   if (position < 0 || position > 3) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  State().pip_position = position;
+  lineup::State().pip_position = position;
   platform::video_plane_changed();
   return call.Done(0);
 }
 
 int XPM_SetDisplayWindow(int window, int x, int y, int width, int height) {
-  Guard guard(Lock());
-  Call call("XPM_SetDisplayWindow", "%d, %d, %d, %d, %d", window, x, y, width, height);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetDisplayWindow", "%d, %d, %d, %d, %d", window, x, y, width, height);
   if (call.Injected()) return call.Done(call.Injected());
   if (window < 0 || window > 1 || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > 960 ||
       y + height > 540)
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  int* display = State().display;
+  int* display = lineup::State().display;
   display[0] = window;
   display[1] = x;
   display[2] = y;
@@ -225,10 +223,10 @@ int XPM_SetDisplayWindow(int window, int x, int y, int width, int height) {
 }
 
 int XPM_SetVideoWindow(int a, int b, int c, int d) {
-  Guard guard(Lock());
-  Call call("XPM_SetVideoWindow", "%d, %d, %d, %d", a, b, c, d);
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetVideoWindow", "%d, %d, %d, %d", a, b, c, d);
   if (call.Injected()) return call.Done(call.Injected());
-  int* values = State().video_window;
+  int* values = lineup::State().video_window;
   values[0] = a;
   values[1] = b;
   values[2] = c;

@@ -48,7 +48,7 @@ OAM_ModelInfo DefaultModel() {
   return info;
 }
 
-StatusState& State() {
+StatusState& StatusData() {
   static StatusState state = [] {
     StatusState fresh;
     fresh.model = DefaultModel();
@@ -57,7 +57,7 @@ StatusState& State() {
   return state;
 }
 
-void CopyText(char* buffer, size_t size, const std::string& text) { std::snprintf(buffer, size, "%s", text.c_str()); }
+void CopyStatusText(char* buffer, size_t size, const std::string& text) { std::snprintf(buffer, size, "%s", text.c_str()); }
 
 // Window handles are the window numbers 0 and 1.
 int WindowOf(void* window) {
@@ -74,7 +74,7 @@ int XPM_Record_Playback_GetStatus(XPM_RecordPlaybackStatus* status) {
   lineup::Call call("XPM_Record_Playback_GetStatus");
   if (call.Injected()) return call.Done(call.Injected());
   if (!status) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  if (!recording::PlaybackStatus(status)) *status = State().playback;
+  if (!recording::PlaybackStatus(status)) *status = StatusData().playback;
   call.Out("%d, %d, %d, %d, %d", status->flag, status->length_ms, status->position_ms, status->play_rate,
            status->play_state);
   return call.Done(0);
@@ -90,7 +90,7 @@ int XPM_TimeShifting_Status_Check(int tuner_id, uint8_t* answer1, int32_t* answe
       !answer7 || !answer8 || !answer9)
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
   int32_t running[9] = {};
-  const int32_t* a = recording::TimeshiftAnswers(tuner_id, running) ? running : State().timeshift;
+  const int32_t* a = recording::TimeshiftAnswers(tuner_id, running) ? running : StatusData().timeshift;
   *answer1 = static_cast<uint8_t>(a[0]);
   *answer2 = a[1];
   *answer3 = a[2];
@@ -110,12 +110,12 @@ int XPM_Get_USB_MountPoint_File(uint8_t* mounted, char* mount_point, char* file_
   lineup::Call call("XPM_Get_USB_MountPoint_File");
   if (call.Injected()) return call.Done(call.Injected());
   if (!mounted || !mount_point || !file_system) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const StatusState& state = State();
+  const StatusState& state = StatusData();
   std::string disk = state.disk_set ? "" : recording::MountedDisk();
   bool mounted_now = state.disk_set ? state.mounted : !disk.empty();
   *mounted = mounted_now ? 1 : 0;
-  CopyText(mount_point, XPM_USB_TEXT_SIZE, !mounted_now ? "" : state.disk_set ? state.mount_point : disk);
-  CopyText(file_system, XPM_USB_TEXT_SIZE, !mounted_now ? "" : state.disk_set ? state.file_system : "vfat");
+  CopyStatusText(mount_point, XPM_USB_TEXT_SIZE, !mounted_now ? "" : state.disk_set ? state.mount_point : disk);
+  CopyStatusText(file_system, XPM_USB_TEXT_SIZE, !mounted_now ? "" : state.disk_set ? state.file_system : "vfat");
   call.Out("%d, \"%s\", \"%s\"", *mounted, mount_point, file_system);
   return call.Done(0);
 }
@@ -125,7 +125,7 @@ int XPM_CheckUSB_Space(const char* mount_point, uint32_t* total_kb, uint32_t* fr
   lineup::Call call("XPM_CheckUSB_Space", "\"%s\"", mount_point ? mount_point : "");
   if (call.Injected()) return call.Done(call.Injected());
   if (!mount_point || !total_kb || !free_kb) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const StatusState& state = State();
+  const StatusState& state = StatusData();
   if (!state.disk_set) {
     // The folder's file system stands for the disk.
     char host[4096];
@@ -152,7 +152,7 @@ int OAM_GetModelInfo(OAM_ModelInfo* info) {
   lineup::Call call("OAM_GetModelInfo");
   if (call.Injected()) return call.Done(call.Injected());
   if (!info) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *info = State().model;
+  *info = StatusData().model;
   call.Out("\"%.16s\", %d, %d", info->model_name, info->version, info->kind);
   return call.Done(0);
 }
@@ -163,8 +163,8 @@ int XPM_GetCurrentCaptionService(void* window, int32_t* service_type, int32_t* s
   lineup::Call call("XPM_GetCurrentCaptionService", "%d", number);
   if (call.Injected()) return call.Done(call.Injected());
   if (number < 0 || !service_type || !service_number) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *service_type = State().caption_type[number];
-  *service_number = State().caption_number[number];
+  *service_type = StatusData().caption_type[number];
+  *service_number = StatusData().caption_number[number];
   call.Out("%d, %d", *service_type, *service_number);
   return call.Done(0);
 }
@@ -180,8 +180,8 @@ int XPM_SetCaptionService(void* window, int32_t service_type, int32_t service_nu
   if (!carried.empty() &&
       std::find(carried.begin(), carried.end(), std::pair<int, int>{service_type, service_number}) == carried.end())
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  State().caption_type[number] = service_type;
-  State().caption_number[number] = service_number;
+  StatusData().caption_type[number] = service_type;
+  StatusData().caption_number[number] = service_number;
   return call.Done(0);
 }
 
@@ -190,7 +190,7 @@ int XPM_GetCurrentChannelRatingInfo(int window, XPM_ChannelRatingInfo* info) {
   lineup::Call call("XPM_GetCurrentChannelRatingInfo", "%d", window);
   if (call.Injected()) return call.Done(call.Injected());
   if (window < 0 || window > 1 || !info) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const StatusState& state = State();
+  const StatusState& state = StatusData();
   info->rating_word1 = state.rating_word1;
   info->rating_word2 = state.rating_word2;
   info->count = static_cast<int32_t>(state.ratings.size());
@@ -214,8 +214,8 @@ int XPM_Get_TMS_Password(int kind, char* user_name, char* password) {
   lineup::Call call("XPM_Get_TMS_Password", "%d", kind);
   if (call.Injected()) return call.Done(call.Injected());
   if (kind != 1 || !user_name || !password) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  CopyText(user_name, XPM_TMS_TEXT_SIZE, State().tms_user);
-  CopyText(password, XPM_TMS_TEXT_SIZE, State().tms_password);
+  CopyStatusText(user_name, XPM_TMS_TEXT_SIZE, StatusData().tms_user);
+  CopyStatusText(password, XPM_TMS_TEXT_SIZE, StatusData().tms_password);
   // The password is a secret: the log names the account only.
   call.Out("\"%s\"", user_name);
   return call.Done(0);
@@ -226,7 +226,7 @@ int XPM_GetConflictTimers(int32_t* count, int32_t* ids) {
   lineup::Call call("XPM_GetConflictTimers");
   if (call.Injected()) return call.Done(call.Injected());
   if (!count || !ids) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const auto conflicts = State().conflicts_set ? State().conflicts : dbsim::ConflictingTimers();
+  const auto conflicts = StatusData().conflicts_set ? StatusData().conflicts : dbsim::ConflictingTimers();
   *count = static_cast<int32_t>(conflicts.size());
   size_t copied = std::min<size_t>(conflicts.size(), XPM_CONFLICT_TIMER_MAX);
   std::copy_n(conflicts.begin(), copied, ids);
@@ -236,24 +236,24 @@ int XPM_GetConflictTimers(int32_t* count, int32_t* ids) {
 
 void XPMSIM_ResetStatus(void) {
   Guard guard(lineup::Lock());
-  State() = StatusState{};
-  State().model = DefaultModel();
+  StatusData() = StatusState{};
+  StatusData().model = DefaultModel();
 }
 
 void XPMSIM_SetRecordPlaybackStatus(XPM_RecordPlaybackStatus status) {
   Guard guard(lineup::Lock());
-  State().playback = status;
+  StatusData().playback = status;
 }
 
 void XPMSIM_SetTimeshiftAnswers(const int32_t answers[9]) {
   Guard guard(lineup::Lock());
-  if (answers) std::copy_n(answers, 9, State().timeshift);
+  if (answers) std::copy_n(answers, 9, StatusData().timeshift);
 }
 
 void XPMSIM_SetUSBDisk(int mounted, const char* mount_point, const char* file_system, uint32_t total_kb,
                        uint32_t free_kb) {
   Guard guard(lineup::Lock());
-  StatusState& state = State();
+  StatusState& state = StatusData();
   state.disk_set = true;
   state.mounted = mounted != 0;
   state.mount_point = mount_point ? mount_point : "";
@@ -264,19 +264,19 @@ void XPMSIM_SetUSBDisk(int mounted, const char* mount_point, const char* file_sy
 
 void XPMSIM_SetModelInfo(const OAM_ModelInfo* info) {
   Guard guard(lineup::Lock());
-  State().model = info ? *info : DefaultModel();
+  StatusData().model = info ? *info : DefaultModel();
 }
 
 void XPMSIM_SetCaptionService(int window, int32_t service_type, int32_t service_number) {
   Guard guard(lineup::Lock());
   if (window < 0 || window > 1) return;
-  State().caption_type[window] = service_type;
-  State().caption_number[window] = service_number;
+  StatusData().caption_type[window] = service_type;
+  StatusData().caption_number[window] = service_number;
 }
 
 void XPMSIM_SetChannelRating(int32_t word1, int32_t word2, const XPM_RatingDimension* entries, int32_t count) {
   Guard guard(lineup::Lock());
-  StatusState& state = State();
+  StatusState& state = StatusData();
   state.rating_word1 = word1;
   state.rating_word2 = word2;
   state.ratings.assign(entries, entries && count > 0 ? entries + count : entries);
@@ -284,14 +284,14 @@ void XPMSIM_SetChannelRating(int32_t word1, int32_t word2, const XPM_RatingDimen
 
 void XPMSIM_SetTMSAccount(const char* user_name, const char* password) {
   Guard guard(lineup::Lock());
-  State().tms_user = user_name ? user_name : "";
-  State().tms_password = password ? password : "";
+  StatusData().tms_user = user_name ? user_name : "";
+  StatusData().tms_password = password ? password : "";
 }
 
 void XPMSIM_SetConflictTimers(const int32_t* ids, int32_t count) {
   Guard guard(lineup::Lock());
-  State().conflicts.assign(ids, ids && count > 0 ? ids + count : ids);
-  State().conflicts_set = true;
+  StatusData().conflicts.assign(ids, ids && count > 0 ? ids + count : ids);
+  StatusData().conflicts_set = true;
 }
 
 }  // extern "C"

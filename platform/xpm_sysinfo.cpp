@@ -25,7 +25,7 @@ struct Versions {
   std::string frc;  // the text the last XPM_GetFrcVersion handed out
 };
 
-Versions& State() {
+Versions& SysinfoState() {
   static Versions versions;
   return versions;
 }
@@ -39,7 +39,7 @@ int XPM_GetVideoOutputProps(int output, XPM_VideoOutputProps* props) {
   lineup::Call call("XPM_GetVideoOutputProps", "%d", output);
   if (call.Injected()) return call.Done(call.Injected());
   if (!props || output != 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *props = State().output;
+  *props = SysinfoState().output;
   call.Out("%dx%d, %d, %d, %d", props->width, props->height, props->scan_type, props->scan_rate,
            props->video_format);
   return call.Done(0);
@@ -65,10 +65,10 @@ const char* XPM_GetFrcVersion(void) {
   const int* frc = services::Defaults().frc;
   char text[32];
   std::snprintf(text, sizeof text, "%d.%d.%d", frc[0], frc[1], frc[2]);
-  State().frc = text;
+  SysinfoState().frc = text;
   call.Out("%s", text);
   call.Done(0);
-  return State().frc.c_str();
+  return SysinfoState().frc.c_str();
 }
 
 void XPMSIM_InstallLicence(void) {
@@ -85,12 +85,12 @@ void XPMSIM_InstallLicence(void) {
 
 void XPMSIM_SetVideoOutputProps(const XPM_VideoOutputProps* props) {
   Guard guard(lineup::Lock());
-  if (props) State().output = *props;
+  if (props) SysinfoState().output = *props;
 }
 
 void XPMSIM_ResetSysInfo(void) {
   Guard guard(lineup::Lock());
-  State().output = kDefaultOutput;
+  SysinfoState().output = kDefaultOutput;
 }
 
 }  // extern "C"

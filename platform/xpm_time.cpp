@@ -4,14 +4,12 @@
 
 #include "platform/xpm_settings_state.h"
 
-using namespace settings;
-
 namespace {
 
 // Hours from GMT of the zones 0-8 without daylight saving.
 constexpr float ZoneOffsets[9] = {-5.0f, -6.0f, -7.0f, -8.0f, -9.0f, -10.0f, -4.0f, -3.5f, -11.0f};
 
-int64_t ClockNow(const Model& m) {
+int64_t ClockNow(const settings::Model& m) {
   return m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000);
 }
 
@@ -20,11 +18,11 @@ int64_t ClockNow(const Model& m) {
 extern "C" {
 
 int XPM_GetLocalTime(XPM_LocalTime* time) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetLocalTime");
   if (call.Injected()) return call.Done(call.Injected());
   if (!time) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const Model& m = State();
+  const settings::Model& m = settings::State();
   time_t seconds = static_cast<time_t>(ClockNow(m));
   struct tm broken {};
   if (!gmtime_r(&seconds, &broken)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
@@ -36,7 +34,7 @@ int XPM_GetLocalTime(XPM_LocalTime* time) {
 }
 
 int XPM_SetLocalTime(XPM_LocalTime time) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetLocalTime", "%04d-%02d-%02d %02d:%02d:%02d, %d", time.year + 1900, time.month + 1,
                     time.day, time.hour, time.minute, time.second, time.daylight_saving);
   if (call.Injected()) return call.Done(call.Injected());
@@ -54,39 +52,39 @@ int XPM_SetLocalTime(XPM_LocalTime time) {
   time_t seconds = timegm(&broken);
   // 31 February and the like do not exist.
   if (broken.tm_mday != time.day) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Model& m = State();
+  settings::Model& m = settings::State();
   m.clock_seconds = static_cast<int64_t>(seconds);
   m.clock_set_at = lineup::Now();
   m.clock_dst = time.daylight_saving != 0;
   return call.Done(0);
 }
 
-int XPM_GetAutoTimeUpdate(int* on) { return GetField("XPM_GetAutoTimeUpdate", on, &Model::auto_time); }
-int XPM_SetAutoTimeUpdate(int on) { return SetField("XPM_SetAutoTimeUpdate", on, &Model::auto_time, 0, 3); }
+int XPM_GetAutoTimeUpdate(int* on) { return settings::GetField("XPM_GetAutoTimeUpdate", on, &settings::Model::auto_time); }
+int XPM_SetAutoTimeUpdate(int on) { return settings::SetField("XPM_SetAutoTimeUpdate", on, &settings::Model::auto_time, 0, 3); }
 
 int XPM_GetTimeZone(int* zone, int* daylight_saving) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetTimeZone");
   if (call.Injected()) return call.Done(call.Injected());
   if (!zone || !daylight_saving) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *zone = State().time_zone;
-  *daylight_saving = State().daylight_saving;
+  *zone = settings::State().time_zone;
+  *daylight_saving = settings::State().daylight_saving;
   call.Out("%d, %d", *zone, *daylight_saving);
   return call.Done(0);
 }
 
 int XPM_SetTimeZone(int zone, int daylight_saving) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetTimeZone", "%d, %d", zone, daylight_saving);
   if (call.Injected()) return call.Done(call.Injected());
   if (zone < 0 || zone > 8) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  State().time_zone = zone;
-  State().daylight_saving = daylight_saving != 0;
+  settings::State().time_zone = zone;
+  settings::State().daylight_saving = daylight_saving != 0;
   return call.Done(0);
 }
 
 int XPM_GetGMTOffset(int zone, int8_t daylight_saving, float* hours) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetGMTOffset", "%d, %d", zone, daylight_saving);
   if (call.Injected()) return call.Done(call.Injected());
   if (!hours || zone < 0 || zone > 8) return call.Done(XPM_ERR_INVALID_ARGUMENT);

@@ -7,8 +7,6 @@
 #include "platform/db_internal.h"
 #include "platform/xpm_settings_state.h"
 
-using namespace settings;
-
 namespace {
 
 bool ValidId(int id) { return id >= 0 && id < XPM_TIMER_COUNT; }
@@ -32,11 +30,11 @@ std::string Words(const uint8_t* bytes) {
 extern "C" {
 
 int XPM_GetTimer(int id, XPM_TimerRecord* record) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetTimer", "%d", id);
   if (call.Injected()) return call.Done(call.Injected());
   if (!record || !ValidId(id)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const auto& stored = State().timers[id];
+  const auto& stored = settings::State().timers[id];
   if (!stored) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   std::memcpy(record->bytes, stored->data(), XPM_TIMER_RECORD_SIZE);
   call.Out("{%s}", Words(record->bytes).c_str());
@@ -44,24 +42,24 @@ int XPM_GetTimer(int id, XPM_TimerRecord* record) {
 }
 
 int XPM_SetTimer(int id, XPM_TimerRecord record) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetTimer", "%d, {%s}", id, Words(record.bytes).c_str());
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidId(id)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  auto& stored = State().timers[id];
+  auto& stored = settings::State().timers[id];
   stored.emplace();
   std::memcpy(stored->data(), record.bytes, XPM_TIMER_RECORD_SIZE);
   return call.Done(0);
 }
 
 int DB_Get_TimerId(int* id) {
-  Guard guard(lineup::Lock());
+  settings::Guard guard(lineup::Lock());
   lineup::Call call("DB_Get_TimerId");
   if (call.Injected()) return call.Done(call.Injected());
   if (!id) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   // Timer 0 is the on-timer; recordings take the others.
   for (int n = 1; n < XPM_TIMER_COUNT; ++n)
-    if (!State().timers[n] && !dbsim::IsTimerCheckedOut(n)) {
+    if (!settings::State().timers[n] && !dbsim::IsTimerCheckedOut(n)) {
       *id = n;
       call.Out("%d", n);
       return call.Done(0);

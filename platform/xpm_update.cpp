@@ -28,7 +28,7 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 constexpr uint32_t kResultKind = XPM_KIND_UBN_RESULT;
 constexpr uint32_t kCheckDelayMs = 2000;
 constexpr uint32_t kStepDelayMs = 1000;
-constexpr int kSteps = 10;
+constexpr int kUpdateSteps = 10;
 constexpr uint32_t kRestartDelayMs = 3000;
 constexpr int kRebootReason = 7;
 constexpr int kWakeUpByPower = 1;
@@ -184,12 +184,12 @@ void Write(Image image, uint32_t generation) {
   std::string path = host;
   { std::ofstream truncate(path, std::ios::binary | std::ios::trunc); }
   auto shared = std::make_shared<Image>(std::move(image));
-  for (int step = 1; step <= kSteps; ++step) {
+  for (int step = 1; step <= kUpdateSteps; ++step) {
     lineup::After(kStepDelayMs * static_cast<uint32_t>(step), [shared, generation, step, path] {
       Service& s = Svc();
       if (s.generation != generation) return;
       size_t size = shared->bytes.size();
-      size_t from = size * static_cast<size_t>(step - 1) / kSteps, to = size * static_cast<size_t>(step) / kSteps;
+      size_t from = size * static_cast<size_t>(step - 1) / kUpdateSteps, to = size * static_cast<size_t>(step) / kUpdateSteps;
       std::ofstream out(path, std::ios::binary | std::ios::app);
       out.write(reinterpret_cast<const char*>(shared->bytes.data() + from), static_cast<std::streamsize>(to - from));
       if (!out) {
@@ -198,8 +198,8 @@ void Write(Image image, uint32_t generation) {
         PostResult(XPM_UBN_ERR_WRITE);
         return;
       }
-      s.progress = step * 100 / kSteps;
-      if (step < kSteps) return;
+      s.progress = step * 100 / kUpdateSteps;
+      if (step < kUpdateSteps) return;
       s.staged = true;
       s.staged_version = shared->version;
       PostResult(XPM_UBN_OK);
@@ -208,7 +208,7 @@ void Write(Image image, uint32_t generation) {
 }
 
 // Verifies the image at the set path and starts writing it.
-void Update(const std::string& set_path, uint32_t generation) {
+void UpdateSet(const std::string& set_path, uint32_t generation) {
   Image image = Load(set_path);
   if (image.status != XPM_UBN_OK) {
     PostResult(image.status);
@@ -252,7 +252,7 @@ int XPM_UBN_StartCheck(int kind, const char* path) {
   s.found.clear();
   s.progress = 0;
   if (kind == 0) {
-    Update(medium, generation);
+    UpdateSet(medium, generation);
     return call.Done(0);
   }
   lineup::After(kCheckDelayMs, [generation] {
@@ -282,7 +282,7 @@ int XPM_UBN_ConfirmUpdate(void) {
   s.found.clear();
   s.progress = 0;
   // The server's file is read again: what is written is what was verified now.
-  Update(found, generation);
+  UpdateSet(found, generation);
   return call.Done(0);
 }
 

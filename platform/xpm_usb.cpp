@@ -11,13 +11,11 @@
 #include "platform/xpm_channels.h"
 #include "platform/xpm_lineup.h"
 
-using namespace lineup;
-
 extern "C" {
 
 int XPM_Get_USB_MountPoint_Count(int* devices, int* count, char* first_path, char* second_path) {
-  std::lock_guard<std::recursive_mutex> guard(Lock());
-  Call call("XPM_Get_USB_MountPoint_Count");
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  lineup::Call call("XPM_Get_USB_MountPoint_Count");
   if (call.Injected()) return call.Done(call.Injected());
   if (!devices || !count || !first_path || !second_path) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   char host[4096];

@@ -18,7 +18,7 @@ constexpr int kScreenHeight = 540;
 // The moving element steps ten times a second and sweeps its track to and
 // fro in `kSteps` steps a way.
 constexpr std::uint64_t kStepMs = 100;
-constexpr int kSteps = 40;
+constexpr int kPlaneSteps = 40;
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kBand = 0xFF101010u;
@@ -37,7 +37,7 @@ struct Rect {
 };
 
 // What one video window shows.
-struct Picture {
+struct PlanePicture {
   enum class Kind { kBlank, kCard, kNoSignal } kind = Kind::kBlank;
   std::string title;     // channel number or input name
   std::string subtitle;  // channel name
@@ -45,10 +45,10 @@ struct Picture {
 
 struct Scene {
   bool on = false;
-  Picture main;
+  PlanePicture main;
   Rect main_area{0, 0, kScreenWidth, kScreenHeight};
   bool sub_shown = false;
-  Picture sub;
+  PlanePicture sub;
   Rect sub_area;
   std::uint64_t time_ms = 0;
   bool frozen = false;
@@ -79,8 +79,8 @@ std::string channel_number(const lineup::Channel& channel) {
   return text;
 }
 
-Picture window_picture(lineup::Model& model, int window) {
-  Picture picture;
+PlanePicture window_picture(lineup::Model& model, int window) {
+  PlanePicture picture;
   const lineup::Source* source = model.FindSource(model.windows[window].source);
   // The streaming applications' sources are theirs to draw.
   if (!source) return picture;
@@ -90,16 +90,16 @@ Picture window_picture(lineup::Model& model, int window) {
     const XPM_VirtualChannel tuned = model.windows[window].channel;
     const lineup::Channel* channel = model.Current().Find(tuned.major, tuned.minor);
     if (!channel) {
-      picture.kind = Picture::Kind::kNoSignal;
+      picture.kind = PlanePicture::Kind::kNoSignal;
       picture.title = source->name;
       return picture;
     }
-    picture.kind = channel->signal > 0 ? Picture::Kind::kCard : Picture::Kind::kNoSignal;
+    picture.kind = channel->signal > 0 ? PlanePicture::Kind::kCard : PlanePicture::Kind::kNoSignal;
     picture.title = channel_number(*channel);
     picture.subtitle = channel->name;
     return picture;
   }
-  picture.kind = source->connected ? Picture::Kind::kCard : Picture::Kind::kNoSignal;
+  picture.kind = source->connected ? PlanePicture::Kind::kCard : PlanePicture::Kind::kNoSignal;
   picture.title = source->name;
   return picture;
 }
@@ -206,11 +206,11 @@ Rect moving_track(Rect card) {
 
 // The step of the to-and-fro sweep at `time_ms`: 0 .. kSteps - 1.
 int moving_step(std::uint64_t time_ms) {
-  int phase = static_cast<int>((time_ms / kStepMs) % (2 * (kSteps - 1)));
-  return phase < kSteps ? phase : 2 * (kSteps - 1) - phase;
+  int phase = static_cast<int>((time_ms / kStepMs) % (2 * (kPlaneSteps - 1)));
+  return phase < kPlaneSteps ? phase : 2 * (kPlaneSteps - 1) - phase;
 }
 
-void draw_card(const Canvas& canvas, Rect area, const Picture& picture, std::uint64_t time_ms) {
+void draw_card(const Canvas& canvas, Rect area, const PlanePicture& picture, std::uint64_t time_ms) {
   Rect bars = area;
   bars.height = area.height * 2 / 3;
   for (int i = 0; i < 7; ++i) {
@@ -231,11 +231,11 @@ void draw_card(const Canvas& canvas, Rect area, const Picture& picture, std::uin
   Rect track = moving_track(area);
   canvas.fill(track, kTrack, area);
   int travel = track.width - track.height;
-  Rect element{track.x + travel * moving_step(time_ms) / (kSteps - 1), track.y, track.height, track.height};
+  Rect element{track.x + travel * moving_step(time_ms) / (kPlaneSteps - 1), track.y, track.height, track.height};
   canvas.fill(element, kElement, area);
 }
 
-void draw_no_signal(const Canvas& canvas, Rect area, const Picture& picture) {
+void draw_no_signal(const Canvas& canvas, Rect area, const PlanePicture& picture) {
   canvas.fill(area, kNoSignalBackground, area);
   int centre = area.x + area.width / 2;
   int title_scale = text_scale(area.height, 6);
@@ -247,15 +247,15 @@ void draw_no_signal(const Canvas& canvas, Rect area, const Picture& picture) {
 }
 
 // Draws one window's picture; true when it moves by itself.
-bool draw_picture(const Canvas& canvas, Rect area, const Picture& picture, std::uint64_t time_ms) {
+bool draw_picture(const Canvas& canvas, Rect area, const PlanePicture& picture, std::uint64_t time_ms) {
   switch (picture.kind) {
-    case Picture::Kind::kCard:
+    case PlanePicture::Kind::kCard:
       draw_card(canvas, area, picture, time_ms);
       return true;
-    case Picture::Kind::kNoSignal:
+    case PlanePicture::Kind::kNoSignal:
       draw_no_signal(canvas, area, picture);
       return false;
-    case Picture::Kind::kBlank:
+    case PlanePicture::Kind::kBlank:
       canvas.fill(area, kBlack, area);
       return false;
   }

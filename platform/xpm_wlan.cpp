@@ -48,17 +48,17 @@ Radio Fresh() {
   return radio;
 }
 
-Radio& State() {
+Radio& WlanState() {
   static Radio radio = Fresh();
   return radio;
 }
 
-bool WiredUp() { return State().wired_enabled && State().wired_link; }
-bool WirelessUp() { return State().wireless_enabled && State().joined >= 0; }
+bool WiredUp() { return WlanState().wired_enabled && WlanState().wired_link; }
+bool WirelessUp() { return WlanState().wireless_enabled && WlanState().joined >= 0; }
 
 // A join that completes later lands only if its network is still listed.
 void JoinLater(int found) {
-  Radio& radio = State();
+  Radio& radio = WlanState();
   if (radio.wireless_enabled && found >= 0 && static_cast<size_t>(found) < radio.access_points.size())
     radio.joined = found;
 }
@@ -67,7 +67,7 @@ void Put(unsigned char* record, size_t at, size_t size, const std::string& text)
   std::memcpy(record + at, text.data(), std::min(text.size(), size - 1));
 }
 
-void FillRecord(const services::AccessPoint& ap, unsigned char* record) {
+void FillApRecord(const services::AccessPoint& ap, unsigned char* record) {
   std::memset(record, 0, XPM_WLAN_RECORD_SIZE);
   Put(record, 0, XPM_WLAN_SSID_SIZE, ap.ssid);
   Put(record, 33, 18, ap.bssid);
@@ -83,7 +83,7 @@ void FillRecord(const services::AccessPoint& ap, unsigned char* record) {
 
 // The access point a join names: heard, in range, with that name.
 int FindNetwork(const std::string& ssid) {
-  const auto& aps = State().access_points;
+  const auto& aps = WlanState().access_points;
   for (size_t i = 0; i < aps.size(); ++i)
     if (!aps[i].ssid.empty() && aps[i].ssid == ssid && aps[i].in_range) return static_cast<int>(i);
   return -1;
@@ -112,7 +112,7 @@ bool ValidPin(const char* pin) {
 }  // namespace
 
 namespace services {
-void ResetRadio() { State() = Fresh(); }
+void ResetRadio() { WlanState() = Fresh(); }
 }  // namespace services
 
 extern "C" {
@@ -121,7 +121,7 @@ int XPM_Eth_Enable(int on) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_Eth_Enable", "%d", on);
   if (call.Injected()) return call.Done(call.Injected());
-  State().wired_enabled = on != 0;
+  WlanState().wired_enabled = on != 0;
   return call.Done(0);
 }
 
@@ -129,7 +129,7 @@ int XPM_WLAN_Enable(int on) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_WLAN_Enable", "%d", on);
   if (call.Injected()) return call.Done(call.Injected());
-  Radio& radio = State();
+  Radio& radio = WlanState();
   radio.wireless_enabled = on != 0;
   if (!radio.wireless_enabled) {
     radio.joined = -1;
@@ -144,7 +144,7 @@ int XPM_LAN_GetDeviceState(int wireless, int8_t* state) {
   lineup::Call call("XPM_LAN_GetDeviceState", "%d", wireless);
   if (call.Injected()) return call.Done(call.Injected());
   if (!state || wireless < 0 || wireless > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *state = static_cast<int8_t>(wireless ? State().wireless_enabled : State().wired_enabled);
+  *state = static_cast<int8_t>(wireless ? WlanState().wireless_enabled : WlanState().wired_enabled);
   call.Out("%d", *state);
   return call.Done(0);
 }
@@ -177,7 +177,7 @@ int XPM_LAN_NetMonitor_Status(int device, uint8_t* on) {
   lineup::Call call("XPM_LAN_NetMonitor_Status", "%d", device);
   if (call.Injected()) return call.Done(call.Injected());
   if (!on) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *on = State().monitor ? 1 : 0;
+  *on = WlanState().monitor ? 1 : 0;
   call.Out("%d", *on);
   return call.Done(0);
 }
@@ -186,7 +186,7 @@ int XPM_LAN_NetMonitor_Enable(int on) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_LAN_NetMonitor_Enable", "%d", on);
   if (call.Injected()) return call.Done(call.Injected());
-  State().monitor = on != 0;
+  WlanState().monitor = on != 0;
   return call.Done(0);
 }
 
@@ -195,9 +195,9 @@ int XPM_LAN_Test_Network(int mask) {
   lineup::Call call("XPM_LAN_Test_Network", "%d", mask);
   if (call.Injected()) return call.Done(call.Injected());
   if (mask < 1 || mask > AllTests) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  uint32_t generation = ++State().test_generation;
+  uint32_t generation = ++WlanState().test_generation;
   lineup::After(TestDelayMs, [generation, mask] {
-    if (State().test_generation != generation) return;
+    if (WlanState().test_generation != generation) return;
     bool up = WiredUp() || WirelessUp();
     // Words: the tests passed, the tests run, the measured speed in kbit/s.
     lineup::ReportWords(TestResultsKind, {up ? mask : 0, mask, up ? 18000 : 0});
@@ -209,7 +209,7 @@ int XPM_LAN_Test_Network_Quit(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_LAN_Test_Network_Quit");
   if (call.Injected()) return call.Done(call.Injected());
-  ++State().test_generation;
+  ++WlanState().test_generation;
   return call.Done(0);
 }
 
@@ -218,13 +218,13 @@ int XPM_WLAN_Scan(const char* ssid) {
   std::string wanted = ssid ? std::string(ssid, strnlen(ssid, XPM_WLAN_SSID_SIZE - 1)) : std::string();
   lineup::Call call("XPM_WLAN_Scan", "%s", ssid ? wanted.c_str() : "(all)");
   if (call.Injected()) return call.Done(call.Injected());
-  Radio& radio = State();
+  Radio& radio = WlanState();
   if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
   radio.scanning = true;
   uint32_t generation = ++radio.scan_generation;
   bool all = ssid == nullptr;
   lineup::After(ScanDelayMs, [generation, all, wanted] {
-    Radio& r = State();
+    Radio& r = WlanState();
     if (r.scan_generation != generation) return;
     r.scanning = false;
     r.have_results = true;
@@ -240,7 +240,7 @@ int XPM_WLAN_StopScan(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_WLAN_StopScan");
   if (call.Injected()) return call.Done(call.Injected());
-  Radio& radio = State();
+  Radio& radio = WlanState();
   if (radio.scanning) {
     radio.scanning = false;
     ++radio.scan_generation;
@@ -253,13 +253,13 @@ int XPM_WLAN_GetScanResults(void* entries, int capacity, uint8_t* count, int32_t
   lineup::Call call("XPM_WLAN_GetScanResults", "%d", capacity);
   if (call.Injected()) return call.Done(call.Injected());
   if (!entries || !count || capacity < 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Radio& radio = State();
+  Radio& radio = WlanState();
   if (radio.scanning) return call.Done(XPM_ERR_BUSY);
   if (!radio.have_results) return call.Done(XPM_WLAN_ERR_NO_RESULTS);
   size_t found = std::min<size_t>(radio.results.size(), 255);
   size_t written = std::min(found, static_cast<size_t>(capacity));
   auto* bytes = static_cast<unsigned char*>(entries);
-  for (size_t i = 0; i < written; ++i) FillRecord(radio.results[i], bytes + i * XPM_WLAN_RECORD_SIZE);
+  for (size_t i = 0; i < written; ++i) FillApRecord(radio.results[i], bytes + i * XPM_WLAN_RECORD_SIZE);
   *count = static_cast<uint8_t>(found);
   if (more) *more = static_cast<int32_t>(found - written);
   call.Out("%zu", found);
@@ -271,11 +271,11 @@ int XPM_WLAN_StatusEx(uint8_t* state, void* record) {
   lineup::Call call("XPM_WLAN_StatusEx");
   if (call.Injected()) return call.Done(call.Injected());
   if (!state || !record) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Radio& radio = State();
+  Radio& radio = WlanState();
   if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
   auto* bytes = static_cast<unsigned char*>(record);
   std::memset(bytes, 0, XPM_WLAN_RECORD_SIZE);
-  if (radio.joined >= 0) FillRecord(radio.access_points[static_cast<size_t>(radio.joined)], bytes);
+  if (radio.joined >= 0) FillApRecord(radio.access_points[static_cast<size_t>(radio.joined)], bytes);
   *state = radio.joined >= 0 ? 1 : 0;
   call.Out("%d", *state);
   return call.Done(0);
@@ -294,7 +294,7 @@ int XPM_WLAN_JoinNetwork(const void* request) {
   lineup::Call call("XPM_WLAN_JoinNetwork", "%s", ssid.c_str());
   if (call.Injected()) return call.Done(call.Injected());
   if (!bytes || ssid.empty()) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Radio& radio = State();
+  Radio& radio = WlanState();
   if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
   int found = FindNetwork(ssid);
   if (found < 0) return call.Done(XPM_WLAN_ERR_NOT_FOUND);
@@ -312,7 +312,7 @@ int XPM_WLAN_QuitNetwork(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_WLAN_QuitNetwork");
   if (call.Injected()) return call.Done(call.Injected());
-  State().joined = -1;
+  WlanState().joined = -1;
   return call.Done(0);
 }
 
@@ -320,7 +320,7 @@ int XPM_WLAN_WPSJoinByPb(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_WLAN_WPSJoinByPb");
   if (call.Injected()) return call.Done(call.Injected());
-  Radio& radio = State();
+  Radio& radio = WlanState();
   if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
   // The first access point in range whose button was pressed takes the set.
   int found = -1;
@@ -339,7 +339,7 @@ int XPM_WLAN_WPSJoinByPinEx(const char* ssid, const char* pin, int flag) {
   lineup::Call call("XPM_WLAN_WPSJoinByPinEx", "%s, %d", name.c_str(), flag);
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidPin(pin)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Radio& radio = State();
+  Radio& radio = WlanState();
   if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
   int found = FindNetwork(name);
   if (found < 0 || !radio.access_points[static_cast<size_t>(found)].wps) return call.Done(XPM_WLAN_ERR_NOT_FOUND);
@@ -357,7 +357,7 @@ int XPM_GenerateWPSPin(int32_t* pin) {
   lineup::Call call("XPM_GenerateWPSPin");
   if (call.Injected()) return call.Done(call.Injected());
   if (!pin) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Radio& radio = State();
+  Radio& radio = WlanState();
   radio.pin_state = radio.pin_state * 1103515245u + 12345u;
   int32_t seven = static_cast<int32_t>((radio.pin_state >> 8) % 10000000u);
   radio.last_pin = seven * 10 + WpsChecksum(seven);
@@ -367,8 +367,8 @@ int XPM_GenerateWPSPin(int32_t* pin) {
 
 void XPMSIM_ClearAccessPoints(void) {
   Guard guard(lineup::Lock());
-  State().access_points.clear();
-  State().joined = -1;
+  WlanState().access_points.clear();
+  WlanState().joined = -1;
 }
 
 void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, const char* key, int in_range,
@@ -383,17 +383,17 @@ void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, co
   ap.wps = wps != 0;
   ap.channel = 6;
   ap.signal = 60;
-  State().access_points.push_back(ap);
+  WlanState().access_points.push_back(ap);
 }
 
 void XPMSIM_SetWiredLink(int up) {
   Guard guard(lineup::Lock());
-  State().wired_link = up != 0;
+  WlanState().wired_link = up != 0;
 }
 
 int XPMSIM_JoinedNetwork(char* ssid, size_t size) {
   Guard guard(lineup::Lock());
-  Radio& radio = State();
+  Radio& radio = WlanState();
   if (radio.joined < 0) return 0;
   if (ssid && size) {
     const std::string& name = radio.access_points[static_cast<size_t>(radio.joined)].ssid;
@@ -406,7 +406,7 @@ int XPMSIM_JoinedNetwork(char* ssid, size_t size) {
 
 int32_t XPMSIM_LastWPSPin(void) {
   Guard guard(lineup::Lock());
-  return State().last_pin;
+  return WlanState().last_pin;
 }
 
 }  // extern "C"

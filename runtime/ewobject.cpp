@@ -124,12 +124,10 @@ size_t LiveObjectCount() { return ObjectCount; }
 
 }  // namespace Ew
 
-using namespace Ew;
-
 const Ew::ClassDescriptor XObject::EwClass = {"XObject", nullptr, Ew::NoVariants, sizeof(XObject), nullptr, nullptr};
 
 XObject::XObject(XObject* link, XHandle) noexcept : EwOwner(link), EwNext(nullptr), EwMarkStamp(0) {
-  RecordField(this, FieldKind::Embedded);
+  Ew::RecordField(this, Ew::FieldKind::Embedded);
 }
 
 XObject::~XObject() = default;
@@ -142,34 +140,34 @@ XObject* EwNewObjectIndirect(XClass aClass, XHandle argument) {
   if (!memory) EwPanicAnsi("Can not create an object. Out of memory");
 
   // The first object of a class tells where its object-valued fields lie.
-  ConstructionFrame* outer = CurrentFrame;
-  FieldLayout* recording = nullptr;
-  ConstructionFrame frame{static_cast<const char*>(memory), static_cast<const char*>(memory) + aClass->Size,
+  Ew::ConstructionFrame* outer = Ew::CurrentFrame;
+  Ew::FieldLayout* recording = nullptr;
+  Ew::ConstructionFrame frame{static_cast<const char*>(memory), static_cast<const char*>(memory) + aClass->Size,
                           nullptr};
   if (!aClass->Layout) {
-    recording = new FieldLayout;
+    recording = new Ew::FieldLayout;
     frame.layout = recording;
-    CurrentFrame = &frame;
+    Ew::CurrentFrame = &frame;
   } else {
-    CurrentFrame = nullptr;
+    Ew::CurrentFrame = nullptr;
   }
   XObject* object;
   try {
     object = aClass->Construct(memory, nullptr, argument);
   } catch (...) {
-    CurrentFrame = outer;
+    Ew::CurrentFrame = outer;
     delete recording;
     std::free(memory);
     throw;
   }
-  CurrentFrame = outer;
+  Ew::CurrentFrame = outer;
   if (recording) {
     if (aClass->Layout) delete recording;  // a nested build of the same class got there first
     else aClass->Layout = recording;
   }
-  object->EwNext = Objects;
-  Objects = object;
-  ++ObjectCount;
+  object->EwNext = Ew::Objects;
+  Ew::Objects = object;
+  ++Ew::ObjectCount;
   return object;
 }
 
@@ -192,7 +190,7 @@ XClass EwClassOf(XObject* object) { return object ? object->EwGetClass() : nullp
 
 void EwLockObject(XObject* object) {
   if (!object) return;
-  for (XObject*& slot : RootSet)
+  for (XObject*& slot : Ew::RootSet)
     if (!slot) {
       slot = object;
       return;
@@ -202,7 +200,7 @@ void EwLockObject(XObject* object) {
 
 void EwUnlockObject(XObject* object) {
   if (!object) return;
-  for (XObject*& slot : RootSet)
+  for (XObject*& slot : Ew::RootSet)
     if (slot == object) {
       slot = nullptr;
       return;
@@ -211,32 +209,32 @@ void EwUnlockObject(XObject* object) {
 }
 
 void EwMarkObject(XObject* object) {
-  Stamp(object);
-  Drain();
+  Ew::Stamp(object);
+  Ew::Drain();
 }
 
 void EwMarkObjects(XObject* const* objects, int count) {
-  for (int i = 0; i < count; ++i) Stamp(objects[i]);
-  Drain();
+  for (int i = 0; i < count; ++i) Ew::Stamp(objects[i]);
+  Ew::Drain();
 }
 
 void EwReclaimMemory(void) {
-  if (Collecting) return;
-  Collecting = true;
+  if (Ew::Collecting) return;
+  Ew::Collecting = true;
   ++EwMarkCycle;
 
   bool rootSetEmpty = true;
-  for (XObject* object : RootSet) {
+  for (XObject* object : Ew::RootSet) {
     if (object) rootSetEmpty = false;
-    Stamp(object);
+    Ew::Stamp(object);
   }
-  Drain();
+  Ew::Drain();
   if (rootSetEmpty) EwDiscardSignals();
   EwMarkSignals();
   EwDisposeObservers(EwMarkCycle);
 
-  for (AutoObjectEntry** link = &AutoObjects; *link;) {
-    AutoObjectEntry* entry = *link;
+  for (Ew::AutoObjectEntry** link = &Ew::AutoObjects; *link;) {
+    Ew::AutoObjectEntry* entry = *link;
     if (!entry->object || entry->object->EwMarkStamp == EwMarkCycle) {
       link = &entry->next;
     } else {
@@ -245,14 +243,14 @@ void EwReclaimMemory(void) {
     }
   }
 
-  for (XObject** link = &Objects; *link;) {
+  for (XObject** link = &Ew::Objects; *link;) {
     XObject* object = *link;
     if (object->EwMarkStamp == EwMarkCycle) {
       link = &object->EwNext;
       continue;
     }
     *link = object->EwNext;
-    --ObjectCount;
+    --Ew::ObjectCount;
     EwDetachObjectVariant(object);
     object->~XObject();
     std::free(object);
@@ -260,12 +258,12 @@ void EwReclaimMemory(void) {
 
   EwDisposeStrings();
   if (rootSetEmpty) EwClearStringCache();
-  Collecting = false;
+  Ew::Collecting = false;
 }
 
 void EwReconstructObjects(void) {
-  for (XObject* object = Objects; object; object = object->EwNext) {
-    if (const FieldLayout* layout = object->EwGetClass()->Layout) {
+  for (XObject* object = Ew::Objects; object; object = object->EwNext) {
+    if (const Ew::FieldLayout* layout = object->EwGetClass()->Layout) {
       char* base = reinterpret_cast<char*>(object);
       for (uint32_t offset : layout->Embedded) reinterpret_cast<XObject*>(base + offset)->EwReInit();
     }
@@ -289,23 +287,23 @@ XObject* EwGetAutoObject(const XAutoObject* record, XClass aClass) {
   }
   const void* key = chosen->InitCell;
 
-  for (AutoObjectEntry** link = &AutoObjects; *link; link = &(*link)->next) {
-    AutoObjectEntry* entry = *link;
+  for (Ew::AutoObjectEntry** link = &Ew::AutoObjects; *link; link = &(*link)->next) {
+    Ew::AutoObjectEntry* entry = *link;
     if (entry->key != key) continue;
     *link = entry->next;
     if (!entry->object) {
-      entry->next = AutoObjects;
-      AutoObjects = entry;
+      entry->next = Ew::AutoObjects;
+      Ew::AutoObjects = entry;
       EwPanicAnsi("Recursive access to an auto object performing the initialization");
     }
-    entry->next = AutoObjects;
-    AutoObjects = entry;
+    entry->next = Ew::AutoObjects;
+    Ew::AutoObjects = entry;
     return entry->object;
   }
 
-  AutoObjectEntry* entry = new (std::nothrow) AutoObjectEntry{AutoObjects, key, nullptr};
+  Ew::AutoObjectEntry* entry = new (std::nothrow) Ew::AutoObjectEntry{Ew::AutoObjects, key, nullptr};
   if (!entry) EwPanicAnsi("Out of memory");
-  AutoObjects = entry;
+  Ew::AutoObjects = entry;
   XObject* object = EwNewObjectIndirect(aClass, 0);
   if (*chosen->InitCell) (*chosen->InitCell)(object);
   entry->object = object;
@@ -315,16 +313,16 @@ XObject* EwGetAutoObject(const XAutoObject* record, XClass aClass) {
 void EwAttachObjectVariant(XObject* object, XObject* link, XHandle argument) {
   XClass aClass = object->EwGetClass();
   if (!aClass->Variants || !aClass->Variants[0].Class) return;
-  XClass variant = ChooseVariantClass(aClass);
+  XClass variant = Ew::ChooseVariantClass(aClass);
   if (variant == aClass || !variant->Construct) return;
   void* memory = std::calloc(1, variant->Size);
   if (!memory) EwPanicAnsi("Can not create an object. Out of memory");
   XObject* built = variant->Construct(memory, link ? link : object, argument);
-  Variants()[object] = built;
+  Ew::Variants()[object] = built;
 }
 
 void EwDetachObjectVariant(XObject* object) {
-  auto& table = Variants();
+  auto& table = Ew::Variants();
   if (table.empty()) return;
   auto found = table.find(object);
   if (found == table.end()) return;
@@ -338,10 +336,10 @@ void* EwAlloc(size_t size) { return std::malloc(size); }
 void EwFree(void* block) { std::free(block); }
 void EwPrintProfilerStatistic(void) {}
 
-void EwSetCollectorStress(XBool on) { StressMode = on != 0; }
-XBool EwGetCollectorStress(void) { return StressMode; }
+void EwSetCollectorStress(XBool on) { Ew::StressMode = on != 0; }
+XBool EwGetCollectorStress(void) { return Ew::StressMode; }
 void EwStressPoint(void) {
-  if (StressMode) EwReclaimMemory();
+  if (Ew::StressMode) EwReclaimMemory();
 }
 
 }  // extern "C"

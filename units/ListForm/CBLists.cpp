@@ -46,11 +46,11 @@ constexpr uint16_t kBrowserKeyF = 110;
 
 SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
-Resources::Font* FontOf(const XVariant<XResourceData>& record) {
+Resources::Font* CBListsFontOf(const XVariant<XResourceData>& record) {
   return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
 }
 
-Resources::Bitmap* BitmapOf(const XVariant<XResourceData>& record) {
+Resources::Bitmap* CBListsBitmapOf(const XVariant<XResourceData>& record) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
 }
 
@@ -112,18 +112,18 @@ CBListItem::CBListItem(XObject* link, XHandle argument) : ListItem(link, argumen
   // Long names end in an ellipsis inside the entry.
   CaptionText.OnSetAutoSize(false);
   CaptionText.OnSetEllipsis(true);
-  SourceImage.OnSetBitmap(BitmapOf(Bitmaps::BannerRF2Input));
+  SourceImage.OnSetBitmap(CBListsBitmapOf(Bitmaps::BannerRF2Input));
   SourceImage.OnSetBounds(MakeRect(0, 20, 30, 40));
   SourceImage.OnSetAutoSize(true);
   LabelTextView.OnSetBounds(MakeRect(6, 0, 50, 20));
-  LabelTextView.OnSetFont(FontOf(Fonts::MediumFont));
+  LabelTextView.OnSetFont(CBListsFontOf(Fonts::MediumFont));
   LabelTextView.OnSetString(EwNewStringAnsi("ABC"));
   LabelTextView.OnSetColor(kBlack);
   LabelTextView.OnSetAlignV(1);
   LabelTextView.OnSetEllipsis(true);
   NameTextView.OnSetVisible(false);
   NameTextView.OnSetBounds(MakeRect(36, 21, 59, 40));
-  NameTextView.OnSetFont(FontOf(Fonts::SmallFont));
+  NameTextView.OnSetFont(CBListsFontOf(Fonts::SmallFont));
   NameTextView.OnSetString(EwNewStringAnsi("ANT"));
   NameTextView.OnSetAutoSize(true);
   NameTextView.OnSetColor(kWhite);
@@ -195,7 +195,7 @@ XObject* CBListItem::GetData(XObject* data) {
 
 CBFavHistoryListItem::CBFavHistoryListItem(XObject* link, XHandle argument) : CBListItem(link, argument) {
   NameTextView.OnSetBounds(MakeRect(32, 21, 55, 39));
-  NameTextView.OnSetFont(FontOf(Fonts::ExtraSmallFont));
+  NameTextView.OnSetFont(CBListsFontOf(Fonts::ExtraSmallFont));
 }
 
 XObject* CBFavHistoryListItem::SetData(XObject* data) {
@@ -245,9 +245,9 @@ XObject* CBChannelListItem::GetData(XObject* data) {
 }
 
 CBInputListItem::CBInputListItem(XObject* link, XHandle argument) : CBListItem(link, argument) {
-  LabelTextView.OnSetFont(FontOf(Fonts::MediumFont));
+  LabelTextView.OnSetFont(CBListsFontOf(Fonts::MediumFont));
   NameTextView.OnSetBounds(MakeRect(32, 21, 55, 39));
-  NameTextView.OnSetFont(FontOf(Fonts::ExtraSmallFont));
+  NameTextView.OnSetFont(CBListsFontOf(Fonts::ExtraSmallFont));
 }
 
 XObject* CBInputListItem::GetData(XObject* data) {
@@ -290,10 +290,10 @@ CBListClass::CBListClass(XObject* link, XHandle argument) : ListClass(link, argu
   TuneTimer.OnSetEnabled(false);
   TuneTimer.OnSetOnTrigger(Ew::MakeSlot<&CBListClass::TuneSlot>(this));
   LeftIndicator.OnSetBounds(MakeRect(0, 17, 13, 27));
-  LeftIndicator.OnSetEnabledBitmap(BitmapOf(Bitmaps::ChBrowserArrowLeft));
+  LeftIndicator.OnSetEnabledBitmap(CBListsBitmapOf(Bitmaps::ChBrowserArrowLeft));
   LeftIndicator.OnSetEnabled(true);
   RightIndicator.OnSetBounds(MakeRect(834, 17, 847, 27));
-  RightIndicator.OnSetEnabledBitmap(BitmapOf(Bitmaps::ChBrowserArrowRight));
+  RightIndicator.OnSetEnabledBitmap(CBListsBitmapOf(Bitmaps::ChBrowserArrowRight));
   RightIndicator.OnSetEnabled(true);
   Add(&LeftIndicator, 0);
   Add(&RightIndicator, 0);

@@ -52,18 +52,18 @@ InputScreenClasses& ScreenClasses() {
   return classes;
 }
 
-Resources::Bitmap* BitmapOf(const XVariant<XResourceData>& record) {
+Resources::Bitmap* InputListsBitmapOf(const XVariant<XResourceData>& record) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
 }
 
-Resources::Font* FontOf(const XVariant<XResourceData>& record) {
+Resources::Font* InputListsFontOf(const XVariant<XResourceData>& record) {
   return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
 }
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* InputListsDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
-bool IsTuner(int32_t type) {
+bool InputListsIsTuner(int32_t type) {
   return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
 }
 
@@ -106,7 +106,7 @@ void SetUpRow(ListItem& row, int32_t width) {
   // The icon spans the row and is the focus bar, so it lies under the rest.
   row.RestackBack(&row.BackgroundRect);
   row.RestackBack(&row.IconImage);
-  row.IconImage.OnSetBitmap(BitmapOf(Bitmaps::InputListSource0));
+  row.IconImage.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListSource0));
   row.IconImage.OnSetAutoSize(false);
   row.IconImage.OnSetAlignH(1);
   row.IconImage.OnSetAlignV(1);
@@ -128,22 +128,22 @@ void SetInputScreenClasses(const InputScreenClasses& classes) { ScreenClasses() 
 
 InputItem::InputItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   SetUpRow(*this, 280);
-  OnSetFocused_Icon(BitmapOf(Bitmaps::InputDialogButtonFocus));
+  OnSetFocused_Icon(InputListsBitmapOf(Bitmaps::InputDialogButtonFocus));
   OnSetNonfocused_Icon(nullptr);
   OnSetDefault_Icon(nullptr);
   OnSetDisabled_Icon(nullptr);
   CecImage.OnSetVisible(false);
   CecImage.OnSetBounds(MakeRect(240, 0, 265, 19));
   CecImage.OnSetAutoSize(true);
-  CecImage.OnSetBitmap(BitmapOf(Bitmaps::InputListCECImage));
+  CecImage.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListCECImage));
   RightArrow.OnSetVisible(false);
   RightArrow.OnSetBounds(MakeRect(294, 0, 326, 32));
   RightArrow.OnSetAutoSize(true);
-  RightArrow.OnSetBitmap(BitmapOf(Bitmaps::InputListRightArrow));
+  RightArrow.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListRightArrow));
   SourceTypeImage.OnSetBounds(MakeRect(8, 1, 39, 24));
-  SourceTypeImage.OnSetBitmap(BitmapOf(Bitmaps::BannerHDMIInput));
+  SourceTypeImage.OnSetBitmap(InputListsBitmapOf(Bitmaps::BannerHDMIInput));
   Label.OnSetBounds(MakeRect(100, 35, 280, 65));
-  Label.OnSetFont(FontOf(Fonts::MediumFont));
+  Label.OnSetFont(InputListsFontOf(Fonts::MediumFont));
   Label.OnSetString(EwNewStringAnsi("Label"));
   Label.OnSetAutoSize(true);
   Label.OnSetColor(kLabelStandardText);
@@ -239,10 +239,10 @@ ExternalInputList::ExternalInputList(XObject* link, XHandle argument) : ListClas
   InputTimer.OnSetOnTrigger(Ew::MakeSlot<&ExternalInputList::TuneToSource>(this));
 }
 
-int32_t ExternalInputList::GetItemsNum(Primitives::KeyRoutingParameter*) { return Device()->GetValidSourceNum(); }
+int32_t ExternalInputList::GetItemsNum(Primitives::KeyRoutingParameter*) { return InputListsDevice()->GetValidSourceNum(); }
 
 int32_t ExternalInputList::GetFocusItemIndex() {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = InputListsDevice();
   return device->GetSourceIndex(device->GetCurrentSource(0));
 }
 
@@ -295,7 +295,7 @@ void ExternalInputList::TuneToSource(XObject*) {
   InputTimer.OnSetEnabled(false);
   auto* item = Ew::Cast<InputItem>(Focus.get());
   if (!item || !item->Enabled) return;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = InputListsDevice();
   if (item->SourceId != device->GetCurrentSource(0)) {
     if (IsHdmi(device->GetSourceType(item->SourceId)))
       device->CecData.SetHdmiCecAddrEx(item->SourceId, item->CecAddress, 1);
@@ -307,7 +307,7 @@ void ExternalInputList::TuneToSource(XObject*) {
 void ExternalInputList::ProcessRightKey() {
   auto* item = Ew::Cast<InputItem>(Focus.get());
   if (!item || item->CecFlag == 0) return;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = InputListsDevice();
   if (!CecListBuilt) {
     device->CecData.InitDevList();
     CecListBuilt = true;
@@ -327,7 +327,7 @@ void ExternalInputList::ProcessRightKey() {
 }
 
 XObject* ListDataSource::GetInputItemData(ListDataSource* source, int32_t row) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = InputListsDevice();
   auto* courier = Ew::New<InputCourier>();
   courier->ItemIndex = row;
   courier->SourceId = device->GetSourceId(row);
@@ -340,7 +340,7 @@ XObject* ListDataSource::GetInputItemData(ListDataSource* source, int32_t row) {
   } else {
     courier->LabelText = device->GetSourceLabel(courier->SourceId);
   }
-  bool tuner = IsTuner(courier->SourceType);
+  bool tuner = InputListsIsTuner(courier->SourceType);
   if (device->OnGetInputLock() != 0 && !tuner)
     courier->Disabled = true;
   else if (device->GetLiveTVState(0) == 3)
@@ -355,15 +355,15 @@ XObject* ListDataSource::GetInputItemData(ListDataSource* source, int32_t row) {
 
 CecInputItem::CecInputItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   SetUpRow(*this, 250);
-  OnSetFocused_Icon(BitmapOf(Bitmaps::CECInputDialogButtonFocus));
-  Resources::Bitmap* plain = BitmapOf(Bitmaps::CECInputDialogButtonNonfocus);
+  OnSetFocused_Icon(InputListsBitmapOf(Bitmaps::CECInputDialogButtonFocus));
+  Resources::Bitmap* plain = InputListsBitmapOf(Bitmaps::CECInputDialogButtonNonfocus);
   OnSetNonfocused_Icon(plain);
   OnSetDefault_Icon(plain);
   OnSetDisabled_Icon(plain);
   Marker.OnSetVisible(false);
   Marker.OnSetBounds(MakeRect(3, 1, 13, 26));
   Marker.OnSetAutoSize(true);
-  Marker.OnSetBitmap(BitmapOf(Bitmaps::InputListLeftArrow));
+  Marker.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListLeftArrow));
   Add(&Marker, 0);
 }
 
@@ -443,7 +443,7 @@ int32_t CecInputList::GetFocusItemIndex() {
 
 XObject* CecInputList::HandleEvent(Core::Event* event) {
   if (Ew::Cast<Events::CEC_EVENT_NAME_UPDATED>(event)) {
-    Device()->CecData.InitDevList();
+    InputListsDevice()->CecData.InitDevList();
     Reload();
     auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
     Primitives::KeyRoutingForm* inputs = widgets ? widgets->FindForm(WinIDs::WIN_ID_ExternalInputDialog) : nullptr;
@@ -484,7 +484,7 @@ void CecInputList::TuneToSource(XObject*) {
   InputTimer.OnSetEnabled(false);
   auto* item = Ew::Cast<CecInputItem>(Focus.get());
   if (!item || !item->Enabled) return;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = InputListsDevice();
   device->CecData.SetHdmiCecAddr(item->SourceId, item->LogicalAddress);
   // Also when the input is shown already: the device may differ.
   device->SetSource(0, item->SourceId);
@@ -496,7 +496,7 @@ void CecInputList::TuneToSource(XObject*) {
 XObject* ListDataSource::GetCecInputItemData(ListDataSource* source, int32_t row) {
   auto* courier = Ew::New<CecInputCourier>();
   courier->SourceId = source->Param;
-  SkinBin::HdmiCecData& cec = Device()->CecData;
+  SkinBin::HdmiCecData& cec = InputListsDevice()->CecData;
   Structures::CECDeviceInfo* info = cec.GetDevInfoBySrcId(source->Param, row);
   if (!info || info->Flag == 0) return courier;
   courier->Text = info->Name;
@@ -513,7 +513,7 @@ XObject* ListDataSource::GetCecInputItemData(ListDataSource* source, int32_t row
 InputLabelingItem::InputLabelingItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   OnSetBounds(MakeRect(0, 0, 320, 26));
   ActivateKey = Core::Green;
-  OnSetFocused_Bitmap(BitmapOf(Bitmaps::InputLabelsListButtonFocus));
+  OnSetFocused_Bitmap(InputListsBitmapOf(Bitmaps::InputLabelsListButtonFocus));
   BackgroundFrame.OnSetVisible(false);
   BackgroundRect.OnSetVisible(true);
   OnSetTextAlignH(1);
@@ -533,24 +533,24 @@ InputLabelingItem::InputLabelingItem(XObject* link, XHandle argument) : ListItem
     divider->OnSetColor(kMenuBackground);
     Add(divider, 0);
   }
-  CheckBoxImage.OnSetBitmap(BitmapOf(Bitmaps::CheckBox));
+  CheckBoxImage.OnSetBitmap(InputListsBitmapOf(Bitmaps::CheckBox));
   CheckBoxImage.OnSetAlignH(1);
   CheckBoxImage.OnSetAlignV(1);
   CheckBoxImage.OnSetBounds(MakeRect(326, 11, 355, 29));
   CheckBoxImage.OnSetAutoSize(true);
   Label.OnSetBounds(MakeRect(340, 46, 461, 74));
-  Label.OnSetFont(FontOf(Fonts::MediumFont));
+  Label.OnSetFont(InputListsFontOf(Fonts::MediumFont));
   Label.OnSetString(Strings::Text(Strings::SID_LABEL_NONE));
   Label.OnSetAlignH(1);
   Label.OnSetAlignV(1);
   Label.OnSetColor(XColor{255, 255, 255, 255});
   Label.OnSetEllipsis(true);
   RightArrow.OnSetVisible(false);
-  RightArrow.OnSetBitmap(BitmapOf(Bitmaps::InputListRightArrow));
+  RightArrow.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListRightArrow));
   RightArrow.OnSetBounds(MakeRect(270, 0, 280, 25));
   RightArrow.OnSetAutoSize(true);
   LeftArrow.OnSetVisible(false);
-  LeftArrow.OnSetBitmap(BitmapOf(Bitmaps::InputListLeftArrow));
+  LeftArrow.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListLeftArrow));
   LeftArrow.OnSetBounds(MakeRect(136, 0, 146, 25));
   LeftArrow.OnSetAutoSize(true);
   Add(&CheckBoxImage, 0);
@@ -599,12 +599,12 @@ void InputLabelingItem::ChangeLabel(bool next) {
     OnSetLabelText(CustomLabel);
   else
     OnSetLabelText(Presets[std::clamp(i, 0, PresetCount - 1)]);
-  Device()->SetSourceLabel(SourceId, LabelText);
+  InputListsDevice()->SetSourceLabel(SourceId, LabelText);
 }
 
 void InputLabelingItem::SkipSource() {
   OnSetIsSkip(!IsSkip);
-  Device()->SetSourceDisable(SourceId, IsSkip ? 1 : 0);
+  InputListsDevice()->SetSourceDisable(SourceId, IsSkip ? 1 : 0);
 }
 
 XString InputLabelingItem::KeyPadText() const {
@@ -615,7 +615,7 @@ XString InputLabelingItem::KeyPadText() const {
 
 void InputLabelingItem::OnSetIsSkip(bool value) {
   IsSkip = value;
-  CheckBoxImage.OnSetBitmap(BitmapOf(value ? Bitmaps::CheckBoxCheck : Bitmaps::CheckBox));
+  CheckBoxImage.OnSetBitmap(InputListsBitmapOf(value ? Bitmaps::CheckBoxCheck : Bitmaps::CheckBox));
 }
 
 void InputLabelingItem::OnSetLabelText(XString value) {
@@ -707,7 +707,7 @@ void InputLabelingList::InitializeItems() {
     if (auto* item = Ew::Cast<InputLabelingItem>(ctrl)) item->OnSetFocusMove(FocusMove);
 }
 
-int32_t InputLabelingList::GetItemsNum(Primitives::KeyRoutingParameter*) { return Device()->GetValidSourceNum(); }
+int32_t InputLabelingList::GetItemsNum(Primitives::KeyRoutingParameter*) { return InputListsDevice()->GetValidSourceNum(); }
 
 void InputLabelingList::DoChangeLabel(XObject* sender) {
   if (Ew::Cast<InputLabelingItem>(sender)) EwSignal(OnChangeLabel, sender);
@@ -721,7 +721,7 @@ void InputLabelingList::HandleMessage(Structures::Message* message) {
   if (!typed || !item) return;
   XString text = typed->Value;
   if (EwCompString(text, item->LabelText) == 0 && EwCompString(text, item->CustomLabel) == 0) return;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = InputListsDevice();
   if (EwGetStringLength(text) == 0) {
     // An empty typed label is no label: nothing is left at choice 9.
     item->OnSetCustomLabel(text);
@@ -739,7 +739,7 @@ void InputLabelingList::HandleMessage(Structures::Message* message) {
 }
 
 XObject* ListDataSource::GetInputLabelingItemData(ListDataSource*, int32_t row) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = InputListsDevice();
   auto* courier = Ew::New<InputLabelingCourier>();
   courier->ItemIndex = row;
   courier->SourceId = device->GetSourceId(row);

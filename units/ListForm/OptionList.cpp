@@ -21,7 +21,7 @@ using OptionDatabase::OptionDataClass;
 
 namespace {
 
-Resources::Bitmap* BitmapOf(const XVariant<XResourceData>& record) {
+Resources::Bitmap* OptionListBitmapOf(const XVariant<XResourceData>& record) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
 }
 
@@ -43,8 +43,8 @@ void Resize(Core::Group& view, int32_t w, int32_t h) {
 OptionListItem::OptionListItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   OnSetBounds(Core::MakeRect(0, 0, 180, 27));
   OnSetText(EwGetVariantOfString(&OptionPlaceholder));
-  OnSetNonfocused_Bitmap(BitmapOf(Bitmaps::TimeZoneListButtonNonfocus));
-  OnSetFocused_Bitmap(BitmapOf(Bitmaps::TimeZoneListButtonFocus));
+  OnSetNonfocused_Bitmap(OptionListBitmapOf(Bitmaps::TimeZoneListButtonNonfocus));
+  OnSetFocused_Bitmap(OptionListBitmapOf(Bitmaps::TimeZoneListButtonFocus));
   OnSetTextAlignH(0);
   // The larger focus font of the list rows would cut "Newfoundland (CAN)" in
   // the 180-pixel row; the few French and Spanish names wider than a row end
@@ -79,7 +79,7 @@ OptionDataClass* OptionList::Option() const { return OptionOf(OptionType); }
 int32_t OptionList::ItemWidth() const { return OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? 180 : 150; }
 
 Resources::Bitmap* OptionList::FocusBitmap() const {
-  return BitmapOf(OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? Bitmaps::TimeZoneListButtonFocus
+  return OptionListBitmapOf(OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? Bitmaps::TimeZoneListButtonFocus
                                                                           : Bitmaps::NetworkButtonFocus);
 }
 

@@ -31,7 +31,7 @@ namespace Art = SkinBin::Art;
 
 namespace {
 
-constexpr int32_t kBarLayer = 64;
+constexpr int32_t kAdjustmentBarLayer = 64;
 constexpr XRect kBarBounds{{0, 0}, {490, 25}};
 constexpr XPoint kBarOrigin{10, 504};
 // White-balance patterns: the window for the offsets, the full field for the gains.
@@ -42,9 +42,9 @@ constexpr int32_t kMenuAppearanceFocus = 3;
 constexpr int32_t kArrowInset = 7;
 constexpr XColor kSwatchBorder{88, 88, 88, 255};
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* AdjustmentBarDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
-OptionDataClass* OptionOf(int32_t id) {
+OptionDataClass* AdjustmentBarOptionOf(int32_t id) {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
   return database ? database->GetOptionData(id) : nullptr;
 }
@@ -64,14 +64,14 @@ SliderCourier* LoadSlider(OptionDataClass* option, XObject* sender) {
 // changed. With the white-balance window shown, the pattern follows the kind
 // of value adjusted.
 void WriteSlider(int32_t optionId, int32_t position) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = AdjustmentBarDevice();
   if (device && device->OnGetWB_WindowDisplay() != 0) {
     if (optionId >= ::OptionDatabase::OPTION_TYPE_RED_OFFSET && optionId <= ::OptionDatabase::OPTION_TYPE_BLUE_OFFSET)
       device->SetTestPattern(kOffsetPattern);
     else if (optionId >= ::OptionDatabase::OPTION_TYPE_RED_GAIN && optionId <= ::OptionDatabase::OPTION_TYPE_BLUE_GAIN)
       device->SetTestPattern(kGainPattern);
   }
-  if (OptionDataClass* option = OptionOf(optionId)) {
+  if (OptionDataClass* option = AdjustmentBarOptionOf(optionId)) {
     option->Id = position;
     option->Id2Value();
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);
@@ -144,7 +144,7 @@ Resources::Bitmap* SliderBackground(bool withCentreMark) {
 
 AdjustmentBar::AdjustmentBar(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_AdjustmentBar;
-  Layer = kBarLayer;
+  Layer = kAdjustmentBarLayer;
   WidgetOrigin = kBarOrigin;
   OnTimeOut = Ew::MakeSlot<&WidgetClass::EnterPrevState>(this);
   SetUpValueText(ValueText, 2, EwNewStringAnsi("0"));
@@ -169,7 +169,7 @@ void AdjustmentBar::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void AdjustmentBar::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = OptionOf(id);
+  OptionDataClass* option = AdjustmentBarOptionOf(id);
   if (!option) return;
   SliderCourier* courier = LoadSlider(option, this);
   if (!courier) return;
@@ -258,7 +258,7 @@ void AdjustmentBarTint::Refresh() {
 
 AdjustmentBarWyr::AdjustmentBarWyr(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_AdjustmentBar;
-  Layer = kBarLayer;
+  Layer = kAdjustmentBarLayer;
   WidgetOrigin = XPoint{30, 470};
   OnTimeOut = Ew::MakeSlot<&WidgetClass::EnterPrevState>(this);
   // As tall as the font, centred on the bar.
@@ -286,7 +286,7 @@ void AdjustmentBarWyr::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void AdjustmentBarWyr::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = OptionOf(id);
+  OptionDataClass* option = AdjustmentBarOptionOf(id);
   if (!option) return;
   SliderCourier* courier = LoadSlider(option, this);
   if (!courier) return;
@@ -338,7 +338,7 @@ void AdjustmentBarWyr::Refresh() {
 // NoSliderAdjustmentBar
 
 NoSliderAdjustmentBar::NoSliderAdjustmentBar(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
-  Layer = kBarLayer;
+  Layer = kAdjustmentBarLayer;
   WidgetOrigin = kBarOrigin;
   OnTimeOut = Ew::MakeSlot<&WidgetClass::EnterPrevState>(this);
   ValueString = EwNewStringAnsi("Value");
@@ -358,7 +358,7 @@ void NoSliderAdjustmentBar::Initialize(Primitives::KeyRoutingParameter* paramete
 
 void NoSliderAdjustmentBar::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = OptionOf(id);
+  OptionDataClass* option = AdjustmentBarOptionOf(id);
   if (!option) return;
   SliderCourier* courier = LoadSlider(option, this);
   if (!courier) return;
@@ -387,12 +387,12 @@ void NoSliderAdjustmentBar::OnSetValueString(XString text) {
 }
 
 void NoSliderAdjustmentBar::Write() {
-  if (OptionDataClass* option = OptionOf(OptionType)) {
+  if (OptionDataClass* option = AdjustmentBarOptionOf(OptionType)) {
     option->Id = Value;
     option->Id2Value();
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);
   }
-  if (SkinBin::Wrapper* device = Device()) device->MarkOptionChange(OptionType);
+  if (SkinBin::Wrapper* device = AdjustmentBarDevice()) device->MarkOptionChange(OptionType);
 }
 
 XObject* NoSliderAdjustmentBar::HandleEvent(Core::Event* event) {
@@ -430,7 +430,7 @@ void NoSliderAdjustmentBar::Refresh() {
 
 ToggleOptionOverlay::ToggleOptionOverlay(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_ToggleOptionOverlay;
-  Layer = kBarLayer;
+  Layer = kAdjustmentBarLayer;
   WidgetOrigin = kBarOrigin;
   OnTimeOut = Ew::MakeSlot<&WidgetClass::EnterPrevState>(this);
   Background.OnSetVisible(true);
@@ -459,7 +459,7 @@ void ToggleOptionOverlay::Initialize(Primitives::KeyRoutingParameter* parameter)
 
 void ToggleOptionOverlay::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = OptionOf(id);
+  OptionDataClass* option = AdjustmentBarOptionOf(id);
   if (!option) return;
   option->Initialize(this);
   Count = option->Num;
@@ -480,14 +480,14 @@ void ToggleOptionOverlay::ToggleOption(bool forward) {
     Index = Index >= last ? 0 : Index + 1;
   else
     Index = Index <= 0 ? last : Index - 1;
-  if (OptionDataClass* option = OptionOf(OptionType)) {
+  if (OptionDataClass* option = AdjustmentBarOptionOf(OptionType)) {
     option->Id = Index;
     option->Id2Value(this);
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);
     option->GetData(this);
     if (auto* courier = Ew::Cast<OptionCourier>(option->Data.get())) ChoiceText.OnSetString(courier->Text);
   }
-  if (SkinBin::Wrapper* device = Device()) device->MarkOptionChange(OptionType);
+  if (SkinBin::Wrapper* device = AdjustmentBarDevice()) device->MarkOptionChange(OptionType);
 }
 
 XObject* ToggleOptionOverlay::HandleEvent(Core::Event* event) {

@@ -32,19 +32,19 @@ constexpr int32_t kSensorMax = 1023;
 constexpr int32_t kHelpViewing = 0x10040200;
 constexpr int32_t kHelpAdjusting = 0x10000024;
 
-Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
+Resources::Bitmap* BacklightAdjustmentLoadBitmap(const XVariant<XResourceData>& resource) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
 }
 
-Resources::Font* MediumFont() {
+Resources::Font* BacklightAdjustmentMediumFont() {
   return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
 }
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* BacklightAdjustmentDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 void SetUpLabel(Views::Text& label, XRect bounds, XString text, uint16_t alignH) {
   label.OnSetBounds(bounds);
-  label.OnSetFont(MediumFont());
+  label.OnSetFont(BacklightAdjustmentMediumFont());
   label.OnSetAlignH(alignH);
   label.OnSetAlignV(1);
   label.OnSetColor(kText);
@@ -74,7 +74,7 @@ BacklightAdjustSlider::BacklightAdjustSlider(XObject* link, XHandle argument) : 
   OnSetDecreaseKey(Core::Down);
   OnSetActivateKey(0);
   IndicatorImageView.OnSetAutoSize(true);
-  OnSetIndicatorImageBitmap(LoadBitmap(Bitmaps::Point));
+  OnSetIndicatorImageBitmap(BacklightAdjustmentLoadBitmap(Bitmaps::Point));
   OnSetIndicatorTopLeft(XPoint{2, 7});
   OnSetIndicatorBottomRight(XPoint{0, 7});
   OnSetBounds(MakeRect(0, 0, 14, 144));
@@ -84,7 +84,7 @@ BacklightAdjustSlider::BacklightAdjustSlider(XObject* link, XHandle argument) : 
 void BacklightAdjustSlider::HandleFocus(bool focused) {
   ::Progress::Progress::HandleFocus(focused);
   Highlight.OnSetVisible(focused);
-  OnSetIndicatorImageBitmap(LoadBitmap(focused ? Bitmaps::FocusedPoint : Bitmaps::Point));
+  OnSetIndicatorImageBitmap(BacklightAdjustmentLoadBitmap(focused ? Bitmaps::FocusedPoint : Bitmaps::Point));
   OnSetIndicatorTopLeft(XPoint{focused ? 0 : 2, 7});
 }
 
@@ -101,8 +101,8 @@ BacklightAdjustmentProDialog::BacklightAdjustmentProDialog(XObject* link, XHandl
   LevelCurve.OnSetThickness(2);
   SetUpLabel(AmbientLabel, MakeRect(120, 240, 380, 262), Strings::Text(Strings::SID_AMBIENT_LIGHT), 0);
   AmbientMeter.OnSetBounds(MakeRect(120, 267, 380, 287));
-  AmbientMeter.OnSetBgFrameBitmap(LoadBitmap(Bitmaps::ScanSliderBackground));
-  AmbientMeter.OnSetIndicatorFrameBitmap(LoadBitmap(Bitmaps::ScanSliderIndicator));
+  AmbientMeter.OnSetBgFrameBitmap(BacklightAdjustmentLoadBitmap(Bitmaps::ScanSliderBackground));
+  AmbientMeter.OnSetIndicatorFrameBitmap(BacklightAdjustmentLoadBitmap(Bitmaps::ScanSliderIndicator));
   AmbientMeter.OnSetStretchIndicator(::Progress::Bar);
   AmbientMeter.OnSetIncreaseKey(0);
   AmbientMeter.OnSetDecreaseKey(0);
@@ -152,7 +152,7 @@ BacklightAdjustmentProDialog::BacklightAdjustmentProDialog(XObject* link, XHandl
 
 void BacklightAdjustmentProDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   BorderWidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
   for (int32_t i = 0; i < Levels; ++i) {
     LevelSliders[i]->OnSetValue(device->GetBacklightAdjustment(i));
     SavedLevels[i] = LevelSliders[i]->Value;
@@ -164,7 +164,7 @@ void BacklightAdjustmentProDialog::Initialize(Primitives::KeyRoutingParameter* p
 void BacklightAdjustmentProDialog::ReadAmbientLight() {
   // A reading beyond the sensor's scale counts as full light, not as more
   // than 100 %.
-  int32_t raw = std::min<int32_t>(Device()->GetLightSensor(), kSensorMax);
+  int32_t raw = std::min<int32_t>(BacklightAdjustmentDevice()->GetLightSensor(), kSensorMax);
   AmbientLevel = static_cast<uint16_t>(raw * 100 / kSensorMax);
   AmbientMeter.OnSetValue(AmbientLevel);
 }
@@ -210,7 +210,7 @@ void BacklightAdjustmentProDialog::Refresh() {
                             static_cast<Core::View*>(&AxisBottom), static_cast<Core::View*>(&ControlLevelLabel),
                             static_cast<Core::View*>(&ValueBox), static_cast<Core::View*>(&ValueText)})
     label->OnSetVisible(on);
-  ResultBackground.OnSetBitmap(LoadBitmap(on ? Bitmaps::BacklightAdjustingBg : Bitmaps::BacklightAdjustResultBg));
+  ResultBackground.OnSetBitmap(BacklightAdjustmentLoadBitmap(on ? Bitmaps::BacklightAdjustingBg : Bitmaps::BacklightAdjustResultBg));
   ResultBackground.OnSetBounds(Core::RectAt(ResultBackground.Bounds, XPoint{on ? 112 : 118, 83}));
 }
 
@@ -245,7 +245,7 @@ int32_t BacklightAdjustmentProDialog::SliderIndexOf(Core::View* view) const {
 void BacklightAdjustmentProDialog::SetBacklightControlLevel(XObject* sender) {
   auto* slider = Ew::Cast<BacklightAdjustSlider>(sender);
   if (!slider) return;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
   device->SetBacklightAdjustment(slider->LevelIndex, slider->Value);
   device->MarkOptionChange(SkinBin::OPTION_TYPE_AUTO_BRIGHTNESS_SENSOR);
   if (Focus.get() != slider) return;
@@ -257,7 +257,7 @@ void BacklightAdjustmentProDialog::SetBacklightControlLevel(XObject* sender) {
 
 void BacklightAdjustmentProDialog::RefreshAllLevels(int32_t k) {
   if (k < 0 || k >= Levels) return;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
   int32_t v = LevelSliders[k]->Value;
   for (int32_t i = 0; i < Levels; ++i) {
     BacklightAdjustSlider* slider = LevelSliders[i];
@@ -270,14 +270,14 @@ void BacklightAdjustmentProDialog::RefreshAllLevels(int32_t k) {
 }
 
 void BacklightAdjustmentProDialog::ResetSlot(XObject*) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
   device->ResetBacklightAdjustment();
   for (int32_t i = 0; i < Levels; ++i) LevelSliders[i]->OnSetValue(device->GetBacklightAdjustment(i));
   UpdateCurve(kLightCurve, true);
 }
 
 void BacklightAdjustmentProDialog::CancelSlot(XObject*) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
   for (int32_t i = 0; i < Levels; ++i) {
     LevelSliders[i]->OnSetValue(SavedLevels[i]);
     if (device->GetBacklightAdjustment(i) != SavedLevels[i]) device->SetBacklightAdjustment(i, SavedLevels[i]);

@@ -11,24 +11,24 @@
 namespace NonMenuSystem {
 
 namespace {
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* BannerDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 InfoBanner* OpenBanner() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
   return Ew::Cast<InfoBanner>(widgets->FindForm(WinIDs::WIN_ID_InfoBanner));
 }
 
-bool IsTunerType(int32_t type) {
+bool IsBannerTunerType(int32_t type) {
   return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
 }
 }  // namespace
 
 void NonMenuSystem::ShowInfoBar(bool force, int32_t source) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BannerDevice();
   bool tuner = false;
   int32_t channel = 0;
   if (source >= 0) {
-    tuner = IsTunerType(device->GetSourceType(source));
+    tuner = IsBannerTunerType(device->GetSourceType(source));
     if (tuner) {
       Structures::VirtualChannel* current = device->GetCurrentChannel();
       if (current) channel = device->UniteChannelNum(current->Major, current->Minor);
@@ -54,8 +54,8 @@ void NonMenuSystem::ShowInfoBar(bool force, int32_t source) {
 
 XObject* NonMenuSystem::HandleInfoKey(Core::KeyEvent* event) {
   if (!event) return nullptr;
-  SkinBin::Wrapper* device = Device();
-  bool tuner = IsTunerType(device->GetSourceType(device->GetCurrentSource(0)));
+  SkinBin::Wrapper* device = BannerDevice();
+  bool tuner = IsBannerTunerType(device->GetSourceType(device->GetCurrentSource(0)));
   if (event->KeyCode == Core::ChannelInfo) {
     if (tuner) {
       device->ReturnPoint = device->GetCurrentChannel();

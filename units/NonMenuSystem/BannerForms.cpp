@@ -24,7 +24,7 @@ namespace NonMenuSystem {
 using Core::MakeRect;
 
 namespace {
-constexpr XColor kWhite{255, 255, 255, 255};
+constexpr XColor kBannerFormsWhite{255, 255, 255, 255};
 constexpr XColor kBasicColor1{170, 205, 235, 255};
 constexpr XColor kBasicColor2{215, 215, 215, 255};
 constexpr XColor kDescriptionColor{200, 200, 200, 255};
@@ -33,19 +33,19 @@ constexpr uint16_t kAlignLeft = 0;
 constexpr uint16_t kAlignCentre = 1;
 constexpr uint16_t kAlignRight = 2;
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* BannerFormsDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 template <class T>
-T* Load(const XVariant<XResourceData>& resource) {
+T* BannerFormsLoad(const XVariant<XResourceData>& resource) {
   return static_cast<T*>(EwLoadResource(&resource, &T::EwClass));
 }
-Resources::Bitmap* Bitmap(const XVariant<XResourceData>& resource) { return Load<Resources::Bitmap>(resource); }
+Resources::Bitmap* BannerBitmap(const XVariant<XResourceData>& resource) { return BannerFormsLoad<Resources::Bitmap>(resource); }
 
 XString Ansi(const char* text) { return EwNewStringAnsi(text); }
 XString Join(XString a, XString b) { return EwConcatString(a, b); }
 bool IsEmpty(XString text) { return EwGetStringLength(text) == 0; }
 
-bool IsTunerType(int32_t type) {
+bool BannerFormsIsTunerType(int32_t type) {
   return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
 }
 bool IsHdmiType(int32_t type) {
@@ -58,7 +58,7 @@ int32_t AcquiredStatus(SkinBin::Wrapper* device) {
 
 void SetText(Views::Text& text, XRect bounds, const XVariant<XResourceData>& font, XColor color, uint16_t alignH) {
   text.OnSetBounds(bounds);
-  text.OnSetFont(Load<Resources::Font>(font));
+  text.OnSetFont(BannerFormsLoad<Resources::Font>(font));
   text.OnSetColor(color);
   text.OnSetAlignH(alignH);
   text.OnSetAlignV(kAlignCentre);
@@ -92,7 +92,7 @@ void FitBetween(Views::Text& text, int32_t left, int32_t right) {
 BannerForm::BannerForm(XObject* link, XHandle argument) : Primitives::KeyRoutingForm(link, argument) {
   Bounds = MakeRect(0, 0, 219, 97);
   BackgroundImage.OnSetVisible(false);
-  BackgroundFrame.OnSetBitmap(Bitmap(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(BannerBitmap(Bitmaps::MiniGuideBackground));
   Add(&BackgroundImage, 0);
   Add(&BackgroundFrame, 0);
   Refresh();
@@ -119,24 +119,24 @@ BannerBasicInfo::BannerBasicInfo(XObject* link, XHandle argument) : BannerForm(l
   SetImage(InputIcon, MakeRect(10, 7, 41, 30));
   SetText(SourceText, MakeRect(46, 5, 75, 32), Fonts::BannerBasicInfo, kBasicColor1, kAlignLeft);
   SignalIndicator.OnSetBounds(MakeRect(208, 7, 240, 26));
-  SignalIndicator.OnSetBitmap(Bitmap(Bitmaps::SignalIndicator));
+  SignalIndicator.OnSetBitmap(BannerBitmap(Bitmaps::SignalIndicator));
   SignalIndicator.OnSetImageSize(XPoint{32, 19});
   SetImage(ChannelLogo, MakeRect(10, 30, 52, 61));
-  SetText(ChannelNumber, MakeRect(54, 30, 140, 64), Fonts::ExtraLargeFont, kWhite, kAlignLeft);
-  SetText(ChannelName, MakeRect(200, 30, 239, 64), Fonts::ExtraLargeFont, kWhite, kAlignRight);
+  SetText(ChannelNumber, MakeRect(54, 30, 140, 64), Fonts::ExtraLargeFont, kBannerFormsWhite, kAlignLeft);
+  SetText(ChannelName, MakeRect(200, 30, 239, 64), Fonts::ExtraLargeFont, kBannerFormsWhite, kAlignRight);
   SetImage(SDHDIcon, MakeRect(10, 62, 42, 94));
   SetImage(NTSCIcon, MakeRect(10, 62, 66, 94));
   SetImage(ResolutionImage, MakeRect(46, 62, 102, 94));
   SetText(PCTimingText, MakeRect(48, 66, 97, 89), Fonts::SmallestFont, kBasicColor1, kAlignLeft);
   SetImage(DolbyIcon, MakeRect(140, 67, 170, 87));
-  DolbyIcon.OnSetBitmap(Bitmap(Bitmaps::BannerDolbyDigital));
+  DolbyIcon.OnSetBitmap(BannerBitmap(Bitmaps::BannerDolbyDigital));
   SetImage(SecondAudioIcon, MakeRect(180, 65, 204, 89));
-  SecondAudioIcon.OnSetBitmap(Bitmap(Bitmaps::BannerMultiAudio));
+  SecondAudioIcon.OnSetBitmap(BannerBitmap(Bitmaps::BannerMultiAudio));
   SetImage(AudioIcon, MakeRect(214, 65, 238, 89));
   SetImage(CaptionIcon, MakeRect(10, 91, 42, 123));
-  CaptionIcon.OnSetBitmap(Bitmap(Bitmaps::BannerCC));
+  CaptionIcon.OnSetBitmap(BannerBitmap(Bitmaps::BannerCC));
   SetText(RatingText, MakeRect(191, 95, 239, 118), Fonts::BannerDescription, kDescriptionColor, kAlignRight);
-  NTSCIcon.OnSetBitmap(Bitmap(Bitmaps::BannerNTSC));
+  NTSCIcon.OnSetBitmap(BannerBitmap(Bitmaps::BannerNTSC));
   for (Core::View* view : std::initializer_list<Core::View*>{
            &InputIcon, &SourceText, &SignalIndicator, &ChannelLogo, &ChannelNumber, &ChannelName, &SDHDIcon,
            &NTSCIcon, &ResolutionImage, &PCTimingText, &DolbyIcon, &SecondAudioIcon, &AudioIcon, &CaptionIcon,
@@ -177,14 +177,14 @@ void BannerBasicInfo::ShowAudio(int32_t format, int32_t mode, bool dolbyPlus) {
     icon = &Bitmaps::BannerMultiAudio;
   }
   if (!icon) return;
-  AudioIcon.OnSetBitmap(Bitmap(*icon));
+  AudioIcon.OnSetBitmap(BannerBitmap(*icon));
   Show(AudioIcon);
 }
 
 void BannerBasicInfo::ShowLines(int32_t lines) {
   bool sd = lines < 601;
-  SDHDIcon.OnSetBitmap(Bitmap(sd ? Bitmaps::BannerSD : Bitmaps::BannerHD));
-  ResolutionImage.OnSetBitmap(Bitmap(sd ? Bitmaps::Banner480 : lines < 801 ? Bitmaps::Banner720 : Bitmaps::Banner1080));
+  SDHDIcon.OnSetBitmap(BannerBitmap(sd ? Bitmaps::BannerSD : Bitmaps::BannerHD));
+  ResolutionImage.OnSetBitmap(BannerBitmap(sd ? Bitmaps::Banner480 : lines < 801 ? Bitmaps::Banner720 : Bitmaps::Banner1080));
   ResolutionImage.OnSetBounds(MakeRect(46, 62, 102, 94));
   Show(SDHDIcon);
   Show(ResolutionImage);
@@ -201,18 +201,18 @@ void BannerBasicInfo::ShowPCTiming(Structures::VideoContentInfo* video) {
                                 {1280, 1024, &Bitmaps::BannerSXGA}};
   for (const PCMode& mode : kModes) {
     if (video->Width != mode.width || video->Lines != mode.lines) continue;
-    ResolutionImage.OnSetBitmap(Bitmap(*mode.bitmap));
+    ResolutionImage.OnSetBitmap(BannerBitmap(*mode.bitmap));
     ResolutionImage.OnSetBounds(MakeRect(46, 62, 102, 94));
     Show(ResolutionImage);
     return;
   }
-  PCTimingText.OnSetString(Device()->GetVGAInfo(video));
+  PCTimingText.OnSetString(BannerFormsDevice()->GetVGAInfo(video));
   FitBetween(PCTimingText, 48, 246);
   Show(PCTimingText);
 }
 
 void BannerBasicInfo::LoadSettings() {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BannerFormsDevice();
   int32_t source = device->GetCurrentSource(0);
   int32_t type = device->GetSourceType(source);
   int32_t status = AcquiredStatus(device);
@@ -223,7 +223,7 @@ void BannerBasicInfo::LoadSettings() {
   PCTimingText.OnSetString(Ansi(""));
   HideAllInfo();
 
-  if (IsTunerType(type)) {
+  if (BannerFormsIsTunerType(type)) {
     XString aerial = Strings::Text(device->OnGetAntCableIn() == 1 ? Strings::SID_CABLE_UPPERCASE : Strings::SID_ANT);
     SourceText.OnSetString(Join(Join(label, Ansi(" - ")), aerial));
     FitSourceText();
@@ -246,7 +246,7 @@ void BannerBasicInfo::LoadSettings() {
     }
     ChannelNumber.OnSetBounds(Core::RectAt(ChannelNumber.Bounds, XPoint{numberX, ChannelNumber.Bounds.Point1.Y}));
     InputIcon.OnSetBitmap(
-        Bitmap(type == Constants::SOURCE_TYPE_DIGITAL_TUNER ? Bitmaps::BannerRF2Input : Bitmaps::BannerRF1Input));
+        BannerBitmap(type == Constants::SOURCE_TYPE_DIGITAL_TUNER ? Bitmaps::BannerRF2Input : Bitmaps::BannerRF1Input));
     ChannelName.OnSetString(channel->ChannelName);
     FitChannelName();
     Show(ChannelName);
@@ -263,11 +263,11 @@ void BannerBasicInfo::LoadSettings() {
       ShowLines(video ? video->Lines : 0);
     } else {
       bool stereo = device->IsStereo_Present(), sap = device->IsSAP_Present();
-      AudioIcon.OnSetBitmap(Bitmap(stereo ? Bitmaps::BannerStereo : sap ? Bitmaps::BannerMultiAudio : Bitmaps::BannerMono));
+      AudioIcon.OnSetBitmap(BannerBitmap(stereo ? Bitmaps::BannerStereo : sap ? Bitmaps::BannerMultiAudio : Bitmaps::BannerMono));
       if (stereo && sap) Show(SecondAudioIcon);
       Show(AudioIcon);
       Show(NTSCIcon);
-      ResolutionImage.OnSetBitmap(Bitmap(Bitmaps::Banner480));
+      ResolutionImage.OnSetBitmap(BannerBitmap(Bitmaps::Banner480));
       int32_t x = NTSCIcon.Bounds.Point2.X + 10;
       ResolutionImage.OnSetBounds(Core::RectAt(ResolutionImage.Bounds, XPoint{x, ResolutionImage.Bounds.Point1.Y}));
       Show(ResolutionImage);
@@ -292,7 +292,7 @@ void BannerBasicInfo::LoadSettings() {
     case Constants::SOURCE_TYPE_VGA: icon = &Bitmaps::BannerPCInput; break;
     default: break;
   }
-  InputIcon.OnSetBitmap(icon ? Bitmap(*icon) : nullptr);
+  InputIcon.OnSetBitmap(icon ? BannerBitmap(*icon) : nullptr);
   FitSourceText();
   if (status != Constants::SOURCE_OK && status != Constants::SOURCE_RATING_LOCK &&
       status != Constants::SOURCE_SOURCE_LOCK)
@@ -313,7 +313,7 @@ void BannerBasicInfo::LoadSettings() {
 }
 
 void BannerBasicInfo::ShowRatingInfo() {
-  Structures::EventInfo* rating = Device()->GetCurrentRatingInfo();
+  Structures::EventInfo* rating = BannerFormsDevice()->GetCurrentRatingInfo();
   if (!rating) return;
   RatingText.OnSetString(Ansi(""));
   Show(RatingText);
@@ -346,7 +346,7 @@ void BannerBasicInfo::ShowRatingInfo() {
       text = Join(text, SkinBin::Wrapper::GetCanRatingName(index));
     }
   }
-  if (SkinBin::UsAlternateRatingInfo* alternate = Device()->GetCurrentChannelRatingInfo();
+  if (SkinBin::UsAlternateRatingInfo* alternate = BannerFormsDevice()->GetCurrentChannelRatingInfo();
       alternate && alternate->Count > 0) {
     XString list = Ansi("");
     int32_t count = alternate->Count < SkinBin::UsAlternateRatingInfo::Capacity ? alternate->Count
@@ -378,10 +378,10 @@ BannerEPGInfo::BannerEPGInfo(XObject* link, XHandle argument) : BannerForm(link,
   Bounds = MakeRect(0, 0, 647, 129);
   WidgetOrigin = XPoint{269, 47};
   SetText(TimeText, MakeRect(400, 0, 641, 30), Fonts::BannerBasicInfo, kBasicColor1, kAlignRight);
-  SetText(TitleText, MakeRect(6, 0, 394, 30), Fonts::BannerBasicInfo, kWhite, kAlignLeft);
+  SetText(TitleText, MakeRect(6, 0, 394, 30), Fonts::BannerBasicInfo, kBannerFormsWhite, kAlignLeft);
   TitleText.OnSetEllipsis(true);
   DescriptionText.OnSetBounds(MakeRect(6, 33, 641, 123));
-  DescriptionText.OnSetFont(Load<Resources::Font>(Fonts::BannerDescription));
+  DescriptionText.OnSetFont(BannerFormsLoad<Resources::Font>(Fonts::BannerDescription));
   DescriptionText.OnSetColor(kDescriptionColor);
   DescriptionText.OnSetAlignH(kAlignLeft);
   DescriptionText.OnSetAlignV(kAlignLeft);
@@ -405,7 +405,7 @@ void BannerEPGInfo::Refresh() {
 }
 
 void BannerEPGInfo::LoadSettings() {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BannerFormsDevice();
   int32_t status = AcquiredStatus(device);
   XString nothing = Strings::Text(Strings::SID_NO_INFORMATION_AVAILABLE);
   XString title = nothing, description = nothing, time = Ansi("");
@@ -475,7 +475,7 @@ BannerHDMIInfo::BannerHDMIInfo(XObject* link, XHandle argument) : BannerForm(lin
 
 void BannerHDMIInfo::Initialize(Primitives::KeyRoutingParameter* parameter) {
   BannerForm::Initialize(parameter);
-  if (HasThreeD(Device()->OnGetSeriesType())) return;
+  if (HasThreeD(BannerFormsDevice()->OnGetSeriesType())) return;
   OnSetBounds(MakeRect(0, 0, 340, 210));
   WidgetOrigin = XPoint{45, 314};
   Labels[Structure3D].OnSetVisible(false);
@@ -514,7 +514,7 @@ XString BannerHDMIInfo::GetColorDepthString(int32_t code) {
 }
 
 void BannerHDMIInfo::LoadSettings() {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BannerFormsDevice();
   Structures::VideoContentInfo* video = device->GetVideoContentInfo(0);
   if (!video) return;
   char size[32];
@@ -565,7 +565,7 @@ BannerMiscInfo::BannerMiscInfo(XObject* link, XHandle argument) : BannerForm(lin
 }
 
 void BannerMiscInfo::LoadSettings() {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = BannerFormsDevice();
   bool anyActive = false;
   auto mark = [&](Views::Text& text, bool active) {
     text.OnSetColor(active ? kDescriptionColor : kDisabledColor);
@@ -575,7 +575,7 @@ void BannerMiscInfo::LoadSettings() {
   bool memorized = false;
   if (Structures::VirtualChannel* point = device->ReturnPoint) {
     int32_t source = device->GetCurrentSource(0);
-    bool tuner = IsTunerType(device->GetSourceType(source));
+    bool tuner = BannerFormsIsTunerType(device->GetSourceType(source));
     if (point->Major < 0) {
       memorized = !tuner && source == point->Minor;
     } else if (tuner) {
@@ -588,7 +588,7 @@ void BannerMiscInfo::LoadSettings() {
   bool playing = device->PallixIndex != 0 && device->RemainGameTime != 0;
   std::string minutes = ": " + std::to_string(playing ? device->RemainGameTime : 0) + " min";
   GameTimeText.OnSetString(Ansi(minutes.c_str()));
-  GameTimeIcon.OnSetBitmap(Bitmap(playing ? Bitmaps::BannerPallixActivated : Bitmaps::BannerPallix));
+  GameTimeIcon.OnSetBitmap(BannerBitmap(playing ? Bitmaps::BannerPallixActivated : Bitmaps::BannerPallix));
   mark(GameTimeText, playing);
 
   bool threeD = HasThreeD(device->OnGetSeriesType());

@@ -32,7 +32,7 @@ struct Swatch {
   int32_t hueId;
   XColor color;
 };
-constexpr Swatch kSwatches[] = {
+constexpr Swatch kBaseColorAdjustmentSwatches[] = {
     {SkinBin::OPTION_TYPE_BASECOLOR_ADJUST_RED_HUE, {255, 0, 0, 255}},
     {SkinBin::OPTION_TYPE_BASECOLOR_ADJUST_GREEN_HUE, {0, 255, 0, 255}},
     {SkinBin::OPTION_TYPE_BASECOLOR_ADJUST_BLUE_HUE, {0, 0, 255, 255}},
@@ -41,15 +41,15 @@ constexpr Swatch kSwatches[] = {
     {SkinBin::OPTION_TYPE_BASECOLOR_ADJUST_CYAN_HUE, {0, 255, 255, 255}},
 };
 
-Resources::Font* MediumFont() {
+Resources::Font* BaseColorAdjustmentMediumFont() {
   return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
 }
 
-Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
+Resources::Bitmap* BaseColorAdjustmentLoadBitmap(const XVariant<XResourceData>& resource) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
 }
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* BaseColorAdjustmentDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 ::OptionDatabase::OptionDataClass* OptionData(int32_t id) {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
@@ -66,7 +66,7 @@ SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp:
 
 void SetUpHeading(Views::Text& heading, XRect bounds, XString text) {
   heading.OnSetBounds(bounds);
-  heading.OnSetFont(MediumFont());
+  heading.OnSetFont(BaseColorAdjustmentMediumFont());
   heading.OnSetAlignH(1);
   heading.OnSetAlignV(1);
   heading.OnSetAutoSize(true);
@@ -81,11 +81,11 @@ void SetUpHeading(Views::Text& heading, XRect bounds, XString text) {
 BaseColorAdjustItem::BaseColorAdjustItem(XObject* link, XHandle argument) : SkinBin::Button(link, argument) {
   UpArrow.OnSetBounds(MakeRect(40, 0, 50, 25));
   UpArrow.OnSetAutoSize(true);
-  UpArrow.OnSetBitmap(LoadBitmap(Bitmaps::BaseColorAdjustUpArrow));
+  UpArrow.OnSetBitmap(BaseColorAdjustmentLoadBitmap(Bitmaps::BaseColorAdjustUpArrow));
   UpArrow.OnSetVisible(false);
   DownArrow.OnSetBounds(MakeRect(57, 28, 63, 32));
   DownArrow.OnSetAutoSize(true);
-  DownArrow.OnSetBitmap(LoadBitmap(Bitmaps::BaseColorAdjustDownArrow));
+  DownArrow.OnSetBitmap(BaseColorAdjustmentLoadBitmap(Bitmaps::BaseColorAdjustDownArrow));
   DownArrow.OnSetVisible(false);
   Add(&UpArrow, 0);
   Add(&DownArrow, 0);
@@ -115,7 +115,7 @@ void BaseColorAdjustItem::OnSetValue(int32_t value) {
 void BaseColorAdjustItem::ChangeValue() {
   ::OptionDatabase::OptionDataClass* option = OptionData(OptionType);
   if (option && option->RefValue.Object) EwOnSetInt32(option->RefValue, Value);
-  Device()->MarkOptionChange(OptionType);
+  BaseColorAdjustmentDevice()->MarkOptionChange(OptionType);
 }
 
 XObject* BaseColorAdjustItem::HandleEvent(Core::Event* event) {
@@ -153,7 +153,7 @@ void BaseColorAdjustItem::Refresh() {
 
 BaseColorAdjustmentBar::BaseColorAdjustmentBar(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
   TitleText.OnSetBounds(MakeRect(60, 44, 120, 66));
-  TitleText.OnSetFont(MediumFont());
+  TitleText.OnSetFont(BaseColorAdjustmentMediumFont());
   TitleText.OnSetAlignH(0);
   TitleText.OnSetAlignV(1);
   TitleText.OnSetAutoSize(true);
@@ -202,7 +202,7 @@ void BaseColorAdjustmentBar::OnSetOptionType(int32_t hueId) {
   OptionType = hueId;
   ::OptionDatabase::OptionDataClass* option = OptionData(hueId);
   if (ReadSlider(option)) TitleText.OnSetString(option->Name);
-  for (const Swatch& swatch : kSwatches)
+  for (const Swatch& swatch : kBaseColorAdjustmentSwatches)
     if (swatch.hueId == hueId) ColorSwatch.OnSetColor(swatch.color);
   HueItem.OnSetOptionType(hueId);
   SaturationItem.OnSetOptionType(hueId + 1);

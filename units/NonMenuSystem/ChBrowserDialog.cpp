@@ -26,8 +26,8 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr XPoint kOrigin{51, 407};
-constexpr XPoint kSize{927, 164};
+constexpr XPoint kChBrowserDialogOrigin{51, 407};
+constexpr XPoint kChBrowserDialogSize{927, 164};
 constexpr XPoint kListOrigin{6, 44};
 constexpr int32_t kRowTop = 10;
 constexpr int32_t kCaptionGap = 4;
@@ -36,7 +36,7 @@ constexpr int32_t kTitleRight = 327;
 // The input icon's left edge less a gap.
 constexpr int32_t kTitleLimit = 346;
 constexpr XColor kTitleColor{40, 188, 249, 255};
-constexpr XColor kWhite{255, 255, 255, 255};
+constexpr XColor kChBrowserDialogWhite{255, 255, 255, 255};
 constexpr int32_t kSourceTextLeft = 386;
 constexpr int32_t kNumberLeft = 537;
 constexpr int32_t kNameLeft = 671;
@@ -52,7 +52,7 @@ constexpr int32_t kChannelListKey = Core::ChannelList;
 constexpr int32_t kChannelListKeyF = 110;
 // Source types without a name of their own.
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* ChBrowserDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 OptionDatabase::OptionDataClass* ListOption() {
   return Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB)
@@ -100,10 +100,10 @@ XString HelpTexts(bool favorites) {
 ChBrowserDialog::ChBrowserDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_ChBrowserDialog;
   Layer = 0x20;
-  OnSetBounds(MakeRect(0, 0, kSize.X, kSize.Y));
+  OnSetBounds(MakeRect(0, 0, kChBrowserDialogSize.X, kChBrowserDialogSize.Y));
   // Without the frame the banner keeps only its content area.
   OnSetFrameWidth(0);
-  WidgetOrigin = kOrigin;
+  WidgetOrigin = kChBrowserDialogOrigin;
   OnSetCaption(Strings::Text(Strings::SID_FAVORITES_BROWSER));
   const XClass classes[ListTypeCount] = {&ListForm::CBHistoryList::EwClass, &ListForm::CBChannelList::EwClass,
                                          &ListForm::CBInputList::EwClass,   &ListForm::CBFavoritesList::EwClass,
@@ -116,10 +116,10 @@ ChBrowserDialog::ChBrowserDialog(XObject* link, XHandle argument) : WyrWidgetCla
   ListTitle.OnSetFont(FontOf(Fonts::EPGListFont0));
   SourceIcon.OnSetBounds(MakeRect(350, kRowTop, 381, kRowTop + 23));
   SourceIcon.OnSetAutoSize(true);
-  SetUpText(SourceText, MakeRect(kSourceTextLeft, kRowTop, kSourceTextLeft + 10, kRowTop + 30), 0, kWhite);
-  SetUpText(ChannelNumberText, MakeRect(kNumberLeft, kRowTop, kNumberLeft + 10, kRowTop + 30), 0, kWhite);
-  SetUpText(ChannelNameText, MakeRect(kNameLeft, kRowTop, kNameLeft + 10, kRowTop + 30), 0, kWhite);
-  SetUpText(ResolutionText, MakeRect(kResolutionRight - 10, kRowTop, kResolutionRight, kRowTop + 30), 2, kWhite);
+  SetUpText(SourceText, MakeRect(kSourceTextLeft, kRowTop, kSourceTextLeft + 10, kRowTop + 30), 0, kChBrowserDialogWhite);
+  SetUpText(ChannelNumberText, MakeRect(kNumberLeft, kRowTop, kNumberLeft + 10, kRowTop + 30), 0, kChBrowserDialogWhite);
+  SetUpText(ChannelNameText, MakeRect(kNameLeft, kRowTop, kNameLeft + 10, kRowTop + 30), 0, kChBrowserDialogWhite);
+  SetUpText(ResolutionText, MakeRect(kResolutionRight - 10, kRowTop, kResolutionRight, kRowTop + 30), 2, kChBrowserDialogWhite);
   for (Views::Text* text : {&SourceText, &ChannelNumberText, &ChannelNameText, &ResolutionText}) text->OnSetAutoSize(true);
   ChannelLogo.OnSetBounds(kLogoBounds);
   ChannelLogo.OnSetAlignH(1);
@@ -174,7 +174,7 @@ void ChBrowserDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   UpdateBanner();
 
   // What is on screen now: a locked channel shows its message at once.
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ChBrowserDialogDevice();
   int32_t status = Ew::GetAutoObject<SkinBin::EventAgent>(MainApp::EventAgent)->GetMainWindowAcquiredStatus();
   int32_t source = device->GetCurrentSource(0);
   if (IsTuner(device->GetSourceType(source))) {
@@ -254,7 +254,7 @@ void ChBrowserDialog::ToggleCBList(bool next) {
 void ChBrowserDialog::UpdateSourceImage(int32_t sourceType) { SourceIcon.OnSetBitmap(SkinBin::SourceIcon(sourceType)); }
 
 void ChBrowserDialog::UpdateBanner(XObject*) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ChBrowserDialogDevice();
   int32_t source = device->GetCurrentSource(0);
   int32_t type = device->GetSourceType(source);
   UpdateSourceImage(type);
@@ -289,7 +289,7 @@ void ChBrowserDialog::UpdateBanner(XObject*) {
 
 void ChBrowserDialog::HandleAcquiredEvent(Core::Event* event) {
   ResolutionText.OnSetString(nullptr);
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ChBrowserDialogDevice();
   int32_t message = 0;
   if (auto* channel = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event)) {
     int32_t reason = channel->Reason;
@@ -359,7 +359,7 @@ void ChBrowserDialog::EnterPrevState(XObject* sender) {
 
 // The channel-browser keys of live television.
 Primitives::KeyRoutingForm* NonMenuSystem::OpenChannelBrowser(int32_t key) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ChBrowserDialogDevice();
   if (key == kFavoritesKey) {
     if (device->GetCBListsNum() < 1) {
       ShowMessage(DirectMsgTypeNotAvailable);

@@ -34,7 +34,7 @@ constexpr int32_t kCableFirst = 1, kCableLast = 135, kAntennaFirst = 2, kAntenna
 // The middleware's placeholder minor number of a channel without one.
 constexpr int32_t kNoMinor = -2;
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* ChannelEntryDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 OptionDatabase::OptionDataClass* GuideChannelOption() {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
@@ -42,7 +42,7 @@ OptionDatabase::OptionDataClass* GuideChannelOption() {
 }
 
 template <class T>
-T* Load(const XVariant<XResourceData>& resource) {
+T* ChannelEntryLoad(const XVariant<XResourceData>& resource) {
   return static_cast<T*>(EwLoadResource(&resource, &T::EwClass));
 }
 
@@ -74,7 +74,7 @@ ChannelNumberEdit::ChannelNumberEdit(XObject* link, XHandle argument) : ::Button
   CursorString = nullptr;
   EnableEraseKey = false;
   EditModeEnabled = true;
-  auto* font = Load<Resources::Font>(Fonts::BannerChannelNumber);
+  auto* font = ChannelEntryLoad<Resources::Font>(Fonts::BannerChannelNumber);
   for (auto set : {&::Button::ButtonClass::OnSetDisabled_TextFont, &::Button::ButtonClass::OnSetNonfocused_TextFont,
                    &::Button::ButtonClass::OnSetDefault_TextFont, &::Button::ButtonClass::OnSetFocused_TextFont})
     (this->*set)(font);
@@ -130,9 +130,9 @@ ChannelEntry::ChannelEntry(XObject* link, XHandle argument) : WidgetClass(link, 
   WidgetOrigin = XPoint{40, 40};
   Background.OnSetVisible(false);
   BackgroundFrame.OnSetVisible(true);
-  BackgroundFrame.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(ChannelEntryLoad<Resources::Bitmap>(Bitmaps::MiniGuideBackground));
   SourceIcon.OnSetAutoSize(true);
-  SourceText.OnSetFont(Load<Resources::Font>(Fonts::BannerBasicInfo));
+  SourceText.OnSetFont(ChannelEntryLoad<Resources::Font>(Fonts::BannerBasicInfo));
   SourceText.OnSetColor(kSourceColor);
   SourceText.OnSetAlignH(0);
   SourceText.OnSetAlignV(1);
@@ -150,7 +150,7 @@ ChannelEntry::ChannelEntry(XObject* link, XHandle argument) : WidgetClass(link, 
 
 void ChannelEntry::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ChannelEntryDevice();
   int32_t source = device->GetCurrentSource(0);
   int32_t type = device->GetSourceType(source);
   UpdateSourceImage(type);
@@ -194,7 +194,7 @@ XObject* ChannelEntry::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (!key) {
     if (!Ew::Cast<Events::XPM_EVENT_CHANNEL_SCAN_PROGRESS>(event)) return WidgetClass::HandleEvent(event);
-    SkinBin::Wrapper* device = Device();
+    SkinBin::Wrapper* device = ChannelEntryDevice();
     if (device->IsChannelRingEmpty(0, false)) device->DisplayNoChannel();
     return this;
   }
@@ -225,7 +225,7 @@ void ChannelEntry::RestartSurfTimer(XSlot action) {
 }
 
 void ChannelEntry::ChannelChange(bool up) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ChannelEntryDevice();
   // An empty map: the device interface reports it when the change is asked.
   if (device->IsChannelRingEmpty(0, false)) Close();
   ChannelTuned = false;
@@ -306,7 +306,7 @@ void ChannelEntry::TuneChannelAndExit(XObject*) {
 }
 
 void ChannelEntry::TuneChannel() {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ChannelEntryDevice();
   ChannelNumber.NeedClearNumber = true;
   ResetTimeout(this);
   Structures::VirtualChannel* typed = device->GetVirtualChannelByString(ChannelNumber.TextString, Separator());
@@ -350,7 +350,7 @@ void ChannelEntry::TuneChannel() {
 }
 
 void ChannelEntry::FindChannel(int32_t physicalChannel) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ChannelEntryDevice();
   int32_t medium = device->GetMedium();
   if (medium == kCable && (physicalChannel < kCableFirst || physicalChannel > kCableLast)) return;
   if (medium == kAntenna && (physicalChannel < kAntennaFirst || physicalChannel > kAntennaLast)) return;

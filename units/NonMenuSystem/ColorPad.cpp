@@ -32,7 +32,7 @@ constexpr XColor kSwatches[ColorPad::Rows][ColorPad::Columns] = {
      {32, 49, 76, 255}, {57, 36, 89, 255}},
 };
 
-PersistentData::PersistentData* Store() {
+PersistentData::PersistentData* ColorPadStore() {
   return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper)->PersistentData.get();
 }
 
@@ -74,7 +74,7 @@ void ColorPad::FocusSwatch(int32_t row, int32_t column) {
 void ColorPad::HandleFocus(bool focused) {
   WyrWidgetClass::HandleFocus(focused);
   if (!focused) return;
-  PersistentData::PersistentData* store = Store();
+  PersistentData::PersistentData* store = ColorPadStore();
   XString text = store ? store->GetString(EwNewStringAnsi("ScreenSaverColor")) : nullptr;
   EwTrace("%s%s", u"get ScreenSaver Color", text);
   if (EwGetStringLength(text) == 0) {
@@ -124,7 +124,7 @@ void ColorPad::SelectSlot(XObject* sender) {
     text = EwConcatString(text, EwNewStringAnsi(digits));
   }
   EwTrace("%s%s", u"Save ScreenSaver Color", text);
-  if (PersistentData::PersistentData* store = Store()) store->PutString(EwNewStringAnsi("ScreenSaverColor"), text);
+  if (PersistentData::PersistentData* store = ColorPadStore()) store->PutString(EwNewStringAnsi("ScreenSaverColor"), text);
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_OPTION_CHANGE;
   Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent)->Dispatch(message, nullptr);

@@ -31,7 +31,7 @@ constexpr XColor kTextColor{200, 200, 200, 255};
 constexpr int32_t kAppearanceAll = 1;
 constexpr int32_t kAppearanceMenu = 3;
 
-Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
+Resources::Bitmap* ConfirmDialogLoadBitmap(const XVariant<XResourceData>& resource) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
 }
 
@@ -41,8 +41,8 @@ Resources::Font* LoadFont(const XVariant<XResourceData>& resource) {
 
 void SetUpButton(Button::Button& button, XRect bounds, XString text, XSlot action,
                  const XVariant<XResourceData>& normalArt, const XVariant<XResourceData>& focusedArt) {
-  Resources::Bitmap* normal = LoadBitmap(normalArt);
-  Resources::Bitmap* focused = LoadBitmap(focusedArt);
+  Resources::Bitmap* normal = ConfirmDialogLoadBitmap(normalArt);
+  Resources::Bitmap* focused = ConfirmDialogLoadBitmap(focusedArt);
   Resources::Font* font = LoadFont(Fonts::MediumFont);
   button.OnSetBounds(bounds);
   button.OnSetUseBgImageFrame(false);
@@ -60,7 +60,7 @@ void SetUpButton(Button::Button& button, XRect bounds, XString text, XSlot actio
   button.OnSetOnActivate(action);
 }
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* ConfirmDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 bool IsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
 
@@ -229,9 +229,9 @@ XObject* ConfirmMultiOptionDialog::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (!key) {
     if (Ew::Cast<Events::MediaRemovedEvent>(event) && ConfirmType == ConfirmTypeUSBUpgrade &&
-        Device()->IsUSBUpdate()) {
+        ConfirmDialogDevice()->IsUSBUpdate()) {
       // The medium of the pending update is gone: nothing is left to confirm.
-      if (PersistentData::PersistentData* store = Device()->PersistentData)
+      if (PersistentData::PersistentData* store = ConfirmDialogDevice()->PersistentData)
         store->RemoveString(EwNewStringAnsi("USBUpdate"));
       EwSignal(Ew::MakeSlot<&ConfirmMultiOptionDialog::ClearAll>(this), this);
       return this;

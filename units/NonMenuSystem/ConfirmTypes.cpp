@@ -20,13 +20,13 @@ using Action = void (Dialog::*)(XObject*);
 
 constexpr int32_t kTopLayer = 128;
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* ConfirmTypesDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 XString Text(const XVariant<XStringConst>& id) { return Strings::Text(id); }
 
 XString Decimal(int32_t value) { return EwNewStringInt(value, 0); }
 
-XString Concat(std::initializer_list<XString> parts) {
+XString ConfirmTypesConcat(std::initializer_list<XString> parts) {
   XString out = nullptr;
   for (XString part : parts) out = EwConcatString(out, part);
   return out;
@@ -115,15 +115,15 @@ const RecordRow kRecordRows[] = {
 // "The channel 7-1 of the tuner 1 will start ...": the active timer's channel
 // and tuner; without an active timer the channel part stays empty.
 XString TimerRecordWarning() {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ConfirmTypesDevice();
   Structures::TimerData* timer = device->EditedTimer;
   XString channel = nullptr;
   int32_t tuner = 1;
   if (timer) {
-    channel = Concat({Decimal(timer->Major), EwNewStringAnsi("-"), Decimal(timer->Minor)});
+    channel = ConfirmTypesConcat({Decimal(timer->Major), EwNewStringAnsi("-"), Decimal(timer->Minor)});
     tuner = timer->Source == 0 ? 1 : 2;
   }
-  return Concat({Text(Strings::SID_CONFIRM_TIMER_RECORD_1), channel, Text(Strings::SID_CONFIRM_TIMER_RECORD_2),
+  return ConfirmTypesConcat({Text(Strings::SID_CONFIRM_TIMER_RECORD_1), channel, Text(Strings::SID_CONFIRM_TIMER_RECORD_2),
                  Decimal(tuner), Text(Strings::SID_CONFIRM_TIMER_RECORD_3)});
 }
 
@@ -132,7 +132,7 @@ XString ThreeDTimeQuestion() {
   XString text = Text(Strings::SID_CONFIRM_3D_TIME_ELAPSED);
   int32_t at = EwStringFindChar(text, u'%', 0);
   if (at < 0) return text;
-  return Concat({EwStringLeft(text, at), Decimal(Device()->ThreeDLockMinutes),
+  return ConfirmTypesConcat({EwStringLeft(text, at), Decimal(ConfirmTypesDevice()->ThreeDLockMinutes),
                  EwStringMiddle(text, at + 1, EwGetStringLength(text) - at - 1)});
 }
 
@@ -171,7 +171,7 @@ void ConfirmMultiOptionDialog::OnSetConfirmType(int32_t type) {
     return;
   }
 
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = ConfirmTypesDevice();
   switch (type) {
     case ConfirmTypeQuickSetup:
       OnSetCaption(Text(Strings::SID_CONFIRM_QUICK_SETUP_CAPTION));

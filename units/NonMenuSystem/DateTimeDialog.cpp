@@ -41,7 +41,7 @@ const XVariant<XStringConst>* const kMonthIds[12] = {
     &Strings::SID_MONTH_MAY, &Strings::SID_MONTH_JUN, &Strings::SID_MONTH_JUL, &Strings::SID_MONTH_AUG,
     &Strings::SID_MONTH_SEP, &Strings::SID_MONTH_OCT, &Strings::SID_MONTH_NOV, &Strings::SID_MONTH_DEC};
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* DateTimeDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 void SetUpLabel(Views::Text& text, XRect bounds, XString string) {
   text.OnSetBounds(bounds);
@@ -102,7 +102,7 @@ XObject* MoveAmongSpinners(WidgetClass* popup, Core::Event* event) {
   return popup;
 }
 
-XString Ansi(const char* text) { return EwNewStringAnsi(text); }
+XString DateTimeDialogAnsi(const char* text) { return EwNewStringAnsi(text); }
 
 // The date a pop-up starts from when the set's clock cannot be read: the
 // host's, rather than a date of zeros no spinner can show.
@@ -233,7 +233,7 @@ TimeSettingDialog::TimeSettingDialog(XObject* link, XHandle argument) : WyrWidge
   AMPMSpinner.ItemTexts[1] = Strings::Text(Strings::SID_PM);
   AMPMSpinner.OnSetMinimum(0);
   AMPMSpinner.OnSetMaximum(1);
-  SetUpLabel(ColonText, MakeRect(94, 36, 99, 60), Ansi(":"));
+  SetUpLabel(ColonText, MakeRect(94, 36, 99, 60), DateTimeDialogAnsi(":"));
   Add(&HourSpinner, 0);
   Add(&SpinArrows, 0);
   Add(&MinuteSpinner, 0);
@@ -297,7 +297,7 @@ DateTimeDialog::DateTimeDialog(XObject* link, XHandle argument) : WyrWidgetClass
   for (const Row& row : {Row{DateButton, MakeRect(26, 86, 156, 113), "Jan 30, 2011", &DateSettingDialog::EwClass},
                          Row{TimeButton, MakeRect(176, 86, 306, 113), "12:00 PM", &TimeSettingDialog::EwClass}}) {
     row.Button.OnSetBounds(row.Bounds);
-    row.Button.OnSetText(Ansi(row.Text));
+    row.Button.OnSetText(DateTimeDialogAnsi(row.Text));
     row.Button.OnSetNonfocused_Bitmap(Art::Bitmap(Bitmaps::DialogButtonNonfocus));
     row.Button.OnSetFocused_Bitmap(Art::Bitmap(Bitmaps::DialogButtonFocus));
     row.Button.OnSetFocused_TextFont(Art::Font(Fonts::BannerBasicInfo));
@@ -324,7 +324,7 @@ DateTimeDialog::DateTimeDialog(XObject* link, XHandle argument) : WyrWidgetClass
 
 void DateTimeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WyrWidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = DateTimeDialogDevice();
   SetAutoUpdateStatus(device->GetAutoTimeUpdateStatus());
   LocalTime = device->GetCurrentTime();
   // A read that failed leaves a day of 0, which no date has.
@@ -338,7 +338,7 @@ void DateTimeDialog::ShowDate(int32_t month, int32_t day, int32_t year) {
   char numbers[32];
   std::snprintf(numbers, sizeof numbers, " %d, %d", static_cast<int>(day), static_cast<int>(year));
   XString name = month >= 0 && month < 12 ? MonthNames[month].get() : nullptr;
-  DateButton.OnSetText(EwConcatString(name, Ansi(numbers)));
+  DateButton.OnSetText(EwConcatString(name, DateTimeDialogAnsi(numbers)));
 }
 
 void DateTimeDialog::SetAutoUpdateStatus(int32_t status) {
@@ -381,14 +381,14 @@ void DateTimeDialog::OnSetAutoUpdateNet(bool value) {
   AutoUpdateNet = value;
   int32_t status = GetAutoUpdateStatus();
   EwTrace("%s%i", u"Calling XPM_SetAutoTimeUpdate with Net = ", status);
-  Device()->SetAutoTimeUpdateStatus(status);
+  DateTimeDialogDevice()->SetAutoTimeUpdateStatus(status);
 }
 
 void DateTimeDialog::OnSetAutoUpdateNTP(bool value) {
   AutoUpdateNTP = value;
   int32_t status = GetAutoUpdateStatus();
   EwTrace("%s%i", u"Calling XPM_SetAutoTimeUpdate with NTP = ", status);
-  Device()->SetAutoTimeUpdateStatus(status);
+  DateTimeDialogDevice()->SetAutoTimeUpdateStatus(status);
 }
 
 XObject* DateTimeDialog::HandleEvent(Core::Event* event) {
@@ -436,7 +436,7 @@ void DateTimeDialog::DoActivate(XObject* sender) {
     date->OnSetOnClose(closed);
   } else if (auto* time = Ew::Cast<TimeSettingDialog>(form)) {
     time->OnSetOwner(this);
-    Structures::AMPMHour* twelve = Device()->Convert24HourToAMPM(LocalTime->Hour);
+    Structures::AMPMHour* twelve = DateTimeDialogDevice()->Convert24HourToAMPM(LocalTime->Hour);
     time->OnSetMinVal(LocalTime->Minute);
     time->OnSetHourVal(twelve->Hour);
     time->OnSetAMPMVal(twelve->IsAM ? 0 : 1);
@@ -457,7 +457,7 @@ void DateTimeDialog::UpdateTimeSettings(int32_t hour, int32_t minute, XString am
   if (!LocalTime) return;
   char text[16];
   std::snprintf(text, sizeof text, "%02d:%02d ", static_cast<int>(hour), static_cast<int>(minute));
-  TimeButton.OnSetText(EwConcatString(Ansi(text), ampm));
+  TimeButton.OnSetText(EwConcatString(DateTimeDialogAnsi(text), ampm));
   bool pm = EwCompString(ampm, Strings::Text(Strings::SID_PM)) == 0;
   LocalTime->Minute = minute;
   if (hour == 12)
@@ -474,7 +474,7 @@ void DateTimeDialog::UpdateTimeSettings(int32_t hour, int32_t minute, XString am
 void DateTimeDialog::LocalTimeChanged(XObject*) {
   if (OwnerSubSystem) OwnerSubSystem->OnSetFocus(this);
   if ((!DateChanged && !TimeChanged) || !LocalTime) return;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = DateTimeDialogDevice();
   Structures::LocalTime* now = device->GetCurrentTime();
   if (now->Day == 0) now = LocalTime;
   if (DateChanged) {

@@ -128,22 +128,22 @@ const Row* RowOf(int32_t type) {
   return nullptr;
 }
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* DirectMessageBarDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
-Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
+Resources::Bitmap* DirectMessageBarLoadBitmap(const XVariant<XResourceData>& resource) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
 }
 
 // Why the main window shows no picture, as the event agent last heard it.
 XString SignalWarning() {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = DirectMessageBarDevice();
   if (!device->EventAgent) return nullptr;
   return SkinBin::Wrapper::GetFailReasonString(device->EventAgent->GetMainWindowAcquiredStatus());
 }
 
 // The game-time warning for the minutes left; null for any other value.
 XString PallixText() {
-  switch (Device()->OnGetRemainGameTime()) {
+  switch (DirectMessageBarDevice()->OnGetRemainGameTime()) {
     case 0: return Strings::Text(Strings::SID_MSG_PALLIX_DONE);
     case 1: return Strings::Text(Strings::SID_MSG_PALLIX_1);
     case 3: return Strings::Text(Strings::SID_MSG_PALLIX_3);
@@ -153,7 +153,7 @@ XString PallixText() {
 }
 
 XString ReservedPin() {
-  PersistentData::PersistentData* store = Device()->PersistentData.get();
+  PersistentData::PersistentData* store = DirectMessageBarDevice()->PersistentData.get();
   XString pin = store ? store->GetString(EwNewStringAnsi(kReservedPinKey)) : nullptr;
   return EwGetStringLength(pin) > 0 ? pin : EwNewStringAnsi(kReservedPin);
 }
@@ -206,7 +206,7 @@ DirectMessageBar::DirectMessageBar(XObject* link, XHandle argument) : WidgetClas
   Background.OnSetVisible(false);
   Background.OnSetColor(XColor{0, 0, 0, 0});
   BackgroundFrame.OnSetVisible(true);
-  BackgroundFrame.OnSetBitmap(LoadBitmap(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(DirectMessageBarLoadBitmap(Bitmaps::MiniGuideBackground));
   MessageText.OnSetFont(
       static_cast<Resources::Font*>(EwLoadResource(&Fonts::BannerBasicInfo, &Resources::Font::EwClass)));
   MessageText.OnSetColor(XColor{200, 200, 200, 255});
@@ -237,19 +237,19 @@ void DirectMessageBar::OnSetMessageType(int32_t type) {
   Icon.OnSetVisible(true);
   Icon.OnSetBitmap(nullptr);
   Icon.OnSetBounds(MakeRect(20, 10, 60, 50));
-  BackgroundFrame.OnSetBitmap(LoadBitmap(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(DirectMessageBarLoadBitmap(Bitmaps::MiniGuideBackground));
   const Row* row = RowOf(type);
   if (!row) {
     EwPostSignal(Ew::MakeSlot<&DirectMessageBar::RefreshSlot>(this));
     return;
   }
   if (row->look == Look::TimerStyle) {
-    BackgroundFrame.OnSetBitmap(LoadBitmap(Bitmaps::MediaQuickMenuBg));
+    BackgroundFrame.OnSetBitmap(DirectMessageBarLoadBitmap(Bitmaps::MediaQuickMenuBg));
     WidgetOrigin = kCentred;
   }
   if (row->origin.X || row->origin.Y) WidgetOrigin = row->origin;
   if (row->look == Look::NoIcon || row->look == Look::TimerStyle) Icon.OnSetVisible(false);
-  if (row->look == Look::Alert) Icon.OnSetBitmap(LoadBitmap(Bitmaps::Alert_Large));
+  if (row->look == Look::Alert) Icon.OnSetBitmap(DirectMessageBarLoadBitmap(Bitmaps::Alert_Large));
 
   XString text = row->text ? Strings::Text(*row->text) : StateText(type);
   // Two types lead their text with six spaces, clear of the alert icon.
@@ -314,7 +314,7 @@ void DirectMessageBar::Close() {
   if (!open) return;
   switch (MessageType) {
     case DirectMsgTypeChannelSourceWarning:
-      if (EwGetStringLength(MessageInfo) > 0) Device()->ResumeSignalEvent();
+      if (EwGetStringLength(MessageInfo) > 0) DirectMessageBarDevice()->ResumeSignalEvent();
       break;
     case DirectMsgTypePINError:
     case DirectMsgTypeInvalidPIN:
@@ -325,8 +325,8 @@ void DirectMessageBar::Close() {
       break;
     case DirectMsgTypeUpdateDone:
     case DirectMsgTypeUSBUpdateDone:
-      Device()->PowerKeyControl(true);
-      Device()->UpdateReboot();
+      DirectMessageBarDevice()->PowerKeyControl(true);
+      DirectMessageBarDevice()->UpdateReboot();
       break;
     default:
       break;
@@ -354,7 +354,7 @@ XObject* DirectMessageBar::HandleEvent(Core::Event* event) {
     case Keys::Swallowed:
       return this;
     case Keys::StopShutdown:
-      if (IsKey(code, {Core::Exit, Core::Clear})) Device()->StopOnTimerShutdownTimer();
+      if (IsKey(code, {Core::Exit, Core::Clear})) DirectMessageBarDevice()->StopOnTimerShutdownTimer();
       break;
     case Keys::AudioWarning:
       if (IsKey(code, {Core::Ok, Core::Exit, Core::Return, Core::Clear})) {

@@ -30,7 +30,7 @@ const XVariant<XResourceData>* const kIcons[HelpBar::IconCount] = {
     &Bitmaps::HelpBarReturn,      &Bitmaps::HelpBarExit,
 };
 
-Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
+Resources::Bitmap* HelpBarLoadBitmap(const XVariant<XResourceData>& resource) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
 }
 
@@ -61,7 +61,7 @@ HelpButton::HelpButton(XObject* link, XHandle argument) : ::Button::IconButton(l
   CaptionText.OnSetAutoSize(true);
   CaptionText.OnSetColor(kWhite);
   OnSetText(EwNewStringAnsi("Enter"));
-  OnSetIcon(LoadBitmap(Bitmaps::HelpBarOk));
+  OnSetIcon(HelpBarLoadBitmap(Bitmaps::HelpBarOk));
 }
 
 void HelpButton::OnSetText(XString value) {
@@ -101,7 +101,7 @@ void HelpButton::Refresh() {
 // HelpBar
 
 HelpBar::HelpBar(XObject* link, XHandle argument) : WidgetClass(link, argument) {
-  for (int32_t i = 0; i < IconCount; ++i) IconBitmaps[i] = LoadBitmap(*kIcons[i]);
+  for (int32_t i = 0; i < IconCount; ++i) IconBitmaps[i] = HelpBarLoadBitmap(*kIcons[i]);
   HelpStringList = Strings::Text(Strings::SID_ENTER);
   OnSetBounds(MakeRect(0, 0, 960, kBarHeight));
   OnTimeOut = XSlot{};

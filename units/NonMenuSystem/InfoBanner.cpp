@@ -20,11 +20,11 @@ namespace NonMenuSystem {
 using Core::MakeRect;
 
 namespace {
-constexpr XPoint kScreenSize{960, 540};
+constexpr XPoint kInfoBannerScreenSize{960, 540};
 constexpr int32_t kBannerTimeOut = 6000;
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
-Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
+SkinBin::Wrapper* InfoBannerDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+Agent::MessageAgent* InfoBannerMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 bool IsTunerType(int32_t type) {
   return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
@@ -33,7 +33,7 @@ bool IsTunerType(int32_t type) {
 
 InfoBanner::InfoBanner(XObject* link, XHandle argument) : WidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_InfoBanner;
-  Bounds = MakeRect(0, 0, kScreenSize.X, kScreenSize.Y);
+  Bounds = MakeRect(0, 0, kInfoBannerScreenSize.X, kInfoBannerScreenSize.Y);
   Background.OnSetColor(XColor{0, 0, 0, 0});
   Background.OnSetVisible(false);
   BackgroundFrame.OnSetVisible(false);
@@ -52,8 +52,8 @@ InfoBanner::InfoBanner(XObject* link, XHandle argument) : WidgetClass(link, argu
 
 void InfoBanner::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WidgetClass::Initialize(parameter);
-  Messages()->Register(this);
-  EwTrace("%s%i", u"UI Animation count", Device()->AnimationCount);
+  InfoBannerMessages()->Register(this);
+  EwTrace("%s%i", u"UI Animation count", InfoBannerDevice()->AnimationCount);
 }
 
 void InfoBanner::Close() {
@@ -63,7 +63,7 @@ void InfoBanner::Close() {
   if (BannerHDMIInfo* form = HDMIInfo) form->Close();
   RefreshTimer.OnSetEnabled(false);
   Primitives::KeyRoutingForm::Close();
-  Messages()->UnRegister(this);
+  InfoBannerMessages()->UnRegister(this);
 }
 
 XObject* InfoBanner::HandleEvent(Core::Event* event) {
@@ -90,7 +90,7 @@ void InfoBanner::OnSetInfoKeyPressed(bool value) {
 }
 
 bool InfoBanner::OnGetIsEPGDisplayed() {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = InfoBannerDevice();
   if (!IsTunerType(device->GetSourceType(device->GetCurrentSource(0)))) return false;
   Structures::ChannelData* channel = device->GetCurrentChannelInfo();
   return channel && channel->Digital;
@@ -98,7 +98,7 @@ bool InfoBanner::OnGetIsEPGDisplayed() {
 
 int32_t InfoBanner::GetInfoType() {
   if (!InfoKeyPressed) return BannerInfoBasic;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = InfoBannerDevice();
   int32_t type = device->GetSourceType(device->GetCurrentSource(0));
   if (IsTunerType(type)) {
     Structures::ChannelData* channel = device->GetCurrentChannelInfo();

@@ -28,7 +28,7 @@ constexpr int32_t kInputRowHeight = 28;
 constexpr int32_t kLabelRowHeight = 26;
 constexpr XColor kHeadingColor{122, 145, 189, 255};
 
-Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
+Agent::MessageAgent* InputSelectionMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 Resources::Bitmap* BitmapOf(const XVariant<XResourceData>& record) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
@@ -92,7 +92,7 @@ void ExternalInputDialog::Initialize(Primitives::KeyRoutingParameter* parameter)
   WyrWidgetClass::Initialize(parameter);
   List.Initialize(nullptr);
   FitHeight(*this, List, ListForm::ExternalInputList::RowHeight);
-  Messages()->Register(this);
+  InputSelectionMessages()->Register(this);
 }
 
 void ExternalInputDialog::HandleMessage(Structures::Message* message) {
@@ -113,7 +113,7 @@ void ExternalInputDialog::Refresh() {
 
 void ExternalInputDialog::Close() {
   WyrWidgetClass::Close();
-  Messages()->UnRegister(this);
+  InputSelectionMessages()->UnRegister(this);
 }
 
 // CecInputDialog

@@ -32,8 +32,6 @@ namespace NonMenuSystem {
 
 namespace {
 
-using namespace WinIDs;
-
 constexpr int32_t kMediaGroup = 0x12000000;
 constexpr int32_t kMenuGroup = 0x01000000;
 constexpr int32_t kQuickMenuGroup = 0x05000000;
@@ -49,9 +47,9 @@ constexpr int32_t kSkypeSignedIn = 1;
 
 enum class Verdict { Pass, Reject, Refuse, RefuseAfterClearAll };
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
-SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
-bool IsOpen(int32_t winId) { return Manager()->FindForm(winId) != nullptr; }
+SkinBin::Wrapper* KeyDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::WidgetManager* KeyDispatchManager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
+bool IsOpen(int32_t winId) { return KeyDispatchManager()->FindForm(winId) != nullptr; }
 bool AnyOpen(std::initializer_list<int32_t> ids) {
   for (int32_t id : ids)
     if (IsOpen(id)) return true;
@@ -62,11 +60,11 @@ bool AnyOpen(std::initializer_list<int32_t> ids) {
 // dot key close everything; the option pop-ups that share the picture-size
 // dialog's part here keep it under their own ids.
 bool LiveOverlayOpen() {
-  return AnyOpen({WIN_ID_ExternalInputDialog, WIN_ID_PictureSizeDialog, WIN_ID_OptionDialogWithCaption,
-                  WIN_ID_SleepTimerDialog, WIN_ID_VolumeBar, WIN_ID_InfoBanner});
+  return AnyOpen({WinIDs::WIN_ID_ExternalInputDialog, WinIDs::WIN_ID_PictureSizeDialog, WinIDs::WIN_ID_OptionDialogWithCaption,
+                  WinIDs::WIN_ID_SleepTimerDialog, WinIDs::WIN_ID_VolumeBar, WinIDs::WIN_ID_InfoBanner});
 }
 
-bool IsTunerType(int32_t type) {
+bool IsKeyTunerType(int32_t type) {
   return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
 }
 
@@ -80,9 +78,9 @@ std::string Lower(XString text) {
 struct LiveState {
   explicit LiveState(SkinBin::Wrapper* device)
       : sourceType(device->GetSourceType(device->GetCurrentSource(0))),
-        tuner(IsTunerType(sourceType)),
-        anyForm(!Manager()->Empty()),
-        mediaView(Manager()->HasWidgetInGroup(kMediaGroup)),
+        tuner(IsKeyTunerType(sourceType)),
+        anyForm(!KeyDispatchManager()->Empty()),
+        mediaView(KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)),
         netApp(device->GetActiveNetAppStatus() != nullptr),
         demo(device->IsDemoFlash()),
         widgetEngine(device->IsYahoo()),
@@ -110,7 +108,7 @@ bool FocusedFromMenu(Core::Group* controller) {
 }
 
 Verdict FilterKey(Core::Group* controller, int32_t key) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = KeyDevice();
   LiveState s(device);
   switch (key) {
     case Core::Ok: case Core::Exit: case Core::Up: case Core::Down: case Core::Left: case Core::Right:
@@ -121,14 +119,14 @@ Verdict FilterKey(Core::Group* controller, int32_t key) {
     case Core::Key0: case Core::Key1: case Core::Key2: case Core::Key3: case Core::Key4: case Core::Key5:
     case Core::Key6: case Core::Key7: case Core::Key8: case Core::Key9: case Core::Favorites:
     case Core::ChannelList:
-      if (FocusedFromMenu(controller) || Manager()->HasWidgetInGroup(kMenuGroup) ||
-          Manager()->HasWidgetInGroup(kQuickMenuGroup) || s.NetAppOtherThanDemo())
+      if (FocusedFromMenu(controller) || KeyDispatchManager()->HasWidgetInGroup(kMenuGroup) ||
+          KeyDispatchManager()->HasWidgetInGroup(kQuickMenuGroup) || s.NetAppOtherThanDemo())
         return Verdict::Reject;
       return Verdict::Pass;
     case Core::Red: case Core::Green: case Core::Blue: case Core::Yellow:
       return s.mediaView ? Verdict::Reject : Verdict::Pass;
     case Core::ChannelUp: case Core::ChannelDown:
-      if (s.mediaView || s.flashOrDock || IsOpen(WIN_ID_FullEPGDialog)) return Verdict::Reject;
+      if (s.mediaView || s.flashOrDock || IsOpen(WinIDs::WIN_ID_FullEPGDialog)) return Verdict::Reject;
       if (s.widgetEngine && s.sourceType == Constants::SOURCE_TYPE_EXT) {
         device->RequestTVResources();
         return Verdict::Reject;
@@ -163,7 +161,7 @@ Verdict FilterKey(Core::Group* controller, int32_t key) {
     }
     case Core::Audio: case Core::ClosedCaption: {
       if (s.flashOrDock || (s.widgetEngine && s.sourceType == Constants::SOURCE_TYPE_EXT)) return Verdict::Reject;
-      if (key == Core::Audio || s.tuner || IsOpen(WIN_ID_RecordPlaybackFullscreenDialog)) return Verdict::Pass;
+      if (key == Core::Audio || s.tuner || IsOpen(WinIDs::WIN_ID_RecordPlaybackFullscreenDialog)) return Verdict::Pass;
       XString resolution = SkinBin::Wrapper::GetResolutionString(device->GetVideoContentInfo(0));
       return EwCompString(resolution, EwNewStringAnsi("480i")) == 0 ? Verdict::Pass : Verdict::Refuse;
     }
@@ -185,8 +183,8 @@ Verdict FilterKey(Core::Group* controller, int32_t key) {
       int16_t series = device->OnGetSeriesType();
       if (series != 2 && series != 3) return Verdict::Reject;
       if (!s.widgetEngine)
-        return AnyOpen({WIN_ID_PhotoMultiView, WIN_ID_MovieListView, WIN_ID_MusicListView, WIN_ID_MusicPlayer,
-                        WIN_ID_MusicPlayerDMR})
+        return AnyOpen({WinIDs::WIN_ID_PhotoMultiView, WinIDs::WIN_ID_MovieListView, WinIDs::WIN_ID_MusicListView, WinIDs::WIN_ID_MusicPlayer,
+                        WinIDs::WIN_ID_MusicPlayerDMR})
                    ? Verdict::Refuse
                    : Verdict::Pass;
       device->RefreshActiveAppStatus();
@@ -214,16 +212,16 @@ Verdict FilterKey(Core::Group* controller, int32_t key) {
 
 // A key that passed meets the media views: most keys are theirs while one is open.
 Verdict MediaViewCheck(int32_t key) {
-  if (!Manager()->HasWidgetInGroup(kMediaGroup)) return Verdict::Pass;
+  if (!KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)) return Verdict::Pass;
   switch (key) {
     case Core::Quick:
-      return IsOpen(WIN_ID_PhotoMultiView) && Device()->OnGetIsSlideshow() ? Verdict::Reject : Verdict::Pass;
+      return IsOpen(WinIDs::WIN_ID_PhotoMultiView) && KeyDevice()->OnGetIsSlideshow() ? Verdict::Reject : Verdict::Pass;
     case Core::Audio: case Core::ClosedCaption: case Core::ThreeD:
-      if (IsOpen(WIN_ID_PhotoFrame)) return Verdict::Reject;
+      if (IsOpen(WinIDs::WIN_ID_PhotoFrame)) return Verdict::Reject;
       if (key == Core::ThreeD) return Verdict::Pass;
-      return IsOpen(WIN_ID_RecordPlaybackFullscreenDialog) ? Verdict::Pass : Verdict::Refuse;
+      return IsOpen(WinIDs::WIN_ID_RecordPlaybackFullscreenDialog) ? Verdict::Pass : Verdict::Refuse;
     case Core::PictureSize:
-      return AnyOpen({WIN_ID_MoviePlayer, WIN_ID_MoviePlayerDMR, WIN_ID_RecordPlaybackFullscreenDialog})
+      return AnyOpen({WinIDs::WIN_ID_MoviePlayer, WinIDs::WIN_ID_MoviePlayerDMR, WinIDs::WIN_ID_RecordPlaybackFullscreenDialog})
                  ? Verdict::Pass
                  : Verdict::Reject;
     default:
@@ -250,7 +248,7 @@ int32_t TimeshiftAction(int32_t key) {
 bool NonMenuSystem::KeyEventNeedHandled(int32_t key) {
   if (key == Core::VolumeUp || key == Core::VolumeDown || key == Core::Mute) return true;
   // The 3D dialog keeps every key but the sound keys.
-  if (IsOpen(WIN_ID_3D_Dialog)) return false;
+  if (IsOpen(WinIDs::WIN_ID_3D_Dialog)) return false;
   if (key == Core::Sleep || key == Core::OutputMode) return true;
   Verdict verdict = FilterKey(this, key);
   if (verdict == Verdict::Pass) verdict = MediaViewCheck(key);
@@ -281,7 +279,7 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
   EwTrace("%s%i", u"NonMenuSystem key ", code);
   if (!KeyEventNeedHandled(code)) return nullptr;
   if (code < 10 || code > 110) return nullptr;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = KeyDevice();
   auto openAndForward = [&](XClass formClass) {
     if (Primitives::KeyRoutingForm* form = OpenState(formClass, nullptr)) form->HandleEvent(key);
   };
@@ -346,7 +344,7 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
         ShowMessage(DirectMsgTypeRecordForbidInputChange);
         break;
       }
-      auto* entry = Ew::Cast<ChannelEntry>(Manager()->FindForm(WIN_ID_ChannelEntry));
+      auto* entry = Ew::Cast<ChannelEntry>(KeyDispatchManager()->FindForm(WinIDs::WIN_ID_ChannelEntry));
       if (entry && entry->ChannelTuned) break;
       ClearAll(this);
       openAndForward(&ChannelEntry::EwClass);
@@ -426,7 +424,7 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
       break;
     case Core::Audio: {
       int32_t source = device->GetCurrentSource(0);
-      if (IsTunerType(device->GetSourceType(source))) {
+      if (IsKeyTunerType(device->GetSourceType(source))) {
         ClearAll(this);
         OpenWithValue(&OptionDialogWithCaption::EwClass, SkinBin::OPTION_TYPE_MTS_KEY);
       } else if (!device->CecData.IsCecDeviceConnected(source)) {
@@ -507,7 +505,7 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
 }
 
 XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = KeyDevice();
   if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
     EwTrace("%s%i%i%i%i%i", u"NonMenuSystem Receieved StatusEvent ", status->Code, status->SubCode0,
             status->SubCode1, status->SubCode2, status->SubCode3);
@@ -524,7 +522,7 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
     return this;
   }
   if (auto* cec = Ew::Cast<Events::CEC_EVENT_SOURCE_DETECTED>(event)) {
-    if (Manager()->HasWidgetInGroup(kMediaGroup)) return this;
+    if (KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)) return this;
     ClearAll(this);
     if (device->GetActiveNetAppStatus()) device->RequestTVResources();
     device->CecData.SetHdmiCecAddr(cec->SourceId, cec->LogicalAddress);
@@ -553,7 +551,7 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
   // The media browsers these belong to are not built in this set: none is open.
   if (Ew::Cast<Media::MetadataReadyEvent>(event) || Ew::Cast<Media::PictureEvent>(event)) return this;
   if (auto* record = Ew::Cast<Events::PVRRecordStatusEvent>(event)) {
-    auto* confirm = Ew::Cast<ConfirmMultiOptionDialog>(Manager()->FindForm(WIN_ID_ConfirmMultiOptionsDialog));
+    auto* confirm = Ew::Cast<ConfirmMultiOptionDialog>(KeyDispatchManager()->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog));
     if (confirm && confirm->ConfirmType == kConfirmTimerStandby) confirm->Close();
     switch (record->Status) {
       case 2: case 13:

@@ -93,24 +93,24 @@ constexpr int32_t kDigitKeys = 10;
 XString Char(XChar c) { return EwNewStringChar(c, 1); }
 
 template <class T>
-T* Load(const XVariant<XResourceData>& resource) {
+T* KeyPadLoad(const XVariant<XResourceData>& resource) {
   return static_cast<T*>(EwLoadResource(&resource, &T::EwClass));
 }
 
-Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
+Agent::MessageAgent* KeyPadMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 bool IsRegistered(XObject* form) {
-  Agent::MessageAgent* agent = Messages();
+  Agent::MessageAgent* agent = KeyPadMessages();
   for (int32_t i = 1; i <= agent->Length(); ++i)
     if (agent->GetNode(i)->data == form) return true;
   return false;
 }
 
-bool IsDigit(uint16_t code) { return code >= Core::Key0 && code <= Core::Key9; }
+bool KeyPadIsDigit(uint16_t code) { return code >= Core::Key0 && code <= Core::Key9; }
 
 // The same icon in every look: an indicator shows the layout, not the focus.
 void SetIcon(::Button::IconButton& button, const XVariant<XResourceData>& resource) {
-  auto* icon = Load<Resources::Bitmap>(resource);
+  auto* icon = KeyPadLoad<Resources::Bitmap>(resource);
   button.OnSetDefault_Icon(icon);
   button.OnSetDisabled_Icon(icon);
   button.OnSetNonfocused_Icon(icon);
@@ -124,8 +124,8 @@ void SetIcon(::Button::IconButton& button, const XVariant<XResourceData>& resour
 
 KeyPadButton::KeyPadButton(XObject* link, XHandle argument) : SkinBin::Button(link, argument) {
   OnSetBounds(MakeRect(0, 0, kKeySize, kKeySize));
-  OnSetNonfocused_Bitmap(Load<Resources::Bitmap>(Bitmaps::KeyPadButtonNonfocus));
-  OnSetFocused_Bitmap(Load<Resources::Bitmap>(Bitmaps::KeyPadButtonFocus));
+  OnSetNonfocused_Bitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadButtonNonfocus));
+  OnSetFocused_Bitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadButtonFocus));
   OnSetNonfocused_TextColor(kKeyText);
   OnSetFocused_TextColor(kKeyText);
   OnSetFocused_TextFont(Nonfocused_TextFont);
@@ -161,7 +161,7 @@ KeyPadEditButton::KeyPadEditButton(XObject* link, XHandle argument) : ::Button::
   CursorString = nullptr;
   EditModeEnabled = true;
   EraseKey = Core::Red;
-  Resources::Font* font = Load<Resources::Font>(Fonts::MediumFont);
+  Resources::Font* font = KeyPadLoad<Resources::Font>(Fonts::MediumFont);
   OnSetTextFont(font);
   OnSetTextColor(kBlack);
   OnSetNonfocused_TextColor(kBlack);
@@ -261,7 +261,7 @@ XObject* KeyPadEditButton::HandleEvent(Core::Event* event) {
     }
     return this;
   }
-  if (IsDigit(code)) {
+  if (KeyPadIsDigit(code)) {
     if (n < MaxLength) Insert(Char(static_cast<XChar>(u'0' + (code - Core::Key0))));
     return this;
   }
@@ -470,7 +470,7 @@ KeyPad::KeyPad(XObject* link, XHandle argument) : BorderWidgetClass(link, argume
   OnSetBounds(MakeRect(0, 0, 240, 216));
   Background.OnSetVisible(false);
   BackgroundFrame.OnSetVisible(true);
-  BackgroundFrame.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::KeyPadBg));
+  BackgroundFrame.OnSetBitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadBg));
   Border.OnSetVisible(false);
   CaptionText.OnSetVisible(false);
   ShowModeIcons();
@@ -481,10 +481,10 @@ KeyPad::KeyPad(XObject* link, XHandle argument) : BorderWidgetClass(link, argume
   }
   Add(&EditField, 0);
   Add(&Keyboard, 0);
-  LeftArrow.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::KeyPadLeftArrow));
+  LeftArrow.OnSetBitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadLeftArrow));
   LeftArrow.OnSetAutoSize(true);
   LeftArrow.OnSetVisible(false);
-  RightArrow.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::KeyPadRightArrow));
+  RightArrow.OnSetBitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadRightArrow));
   RightArrow.OnSetAutoSize(true);
   RightArrow.OnSetVisible(false);
   Add(&LeftArrow, 0);
@@ -521,7 +521,7 @@ void KeyPad::Initialize(Primitives::KeyRoutingParameter* parameter) {
     Opener = open->Trigger.get();
   }
   EditField.OnSetCursorPos(EwGetStringLength(EditField.TextString));
-  Messages()->Register(this);
+  KeyPadMessages()->Register(this);
   UpdateHelp(AllowLatin);
   Keyboard.Initialize(Primitives::NewRoutingParameter(this));
   Keyboard.OnSetKeyboardMode(KeyboardForm::UpperCase);
@@ -529,7 +529,7 @@ void KeyPad::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void KeyPad::Close() {
   BorderWidgetClass::Close();
-  Messages()->UnRegister(this);
+  KeyPadMessages()->UnRegister(this);
 }
 
 void KeyPad::OnSetMaxLabelLength(int32_t value) {
@@ -546,7 +546,7 @@ XObject* KeyPad::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (!key || !key->IsDown) return BorderWidgetClass::HandleEvent(event);
   uint16_t code = key->KeyCode;
-  if (IsDigit(code) || code == Core::Red) {
+  if (KeyPadIsDigit(code) || code == Core::Red) {
     Keyboard.KeyTyped = false;
     EditField.HandleEvent(event);
   } else if (code == Core::Green) {

@@ -30,9 +30,9 @@ constexpr XColor kDisabledText{120, 120, 120, 255};
 // Auto aspect (bit 8) and 4:3 stretch (bit 9) of the preferred view mode.
 constexpr int32_t kAspectFlags = 0x300;
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* PictureSizeDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
-OptionDataClass* OptionOf(int32_t id) {
+OptionDataClass* PictureSizeDialogOptionOf(int32_t id) {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
   return database ? database->GetOptionData(id) : nullptr;
 }
@@ -98,8 +98,8 @@ PictureSizeDialog::PictureSizeDialog(XObject* link, XHandle argument)
 
 void PictureSizeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WyrWidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = Device();
-  if (OptionDataClass* option = OptionOf(OptionType)) {
+  SkinBin::Wrapper* device = PictureSizeDialogDevice();
+  if (OptionDataClass* option = PictureSizeDialogOptionOf(OptionType)) {
     option->Initialize(this);
     ChoiceCount = option->Num;
     bool threeD = ShowsThreeD(device->ThreeDState);
@@ -130,7 +130,7 @@ void PictureSizeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void PictureSizeDialog::SetViewMode(XObject* sender) {
   auto* item = Ew::Cast<PictureSizeItem>(sender);
-  OptionDataClass* option = OptionOf(OptionType);
+  OptionDataClass* option = PictureSizeDialogOptionOf(OptionType);
   if (!item || !option || item->IsDisabled) return;
   option->Id = item->Tag;
   option->Id2Value(this);
@@ -139,7 +139,7 @@ void PictureSizeDialog::SetViewMode(XObject* sender) {
   // On a PC source the option writes the preferred view mode, whose aspect
   // flags must survive a new size.
   int32_t value = option->Value;
-  if (KeepAspectFlags) value |= Device()->GetPreferViewMode() & kAspectFlags;
+  if (KeepAspectFlags) value |= PictureSizeDialogDevice()->GetPreferViewMode() & kAspectFlags;
   EwOnSetInt32(option->RefValue, value);
 }
 

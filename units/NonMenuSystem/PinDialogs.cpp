@@ -25,19 +25,19 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr XColor kTextColor{200, 200, 200, 255};
+constexpr XColor kPinDialogsTextColor{200, 200, 200, 255};
 constexpr XColor kBodyColor{0x2A, 0x29, 0x28, 0xFF};
 constexpr int32_t kPinHelpMask = HelpNum | HelpReturn;
 constexpr int32_t kGameTimeMenuValue = 5;
-constexpr int32_t kAppearanceAll = 1;
-constexpr int32_t kAppearanceMenu = 3;
+constexpr int32_t kPinDialogsAppearanceAll = 1;
+constexpr int32_t kPinDialogsAppearanceMenu = 3;
 constexpr const char* kParentalPinKey = "Password";
 constexpr const char* k3DPinKey = "PIN3D";
-constexpr const char* kReservedPinKey = "ReservedPIN";
+constexpr const char* kPinDialogsReservedPinKey = "ReservedPIN";
 constexpr const char* kReservedPinDefault = "2958";
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
-PersistentData::PersistentData* Store() { return Device()->PersistentData; }
+SkinBin::Wrapper* PinDialogsDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+PersistentData::PersistentData* PinDialogsStore() { return PinDialogsDevice()->PersistentData; }
 
 Resources::Font* MediumFont() {
   return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
@@ -46,7 +46,7 @@ Resources::Font* MediumFont() {
 void SetUpText(Views::Text& text, XRect bounds, XString string) {
   text.OnSetBounds(bounds);
   text.OnSetFont(MediumFont());
-  text.OnSetColor(kTextColor);
+  text.OnSetColor(kPinDialogsTextColor);
   text.OnSetAlignH(0);
   text.OnSetAlignV(1);
   text.OnSetString(string);
@@ -61,7 +61,7 @@ XString PinHelpTexts() {
                         Strings::Text(Strings::SID_BACK));
 }
 
-void Send(int32_t id, int32_t parameter, XClass target) {
+void PinDialogsSend(int32_t id, int32_t parameter, XClass target) {
   auto* message = Ew::New<Structures::Message>();
   message->Id = id;
   message->Parameter = parameter;
@@ -69,8 +69,8 @@ void Send(int32_t id, int32_t parameter, XClass target) {
   Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent)->Dispatch(message, target);
 }
 
-bool IsPowerStates(XObject* form) { return dynamic_cast<PowerStates*>(form) != nullptr; }
-bool IsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
+bool PinDialogsIsPowerStates(XObject* form) { return dynamic_cast<PowerStates*>(form) != nullptr; }
+bool PinDialogsIsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
 
 // Typed digits as ANSI text, overwritten when the holder goes.
 class Digits {
@@ -88,8 +88,8 @@ class Digits {
 // The reserved PIN is a setting; it is compared in constant time and never
 // copied out of this function.
 bool IsReservedPin(XString typed) {
-  PersistentData::PersistentData* store = Store();
-  XString setting = store ? store->GetString(EwNewStringAnsi(kReservedPinKey)) : nullptr;
+  PersistentData::PersistentData* store = PinDialogsStore();
+  XString setting = store ? store->GetString(EwNewStringAnsi(kPinDialogsReservedPinKey)) : nullptr;
   Digits reserved(EwGetStringLength(setting) > 0 ? setting : EwNewStringAnsi(kReservedPinDefault));
   Digits digits(typed);
   return PIN_Matches(reserved.get(), digits.get()) == 1;
@@ -108,7 +108,7 @@ void ShowPinMessage(WidgetClass* dialog, int32_t type, XString text = nullptr) {
   auto* bar = Ew::Cast<DirectMessageBar>(popups->ChangeState(state));
   if (!bar) return;
   if (text) bar->OnSetMessageInfo(text);
-  XPoint offset = Device()->GetCenterPosition(Core::RectSize(dialog->Bounds), Core::RectSize(bar->Bounds));
+  XPoint offset = PinDialogsDevice()->GetCenterPosition(Core::RectSize(dialog->Bounds), Core::RectSize(bar->Bounds));
   XPoint origin = dialog->Bounds.Point1;
   bar->OnSetBounds(Core::RectAt(bar->Bounds, XPoint{origin.X + offset.X, origin.Y + offset.Y}));
 }
@@ -161,14 +161,14 @@ void EnterPinDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   // The 3D PIN guards the 3D screens; the reset also takes it while no
   // parental PIN is set.
   bool threeD = EnterPinType == PinType3DPin || EnterPinType == PinType3DSafety || EnterPinType == PinType3DViewing ||
-                (EnterPinType == PinTypeResetTV && !Device()->IsPinExisting());
+                (EnterPinType == PinTypeResetTV && !PinDialogsDevice()->IsPinExisting());
   StoredPinKey = EwNewStringAnsi(threeD ? k3DPinKey : kParentalPinKey);
   if (OwnerSubSystem) OwnerSubSystem->UpdateHelp(kPinHelpMask, PinHelpTexts());
 }
 
 void EnterPinDialog::OnSetEnterPinType(int32_t type) {
   EnterPinType = type;
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = PinDialogsDevice();
   switch (type) {
     case PinTypeResetTV:
       NextState = &ConfirmMultiOptionDialog::EwClass;
@@ -214,7 +214,7 @@ void EnterPinDialog::CheckPassword(XObject* sender) {
     ShowPinMessage(this, DirectMsgTypePINError, LockedText());
     return;
   }
-  PersistentData::PersistentData* store = Store();
+  PersistentData::PersistentData* store = PinDialogsStore();
   if (store && store->CheckPin(StoredPinKey, entry->CurrentPin())) {
     if (popups) popups->WrongPinCount = 0;
     EwSignal(Ew::MakeSlot<&EnterPinDialog::EnterNextState>(this), this);
@@ -249,14 +249,14 @@ XObject* EnterPinDialog::HandleEvent(Core::Event* event) {
 
 void EnterPinDialog::ClearAll(XObject* sender) {
   WyrWidgetClass::ClearAll(sender);
-  if (EnterPinType == PinType3DViewing) Device()->ThreeDState.SwitchTo2DState(this);
+  if (EnterPinType == PinType3DViewing) PinDialogsDevice()->ThreeDState.SwitchTo2DState(this);
 }
 
 void EnterPinDialog::EnterNextState(XObject*) {
   Close();
   NonMenuSystem* popups = OwnerSubSystem;
   if (EnterPinType == PinTypeQuickSetup) {
-    if (XClass power = RegisteredFormClass(IsPowerStates)) Send(Constants::MSG_RESTART_INITIAL_SETUP, -1, power);
+    if (XClass power = RegisteredFormClass(PinDialogsIsPowerStates)) PinDialogsSend(Constants::MSG_RESTART_INITIAL_SETUP, -1, power);
     return;
   }
   if (!NextState || !popups) return;
@@ -278,9 +278,9 @@ void EnterPinDialog::EnterPrevState(XObject*) {
   Close();
   if (EnterPinType == PinTypeChannelScan || EnterPinType == PinTypeGameTimeLimit) {
     // Back into the menu that asked.
-    Send(Constants::MSG_CLEAR_HELP_BAR, -1, &NonMenuSystem::EwClass);
-    Send(Constants::MSG_CHANGE_APPEARANCE, kAppearanceAll, nullptr);
-    if (XClass menus = RegisteredFormClass(IsMenuSystem)) Send(Constants::MSG_CHANGE_APPEARANCE, kAppearanceMenu, menus);
+    PinDialogsSend(Constants::MSG_CLEAR_HELP_BAR, -1, &NonMenuSystem::EwClass);
+    PinDialogsSend(Constants::MSG_CHANGE_APPEARANCE, kPinDialogsAppearanceAll, nullptr);
+    if (XClass menus = RegisteredFormClass(PinDialogsIsMenuSystem)) PinDialogsSend(Constants::MSG_CHANGE_APPEARANCE, kPinDialogsAppearanceMenu, menus);
     return;
   }
   if (!PrevState || !OwnerSubSystem) return;
@@ -351,7 +351,7 @@ void ChangePinDialog::CheckPassword(XObject*) {
   bool same = EwCompString(FirstPin, second) == 0 && EwGetStringLength(second) > 0;
   bool reserved = same && IsReservedPin(second);
   if (same && !reserved) {
-    PersistentData::PersistentData* store = Store();
+    PersistentData::PersistentData* store = PinDialogsStore();
     if (store && ChangePinType == 1) store->PutPin(EwNewStringAnsi(kParentalPinKey), second);
     if (store && ChangePinType == 2) store->PutPin(EwNewStringAnsi(k3DPinKey), second);
     FirstPin = nullptr;

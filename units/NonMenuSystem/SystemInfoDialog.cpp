@@ -29,10 +29,10 @@ using SkinBin::Art::Font;
 
 namespace {
 
-constexpr XColor kBodyColor{0x2A, 0x29, 0x28, 0xFF};
-constexpr XColor kHeadingColor{0xBD, 0x91, 0x7A, 0xFF};
-constexpr XColor kTextColor{0xC8, 0xC8, 0xC8, 0xFF};
-constexpr int32_t kPopupLayer = 32;
+constexpr XColor kSystemInfoDialogBodyColor{0x2A, 0x29, 0x28, 0xFF};
+constexpr XColor kSystemInfoDialogHeadingColor{0xBD, 0x91, 0x7A, 0xFF};
+constexpr XColor kSystemInfoDialogTextColor{0xC8, 0xC8, 0xC8, 0xFF};
+constexpr int32_t kSystemInfoDialogPopupLayer = 32;
 constexpr int32_t kShortTimeOut = 6000;
 
 // The service access code: a setting of the store with a built-in default.
@@ -52,15 +52,15 @@ constexpr SupportContact kMexicoPhone{"SupportPhoneMexico", "01-800-555-0168"};
 
 XClass gServiceMenu = nullptr;
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+SkinBin::Wrapper* SystemInfoDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
-PersistentData::PersistentData* Store() {
-  SkinBin::Wrapper* device = Device();
+PersistentData::PersistentData* SystemInfoDialogStore() {
+  SkinBin::Wrapper* device = SystemInfoDialogDevice();
   return device ? device->PersistentData.get() : nullptr;
 }
 
 XString Setting(const SupportContact& contact) {
-  PersistentData::PersistentData* store = Store();
+  PersistentData::PersistentData* store = SystemInfoDialogStore();
   XString value = store ? store->GetString(EwNewStringAnsi(contact.key)) : nullptr;
   return EwGetStringLength(value) > 0 ? value : EwNewStringAnsi(contact.fallback);
 }
@@ -83,7 +83,7 @@ void SetUpText(Views::Text& view, XRect bounds, XString text, XColor color, uint
   view.OnSetString(text);
 }
 
-bool IsDigit(uint16_t code) { return code >= Core::Key0 && code <= Core::Key9; }
+bool SystemInfoDialogIsDigit(uint16_t code) { return code >= Core::Key0 && code <= Core::Key9; }
 
 Core::KeyEvent* KeyPress(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
@@ -101,36 +101,36 @@ XClass ServiceMenuClass() { return gServiceMenu; }
 SystemInfoDialog::SystemInfoDialog(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
   OnSetBounds(MakeRect(0, 0, 702, 463));
   WidgetOrigin = XPoint{130, 39};
-  Layer = kPopupLayer;
+  Layer = kSystemInfoDialogPopupLayer;
   OnSetTimeOutValue(kShortTimeOut);
   OnSetCaption(Strings::Text(Strings::SID_SYSTEM_INFORMATION));
   BodyRect.OnSetBounds(MakeRect(19, 36, 685, 448));
-  BodyRect.OnSetColor(kBodyColor);
+  BodyRect.OnSetColor(kSystemInfoDialogBodyColor);
   Add(&BodyRect, 0);
 
   SetUpText(SupportHeading, MakeRect(279, 40, 435, 64), Strings::Text(Strings::SID_SUPPORT_INFORMATION),
-            kHeadingColor, 1);
+            kSystemInfoDialogHeadingColor, 1);
   SupportIntro.OnSetBounds(MakeRect(30, 76, 670, 136));
   SupportIntro.OnSetFont(Font(Fonts::MediumFont));
-  SupportIntro.OnSetColor(kTextColor);
+  SupportIntro.OnSetColor(kSystemInfoDialogTextColor);
   SupportIntro.OnSetAlignH(0);
   SupportIntro.OnSetString(Strings::Text(Strings::SID_SUPPORT_INTRO));
   XString call = Strings::Text(Strings::SID_SUPPORT_CALL);
   SetUpText(SupportLine1, MakeRect(30, 134, 365, 156),
-            Join({Strings::Text(Strings::SID_SUPPORT_US_WEB), Space(), Setting(kUSWeb)}), kTextColor, 0);
-  SetUpText(SupportLine2, MakeRect(30, 158, 196, 180), Join({call, Space(), Setting(kUSPhone)}), kTextColor, 0);
+            Join({Strings::Text(Strings::SID_SUPPORT_US_WEB), Space(), Setting(kUSWeb)}), kSystemInfoDialogTextColor, 0);
+  SetUpText(SupportLine2, MakeRect(30, 158, 196, 180), Join({call, Space(), Setting(kUSPhone)}), kSystemInfoDialogTextColor, 0);
   SetUpText(SupportLine3, MakeRect(30, 195, 352, 217),
-            Join({Strings::Text(Strings::SID_SUPPORT_CANADA_WEB), Space(), Setting(kCanadaWeb)}), kTextColor, 0);
+            Join({Strings::Text(Strings::SID_SUPPORT_CANADA_WEB), Space(), Setting(kCanadaWeb)}), kSystemInfoDialogTextColor, 0);
   SetUpText(SupportLine4, MakeRect(30, 233, 405, 255),
-            Join({Strings::Text(Strings::SID_SUPPORT_MEXICO_WEB), Space(), Setting(kMexicoWeb)}), kTextColor, 0);
-  SetUpText(SupportLine5, MakeRect(30, 256, 205, 278), Join({call, Space(), Setting(kMexicoPhone)}), kTextColor, 0);
-  SetUpText(SupportLine6, MakeRect(30, 295, 400, 317), Strings::Text(Strings::SID_SUPPORT_OTHER), kTextColor, 0);
-  SetUpText(SupportLine7, MakeRect(30, 334, 358, 356), Strings::Text(Strings::SID_SUPPORT_HAVE_INFO), kTextColor,
+            Join({Strings::Text(Strings::SID_SUPPORT_MEXICO_WEB), Space(), Setting(kMexicoWeb)}), kSystemInfoDialogTextColor, 0);
+  SetUpText(SupportLine5, MakeRect(30, 256, 205, 278), Join({call, Space(), Setting(kMexicoPhone)}), kSystemInfoDialogTextColor, 0);
+  SetUpText(SupportLine6, MakeRect(30, 295, 400, 317), Strings::Text(Strings::SID_SUPPORT_OTHER), kSystemInfoDialogTextColor, 0);
+  SetUpText(SupportLine7, MakeRect(30, 334, 358, 356), Strings::Text(Strings::SID_SUPPORT_HAVE_INFO), kSystemInfoDialogTextColor,
             0);
   SetUpText(ModelText, MakeRect(70, 363, 160, 385),
-            EwConcatString(Strings::Text(Strings::SID_MODEL_NAME), EwNewStringAnsi(":")), kTextColor, 0);
+            EwConcatString(Strings::Text(Strings::SID_MODEL_NAME), EwNewStringAnsi(":")), kSystemInfoDialogTextColor, 0);
   SetUpText(VersionText, MakeRect(70, 391, 191, 413),
-            EwConcatString(Strings::Text(Strings::SID_SOFTWARE_VERSION), EwNewStringAnsi(":")), kTextColor, 0);
+            EwConcatString(Strings::Text(Strings::SID_SOFTWARE_VERSION), EwNewStringAnsi(":")), kSystemInfoDialogTextColor, 0);
   for (Core::View* view : std::initializer_list<Core::View*>{
            &SupportHeading, &SupportIntro, &SupportLine1, &SupportLine2, &SupportLine3, &SupportLine4, &SupportLine5,
            &SupportLine6, &SupportLine7, &ModelText, &VersionText})
@@ -142,7 +142,7 @@ SystemInfoDialog::~SystemInfoDialog() { ClearCode(); }
 void SystemInfoDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   BorderWidgetClass::Initialize(parameter);
   if (OwnerSubSystem) OwnerSubSystem->UpdateHelp(HelpReturn, Strings::Text(Strings::SID_BACK));
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = SystemInfoDialogDevice();
   XString model = device ? device->GetModelInfo()->ModelName.get() : nullptr;
   XString version = device ? device->GetFirmwareVersion() : nullptr;
   ModelText.OnSetString(Join({Strings::Text(Strings::SID_MODEL_NAME), Colon(), model}));
@@ -157,7 +157,7 @@ XObject* SystemInfoDialog::HandleEvent(Core::Event* event) {
     else EwSignal(Ew::MakeSlot<&WidgetClass::ClearAll>(this), this);
     return this;
   }
-  if (!IsDigit(key->KeyCode)) return BorderWidgetClass::HandleEvent(event);
+  if (!SystemInfoDialogIsDigit(key->KeyCode)) return BorderWidgetClass::HandleEvent(event);
   ResetTimeout(this);
   CodeBuffer[CodeDigits++] = static_cast<char>('0' + (key->KeyCode - Core::Key0));
   if (CodeDigits < CodeLength) return this;
@@ -176,7 +176,7 @@ bool SystemInfoDialog::CodeMatches() const {
   // The stored code may be a hash or a plain code; the helper compares
   // either in constant time.
   std::string stored = kAccessCode;
-  if (PersistentData::PersistentData* store = Store()) {
+  if (PersistentData::PersistentData* store = SystemInfoDialogStore()) {
     XString value = store->GetString(EwNewStringAnsi(kAccessCodeKey));
     int32_t length = EwGetStringLength(value);
     if (length > 0) {
@@ -254,17 +254,17 @@ XObject* WyrSystemInfoDialog::HandleEvent(Core::Event* event) {
 
 SoftwareLicencesDialog::SoftwareLicencesDialog(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
   OnSetBounds(MakeRect(0, 0, 730, 400));
-  Layer = kPopupLayer;
+  Layer = kSystemInfoDialogPopupLayer;
   OnSetTimeOutValue(kShortTimeOut);
   OnSetCaption(Strings::Text(Strings::SID_SOFTWARE_LICENCES));
   BodyRect.OnSetBounds(MakeRect(19, 36, 709, 381));
-  BodyRect.OnSetColor(kBodyColor);
+  BodyRect.OnSetColor(kSystemInfoDialogBodyColor);
   LicenceText.OnSetBounds(MakeRect(30, 45, 670, 375));
   // The text keeps clear of the page's edges.
   LicenceText.TextView.OnSetBounds(MakeRect(4, 0, 636, 330));
   LicenceText.OnSetPixelPerLine(XPoint{10, 22});
   LicenceText.OnSetFont(Font(Fonts::MediumFont));
-  LicenceText.OnSetColor(kTextColor);
+  LicenceText.OnSetColor(kSystemInfoDialogTextColor);
   LicenceText.OnSetPageUpKey(Core::SkipBack);
   LicenceText.OnSetPageDownKey(Core::SkipForward);
   LicenceText.OnSetString(Strings::Text(Strings::SID_LICENCE_PLACEHOLDER));
@@ -280,7 +280,7 @@ void SoftwareLicencesDialog::Initialize(Primitives::KeyRoutingParameter* paramet
     OwnerSubSystem->UpdateHelp(HelpUD | HelpReturn,
                                Join({Strings::Text(Strings::SID_SCROLL), EwNewStringAnsi(","),
                                      Strings::Text(Strings::SID_BACK)}));
-  SkinBin::Wrapper* device = Device();
+  SkinBin::Wrapper* device = SystemInfoDialogDevice();
   if (device) LicenceText.OnSetString(device->ReadFromFile(EwNewStringAnsi(LicencePath)));
 }
 

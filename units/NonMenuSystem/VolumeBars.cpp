@@ -30,7 +30,7 @@ constexpr int32_t kBarTimeOut = 2000;
 constexpr int32_t kBarLayer = 0x100;
 
 template <class T>
-T* Load(const XVariant<XResourceData>& resource) {
+T* VolumeBarsLoad(const XVariant<XResourceData>& resource) {
   return static_cast<T*>(EwLoadResource(&resource, &T::EwClass));
 }
 
@@ -76,7 +76,7 @@ VolumeMuteBar::VolumeMuteBar(XObject* link, XHandle argument) : WyrWidgetClass(l
   Layer = kBarLayer;
   WinID = WinIDs::WIN_ID_VolumeBar;
   BackgroundFrame.OnSetVisible(false);
-  BackgroundFrame.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::VolumeBarBackground));
+  BackgroundFrame.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::VolumeBarBackground));
 }
 
 OptionDataClass* VolumeMuteBar::Option() const {
@@ -111,11 +111,11 @@ CommonVolumeBar::CommonVolumeBar(XObject* link, XHandle argument) : VolumeMuteBa
   OnSetBounds(MakeRect(0, 0, 430, 54));
   WidgetOrigin = XPoint{265, 460};
   BackgroundFrame.OnSetVisible(true);
-  Icon.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::VolumeBarImage));
+  Icon.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::VolumeBarImage));
   Icon.OnSetBounds(MakeRect(10, 10, 42, 42));
-  CaptionText.OnSetFont(Load<Resources::Font>(Fonts::FocusedButton));
+  CaptionText.OnSetFont(VolumeBarsLoad<Resources::Font>(Fonts::FocusedButton));
   CaptionText.OnSetColor(kBarTextColor);
-  ValueText.OnSetFont(Load<Resources::Font>(Fonts::LargeFont));
+  ValueText.OnSetFont(VolumeBarsLoad<Resources::Font>(Fonts::LargeFont));
   ValueText.OnSetColor(kBarTextColor);
   ValueText.OnSetAlignH(2);
   ValueText.OnSetAlignV(1);
@@ -194,9 +194,9 @@ CommonMuteBar::CommonMuteBar(XObject* link, XHandle argument) : VolumeMuteBar(li
   OnSetBounds(MakeRect(0, 0, 160, 54));
   WidgetOrigin = XPoint{400, 460};
   BackgroundFrame.OnSetVisible(true);
-  MuteIcons[1] = Load<Resources::Bitmap>(Bitmaps::HalfMuteImage);
-  MuteIcons[2] = Load<Resources::Bitmap>(Bitmaps::FullMuteImage);
-  CaptionText.OnSetFont(Load<Resources::Font>(Fonts::ExtraLargeFont));
+  MuteIcons[1] = VolumeBarsLoad<Resources::Bitmap>(Bitmaps::HalfMuteImage);
+  MuteIcons[2] = VolumeBarsLoad<Resources::Bitmap>(Bitmaps::FullMuteImage);
+  CaptionText.OnSetFont(VolumeBarsLoad<Resources::Font>(Fonts::ExtraLargeFont));
   CaptionText.OnSetColor(kBarTextColor);
   OnSetCaption(Strings::Text(Strings::SID_MUTE_FULL));
   Icon.OnSetBitmap(MuteIcons[2]);
@@ -258,9 +258,9 @@ AmplifierVolumeBar::AmplifierVolumeBar(XObject* link, XHandle argument) : Volume
   OnSetBounds(MakeRect(0, 0, 260, 40));
   WidgetOrigin = XPoint{672, 498};
   OnSetCaption(Strings::Text(Strings::SID_AMPLIFIER_VOLUME));
-  Icon.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::VolumeBarImage));
+  Icon.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::VolumeBarImage));
   Icon.OnSetBounds(MakeRect(7, 0, 53, 43));
-  Direction.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::AmplifierVolumePlus));
+  Direction.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::AmplifierVolumePlus));
   Direction.OnSetBounds(MakeRect(180, 0, 210, 20));
   Add(&Icon, 0);
   Add(&Direction, 0);
@@ -271,7 +271,7 @@ XObject* AmplifierVolumeBar::HandleEvent(Core::Event* event) {
   Core::KeyEvent* key = KeyDown(event);
   if (!key) return VolumeMuteBar::HandleEvent(event);
   if (key->KeyCode == Core::VolumeUp || key->KeyCode == Core::VolumeDown) {
-    Direction.OnSetBitmap(Load<Resources::Bitmap>(
+    Direction.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(
         key->KeyCode == Core::VolumeDown ? Bitmaps::AmplifierVolumeMinus : Bitmaps::AmplifierVolumePlus));
     ResetTimeout(this);
     return this;
@@ -302,7 +302,7 @@ AmplifierMuteBar::AmplifierMuteBar(XObject* link, XHandle argument) : VolumeMute
   OnSetBounds(MakeRect(0, 0, 228, 40));
   WidgetOrigin = XPoint{704, 498};
   OnSetCaption(Strings::Text(Strings::SID_AMPLIFIER_MUTE));
-  Icon.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::FullMuteImage));
+  Icon.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::FullMuteImage));
   Icon.OnSetBounds(MakeRect(7, 0, 53, 43));
   Add(&Icon, 0);
   Refresh();
@@ -320,7 +320,7 @@ void AmplifierMuteBar::ToggleMute() {
     option->Id = MuteIndex;
     if (XString text = CourierText(option)) OnSetCaption(text);
   }
-  if (MuteIndex == 1) Icon.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::FullMuteImage));
+  if (MuteIndex == 1) Icon.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::FullMuteImage));
   if (MuteIndex == 0) Close();
 }
 

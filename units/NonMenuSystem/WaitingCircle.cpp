@@ -7,7 +7,7 @@ EW_DEFINE_CLASS(NonMenuSystem::WaitingCircle, Primitives::KeyRoutingGroup)
 namespace NonMenuSystem {
 
 namespace {
-Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
+Resources::Bitmap* WaitingCircleLoadBitmap(const XVariant<XResourceData>& resource) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
 }
 }  // namespace
@@ -16,11 +16,11 @@ WaitingCircle::WaitingCircle(XObject* link, XHandle argument) : Primitives::KeyR
   Bounds = Core::MakeRect(0, 0, 36, 36);
   Image.OnSetBounds(Core::MakeRect(0, 0, 36, 36));
   Image.OnSetAutoSize(true);
-  Image.OnSetBitmap(LoadBitmap(Bitmaps::WaitingCircleWyr));
+  Image.OnSetBitmap(WaitingCircleLoadBitmap(Bitmaps::WaitingCircleWyr));
   Image.OnSetAnimated(true);
   Add(&Image, 0);
   // Named only; the image keeps the circle until a bitmap is set.
-  WaitingImage = LoadBitmap(Bitmaps::RecordFlag);
+  WaitingImage = WaitingCircleLoadBitmap(Bitmaps::RecordFlag);
 }
 
 void WaitingCircle::OnSetWaitingImage(Resources::Bitmap* value) {

@@ -24,9 +24,9 @@ constexpr int32_t MediaPlayerGroup = 0x12000000;
 constexpr int32_t ConfirmThreeDViewingTime = 4;
 constexpr int32_t InputLockVideoPlus = 2;
 
-XString Text(const char* text) { return EwNewStringAnsi(text); }
+XString CountDownText(const char* text) { return EwNewStringAnsi(text); }
 
-void Trace(const char* text, int32_t value) { EwTrace("%s%i", Text(text), value); }
+void CountDownTrace(const char* text, int32_t value) { EwTrace("%s%i", CountDownText(text), value); }
 
 // Minutes of the 30/60/90/120 choices; any other choice stops the count-down.
 int32_t ChoiceMinutes(int32_t choice) { return choice >= 1 && choice <= 4 ? 30 * choice : 0; }
@@ -104,7 +104,7 @@ void Wrapper::Show3DTimeDialog() {
 // The slots keep writing after a count-down has ended while another one runs;
 // values below 0 mean nothing to the setters below.
 void Wrapper::OnSetRemainSleepTime(int32_t minutes) {
-  Trace("Remain Sleep Time", minutes);
+  CountDownTrace("Remain Sleep Time", minutes);
   RemainSleepTime = minutes < 0 ? 0 : minutes;
   if (InCriticalSection || minutes < 0) return;
   if (minutes == 1) {
@@ -121,14 +121,14 @@ void Wrapper::OnSetRemainSleepTime(int32_t minutes) {
 }
 
 void Wrapper::OnSetRemainGameTime(int32_t minutes) {
-  Trace("Remain Game Time", minutes);
+  CountDownTrace("Remain Game Time", minutes);
   RemainGameTime = minutes < 0 ? 0 : minutes;
   if (minutes == 10 || minutes == 3 || minutes == 1 || minutes == 0) ShowMessage(DirectMsgTypePallix, true);
   if (minutes == 0) PallixTriggered(this);
 }
 
 void Wrapper::OnSetRemain3DTime(int32_t minutes) {
-  Trace("Remain 3D Time", minutes);
+  CountDownTrace("Remain 3D Time", minutes);
   Remain3DTime = minutes < 0 ? 0 : minutes;
   if (minutes != 0) return;
   ThreeDLockMinutes += GetApplicationTimer(Slot3DLock);
@@ -137,8 +137,8 @@ void Wrapper::OnSetRemain3DTime(int32_t minutes) {
 
 void Wrapper::OnSetAutoPowerTimer(int32_t minutes) {
   AutoPowerTimer = minutes < 0 ? 0 : minutes;
-  EwTrace("%s%i%s", Text("AutoPowerTimer remaining "), minutes, Text(" min"));
-  if (AutomaticPowerDown != 1 || EwCompString(FactoryMode, Text("M")) == 0) return;
+  EwTrace("%s%i%s", CountDownText("AutoPowerTimer remaining "), minutes, CountDownText(" min"));
+  if (AutomaticPowerDown != 1 || EwCompString(FactoryMode, CountDownText("M")) == 0) return;
   if (minutes == 1) ShowMessage(DirectMsgTypeAutoPowerTimer, false);
   else if (minutes == 0) DispatchStandby(StandbyByAutoPower);
 }
@@ -150,7 +150,7 @@ void Wrapper::OnSetOnTimerShutdownTimer(int32_t minutes) {
 }
 
 void Wrapper::OnSetRemain3DContinualTime(int32_t minutes) {
-  Trace("Remain 3D Continual Time", minutes);
+  CountDownTrace("Remain 3D Continual Time", minutes);
   if (minutes > 0) {
     Remain3DContinualTime = minutes;
     return;
@@ -161,43 +161,43 @@ void Wrapper::OnSetRemain3DContinualTime(int32_t minutes) {
 }
 
 void Wrapper::StartAutoPowerTimer(XObject*) {
-  bool on = AutomaticPowerDown == 1 && EwCompString(FactoryMode, Text("M")) != 0;
+  bool on = AutomaticPowerDown == 1 && EwCompString(FactoryMode, CountDownText("M")) != 0;
   SetApplicationTimer(SlotAutoPower, on ? AutoPowerMinutes : 0,
                       Ew::MakeRef<&Wrapper::OnGetAutoPowerTimer, &Wrapper::OnSetAutoPowerTimer>(this));
 }
 
 void Wrapper::StopAutoPowerTimer(XObject*) {
-  EwTrace("%s", Text("Stop Auto Power Off timer"));
+  EwTrace("%s", CountDownText("Stop Auto Power Off timer"));
   SetApplicationTimer(SlotAutoPower, 0, Ew::MakeRef<&Wrapper::OnGetAutoPowerTimer, &Wrapper::OnSetAutoPowerTimer>(this));
 }
 
 void Wrapper::Start3DLockTimer(XObject*) {
   int32_t minutes = ChoiceMinutes(ThreeD_EnableTimer);
   SetApplicationTimer(Slot3DLock, minutes, Ew::MakeRef<&Wrapper::OnGetRemain3DTime, &Wrapper::OnSetRemain3DTime>(this));
-  Trace("Set 3D lock time ", minutes);
+  CountDownTrace("Set 3D lock time ", minutes);
   EwSignal(Ew::MakeSlot<&Wrapper::Stop3DContinualTimer>(this), this);
 }
 
 void Wrapper::Stop3DLockTimer(XObject*) {
-  EwTrace("%s", Text("Stop 3D lock time"));
+  EwTrace("%s", CountDownText("Stop 3D lock time"));
   SetApplicationTimer(Slot3DLock, 0, Ew::MakeRef<&Wrapper::OnGetRemain3DTime, &Wrapper::OnSetRemain3DTime>(this));
 }
 
 void Wrapper::Start3DContinualTimer(XObject*) {
   if (ThreeD_EnableTimer == 0) return;
-  Trace("Set 3D continual timer ", ThreeDContinualMinutes);
+  CountDownTrace("Set 3D continual timer ", ThreeDContinualMinutes);
   SetApplicationTimer(Slot3DContinual, ThreeDContinualMinutes,
                       Ew::MakeRef<&Wrapper::OnGetRemain3DContinualTime, &Wrapper::OnSetRemain3DContinualTime>(this));
 }
 
 void Wrapper::Stop3DContinualTimer(XObject*) {
-  EwTrace("%s", Text("Stop 3D continual timer"));
+  EwTrace("%s", CountDownText("Stop 3D continual timer"));
   SetApplicationTimer(Slot3DContinual, 0,
                       Ew::MakeRef<&Wrapper::OnGetRemain3DContinualTime, &Wrapper::OnSetRemain3DContinualTime>(this));
 }
 
 void Wrapper::StartOnTimerShutdownTimer(XObject*) {
-  Trace("Set Timer Wakeup timer ", OnTimerShutdownMinutes);
+  CountDownTrace("Set Timer Wakeup timer ", OnTimerShutdownMinutes);
   SetApplicationTimer(SlotOnTimerShutdown, OnTimerShutdownMinutes,
                       Ew::MakeRef<&Wrapper::OnGetOnTimerShutdownTimer, &Wrapper::OnSetOnTimerShutdownTimer>(this));
 }
@@ -235,11 +235,11 @@ void Wrapper::PallixTriggered(XObject*) {
 void Wrapper::OnSetPallixIndex(int32_t index) {
   PallixIndex = index;
   int32_t minutes = ChoiceMinutes(index);
-  Trace("Set game time ", minutes);
+  CountDownTrace("Set game time ", minutes);
   SetApplicationTimer(SlotGameTime, minutes,
                       Ew::MakeRef<&Wrapper::OnGetRemainGameTime, &Wrapper::OnSetRemainGameTime>(this));
   if (!Store()) return;
-  XString key = Text("PallixActivated");
+  XString key = CountDownText("PallixActivated");
   bool activated = minutes > 0;
   if (!Store()->IsStringExist(key) || (Store()->GetBool(key) != 0) != activated) Store()->PutBool(key, activated);
 }
@@ -256,13 +256,13 @@ void Wrapper::OnSetSleepIndex(int32_t index) {
 }
 
 int32_t Wrapper::OnGetThreeD_EnableTimer() {
-  if (Store()) ThreeD_EnableTimer = Store()->GetInteger(Text("ThreeD_EnableTimer"));
+  if (Store()) ThreeD_EnableTimer = Store()->GetInteger(CountDownText("ThreeD_EnableTimer"));
   return ThreeD_EnableTimer;
 }
 
 void Wrapper::OnSetThreeD_EnableTimer(int32_t choice) {
   ThreeD_EnableTimer = choice;
-  if (Store()) Store()->PutInteger(Text("ThreeD_EnableTimer"), choice);
+  if (Store()) Store()->PutInteger(CountDownText("ThreeD_EnableTimer"), choice);
   if (Remain3DTime != 0) {
     int32_t started = GetApplicationTimer(Slot3DLock);
     if (Remain3DTime < started) ThreeDLockMinutes += started - Remain3DTime;
@@ -272,27 +272,27 @@ void Wrapper::OnSetThreeD_EnableTimer(int32_t choice) {
 }
 
 int32_t Wrapper::OnGetAutomaticPowerDown() {
-  if (Store()) AutomaticPowerDown = Store()->GetInteger(Text("AutomaticPowerDown"));
+  if (Store()) AutomaticPowerDown = Store()->GetInteger(CountDownText("AutomaticPowerDown"));
   return AutomaticPowerDown;
 }
 
 void Wrapper::OnSetAutomaticPowerDown(int32_t value) {
   AutomaticPowerDown = value;
   if (Store()) {
-    Store()->PutInteger(Text("AutomaticPowerDown"), value);
-    Store()->RemoveString(Text("AutomaticPowerDown_User"));
+    Store()->PutInteger(CountDownText("AutomaticPowerDown"), value);
+    Store()->RemoveString(CountDownText("AutomaticPowerDown_User"));
   }
   EwSignal(Ew::MakeSlot<&Wrapper::StartAutoPowerTimer>(this), this);
 }
 
 int32_t Wrapper::OnGetInputLock() {
-  if (Store()) InputLock = Store()->GetInteger(Text("InputLock"));
+  if (Store()) InputLock = Store()->GetInteger(CountDownText("InputLock"));
   return InputLock;
 }
 
 void Wrapper::OnSetInputLock(int32_t value) {
   InputLock = value;
-  if (Store()) Store()->PutInteger(Text("InputLock"), value);
+  if (Store()) Store()->PutInteger(CountDownText("InputLock"), value);
   int32_t count = GetValidSourceNum();
   for (int32_t position = 0; position < count; ++position) {
     int32_t id = GetSourceId(position);

@@ -31,7 +31,7 @@ namespace {
 
 // A database text, read no further than its buffer.
 template <size_t N>
-XString TextOf(const char (&buffer)[N]) {
+XString ListTextOf(const char (&buffer)[N]) {
   return EwNewStringAnsi(std::string(buffer, strnlen(buffer, N)).c_str());
 }
 
@@ -54,8 +54,8 @@ Structures::EventInfo* NewProgramEvent(const DB_ProgramInfo& info, bool networkT
   auto* event = Ew::New<Structures::EventInfo>();
   event->StartTime = networkTime ? NetworkTime(info.start_seconds) : LocalTimeOfSeconds(info.start_seconds);
   event->Duration = info.duration * 60;
-  event->Title = TextOf(info.title);
-  event->Description = TextOf(info.description);
+  event->Title = ListTextOf(info.title);
+  event->Description = ListTextOf(info.description);
   event->Flag2 = info.flag2 != 0;
   event->RatingWord1 = info.number1;
   event->RatingWord2 = info.number2;
@@ -163,8 +163,8 @@ void DB_EPGThemeInfo::ReadPrograms(Wrapper* device, int32_t first, int32_t count
     data->Flag1 = program.flag1 != 0;
     data->Flag2 = program.flag2 != 0;
     data->Duration = program.duration * 60;
-    data->Title = TextOf(program.title);
-    data->Description = TextOf(program.description);
+    data->Title = ListTextOf(program.title);
+    data->Description = ListTextOf(program.description);
     data->RatingWord1 = program.rating_word1;
     data->RatingWord2 = program.rating_word2;
     data->Major = program.major;
@@ -172,9 +172,9 @@ void DB_EPGThemeInfo::ReadPrograms(Wrapper* device, int32_t first, int32_t count
     if (device)
       if (Structures::ChannelData* channel = device->GetChannelInfo(program.major, program.minor))
         data->ChannelName = channel->Name;
-    data->Genre = TextOf(program.genre);
-    data->SubTitle = TextOf(program.subtitle);
-    data->Extra = TextOf(program.extra);
+    data->Genre = ListTextOf(program.genre);
+    data->SubTitle = ListTextOf(program.subtitle);
+    data->Extra = ListTextOf(program.extra);
     if (withNumbers) {
       data->Info1 = program.info1;
       data->Info2 = program.info2;

@@ -55,9 +55,9 @@ constexpr size_t SsidSize = 33, KeySize = 65, PinSize = 12, PinDigits = 8;
 constexpr uint8_t NoState = 255;
 constexpr uint32_t ScanRetryWaitMs = 1000;
 
-XString Text(const char* text) { return EwNewStringAnsi(text); }
+XString NetworkSetupText(const char* text) { return EwNewStringAnsi(text); }
 
-std::string Ansi(XString text, size_t size) {
+std::string NetworkAnsi(XString text, size_t size) {
   std::string bytes(size, '\0');
   EwStringToAnsi(text, bytes.data(), static_cast<int32_t>(size), '?');
   bytes.resize(strnlen(bytes.data(), size));
@@ -72,9 +72,9 @@ std::string Upper(std::string text) {
 // The name, BSSID and setting bytes of a scan entry or status record.
 void CopyEntry(const unsigned char* record, Structures::WLAN_Info* info, bool status) {
   const char* text = reinterpret_cast<const char*>(record);
-  info->Ssid = Text(std::string(text, strnlen(text, SsidSize)).c_str());
+  info->Ssid = NetworkSetupText(std::string(text, strnlen(text, SsidSize)).c_str());
   std::string bssid(text + 33, strnlen(text + 33, 17));
-  info->Bssid = Text(bssid.empty() ? "" : Upper(bssid).c_str());
+  info->Bssid = NetworkSetupText(bssid.empty() ? "" : Upper(bssid).c_str());
   info->Settings[0] = record[56];
   if (status) info->Settings[1] = record[55];
   info->Settings[2] = record[54];
@@ -101,12 +101,12 @@ int32_t NetworkSetup::LAN_GetActivatedDev() {
 }
 
 void NetworkSetup::LAN_Enable(bool on) {
-  EwTrace("%s%b", Text("Enable LAN "), on);
+  EwTrace("%s%b", NetworkSetupText("Enable LAN "), on);
   XPM_Eth_Enable(on ? 1 : 0);
 }
 
 void NetworkSetup::WLAN_Enable(bool on) {
-  EwTrace("%s%b", Text("Enable WLAN "), on);
+  EwTrace("%s%b", NetworkSetupText("Enable WLAN "), on);
   XPM_WLAN_Enable(on ? 1 : 0);
 }
 
@@ -115,9 +115,9 @@ XString NetworkSetup::LAN_GetMacAddr(int32_t device) {
   if (int status = XPM_LAN_GetMacAddr(device == Wireless ? 1 : 0, mac)) {
     EwPrint("XPM_LAN_GetMacAddr returned error %d\n", status);
     // A made-up address would be shown as the set's own.
-    return Text("");
+    return NetworkSetupText("");
   }
-  return Text(Upper(std::string(mac, strnlen(mac, XPM_MAC_TEXT_SIZE))).c_str());
+  return NetworkSetupText(Upper(std::string(mac, strnlen(mac, XPM_MAC_TEXT_SIZE))).c_str());
 }
 
 uint8_t NetworkSetup::LAN_GetLinkState(int32_t device) {
@@ -145,7 +145,7 @@ void NetworkSetup::LAN_TestConnection(int32_t mask) {
 void NetworkSetup::LAN_QuitTestConnection() { XPM_LAN_Test_Network_Quit(); }
 
 void NetworkSetup::WLAN_ScanAccessPoint(XString ssid) {
-  std::string name = Ansi(ssid, SsidSize);
+  std::string name = NetworkAnsi(ssid, SsidSize);
   if (XPM_WLAN_Scan(name.empty() ? nullptr : name.c_str()) != 0) EwPrint("XPM_WLAN_SCAN FAILED\n");
   AccessPointCount = 0;
 }
@@ -160,8 +160,8 @@ Structures::WLAN_Info* NetworkSetup::WLAN_GetStatus() {
     CopyEntry(record, info, true);
   } else {
     EwPrint("\n XPM_WLAN_StatusEx returns error!");
-    info->Ssid = Text("");
-    info->Bssid = Text("");
+    info->Ssid = NetworkSetupText("");
+    info->Bssid = NetworkSetupText("");
   }
   if (LAN_GetLinkState(Wireless) != 0) state = 1;
   else if (LAN_GetDevState(Wireless) != 0) state = 0;
@@ -169,7 +169,7 @@ Structures::WLAN_Info* NetworkSetup::WLAN_GetStatus() {
   // A quoted name is shown without its quotes.
   int32_t length = EwGetStringLength(info->Ssid);
   if (length >= 2 && info->Ssid[length - 1] == '"') {
-    int32_t first = EwStringFind(info->Ssid, Text("\""), 0);
+    int32_t first = EwStringFind(info->Ssid, NetworkSetupText("\""), 0);
     if (first >= 0 && first < length - 1) info->Ssid = EwStringMiddle(info->Ssid, first + 1, length - first - 2);
   }
   return info;
@@ -197,7 +197,7 @@ int32_t NetworkSetup::WLAN_LoadAccessPoints() {
   for (int32_t i = 0; i < count; ++i) {
     auto* info = Ew::New<Structures::WLAN_Info>();
     CopyEntry(entries + static_cast<size_t>(i) * XPM_WLAN_RECORD_SIZE, info, false);
-    EwPrint("Load AP info SSID %s\n", Ansi(info->Ssid, SsidSize).c_str());
+    EwPrint("Load AP info SSID %s\n", NetworkAnsi(info->Ssid, SsidSize).c_str());
     bool joined = EwCompString(info->Ssid, current->Ssid) == 0 && EwCompString(info->Bssid, current->Bssid) == 0;
     info->State = joined ? current->State : NoState;
     if (EwGetStringLength(info->Ssid) > 0) AccessPoints[kept++] = info;
@@ -209,7 +209,7 @@ int32_t NetworkSetup::WLAN_LoadAccessPoints() {
 bool NetworkSetup::WLAN_JoinNetwork(Structures::WLAN_Connection* connection) {
   if (!connection) return false;
   unsigned char request[XPM_WLAN_JOIN_REQUEST_SIZE] = {};
-  std::string ssid = Ansi(connection->Ssid, SsidSize), key = Ansi(connection->Key, KeySize);
+  std::string ssid = NetworkAnsi(connection->Ssid, SsidSize), key = NetworkAnsi(connection->Key, KeySize);
   std::memcpy(request, ssid.data(), ssid.size());
   std::memcpy(request + 33, key.data(), key.size());
   request[98] = connection->KeyLength;
@@ -233,8 +233,8 @@ void NetworkSetup::WPS_Join(Structures::WPS_Connection* connection) {
   if (connection->Value != 0) {
     status = XPM_WLAN_WPSJoinByPb();
   } else {
-    std::string ssid = Ansi(connection->Ssid, SsidSize);
-    std::string pin = Ansi(connection->Pin, PinSize);
+    std::string ssid = NetworkAnsi(connection->Ssid, SsidSize);
+    std::string pin = NetworkAnsi(connection->Pin, PinSize);
     if (pin.size() > PinDigits) pin.resize(PinDigits);
     char pinBuffer[PinSize] = {};
     std::memcpy(pinBuffer, pin.data(), pin.size());
@@ -247,7 +247,7 @@ void NetworkSetup::WPS_Join(Structures::WPS_Connection* connection) {
 int32_t NetworkSetup::WPSFallbackPin() {
   auto* owner = Ew::Cast<Wrapper>(EwOwner);
   ::PersistentData::PersistentData* store = owner ? owner->PersistentData.get() : nullptr;
-  XString key = Text("WPSFallbackPin");
+  XString key = NetworkSetupText("WPSFallbackPin");
   if (store && store->IsStringExist(key)) return store->GetInteger(key);
   return DefaultWPSFallbackPin;
 }

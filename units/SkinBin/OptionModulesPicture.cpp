@@ -148,7 +148,7 @@ constexpr ItemRow Picture2Rows[] = {
 #undef COLOUR_ROWS
 
 template <size_t N>
-constexpr int32_t Count(const ItemRow (&)[N]) {
+constexpr int32_t PictureRowCount(const ItemRow (&)[N]) {
   return static_cast<int32_t>(N);
 }
 
@@ -216,7 +216,7 @@ void ProductOptionModule::MappedChoiceData(XObject* sender) {
 
 CustomPictureModule1::CustomPictureModule1(XObject* link, XHandle argument, const ::OptionDatabase::DeviceLink* device)
     : ProductOptionModule(link, argument) {
-  Build(Number, Picture1Rows, Count(Picture1Rows), Items, Options.data(), Capacity, device);
+  Build(Number, Picture1Rows, PictureRowCount(Picture1Rows), Items, Options.data(), Capacity, device);
   for (int32_t i = 0; i < ListSize; ++i) {
     ModeValues[i] = i;
     ModeOrigin[i] = i;
@@ -311,7 +311,7 @@ void CustomPictureModule1::PictureSize_GetData(XObject* sender) {
 
 CustomAudioModule::CustomAudioModule(XObject* link, XHandle argument, const ::OptionDatabase::DeviceLink* device)
     : ProductOptionModule(link, argument) {
-  Build(Number, AudioRows, Count(AudioRows), Items, Options.data(), Capacity, device);
+  Build(Number, AudioRows, PictureRowCount(AudioRows), Items, Options.data(), Capacity, device);
   MakeTrackTexts();
 }
 
@@ -367,7 +367,7 @@ void CustomAudioModule::MTSKey_GetData(XObject* sender) {
 
 CustomPictureModule2::CustomPictureModule2(XObject* link, XHandle argument, const ::OptionDatabase::DeviceLink* device)
     : ProductOptionModule(link, argument) {
-  Build(Number, Picture2Rows, Count(Picture2Rows), Items, Options.data(), Capacity, device);
+  Build(Number, Picture2Rows, PictureRowCount(Picture2Rows), Items, Options.data(), Capacity, device);
 }
 
 #undef TR

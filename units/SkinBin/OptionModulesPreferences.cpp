@@ -215,7 +215,7 @@ constexpr ItemRow MediaRows[] = {
 #undef BASE
 
 template <size_t N>
-constexpr int32_t Count(const ItemRow (&)[N]) {
+constexpr int32_t PreferenceRowCount(const ItemRow (&)[N]) {
   return static_cast<int32_t>(N);
 }
 
@@ -225,7 +225,7 @@ constexpr int32_t Count(const ItemRow (&)[N]) {
 
 PreferencesModule1::PreferencesModule1(XObject* link, XHandle argument, const ::OptionDatabase::DeviceLink* device)
     : ProductOptionModule(link, argument) {
-  Build(Number, Preferences1Rows, Count(Preferences1Rows), Items, Options.data(), Capacity, device);
+  Build(Number, Preferences1Rows, PreferenceRowCount(Preferences1Rows), Items, Options.data(), Capacity, device);
   for (int32_t i = 0; i < ListCount; ++i) {
     ListValues[i] = ListConstructionValues[i];
     ListOrigin[i] = -1;
@@ -292,7 +292,7 @@ void PreferencesModule1::CurrentCBList_GetData(XObject* sender) {
 
 PreferencesModule2::PreferencesModule2(XObject* link, XHandle argument, const ::OptionDatabase::DeviceLink* device)
     : ProductOptionModule(link, argument) {
-  Build(Number, Preferences2Rows, Count(Preferences2Rows), Items, Options.data(), Capacity, device);
+  Build(Number, Preferences2Rows, PreferenceRowCount(Preferences2Rows), Items, Options.data(), Capacity, device);
   MakeRearTexts();
   MakeKeyTexts();
 }
@@ -481,7 +481,7 @@ void PreferencesModule2::CCKey_GetData(XObject* sender) {
 
 MediaPlayerModule::MediaPlayerModule(XObject* link, XHandle argument, const ::OptionDatabase::DeviceLink* device)
     : ProductOptionModule(link, argument) {
-  Build(Number, MediaRows, Count(MediaRows), Items, Options.data(), Capacity, device);
+  Build(Number, MediaRows, PreferenceRowCount(MediaRows), Items, Options.data(), Capacity, device);
 }
 
 void MediaPlayerModule::SelectYesNo_Initialize(XObject* sender) {

@@ -15,7 +15,7 @@ namespace {
 
 // A middleware text, read no further than its buffer.
 template <size_t N>
-XString TextOf(const char (&buffer)[N]) {
+XString RegionTextOf(const char (&buffer)[N]) {
   return EwNewStringAnsi(std::string(buffer, strnlen(buffer, N)).c_str());
 }
 
@@ -35,7 +35,7 @@ void DynamicRatingData::GetRegionInfo() {
   char name[XPM_RRT_NAME_SIZE] = "";
   int32_t count = 0;
   RegionValid = XPM_GetRatingRegionInfo(Region, name, &count) == 0;
-  RegionName = RegionValid ? TextOf(name) : nullptr;
+  RegionName = RegionValid ? RegionTextOf(name) : nullptr;
   DimensionCount = RegionValid ? count : 0;
 }
 
@@ -43,7 +43,7 @@ void DynamicRatingData::GetRegionInfoEx() {
   char name[XPM_RRT_NAME_SIZE] = "";
   int32_t count = 0, extra = 0;
   RegionValid = XPM_GetRatingRegionInfoEx(Region, name, &count, &extra) == 0;
-  RegionName = RegionValid ? TextOf(name) : nullptr;
+  RegionName = RegionValid ? RegionTextOf(name) : nullptr;
   DimensionCount = RegionValid ? count : 0;
   ExtraRegionValue = RegionValid ? extra : 0;
 }
@@ -53,7 +53,7 @@ void DynamicRatingData::GetDimensionInfo() {
   int8_t flag = 0;
   int32_t levels = 0;
   bool ok = XPM_GetRatingDimensionInfo(Region, Dimension, name, &flag, &levels) == 0;
-  DimensionName = ok ? TextOf(name) : nullptr;
+  DimensionName = ok ? RegionTextOf(name) : nullptr;
   Graduated = ok && flag != 0;
   LevelCount = ok ? levels : 0;
 }
@@ -62,8 +62,8 @@ void DynamicRatingData::GetLevelInfo() {
   char shortText[XPM_RRT_LEVEL_SHORT_SIZE] = "";
   char text[XPM_RRT_LEVEL_TEXT_SIZE] = "";
   bool ok = XPM_GetRatingLevelInfo(Region, Dimension, Level, shortText, text) == 0;
-  LevelName = ok ? TextOf(shortText) : nullptr;
-  LevelText = ok ? TextOf(text) : nullptr;
+  LevelName = ok ? RegionTextOf(shortText) : nullptr;
+  LevelText = ok ? RegionTextOf(text) : nullptr;
 }
 
 void DynamicRatingData::GetRatingLevel() {

@@ -13,7 +13,7 @@ namespace {
 constexpr int CecAudioVolume = 12, CecAudioMute = 13;
 constexpr int HalfMuteProperty = 47;
 
-XString Key(const char* key) { return EwNewStringAnsi(key); }
+XString AudioKey(const char* key) { return EwNewStringAnsi(key); }
 
 // The shared equaliser preset for a bass boost and a voice enhancement; a
 // voice value other than 0 or 1 counts as off, a bass boost beyond 2 writes 0.
@@ -68,12 +68,12 @@ void Wrapper::OnSetAmplifierMute(int32_t value) {
 }
 
 int32_t Wrapper::OnGetAmplifierControl() {
-  if (Store()) AmplifierControl = Store()->GetInteger(Key("AmplifierControl"));
+  if (Store()) AmplifierControl = Store()->GetInteger(AudioKey("AmplifierControl"));
   return AmplifierControl;
 }
 
 void Wrapper::OnSetAmplifierControl(int32_t value) {
-  if (Store()) Store()->PutInteger(Key("AmplifierControl"), value);
+  if (Store()) Store()->PutInteger(AudioKey("AmplifierControl"), value);
   AmplifierControl = value;
 }
 
@@ -119,22 +119,22 @@ int32_t Wrapper::GetHalfMute() {
 void Wrapper::SetHalfMute(int32_t value) { XPM_SetExtOemPathProperty(Window, HalfMuteProperty, value); }
 
 int32_t Wrapper::OnGetAudioEffect() {
-  if (Store()) AudioEffect = Store()->GetInteger(Key("AudioEffect"));
+  if (Store()) AudioEffect = Store()->GetInteger(AudioKey("AudioEffect"));
   return AudioEffect;
 }
 
 void Wrapper::OnSetAudioEffect(int32_t value) {
-  if (Store()) Store()->PutInteger(Key("AudioEffect"), value);
+  if (Store()) Store()->PutInteger(AudioKey("AudioEffect"), value);
   AudioEffect = value;
 }
 
 int32_t Wrapper::OnGetMax_Volume_Setup() {
-  if (Store()) Max_Volume_Setup = Store()->GetInteger(Key("MaxVolSetupDefault"));
+  if (Store()) Max_Volume_Setup = Store()->GetInteger(AudioKey("MaxVolSetupDefault"));
   return Max_Volume_Setup;
 }
 
 void Wrapper::OnSetMax_Volume_Setup(int32_t value) {
-  if (Store()) Store()->PutInteger(Key("MaxVolSetupDefault"), value);
+  if (Store()) Store()->PutInteger(AudioKey("MaxVolSetupDefault"), value);
   Max_Volume_Setup = value;
 }
 

@@ -16,7 +16,7 @@ constexpr int32_t BasicService = 0, AdvancedService = 1;
 constexpr int32_t FirstAdvancedChoice = 5;
 constexpr int32_t Mono = 0, Stereo = 1, SecondAudio = 2, AnalogModes = 3;
 
-void Trace(const char* text, int32_t value) { EwTrace("%s%i", EwNewStringAnsi(text), value); }
+void CaptionTrace(const char* text, int32_t value) { EwTrace("%s%i", EwNewStringAnsi(text), value); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ int32_t Wrapper::GetBasicCaptionService() {
 
 void Wrapper::SetBasicCaptionService(int32_t index) {
   if (GetOSDLock()) return;
-  Trace("Set basic cc num ", index);
+  CaptionTrace("Set basic cc num ", index);
   BackupCCState();
   XPM_SetPreferredBasicCaptionService(index + 1);
   RecoverCCState();
@@ -48,7 +48,7 @@ int32_t Wrapper::GetAdvanceCaptionService() {
 
 void Wrapper::SetAdvanceCaptionService(int32_t index) {
   if (GetOSDLock()) return;
-  Trace("Set advanced cc num ", index);
+  CaptionTrace("Set advanced cc num ", index);
   BackupCCState();
   XPM_SetPreferredAdvancedCaptionService(index + 1);
   RecoverCCState();

@@ -9,10 +9,10 @@ namespace SkinBin {
 
 namespace {
 
-XString Text(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
+XString InputsText(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
 
 XString SourceKey(int32_t id, const char* suffix) {
-  return Text("Source" + std::to_string(static_cast<uint32_t>(id)) + suffix);
+  return InputsText("Source" + std::to_string(static_cast<uint32_t>(id)) + suffix);
 }
 
 constexpr const char* ListMaskKey = "CBListMask";
@@ -21,18 +21,18 @@ constexpr const char* ListMaskKey = "CBListMask";
 
 void Wrapper::SetCBListStatus(int32_t list, bool on) {
   if (!Store()) return;
-  int32_t mask = Store()->GetInteger(Text(ListMaskKey));
-  Store()->PutInteger(Text(ListMaskKey), SetBit(mask, list, on));
+  int32_t mask = Store()->GetInteger(InputsText(ListMaskKey));
+  Store()->PutInteger(InputsText(ListMaskKey), SetBit(mask, list, on));
 }
 
 bool Wrapper::IsCBListEnabled(int32_t list) {
   if (!Store()) return false;
-  return IsBitSet(Store()->GetInteger(Text(ListMaskKey)), list);
+  return IsBitSet(Store()->GetInteger(InputsText(ListMaskKey)), list);
 }
 
 int32_t Wrapper::GetCBListsNum() {
   if (!Store()) return 0;
-  uint32_t mask = static_cast<uint32_t>(Store()->GetInteger(Text(ListMaskKey))) & 0xFF;
+  uint32_t mask = static_cast<uint32_t>(Store()->GetInteger(InputsText(ListMaskKey))) & 0xFF;
   return __builtin_popcount(mask);
 }
 
@@ -64,16 +64,16 @@ int32_t Wrapper::OnGetUlmarLinkList() { return UlmarLinkList = IsCBListEnabled(4
 
 void Wrapper::OnSetCurrentCBList(int32_t list) {
   CurrentCBList = list;
-  if (Store()) Store()->PutInteger(Text("CB_CurrentList"), list);
+  if (Store()) Store()->PutInteger(InputsText("CB_CurrentList"), list);
 }
 
 int32_t Wrapper::OnGetCurrentCBList() {
-  if (Store()) CurrentCBList = Store()->GetInteger(Text("CB_CurrentList"));
+  if (Store()) CurrentCBList = Store()->GetInteger(InputsText("CB_CurrentList"));
   return CurrentCBList;
 }
 
 void Wrapper::SetSourceDisable(int32_t id, int32_t value) {
-  EwTrace("%s%i%s%i", Text("Set video "), id, Text(" Disable to"), value);
+  EwTrace("%s%i%s%i", InputsText("Set video "), id, InputsText(" Disable to"), value);
   if (Store()) Store()->PutInteger(SourceKey(id, "Disable"), value);
 }
 
@@ -82,7 +82,7 @@ int32_t Wrapper::GetSourceDisableValue(int32_t id) {
 }
 
 void Wrapper::SetSourceLabel(int32_t id, XString text) {
-  EwTrace("%s%i%s%s", Text("Set source"), id, Text("label to"), text);
+  EwTrace("%s%i%s%s", InputsText("Set source"), id, InputsText("label to"), text);
   if (!Store()) return;
   if (EwGetStringLength(text) == 0) Store()->RemoveString(SourceKey(id, "Label"));
   else Store()->PutString(SourceKey(id, "Label"), text);
@@ -91,11 +91,11 @@ void Wrapper::SetSourceLabel(int32_t id, XString text) {
 XString Wrapper::GetSourceLabel(int32_t id) {
   if (!Store()) return nullptr;
   XString label = Store()->GetString(SourceKey(id, "Label"));
-  return label ? label : Text("");
+  return label ? label : InputsText("");
 }
 
 void Wrapper::SetSourceCustomLabel(int32_t id, XString text) {
-  EwTrace("%s%i%s%s", Text("Set source"), id, Text("custom label to"), text);
+  EwTrace("%s%i%s%s", InputsText("Set source"), id, InputsText("custom label to"), text);
   if (!Store()) return;
   if (EwGetStringLength(text) == 0) Store()->RemoveString(SourceKey(id, "CustomLabel"));
   else Store()->PutString(SourceKey(id, "CustomLabel"), text);
@@ -104,7 +104,7 @@ void Wrapper::SetSourceCustomLabel(int32_t id, XString text) {
 XString Wrapper::GetSourceCustomLabel(int32_t id) {
   if (!Store()) return nullptr;
   XString label = Store()->GetString(SourceKey(id, "CustomLabel"));
-  return label ? label : Text("");
+  return label ? label : InputsText("");
 }
 
 bool Wrapper::IsAudioSelectedSource(int32_t id) const {
@@ -141,17 +141,17 @@ XString Wrapper::VerifySingleDigitChannel(int32_t number, bool flag) {
     bool analogEnabled = analog && analog->Info2 != 0;
     if (withoutMinor && withoutMinor->Info2 != 0 && !analogEnabled) text += ".-2";
   }
-  return Text(text);
+  return InputsText(text);
 }
 
 void Wrapper::OnSetChannelTuningMode(int32_t mode) {
   ChannelTuningMode = mode;
-  if (Store()) Store()->PutInteger(Text("ChannelTuningMode"), mode);
+  if (Store()) Store()->PutInteger(InputsText("ChannelTuningMode"), mode);
   History.DeleteRFChannelHistory(AntCableIn == 1);
 }
 
 int32_t Wrapper::OnGetChannelTuningMode() {
-  if (Store()) ChannelTuningMode = Store()->GetInteger(Text("ChannelTuningMode"));
+  if (Store()) ChannelTuningMode = Store()->GetInteger(InputsText("ChannelTuningMode"));
   return ChannelTuningMode;
 }
 

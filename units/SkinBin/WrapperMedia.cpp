@@ -5,17 +5,17 @@ namespace SkinBin {
 
 namespace {
 Media::MediaWrapper* MediaServices() { return Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper); }
-XString Key(const char* key) { return EwNewStringAnsi(key); }
+XString MediaKey(const char* key) { return EwNewStringAnsi(key); }
 }  // namespace
 
 int32_t Wrapper::OnGetMediaRenderer() {
-  if (::PersistentData::PersistentData* store = Store()) MediaRenderer = store->GetInteger(Key("MediaRenderer"));
+  if (::PersistentData::PersistentData* store = Store()) MediaRenderer = store->GetInteger(MediaKey("MediaRenderer"));
   return MediaRenderer;
 }
 
 void Wrapper::OnSetMediaRenderer(int32_t value) {
   MediaRenderer = value;
-  if (::PersistentData::PersistentData* store = Store()) store->PutInteger(Key("MediaRenderer"), value);
+  if (::PersistentData::PersistentData* store = Store()) store->PutInteger(MediaKey("MediaRenderer"), value);
 }
 
 int32_t Wrapper::OnGetDMC_AccessControl() {
@@ -29,13 +29,13 @@ void Wrapper::OnSetDMC_AccessControl(int32_t value) {
 }
 
 int32_t Wrapper::OnGetEnableDlna() {
-  if (::PersistentData::PersistentData* store = Store()) EnableDlna = store->GetInteger(Key("EnableDlna"));
+  if (::PersistentData::PersistentData* store = Store()) EnableDlna = store->GetInteger(MediaKey("EnableDlna"));
   return EnableDlna;
 }
 
 void Wrapper::OnSetEnableDlna(int32_t value) {
   EnableDlna = value;
-  if (::PersistentData::PersistentData* store = Store()) store->PutInteger(Key("EnableDlna"), value);
+  if (::PersistentData::PersistentData* store = Store()) store->PutInteger(MediaKey("EnableDlna"), value);
   MediaServices()->EnableDlna(value);
 }
 

@@ -28,7 +28,7 @@ int32_t Read(Call call) {
   return call(&value) == 0 ? value : 0;
 }
 
-int32_t ReadOem(int property) { return Read([property](int* v) { return XPM_GetExtOemProperty(property, v); }); }
+int32_t ReadMotionOem(int property) { return Read([property](int* v) { return XPM_GetExtOemProperty(property, v); }); }
 
 }  // namespace
 
@@ -110,13 +110,13 @@ void Wrapper::OnSetBrevix(int32_t value) {
   if (OnGetSeriesType() == 3) XPM_3DTV_Set3DLocalDimming(value);
 }
 
-int32_t Wrapper::OnGetZorvik() { return Zorvik = ReadOem(DynamicContrastProperty); }
+int32_t Wrapper::OnGetZorvik() { return Zorvik = ReadMotionOem(DynamicContrastProperty); }
 void Wrapper::OnSetZorvik(int32_t value) {
   Zorvik = value;
   XPM_SetExtOemProperty(DynamicContrastProperty, value);
 }
 
-int32_t Wrapper::OnGetRoomLighting() { return RoomLighting = ReadOem(RoomLightingProperty); }
+int32_t Wrapper::OnGetRoomLighting() { return RoomLighting = ReadMotionOem(RoomLightingProperty); }
 void Wrapper::OnSetRoomLighting(int32_t value) {
   RoomLighting = value;
   XPM_SetExtOemProperty(RoomLightingProperty, value);

@@ -21,7 +21,7 @@ constexpr int32_t FlashAppType = 3, FlashAppTypeAlt = 4;
 constexpr int32_t VideoStoreDockApp = 6;
 constexpr int32_t InBackground = 0x20;
 
-constexpr int ServiceManagerApplication = 1;
+constexpr int NetAppsServiceManagerApplication = 1;
 constexpr int EventSidebar = 6, EventFloatingGraphics = 7, EventInputOSD = 8, EventRequestResources = 20,
               EventLaunchApp = 21, EventTerminateFlash = 25, EventCloseDock = 28, EventTerminateWidgets = 31;
 constexpr int32_t LaunchKindFlash = 2, LaunchKindDock = 4, LaunchKindWidgets = 6;
@@ -58,7 +58,7 @@ const char* FlashAppName(int32_t id) {
 }
 
 int Send(int event, const void* payload = nullptr, uint32_t length = 0) {
-  return TVSM_ReportAsyncEvent(ServiceManagerApplication, event, payload, length);
+  return TVSM_ReportAsyncEvent(NetAppsServiceManagerApplication, event, payload, length);
 }
 
 void SendLaunch(int32_t kind, const char* name, bool mode) {

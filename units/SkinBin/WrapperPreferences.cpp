@@ -18,16 +18,16 @@ using Settings = ::PersistentData::PersistentData;
 constexpr int32_t ScreenSaverSlot = 6;
 constexpr const char* ScreenSaverDelayKey = "ScreenSaverActivationDelay";
 
-XString Key(const char* key) { return EwNewStringAnsi(key); }
+XString PreferenceKey(const char* key) { return EwNewStringAnsi(key); }
 
 // Without a store the field is all there is.
 int32_t Load(Settings* store, const char* key, int32_t& field) {
-  if (store) field = store->GetInteger(Key(key));
+  if (store) field = store->GetInteger(PreferenceKey(key));
   return field;
 }
 
 void Save(Settings* store, const char* key, int32_t& field, int32_t value) {
-  if (store) store->PutInteger(Key(key), value);
+  if (store) store->PutInteger(PreferenceKey(key), value);
   field = value;
 }
 
@@ -41,7 +41,7 @@ void Broadcast(EventAgent* agent, int32_t id) {
 
 XObject* WidgetManagerOf(EventAgent* agent) { return agent ? agent->WidgetManager.get() : nullptr; }
 
-Media::MediaWrapper* MediaServices() { return Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper); }
+Media::MediaWrapper* PreferenceMediaServices() { return Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper); }
 
 constexpr const char* MediaKeys[] = {"MM_SortMode",       "MM_IntervalTime",  "Photo_Repeat",
                                      "Movie_Repeat",      "Music_Repeat",     "TV_Auto_PowerOn",
@@ -154,18 +154,18 @@ bool Wrapper::IsCBListOffered(int32_t list) {
 }
 
 void Wrapper::RemoveMMSettings(::PersistentData::PersistentData* store) {
-  store->RemoveString(Key("USBSDAutoStart"));
-  store->RemoveStrings(Key("MediaRenderer"));
-  for (const char* key : MediaKeys) store->RemoveString(Key(key));
+  store->RemoveString(PreferenceKey("USBSDAutoStart"));
+  store->RemoveStrings(PreferenceKey("MediaRenderer"));
+  for (const char* key : MediaKeys) store->RemoveString(PreferenceKey(key));
 }
 
 void Wrapper::ResetMediaRenderer() {
-  MediaServices()->ResetDmcAccessControl();
-  MediaServices()->ResetDmrName();
+  PreferenceMediaServices()->ResetDmcAccessControl();
+  PreferenceMediaServices()->ResetDmrName();
 }
 
 void Wrapper::ResetMMSettings() {
-  EwTrace("%s", Key("Reset Multimedia Module"));
+  EwTrace("%s", PreferenceKey("Reset Multimedia Module"));
   if (::PersistentData::PersistentData* store = Store()) {
     // One write of the store for the whole batch.
     store->AutoSyncData = false;
@@ -179,7 +179,7 @@ void Wrapper::ResetMMSettings() {
 
 void Wrapper::EnterScreenSaver() {
   if (!EventAgent || EventAgent->IsMainWindowSignalAcquired()) return;
-  int32_t delay = Store() ? Store()->GetInteger(Key(ScreenSaverDelayKey)) : 0;
+  int32_t delay = Store() ? Store()->GetInteger(PreferenceKey(ScreenSaverDelayKey)) : 0;
   auto* base = static_cast<::Wrapper::Wrapper*>(this);
   SetApplicationTimer(ScreenSaverSlot, delay,
                       Ew::MakeRef<&::Wrapper::Wrapper::OnGetRemainScreenSaverTime,

@@ -24,12 +24,12 @@ constexpr int64_t GiB = int64_t{1} << 30;
 constexpr int32_t AmountBits = 30;
 constexpr int32_t FileSizeUnknown = -1;  // unit 3, which no size has
 
-XString Text(const char* text) { return EwNewStringAnsi(text); }
+XString RecordingText(const char* text) { return EwNewStringAnsi(text); }
 
 template <size_t N>
-struct Ansi {
+struct RecordingAnsi {
   char bytes[N] = {};
-  explicit Ansi(XString text) { EwStringToAnsi(text, bytes, N, '?'); }
+  explicit RecordingAnsi(XString text) { EwStringToAnsi(text, bytes, N, '?'); }
 };
 
 int32_t SkipSeconds(int32_t kind) { return kind == 1 ? 30 : kind == 2 ? 60 : kind == 3 ? 120 : 20; }
@@ -40,7 +40,7 @@ bool IsEmpty(XString text) { return !text || !*text; }
 
 // The set path of a file named by the screens: "file://" may only lead it.
 std::string FilePath(XString path) {
-  std::string text = Ansi<FileSize>(path).bytes;
+  std::string text = RecordingAnsi<FileSize>(path).bytes;
   if (text.rfind("file://", 0) == 0) text.erase(0, 7);
   return text;
 }
@@ -48,7 +48,7 @@ std::string FilePath(XString path) {
 }  // namespace
 
 int32_t Wrapper::RecordPlaybackPlay(XString path, int32_t value1, int32_t value2, int32_t value3) {
-  return XPM_Record_Playback_Play(Ansi<TitleSize>(path).bytes, value1, value2, value3);
+  return XPM_Record_Playback_Play(RecordingAnsi<TitleSize>(path).bytes, value1, value2, value3);
 }
 
 int32_t Wrapper::RecordPlaybackPause() { return XPM_Record_Playback_Pause(); }
@@ -65,11 +65,11 @@ int32_t Wrapper::RecordPlaybackSkipBackward(int32_t kind) {
 }
 
 int32_t Wrapper::ChangeProgramTitle(XString path, int32_t record, XString title) {
-  return XPM_Record_Playback_Update_TitleName(Ansi<TitleSize>(path).bytes, record, Ansi<TitleSize>(title).bytes);
+  return XPM_Record_Playback_Update_TitleName(RecordingAnsi<TitleSize>(path).bytes, record, RecordingAnsi<TitleSize>(title).bytes);
 }
 
 int32_t Wrapper::DB_DeleteRecordPlayback(XString path, int32_t value) {
-  return XPM_Delete_Recorded_Show_with_Path(Ansi<TitleSize>(path).bytes, value);
+  return XPM_Delete_Recorded_Show_with_Path(RecordingAnsi<TitleSize>(path).bytes, value);
 }
 
 void Wrapper::OnSetForwardSkipTime(int32_t choice) {
@@ -102,7 +102,7 @@ int32_t Wrapper::StartRecord(int32_t tuner, Structures::VirtualChannel* channel)
 }
 
 void Wrapper::StopRecord(int32_t tuner) {
-  EwTrace("%s%i", Text("Stop record on tuner "), tuner);
+  EwTrace("%s%i", RecordingText("Stop record on tuner "), tuner);
   XPM_Update_Scheduled_Show_Status(tuner, RecordStatusStop);
   XPM_CheckIn_TimerId(tuner);
   XPM_RECORDING_STOP(tuner);

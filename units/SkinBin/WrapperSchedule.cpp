@@ -22,9 +22,9 @@ const char* const Unknown = "---";
 
 // An 8-bit copy of a text cut to its buffer; empty for none.
 template <size_t N>
-struct Ansi {
+struct ScheduleAnsi {
   char bytes[N] = {};
-  explicit Ansi(XString text) {
+  explicit ScheduleAnsi(XString text) {
     if (text) EwStringToAnsi(text, bytes, N, '?');
   }
 };
@@ -37,9 +37,9 @@ XPM_TimerRecord RowRecord(const Structures::TimerData* timer) { return ::Wrapper
 int32_t Wrapper::DB_InsertScheduledData(Structures::TimerData* timer, XString title, XString description) {
   if (!timer) return 1;
   Structures::ChannelData* channel = GetChannelInfo(timer->Major, timer->Minor);
-  Ansi<DB_CHANNEL_NAME_SIZE> name(channel ? static_cast<XString>(channel->Name) : EwNewStringAnsi(Unknown));
-  Ansi<DB_SCHEDULE_TITLE_SIZE> titleText(title);
-  Ansi<DB_DESCRIPTION_SIZE> descriptionText(description);
+  ScheduleAnsi<DB_CHANNEL_NAME_SIZE> name(channel ? static_cast<XString>(channel->Name) : EwNewStringAnsi(Unknown));
+  ScheduleAnsi<DB_SCHEDULE_TITLE_SIZE> titleText(title);
+  ScheduleAnsi<DB_DESCRIPTION_SIZE> descriptionText(description);
   return DB_Insert_Scheduled_Data(timer->TimerId, RowRecord(timer), 0, 0, name.bytes, titleText.bytes,
                                   descriptionText.bytes);
 }

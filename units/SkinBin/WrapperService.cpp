@@ -26,7 +26,7 @@ constexpr int32_t RebootStandbyCode = 7;
 // Room for the text, carriage return, line feed and terminator.
 constexpr size_t UartBufferSize = 256;
 
-int ReadOem(int property) {
+int ReadServiceOem(int property) {
   int value = 0;
   XPM_GetExtOemProperty(property, &value);
   return value;
@@ -44,7 +44,7 @@ XString Wrapper::GetModelName() {
   }
 }
 
-int32_t Wrapper::GetTVModelID() { return ReadOem(OemModelId); }
+int32_t Wrapper::GetTVModelID() { return ReadServiceOem(OemModelId); }
 
 int32_t Wrapper::OnGetTVModelId() { return TVModelId = GetTVModelID(); }
 
@@ -65,7 +65,7 @@ void Wrapper::OnSetTVModelId(int32_t character) {
   SetTVModelID(character);
 }
 
-int32_t Wrapper::GetTvmVersion() { return ReadOem(OemTvmVersion) & 0xFF; }
+int32_t Wrapper::GetTvmVersion() { return ReadServiceOem(OemTvmVersion) & 0xFF; }
 
 XString Wrapper::Get3DE2PROMVersion() {
   unsigned char info[OAM_FRC_INFO_SIZE] = {};
@@ -96,7 +96,7 @@ XString Wrapper::GetWidevineDeviceId() {
 
 #define TV_OEM_PROPERTY(Name, Number)         \
   int32_t Wrapper::OnGet##Name() {            \
-    Name = ReadOem(Number);                   \
+    Name = ReadServiceOem(Number);                   \
     return Name;                              \
   }                                           \
   void Wrapper::OnSet##Name(int32_t value) {  \
@@ -128,7 +128,7 @@ TV_OEM_PROPERTY(DisplayLED, 112)
 
 #undef TV_OEM_PROPERTY
 
-int32_t Wrapper::OnGetSharedPCInput() { return SharedPCInput = ReadOem(OemSharedPCInput); }
+int32_t Wrapper::OnGetSharedPCInput() { return SharedPCInput = ReadServiceOem(OemSharedPCInput); }
 
 void Wrapper::OnSetSharedPCInput(int32_t value) {
   SharedPCInput = value;
@@ -146,7 +146,7 @@ void Wrapper::OnSetSharedPCInput(int32_t value) {
 }
 
 int32_t Wrapper::OnGetIRControl() {
-  int32_t value = ReadOem(103);
+  int32_t value = ReadServiceOem(103);
   EwPrint("IR control %d\n", value);
   return value;
 }
@@ -157,7 +157,7 @@ void Wrapper::OnSetIRControl(int32_t value) {
   IRControl = value;
 }
 
-int32_t Wrapper::OnGetHDMIOutput() { return HDMIOutput = ReadOem(OemHDMIOutput); }
+int32_t Wrapper::OnGetHDMIOutput() { return HDMIOutput = ReadServiceOem(OemHDMIOutput); }
 
 void Wrapper::DispatchPreviewWindow() {
   auto* message = Ew::New<Structures::Message>();
@@ -167,12 +167,12 @@ void Wrapper::DispatchPreviewWindow() {
 
 void Wrapper::OnSetHDMIOutput(int32_t value) {
   HDMIOutput = value;
-  if (ReadOem(OemHDMIOutput) != value) XPM_SetExtOemProperty(OemHDMIOutput, value);
+  if (ReadServiceOem(OemHDMIOutput) != value) XPM_SetExtOemProperty(OemHDMIOutput, value);
   DispatchPreviewWindow();
 }
 
 void Wrapper::SwitchOutputMode() {
-  int32_t mode = ReadOem(OemHDMIOutput) + 1;
+  int32_t mode = ReadServiceOem(OemHDMIOutput) + 1;
   if (mode > 2 || mode < 1) mode = 1;
   XPM_SetExtOemProperty(OemHDMIOutput, mode);
   DispatchPreviewWindow();
@@ -191,13 +191,13 @@ int32_t Wrapper::GetADCCalibResult(int32_t value) {
 
 bool Wrapper::GetKeyHeld(int32_t key) {
   int property = key == 84 ? 51 : key == 1 ? 52 : key == 79 ? 53 : 0;
-  return property != 0 && ReadOem(property) == 1;
+  return property != 0 && ReadServiceOem(property) == 1;
 }
 
 XString Wrapper::GetFactoryTestStatus() {
   uint16_t sum = 0;
   for (int property = OemFirstSelfTest; property <= OemLastSelfTest; ++property)
-    sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(ReadOem(property)));
+    sum = static_cast<uint16_t>(sum + static_cast<uint16_t>(ReadServiceOem(property)));
   char text[16];
   std::snprintf(text, sizeof text, "0x%04xH", sum);
   return EwNewStringAnsi(text);

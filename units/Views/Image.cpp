@@ -12,13 +12,11 @@ EW_DEFINE_CLASS(Views::Frame, Core::View)
 
 namespace Views {
 
-using namespace Core;
-
 namespace {
 
 // Offset of a span of the given size inside an area of size total: 0 for
 // left or top, half the rest for centre, all of it for right or bottom.
-int32_t AlignOffset(uint16_t align, int32_t total, int32_t size) {
+int32_t ImageAlignOffset(uint16_t align, int32_t total, int32_t size) {
   if (align == 1) return (total - size) / 2;
   if (align == 2) return total - size;
   return 0;
@@ -78,10 +76,10 @@ void ReplaceObservedBitmap(V* view, Resources::Bitmap* value) {
 
 template <class V>
 void SetBounds(V* view, XRect value) {
-  if (SameRect(value, view->Bounds)) return;
+  if (Core::SameRect(value, view->Bounds)) return;
   XRect before = view->Bounds;
   view->Bounds = value;
-  view->InvalidateRect(Union(before, value), true);
+  view->InvalidateRect(Core::Union(before, value), true);
 }
 
 template <class T, class V>
@@ -101,7 +99,7 @@ namespace {
 // to the view; empty when nothing would be drawn.
 XRect PlacedFrame(Image* image, XPoint offset, int32_t* frame) {
   Resources::Bitmap* bitmap = image->Bitmap;
-  XRect r = RectMove(image->Bounds, offset);
+  XRect r = Core::RectMove(image->Bounds, offset);
   XPoint frameSize = bitmap->FrameSize;
   int32_t x = r.Point1.X;
   int32_t y = r.Point1.Y;
@@ -120,7 +118,7 @@ void Image::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   if (!bitmap) return;
   int32_t frame = 0;
   XRect placed = PlacedFrame(this, offset, &frame);
-  canvas->DrawBitmapFrame(Intersect(clip, RectMove(Bounds, offset)), placed.Point1, bitmap, frame, Mode == 1, Opacity);
+  canvas->DrawBitmapFrame(Core::Intersect(clip, Core::RectMove(Bounds, offset)), placed.Point1, bitmap, frame, Mode == 1, Opacity);
 }
 
 // A copied (not blended) frame that lies wholly inside its bitmap replaces
@@ -140,10 +138,10 @@ bool Image::Overwrites(XRect clip, XPoint offset) {
   int32_t cellX = (frame % perRow) * pixels->FrameWidth;
   int32_t cellY = (frame / perRow) * pixels->FrameHeight;
   if (cellX + pixels->FrameWidth > pixels->Width || cellY + pixels->FrameHeight > pixels->Height) return false;
-  return Encloses(Intersect(placed, RectMove(Bounds, offset)), clip);
+  return Core::Encloses(Core::Intersect(placed, Core::RectMove(Bounds, offset)), clip);
 }
 
-void Image::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }
+void Image::MoveView(XPoint delta) { OnSetBounds(Core::RectMove(Bounds, delta)); }
 void Image::OnSetBounds(XRect value) { SetBounds(this, value); }
 void Image::OnSetFrameNumber(int32_t value) { SetLook(this, FrameNumber, std::max(value, 0)); }
 void Image::OnSetOpacity(int32_t value) { SetLook(this, Opacity, std::clamp(value, 0, 255)); }
@@ -188,9 +186,9 @@ void Image::AdjustBounds() {
   Resources::Bitmap* bitmap = Bitmap;
   if (!bitmap) return;
   XPoint size = bitmap->FrameSize;
-  int32_t x = Bounds.Point1.X + AlignOffset(AlignH, RectWidth(Bounds), size.X);
-  int32_t y = Bounds.Point1.Y + AlignOffset(AlignV, RectHeight(Bounds), size.Y);
-  OnSetBounds(MakeRect(x, y, x + size.X, y + size.Y));
+  int32_t x = Bounds.Point1.X + ImageAlignOffset(AlignH, Core::RectWidth(Bounds), size.X);
+  int32_t y = Bounds.Point1.Y + ImageAlignOffset(AlignV, Core::RectHeight(Bounds), size.Y);
+  OnSetBounds(Core::MakeRect(x, y, x + size.X, y + size.Y));
 }
 
 // ImageList
@@ -205,14 +203,14 @@ void ImageList::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   if (columns <= 0) return;
   int32_t row = ImageNumber / columns;
   int32_t column = ImageNumber % columns;
-  XRect r = RectMove(Bounds, offset);
-  int32_t x = r.Point1.X + AlignOffset(AlignH, RectWidth(r), w);
-  int32_t y = r.Point1.Y + AlignOffset(AlignV, RectHeight(r), h);
-  canvas->DrawBitmap(Intersect(clip, MakeRect(x, y, x + w, y + h)), XPoint{x - column * w, y - row * h}, bitmap,
+  XRect r = Core::RectMove(Bounds, offset);
+  int32_t x = r.Point1.X + ImageAlignOffset(AlignH, Core::RectWidth(r), w);
+  int32_t y = r.Point1.Y + ImageAlignOffset(AlignV, Core::RectHeight(r), h);
+  canvas->DrawBitmap(Core::Intersect(clip, Core::MakeRect(x, y, x + w, y + h)), XPoint{x - column * w, y - row * h}, bitmap,
                      Mode == 1, Opacity);
 }
 
-void ImageList::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }
+void ImageList::MoveView(XPoint delta) { OnSetBounds(Core::RectMove(Bounds, delta)); }
 void ImageList::OnSetBounds(XRect value) { SetBounds(this, value); }
 void ImageList::OnSetOpacity(int32_t value) { SetLook(this, Opacity, std::clamp(value, 0, 255)); }
 void ImageList::OnSetAlignH(uint16_t value) { SetLook(this, AlignH, value); }
@@ -250,9 +248,9 @@ void ImageList::OnSetImageSize(XPoint value) {
 
 void ImageList::AdjustBounds() {
   if (!Bitmap) return;
-  int32_t x = Bounds.Point1.X + AlignOffset(AlignH, RectWidth(Bounds), ImageSize.X);
-  int32_t y = Bounds.Point1.Y + AlignOffset(AlignV, RectHeight(Bounds), ImageSize.Y);
-  OnSetBounds(MakeRect(x, y, x + ImageSize.X, y + ImageSize.Y));
+  int32_t x = Bounds.Point1.X + ImageAlignOffset(AlignH, Core::RectWidth(Bounds), ImageSize.X);
+  int32_t y = Bounds.Point1.Y + ImageAlignOffset(AlignV, Core::RectHeight(Bounds), ImageSize.Y);
+  OnSetBounds(Core::MakeRect(x, y, x + ImageSize.X, y + ImageSize.Y));
 }
 
 // Frame
@@ -265,34 +263,34 @@ void Frame::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   if (cw <= 0 || ch <= 0) return;
   int32_t frame = AnimationTimer ? AnimationFrame : FrameNumber;
   XBool blend = Mode == 1;
-  XRect r = RectMove(Bounds, offset);
+  XRect r = Core::RectMove(Bounds, offset);
   // Edges that are not drawn let the neighbouring parts reach the border.
   int32_t x1 = r.Point1.X - (DrawLeftEdge ? 0 : cw);
   int32_t y1 = r.Point1.Y - (DrawUpperEdge ? 0 : ch);
   int32_t x2 = r.Point2.X + (DrawRightEdge ? 0 : cw);
   int32_t y2 = r.Point2.Y + (DrawBottomEdge ? 0 : ch);
-  auto cell = [&](int32_t i, int32_t j) { return MakeRect(i * cw, j * ch, (i + 1) * cw, (j + 1) * ch); };
+  auto cell = [&](int32_t i, int32_t j) { return Core::MakeRect(i * cw, j * ch, (i + 1) * cw, (j + 1) * ch); };
   auto corner = [&](int32_t x, int32_t y, int32_t i, int32_t j) {
-    XRect area = Intersect(clip, MakeRect(x, y, x + cw, y + ch));
-    if (!IsEmpty(area))
+    XRect area = Core::Intersect(clip, Core::MakeRect(x, y, x + cw, y + ch));
+    if (!Core::IsEmpty(area))
       canvas->DrawBitmapFrame(area, XPoint{x - i * cw, y - j * ch}, bitmap, frame, blend, Opacity);
   };
   auto tile = [&](XRect area, int32_t i, int32_t j) {
-    if (!IsEmpty(area) && !IsEmpty(Intersect(clip, area)))
+    if (!Core::IsEmpty(area) && !Core::IsEmpty(Core::Intersect(clip, area)))
       canvas->TileBitmapFrame(clip, area, bitmap, frame, cell(i, j), blend, Opacity);
   };
   if (DrawUpperEdge || DrawLeftEdge) corner(x1, y1, 0, 0);
-  if (DrawUpperEdge) tile(MakeRect(x1 + cw, y1, x2 - cw, y1 + ch), 1, 0);
+  if (DrawUpperEdge) tile(Core::MakeRect(x1 + cw, y1, x2 - cw, y1 + ch), 1, 0);
   if (DrawUpperEdge || DrawRightEdge) corner(x2 - cw, y1, 2, 0);
-  if (DrawRightEdge) tile(MakeRect(x2 - cw, y1 + ch, x2, y2 - ch), 2, 1);
-  if (DrawInterior) tile(MakeRect(x1 + cw, y1 + ch, x2 - cw, y2 - ch), 1, 1);
-  if (DrawLeftEdge) tile(MakeRect(x1, y1 + ch, x1 + cw, y2 - ch), 0, 1);
+  if (DrawRightEdge) tile(Core::MakeRect(x2 - cw, y1 + ch, x2, y2 - ch), 2, 1);
+  if (DrawInterior) tile(Core::MakeRect(x1 + cw, y1 + ch, x2 - cw, y2 - ch), 1, 1);
+  if (DrawLeftEdge) tile(Core::MakeRect(x1, y1 + ch, x1 + cw, y2 - ch), 0, 1);
   if (DrawBottomEdge || DrawLeftEdge) corner(x1, y2 - ch, 0, 2);
-  if (DrawBottomEdge) tile(MakeRect(x1 + cw, y2 - ch, x2 - cw, y2), 1, 2);
+  if (DrawBottomEdge) tile(Core::MakeRect(x1 + cw, y2 - ch, x2 - cw, y2), 1, 2);
   if (DrawRightEdge || DrawBottomEdge) corner(x2 - cw, y2 - ch, 2, 2);
 }
 
-void Frame::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }
+void Frame::MoveView(XPoint delta) { OnSetBounds(Core::RectMove(Bounds, delta)); }
 void Frame::OnSetBounds(XRect value) { SetBounds(this, value); }
 void Frame::OnSetDrawInterior(bool value) { SetLook(this, DrawInterior, value); }
 void Frame::OnSetDrawUpperEdge(bool value) { SetLook(this, DrawUpperEdge, value); }

@@ -11,20 +11,18 @@ EW_DEFINE_CLASS(Views::Border, Core::View)
 
 namespace Views {
 
-using namespace Core;
-
 XRect Line::GetExtent() {
-  return MakeRect(std::min(Point1.X, Point2.X), std::min(Point1.Y, Point2.Y), std::max(Point1.X, Point2.X) + 1,
+  return Core::MakeRect(std::min(Point1.X, Point2.X), std::min(Point1.Y, Point2.Y), std::max(Point1.X, Point2.X) + 1,
                   std::max(Point1.Y, Point2.Y) + 1);
 }
 
 void Line::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
-  canvas->DrawLine(clip, PointAdd(Point1, offset), PointAdd(Point2, offset), Color, Mode == 1);
+  canvas->DrawLine(clip, Core::PointAdd(Point1, offset), Core::PointAdd(Point2, offset), Color, Mode == 1);
 }
 
 void Line::MoveView(XPoint delta) {
-  OnSetPoint1(PointAdd(Point1, delta));
-  OnSetPoint2(PointAdd(Point2, delta));
+  OnSetPoint1(Core::PointAdd(Point1, delta));
+  OnSetPoint2(Core::PointAdd(Point2, delta));
 }
 
 void Line::OnSetColor(XColor value) {
@@ -37,32 +35,32 @@ void Line::OnSetPoint1(XPoint value) {
   if (value == Point1) return;
   XRect before = GetExtent();
   Point1 = value;
-  InvalidateRect(Union(before, GetExtent()), true);
+  InvalidateRect(Core::Union(before, GetExtent()), true);
 }
 
 void Line::OnSetPoint2(XPoint value) {
   if (value == Point2) return;
   XRect before = GetExtent();
   Point2 = value;
-  InvalidateRect(Union(before, GetExtent()), true);
+  InvalidateRect(Core::Union(before, GetExtent()), true);
 }
 
 void Rectangle::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
-  canvas->DrawRectangle(clip, RectMove(Bounds, offset), Color, Mode == 1);
+  canvas->DrawRectangle(clip, Core::RectMove(Bounds, offset), Color, Mode == 1);
 }
 
 // A fill that writes, or lays an opaque colour, leaves nothing of what is below.
 bool Rectangle::Overwrites(XRect clip, XPoint offset) {
-  return (Mode != 1 || Color.Alpha == 255) && Encloses(RectMove(Bounds, offset), clip);
+  return (Mode != 1 || Color.Alpha == 255) && Core::Encloses(Core::RectMove(Bounds, offset), clip);
 }
 
-void Rectangle::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }
+void Rectangle::MoveView(XPoint delta) { OnSetBounds(Core::RectMove(Bounds, delta)); }
 
 void Rectangle::OnSetBounds(XRect value) {
-  if (SameRect(value, Bounds)) return;
+  if (Core::SameRect(value, Bounds)) return;
   XRect before = Bounds;
   Bounds = value;
-  InvalidateRect(Union(before, value), true);
+  InvalidateRect(Core::Union(before, value), true);
 }
 
 void Rectangle::OnSetColor(XColor value) {
@@ -73,10 +71,10 @@ void Rectangle::OnSetColor(XColor value) {
 
 void Border::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   if (Width == 0) return;
-  canvas->DrawBorder(clip, RectMove(Bounds, offset), Color, Width, Mode == 1);
+  canvas->DrawBorder(clip, Core::RectMove(Bounds, offset), Color, Width, Mode == 1);
 }
 
-void Border::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }
+void Border::MoveView(XPoint delta) { OnSetBounds(Core::RectMove(Bounds, delta)); }
 
 void Border::OnSetWidth(int32_t value) {
   value = std::max(value, 0);
@@ -92,10 +90,10 @@ void Border::OnSetColor(XColor value) {
 }
 
 void Border::OnSetBounds(XRect value) {
-  if (SameRect(value, Bounds)) return;
+  if (Core::SameRect(value, Bounds)) return;
   XRect before = Bounds;
   Bounds = value;
-  InvalidateRect(Union(before, value), true);
+  InvalidateRect(Core::Union(before, value), true);
 }
 
 }  // namespace Views

@@ -13,8 +13,6 @@ EW_DEFINE_CLASS(Views::MultilineText, Views::Text)
 
 namespace Views {
 
-using namespace Core;
-
 namespace {
 
 const XChar kDots[] = u"...";
@@ -33,7 +31,7 @@ int32_t Advance(Resources::Font* font, XChar c) { return font->GetGlyphAdvance(c
 
 XString NewString(const std::u16string& s) { return s.empty() ? nullptr : EwNewString(s.c_str()); }
 
-int32_t AlignOffset(uint16_t align, int32_t total, int32_t size) {
+int32_t TextAlignOffset(uint16_t align, int32_t total, int32_t size) {
   if (align == 1) return (total - size) / 2;
   if (align == 2) return total - size;
   return 0;
@@ -147,14 +145,14 @@ void Text::OnSetShadowColor(XColor value) {
 }
 
 void Text::OnSetBounds(XRect value) {
-  if (SameRect(value, Bounds)) return;
+  if (Core::SameRect(value, Bounds)) return;
   XRect before = Bounds;
   Bounds = value;
-  if (RectWidth(before) != RectWidth(value) || RectHeight(before) != RectHeight(value)) WrapString();
-  InvalidateRect(Union(before, value), true);
+  if (Core::RectWidth(before) != Core::RectWidth(value) || Core::RectHeight(before) != Core::RectHeight(value)) WrapString();
+  InvalidateRect(Core::Union(before, value), true);
 }
 
-void Text::MoveView(XPoint delta) { OnSetBounds(RectMove(Bounds, delta)); }
+void Text::MoveView(XPoint delta) { OnSetBounds(Core::RectMove(Bounds, delta)); }
 
 void Text::WrapString() {
   DisplayedString = String;
@@ -162,7 +160,7 @@ void Text::WrapString() {
   Resources::Font* font = Font;
   if (!text || !font || !Ellipsis || AutoSize) return;
   int32_t length = Length(text);
-  int32_t available = RectWidth(Bounds);
+  int32_t available = Core::RectWidth(Bounds);
   int32_t textWidth = TextWidth(font, text, 0, length) + Shadow;
   if (textWidth <= available) return;
   int32_t dots = DotsWidth(font);
@@ -190,13 +188,13 @@ void Text::AdjustBounds() {
   Resources::Font* font = Font;
   XString text = DisplayedString;
   if (!font || !text) return;
-  int32_t w0 = RectWidth(Bounds);
-  int32_t h0 = RectHeight(Bounds);
+  int32_t w0 = Core::RectWidth(Bounds);
+  int32_t h0 = Core::RectHeight(Bounds);
   int32_t h = font->Ascent + font->Descent + Shadow;
   int32_t w = AlignH == 3 ? w0 : TextWidth(font, text, 0, Length(text)) + Shadow;
-  int32_t x = Bounds.Point1.X + AlignOffset(AlignH, w0, w);
-  int32_t y = Bounds.Point1.Y + AlignOffset(AlignV, h0, h);
-  OnSetBounds(MakeRect(x, y, x + w, y + h));
+  int32_t x = Bounds.Point1.X + TextAlignOffset(AlignH, w0, w);
+  int32_t y = Bounds.Point1.Y + TextAlignOffset(AlignV, h0, h);
+  OnSetBounds(Core::MakeRect(x, y, x + w, y + h));
 }
 
 void Text::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
@@ -204,9 +202,9 @@ void Text::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   XString text = DisplayedString;
   if (!font || !text) return;
   int32_t length = Length(text);
-  XRect r = RectMove(Bounds, offset);
-  int32_t w = RectWidth(r);
-  int32_t h = RectHeight(r);
+  XRect r = Core::RectMove(Bounds, offset);
+  int32_t w = Core::RectWidth(r);
+  int32_t h = Core::RectHeight(r);
   int32_t textWidth = TextWidth(font, text, 0, length);
   int32_t x = r.Point1.X;
   int32_t y = r.Point1.Y + font->Ascent;
@@ -215,7 +213,7 @@ void Text::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   if (AlignH == 1) x += (w - textWidth - Shadow) / 2;
   else if (AlignH == 2) x += w - textWidth - Shadow;
   int32_t width = AlignH == 3 ? w - Shadow : 0;
-  canvas->DrawTextEx(Intersect(clip, r), XPoint{x, y}, width, Color, ShadowColor, Shadow, font, text, 0, length,
+  canvas->DrawTextEx(Core::Intersect(clip, r), XPoint{x, y}, width, Color, ShadowColor, Shadow, font, text, 0, length,
                      Mode == 1);
 }
 
@@ -226,8 +224,8 @@ void MultilineText::WrapString() {
   XString text = String;
   Resources::Font* font = Font;
   if (!text || !font) return;
-  int32_t w = RectWidth(Bounds);
-  int32_t h = RectHeight(Bounds);
+  int32_t w = Core::RectWidth(Bounds);
+  int32_t h = Core::RectHeight(Bounds);
   DisplayedString = font->WrapMultilineText(text, 0, w, 65535);
   XString wrapped = DisplayedString;
   if (!Ellipsis || AutoSize || !wrapped) return;
@@ -286,8 +284,8 @@ void MultilineText::AdjustBounds() {
   if (!font || Length(text) < 2) return;
   int32_t lineHeight = font->Ascent + font->Descent + font->ExtLeading;
   int32_t h = lineHeight * text[0] + Shadow - font->ExtLeading;
-  int32_t top = Bounds.Point1.Y + AlignOffset(AlignV, RectHeight(Bounds), h);
-  OnSetBounds(MakeRect(Bounds.Point1.X, top, Bounds.Point2.X, top + h));
+  int32_t top = Bounds.Point1.Y + TextAlignOffset(AlignV, Core::RectHeight(Bounds), h);
+  OnSetBounds(Core::MakeRect(Bounds.Point1.X, top, Bounds.Point2.X, top + h));
 }
 
 void MultilineText::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
@@ -295,12 +293,12 @@ void MultilineText::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   XString text = DisplayedString;
   int32_t length = Length(text);
   if (!font || length < 2) return;
-  XRect r = RectMove(Bounds, offset);
-  int32_t w = RectWidth(r);
+  XRect r = Core::RectMove(Bounds, offset);
+  int32_t w = Core::RectWidth(r);
   int32_t lineHeight = font->Ascent + font->Descent + font->ExtLeading;
   int32_t h = lineHeight * text[0] + Shadow - font->ExtLeading;
-  int32_t top = r.Point1.Y + AlignOffset(AlignV, RectHeight(r), h);
-  XRect area = Intersect(clip, r);
+  int32_t top = r.Point1.Y + TextAlignOffset(AlignV, Core::RectHeight(r), h);
+  XRect area = Core::Intersect(clip, r);
   XBool blend = Mode == 1;
   for (int32_t at = 1; at < length && text[at] >= 2; top += lineHeight) {
     int32_t recordLength = text[at];

@@ -12,18 +12,18 @@ namespace Wrapper {
 
 namespace {
 
-constexpr int32_t Refused = 1;
+constexpr int32_t CaptionRefused = 1;
 constexpr int32_t OpaqueBlack = static_cast<int32_t>(0xFF000000u);
 
-void* Handle(int32_t window) { return XPM_WINDOW(window); }
+void* CaptionWindow(int32_t window) { return XPM_WINDOW(window); }
 
 template <class Call>
-int32_t Read(int32_t fallback, Call call) {
+int32_t ReadCaption(int32_t fallback, Call call) {
   int value = fallback;
   return call(&value) == 0 ? value : fallback;
 }
 
-void ReportFailure(int status, const char* text) {
+void ReportCaptionFailure(int status, const char* text) {
   if (status != 0) std::puts(text);
 }
 
@@ -44,10 +44,10 @@ int32_t Wrapper::ArgbOf(XColor color) {
 
 int32_t Wrapper::SetCCState(int32_t state) {
   TraceLine::Value("Set Closed Caption render state", state);
-  return XPM_SetCaptionRenderState(Handle(Window), state);
+  return XPM_SetCaptionRenderState(CaptionWindow(Window), state);
 }
 int32_t Wrapper::GetCCState() {
-  return Read(0, [this](int* v) { return XPM_GetCaptionRenderState(Handle(Window), v); });
+  return ReadCaption(0, [this](int* v) { return XPM_GetCaptionRenderState(CaptionWindow(Window), v); });
 }
 void Wrapper::OnSetClosedCaptionState(int32_t state) {
   ClosedCaptionState = state;
@@ -55,18 +55,18 @@ void Wrapper::OnSetClosedCaptionState(int32_t state) {
 }
 
 void Wrapper::BackupCCState() {
-  SavedCCState = Read(0, [this](int* v) { return XPM_GetCaptionRenderState(Handle(Window), v); });
-  XPM_SetCaptionRenderState(Handle(Window), 0);
+  SavedCCState = ReadCaption(0, [this](int* v) { return XPM_GetCaptionRenderState(CaptionWindow(Window), v); });
+  XPM_SetCaptionRenderState(CaptionWindow(Window), 0);
 }
 
-void Wrapper::RecoverCCState() { XPM_SetCaptionRenderState(Handle(Window), SavedCCState); }
+void Wrapper::RecoverCCState() { XPM_SetCaptionRenderState(CaptionWindow(Window), SavedCCState); }
 
 int32_t Wrapper::SetCaptionDecodeMode(int32_t mode) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return CaptionRefused;
   TraceLine::Value("Set Closed Captions decode mode", mode);
   return XPM_SetCaptionDecodeMode(mode);
 }
-int32_t Wrapper::GetCaptionDecodeMode() { return Read(1, [](int* v) { return XPM_GetCaptionDecodeMode(v); }); }
+int32_t Wrapper::GetCaptionDecodeMode() { return ReadCaption(1, [](int* v) { return XPM_GetCaptionDecodeMode(v); }); }
 int32_t Wrapper::OnGetCCPreference() { return CCPreference = GetCaptionDecodeMode(); }
 void Wrapper::OnSetCCPreference(int32_t mode) {
   CCPreference = mode;
@@ -78,7 +78,7 @@ void Wrapper::OnSetCCPreference(int32_t mode) {
 // service stays on screen.
 
 int32_t Wrapper::SetPreferBasicCaptionService(int32_t service) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return CaptionRefused;
   TraceLine::Value("Set basic cc num", service);
   BackupCCState();
   int32_t status = XPM_SetPreferredBasicCaptionService(service + 1);
@@ -97,7 +97,7 @@ void Wrapper::OnSetBasicCCMode(int32_t service) {
 }
 
 int32_t Wrapper::SetPreferAdvanceCaptionService(int32_t service) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return CaptionRefused;
   TraceLine::Value("Set advanced cc num", service);
   BackupCCState();
   int32_t status = XPM_SetPreferredAdvancedCaptionService(service + 1);
@@ -118,20 +118,20 @@ void Wrapper::OnSetAdvancedCCMode(int32_t service) {
 // Digital caption properties.
 
 int32_t Wrapper::SetAdvanceCaptionProperty(int32_t property, int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return CaptionRefused;
   TraceLine::Pair("Set Advance Captions Propety", property, " ", value);
   return XPM_SetAdvancedCaptionProperty(property, value);
 }
 int32_t Wrapper::GetAdvanceCaptionProperty(int32_t property) {
-  return Read(1, [property](int* v) { return XPM_GetAdvancedCaptionProperty(property, v); });
+  return ReadCaption(1, [property](int* v) { return XPM_GetAdvancedCaptionProperty(property, v); });
 }
 int32_t Wrapper::SetBasicCaptionProperty(int32_t property, int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return CaptionRefused;
   TraceLine::Pair("Set Basic Captions Propety", property, " ", value);
   return XPM_SetBasicCaptionProperty(property, value);
 }
 int32_t Wrapper::GetBasicCaptionProperty(int32_t property) {
-  return Read(0, [property](int* v) { return XPM_GetBasicCaptionProperty(property, v); });
+  return ReadCaption(0, [property](int* v) { return XPM_GetBasicCaptionProperty(property, v); });
 }
 
 void Wrapper::OnSetCC708_WinJustification(int32_t value) {
@@ -180,7 +180,7 @@ void Wrapper::OnSetCC708_BgOpacity(int32_t value) {
 }
 
 int32_t Wrapper::ResetAdvanceCaptionProperty() {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return CaptionRefused;
   TraceLine::Text("Reset Advance Captions Propety");
   XColor black = ColorOf(OpaqueBlack);
   OnSetCC708_FontColor(black);
@@ -200,9 +200,9 @@ int32_t Wrapper::ResetAdvanceCaptionProperty() {
 void Wrapper::ResetClosedCaption() {
   TraceLine::Text("The CC settings are reset");
   ResetAdvanceCaptionProperty();
-  ReportFailure(XPM_SetCaptionRenderState(Handle(0), 2), "Failed to reset RenderState to default");
-  ReportFailure(XPM_SetPreferredBasicCaptionService(1), "Failed to reset PreferredBasic to default");
-  ReportFailure(XPM_SetPreferredAdvancedCaptionService(1), "Failed to reset PreferredAdvanced to default");
+  ReportCaptionFailure(XPM_SetCaptionRenderState(CaptionWindow(0), 2), "Failed to reset RenderState to default");
+  ReportCaptionFailure(XPM_SetPreferredBasicCaptionService(1), "Failed to reset PreferredBasic to default");
+  ReportCaptionFailure(XPM_SetPreferredAdvancedCaptionService(1), "Failed to reset PreferredAdvanced to default");
   XPM_SetCaptionDecodeMode(2);
 }
 
@@ -210,7 +210,7 @@ Structures::CaptionServiceInfo* Wrapper::GetCaptionServiceInfo(bool advanced, in
   XPM_CaptionServiceRequest request{advanced ? 1 : 0, service + 1};
   XPM_CaptionServiceInfo answer{};
   Structures::CaptionServiceInfo* info = nullptr;
-  if (XPM_GetCaptionServiceInfo(Handle(Window), request, &answer) == 0) {
+  if (XPM_GetCaptionServiceInfo(CaptionWindow(Window), request, &answer) == 0) {
     info = Ew::New<Structures::CaptionServiceInfo>();
     // The language is read no further than its four bytes.
     char language[sizeof answer.language + 1] = {};
@@ -225,7 +225,7 @@ Structures::CaptionServiceInfo* Wrapper::GetCaptionServiceInfo(bool advanced, in
 }
 
 int32_t Wrapper::ShowSampleCCText(bool show, XString text, int32_t x, int32_t y) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return CaptionRefused;
   TraceLine::Text("Show CC Sample Text");
   // Room for 16 characters and the terminator.
   char sample[XPM_SAMPLE_CAPTION_MAX + 1] = {};

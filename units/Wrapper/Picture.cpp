@@ -11,18 +11,18 @@ namespace Wrapper {
 
 namespace {
 
-constexpr int32_t Refused = 1;
+constexpr int32_t PictureRefused = 1;
 
 // User-interface preset n is middleware preset PresetTable[n].
 constexpr int32_t PresetTable[8] = {8, 4, 0, 1, 6, 5, 2, 7};
 // User-interface view mode n is middleware mode ViewModeTable[n].
 constexpr int32_t ViewModeTable[8] = {0, 1, 2, 3, 4, 6, 0, 5};
 
-void* Handle(int32_t window) { return XPM_WINDOW(window); }
+void* PictureWindow(int32_t window) { return XPM_WINDOW(window); }
 
 // A getter's value, or the fallback when the middleware fails.
 template <class Call>
-int32_t Read(int32_t fallback, Call call) {
+int32_t ReadPicture(int32_t fallback, Call call) {
   int value = fallback;
   return call(&value) == 0 ? value : fallback;
 }
@@ -62,40 +62,40 @@ void Wrapper::OnSetVideoPreset(int32_t preset) {
 int32_t Wrapper::OnGetVideoPreset() { return GetCustomVideoPreset(); }
 
 int32_t Wrapper::SetCustomVideoPreset(int32_t preset) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("set videp preset", preset);
-  return XPM_SetVideoPreset(Handle(Window), PresetToMiddleware(preset));
+  return XPM_SetVideoPreset(PictureWindow(Window), PresetToMiddleware(preset));
 }
 
 int32_t Wrapper::GetCustomVideoPreset() {
   int preset = 0;
-  if (XPM_GetVideoPreset(Handle(Window), &preset) != 0) return 0;
+  if (XPM_GetVideoPreset(PictureWindow(Window), &preset) != 0) return 0;
   return PresetFromMiddleware(preset);
 }
 
 int32_t Wrapper::SetVideoPreset(int32_t preset) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("set videp preset", preset);
-  return XPM_SetVideoPreset(Handle(Window), preset);
+  return XPM_SetVideoPreset(PictureWindow(Window), preset);
 }
 
 int32_t Wrapper::GetVideoPreset() {
-  return Read(0, [this](int* v) { return XPM_GetVideoPreset(Handle(Window), v); });
+  return ReadPicture(0, [this](int* v) { return XPM_GetVideoPreset(PictureWindow(Window), v); });
 }
 
 void Wrapper::ResetVideo() {
   TraceLine::Text("The picture settings are reset");
   int preset = 0;
-  XPM_GetVideoPreset(Handle(Window), &preset);
-  XPM_ResetVideoPreset(Handle(Window), preset);
+  XPM_GetVideoPreset(PictureWindow(Window), &preset);
+  XPM_ResetVideoPreset(PictureWindow(Window), preset);
   XPM_New_Picture_Preset(0);
 }
 
 // Basic controls: getters return the middleware's value without storing it.
 
-int32_t Wrapper::GetBacklight() { return Read(0, [](int* v) { return XPM_GetBacklight(v); }); }
+int32_t Wrapper::GetBacklight() { return ReadPicture(0, [](int* v) { return XPM_GetBacklight(v); }); }
 int32_t Wrapper::SetBacklight(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("set backlight to ", value);
   return XPM_SetBacklight(value);
 }
@@ -105,12 +105,12 @@ void Wrapper::OnSetBacklight(int32_t value) {
 }
 
 int32_t Wrapper::GetContrast() {
-  return Read(0, [this](int* v) { return XPM_GetContrast(Handle(Window), v); });
+  return ReadPicture(0, [this](int* v) { return XPM_GetContrast(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetContrast(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set contrast value", value);
-  return XPM_SetContrast(Handle(Window), value);
+  return XPM_SetContrast(PictureWindow(Window), value);
 }
 void Wrapper::OnSetContrast(int32_t value) {
   Contrast = value;
@@ -118,12 +118,12 @@ void Wrapper::OnSetContrast(int32_t value) {
 }
 
 int32_t Wrapper::GetBrightness() {
-  return Read(33, [this](int* v) { return XPM_GetBrightness(Handle(Window), v); });
+  return ReadPicture(33, [this](int* v) { return XPM_GetBrightness(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetBrightness(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set brightness", value);
-  return XPM_SetBrightness(Handle(Window), value);
+  return XPM_SetBrightness(PictureWindow(Window), value);
 }
 void Wrapper::OnSetBrightness(int32_t value) {
   Brightness = value;
@@ -131,12 +131,12 @@ void Wrapper::OnSetBrightness(int32_t value) {
 }
 
 int32_t Wrapper::GetSaturation() {
-  return Read(33, [this](int* v) { return XPM_GetSaturation(Handle(Window), v); });
+  return ReadPicture(33, [this](int* v) { return XPM_GetSaturation(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetSaturation(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set Saturation", value);
-  return XPM_SetSaturation(Handle(Window), value);
+  return XPM_SetSaturation(PictureWindow(Window), value);
 }
 void Wrapper::OnSetColor(int32_t value) {
   Color = value;
@@ -144,12 +144,12 @@ void Wrapper::OnSetColor(int32_t value) {
 }
 
 int32_t Wrapper::GetHue() {
-  return Read(33, [this](int* v) { return XPM_GetHue(Handle(Window), v); });
+  return ReadPicture(33, [this](int* v) { return XPM_GetHue(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetHue(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set Hue", value);
-  return XPM_SetHue(Handle(Window), value);
+  return XPM_SetHue(PictureWindow(Window), value);
 }
 void Wrapper::OnSetTint(int32_t value) {
   Tint = value;
@@ -157,21 +157,21 @@ void Wrapper::OnSetTint(int32_t value) {
 }
 
 int32_t Wrapper::GetSharpness() {
-  return Read(0, [this](int* v) { return XPM_GetSharpness(Handle(Window), v); });
+  return ReadPicture(0, [this](int* v) { return XPM_GetSharpness(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetSharpness(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set Sharpness", value);
-  return XPM_SetSharpness(Handle(Window), value);
+  return XPM_SetSharpness(PictureWindow(Window), value);
 }
 void Wrapper::OnSetSharpness(int32_t value) {
   Sharpness = value;
   SetSharpness(value);
 }
 
-int32_t Wrapper::GetColorTemperature() { return Read(0, [](int* v) { return XPM_GetColorTemperature(v); }); }
+int32_t Wrapper::GetColorTemperature() { return ReadPicture(0, [](int* v) { return XPM_GetColorTemperature(v); }); }
 int32_t Wrapper::SetColorTemperature(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set Color Temperature", value);
   return XPM_SetColorTemperature(value);
 }
@@ -183,20 +183,20 @@ void Wrapper::OnSetColorTemperature(int32_t value) {
 // White balance: colour 0 red, 1 green, 2 blue.
 
 int32_t Wrapper::SetColorTempOffset(int32_t colour, int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Pair("Set Color Temp Offset value to XPM with value", colour, " ", value);
   return XPM_SetColorTemperatureOffset(colour, value);
 }
 int32_t Wrapper::GetColorTempOffset(int32_t colour) {
-  return Read(0, [colour](int* v) { return XPM_GetColorTemperatureOffset(colour, v); });
+  return ReadPicture(0, [colour](int* v) { return XPM_GetColorTemperatureOffset(colour, v); });
 }
 int32_t Wrapper::SetColorTempGain(int32_t colour, int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Pair("Set Color Temp Gain value to XPM with value", colour, " ", value);
   return XPM_SetColorTemperatureGain(colour, value);
 }
 int32_t Wrapper::GetColorTempGain(int32_t colour) {
-  return Read(0, [colour](int* v) { return XPM_GetColorTemperatureGain(colour, v); });
+  return ReadPicture(0, [colour](int* v) { return XPM_GetColorTemperatureGain(colour, v); });
 }
 
 void Wrapper::OnSetRed_Offset(int32_t value) {
@@ -241,12 +241,12 @@ int32_t Wrapper::OnGetViewMode() {
   return ViewMode;
 }
 int32_t Wrapper::SetViewMode(int32_t mode) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set View Mode", mode);
-  return XPM_SetViewMode(Handle(Window), ViewModeToMiddleware(mode));
+  return XPM_SetViewMode(PictureWindow(Window), ViewModeToMiddleware(mode));
 }
 int32_t Wrapper::GetViewMode() {
-  return ViewModeFromMiddleware(Read(1, [this](int* v) { return XPM_GetViewMode(Handle(Window), v); }));
+  return ViewModeFromMiddleware(ReadPicture(1, [this](int* v) { return XPM_GetViewMode(PictureWindow(Window), v); }));
 }
 
 void Wrapper::OnSetPreferViewMode(int32_t value) {
@@ -258,20 +258,20 @@ int32_t Wrapper::OnGetPreferViewMode() {
   return PreferViewMode;
 }
 int32_t Wrapper::SetPreferViewMode(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set Prefer View Mode", value);
-  return XPM_SetPreferredViewMode(Handle(Window), ViewModeToMiddleware(value) | (value & 0xF00));
+  return XPM_SetPreferredViewMode(PictureWindow(Window), ViewModeToMiddleware(value) | (value & 0xF00));
 }
 int32_t Wrapper::GetPreferViewMode() {
-  int32_t value = Read(1, [this](int* v) { return XPM_GetPreferredViewMode(Handle(Window), v); });
+  int32_t value = ReadPicture(1, [this](int* v) { return XPM_GetPreferredViewMode(PictureWindow(Window), v); });
   return ViewModeFromMiddleware(value) | (value & 0xF00);
 }
 
 // Enhancements and PC geometry: getters store the property.
 
-int32_t Wrapper::GetNoiseReduction() { return Read(0, [](int* v) { return XPM_GetNoiseReduction(v, 1); }); }
+int32_t Wrapper::GetNoiseReduction() { return ReadPicture(0, [](int* v) { return XPM_GetNoiseReduction(v, 1); }); }
 int32_t Wrapper::SetNoiseReduction(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set Noise Reduction ", value);
   return XPM_SetNoiseReduction(value, 1);
 }
@@ -280,13 +280,13 @@ void Wrapper::OnSetDigitalNR(int32_t value) {
   SetNoiseReduction(value);
 }
 
-int32_t Wrapper::OnGetAnalogNR() { return AnalogNR = Read(0, [](int* v) { return XPM_GetNoiseReduction(v, 0); }); }
+int32_t Wrapper::OnGetAnalogNR() { return AnalogNR = ReadPicture(0, [](int* v) { return XPM_GetNoiseReduction(v, 0); }); }
 void Wrapper::OnSetAnalogNR(int32_t value) {
   AnalogNR = value;
   XPM_SetNoiseReduction(value, 0);
 }
 int32_t Wrapper::OnGetDynamicContrast() {
-  return DynamicContrast = Read(0, [](int* v) { return XPM_GetDynamicContrast(v); });
+  return DynamicContrast = ReadPicture(0, [](int* v) { return XPM_GetDynamicContrast(v); });
 }
 void Wrapper::OnSetDynamicContrast(int32_t value) {
   DynamicContrast = value;
@@ -294,11 +294,11 @@ void Wrapper::OnSetDynamicContrast(int32_t value) {
 }
 int32_t Wrapper::OnGetSuperResolution() {
   return SuperResolution =
-             Read(0, [this](int* v) { return XPM_GetSuperResolutionStatus(Handle(Window), v); }) != 0 ? 1 : 0;
+             ReadPicture(0, [this](int* v) { return XPM_GetSuperResolutionStatus(PictureWindow(Window), v); }) != 0 ? 1 : 0;
 }
 void Wrapper::OnSetSuperResolution(int32_t value) {
   SuperResolution = value;
-  XPM_SetSuperResolutionStatus(Handle(Window), value != 0);
+  XPM_SetSuperResolutionStatus(PictureWindow(Window), value != 0);
 }
 int32_t Wrapper::OnGetCinemaMode() {
   uint8_t mode = 0;
@@ -310,32 +310,32 @@ void Wrapper::OnSetCinemaMode(int32_t value) {
   TraceLine::Value("Set CinemaMode", value);
   XPM_SetCinemaMode(static_cast<uint8_t>(value & 0xFF));
 }
-int32_t Wrapper::OnGetColorManager() { return ColorManager = Read(0, [](int* v) { return XPM_GetCM3D(v); }); }
+int32_t Wrapper::OnGetColorManager() { return ColorManager = ReadPicture(0, [](int* v) { return XPM_GetCM3D(v); }); }
 void Wrapper::OnSetColorManager(int32_t value) {
   ColorManager = value;
   XPM_SetCM3D(value);
 }
-int32_t Wrapper::OnGetGameMode() { return GameMode = Read(0, [](int* v) { return XPM_GetGameMode(v); }); }
+int32_t Wrapper::OnGetGameMode() { return GameMode = ReadPicture(0, [](int* v) { return XPM_GetGameMode(v); }); }
 void Wrapper::OnSetGameMode(int32_t value) {
   GameMode = value;
   XPM_SetGameMode(value);
 }
 int32_t Wrapper::OnGetVDECSensitivity() {
-  return VDECSensitivity = Read(0, [](int* v) { return XPM_GetVDECMotionSensitivity(0, v); });
+  return VDECSensitivity = ReadPicture(0, [](int* v) { return XPM_GetVDECMotionSensitivity(0, v); });
 }
 void Wrapper::OnSetVDECSensitivity(int32_t value) {
   VDECSensitivity = value;
   XPM_SetVDECMotionSensitivity(0, value);
 }
 int32_t Wrapper::OnGetVerticalPosition() {
-  return VerticalPosition = Read(0, [](int* v) { return XPM_GetVerticalPostition(v); });
+  return VerticalPosition = ReadPicture(0, [](int* v) { return XPM_GetVerticalPostition(v); });
 }
 void Wrapper::OnSetVerticalPosition(int32_t value) {
   VerticalPosition = value;
   XPM_SetVerticalPostition(value);
 }
 int32_t Wrapper::OnGetHorizontalPosition() {
-  return HorizontalPosition = Read(0, [](int* v) { return XPM_GetHorizontalPosition(v); });
+  return HorizontalPosition = ReadPicture(0, [](int* v) { return XPM_GetHorizontalPosition(v); });
 }
 void Wrapper::OnSetHorizontalPosition(int32_t value) {
   HorizontalPosition = value;
@@ -346,20 +346,20 @@ void Wrapper::OnSetVGAPhase(int32_t value) {
   VGAPhase = value;
   XPM_SetPhaseAdjust(value);
 }
-int32_t Wrapper::GetPhaseAdjust() { return Read(0, [](int* v) { return XPM_GetPhaseAdjust(v); }); }
+int32_t Wrapper::GetPhaseAdjust() { return ReadPicture(0, [](int* v) { return XPM_GetPhaseAdjust(v); }); }
 int32_t Wrapper::SetPhaseAdjust(int32_t value) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set Phase Adjust", value);
   return XPM_SetPhaseAdjust(value);
 }
 int32_t Wrapper::OnGetHorizontalSize() {
-  return HorizontalSize = Read(0, [](int* v) { return XPM_GetHLineAdjust(v); });
+  return HorizontalSize = ReadPicture(0, [](int* v) { return XPM_GetHLineAdjust(v); });
 }
 void Wrapper::OnSetHorizontalSize(int32_t value) {
   HorizontalSize = value;
   XPM_SetHLineAdjust(value);
 }
-int32_t Wrapper::OnGetVerticalSize() { return VerticalSize = Read(0, [](int* v) { return XPM_GetVLineAdjust(v); }); }
+int32_t Wrapper::OnGetVerticalSize() { return VerticalSize = ReadPicture(0, [](int* v) { return XPM_GetVLineAdjust(v); }); }
 void Wrapper::OnSetVerticalSize(int32_t value) {
   VerticalSize = value;
   XPM_SetVLineAdjust(value);
@@ -395,7 +395,7 @@ bool Wrapper::OnGetIsFrozen() {
 Structures::VideoContentInfo* Wrapper::GetVideoContentInfo(int32_t window) {
   auto* info = Ew::New<Structures::VideoContentInfo>();
   XPM_VideoContentInfo record{};
-  if (XPM_GetVideoContentInfo(Handle(window), &record) != 0) return info;
+  if (XPM_GetVideoContentInfo(PictureWindow(window), &record) != 0) return info;
   const int32_t* w = record.words;
   info->Width = w[0];
   info->Lines = w[1];
@@ -414,24 +414,24 @@ Structures::VideoContentInfo* Wrapper::GetVideoContentInfo(int32_t window) {
 
 bool Wrapper::IsPCSignal() {
   XPM_VideoContentInfo record{};
-  if (XPM_GetVideoContentInfo(Handle(Window), &record) != 0) return false;
+  if (XPM_GetVideoContentInfo(PictureWindow(Window), &record) != 0) return false;
   return static_cast<uint8_t>(record.words[8]) != 0;
 }
 
 bool Wrapper::Is1080p() {
   XPM_VideoContentInfo record{};
-  if (XPM_GetVideoContentInfo(Handle(Window), &record) != 0) return false;
+  if (XPM_GetVideoContentInfo(PictureWindow(Window), &record) != 0) return false;
   return record.words[1] == 1080 && record.words[2] == 2;
 }
 
 int32_t Wrapper::GetVideoAspectRatio() {
   XPM_VideoContentInfo record{};
-  if (XPM_GetVideoContentInfo(Handle(Window), &record) != 0) return -1;
+  if (XPM_GetVideoContentInfo(PictureWindow(Window), &record) != 0) return -1;
   return record.words[4];
 }
 
 int32_t Wrapper::SetDpms(bool on) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return PictureRefused;
   TraceLine::Value("Set DPMS", on ? 1 : 0);
   return 0;
 }

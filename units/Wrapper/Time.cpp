@@ -11,7 +11,7 @@ namespace Wrapper {
 
 namespace {
 
-constexpr int32_t Refused = 1;
+constexpr int32_t TimeRefused = 1;
 
 }  // namespace
 
@@ -32,8 +32,8 @@ Structures::LocalTime* Wrapper::GetCurrentTime() {
 }
 
 int32_t Wrapper::SetCurrentTime(Structures::LocalTime* time) {
-  if (GetOSDLock()) return Refused;
-  if (!time) return Refused;
+  if (GetOSDLock()) return TimeRefused;
+  if (!time) return TimeRefused;
   XPM_LocalTime value{time->Second, time->Minute, time->Hour,    time->Day,           time->Month,
                       time->Year,   time->WeekDay, time->YearDay, time->DaylightSaving};
   std::printf(
@@ -50,7 +50,7 @@ bool Wrapper::GetAutoTimeUpdate() {
 }
 
 int32_t Wrapper::SetAutoTimeUpdate(bool on) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return TimeRefused;
   TraceLine::Value("Set Auto Time Update", on ? 1 : 0);
   return XPM_SetAutoTimeUpdate(on ? 1 : 0);
 }
@@ -61,7 +61,7 @@ int32_t Wrapper::GetAutoTimeUpdateStatus() {
 }
 
 int32_t Wrapper::SetAutoTimeUpdateStatus(int32_t status) {
-  if (GetOSDLock()) return Refused;
+  if (GetOSDLock()) return TimeRefused;
   TraceLine::Value("Set Auto Time Update", status);
   return XPM_SetAutoTimeUpdate(status);
 }
