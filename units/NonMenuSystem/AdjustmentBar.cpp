@@ -6,6 +6,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/AutoObjects.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/OptionIds.h"
@@ -42,7 +43,6 @@ constexpr int32_t kMenuAppearanceFocus = 3;
 constexpr int32_t kArrowInset = 7;
 constexpr XColor kSwatchBorder{88, 88, 88, 255};
 
-SkinBin::Wrapper* AdjustmentBarDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 OptionDataClass* AdjustmentBarOptionOf(int32_t id) {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
@@ -64,7 +64,7 @@ SliderCourier* LoadSlider(OptionDataClass* option, XObject* sender) {
 // changed. With the white-balance window shown, the pattern follows the kind
 // of value adjusted.
 void WriteSlider(int32_t optionId, int32_t position) {
-  SkinBin::Wrapper* device = AdjustmentBarDevice();
+  SkinBin::Wrapper* device = Device();
   if (device && device->OnGetWB_WindowDisplay() != 0) {
     if (optionId >= ::OptionDatabase::OPTION_TYPE_RED_OFFSET && optionId <= ::OptionDatabase::OPTION_TYPE_BLUE_OFFSET)
       device->SetTestPattern(kOffsetPattern);
@@ -392,7 +392,7 @@ void NoSliderAdjustmentBar::Write() {
     option->Id2Value();
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);
   }
-  if (SkinBin::Wrapper* device = AdjustmentBarDevice()) device->MarkOptionChange(OptionType);
+  if (SkinBin::Wrapper* device = Device()) device->MarkOptionChange(OptionType);
 }
 
 XObject* NoSliderAdjustmentBar::HandleEvent(Core::Event* event) {
@@ -487,7 +487,7 @@ void ToggleOptionOverlay::ToggleOption(bool forward) {
     option->GetData(this);
     if (auto* courier = Ew::Cast<OptionCourier>(option->Data.get())) ChoiceText.OnSetString(courier->Text);
   }
-  if (SkinBin::Wrapper* device = AdjustmentBarDevice()) device->MarkOptionChange(OptionType);
+  if (SkinBin::Wrapper* device = Device()) device->MarkOptionChange(OptionType);
 }
 
 XObject* ToggleOptionOverlay::HandleEvent(Core::Event* event) {

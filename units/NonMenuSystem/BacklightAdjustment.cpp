@@ -7,6 +7,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/SkinBin/OptionIds.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Strings/Strings.h"
@@ -40,7 +41,6 @@ Resources::Font* BacklightAdjustmentMediumFont() {
   return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
 }
 
-SkinBin::Wrapper* BacklightAdjustmentDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 void SetUpLabel(Views::Text& label, XRect bounds, XString text, uint16_t alignH) {
   label.OnSetBounds(bounds);
@@ -152,7 +152,7 @@ BacklightAdjustmentProDialog::BacklightAdjustmentProDialog(XObject* link, XHandl
 
 void BacklightAdjustmentProDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   BorderWidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
+  SkinBin::Wrapper* device = Device();
   for (int32_t i = 0; i < Levels; ++i) {
     LevelSliders[i]->OnSetValue(device->GetBacklightAdjustment(i));
     SavedLevels[i] = LevelSliders[i]->Value;
@@ -164,7 +164,7 @@ void BacklightAdjustmentProDialog::Initialize(Primitives::KeyRoutingParameter* p
 void BacklightAdjustmentProDialog::ReadAmbientLight() {
   // A reading beyond the sensor's scale counts as full light, not as more
   // than 100 %.
-  int32_t raw = std::min<int32_t>(BacklightAdjustmentDevice()->GetLightSensor(), kSensorMax);
+  int32_t raw = std::min<int32_t>(Device()->GetLightSensor(), kSensorMax);
   AmbientLevel = static_cast<uint16_t>(raw * 100 / kSensorMax);
   AmbientMeter.OnSetValue(AmbientLevel);
 }
@@ -245,7 +245,7 @@ int32_t BacklightAdjustmentProDialog::SliderIndexOf(Core::View* view) const {
 void BacklightAdjustmentProDialog::SetBacklightControlLevel(XObject* sender) {
   auto* slider = Ew::Cast<BacklightAdjustSlider>(sender);
   if (!slider) return;
-  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
+  SkinBin::Wrapper* device = Device();
   device->SetBacklightAdjustment(slider->LevelIndex, slider->Value);
   device->MarkOptionChange(SkinBin::OPTION_TYPE_AUTO_BRIGHTNESS_SENSOR);
   if (Focus.get() != slider) return;
@@ -257,7 +257,7 @@ void BacklightAdjustmentProDialog::SetBacklightControlLevel(XObject* sender) {
 
 void BacklightAdjustmentProDialog::RefreshAllLevels(int32_t k) {
   if (k < 0 || k >= Levels) return;
-  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t v = LevelSliders[k]->Value;
   for (int32_t i = 0; i < Levels; ++i) {
     BacklightAdjustSlider* slider = LevelSliders[i];
@@ -270,14 +270,14 @@ void BacklightAdjustmentProDialog::RefreshAllLevels(int32_t k) {
 }
 
 void BacklightAdjustmentProDialog::ResetSlot(XObject*) {
-  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
+  SkinBin::Wrapper* device = Device();
   device->ResetBacklightAdjustment();
   for (int32_t i = 0; i < Levels; ++i) LevelSliders[i]->OnSetValue(device->GetBacklightAdjustment(i));
   UpdateCurve(kLightCurve, true);
 }
 
 void BacklightAdjustmentProDialog::CancelSlot(XObject*) {
-  SkinBin::Wrapper* device = BacklightAdjustmentDevice();
+  SkinBin::Wrapper* device = Device();
   for (int32_t i = 0; i < Levels; ++i) {
     LevelSliders[i]->OnSetValue(SavedLevels[i]);
     if (device->GetBacklightAdjustment(i) != SavedLevels[i]) device->SetBacklightAdjustment(i, SavedLevels[i]);

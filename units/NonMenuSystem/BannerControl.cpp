@@ -2,6 +2,7 @@
 // acquisition, the Info key and the memorize key.
 #include "units/Constants/SourceTypes.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 #include "units/SkinBin/WidgetManager.h"
 #include "units/SkinBin/Wrapper.h"
@@ -11,7 +12,6 @@
 namespace NonMenuSystem {
 
 namespace {
-SkinBin::Wrapper* BannerDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 InfoBanner* OpenBanner() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
@@ -24,7 +24,7 @@ bool IsBannerTunerType(int32_t type) {
 }  // namespace
 
 void NonMenuSystem::ShowInfoBar(bool force, int32_t source) {
-  SkinBin::Wrapper* device = BannerDevice();
+  SkinBin::Wrapper* device = Device();
   bool tuner = false;
   int32_t channel = 0;
   if (source >= 0) {
@@ -54,7 +54,7 @@ void NonMenuSystem::ShowInfoBar(bool force, int32_t source) {
 
 XObject* NonMenuSystem::HandleInfoKey(Core::KeyEvent* event) {
   if (!event) return nullptr;
-  SkinBin::Wrapper* device = BannerDevice();
+  SkinBin::Wrapper* device = Device();
   bool tuner = IsBannerTunerType(device->GetSourceType(device->GetCurrentSource(0)));
   if (event->KeyCode == Core::ChannelInfo) {
     if (tuner) {

@@ -7,6 +7,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Wrapper.h"
@@ -33,7 +34,6 @@ constexpr uint16_t kAlignLeft = 0;
 constexpr uint16_t kAlignCentre = 1;
 constexpr uint16_t kAlignRight = 2;
 
-SkinBin::Wrapper* BannerFormsDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 template <class T>
 T* BannerFormsLoad(const XVariant<XResourceData>& resource) {
@@ -206,13 +206,13 @@ void BannerBasicInfo::ShowPCTiming(Structures::VideoContentInfo* video) {
     Show(ResolutionImage);
     return;
   }
-  PCTimingText.OnSetString(BannerFormsDevice()->GetVGAInfo(video));
+  PCTimingText.OnSetString(Device()->GetVGAInfo(video));
   FitBetween(PCTimingText, 48, 246);
   Show(PCTimingText);
 }
 
 void BannerBasicInfo::LoadSettings() {
-  SkinBin::Wrapper* device = BannerFormsDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t source = device->GetCurrentSource(0);
   int32_t type = device->GetSourceType(source);
   int32_t status = AcquiredStatus(device);
@@ -313,7 +313,7 @@ void BannerBasicInfo::LoadSettings() {
 }
 
 void BannerBasicInfo::ShowRatingInfo() {
-  Structures::EventInfo* rating = BannerFormsDevice()->GetCurrentRatingInfo();
+  Structures::EventInfo* rating = Device()->GetCurrentRatingInfo();
   if (!rating) return;
   RatingText.OnSetString(Ansi(""));
   Show(RatingText);
@@ -346,7 +346,7 @@ void BannerBasicInfo::ShowRatingInfo() {
       text = Join(text, SkinBin::Wrapper::GetCanRatingName(index));
     }
   }
-  if (SkinBin::UsAlternateRatingInfo* alternate = BannerFormsDevice()->GetCurrentChannelRatingInfo();
+  if (SkinBin::UsAlternateRatingInfo* alternate = Device()->GetCurrentChannelRatingInfo();
       alternate && alternate->Count > 0) {
     XString list = Ansi("");
     int32_t count = alternate->Count < SkinBin::UsAlternateRatingInfo::Capacity ? alternate->Count
@@ -405,7 +405,7 @@ void BannerEPGInfo::Refresh() {
 }
 
 void BannerEPGInfo::LoadSettings() {
-  SkinBin::Wrapper* device = BannerFormsDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t status = AcquiredStatus(device);
   XString nothing = Strings::Text(Strings::SID_NO_INFORMATION_AVAILABLE);
   XString title = nothing, description = nothing, time = Ansi("");
@@ -475,7 +475,7 @@ BannerHDMIInfo::BannerHDMIInfo(XObject* link, XHandle argument) : BannerForm(lin
 
 void BannerHDMIInfo::Initialize(Primitives::KeyRoutingParameter* parameter) {
   BannerForm::Initialize(parameter);
-  if (HasThreeD(BannerFormsDevice()->OnGetSeriesType())) return;
+  if (HasThreeD(Device()->OnGetSeriesType())) return;
   OnSetBounds(MakeRect(0, 0, 340, 210));
   WidgetOrigin = XPoint{45, 314};
   Labels[Structure3D].OnSetVisible(false);
@@ -514,7 +514,7 @@ XString BannerHDMIInfo::GetColorDepthString(int32_t code) {
 }
 
 void BannerHDMIInfo::LoadSettings() {
-  SkinBin::Wrapper* device = BannerFormsDevice();
+  SkinBin::Wrapper* device = Device();
   Structures::VideoContentInfo* video = device->GetVideoContentInfo(0);
   if (!video) return;
   char size[32];
@@ -565,7 +565,7 @@ BannerMiscInfo::BannerMiscInfo(XObject* link, XHandle argument) : BannerForm(lin
 }
 
 void BannerMiscInfo::LoadSettings() {
-  SkinBin::Wrapper* device = BannerFormsDevice();
+  SkinBin::Wrapper* device = Device();
   bool anyActive = false;
   auto mark = [&](Views::Text& text, bool active) {
     text.OnSetColor(active ? kDescriptionColor : kDisabledColor);

@@ -7,6 +7,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/OptionDatabase/OptionModule.h"
 #include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/OptionIds.h"
@@ -49,7 +50,6 @@ Resources::Bitmap* BaseColorAdjustmentLoadBitmap(const XVariant<XResourceData>& 
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
 }
 
-SkinBin::Wrapper* BaseColorAdjustmentDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 ::OptionDatabase::OptionDataClass* OptionData(int32_t id) {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
@@ -115,7 +115,7 @@ void BaseColorAdjustItem::OnSetValue(int32_t value) {
 void BaseColorAdjustItem::ChangeValue() {
   ::OptionDatabase::OptionDataClass* option = OptionData(OptionType);
   if (option && option->RefValue.Object) EwOnSetInt32(option->RefValue, Value);
-  BaseColorAdjustmentDevice()->MarkOptionChange(OptionType);
+  Device()->MarkOptionChange(OptionType);
 }
 
 XObject* BaseColorAdjustItem::HandleEvent(Core::Event* event) {

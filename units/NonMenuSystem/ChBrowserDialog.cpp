@@ -5,6 +5,7 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/SkinBin/SourceIcons.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/AcquisitionEvents.h"
@@ -52,7 +53,6 @@ constexpr int32_t kChannelListKey = Core::ChannelList;
 constexpr int32_t kChannelListKeyF = 110;
 // Source types without a name of their own.
 
-SkinBin::Wrapper* ChBrowserDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 OptionDatabase::OptionDataClass* ListOption() {
   return Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB)
@@ -174,7 +174,7 @@ void ChBrowserDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   UpdateBanner();
 
   // What is on screen now: a locked channel shows its message at once.
-  SkinBin::Wrapper* device = ChBrowserDialogDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t status = Ew::GetAutoObject<SkinBin::EventAgent>(MainApp::EventAgent)->GetMainWindowAcquiredStatus();
   int32_t source = device->GetCurrentSource(0);
   if (IsTuner(device->GetSourceType(source))) {
@@ -254,7 +254,7 @@ void ChBrowserDialog::ToggleCBList(bool next) {
 void ChBrowserDialog::UpdateSourceImage(int32_t sourceType) { SourceIcon.OnSetBitmap(SkinBin::SourceIcon(sourceType)); }
 
 void ChBrowserDialog::UpdateBanner(XObject*) {
-  SkinBin::Wrapper* device = ChBrowserDialogDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t source = device->GetCurrentSource(0);
   int32_t type = device->GetSourceType(source);
   UpdateSourceImage(type);
@@ -289,7 +289,7 @@ void ChBrowserDialog::UpdateBanner(XObject*) {
 
 void ChBrowserDialog::HandleAcquiredEvent(Core::Event* event) {
   ResolutionText.OnSetString(nullptr);
-  SkinBin::Wrapper* device = ChBrowserDialogDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t message = 0;
   if (auto* channel = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event)) {
     int32_t reason = channel->Reason;
@@ -359,7 +359,7 @@ void ChBrowserDialog::EnterPrevState(XObject* sender) {
 
 // The channel-browser keys of live television.
 Primitives::KeyRoutingForm* NonMenuSystem::OpenChannelBrowser(int32_t key) {
-  SkinBin::Wrapper* device = ChBrowserDialogDevice();
+  SkinBin::Wrapper* device = Device();
   if (key == kFavoritesKey) {
     if (device->GetCBListsNum() < 1) {
       ShowMessage(DirectMsgTypeNotAvailable);

@@ -6,6 +6,7 @@
 #include "units/Events/ScanEvents.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/SkinBin/SourceIcons.h"
 #include "units/SkinBin/OptionDatabase.h"
 #include "units/SkinBin/OptionIds.h"
@@ -34,7 +35,6 @@ constexpr int32_t kCableFirst = 1, kCableLast = 135, kAntennaFirst = 2, kAntenna
 // The middleware's placeholder minor number of a channel without one.
 constexpr int32_t kNoMinor = -2;
 
-SkinBin::Wrapper* ChannelEntryDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 OptionDatabase::OptionDataClass* GuideChannelOption() {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
@@ -150,7 +150,7 @@ ChannelEntry::ChannelEntry(XObject* link, XHandle argument) : WidgetClass(link, 
 
 void ChannelEntry::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = ChannelEntryDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t source = device->GetCurrentSource(0);
   int32_t type = device->GetSourceType(source);
   UpdateSourceImage(type);
@@ -194,7 +194,7 @@ XObject* ChannelEntry::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (!key) {
     if (!Ew::Cast<Events::XPM_EVENT_CHANNEL_SCAN_PROGRESS>(event)) return WidgetClass::HandleEvent(event);
-    SkinBin::Wrapper* device = ChannelEntryDevice();
+    SkinBin::Wrapper* device = Device();
     if (device->IsChannelRingEmpty(0, false)) device->DisplayNoChannel();
     return this;
   }
@@ -225,7 +225,7 @@ void ChannelEntry::RestartSurfTimer(XSlot action) {
 }
 
 void ChannelEntry::ChannelChange(bool up) {
-  SkinBin::Wrapper* device = ChannelEntryDevice();
+  SkinBin::Wrapper* device = Device();
   // An empty map: the device interface reports it when the change is asked.
   if (device->IsChannelRingEmpty(0, false)) Close();
   ChannelTuned = false;
@@ -306,7 +306,7 @@ void ChannelEntry::TuneChannelAndExit(XObject*) {
 }
 
 void ChannelEntry::TuneChannel() {
-  SkinBin::Wrapper* device = ChannelEntryDevice();
+  SkinBin::Wrapper* device = Device();
   ChannelNumber.NeedClearNumber = true;
   ResetTimeout(this);
   Structures::VirtualChannel* typed = device->GetVirtualChannelByString(ChannelNumber.TextString, Separator());
@@ -350,7 +350,7 @@ void ChannelEntry::TuneChannel() {
 }
 
 void ChannelEntry::FindChannel(int32_t physicalChannel) {
-  SkinBin::Wrapper* device = ChannelEntryDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t medium = device->GetMedium();
   if (medium == kCable && (physicalChannel < kCableFirst || physicalChannel > kCableLast)) return;
   if (medium == kAntenna && (physicalChannel < kAntennaFirst || physicalChannel > kAntennaLast)) return;

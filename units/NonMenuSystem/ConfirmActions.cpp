@@ -8,6 +8,7 @@
 #include "units/Events/PowerEvents.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/NonMenuSystem/PowerStates.h"
@@ -30,9 +31,8 @@ constexpr int32_t kPresetLumivo = 0, kPresetMovie1 = 3, kPresetMovie2 = 4, kPres
 constexpr int32_t kAllContent = 0x1111111;
 constexpr int32_t kNetAppNetflix = 0, kNetAppVudu = 1, kNetAppYahoo = 3;
 
-SkinBin::Wrapper* ConfirmDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 Agent::MessageAgent* ConfirmActionsMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
-PersistentData::PersistentData* Store() { return ConfirmDevice()->PersistentData; }
+PersistentData::PersistentData* Store() { return Device()->PersistentData; }
 XString Key(const char* text) { return EwNewStringAnsi(text); }
 
 void Send(int32_t id, int32_t parameter, XClass target) {
@@ -76,7 +76,7 @@ ColourRow ColourFor(int32_t preset) {
 // Settings resets.
 
 void ConfirmMultiOptionDialog::ResetAllPictureSettingsSlot(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   device->StopLumivoThread();
   device->ResetVideo();
   device->WB_Reset();
@@ -90,7 +90,7 @@ void ConfirmMultiOptionDialog::ResetAllPictureSettingsSlot(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::ResetAdvancedPictureSettingsSlot(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t preset = device->OnGetVideoPreset();
   int32_t shown = device->OnGetTestPattern() == 1 ? device->SourceBeforePattern : device->GetCurrentSource(0);
   int32_t sourceType = device->GetSourceType(shown);
@@ -147,7 +147,7 @@ void ConfirmMultiOptionDialog::ResetAdvancedPictureSettingsSlot(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::ResetExpertPictureSettingsSlot(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   device->WB_Reset();
   device->SetRGBFilter(0x111111);
   device->OnSetColor(50);
@@ -158,11 +158,11 @@ void ConfirmMultiOptionDialog::ResetExpertPictureSettingsSlot(XObject*) {
 
 void ConfirmMultiOptionDialog::ResetColorTemperatureSlot(XObject*) {}
 
-void ConfirmMultiOptionDialog::CopyToAllInputsSlot(XObject*) { ConfirmDevice()->WB_Copy2AllInputs(); }
+void ConfirmMultiOptionDialog::CopyToAllInputsSlot(XObject*) { Device()->WB_Copy2AllInputs(); }
 
 void ConfirmMultiOptionDialog::ResetBaseColorSettingsSlot(XObject*) {
-  ConfirmDevice()->ResetVantrel();
-  ConfirmDevice()->ForceApplyLumivo();
+  Device()->ResetVantrel();
+  Device()->ForceApplyLumivo();
 }
 
 void ConfirmMultiOptionDialog::ResetAllSlot(XObject*) {
@@ -171,7 +171,7 @@ void ConfirmMultiOptionDialog::ResetAllSlot(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::ResetRatingSlot(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   device->SetUsAgeRating(5, kAllContent, false, 1);
   device->SetUsChildRating(2, kAllContent, false, 1);
   device->SetNoneRating(false);
@@ -187,7 +187,7 @@ void ConfirmMultiOptionDialog::ResetAutoInputSlot(XObject*) {
     store->PutInteger(Key(key), -1);
 }
 
-void ConfirmMultiOptionDialog::ResetRRTSlot(XObject*) { ConfirmDevice()->RatingRegion.ResetRegion(); }
+void ConfirmMultiOptionDialog::ResetRRTSlot(XObject*) { Device()->RatingRegion.ResetRegion(); }
 
 void ConfirmMultiOptionDialog::ResetChBrowserSlot(XObject*) {
   PersistentData::PersistentData* store = Store();
@@ -196,28 +196,28 @@ void ConfirmMultiOptionDialog::ResetChBrowserSlot(XObject*) {
   store->RemoveStrings(Key("CB_"));
 }
 
-void ConfirmMultiOptionDialog::ResetDigitalCC(XObject*) { ConfirmDevice()->ResetAdvanceCaptionProperty(); }
+void ConfirmMultiOptionDialog::ResetDigitalCC(XObject*) { Device()->ResetAdvanceCaptionProperty(); }
 
 void ConfirmMultiOptionDialog::ResetPicturePosition(XObject*) {
-  ConfirmDevice()->SetRefValueFromIndex(OptionDatabase::OPTION_TYPE_VERTICAL_POSITION, 0);
+  Device()->SetRefValueFromIndex(OptionDatabase::OPTION_TYPE_VERTICAL_POSITION, 0);
 }
 
-void ConfirmMultiOptionDialog::ResetPCSettings(XObject*) { ConfirmDevice()->AutoSync(); }
+void ConfirmMultiOptionDialog::ResetPCSettings(XObject*) { Device()->AutoSync(); }
 
 void ConfirmMultiOptionDialog::ResetAudioSlot(XObject*) {
-  ConfirmDevice()->ResetAudio();
+  Device()->ResetAudio();
   BroadcastOptionChange();
 }
 
 void ConfirmMultiOptionDialog::ResetCCSettings(XObject*) {
-  ConfirmDevice()->ResetClosedCaption();
+  Device()->ResetClosedCaption();
   BroadcastOptionChange();
 }
 
 void ConfirmMultiOptionDialog::ResetLocksSlot(XObject*) {
   EwSignal(Ew::MakeSlot<&Dialog::ResetRatingSlot>(this), this);
   EwSignal(Ew::MakeSlot<&Dialog::ResetRRTSlot>(this), this);
-  ConfirmDevice()->ResetLock();
+  Device()->ResetLock();
   BroadcastOptionChange();
 }
 
@@ -230,7 +230,7 @@ void ConfirmMultiOptionDialog::ResetScreenSaver(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::ResetScaleWindow(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   device->OnSetWindowHPos(0);
   device->OnSetWindowVPos(0);
   device->OnSetWindowHSize(0);
@@ -244,7 +244,7 @@ void ConfirmMultiOptionDialog::DeletePinSlot(XObject*) {
   if (PersistentData::PersistentData* store = Store()) store->RemoveString(Key("Password"));
   EwSignal(Ew::MakeSlot<&Dialog::ResetRatingSlot>(this), this);
   EwSignal(Ew::MakeSlot<&Dialog::ResetRRTSlot>(this), this);
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   device->ResetChannelLocks();
   device->OnSetEnableRatingBlock(0);
   device->OnSetInputLock(0);
@@ -254,7 +254,7 @@ void ConfirmMultiOptionDialog::DeletePinSlot(XObject*) {
 
 void ConfirmMultiOptionDialog::Delete3DPinSlot(XObject*) {
   if (PersistentData::PersistentData* store = Store()) store->RemoveString(Key("PIN3D"));
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   device->OnSetThreeDLock(0);
   device->OnSetThreeDStartMessage(1);
   device->OnSetThreeDTimerLock(0);
@@ -289,10 +289,10 @@ void ConfirmMultiOptionDialog::StartQuickSetup(XObject*) {
 void ConfirmMultiOptionDialog::DeactivateNetAppSlot(XObject*) {
   switch (ConfirmType) {
     case ConfirmTypeNetflixDeactivation:
-      ConfirmDevice()->DeactivateNetworkApp(kNetAppNetflix);
+      Device()->DeactivateNetworkApp(kNetAppNetflix);
       break;
     case ConfirmTypeVuduDeactivation:
-      ConfirmDevice()->DeactivateNetworkApp(kNetAppVudu);
+      Device()->DeactivateNetworkApp(kNetAppVudu);
       break;
     case ConfirmTypeYahooReset:
       EwSignal(Ew::MakeSlot<&Dialog::ClearAll>(this), this);
@@ -306,28 +306,28 @@ void ConfirmMultiOptionDialog::DeactivateNetAppSlot(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::ResetYahoo(XObject*) {
-  ConfirmDevice()->DeactivateNetworkApp(kNetAppYahoo);
+  Device()->DeactivateNetworkApp(kNetAppYahoo);
   EwSignal(Ew::MakeSlot<&Dialog::ClearAll>(this), this);
 }
 
 // Recording, time-shift and the timer-recording warning.
 
 void ConfirmMultiOptionDialog::StartRecord(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   device->StartRecord(device->GetCurrentTunerId(), device->GetCurrentChannel());
 }
 
 void ConfirmMultiOptionDialog::StopRecord(XObject*) {
-  ConfirmDevice()->StopRecord(ConfirmDevice()->GetCurrentTunerId());
+  Device()->StopRecord(Device()->GetCurrentTunerId());
   if (OwnerSubSystem) EwSignal(Ew::MakeSlot<&NonMenuSystem::ClearWaitingCircle>(OwnerSubSystem.get()), this);
 }
 
-void ConfirmMultiOptionDialog::StartTimeshift(XObject*) { ConfirmDevice()->StartTimeshift(); }
+void ConfirmMultiOptionDialog::StartTimeshift(XObject*) { Device()->StartTimeshift(); }
 
-void ConfirmMultiOptionDialog::StopTimeshift(XObject*) { ConfirmDevice()->StopTimeshift(); }
+void ConfirmMultiOptionDialog::StopTimeshift(XObject*) { Device()->StopTimeshift(); }
 
 void ConfirmMultiOptionDialog::StartTimerRecord(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t source = device->OnGetTimerSource();
   int32_t tuner = source != 0 ? 1 : 0;
   // What holds the screen or the tuner gives way to the recording.
@@ -350,7 +350,7 @@ void ConfirmMultiOptionDialog::StartTimerRecord(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::CancelTimerRecord(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   if (device->OnGetTimerTimesType() != kTimerOnce) return;
   int32_t timerId = device->ActiveTimerId;
   // The schedule is found by its timer before the timer is reset.
@@ -380,7 +380,7 @@ void ConfirmMultiOptionDialog::StandbyByTimerExpired(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::StopAllRecordAndSleep(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   for (int32_t tuner : {0, 1}) {
     int32_t state = device->GetLiveTVState(tuner);
     if (state == kLiveTimeshift)
@@ -396,7 +396,7 @@ void ConfirmMultiOptionDialog::StopAllRecordAndSleep(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::CancelPowerOff(XObject*) {
-  ConfirmDevice()->EnablePowerOffInRecording();
+  Device()->EnablePowerOffInRecording();
   EwSignal(Ew::MakeSlot<&Dialog::ClearHelp>(this), this);
   Close();
 }
@@ -413,7 +413,7 @@ void ConfirmMultiOptionDialog::Standby(XObject*) {
 // Software update and the 3D viewing time.
 
 void ConfirmMultiOptionDialog::CorfirmUpdate(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   if (device->IsUSBUpdate()) {
     PersistentData::PersistentData* store = Store();
     device->StartUpdateCheck(0, store ? store->GetString(Key("USBUpdate")) : nullptr);
@@ -423,14 +423,14 @@ void ConfirmMultiOptionDialog::CorfirmUpdate(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::USBUpdateAbort(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   if (!device->IsUSBUpdate()) device->CancelUpdate();
   if (PersistentData::PersistentData* store = Store()) store->RemoveString(Key("USBUpdate"));
   EwSignal(Ew::MakeSlot<&Dialog::ClearAll>(this), this);
 }
 
 void ConfirmMultiOptionDialog::Continue3DSlot(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   if (device->OnGetThreeDTimerLock()) {
     // Watching on needs the 3D PIN.
     NextState = &EnterPinDialog::EwClass;
@@ -441,7 +441,7 @@ void ConfirmMultiOptionDialog::Continue3DSlot(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::Abort3DSlot(XObject*) {
-  SkinBin::Wrapper* device = ConfirmDevice();
+  SkinBin::Wrapper* device = Device();
   device->ThreeDLockMinutes = 0;
   device->ThreeDState.SwitchTo2DState(this);
   EwSignal(Ew::MakeSlot<&Dialog::EnterPrevState>(this), this);

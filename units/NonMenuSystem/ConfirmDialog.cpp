@@ -8,6 +8,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/Primitives/KeyRouting.h"
@@ -60,7 +61,6 @@ void SetUpButton(Button::Button& button, XRect bounds, XString text, XSlot actio
   button.OnSetOnActivate(action);
 }
 
-SkinBin::Wrapper* ConfirmDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 bool IsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
 
@@ -229,9 +229,9 @@ XObject* ConfirmMultiOptionDialog::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (!key) {
     if (Ew::Cast<Events::MediaRemovedEvent>(event) && ConfirmType == ConfirmTypeUSBUpgrade &&
-        ConfirmDialogDevice()->IsUSBUpdate()) {
+        Device()->IsUSBUpdate()) {
       // The medium of the pending update is gone: nothing is left to confirm.
-      if (PersistentData::PersistentData* store = ConfirmDialogDevice()->PersistentData)
+      if (PersistentData::PersistentData* store = Device()->PersistentData)
         store->RemoveString(EwNewStringAnsi("USBUpdate"));
       EwSignal(Ew::MakeSlot<&ConfirmMultiOptionDialog::ClearAll>(this), this);
       return this;

@@ -3,6 +3,7 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/SkinBin/WidgetManager.h"
@@ -20,7 +21,6 @@ using Action = void (Dialog::*)(XObject*);
 
 constexpr int32_t kTopLayer = 128;
 
-SkinBin::Wrapper* ConfirmTypesDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 XString Text(const XVariant<XStringConst>& id) { return Strings::Text(id); }
 
@@ -115,7 +115,7 @@ const RecordRow kRecordRows[] = {
 // "The channel 7-1 of the tuner 1 will start ...": the active timer's channel
 // and tuner; without an active timer the channel part stays empty.
 XString TimerRecordWarning() {
-  SkinBin::Wrapper* device = ConfirmTypesDevice();
+  SkinBin::Wrapper* device = Device();
   Structures::TimerData* timer = device->EditedTimer;
   XString channel = nullptr;
   int32_t tuner = 1;
@@ -132,7 +132,7 @@ XString ThreeDTimeQuestion() {
   XString text = Text(Strings::SID_CONFIRM_3D_TIME_ELAPSED);
   int32_t at = EwStringFindChar(text, u'%', 0);
   if (at < 0) return text;
-  return ConfirmTypesConcat({EwStringLeft(text, at), Decimal(ConfirmTypesDevice()->ThreeDLockMinutes),
+  return ConfirmTypesConcat({EwStringLeft(text, at), Decimal(Device()->ThreeDLockMinutes),
                  EwStringMiddle(text, at + 1, EwGetStringLength(text) - at - 1)});
 }
 
@@ -171,7 +171,7 @@ void ConfirmMultiOptionDialog::OnSetConfirmType(int32_t type) {
     return;
   }
 
-  SkinBin::Wrapper* device = ConfirmTypesDevice();
+  SkinBin::Wrapper* device = Device();
   switch (type) {
     case ConfirmTypeQuickSetup:
       OnSetCaption(Text(Strings::SID_CONFIRM_QUICK_SETUP_CAPTION));

@@ -9,6 +9,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/AutoObjects.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/SkinArt.h"
 #include "units/SkinBin/Wrapper.h"
@@ -41,7 +42,6 @@ const XVariant<XStringConst>* const kMonthIds[12] = {
     &Strings::SID_MONTH_MAY, &Strings::SID_MONTH_JUN, &Strings::SID_MONTH_JUL, &Strings::SID_MONTH_AUG,
     &Strings::SID_MONTH_SEP, &Strings::SID_MONTH_OCT, &Strings::SID_MONTH_NOV, &Strings::SID_MONTH_DEC};
 
-SkinBin::Wrapper* DateTimeDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 void SetUpLabel(Views::Text& text, XRect bounds, XString string) {
   text.OnSetBounds(bounds);
@@ -324,7 +324,7 @@ DateTimeDialog::DateTimeDialog(XObject* link, XHandle argument) : WyrWidgetClass
 
 void DateTimeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WyrWidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = DateTimeDialogDevice();
+  SkinBin::Wrapper* device = Device();
   SetAutoUpdateStatus(device->GetAutoTimeUpdateStatus());
   LocalTime = device->GetCurrentTime();
   // A read that failed leaves a day of 0, which no date has.
@@ -381,14 +381,14 @@ void DateTimeDialog::OnSetAutoUpdateNet(bool value) {
   AutoUpdateNet = value;
   int32_t status = GetAutoUpdateStatus();
   EwTrace("%s%i", u"Calling XPM_SetAutoTimeUpdate with Net = ", status);
-  DateTimeDialogDevice()->SetAutoTimeUpdateStatus(status);
+  Device()->SetAutoTimeUpdateStatus(status);
 }
 
 void DateTimeDialog::OnSetAutoUpdateNTP(bool value) {
   AutoUpdateNTP = value;
   int32_t status = GetAutoUpdateStatus();
   EwTrace("%s%i", u"Calling XPM_SetAutoTimeUpdate with NTP = ", status);
-  DateTimeDialogDevice()->SetAutoTimeUpdateStatus(status);
+  Device()->SetAutoTimeUpdateStatus(status);
 }
 
 XObject* DateTimeDialog::HandleEvent(Core::Event* event) {
@@ -436,7 +436,7 @@ void DateTimeDialog::DoActivate(XObject* sender) {
     date->OnSetOnClose(closed);
   } else if (auto* time = Ew::Cast<TimeSettingDialog>(form)) {
     time->OnSetOwner(this);
-    Structures::AMPMHour* twelve = DateTimeDialogDevice()->Convert24HourToAMPM(LocalTime->Hour);
+    Structures::AMPMHour* twelve = Device()->Convert24HourToAMPM(LocalTime->Hour);
     time->OnSetMinVal(LocalTime->Minute);
     time->OnSetHourVal(twelve->Hour);
     time->OnSetAMPMVal(twelve->IsAM ? 0 : 1);
@@ -474,7 +474,7 @@ void DateTimeDialog::UpdateTimeSettings(int32_t hour, int32_t minute, XString am
 void DateTimeDialog::LocalTimeChanged(XObject*) {
   if (OwnerSubSystem) OwnerSubSystem->OnSetFocus(this);
   if ((!DateChanged && !TimeChanged) || !LocalTime) return;
-  SkinBin::Wrapper* device = DateTimeDialogDevice();
+  SkinBin::Wrapper* device = Device();
   Structures::LocalTime* now = device->GetCurrentTime();
   if (now->Day == 0) now = LocalTime;
   if (DateChanged) {

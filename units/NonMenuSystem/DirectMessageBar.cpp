@@ -3,6 +3,7 @@
 #include "units/Events/MediaEvents.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Records.h"
@@ -128,7 +129,6 @@ const Row* RowOf(int32_t type) {
   return nullptr;
 }
 
-SkinBin::Wrapper* DirectMessageBarDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 Resources::Bitmap* DirectMessageBarLoadBitmap(const XVariant<XResourceData>& resource) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
@@ -136,14 +136,14 @@ Resources::Bitmap* DirectMessageBarLoadBitmap(const XVariant<XResourceData>& res
 
 // Why the main window shows no picture, as the event agent last heard it.
 XString SignalWarning() {
-  SkinBin::Wrapper* device = DirectMessageBarDevice();
+  SkinBin::Wrapper* device = Device();
   if (!device->EventAgent) return nullptr;
   return SkinBin::Wrapper::GetFailReasonString(device->EventAgent->GetMainWindowAcquiredStatus());
 }
 
 // The game-time warning for the minutes left; null for any other value.
 XString PallixText() {
-  switch (DirectMessageBarDevice()->OnGetRemainGameTime()) {
+  switch (Device()->OnGetRemainGameTime()) {
     case 0: return Strings::Text(Strings::SID_MSG_PALLIX_DONE);
     case 1: return Strings::Text(Strings::SID_MSG_PALLIX_1);
     case 3: return Strings::Text(Strings::SID_MSG_PALLIX_3);
@@ -153,7 +153,7 @@ XString PallixText() {
 }
 
 XString ReservedPin() {
-  PersistentData::PersistentData* store = DirectMessageBarDevice()->PersistentData.get();
+  PersistentData::PersistentData* store = Device()->PersistentData.get();
   XString pin = store ? store->GetString(EwNewStringAnsi(kReservedPinKey)) : nullptr;
   return EwGetStringLength(pin) > 0 ? pin : EwNewStringAnsi(kReservedPin);
 }
@@ -314,7 +314,7 @@ void DirectMessageBar::Close() {
   if (!open) return;
   switch (MessageType) {
     case DirectMsgTypeChannelSourceWarning:
-      if (EwGetStringLength(MessageInfo) > 0) DirectMessageBarDevice()->ResumeSignalEvent();
+      if (EwGetStringLength(MessageInfo) > 0) Device()->ResumeSignalEvent();
       break;
     case DirectMsgTypePINError:
     case DirectMsgTypeInvalidPIN:
@@ -325,8 +325,8 @@ void DirectMessageBar::Close() {
       break;
     case DirectMsgTypeUpdateDone:
     case DirectMsgTypeUSBUpdateDone:
-      DirectMessageBarDevice()->PowerKeyControl(true);
-      DirectMessageBarDevice()->UpdateReboot();
+      Device()->PowerKeyControl(true);
+      Device()->UpdateReboot();
       break;
     default:
       break;
@@ -354,7 +354,7 @@ XObject* DirectMessageBar::HandleEvent(Core::Event* event) {
     case Keys::Swallowed:
       return this;
     case Keys::StopShutdown:
-      if (IsKey(code, {Core::Exit, Core::Clear})) DirectMessageBarDevice()->StopOnTimerShutdownTimer();
+      if (IsKey(code, {Core::Exit, Core::Clear})) Device()->StopOnTimerShutdownTimer();
       break;
     case Keys::AudioWarning:
       if (IsKey(code, {Core::Ok, Core::Exit, Core::Return, Core::Clear})) {

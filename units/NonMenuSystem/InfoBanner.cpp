@@ -1,3 +1,4 @@
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 
 #include <type_traits>
@@ -23,7 +24,6 @@ namespace {
 constexpr XPoint kInfoBannerScreenSize{960, 540};
 constexpr int32_t kBannerTimeOut = 6000;
 
-SkinBin::Wrapper* InfoBannerDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 Agent::MessageAgent* InfoBannerMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 bool IsTunerType(int32_t type) {
@@ -53,7 +53,7 @@ InfoBanner::InfoBanner(XObject* link, XHandle argument) : WidgetClass(link, argu
 void InfoBanner::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WidgetClass::Initialize(parameter);
   InfoBannerMessages()->Register(this);
-  EwTrace("%s%i", u"UI Animation count", InfoBannerDevice()->AnimationCount);
+  EwTrace("%s%i", u"UI Animation count", Device()->AnimationCount);
 }
 
 void InfoBanner::Close() {
@@ -90,7 +90,7 @@ void InfoBanner::OnSetInfoKeyPressed(bool value) {
 }
 
 bool InfoBanner::OnGetIsEPGDisplayed() {
-  SkinBin::Wrapper* device = InfoBannerDevice();
+  SkinBin::Wrapper* device = Device();
   if (!IsTunerType(device->GetSourceType(device->GetCurrentSource(0)))) return false;
   Structures::ChannelData* channel = device->GetCurrentChannelInfo();
   return channel && channel->Digital;
@@ -98,7 +98,7 @@ bool InfoBanner::OnGetIsEPGDisplayed() {
 
 int32_t InfoBanner::GetInfoType() {
   if (!InfoKeyPressed) return BannerInfoBasic;
-  SkinBin::Wrapper* device = InfoBannerDevice();
+  SkinBin::Wrapper* device = Device();
   int32_t type = device->GetSourceType(device->GetCurrentSource(0));
   if (IsTunerType(type)) {
     Structures::ChannelData* channel = device->GetCurrentChannelInfo();

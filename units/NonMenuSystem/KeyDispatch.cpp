@@ -17,6 +17,7 @@
 #include "units/MainApp/Wrapper.h"
 #include "units/Media/MediaEvents.h"
 #include "units/NonMenuSystem/ChannelEntry.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
@@ -47,7 +48,6 @@ constexpr int32_t kSkypeSignedIn = 1;
 
 enum class Verdict { Pass, Reject, Refuse, RefuseAfterClearAll };
 
-SkinBin::Wrapper* KeyDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 SkinBin::WidgetManager* KeyDispatchManager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
 bool IsOpen(int32_t winId) { return KeyDispatchManager()->FindForm(winId) != nullptr; }
 bool AnyOpen(std::initializer_list<int32_t> ids) {
@@ -108,7 +108,7 @@ bool FocusedFromMenu(Core::Group* controller) {
 }
 
 Verdict FilterKey(Core::Group* controller, int32_t key) {
-  SkinBin::Wrapper* device = KeyDevice();
+  SkinBin::Wrapper* device = Device();
   LiveState s(device);
   switch (key) {
     case Core::Ok: case Core::Exit: case Core::Up: case Core::Down: case Core::Left: case Core::Right:
@@ -215,7 +215,7 @@ Verdict MediaViewCheck(int32_t key) {
   if (!KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)) return Verdict::Pass;
   switch (key) {
     case Core::Quick:
-      return IsOpen(WinIDs::WIN_ID_PhotoMultiView) && KeyDevice()->OnGetIsSlideshow() ? Verdict::Reject : Verdict::Pass;
+      return IsOpen(WinIDs::WIN_ID_PhotoMultiView) && Device()->OnGetIsSlideshow() ? Verdict::Reject : Verdict::Pass;
     case Core::Audio: case Core::ClosedCaption: case Core::ThreeD:
       if (IsOpen(WinIDs::WIN_ID_PhotoFrame)) return Verdict::Reject;
       if (key == Core::ThreeD) return Verdict::Pass;
@@ -279,7 +279,7 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
   EwTrace("%s%i", u"NonMenuSystem key ", code);
   if (!KeyEventNeedHandled(code)) return nullptr;
   if (code < 10 || code > 110) return nullptr;
-  SkinBin::Wrapper* device = KeyDevice();
+  SkinBin::Wrapper* device = Device();
   auto openAndForward = [&](XClass formClass) {
     if (Primitives::KeyRoutingForm* form = OpenState(formClass, nullptr)) form->HandleEvent(key);
   };
@@ -505,7 +505,7 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
 }
 
 XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
-  SkinBin::Wrapper* device = KeyDevice();
+  SkinBin::Wrapper* device = Device();
   if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
     EwTrace("%s%i%i%i%i%i", u"NonMenuSystem Receieved StatusEvent ", status->Code, status->SubCode0,
             status->SubCode1, status->SubCode2, status->SubCode3);

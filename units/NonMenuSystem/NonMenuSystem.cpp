@@ -1,3 +1,4 @@
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 
 #include "units/Agent/MessageAgent.h"
@@ -42,7 +43,6 @@ Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
 }
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 void MoveTo(Primitives::KeyRoutingForm* form, XPoint origin) { form->OnSetBounds(Core::RectAt(form->Bounds, origin)); }

@@ -1,3 +1,4 @@
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/PictureSizeDialog.h"
 
 #include "units/Bitmaps/Bitmaps.h"
@@ -30,7 +31,6 @@ constexpr XColor kDisabledText{120, 120, 120, 255};
 // Auto aspect (bit 8) and 4:3 stretch (bit 9) of the preferred view mode.
 constexpr int32_t kAspectFlags = 0x300;
 
-SkinBin::Wrapper* PictureSizeDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 OptionDataClass* PictureSizeDialogOptionOf(int32_t id) {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
@@ -98,7 +98,7 @@ PictureSizeDialog::PictureSizeDialog(XObject* link, XHandle argument)
 
 void PictureSizeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WyrWidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = PictureSizeDialogDevice();
+  SkinBin::Wrapper* device = Device();
   if (OptionDataClass* option = PictureSizeDialogOptionOf(OptionType)) {
     option->Initialize(this);
     ChoiceCount = option->Num;
@@ -139,7 +139,7 @@ void PictureSizeDialog::SetViewMode(XObject* sender) {
   // On a PC source the option writes the preferred view mode, whose aspect
   // flags must survive a new size.
   int32_t value = option->Value;
-  if (KeepAspectFlags) value |= PictureSizeDialogDevice()->GetPreferViewMode() & kAspectFlags;
+  if (KeepAspectFlags) value |= Device()->GetPreferViewMode() & kAspectFlags;
   EwOnSetInt32(option->RefValue, value);
 }
 

@@ -1,3 +1,4 @@
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 
 #include "runtime/ewdebug.h"
@@ -36,8 +37,7 @@ constexpr const char* k3DPinKey = "PIN3D";
 constexpr const char* kPinDialogsReservedPinKey = "ReservedPIN";
 constexpr const char* kReservedPinDefault = "2958";
 
-SkinBin::Wrapper* PinDialogsDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
-PersistentData::PersistentData* PinDialogsStore() { return PinDialogsDevice()->PersistentData; }
+PersistentData::PersistentData* PinDialogsStore() { return Device()->PersistentData; }
 
 Resources::Font* MediumFont() {
   return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
@@ -108,7 +108,7 @@ void ShowPinMessage(WidgetClass* dialog, int32_t type, XString text = nullptr) {
   auto* bar = Ew::Cast<DirectMessageBar>(popups->ChangeState(state));
   if (!bar) return;
   if (text) bar->OnSetMessageInfo(text);
-  XPoint offset = PinDialogsDevice()->GetCenterPosition(Core::RectSize(dialog->Bounds), Core::RectSize(bar->Bounds));
+  XPoint offset = Device()->GetCenterPosition(Core::RectSize(dialog->Bounds), Core::RectSize(bar->Bounds));
   XPoint origin = dialog->Bounds.Point1;
   bar->OnSetBounds(Core::RectAt(bar->Bounds, XPoint{origin.X + offset.X, origin.Y + offset.Y}));
 }
@@ -161,14 +161,14 @@ void EnterPinDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   // The 3D PIN guards the 3D screens; the reset also takes it while no
   // parental PIN is set.
   bool threeD = EnterPinType == PinType3DPin || EnterPinType == PinType3DSafety || EnterPinType == PinType3DViewing ||
-                (EnterPinType == PinTypeResetTV && !PinDialogsDevice()->IsPinExisting());
+                (EnterPinType == PinTypeResetTV && !Device()->IsPinExisting());
   StoredPinKey = EwNewStringAnsi(threeD ? k3DPinKey : kParentalPinKey);
   if (OwnerSubSystem) OwnerSubSystem->UpdateHelp(kPinHelpMask, PinHelpTexts());
 }
 
 void EnterPinDialog::OnSetEnterPinType(int32_t type) {
   EnterPinType = type;
-  SkinBin::Wrapper* device = PinDialogsDevice();
+  SkinBin::Wrapper* device = Device();
   switch (type) {
     case PinTypeResetTV:
       NextState = &ConfirmMultiOptionDialog::EwClass;
@@ -249,7 +249,7 @@ XObject* EnterPinDialog::HandleEvent(Core::Event* event) {
 
 void EnterPinDialog::ClearAll(XObject* sender) {
   WyrWidgetClass::ClearAll(sender);
-  if (EnterPinType == PinType3DViewing) PinDialogsDevice()->ThreeDState.SwitchTo2DState(this);
+  if (EnterPinType == PinType3DViewing) Device()->ThreeDState.SwitchTo2DState(this);
 }
 
 void EnterPinDialog::EnterNextState(XObject*) {

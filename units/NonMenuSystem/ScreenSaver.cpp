@@ -3,6 +3,7 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinBin/Wrapper.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr int32_t kFadeFrames = 32;
 constexpr int32_t kFadeFrameTime = 50;
 
-SkinBin::Wrapper* ScreenSaverDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 void SetUpFade(Effects::Int32Effect& fade, XRef opacity, int32_t from, int32_t to, XSlot finished) {
   fade.OnSetActor(opacity);
@@ -51,7 +51,7 @@ ScreenSaverWindow::ScreenSaverWindow(XObject* link, XHandle argument) : WidgetCl
 
 void ScreenSaverWindow::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = ScreenSaverDevice();
+  SkinBin::Wrapper* device = Device();
   device->StartAnimation();
   Animating = true;
   PersistentData::PersistentData* store = device->PersistentData.get();
@@ -77,7 +77,7 @@ void ScreenSaverWindow::Close() {
   // Only an open screen saver holds a running animation; closing twice must
   // not take away another's.
   if (Animating) {
-    ScreenSaverDevice()->StopAnimation();
+    Device()->StopAnimation();
     Animating = false;
   }
   FadeIn.OnSetEnabled(false);

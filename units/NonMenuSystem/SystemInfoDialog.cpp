@@ -1,3 +1,4 @@
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/SystemInfoDialog.h"
 
 #include <string>
@@ -52,10 +53,9 @@ constexpr SupportContact kMexicoPhone{"SupportPhoneMexico", "01-800-555-0168"};
 
 XClass gServiceMenu = nullptr;
 
-SkinBin::Wrapper* SystemInfoDialogDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 PersistentData::PersistentData* SystemInfoDialogStore() {
-  SkinBin::Wrapper* device = SystemInfoDialogDevice();
+  SkinBin::Wrapper* device = Device();
   return device ? device->PersistentData.get() : nullptr;
 }
 
@@ -142,7 +142,7 @@ SystemInfoDialog::~SystemInfoDialog() { ClearCode(); }
 void SystemInfoDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   BorderWidgetClass::Initialize(parameter);
   if (OwnerSubSystem) OwnerSubSystem->UpdateHelp(HelpReturn, Strings::Text(Strings::SID_BACK));
-  SkinBin::Wrapper* device = SystemInfoDialogDevice();
+  SkinBin::Wrapper* device = Device();
   XString model = device ? device->GetModelInfo()->ModelName.get() : nullptr;
   XString version = device ? device->GetFirmwareVersion() : nullptr;
   ModelText.OnSetString(Join({Strings::Text(Strings::SID_MODEL_NAME), Colon(), model}));
@@ -280,7 +280,7 @@ void SoftwareLicencesDialog::Initialize(Primitives::KeyRoutingParameter* paramet
     OwnerSubSystem->UpdateHelp(HelpUD | HelpReturn,
                                Join({Strings::Text(Strings::SID_SCROLL), EwNewStringAnsi(","),
                                      Strings::Text(Strings::SID_BACK)}));
-  SkinBin::Wrapper* device = SystemInfoDialogDevice();
+  SkinBin::Wrapper* device = Device();
   if (device) LicenceText.OnSetString(device->ReadFromFile(EwNewStringAnsi(LicencePath)));
 }
 

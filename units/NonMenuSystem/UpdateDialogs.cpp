@@ -1,3 +1,4 @@
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/UpdateDialogs.h"
 
 #include <algorithm>
@@ -32,7 +33,6 @@ constexpr int32_t kDialogHeight = 135;
 // The height the warning has in a dialog of kDialogHeight.
 constexpr int32_t kTextHeight = 81;
 
-SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 
 Resources::Font* MediumFont() {
   return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
@@ -43,7 +43,7 @@ Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
 }
 
 void RemoveSetting(const char* key) {
-  if (auto* store = Device()->PersistentData.get()) store->RemoveString(EwNewStringAnsi(key));
+  if (auto* store = NonMenuSystem::Device()->PersistentData.get()) store->RemoveString(EwNewStringAnsi(key));
 }
 
 XPoint SizeOf(const Core::Group& view) { return Core::RectSize(view.Bounds); }
@@ -52,7 +52,7 @@ XPoint SizeOf(const Core::Group& view) { return Core::RectSize(view.Bounds); }
 void CentreOver(Primitives::KeyRoutingForm* form, XRect area) {
   auto* bar = Ew::Cast<NonMenuSystem::DirectMessageBar>(form);
   if (!bar) return;
-  XPoint offset = Device()->GetCenterPosition(Core::RectSize(area), SizeOf(*bar));
+  XPoint offset = NonMenuSystem::Device()->GetCenterPosition(Core::RectSize(area), SizeOf(*bar));
   XPoint at{area.Point1.X + offset.X, area.Point1.Y + offset.Y};
   bar->OnSetBounds(Core::RectAt(bar->Bounds, at));
 }
@@ -98,9 +98,9 @@ void CheckingMessage::Initialize(Primitives::KeyRoutingParameter* parameter) {
   NonMenuSystem::WidgetClass::Initialize(parameter);
   OnTimeOut = XSlot{};
   NextMessageType = 50;
-  WidgetOrigin = Device()->GetCenterPosition(kScreenSize, SizeOf(*this));
+  WidgetOrigin = NonMenuSystem::Device()->GetCenterPosition(kScreenSize, SizeOf(*this));
   RemoveSetting("ConfirmedVersion");
-  Device()->StartUpdateCheck(1, nullptr);
+  NonMenuSystem::Device()->StartUpdateCheck(1, nullptr);
   if (OwnerSubSystem) OwnerSubSystem->ClearHelpBar();
   AnswerTimer.OnSetEnabled(true);
 }
@@ -128,7 +128,7 @@ void CheckingMessage::TakeResult(int32_t result) {
 
 void CheckingMessage::AnswerTimeOut(XObject*) {
   // The late answer, should one come, must not start anything.
-  Device()->CancelUpdate();
+  NonMenuSystem::Device()->CancelUpdate();
   TakeResult(NoAnswerResult);
 }
 
@@ -188,8 +188,8 @@ void UpdatingDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   NonMenuSystem::WidgetClass::Initialize(parameter);
   FitText();
   ShowWaiting(false);
-  Device()->EnterAppCriticalSection(true);
-  Device()->PowerKeyControl(false);
+  NonMenuSystem::Device()->EnterAppCriticalSection(true);
+  NonMenuSystem::Device()->PowerKeyControl(false);
   PollTimer.OnSetEnabled(true);
   SilenceTimer.OnSetEnabled(true);
 }
@@ -200,7 +200,7 @@ void UpdatingDialog::ShowWaiting(bool show) {
 }
 
 void UpdatingDialog::Slot(XObject*) {
-  int32_t progress = Device()->GetUpdateProgress();
+  int32_t progress = NonMenuSystem::Device()->GetUpdateProgress();
   ProgressBar.OnSetValue(progress);
   if (ProgressBar.Value > 0) ShowWaiting(true);
   if (progress != LastProgress) {
@@ -210,7 +210,7 @@ void UpdatingDialog::Slot(XObject*) {
 }
 
 void UpdatingDialog::StopScan(XObject*) {
-  Device()->ExitAppCriticalSection();
+  NonMenuSystem::Device()->ExitAppCriticalSection();
   EwSignal(Ew::MakeSlot<&UpdatingDialog::EnterNextState>(this), this);
   EwSignal(OnStop, this);
 }
@@ -230,8 +230,8 @@ void UpdatingDialog::TakeResult(int32_t code) {
   EwSignal(Ew::MakeSlot<&UpdatingDialog::StopScan>(this), this);
   int32_t type = NonMenuSystem::DirectMsgTypeUpdateDone;
   if (code != 0) type = NonMenuSystem::DirectMsgTypeUpdateError;
-  else if (Device()->IsUSBUpdate()) type = NonMenuSystem::DirectMsgTypeUSBUpdateDone;
-  if (code != 0) Device()->PowerKeyControl(true);
+  else if (NonMenuSystem::Device()->IsUSBUpdate()) type = NonMenuSystem::DirectMsgTypeUSBUpdateDone;
+  if (code != 0) NonMenuSystem::Device()->PowerKeyControl(true);
   if (OwnerSubSystem) {
     auto* state = NewState(&NonMenuSystem::DirectMessageBar::EwClass, type, 0);
     CentreOver(OwnerSubSystem->ChangeState(state), area);
@@ -242,7 +242,7 @@ void UpdatingDialog::TakeResult(int32_t code) {
 
 void UpdatingDialog::SilenceTimeOut(XObject*) {
   // The write is given up: a late success must not stage an image nobody saw.
-  Device()->CancelUpdate();
+  NonMenuSystem::Device()->CancelUpdate();
   TakeResult(NoAnswerResult);
 }
 
@@ -262,8 +262,8 @@ void UpdatingDialog::Close() {
   // key and its time-outs back.
   if (open && !Ended) {
     Ended = true;
-    Device()->ExitAppCriticalSection();
-    Device()->PowerKeyControl(true);
+    NonMenuSystem::Device()->ExitAppCriticalSection();
+    NonMenuSystem::Device()->PowerKeyControl(true);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "units/Constants/Messages.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/ScreenQueries.h"
 #include "units/SkinBin/Wrapper.h"
@@ -24,9 +25,8 @@ constexpr int32_t MediaPlayerGroup = 0x12000000;
 constexpr int32_t ConfirmThreeDViewingTime = 4;
 constexpr int32_t InputLockVideoPlus = 2;
 
-XString CountDownText(const char* text) { return EwNewStringAnsi(text); }
 
-void CountDownTrace(const char* text, int32_t value) { EwTrace("%s%i", CountDownText(text), value); }
+void CountDownTrace(const char* text, int32_t value) { EwTrace("%s%i", Text(text), value); }
 
 // Minutes of the 30/60/90/120 choices; any other choice stops the count-down.
 int32_t ChoiceMinutes(int32_t choice) { return choice >= 1 && choice <= 4 ? 30 * choice : 0; }
@@ -137,8 +137,8 @@ void Wrapper::OnSetRemain3DTime(int32_t minutes) {
 
 void Wrapper::OnSetAutoPowerTimer(int32_t minutes) {
   AutoPowerTimer = minutes < 0 ? 0 : minutes;
-  EwTrace("%s%i%s", CountDownText("AutoPowerTimer remaining "), minutes, CountDownText(" min"));
-  if (AutomaticPowerDown != 1 || EwCompString(FactoryMode, CountDownText("M")) == 0) return;
+  EwTrace("%s%i%s", Text("AutoPowerTimer remaining "), minutes, Text(" min"));
+  if (AutomaticPowerDown != 1 || EwCompString(FactoryMode, Text("M")) == 0) return;
   if (minutes == 1) ShowMessage(DirectMsgTypeAutoPowerTimer, false);
   else if (minutes == 0) DispatchStandby(StandbyByAutoPower);
 }
@@ -161,13 +161,13 @@ void Wrapper::OnSetRemain3DContinualTime(int32_t minutes) {
 }
 
 void Wrapper::StartAutoPowerTimer(XObject*) {
-  bool on = AutomaticPowerDown == 1 && EwCompString(FactoryMode, CountDownText("M")) != 0;
+  bool on = AutomaticPowerDown == 1 && EwCompString(FactoryMode, Text("M")) != 0;
   SetApplicationTimer(SlotAutoPower, on ? AutoPowerMinutes : 0,
                       Ew::MakeRef<&Wrapper::OnGetAutoPowerTimer, &Wrapper::OnSetAutoPowerTimer>(this));
 }
 
 void Wrapper::StopAutoPowerTimer(XObject*) {
-  EwTrace("%s", CountDownText("Stop Auto Power Off timer"));
+  EwTrace("%s", Text("Stop Auto Power Off timer"));
   SetApplicationTimer(SlotAutoPower, 0, Ew::MakeRef<&Wrapper::OnGetAutoPowerTimer, &Wrapper::OnSetAutoPowerTimer>(this));
 }
 
@@ -179,7 +179,7 @@ void Wrapper::Start3DLockTimer(XObject*) {
 }
 
 void Wrapper::Stop3DLockTimer(XObject*) {
-  EwTrace("%s", CountDownText("Stop 3D lock time"));
+  EwTrace("%s", Text("Stop 3D lock time"));
   SetApplicationTimer(Slot3DLock, 0, Ew::MakeRef<&Wrapper::OnGetRemain3DTime, &Wrapper::OnSetRemain3DTime>(this));
 }
 
@@ -191,7 +191,7 @@ void Wrapper::Start3DContinualTimer(XObject*) {
 }
 
 void Wrapper::Stop3DContinualTimer(XObject*) {
-  EwTrace("%s", CountDownText("Stop 3D continual timer"));
+  EwTrace("%s", Text("Stop 3D continual timer"));
   SetApplicationTimer(Slot3DContinual, 0,
                       Ew::MakeRef<&Wrapper::OnGetRemain3DContinualTime, &Wrapper::OnSetRemain3DContinualTime>(this));
 }
@@ -239,7 +239,7 @@ void Wrapper::OnSetPallixIndex(int32_t index) {
   SetApplicationTimer(SlotGameTime, minutes,
                       Ew::MakeRef<&Wrapper::OnGetRemainGameTime, &Wrapper::OnSetRemainGameTime>(this));
   if (!Store()) return;
-  XString key = CountDownText("PallixActivated");
+  XString key = Text("PallixActivated");
   bool activated = minutes > 0;
   if (!Store()->IsStringExist(key) || (Store()->GetBool(key) != 0) != activated) Store()->PutBool(key, activated);
 }
@@ -256,13 +256,13 @@ void Wrapper::OnSetSleepIndex(int32_t index) {
 }
 
 int32_t Wrapper::OnGetThreeD_EnableTimer() {
-  if (Store()) ThreeD_EnableTimer = Store()->GetInteger(CountDownText("ThreeD_EnableTimer"));
+  if (Store()) ThreeD_EnableTimer = Store()->GetInteger(Text("ThreeD_EnableTimer"));
   return ThreeD_EnableTimer;
 }
 
 void Wrapper::OnSetThreeD_EnableTimer(int32_t choice) {
   ThreeD_EnableTimer = choice;
-  if (Store()) Store()->PutInteger(CountDownText("ThreeD_EnableTimer"), choice);
+  if (Store()) Store()->PutInteger(Text("ThreeD_EnableTimer"), choice);
   if (Remain3DTime != 0) {
     int32_t started = GetApplicationTimer(Slot3DLock);
     if (Remain3DTime < started) ThreeDLockMinutes += started - Remain3DTime;
@@ -272,27 +272,27 @@ void Wrapper::OnSetThreeD_EnableTimer(int32_t choice) {
 }
 
 int32_t Wrapper::OnGetAutomaticPowerDown() {
-  if (Store()) AutomaticPowerDown = Store()->GetInteger(CountDownText("AutomaticPowerDown"));
+  if (Store()) AutomaticPowerDown = Store()->GetInteger(Text("AutomaticPowerDown"));
   return AutomaticPowerDown;
 }
 
 void Wrapper::OnSetAutomaticPowerDown(int32_t value) {
   AutomaticPowerDown = value;
   if (Store()) {
-    Store()->PutInteger(CountDownText("AutomaticPowerDown"), value);
-    Store()->RemoveString(CountDownText("AutomaticPowerDown_User"));
+    Store()->PutInteger(Text("AutomaticPowerDown"), value);
+    Store()->RemoveString(Text("AutomaticPowerDown_User"));
   }
   EwSignal(Ew::MakeSlot<&Wrapper::StartAutoPowerTimer>(this), this);
 }
 
 int32_t Wrapper::OnGetInputLock() {
-  if (Store()) InputLock = Store()->GetInteger(CountDownText("InputLock"));
+  if (Store()) InputLock = Store()->GetInteger(Text("InputLock"));
   return InputLock;
 }
 
 void Wrapper::OnSetInputLock(int32_t value) {
   InputLock = value;
-  if (Store()) Store()->PutInteger(CountDownText("InputLock"), value);
+  if (Store()) Store()->PutInteger(Text("InputLock"), value);
   int32_t count = GetValidSourceNum();
   for (int32_t position = 0; position < count; ++position) {
     int32_t id = GetSourceId(position);

@@ -1,3 +1,4 @@
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/HdmiCecData.h"
 
 #include <cstring>
@@ -16,7 +17,6 @@ namespace {
 constexpr int DeckControlItem = 8, SystemAudioItem = 9, AudioStatusItem = 11, ArcRequestItem = 16,
               ArcStatusItem = 17, DiscoveryItem = 18, UserControlItem = 19;
 
-XString CecText(const char* text) { return EwNewStringAnsi(text); }
 
 struct DeckCommand {
   int32_t key;
@@ -32,7 +32,7 @@ void CopyRecord(const unsigned char* record, Structures::CECDeviceInfo* info) {
   info->DeviceType = record[0];
   std::memcpy(info->Address, record + 1, 4);
   const char* name = reinterpret_cast<const char*>(record + 5);
-  info->Name = CecText(std::string(name, strnlen(name, 15)).c_str());
+  info->Name = Text(std::string(name, strnlen(name, 15)).c_str());
   info->Flag = record[20];
 }
 
@@ -140,7 +140,7 @@ XString HdmiCecData::GetCECDeviceDefaultLabel(int32_t address) {
       {"Tuner", " 4"},  {"Player", " 3"},   {"Reserved", " 1"}, {"Reserved", " 2"}, {"Unknown", ""}};
   uint32_t index = static_cast<uint32_t>(address) & 0xFF;
   if (index >= sizeof Labels / sizeof Labels[0]) return nullptr;
-  return EwConcatString(CecText(Labels[index].word), CecText(Labels[index].number));
+  return EwConcatString(Text(Labels[index].word), Text(Labels[index].number));
 }
 
 bool HdmiCecData::SelectRequestedSource(int32_t source, int32_t address) {
@@ -154,12 +154,12 @@ bool HdmiCecData::SelectRequestedSource(int32_t source, int32_t address) {
 }
 
 void HdmiCecData::SetHdmiCecAddr(int32_t source, int32_t address) {
-  EwTrace("%s%i%s%i", CecText("Set HDMI "), source, CecText(" CEC Logic Addr "), address);
+  EwTrace("%s%i%s%i", Text("Set HDMI "), source, Text(" CEC Logic Addr "), address);
   XPM_HdmiCecSetAddr(source, static_cast<uint8_t>(address));
 }
 
 void HdmiCecData::SetHdmiCecAddrEx(int32_t source, int32_t address, int32_t flag) {
-  EwTrace("%s%i%s%i", CecText("Set HDMI "), source, CecText(" CEC Logic Addr "), address);
+  EwTrace("%s%i%s%i", Text("Set HDMI "), source, Text(" CEC Logic Addr "), address);
   XPM_HdmiCecSetAddrEx(source, static_cast<uint8_t>(address), flag);
 }
 
@@ -173,17 +173,17 @@ void HdmiCecData::SetCecDeckControl(int32_t key) {
       break;
     }
   }
-  EwTrace("%s%i", CecText("Set HDMI CEC Deck Control Command "), row);
+  EwTrace("%s%i", Text("Set HDMI CEC Deck Control Command "), row);
   XPM_HdmiCec_Set(DeckControlItem, value);
 }
 
 void HdmiCecData::SetCecUserControl(int32_t code) {
-  EwTrace("%s%i", CecText("Set HDMI CEC User Control "), code);
+  EwTrace("%s%i", Text("Set HDMI CEC User Control "), code);
   XPM_HdmiCec_Set(UserControlItem, static_cast<uint8_t>(code));
 }
 
 void HdmiCecData::StartDiscovery() {
-  EwTrace("%s", CecText("Start HDMI CEC discovery"));
+  EwTrace("%s", Text("Start HDMI CEC discovery"));
   XPM_HdmiCec_Set(DiscoveryItem, 0);
 }
 

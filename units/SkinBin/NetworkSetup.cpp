@@ -1,3 +1,4 @@
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/NetworkSetup.h"
 
 #include <cctype>
@@ -55,7 +56,6 @@ constexpr size_t SsidSize = 33, KeySize = 65, PinSize = 12, PinDigits = 8;
 constexpr uint8_t NoState = 255;
 constexpr uint32_t ScanRetryWaitMs = 1000;
 
-XString NetworkSetupText(const char* text) { return EwNewStringAnsi(text); }
 
 std::string NetworkAnsi(XString text, size_t size) {
   std::string bytes(size, '\0');
@@ -72,9 +72,9 @@ std::string Upper(std::string text) {
 // The name, BSSID and setting bytes of a scan entry or status record.
 void CopyEntry(const unsigned char* record, Structures::WLAN_Info* info, bool status) {
   const char* text = reinterpret_cast<const char*>(record);
-  info->Ssid = NetworkSetupText(std::string(text, strnlen(text, SsidSize)).c_str());
+  info->Ssid = Text(std::string(text, strnlen(text, SsidSize)).c_str());
   std::string bssid(text + 33, strnlen(text + 33, 17));
-  info->Bssid = NetworkSetupText(bssid.empty() ? "" : Upper(bssid).c_str());
+  info->Bssid = Text(bssid.empty() ? "" : Upper(bssid).c_str());
   info->Settings[0] = record[56];
   if (status) info->Settings[1] = record[55];
   info->Settings[2] = record[54];
@@ -101,12 +101,12 @@ int32_t NetworkSetup::LAN_GetActivatedDev() {
 }
 
 void NetworkSetup::LAN_Enable(bool on) {
-  EwTrace("%s%b", NetworkSetupText("Enable LAN "), on);
+  EwTrace("%s%b", Text("Enable LAN "), on);
   XPM_Eth_Enable(on ? 1 : 0);
 }
 
 void NetworkSetup::WLAN_Enable(bool on) {
-  EwTrace("%s%b", NetworkSetupText("Enable WLAN "), on);
+  EwTrace("%s%b", Text("Enable WLAN "), on);
   XPM_WLAN_Enable(on ? 1 : 0);
 }
 
@@ -115,9 +115,9 @@ XString NetworkSetup::LAN_GetMacAddr(int32_t device) {
   if (int status = XPM_LAN_GetMacAddr(device == Wireless ? 1 : 0, mac)) {
     EwPrint("XPM_LAN_GetMacAddr returned error %d\n", status);
     // A made-up address would be shown as the set's own.
-    return NetworkSetupText("");
+    return Text("");
   }
-  return NetworkSetupText(Upper(std::string(mac, strnlen(mac, XPM_MAC_TEXT_SIZE))).c_str());
+  return Text(Upper(std::string(mac, strnlen(mac, XPM_MAC_TEXT_SIZE))).c_str());
 }
 
 uint8_t NetworkSetup::LAN_GetLinkState(int32_t device) {
@@ -160,8 +160,8 @@ Structures::WLAN_Info* NetworkSetup::WLAN_GetStatus() {
     CopyEntry(record, info, true);
   } else {
     EwPrint("\n XPM_WLAN_StatusEx returns error!");
-    info->Ssid = NetworkSetupText("");
-    info->Bssid = NetworkSetupText("");
+    info->Ssid = Text("");
+    info->Bssid = Text("");
   }
   if (LAN_GetLinkState(Wireless) != 0) state = 1;
   else if (LAN_GetDevState(Wireless) != 0) state = 0;
@@ -169,7 +169,7 @@ Structures::WLAN_Info* NetworkSetup::WLAN_GetStatus() {
   // A quoted name is shown without its quotes.
   int32_t length = EwGetStringLength(info->Ssid);
   if (length >= 2 && info->Ssid[length - 1] == '"') {
-    int32_t first = EwStringFind(info->Ssid, NetworkSetupText("\""), 0);
+    int32_t first = EwStringFind(info->Ssid, Text("\""), 0);
     if (first >= 0 && first < length - 1) info->Ssid = EwStringMiddle(info->Ssid, first + 1, length - first - 2);
   }
   return info;
@@ -247,7 +247,7 @@ void NetworkSetup::WPS_Join(Structures::WPS_Connection* connection) {
 int32_t NetworkSetup::WPSFallbackPin() {
   auto* owner = Ew::Cast<Wrapper>(EwOwner);
   ::PersistentData::PersistentData* store = owner ? owner->PersistentData.get() : nullptr;
-  XString key = NetworkSetupText("WPSFallbackPin");
+  XString key = Text("WPSFallbackPin");
   if (store && store->IsStringExist(key)) return store->GetInteger(key);
   return DefaultWPSFallbackPin;
 }

@@ -1,3 +1,4 @@
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/SystemInfo.h"
 
 #include <algorithm>
@@ -133,13 +134,12 @@ constexpr int kWordWidth = 0, kWordHeight = 1, kWordScanType = 2, kWord3DFormat 
 constexpr int32_t kMaxShownHeight = 1080;
 constexpr int32_t kMacBufferSize = 50;
 
-XString SystemInfoText(const char* text) { return EwNewStringAnsi(text); }
 XString Number(int32_t value) { return EwNewStringInt(value, 0); }
 
 XString Address(const uint8_t (&bytes)[4]) {
   char text[16];
   std::snprintf(text, sizeof text, "%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
-  return SystemInfoText(text);
+  return Text(text);
 }
 
 // The text of a table entry, "-" for -1, else nothing (the row keeps its value).
@@ -200,7 +200,7 @@ SystemInfoRow* SystemInfo::GetRow(int32_t position) const {
 void SystemInfo::SetValue(Item item, XString value) { Items[item]->Value = value; }
 
 void SystemInfo::SetValue(Item item, const char* value) {
-  if (value) Items[item]->Value = SystemInfoText(value);
+  if (value) Items[item]->Value = Text(value);
 }
 
 void SystemInfo::ApplyCaptions() {
@@ -220,7 +220,7 @@ void SystemInfo::Initialize() {
   Initialized = true;
   for (int32_t i = 0; i < ListedRows; ++i) Rows[i] = Items[kListed[i]];
   OnSetCount(ListedRows);
-  EwTrace("%s%i", SystemInfoText("Items: "), Count);
+  EwTrace("%s%i", Text("Items: "), Count);
   ApplyCaptions();
 }
 
@@ -256,7 +256,7 @@ void SystemInfo::LoadChannelInfo(XObject*) {
   SetValue(SourceType, kSourceTypes[SourceTypeIndex(type)]);
 
   int32_t status = AcquiredStatus();
-  EwTrace("%s%i", SystemInfoText("get acquired status: "), status);
+  EwTrace("%s%i", Text("get acquired status: "), status);
   int32_t index = AcquisitionIndex(status);
   SetValue(SourceChannelStatus, InTable(kAcquisition, index) ? kAcquisition[index] : kAcquisition[0]);
 
@@ -267,7 +267,7 @@ void SystemInfo::LoadChannelInfo(XObject*) {
 
   if (haveChannel) {
     SetValue(RFChannel, Number(channel.rf_channel));
-    SetValue(Frequency, channel.frequency == -1 ? SystemInfoText("-") : Number(channel.frequency));
+    SetValue(Frequency, channel.frequency == -1 ? Text("-") : Number(channel.frequency));
     SetValue(SignalQuality, EwNewStringUInt(static_cast<uint32_t>(channel.signal_quality), 0));
   } else {
     SetValue(RFChannel, "0");
@@ -375,8 +375,8 @@ void SystemInfo::LoadNetworkInfo(XObject*) {
     dns1 = Address(config.dns1);
     dns2 = Address(config.dns2);
   }
-  EwTrace("%s%s%s%s%s%s%s%s%s%s%s%i", SystemInfoText("XPM_LAN_GetIFState: ip="), ip, SystemInfoText("mask="), mask, SystemInfoText("gateway="),
-          gateway, SystemInfoText("dns1="), dns1, SystemInfoText("dns2="), dns2, SystemInfoText("dhcp="), mode);
+  EwTrace("%s%s%s%s%s%s%s%s%s%s%s%i", Text("XPM_LAN_GetIFState: ip="), ip, Text("mask="), mask, Text("gateway="),
+          gateway, Text("dns1="), dns1, Text("dns2="), dns2, Text("dhcp="), mode);
   SetValue(IPAddr, ip);
   SetValue(SubnetMask, mask);
   SetValue(DefaultGateway, gateway);
@@ -389,7 +389,7 @@ void SystemInfo::LoadNetworkInfo(XObject*) {
     int device = item == RJ45MAC ? 0 : 1;
     if (XPM_LAN_GetMacAddr(device, mac) != 0) mac[0] = '\0';
     mac[sizeof mac - 1] = '\0';
-    SetValue(item, SystemInfoText(mac));
+    SetValue(item, Text(mac));
   }
 }
 
@@ -416,16 +416,16 @@ void SystemInfo::LoadMisc(XObject*) {
   char tvm[XPM_TVM_VERSION_SIZE] = {};
   if (XPM_GetTVMVersion(tvm) != 0) tvm[0] = '\0';
   tvm[sizeof tvm - 1] = '\0';
-  SetValue(TVMicroVersion, SystemInfoText(tvm));
+  SetValue(TVMicroVersion, Text(tvm));
   const char* frc = XPM_GetFrcVersion();
-  SetValue(FRCVersion, SystemInfoText(frc ? frc : ""));
+  SetValue(FRCVersion, Text(frc ? frc : ""));
 
   XString firmware = Device() ? Device()->GetFirmwareVersion() : nullptr;
   if (EwGetStringLength(firmware) >= 3 && firmware[0] == 'v' && firmware[1] == 'u' && firmware[2] == 'q') {
     static XChar upper[] = {'V', 'U', 'Q', 0};
     firmware = EwConcatString(upper, EwStringMiddle(firmware, 3, EwGetStringLength(firmware) - 3));
   }
-  SetValue(BuildVersion, firmware ? firmware : SystemInfoText(""));
+  SetValue(BuildVersion, firmware ? firmware : Text(""));
   LoadTime();
 }
 

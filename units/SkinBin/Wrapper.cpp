@@ -1,3 +1,4 @@
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/Wrapper.h"
 
 #include <string>
@@ -17,7 +18,6 @@ namespace SkinBin {
 
 namespace {
 
-XString Text(const char* text) { return EwNewStringAnsi(text); }
 
 // Default labels of the source ids; empty ids have no input. The generic
 // names are taken in the language current at construction; the connector

@@ -4,6 +4,7 @@
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product.h"
 #include "platform/xpm_sources.h"
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/Wrapper.h"
 
 namespace SkinBin {
@@ -22,7 +23,6 @@ constexpr int32_t TestPatternId = 9, WindowPatternId = 13, WindowPatternAlternat
 // Low nibble of each channel in the filter word; the high one is 12 bits up.
 constexpr int FilterBlue = 0, FilterGreen = 4, FilterRed = 8;
 
-XString ColourText(const char* text) { return EwNewStringAnsi(text); }
 
 int32_t Decode(int32_t word, int component) {
   return static_cast<int32_t>((static_cast<uint32_t>(word) >> component) & 0xFFu) - 128;
@@ -57,7 +57,7 @@ void SetComponent(Wrapper* wrapper, int32_t colour, int component, int32_t Wrapp
   wrapper->*field = value;
   int32_t word = 0;
   if (!ReadWord(colour, &word)) {
-    EwTrace("%s%i", ColourText("Colour word not read, not changed: colour "), colour);
+    EwTrace("%s%i", Text("Colour word not read, not changed: colour "), colour);
     return;
   }
   wrapper->SetVantrelValue(colour, Encode(word, component, value));
@@ -96,12 +96,12 @@ int32_t Wrapper::GetVantrelValue(int32_t colour) {
 }
 
 void Wrapper::SetVantrelValue(int32_t colour, int32_t word) {
-  EwTrace("%s%i%s%i", ColourText("XPM_SetCM3DVantrel "), colour, ColourText(" "), word);
+  EwTrace("%s%i%s%i", Text("XPM_SetCM3DVantrel "), colour, Text(" "), word);
   XPM_SetCM3DVantrel(colour, word);
 }
 
 void Wrapper::ResetVantrel() {
-  EwTrace("%s", ColourText("APP call XPM_ResetVantrel"));
+  EwTrace("%s", Text("APP call XPM_ResetVantrel"));
   int preset = 0;
   XPM_GetVideoPreset(XPM_WINDOW(0), &preset);
   XPM_ResetVantrel(XPM_WINDOW(0), preset);

@@ -7,6 +7,7 @@
 #include "platform/xpm_channels.h"
 #include "platform/xpm_rating.h"
 #include "platform/xpm_status.h"
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/Wrapper.h"
 
 namespace SkinBin {
@@ -16,7 +17,6 @@ namespace {
 constexpr int32_t RatingMaskBit = 1;  // value 2 of the parental-locks mask
 constexpr int UnratedAge = 1, AllContent = 0x1111111, UnratedMovie = 8, MovieNotRated = 1;
 
-XString RatingsText(const char* text) { return EwNewStringAnsi(text); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ bool Wrapper::GetNoneRating() {
 
 void Wrapper::SetNoneRating(bool block) {
   if (GetOSDLock()) return;
-  EwTrace("%s", RatingsText("Set None Rating"));
+  EwTrace("%s", Text("Set None Rating"));
   XPM_SetUsAgeRating(UnratedAge, AllContent, block, 0);
   XPM_SetUsMovieRating(UnratedMovie, block, 0);
   XPM_SetUsMovieRating(MovieNotRated, block, 0);
@@ -64,25 +64,25 @@ void Wrapper::ResetChannelLocks() {
   }
 }
 
-bool Wrapper::IsPinExisting() { return Store() && Store()->IsPinSet(RatingsText("Password")); }
+bool Wrapper::IsPinExisting() { return Store() && Store()->IsPinSet(Text("Password")); }
 
-bool Wrapper::Is3DPinExisting() { return Store() && Store()->IsPinSet(RatingsText("PIN3D")); }
+bool Wrapper::Is3DPinExisting() { return Store() && Store()->IsPinSet(Text("PIN3D")); }
 
 int32_t Wrapper::OnGetLorvex() {
-  if (Store()) Lorvex = Store()->GetInteger(RatingsText("Lorvex"));
+  if (Store()) Lorvex = Store()->GetInteger(Text("Lorvex"));
   return Lorvex;
 }
 
 void Wrapper::OnSetLorvex(int32_t value) {
   Lorvex = value;
-  if (Store()) Store()->PutInteger(RatingsText("Lorvex"), value);
+  if (Store()) Store()->PutInteger(Text("Lorvex"), value);
 }
 
 Structures::EventInfo* Wrapper::GetCurrentRatingInfo() {
   auto* info = Ew::New<Structures::EventInfo>();
   info->StartTime = Ew::New<Structures::LocalTime>();
-  info->Title = RatingsText("");
-  info->Description = RatingsText("");
+  info->Title = Text("");
+  info->Description = Text("");
   XPM_ChannelRatingInfo record{};
   if (XPM_GetCurrentChannelRatingInfo(0, &record) == 0) {
     info->RatingWord1 = record.rating_word1;

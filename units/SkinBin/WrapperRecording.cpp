@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_status.h"
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/Wrapper.h"
 
 namespace SkinBin {
@@ -24,7 +25,6 @@ constexpr int64_t GiB = int64_t{1} << 30;
 constexpr int32_t AmountBits = 30;
 constexpr int32_t FileSizeUnknown = -1;  // unit 3, which no size has
 
-XString RecordingText(const char* text) { return EwNewStringAnsi(text); }
 
 template <size_t N>
 struct RecordingAnsi {
@@ -102,7 +102,7 @@ int32_t Wrapper::StartRecord(int32_t tuner, Structures::VirtualChannel* channel)
 }
 
 void Wrapper::StopRecord(int32_t tuner) {
-  EwTrace("%s%i", RecordingText("Stop record on tuner "), tuner);
+  EwTrace("%s%i", Text("Stop record on tuner "), tuner);
   XPM_Update_Scheduled_Show_Status(tuner, RecordStatusStop);
   XPM_CheckIn_TimerId(tuner);
   XPM_RECORDING_STOP(tuner);

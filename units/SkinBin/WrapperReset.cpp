@@ -1,4 +1,5 @@
 // The product's factory reset and its TV-timer record handling.
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Wrapper.h"
 
@@ -6,7 +7,6 @@ namespace SkinBin {
 
 namespace {
 
-XString ResetText(const char* text) { return EwNewStringAnsi(text); }
 
 constexpr const char* ResetKeys[] = {"OSDLockStatus",   "Language",         "RRTRegion",
                                      "RetailMode",      "Lorvex",           "NetworkType",
@@ -31,10 +31,10 @@ void Wrapper::ResetAll() {
     store->AutoSyncData = false;
     // The multimedia keys go in the same batch, so the store is written once.
     RemoveMMSettings(store);
-    store->RemoveString(ResetText("Password"));
-    store->RemoveStrings(ResetText("Source"));
-    for (const char* key : ResetKeys) store->RemoveString(ResetText(key));
-    for (const char* prefix : ResetPrefixes) store->RemoveStrings(ResetText(prefix));
+    store->RemoveString(Text("Password"));
+    store->RemoveStrings(Text("Source"));
+    for (const char* key : ResetKeys) store->RemoveString(Text(key));
+    for (const char* prefix : ResetPrefixes) store->RemoveStrings(Text(prefix));
     EwSignal(store->OnLoadDefaultData, this);
     store->AutoSyncData = true;
     store->SyncData();
@@ -46,14 +46,14 @@ void Wrapper::ResetAll() {
 
 Structures::TimerData* Wrapper::GetTimer(int32_t id) {
   Structures::TimerData* timer = ::Wrapper::Wrapper::GetTimer(id);
-  if (timer && Store()) timer->Aux1 = Store()->GetInteger(ResetText("OnTimer_Volume"));
+  if (timer && Store()) timer->Aux1 = Store()->GetInteger(Text("OnTimer_Volume"));
   return timer;
 }
 
 int32_t Wrapper::SetTimer(Structures::TimerData* timer) {
   int32_t status = ::Wrapper::Wrapper::SetTimer(timer);
   Structures::TimerData* written = timer ? timer : (TimerEditing ? EditedTimer.get() : nullptr);
-  if (written && Store()) Store()->PutInteger(ResetText("OnTimer_Volume"), written->Aux1);
+  if (written && Store()) Store()->PutInteger(Text("OnTimer_Volume"), written->Aux1);
   return status;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/xpm_guide.h"
 #include "platform/xpm_status.h"
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Strings/Strings.h"
 
@@ -20,7 +21,6 @@ constexpr int32_t OnTimerLimitMinutes = 720;
 // The guide-data service takes 8-bit texts of at most 63 characters.
 constexpr size_t ServiceTextSize = 64;
 
-XString SettingsText(const char* text) { return EwNewStringAnsi(text); }
 
 std::string LowerAnsi(XString text) {
   std::string out;
@@ -30,7 +30,7 @@ std::string LowerAnsi(XString text) {
 }
 
 void TraceTime(const char* text, Structures::LocalTime* time) {
-  if (time) EwTrace("%s%i%s%i", SettingsText(text), time->Hour, SettingsText(":"), time->Minute);
+  if (time) EwTrace("%s%i%s%i", Text(text), time->Hour, Text(":"), time->Minute);
 }
 
 // An 8-bit copy of a text for the service, wiped when it goes.
@@ -48,7 +48,7 @@ XString Wrapper::GetTimeZoneAbbrev() {
   static const char* const Zones[] = {"AK", "HA", "P", "M", "C", "E", "A", "N", "S"};
   if (TimeZone < 0 || TimeZone > 8) return nullptr;
   std::string text = std::string(Zones[TimeZone]) + (DaylightSavingTime == 1 ? "DT" : "ST");
-  return SettingsText(text.c_str());
+  return Text(text.c_str());
 }
 
 XString Wrapper::LanguageFromXPM(XString code) {
@@ -68,7 +68,7 @@ XString Wrapper::GetFullLangName(XString code) {
                {"ger", "German"}, {"ita", "Italian"}, {"dut", "Dutch"}};
   std::string lower = LowerAnsi(code);
   for (const auto& entry : Names)
-    if (lower == entry.code) return SettingsText(entry.name);
+    if (lower == entry.code) return Text(entry.name);
   return nullptr;
 }
 
@@ -78,8 +78,8 @@ int32_t Wrapper::SetCountry(int32_t country) {
   const char* three = country == 1 ? "CAN" : country == 2 ? "MEX" : "USA";
   int32_t result = 0;
   for (auto [key, value] : {std::pair{"COUNTRY_2", two}, std::pair{"COUNTRY_3", three}})
-    if (EwCompString(GetStringFromRegisterTable(SettingsText(key)), SettingsText(value)) != 0)
-      result = PutStringToRegisterTable(SettingsText(key), SettingsText(value));
+    if (EwCompString(GetStringFromRegisterTable(Text(key)), Text(value)) != 0)
+      result = PutStringToRegisterTable(Text(key), Text(value));
   return result;
 }
 
@@ -93,16 +93,16 @@ void Wrapper::OnSetOnTimerTime(int32_t minutes) {
   TraceTime("new timer ", start);
   OnSetTimerHour(start->Hour);
   OnSetTimerMin(start->Minute);
-  if (Store()) Store()->PutInteger(SettingsText("OnTimer_Time"), static_cast<int32_t>(start->GetTicks()));
+  if (Store()) Store()->PutInteger(Text("OnTimer_Time"), static_cast<int32_t>(start->GetTicks()));
 }
 
 int32_t Wrapper::OnGetOnTimerTime() {
   if (OnGetEnableTimer() == 0) return OnTimerOff;
   Structures::LocalTime* now = GetCurrentTime();
   int64_t current = now ? now->GetTicks() : 0;
-  int64_t stored = Store() ? Store()->GetInteger(SettingsText("OnTimer_Time")) : 0;
+  int64_t stored = Store() ? Store()->GetInteger(Text("OnTimer_Time")) : 0;
   int64_t difference = stored - current;
-  EwTrace("%s%i%s%i", SettingsText("currtick "), static_cast<int32_t>(current), SettingsText(" tick "), static_cast<int32_t>(stored));
+  EwTrace("%s%i%s%i", Text("currtick "), static_cast<int32_t>(current), Text(" tick "), static_cast<int32_t>(stored));
   int64_t minutes = difference % 60 == 0 ? difference / 60 : (difference + 60) / 60;
   if (minutes > OnTimerLimitMinutes || minutes < 0) {
     OnSetEnableTimer(0);
@@ -130,7 +130,7 @@ int32_t Wrapper::OnGetEPGSelection() {
 XString Wrapper::GetCountryLineup() {
   char country[XPM_TMS_TEXT_SIZE] = "", system[XPM_TMS_TEXT_SIZE] = "", lineup[XPM_TMS_TEXT_SIZE] = "";
   if (XPM_Get_TMS_Lineup(1, country, system, lineup) != 0) return nullptr;
-  return SettingsText(std::string(lineup, strnlen(lineup, sizeof lineup)).c_str());
+  return Text(std::string(lineup, strnlen(lineup, sizeof lineup)).c_str());
 }
 
 void Wrapper::SetCountryLineup(XString country, XString lineup) {
@@ -152,12 +152,12 @@ int32_t Wrapper::SetUsernamePassword(XString user, XString password) {
 // The guide-service set-up keys: persistent ints, 0 when absent.
 #define TV_PERSISTENT_INT(Name)                                   \
   int32_t Wrapper::OnGet##Name() {                                \
-    if (Store()) Name = Store()->GetInteger(SettingsText(#Name));         \
+    if (Store()) Name = Store()->GetInteger(Text(#Name));         \
     return Name;                                                  \
   }                                                               \
   void Wrapper::OnSet##Name(int32_t value) {                      \
     Name = value;                                                 \
-    if (Store()) Store()->PutInteger(SettingsText(#Name), value);         \
+    if (Store()) Store()->PutInteger(Text(#Name), value);         \
   }
 
 TV_PERSISTENT_INT(IsEPGZIPCodeSetup)

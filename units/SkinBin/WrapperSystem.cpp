@@ -10,6 +10,7 @@
 #include "platform/xpm_channels.h"
 #include "platform/xpm_oem.h"
 #include "units/Core/Event.h"
+#include "units/SkinBin/AnsiText.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/ScreenQueries.h"
 #include "units/SkinBin/Wrapper.h"
@@ -29,7 +30,6 @@ constexpr int OemModelCode = 38, OemServiceMode = 113, OemPathStore = 50;
 // Register-table keys and values travel as 8-bit texts of at most 127 characters.
 constexpr int32_t RegisterTextSize = 128;
 
-XString SystemText(const char* text) { return EwNewStringAnsi(text); }
 
 struct RegisterText {
   char bytes[RegisterTextSize] = {};
@@ -49,7 +49,7 @@ int16_t SeriesOfModelCode(int code) {
   }
 }
 
-bool IsMode(XString mode, const char* text) { return EwCompString(mode, SystemText(text)) == 0; }
+bool IsMode(XString mode, const char* text) { return EwCompString(mode, Text(text)) == 0; }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void Wrapper::ForceApplyLumivo() {
 }
 
 void Wrapper::RegisterTableChangeNotify(XString key, bool on) {
-  EwTrace("%s%s%b", SystemText("Register table change notify "), key, on);
+  EwTrace("%s%s%b", Text("Register table change notify "), key, on);
   RegisterText name(key);
   if (on) TVSM_RegisterTableRegisterValueChangeNotice(name.bytes, 1);
   else TVSM_RegisterTableUnregisterValueChangeNotice(name.bytes, 1);
@@ -82,13 +82,13 @@ XString Wrapper::GetStringFromRegisterTable(XString key) {
   char value[RegisterTextSize] = {};
   TVSM_RegisterTableGetString(name.bytes, value, RegisterTextSize);
   value[RegisterTextSize - 1] = '\0';
-  XString text = SystemText(value);
-  EwTrace("%s%s%s", SystemText("Get String from register table "), key, text);
+  XString text = Text(value);
+  EwTrace("%s%s%s", Text("Get String from register table "), key, text);
   return text;
 }
 
 int32_t Wrapper::PutStringToRegisterTable(XString key, XString value) {
-  EwTrace("%s%s%s", SystemText("Put String to register table "), key, value);
+  EwTrace("%s%s%s", Text("Put String to register table "), key, value);
   RegisterText name(key), text(value);
   return TVSM_RegisterTablePutString(name.bytes, text.bytes,
                                      static_cast<int>(strnlen(text.bytes, RegisterTextSize)));
@@ -101,7 +101,7 @@ void Wrapper::SetMenuLanguage(int32_t language) {
   // The open screens reload their texts as they do on the root's own switch.
   if (Root && after != before) Root->Broadcast(Ew::New<Core::LanguageEvent>()->Initialize(before, after));
   if (Store()) {
-    XString key = SystemText("Language");
+    XString key = Text("Language");
     if (!Store()->IsStringExist(key) || Store()->GetInteger(key) != language) Store()->PutInteger(key, language);
   }
   SetPreferRatingLanguage(language);
@@ -111,12 +111,12 @@ void Wrapper::SetMenuLanguage(int32_t language) {
     const char* value;
   } const registers[] = {{"LANGUAGE_1", LanguageCode2(language)}, {"LANGUAGE_2", LanguageCode3(language)}};
   for (const auto& entry : registers) {
-    XString key = SystemText(entry.key), value = SystemText(entry.value);
+    XString key = Text(entry.key), value = Text(entry.value);
     if (EwCompString(GetStringFromRegisterTable(key), value) != 0) PutStringToRegisterTable(key, value);
   }
 }
 
-int32_t Wrapper::GetMenuLanguage() { return Store() ? Store()->GetInteger(SystemText("Language")) : 0; }
+int32_t Wrapper::GetMenuLanguage() { return Store() ? Store()->GetInteger(Text("Language")) : 0; }
 
 int32_t Wrapper::OnGetMenuLanguage() {
   MenuLanguage = GetMenuLanguage();
@@ -129,7 +129,7 @@ void Wrapper::OnSetMenuLanguage(int32_t language) {
 }
 
 void Wrapper::SetHdmiCecLanguage(int32_t language) {
-  EwTrace("%s%i", SystemText("Set HDMI CEC language "), language);
+  EwTrace("%s%i", Text("Set HDMI CEC language "), language);
   char code[4] = {};
   std::memcpy(code, LanguageCode3(language), 3);
   XPM_SetUILanguage(code);
@@ -158,22 +158,22 @@ void Wrapper::OnSetEnableUlmar(int32_t value) {
 }
 
 bool Wrapper::OnGetTVForceOn() {
-  if (Store()) TVForceOn = Store()->GetBool(SystemText("TVForceOn")) != 0;
+  if (Store()) TVForceOn = Store()->GetBool(Text("TVForceOn")) != 0;
   return TVForceOn;
 }
 
 void Wrapper::OnSetTVForceOn(bool on) {
-  if (Store()) Store()->PutBool(SystemText("TVForceOn"), on);
+  if (Store()) Store()->PutBool(Text("TVForceOn"), on);
   TVForceOn = on;
 }
 
 bool Wrapper::OnGetRetailMode() {
-  if (Store()) RetailMode = Store()->GetBool(SystemText("RetailMode")) != 0;
+  if (Store()) RetailMode = Store()->GetBool(Text("RetailMode")) != 0;
   return RetailMode;
 }
 
 void Wrapper::OnSetRetailMode(bool on) {
-  if (Store()) Store()->PutBool(SystemText("RetailMode"), on);
+  if (Store()) Store()->PutBool(Text("RetailMode"), on);
   RetailMode = on;
 }
 
@@ -184,7 +184,7 @@ int32_t Wrapper::OnGetLocation() {
 
 void Wrapper::OnSetLocation(int32_t location) {
   Location = location;
-  XString saved = SystemText("AutomaticPowerDown_User");
+  XString saved = Text("AutomaticPowerDown_User");
   if (location == 0) {
     OnSetRetailMode(false);
     int32_t user = Store() ? Store()->GetInteger(saved) : 0;
@@ -203,14 +203,14 @@ void Wrapper::OnSetLocation(int32_t location) {
 }
 
 int32_t Wrapper::OnGetStickerDemo() {
-  if (Store()) StickerDemo = Store()->GetInteger(SystemText("StickerDemo"));
+  if (Store()) StickerDemo = Store()->GetInteger(Text("StickerDemo"));
   return StickerDemo;
 }
 
 void Wrapper::OnSetStickerDemo(int32_t value) {
   StickerDemo = value;
   if (Store()) {
-    XString key = SystemText("StickerDemo");
+    XString key = Text("StickerDemo");
     if (!Store()->IsStringExist(key) || Store()->GetInteger(key) != value) Store()->PutInteger(key, value);
   }
   if (value != 0) EwSignal(Ew::MakeSlot<&Wrapper::StartAutoDemoTimer>(this), this);
@@ -259,7 +259,7 @@ void Wrapper::OnSetStartDemo(bool start) {
 }
 
 int32_t Wrapper::OnGetCountry() {
-  XString code = GetStringFromRegisterTable(SystemText("COUNTRY_3"));
+  XString code = GetStringFromRegisterTable(Text("COUNTRY_3"));
   Country = IsMode(code, "CAN") ? 1 : IsMode(code, "MEX") ? 2 : 0;
   return Country;
 }
@@ -274,7 +274,7 @@ int16_t Wrapper::OnGetSeriesType() {
 }
 
 int32_t Wrapper::OnGetNoSignalPowerDown() {
-  if (Store()) NoSignalPowerDown = Store()->GetInteger(SystemText("NoSignalPowerDown"));
+  if (Store()) NoSignalPowerDown = Store()->GetInteger(Text("NoSignalPowerDown"));
   return NoSignalPowerDown;
 }
 
@@ -284,7 +284,7 @@ CurrentChannelInfo* Wrapper::GetCurrentChannelDetailInfo() {
   XPM_CurrentChannelInfo record{};
   if (tuner < 0 || XPM_GetCurrentChannelInfo(tuner, &record) != 0) return info;
   std::memcpy(info->Flags, record.flags, sizeof info->Flags);
-  info->ChannelName = SystemText(std::string(record.name, strnlen(record.name, sizeof record.name)).c_str());
+  info->ChannelName = Text(std::string(record.name, strnlen(record.name, sizeof record.name)).c_str());
   info->Major = record.major;
   info->Minor = record.minor;
   info->Frequency = record.frequency;

@@ -1,0 +1,11 @@
+// The device interface as the pop-ups use it.
+#pragma once
+
+#include "units/MainApp/Wrapper.h"
+#include "units/SkinBin/Wrapper.h"
+
+namespace NonMenuSystem {
+
+inline SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
+
+}  // namespace NonMenuSystem
