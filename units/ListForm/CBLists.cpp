@@ -353,44 +353,7 @@ CBHistoryList::CBHistoryList(XObject* link, XHandle argument) : CBListClass(link
 }
 
 void CBHistoryList::Initialize(Primitives::KeyRoutingParameter* parameter) {
-  SkinBin::Wrapper* device = Device();
-  int32_t source = device->GetCurrentSource(0);
-  int32_t type = device->GetSourceType(source);
-  auto* entry = Ew::New<Structures::HistoryInfo>();
-  if (IsTuner(type)) {
-    entry->Kind = type == Constants::SOURCE_TYPE_TUNER ? SkinBin::HISTORY_ITEM_TYPE_RF1 : SkinBin::HISTORY_ITEM_TYPE_RF2;
-    auto* detail = Ew::New<Structures::HistoryChannelInfo>();
-    detail->Cable = device->OnGetAntCableIn() != 0;
-    detail->SourceId = source;
-    auto* channel = Ew::New<Structures::VirtualChannel>();
-    if (Structures::VirtualChannel* current = device->GetCurrentChannel()) {
-      channel->Major = current->Major;
-      channel->Minor = current->Minor;
-    }
-    detail->Channel = channel;
-    if (Structures::ChannelData* info = device->GetChannelInfo(channel->Major, channel->Minor)) {
-      detail->Name = info->Name;
-      detail->Digital = info->Digital;
-    }
-    entry->Channel = detail;
-  } else if (Structures::CECDeviceInfo* cec = device->CecData.IsCecDeviceConnected(source)) {
-    entry->Kind = SkinBin::HISTORY_ITEM_TYPE_CEC;
-    auto* detail = Ew::New<Structures::HistoryCECInfo>();
-    // The device record keeps the logical address in its type byte.
-    detail->DeviceType = cec->DeviceType;
-    detail->Name = cec->Name;
-    detail->SourceId = source;
-    entry->Cec = detail;
-  } else {
-    entry->Kind = SkinBin::HISTORY_ITEM_TYPE_NONRF;
-    auto* detail = Ew::New<Structures::HistorySourceInfo>();
-    detail->SourceId = source;
-    XString label = device->GetSourceLabel(source);
-    bool unlabelled = EwGetStringLength(label) == 0 || EwCompString(label, EwNewStringAnsi("-")) == 0;
-    detail->Label = unlabelled ? device->GetSourceName(source) : label;
-    entry->Source = detail;
-  }
-  device->History.AddHistory(entry, false);
+  SkinBin::AddCurrentSourceHistory(Device());
   CBListClass::Initialize(parameter);
 }
 

@@ -121,45 +121,7 @@ void ActiveApp::Initialize(Primitives::KeyRoutingParameter* parameter) {
   AddCurrentSourceHistory();
 }
 
-void ActiveApp::AddCurrentSourceHistory() {
-  SkinBin::Wrapper* device = Device();
-  int32_t source = device->GetCurrentSource(0);
-  int32_t type = device->GetSourceType(source);
-  auto* entry = Ew::New<Structures::HistoryInfo>();
-  if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
-    entry->Kind = type == Constants::SOURCE_TYPE_TUNER ? SkinBin::HISTORY_ITEM_TYPE_RF1 : SkinBin::HISTORY_ITEM_TYPE_RF2;
-    auto* detail = Ew::New<Structures::HistoryChannelInfo>();
-    detail->Cable = device->OnGetAntCableIn() != 0;
-    detail->SourceId = source;
-    auto* channel = Ew::New<Structures::VirtualChannel>();
-    if (Structures::VirtualChannel* current = device->GetCurrentChannel()) {
-      channel->Major = current->Major;
-      channel->Minor = current->Minor;
-    }
-    detail->Channel = channel;
-    if (Structures::ChannelData* info = device->GetChannelInfo(channel->Major, channel->Minor)) {
-      detail->Name = info->Name;
-      detail->Digital = info->Digital;
-    }
-    entry->Channel = detail;
-  } else if (Structures::CECDeviceInfo* cec = device->CecData.IsCecDeviceConnected(source)) {
-    entry->Kind = SkinBin::HISTORY_ITEM_TYPE_CEC;
-    auto* detail = Ew::New<Structures::HistoryCECInfo>();
-    detail->DeviceType = cec->DeviceType;
-    detail->Name = cec->Name;
-    detail->SourceId = source;
-    entry->Cec = detail;
-  } else {
-    entry->Kind = SkinBin::HISTORY_ITEM_TYPE_NONRF;
-    auto* detail = Ew::New<Structures::HistorySourceInfo>();
-    detail->SourceId = source;
-    XString label = device->GetSourceLabel(source);
-    bool unlabelled = EwGetStringLength(label) == 0 || Same(label, "-");
-    detail->Label = unlabelled ? device->GetSourceName(source) : label;
-    entry->Source = detail;
-  }
-  device->History.AddHistory(entry, false);
-}
+void ActiveApp::AddCurrentSourceHistory() { SkinBin::AddCurrentSourceHistory(Device()); }
 
 void ActiveApp::InitSubSystem(XClass subsystemClass) {
   SubSystem::SubSystemClass* created = nullptr;

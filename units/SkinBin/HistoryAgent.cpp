@@ -1,6 +1,8 @@
 #include "units/SkinBin/HistoryAgent.h"
 
 #include "runtime/ewrt.h"
+#include "units/Constants/SourceTypes.h"
+#include "units/SkinBin/Wrapper.h"
 
 EW_DEFINE_CLASS(SkinBin::HistoryAgent, Structures::DuLinkList)
 
@@ -145,6 +147,46 @@ bool HistoryAgent::matchMedia(const Structures::HistoryMediaInfo* a, const Struc
 bool HistoryAgent::matchCEC(const Structures::HistoryCECInfo* a, const Structures::HistoryCECInfo* b) {
   if (!a || !b) return !a && !b;
   return a->DeviceType == b->DeviceType;
+}
+
+void AddCurrentSourceHistory(Wrapper* device) {
+  int32_t source = device->GetCurrentSource(0);
+  int32_t type = device->GetSourceType(source);
+  auto* entry = Ew::New<Structures::HistoryInfo>();
+  if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
+    entry->Kind = type == Constants::SOURCE_TYPE_TUNER ? HISTORY_ITEM_TYPE_RF1 : HISTORY_ITEM_TYPE_RF2;
+    auto* detail = Ew::New<Structures::HistoryChannelInfo>();
+    detail->Cable = device->OnGetAntCableIn() != 0;
+    detail->SourceId = source;
+    auto* channel = Ew::New<Structures::VirtualChannel>();
+    if (Structures::VirtualChannel* current = device->GetCurrentChannel()) {
+      channel->Major = current->Major;
+      channel->Minor = current->Minor;
+    }
+    detail->Channel = channel;
+    if (Structures::ChannelData* info = device->GetChannelInfo(channel->Major, channel->Minor)) {
+      detail->Name = info->Name;
+      detail->Digital = info->Digital;
+    }
+    entry->Channel = detail;
+  } else if (Structures::CECDeviceInfo* cec = device->CecData.IsCecDeviceConnected(source)) {
+    entry->Kind = HISTORY_ITEM_TYPE_CEC;
+    auto* detail = Ew::New<Structures::HistoryCECInfo>();
+    // The device record keeps the logical address in its type byte.
+    detail->DeviceType = cec->DeviceType;
+    detail->Name = cec->Name;
+    detail->SourceId = source;
+    entry->Cec = detail;
+  } else {
+    entry->Kind = HISTORY_ITEM_TYPE_NONRF;
+    auto* detail = Ew::New<Structures::HistorySourceInfo>();
+    detail->SourceId = source;
+    XString label = device->GetSourceLabel(source);
+    bool unlabelled = EwGetStringLength(label) == 0 || EwCompString(label, EwNewStringAnsi("-")) == 0;
+    detail->Label = unlabelled ? device->GetSourceName(source) : label;
+    entry->Source = detail;
+  }
+  device->History.AddHistory(entry, false);
 }
 
 }  // namespace SkinBin

@@ -17,6 +17,8 @@ inline constexpr int32_t HISTORY_ITEM_TYPE_MUSIC = 3;
 inline constexpr int32_t HISTORY_ITEM_TYPE_CEC = 4;
 inline constexpr int32_t HISTORY_ITEM_TYPE_RF2 = 5;
 
+class Wrapper;
+
 class HistoryAgent : public Structures::DuLinkList {
   EW_CLASS()
  public:
@@ -56,5 +58,9 @@ class HistoryAgent : public Structures::DuLinkList {
   static bool matchMedia(const Structures::HistoryMediaInfo* a, const Structures::HistoryMediaInfo* b);
   static bool matchCEC(const Structures::HistoryCECInfo* a, const Structures::HistoryCECInfo* b);
 };
+
+// Records what the main window shows now (a channel, a HDMI-CEC device or an
+// input under its label) at once, as at start and when the browser opens.
+void AddCurrentSourceHistory(Wrapper* device);
 
 }  // namespace SkinBin

@@ -9,6 +9,7 @@
 #include "tests/support/set_root.h"
 #include "tests/support/text_fit.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
+#include "tests/units/NonMenuSystem/update/update_fixture.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/BacklightAdjustment.h"
 #include "units/PersistentData/PersistentData.h"
@@ -25,31 +26,17 @@ using Levels = std::vector<int32_t>;
 
 constexpr int32_t kCount = BacklightAdjustmentProDialog::Levels;
 
-class BacklightTest : public PopupTests::PopupTest {
+class BacklightTest : public StoredDeviceTest {
  protected:
+  BacklightTest() : StoredDeviceTest("tvset-backlight") {}
   void SetUp() override {
-    ASSERT_TRUE(scratch_.Make("tvset-backlight"));
-    scratch_.Use();
-    PopupTest::SetUp();
+    StoredDeviceTest::SetUp();
+    if (HasFatalFailure()) return;
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     XPMSIM_ResetSettings();
-    device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
-    EwLockObject(device);
-    store = Ew::New<PersistentData::PersistentData>();
-    store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
-    EwLockObject(store);
-    device->PersistentData = store;
     device->Initialize();
     XPMSIM_SetLightSensor(512);
-  }
-  void TearDown() override {
-    device->PersistentData = nullptr;
-    EwUnlockObject(store);
-    EwUnlockObject(device);
-    EwSetLanguage(0);
-    PopupTest::TearDown();
-    scratch_.Remove();
   }
   void SetDeviceLevels(const Levels& levels) {
     for (int32_t i = 0; i < kCount; ++i) device->SetBacklightAdjustment(i, levels[static_cast<size_t>(i)]);
@@ -77,9 +64,6 @@ class BacklightTest : public PopupTests::PopupTest {
     for (int i = 0; i < times; ++i) Key(key);
   }
 
-  TestSupport::ScratchSetRoot scratch_;
-  SkinBin::Wrapper* device = nullptr;
-  PersistentData::PersistentData* store = nullptr;
 };
 
 const Levels kRising = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};

@@ -8,6 +8,7 @@
 #include "tests/support/set_root.h"
 #include "tests/support/text_fit.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
+#include "tests/units/NonMenuSystem/update/update_fixture.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/BaseColorAdjustment.h"
 #include "units/PersistentData/PersistentData.h"
@@ -25,33 +26,22 @@ using NonMenuSystem::BaseColorAdjustmentBar;
 using PopupTests::A;
 using PopupTests::S;
 
-class BaseColorTest : public PopupTests::PopupTest {
+class BaseColorTest : public StoredDeviceTest {
  protected:
+  BaseColorTest() : StoredDeviceTest("tvset-basecolor") {}
   void SetUp() override {
-    ASSERT_TRUE(scratch_.Make("tvset-basecolor"));
-    scratch_.Use();
-    PopupTest::SetUp();
+    StoredDeviceTest::SetUp();
+    if (HasFatalFailure()) return;
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     XPMSIM_ResetSettings();
-    device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
-    EwLockObject(device);
-    store = Ew::New<PersistentData::PersistentData>();
-    store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
-    EwLockObject(store);
-    device->PersistentData = store;
     device->Initialize();
     db = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
     EwLockObject(db);
   }
   void TearDown() override {
     EwUnlockObject(db);
-    device->PersistentData = nullptr;
-    EwUnlockObject(store);
-    EwUnlockObject(device);
-    EwSetLanguage(0);
-    PopupTest::TearDown();
-    scratch_.Remove();
+    StoredDeviceTest::TearDown();
   }
   BaseColorAdjustmentBar* OpenBar(int32_t hueId) {
     auto* state = Ew::New<SubSystem::State>();
@@ -70,9 +60,6 @@ class BaseColorTest : public PopupTests::PopupTest {
   }
   int CallCount() { return XPMSIM_CallCount(); }
 
-  TestSupport::ScratchSetRoot scratch_;
-  SkinBin::Wrapper* device = nullptr;
-  PersistentData::PersistentData* store = nullptr;
   SkinBin::OptionDatabaseClass* db = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "tests/support/set_root.h"
 #include "tests/support/text_fit.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
+#include "tests/units/NonMenuSystem/update/update_fixture.h"
 #include "units/Constants/Messages.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/ColorPad.h"
@@ -31,18 +32,12 @@ class OptionListener : public Primitives::KeyRoutingForm {
   int Notices = 0;
 };
 
-class ColorPadTest : public PopupTests::PopupTest {
+class ColorPadTest : public StoredDeviceTest {
  protected:
+  ColorPadTest() : StoredDeviceTest("tvset-pad") {}
   void SetUp() override {
-    ASSERT_TRUE(scratch_.Make("tvset-pad"));
-    scratch_.Use();
-    PopupTest::SetUp();
-    device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
-    EwLockObject(device);
-    store = Ew::New<PersistentData::PersistentData>();
-    store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
-    EwLockObject(store);
-    device->PersistentData = store;
+    StoredDeviceTest::SetUp();
+    if (HasFatalFailure()) return;
     listener = Ew::New<OptionListener>();
     EwLockObject(listener);
     agent->Register(listener);
@@ -51,11 +46,7 @@ class ColorPadTest : public PopupTests::PopupTest {
     for (ColorPad* pad : held) EwUnlockObject(pad);
     agent->UnRegister(listener);
     EwUnlockObject(listener);
-    device->PersistentData = nullptr;
-    EwUnlockObject(store);
-    EwUnlockObject(device);
-    PopupTest::TearDown();
-    scratch_.Remove();
+    StoredDeviceTest::TearDown();
   }
   ColorPad* OpenPad() {
     auto* state = Ew::New<SubSystem::State>();
@@ -77,9 +68,6 @@ class ColorPadTest : public PopupTests::PopupTest {
   }
   std::string Stored() { return A(store->GetString(S("ScreenSaverColor"))); }
 
-  TestSupport::ScratchSetRoot scratch_;
-  SkinBin::Wrapper* device = nullptr;
-  PersistentData::PersistentData* store = nullptr;
   OptionListener* listener = nullptr;
   std::vector<ColorPad*> held;
 };

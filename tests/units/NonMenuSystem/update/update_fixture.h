@@ -19,6 +19,39 @@
 
 namespace UpdateTests {
 
+// A pop-up test in a scratch set whose device interface keeps its settings in
+// a store of its own.
+class StoredDeviceTest : public PopupTests::PopupTest {
+ protected:
+  explicit StoredDeviceTest(const char* folder) : folder_(folder) {}
+  void SetUp() override {
+    ASSERT_TRUE(scratch_.Make(folder_));
+    scratch_.Use();
+    PopupTest::SetUp();
+    device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
+    EwLockObject(device);
+    store = Ew::New<PersistentData::PersistentData>();
+    store->Initialize(PopupTests::S("/mnt/nvram/APP_NVRAM.dat"));
+    EwLockObject(store);
+    device->PersistentData = store;
+  }
+  void TearDown() override {
+    device->PersistentData = nullptr;
+    EwUnlockObject(store);
+    EwUnlockObject(device);
+    EwSetLanguage(0);
+    PopupTest::TearDown();
+    scratch_.Remove();
+  }
+
+  TestSupport::ScratchSetRoot scratch_;
+  SkinBin::Wrapper* device = nullptr;
+  PersistentData::PersistentData* store = nullptr;
+
+ private:
+  const char* folder_;
+};
+
 class UpdateFixture : public PopupTests::PopupTest {
  protected:
   void SetUp() override {
