@@ -3,11 +3,13 @@
 // events, and both clocks moved together.
 #pragma once
 
+#include <cstring>
 #include <vector>
 
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_sim.h"
+#include "platform/xpm_update.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_network.h"
 #include "tests/support/set_root.h"
