@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "apps/console.h"
 #include "apps/gui_task.h"
 #include "apps/start_checks.h"
@@ -58,6 +60,12 @@ int main() {
   // Ends the simulated set's own threads before the process exits.
   TVCTL_ResetPlatform();
   shell::end_signal_watch();
+  if (shell::window_connection_lost()) {
+    // The set has stopped in order; what runs at exit would wait for the
+    // locks that the window's parked task holds inside Xlib.
+    std::fflush(nullptr);
+    _exit(result);
+  }
   return result;
 }
 

@@ -172,6 +172,8 @@ void close_window() {
 
 bool window_open() { return window.open.load(); }
 
+bool window_connection_lost() { return connection_lost.load(); }
+
 void present_flipped_area(IDirectFBSurface* surface, XRect area) {
   if (!window.open.load() || surface == nullptr) return;
   int x1 = std::clamp(area.Point1.X, 0, kWidth);
