@@ -282,7 +282,8 @@ Rect intersection(Rect a, Rect b) {
 // The picture size at the top left of the card's band and the picture
 // mode at its top right, on the part of the card the window shows.
 void draw_labels(const Canvas& canvas, Rect card, Rect shown, int view_mode, int preset) {
-  int scale = text_scale(card.height, 3);
+  // As large on a zoomed card as on any other: the window's size sets it.
+  int scale = text_scale(shown.height, 3);
   int band_top = std::max(card.y + card.height * 2 / 3, shown.y);
   int margin = std::max(2, shown.width / 80);
   int top = band_top + margin;
