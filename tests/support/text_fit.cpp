@@ -116,6 +116,8 @@ struct Walker {
     }
     std::string shown = Utf8(string, 0, length);
     CheckLine(text, where, shown, Width(font, string, 0, length) + text.Shadow, areas);
+    // A row's ellipsis is about its width alone; its height is the row's look.
+    if (text.Ellipsis && !text.AutoSize) return;
     if (lineHeight + text.Shadow > Core::RectHeight(text.Bounds)) {
       std::ostringstream why;
       why << "needs " << lineHeight + text.Shadow << " px of height, its view has " << Core::RectHeight(text.Bounds);
