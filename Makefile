@@ -9,7 +9,7 @@ GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # The Debian packages are checked again only when their list changed.
 SETUP_STAMP := $(BUILD)/.packages-installed
 
-.PHONY: all setup build build-san test test-normal test-san bench run clean
+.PHONY: all setup build build-san test test-normal test-san bench run run-build clean
 
 all: build
 
@@ -47,14 +47,30 @@ test: test-normal test-san
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
-# Builds the application alone, quietly (its output only when it fails), and
-# starts it: in a window when DISPLAY names an X display, headless otherwise;
-# standard input is the console. The set's state lives in $(BUILD)/tvroot
-# unless TV_SET_ROOT names another folder.
-run: setup $(BUILD)/CMakeCache.txt
+# Builds the application alone, quietly (its output only when it fails).
+run-build: setup $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target tvapp > $(BUILD)/run-build.log 2>&1 \
 	  || { cat $(BUILD)/run-build.log; echo "make run: the build failed; its output is above and in $(BUILD)/run-build.log"; exit 1; }
+
+# Builds the application and starts it: in a window when DISPLAY names an X
+# display, headless otherwise; standard input is the console. The set's
+# state lives in $(BUILD)/tvroot unless TV_SET_ROOT names another folder.
+# `make run` alone says only what the program says and ends with its status
+# (0, or 1 for any failure): make tells every failing recipe and ends with
+# 2, so the program runs while this file is read, its output on make's own
+# standard output, and a failure turns on the question mode, whose "not up
+# to date" is status 1 and silent.
+ifeq ($(MAKECMDGOALS),run)
+RUN_STATUS := $(shell out=/proc/$$PPID/fd/1; (: >>$$out) 2>/dev/null || out=/dev/stderr; \
+  { $(MAKE) --no-print-directory run-build && $(BUILD)/apps/tvapp; } >>$$out; echo $$?)
+ifneq ($(RUN_STATUS),0)
+MAKEFLAGS += -q
+endif
+run: ; @:
+else
+run: run-build
 	@$(BUILD)/apps/tvapp
+endif
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD)

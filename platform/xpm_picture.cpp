@@ -36,6 +36,8 @@ int SetWindowValue(const char* function, void* window, int value, int settings::
   if (call.Injected()) return call.Done(call.Injected());
   if (!settings::ValidWindow(w) || value < low || value > high) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   settings::State().picture[w].*field = value;
+  // The preset and the view mode show on the video plane's card.
+  platform::video_plane_changed();
   return call.Done(0);
 }
 

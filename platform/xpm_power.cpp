@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/control.h"
+#include "platform/db.h"
 #include "platform/sim_internal.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_settings_state.h"
@@ -109,6 +110,8 @@ int XPM_StandbyMode(int mode, int reason) {
   m.standby_mode = mode;
   m.standby_reason = reason;
   m.wake_up_reported = false;
+  // Standby is a normal power-down, as the next wake-up tells.
+  DB_Update_PowerDown_Status(1);
   platform::video_plane_changed();
   platform::install_update_on_reboot(reason);
   return call.Done(0);

@@ -72,6 +72,8 @@ int XPMSIM_GetRatingLanguages(char* list, size_t size);
 // handed back; XPMSIM_PowerOn wakes the set.
 int XPMSIM_GetPowerState(int* mode, int* reason);
 void XPMSIM_PowerOn(void);
+// The name of an input source as the line-up gives it; -1 for an unknown one.
+int XPMSIM_GetSourceName(int source, char* name, size_t size);
 // Factory resets done, and picture-preset announcements received.
 int XPMSIM_ResetCount(void);
 int XPMSIM_GetPictureNewPresetCount(void);

@@ -111,7 +111,7 @@ void TimeZoneDialog::Refresh() {
   InitialSetupDialog::Refresh();
   SetInfoRight(InfoText, 210);
   XRect list = List.Bounds;
-  List.OnSetBounds(Core::RectMove(list, XPoint{FrameWidth + 216 - list.Point1.X, FrameWidth + 56 - list.Point1.Y}));
+  List.OnSetBounds(Core::RectMove(list, XPoint{FrameWidth + 196 - list.Point1.X, FrameWidth + 56 - list.Point1.Y}));
 }
 
 void TimeZoneDialog::ValueChanged(XObject* sender) { NextStep(sender); }

@@ -120,9 +120,9 @@ TEST_F(DialogTest, LayoutFollowsTheFrameWidth) {
   // The time-zone screen is declared 530 x 320; its screens use frame width 0.
   const Case cases[] = {
       {"as used", 0, {462, 252}, MakeRect(11, 7, 451, 37), MakeRect(5, 37, 457, 39), MakeRect(24, 65, 210, 244),
-       MakeRect(216, 56, 436, 228)},
+       MakeRect(196, 56, 416, 228)},
       {"declared frame", 34, {530, 320}, MakeRect(45, 41, 485, 71), MakeRect(39, 71, 491, 73),
-       MakeRect(58, 99, 210, 278), MakeRect(250, 90, 470, 262)},
+       MakeRect(58, 99, 210, 278), MakeRect(230, 90, 450, 262)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -593,7 +593,7 @@ TEST_F(ProductModulesTest, PreparedChoicesFollowALanguageSwitch) {
   EXPECT_EQ(7, size->Num);
   EXPECT_EQ(A(EwNewString(u"Plein \u00e9cran")), text(size, 1));
   EXPECT_EQ(6, lists->Num);
-  EXPECT_EQ(A(EwNewString(u"Liste des pr\u00e9f\u00e9r\u00e9s 1")), text(lists, 3));
+  EXPECT_EQ(A(EwNewString(u"Liste des favoris 1")), text(lists, 3));
   EXPECT_EQ("Channels List", text(lists, 1)) << "one language only";
   EXPECT_EQ("Timeshift Duration", A(Option(SkinBin::OPTION_TYPE_TIMESHIFT_DURATION)->Name));
   EXPECT_EQ("Format d'image", A(size->Name));
