@@ -6,6 +6,7 @@
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
+#include "units/ListForm/RRTLists.h"
 #include "units/ListForm/SystemInfoList.h"
 
 namespace ListForm {
@@ -29,6 +30,10 @@ const GetterEntry kGetters[] = {
     {&ExternalInputList::EwClass, &ListDataSource::GetInputItemData},
     {&CecInputList::EwClass, &ListDataSource::GetCecInputItemData},
     {&InputLabelingList::EwClass, &ListDataSource::GetInputLabelingItemData},
+    {&RRTDimensionList::EwClass, &ListDataSource::GetRRTDimensionItemData},
+    {&RRTLevelList::EwClass, &ListDataSource::GetRRTLevelItemData},
+    {&WyrRRTDimensionList::EwClass, &ListDataSource::GetWyrRRTDimensionItemData},
+    {&WyrRRTLevelList::EwClass, &ListDataSource::GetWyrRRTLevelItemData},
 };
 
 std::vector<GetterEntry>& Registered() {

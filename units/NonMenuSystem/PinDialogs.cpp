@@ -137,6 +137,34 @@ SubSystem::State* NewState(XClass formClass, XClass previous, XObject* parameter
 
 }  // namespace
 
+// The check every PIN dialog makes
+
+bool CheckTypedPin(WidgetClass* dialog, SkinBin::PinEntry& field, XString storeKey) {
+  NonMenuSystem* popups = dialog->OwnerSubSystem;
+  if (popups && PinLocked(popups)) {
+    field.Clear();
+    ShowPinMessage(dialog, DirectMsgTypePINError, LockedText());
+    return false;
+  }
+  PersistentData::PersistentData* store = PinDialogsStore();
+  XString typed = field.CurrentPin();
+  bool whole = EwGetStringLength(typed) == SkinBin::PinEntry::BoxCount;
+  if (store && whole && store->IsPinSet(storeKey) && store->CheckPin(storeKey, typed)) {
+    if (popups) popups->WrongPinCount = 0;
+    return true;
+  }
+  EwTrace("%s", EwNewStringAnsi("PasswordIncorrect"));
+  field.Clear();
+  if (!popups) return false;
+  if (++popups->WrongPinCount >= PinTriesBeforeLock) {
+    popups->PinLockStart = EwGetTicks();
+    ShowPinMessage(dialog, DirectMsgTypePINError, LockedText());
+    return false;
+  }
+  ShowPinMessage(dialog, DirectMsgTypePINError);
+  return false;
+}
+
 // EnterPinDialog
 
 EnterPinDialog::EnterPinDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
@@ -208,27 +236,7 @@ int32_t EnterPinDialog::GetPrevStateType() const {
 void EnterPinDialog::CheckPassword(XObject* sender) {
   auto* entry = Ew::Cast<SkinBin::PinEntry>(sender);
   if (!entry) return;
-  NonMenuSystem* popups = OwnerSubSystem;
-  if (popups && PinLocked(popups)) {
-    PinField.Clear();
-    ShowPinMessage(this, DirectMsgTypePINError, LockedText());
-    return;
-  }
-  PersistentData::PersistentData* store = PinDialogsStore();
-  if (store && store->CheckPin(StoredPinKey, entry->CurrentPin())) {
-    if (popups) popups->WrongPinCount = 0;
-    EwSignal(Ew::MakeSlot<&EnterPinDialog::EnterNextState>(this), this);
-    return;
-  }
-  EwTrace("%s", EwNewStringAnsi("PasswordIncorrect"));
-  PinField.Clear();
-  if (!popups) return;
-  if (++popups->WrongPinCount >= PinTriesBeforeLock) {
-    popups->PinLockStart = EwGetTicks();
-    ShowPinMessage(this, DirectMsgTypePINError, LockedText());
-    return;
-  }
-  ShowPinMessage(this, DirectMsgTypePINError);
+  if (CheckTypedPin(this, *entry, StoredPinKey)) EwSignal(Ew::MakeSlot<&EnterPinDialog::EnterNextState>(this), this);
 }
 
 XObject* EnterPinDialog::HandleEvent(Core::Event* event) {
@@ -371,5 +379,19 @@ XObject* ChangePinDialog::HandleEvent(Core::Event* event) {
   if (key && key->IsDown && (key->KeyCode == Core::Up || key->KeyCode == Core::Down)) return this;
   return BorderWidgetClass::HandleEvent(event);
 }
+
+// The screens of the parental-lock unit
+
+namespace {
+
+LockScreenClasses& LockScreens() {
+  static LockScreenClasses classes;
+  return classes;
+}
+
+}  // namespace
+
+const LockScreenClasses& GetLockScreenClasses() { return LockScreens(); }
+void SetLockScreenClasses(const LockScreenClasses& classes) { LockScreens() = classes; }
 
 }  // namespace NonMenuSystem
