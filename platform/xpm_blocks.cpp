@@ -70,7 +70,8 @@ bool RatingBlocked(int32_t word1, int32_t word2) {
   // A programme without any rating is held back only by the block of unrated content.
   if (word1 == 0 && word2 == 0) return s.unrated != 0;
   uint32_t word = static_cast<uint32_t>(word1);
-  return TVRatingBlocked(word & ~15u) || MovieRatingBlocked(static_cast<int>(word & 15u)) || CanadianRatingBlocked(word2);
+  return TVRatingBlocked(word & ~15u) || MovieRatingBlocked(static_cast<int>(word & 15u)) ||
+         CanadianRatingBlocked(word2);
 }
 
 // The set's clock as the guide counts it: local time taken for the host's.

@@ -13,9 +13,9 @@
 #include "apps/console.h"
 #include "platform/control.h"
 #include "platform/sim_internal.h"
-#include "platform/xpm_sim.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_rating.h"
+#include "platform/xpm_sim.h"
 #include "platform/xpm_video_plane.h"
 #include "units/MainApp/AutoObjects.h"
 #include "units/PersistentData/PersistentData.h"
@@ -36,11 +36,9 @@ class ParentalConsoleTest : public AppTest {
     AppTest::SetUp();
     shell::use_demo_root(false);
     // The simulated tuner's reports reach the application as in the program.
-    XPMSIM_SetReportSink(
-        [](void*, std::uint32_t kind, const void* data, std::uint32_t length) {
-          platform::queue_middleware_event(0, kind, data, length);
-        },
-        nullptr);
+    XPMSIM_SetReportSink([](void*, std::uint32_t kind, const void* data,
+                            std::uint32_t length) { platform::queue_middleware_event(0, kind, data, length); },
+                         nullptr);
     ASSERT_EQ(XPMSIM_StartThread(), 0);
   }
   void TearDown() override {

@@ -113,14 +113,19 @@ TEST_F(ParentalBlocksTest, EveryRatingFamilyOfTheProgrammeCounts) {
     bool refused;
   };
   const Case cases[] = {
-      {"TV-14 with its violence blocked", 0x40000000 | (1 << 12), 0, [] { XPM_SetUsAgeRating(4, 0x10000, 1, 1); }, true},
+      {"TV-14 with its violence blocked", 0x40000000 | (1 << 12), 0, [] { XPM_SetUsAgeRating(4, 0x10000, 1, 1); },
+       true},
       {"TV-14 without violence", 0x40000000 | (1 << 20), 0, [] { XPM_SetUsAgeRating(4, 0x10000, 1, 1); }, false},
       {"TV-Y7 FV with FV blocked", 0x210, 0, [] { XPM_SetUsChildRating(2, 0x1000000, 1, 1); }, true},
       {"an R movie with R blocked", 5, 0, [] { XPM_SetUsMovieRating(5, 1, 1); }, true},
       {"a PG movie with R blocked", 3, 0, [] { XPM_SetUsMovieRating(5, 1, 1); }, false},
       {"Canadian 14+ with level 5 blocked", 0, 6, [] { XPM_SetCanadaLevel(0, 5, 1, 1); }, true},
       {"Canadian French 13 ans+ with level 3 blocked", 0, 64, [] { XPM_SetCanadaLevel(1, 3, 1, 1); }, true},
-      {"Canadian exempt", 0, 1, [] { for (int l = 1; l <= 6; ++l) XPM_SetCanadaLevel(0, l, 1, 1); }, false},
+      {"Canadian exempt", 0, 1,
+       [] {
+         for (int l = 1; l <= 6; ++l) XPM_SetCanadaLevel(0, l, 1, 1);
+       },
+       false},
       {"no rating with unrated content blocked", 0, 0, [] { XPM_SetUnratedContent(1); }, true},
       {"a programme rated None with None blocked", 0x10000000, 0, [] { XPM_SetUsAgeRating(1, kWhole, 1, 1); }, true},
   };

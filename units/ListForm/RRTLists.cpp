@@ -110,8 +110,8 @@ XObject* NewLevelCourier(ListDataSource* source, int32_t row) {
   data.SetRegionDimension(StoredRatingRegion(), dimension);
   data.SetLevel(row);
   data.GetLevelInfo();
-  courier->Text = EwGetStringLength(data.LevelName) > 0 ? static_cast<XString>(data.LevelName)
-                                                         : Strings::Text(Strings::SID_NONE);
+  courier->Text =
+      EwGetStringLength(data.LevelName) > 0 ? static_cast<XString>(data.LevelName) : Strings::Text(Strings::SID_NONE);
   courier->LevelText = data.LevelText;
   courier->Blocked = data.GetRRTArray(dimension, row) != 0;
   return courier;

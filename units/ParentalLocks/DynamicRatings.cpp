@@ -81,7 +81,8 @@ void ShrinkForRows(NonMenuSystem::WyrWidgetClass& dialog, const ListForm::ListCl
   int32_t missing = list.MaxItemNum - std::max(list.ItemNum, 0);
   if (missing <= 0) return;
   XRect b = dialog.Bounds;
-  dialog.OnSetBounds(MakeRect(b.Point1.X, b.Point1.Y, b.Point2.X, b.Point2.Y - (list.ItemInterval + rowHeight) * missing));
+  dialog.OnSetBounds(
+      MakeRect(b.Point1.X, b.Point1.Y, b.Point2.X, b.Point2.Y - (list.ItemInterval + rowHeight) * missing));
 }
 
 SkinBin::UserRefInt* OpenValue(Primitives::KeyRoutingParameter* parameter) {
@@ -92,7 +93,8 @@ SkinBin::UserRefInt* OpenValue(Primitives::KeyRoutingParameter* parameter) {
 
 // EditDynamicRatings
 
-EditDynamicRatings::EditDynamicRatings(XObject* link, XHandle argument) : NonMenuSystem::BorderWidgetClass(link, argument) {
+EditDynamicRatings::EditDynamicRatings(XObject* link, XHandle argument)
+    : NonMenuSystem::BorderWidgetClass(link, argument) {
   OnSetCaption(EwGetVariantOfString(&TxtEditAlternateRatings));
   OnTimeOut = XSlot{};
   HelpPanel.OnSetBounds(MakeRect(7, 313, 641, 341));
@@ -145,7 +147,9 @@ void EditDynamicRatings::UpdateRRTHelp(XObject* sender) {
   HelpText.OnSetString(Dimensions.GetButtonHelp());
 }
 
-void EditDynamicRatings::PostUpdateRRTHelp(XObject*) { EwPostSignal(Ew::MakeSlot<&EditDynamicRatings::UpdateRRTHelp>(this)); }
+void EditDynamicRatings::PostUpdateRRTHelp(XObject*) {
+  EwPostSignal(Ew::MakeSlot<&EditDynamicRatings::UpdateRRTHelp>(this));
+}
 
 void EditDynamicRatings::DoFocusMove(XObject*) { ResetTimeout(this); }
 
@@ -172,21 +176,16 @@ void EditDynamicRatings::DoReset(XObject*) {
 
 XObject* EditDynamicRatings::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown) return NonMenuSystem::WidgetClass::HandleEvent(event);
-  switch (key->KeyCode) {
-    case Core::Up: SelectUpper(); break;
-    case Core::Down: SelectLower(); break;
-    case Core::Left: SelectLeft(); break;
-    case Core::Right: SelectRight(); break;
-    default: return NonMenuSystem::WidgetClass::HandleEvent(event);
-  }
+  if (!key || !key->IsDown || !SelectByArrow(*this, key->KeyCode))
+    return NonMenuSystem::WidgetClass::HandleEvent(event);
   ResetTimeout(this);
   return this;
 }
 
 // RRTDimensionDialog
 
-RRTDimensionDialog::RRTDimensionDialog(XObject* link, XHandle argument) : NonMenuSystem::WyrWidgetClass(link, argument) {
+RRTDimensionDialog::RRTDimensionDialog(XObject* link, XHandle argument)
+    : NonMenuSystem::WyrWidgetClass(link, argument) {
   FrameWidth = 0;
   OnSetCaption(EwNewStringAnsi("DownLoadable U.S Rating"));
   Dimensions.OnSetBounds(MakeRect(30, 80, 320, 304));

@@ -6,6 +6,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/PinDialogs.h"
+#include "units/ParentalLocks/Ratings.h"
 #include "units/ParentalLocks/Texts.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
@@ -41,7 +42,8 @@ void LiftLocks() { NonMenuSystem::Device()->SetParentalLocksState(kLiftedForNow)
 
 // ChannelLockEnterPin
 
-ChannelLockEnterPin::ChannelLockEnterPin(XObject* link, XHandle argument) : NonMenuSystem::WyrWidgetClass(link, argument) {
+ChannelLockEnterPin::ChannelLockEnterPin(XObject* link, XHandle argument)
+    : NonMenuSystem::WyrWidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_PinEntry;
   Layer = 0x20;
   WidgetOrigin = XPoint{255, 440};
@@ -129,14 +131,8 @@ void TempUnlock::ButtonSlot(XObject* sender) {
 
 XObject* TempUnlock::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown) return NonMenuSystem::WidgetClass::HandleEvent(event);
-  switch (key->KeyCode) {
-    case Core::Up: SelectUpper(); break;
-    case Core::Down: SelectLower(); break;
-    case Core::Left: SelectLeft(); break;
-    case Core::Right: SelectRight(); break;
-    default: return NonMenuSystem::WidgetClass::HandleEvent(event);
-  }
+  if (!key || !key->IsDown || !SelectByArrow(*this, key->KeyCode))
+    return NonMenuSystem::WidgetClass::HandleEvent(event);
   ResetTimeout(this);
   return this;
 }

@@ -39,15 +39,15 @@ struct DialogTVBox {
 
 // In control order, which is the order the cascade walks.
 const DialogTVBox kDialogTVBoxes[USTVRatingsDialog::TVCount] = {
-    {true, ChildTVY, ContentWhole, 86, 76},     {true, ChildTVY7, ContentWhole, 86, 116},
-    {true, ChildTVY7, ContentFV, 126, 116},     {false, AgeTVG, ContentWhole, 86, 156},
-    {false, AgeTVPG, ContentWhole, 86, 196},    {false, AgeTVPG, ContentD, 166, 196},
-    {false, AgeTVPG, ContentL, 206, 196},       {false, AgeTVPG, ContentS, 246, 196},
-    {false, AgeTVPG, ContentV, 286, 196},       {false, AgeTV14, ContentWhole, 86, 236},
-    {false, AgeTV14, ContentD, 166, 236},       {false, AgeTV14, ContentL, 206, 236},
-    {false, AgeTV14, ContentS, 246, 236},       {false, AgeTV14, ContentV, 286, 236},
-    {false, AgeTVMA, ContentWhole, 86, 276},    {false, AgeTVMA, ContentL, 206, 276},
-    {false, AgeTVMA, ContentS, 246, 276},       {false, AgeTVMA, ContentV, 286, 276},
+    {true, ChildTVY, ContentWhole, 86, 76},  {true, ChildTVY7, ContentWhole, 86, 116},
+    {true, ChildTVY7, ContentFV, 126, 116},  {false, AgeTVG, ContentWhole, 86, 156},
+    {false, AgeTVPG, ContentWhole, 86, 196}, {false, AgeTVPG, ContentD, 166, 196},
+    {false, AgeTVPG, ContentL, 206, 196},    {false, AgeTVPG, ContentS, 246, 196},
+    {false, AgeTVPG, ContentV, 286, 196},    {false, AgeTV14, ContentWhole, 86, 236},
+    {false, AgeTV14, ContentD, 166, 236},    {false, AgeTV14, ContentL, 206, 236},
+    {false, AgeTV14, ContentS, 246, 236},    {false, AgeTV14, ContentV, 286, 236},
+    {false, AgeTVMA, ContentWhole, 86, 276}, {false, AgeTVMA, ContentL, 206, 276},
+    {false, AgeTVMA, ContentS, 246, 276},    {false, AgeTVMA, ContentV, 286, 276},
 };
 
 struct DialogText {
@@ -56,7 +56,7 @@ struct DialogText {
 };
 
 const DialogText kDialogTexts[USTVRatingsDialog::TextCount] = {
-    {"FV", 136, 46},  {"D", 176, 46},     {"L", 216, 46},     {"S", 256, 46},     {"V", 296, 46},    {"TV-Y", 26, 80},
+    {"FV", 136, 46},    {"D", 176, 46},    {"L", 216, 46},     {"S", 256, 46},     {"V", 296, 46},     {"TV-Y", 26, 80},
     {"TV-Y7", 26, 121}, {"TV-G", 26, 162}, {"TV-PG", 26, 201}, {"TV-14", 26, 242}, {"TV-MA", 26, 281},
 };
 
@@ -148,14 +148,8 @@ void USTVRatingsDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 XObject* USTVRatingsDialog::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown) return NonMenuSystem::WidgetClass::HandleEvent(event);
-  switch (key->KeyCode) {
-    case Core::Up: SelectUpper(); break;
-    case Core::Down: SelectLower(); break;
-    case Core::Left: SelectLeft(); break;
-    case Core::Right: SelectRight(); break;
-    default: return NonMenuSystem::WidgetClass::HandleEvent(event);
-  }
+  if (!key || !key->IsDown || !SelectByArrow(*this, key->KeyCode))
+    return NonMenuSystem::WidgetClass::HandleEvent(event);
   ResetTimeout(this);
   return this;
 }
@@ -284,7 +278,8 @@ void CANRatingsDialog::ApplyRating() {
   auto levelOf = [this](WyrRatingItem* item) { return GetIndexOf(item) + 1; };
   ForEachItem<WyrRatingItem>(*this, [&](WyrRatingItem* item) {
     int32_t level = levelOf(item);
-    if (device->GetCanadaLevel(System, level) != item->IsChecked) device->SetCanadaLevel(System, level, item->IsChecked, 1);
+    if (device->GetCanadaLevel(System, level) != item->IsChecked)
+      device->SetCanadaLevel(System, level, item->IsChecked, 1);
   });
   bool agrees = true;
   ForEachItem<WyrRatingItem>(*this, [&](WyrRatingItem* item) {
@@ -297,9 +292,8 @@ void CANRatingsDialog::ApplyRating() {
 
 void CANRatingsDialog::ReloadRating() {
   SkinBin::Wrapper* device = NonMenuSystem::Device();
-  ForEachItem<WyrRatingItem>(*this, [&](WyrRatingItem* item) {
-    item->OnSetIsChecked(device->GetCanadaLevel(System, GetIndexOf(item) + 1));
-  });
+  ForEachItem<WyrRatingItem>(
+      *this, [&](WyrRatingItem* item) { item->OnSetIsChecked(device->GetCanadaLevel(System, GetIndexOf(item) + 1)); });
 }
 
 CANEnglishRatingsDialog::CANEnglishRatingsDialog(XObject* link, XHandle argument) : CANRatingsDialog(link, argument) {

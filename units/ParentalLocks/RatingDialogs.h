@@ -17,7 +17,23 @@ class USTVRatingsDialog : public NonMenuSystem::WyrWidgetClass {
   static constexpr int32_t TextCount = 11;
   // The boxes in control order.
   enum TVIndex {
-    TVY, TVY7, TVY7FV, TVG, TVPG, TVPGD, TVPGL, TVPGS, TVPGV, TV14, TV14D, TV14L, TV14S, TV14V, TVMA, TVMAL, TVMAS,
+    TVY,
+    TVY7,
+    TVY7FV,
+    TVG,
+    TVPG,
+    TVPGD,
+    TVPGL,
+    TVPGS,
+    TVPGV,
+    TV14,
+    TV14D,
+    TV14L,
+    TV14S,
+    TV14V,
+    TVMA,
+    TVMAL,
+    TVMAS,
     TVMAV
   };
 

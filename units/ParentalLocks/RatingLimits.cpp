@@ -67,8 +67,8 @@ const TVRow kTVRows[USARatings::TVCount] = {
 
 // The cells of the matrix that have no rating: row and column.
 const int32_t kEmptyCells[USARatings::PlaceholderCount][2] = {
-    {0, kColumnFV}, {0, kColumnD}, {0, kColumnL}, {0, kColumnS}, {0, kColumnV}, {1, kColumnD},
-    {1, kColumnL},  {1, kColumnS}, {1, kColumnV}, {2, kColumnFV}, {2, kColumnD}, {2, kColumnL},
+    {0, kColumnFV}, {0, kColumnD}, {0, kColumnL},  {0, kColumnS},  {0, kColumnV},  {1, kColumnD},
+    {1, kColumnL},  {1, kColumnS}, {1, kColumnV},  {2, kColumnFV}, {2, kColumnD},  {2, kColumnL},
     {2, kColumnS},  {2, kColumnV}, {3, kColumnFV}, {4, kColumnFV}, {5, kColumnFV}, {5, kColumnD},
 };
 
@@ -79,7 +79,7 @@ struct MovieRow {
 };
 
 const MovieRow kMovieRows[USARatings::MovieCount] = {
-    {"G", 2, &TxtHelpG}, {"PG", 3, &TxtHelpPG}, {"PG-13", 4, &TxtHelpPG13},
+    {"G", 2, &TxtHelpG}, {"PG", 3, &TxtHelpPG},      {"PG-13", 4, &TxtHelpPG13},
     {"R", 5, &TxtHelpR}, {"NC-17", 6, &TxtHelpNC17}, {"X", 7, &TxtHelpX},
 };
 
@@ -91,7 +91,7 @@ struct TitleRow {
 
 const TitleRow kTitleRows[USARatings::TitleCount] = {
     {&TxtMovies, nullptr, 285}, {&TxtTVVChip, nullptr, 5}, {nullptr, "FV", 96}, {nullptr, "L", 165},
-    {nullptr, "S", 196},        {nullptr, "V", 228},        {nullptr, "D", 132},
+    {nullptr, "S", 196},        {nullptr, "V", 228},       {nullptr, "D", 132},
 };
 
 struct ButtonRow {
@@ -103,10 +103,8 @@ struct ButtonRow {
 };
 
 const ButtonRow kButtonRows[USARatings::ButtonCount] = {
-    {&TxtChildren, false, nullptr, 26, &TxtHelpChildren},
-    {&TxtYouth, false, nullptr, 58, &TxtHelpYouth},
-    {&TxtAltRS, false, nullptr, 154, &TxtHelpAltRS},
-    {nullptr, true, &Strings::SID_DONE, 186, nullptr},
+    {&TxtChildren, false, nullptr, 26, &TxtHelpChildren}, {&TxtYouth, false, nullptr, 58, &TxtHelpYouth},
+    {&TxtAltRS, false, nullptr, 154, &TxtHelpAltRS},      {nullptr, true, &Strings::SID_DONE, 186, nullptr},
     {nullptr, true, &Strings::SID_RESET, 218, nullptr},
 };
 
@@ -233,14 +231,8 @@ void USARatings::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 XObject* USARatings::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown) return Primitives::KeyRoutingForm::HandleEvent(event);
-  switch (key->KeyCode) {
-    case Core::Up: SelectUpper(); break;
-    case Core::Down: SelectLower(); break;
-    case Core::Left: SelectLeft(); break;
-    case Core::Right: SelectRight(); break;
-    default: return Primitives::KeyRoutingForm::HandleEvent(event);
-  }
+  if (!key || !key->IsDown || !SelectByArrow(*this, key->KeyCode))
+    return Primitives::KeyRoutingForm::HandleEvent(event);
   Moved();
   return this;
 }
@@ -252,7 +244,8 @@ Forms::Ctrl* USARatings::SelectUpper() {
 
 Forms::Ctrl* USARatings::SelectLower() {
   Core::View* focus = Focus;
-  if (focus == &TVItems[TVY7FV] || focus == &TVItems[TV14D] || focus == &MovieItems[MovieX]) return FocusFound(&NoneItem);
+  if (focus == &TVItems[TVY7FV] || focus == &TVItems[TV14D] || focus == &MovieItems[MovieX])
+    return FocusFound(&NoneItem);
   return Primitives::KeyRoutingForm::SelectLower();
 }
 
@@ -275,8 +268,10 @@ Forms::Ctrl* USARatings::SelectRight() {
 }
 
 void USARatings::UpdateRelatedItem(Forms::Ctrl* item) {
-  if (auto* tv = Ew::Cast<TVRatingItem>(item)) CascadeTV(*this, tv);
-  else if (auto* movie = Ew::Cast<MPAARatingItem>(item)) CascadeScale(*this, movie);
+  if (auto* tv = Ew::Cast<TVRatingItem>(item))
+    CascadeTV(*this, tv);
+  else if (auto* movie = Ew::Cast<MPAARatingItem>(item))
+    CascadeScale(*this, movie);
 }
 
 void USARatings::ToggleTVRating(XObject* sender) {

@@ -23,7 +23,23 @@ class USARatings : public Primitives::KeyRoutingForm {
   enum ButtonIndex { ButtonChildren, ButtonYouth, ButtonAltRS, ButtonDone, ButtonReset };
   // The TV boxes in control order.
   enum TVIndex {
-    TVY, TVY7, TVY7FV, TVG, TVPG, TVPGL, TVPGS, TVPGV, TVPGD, TV14, TV14L, TV14S, TV14V, TV14D, TVMA, TVMAL, TVMAS,
+    TVY,
+    TVY7,
+    TVY7FV,
+    TVG,
+    TVPG,
+    TVPGL,
+    TVPGS,
+    TVPGV,
+    TVPGD,
+    TV14,
+    TV14L,
+    TV14S,
+    TV14V,
+    TV14D,
+    TVMA,
+    TVMAL,
+    TVMAS,
     TVMAV
   };
   enum MovieIndex { MovieG, MoviePG, MoviePG13, MovieR, MovieNC17, MovieX };

@@ -21,8 +21,8 @@ bool GetRatingStatus(bool isChild, int32_t age, int32_t content) {
 int32_t SetRatingStatus(bool isChild, int32_t age, int32_t content, bool locked) {
   SkinBin::Wrapper* device = NonMenuSystem::Device();
   bool whole = content == ContentWhole;
-  int32_t status = isChild ? device->SetUsChildRating(age, content, locked, 1)
-                           : device->SetUsAgeRating(age, content, locked, 1);
+  int32_t status =
+      isChild ? device->SetUsChildRating(age, content, locked, 1) : device->SetUsAgeRating(age, content, locked, 1);
   // The linked rating of the other family, written only where it differs,
   // so that a walk over every box writes each rating once.
   bool linkChild = !isChild && whole && !locked;

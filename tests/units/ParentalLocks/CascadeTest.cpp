@@ -38,10 +38,14 @@ struct Case {
 const Case kTVCases[] = {
     {"checking TV-Y checks every TV rating", false, "TV-Y", AllTV()},
     {"unchecking TV-MA unchecks every TV rating", true, "TV-MA", AllTV()},
-    {"unchecking TV-14 leaves TV-MA and its contents", true, "TV-14",
+    {"unchecking TV-14 leaves TV-MA and its contents",
+     true,
+     "TV-14",
      {"TV-Y", "TV-Y7", "TV-Y7 FV", "TV-G", "TV-PG", "TV-PG L", "TV-PG S", "TV-PG V", "TV-PG D", "TV-14", "TV-14 L",
       "TV-14 S", "TV-14 V", "TV-14 D"}},
-    {"checking TV-PG takes its contents and the stricter rows", false, "TV-PG",
+    {"checking TV-PG takes its contents and the stricter rows",
+     false,
+     "TV-PG",
      {"TV-PG", "TV-PG L", "TV-PG S", "TV-PG V", "TV-PG D", "TV-14", "TV-14 L", "TV-14 S", "TV-14 V", "TV-14 D", "TV-MA",
       "TV-MA L", "TV-MA S", "TV-MA V"}},
     {"checking TV-PG S checks S of the stricter rows", false, "TV-PG S", {"TV-PG S", "TV-14 S", "TV-MA S"}},
@@ -84,7 +88,8 @@ class CascadeTest : public ParentalTest {
     Subject s{"USA - TV", {}, [dialog](Button::CheckBox* box) {
                 dialog->UpdateRelatedItem(Ew::Cast<ParentalLocks::WyrTVRatingItem>(box));
               }};
-    for (int i = 0; i < ParentalLocks::USTVRatingsDialog::TVCount; ++i) s.boxes[kDialogTVOrder[i]] = &dialog->TVItems[i];
+    for (int i = 0; i < ParentalLocks::USTVRatingsDialog::TVCount; ++i)
+      s.boxes[kDialogTVOrder[i]] = &dialog->TVItems[i];
     return s;
   }
   Subject LimitsMovies() {
@@ -98,7 +103,8 @@ class CascadeTest : public ParentalTest {
     Subject s{"USA - Movie", {}, [dialog](Button::CheckBox* box) {
                 dialog->UpdateRelatedItem(Ew::Cast<ParentalLocks::WyrMPAARatingItem>(box));
               }};
-    for (int i = 0; i < ParentalLocks::USMovieRatingsDialog::MovieCount; ++i) s.boxes[kMovies[i]] = &dialog->MovieItems[i];
+    for (int i = 0; i < ParentalLocks::USMovieRatingsDialog::MovieCount; ++i)
+      s.boxes[kMovies[i]] = &dialog->MovieItems[i];
     return s;
   }
   // Runs one case; the names of the boxes that changed.

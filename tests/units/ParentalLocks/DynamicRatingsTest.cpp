@@ -139,7 +139,8 @@ TEST_F(DynamicRatingsTest, DoneWritesOnlyTheLevelsWhoseBlockChanged) {
   XPMSIM_ClearCalls();
   EwSignal(screen->DoneButton.OnActivate, &screen->DoneButton);
   Cycle();
-  EXPECT_EQ(LevelWrites(), (std::vector<std::string>{"XPM_SetRatingLevel(5, 1, 1, 1, 0)", "XPM_SetRatingLevel(5, 1, 3, 1, 0)"}));
+  EXPECT_EQ(LevelWrites(),
+            (std::vector<std::string>{"XPM_SetRatingLevel(5, 1, 1, 1, 0)", "XPM_SetRatingLevel(5, 1, 3, 1, 0)"}));
   EXPECT_EQ(Blocked(1, 5), (std::vector<int>{1, 3, 4}));
   EXPECT_TRUE(Blocked(2, 5).empty());
 }

@@ -190,8 +190,8 @@ TEST_F(LockedChannelTest, TheTemporaryUnlockTakesExactlyTheStoredPin) {
     popups->WrongPinCount = 0;
     if (c.stored) {
       ASSERT_EQ(store->PutPin(S("Password"), S(c.stored)), 0);
-    }
-    else store->RemoveString(S("Password"));
+    } else
+      store->RemoveString(S("Password"));
     auto* state = Ew::New<SubSystem::State>();
     state->Class = &TempUnlock::EwClass;
     TempUnlock* dialog = Ew::Cast<TempUnlock>(popups->ChangeState(state));

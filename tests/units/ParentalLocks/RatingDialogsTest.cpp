@@ -46,7 +46,8 @@ TEST_F(RatingDialogsTest, TVBoxesReachTheSetAtOnce) {
   CloseAll();
   dialog = OpenScreen<USTVRatingsDialog>();
   ASSERT_NE(dialog, nullptr);
-  for (int i = 0; i < USTVRatingsDialog::TVCount; ++i) EXPECT_EQ(dialog->TVItems[i].IsChecked, i >= USTVRatingsDialog::TVPG);
+  for (int i = 0; i < USTVRatingsDialog::TVCount; ++i)
+    EXPECT_EQ(dialog->TVItems[i].IsChecked, i >= USTVRatingsDialog::TVPG);
 }
 
 TEST_F(RatingDialogsTest, FocusMovesOfTheDialogs) {

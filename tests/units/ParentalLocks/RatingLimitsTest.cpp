@@ -42,17 +42,23 @@ TEST_F(RatingLimitsTest, DoneWritesOnlyTheChangedRatingsAndALinkedPairOnce) {
   };
   const Case cases[] = {
       {"nothing changed writes nothing", false, [](USARatings&) {}, {}},
-      {"TV-Y7 newly blocked writes TV-Y7 and, with it, TV-G as a whole", false,
+      {"TV-Y7 newly blocked writes TV-Y7 and, with it, TV-G as a whole",
+       false,
        [](USARatings& f) { Toggle(f, f.TVItems[USARatings::TVY7]); },
        {"XPM_SetUsChildRating(2, 17895697, 1, 1)", "XPM_SetUsAgeRating(2, 17895697, 1, 1)"}},
-      {"TV-G unblocked unblocks TV-Y7 with it", true, [](USARatings& f) { Toggle(f, f.TVItems[USARatings::TVG]); },
+      {"TV-G unblocked unblocks TV-Y7 with it",
+       true,
+       [](USARatings& f) { Toggle(f, f.TVItems[USARatings::TVG]); },
        {"XPM_SetUsChildRating(1, 17895697, 0, 1)", "XPM_SetUsChildRating(2, 17895697, 0, 1)",
         "XPM_SetUsAgeRating(2, 17895697, 0, 1)"}},
-      {"one content unblocked writes each milder row's content", true,
+      {"one content unblocked writes each milder row's content",
+       true,
        [](USARatings& f) { Toggle(f, f.TVItems[USARatings::TVMAL]); },
        {"XPM_SetUsAgeRating(3, 256, 0, 1)", "XPM_SetUsAgeRating(4, 256, 0, 1)", "XPM_SetUsAgeRating(5, 256, 0, 1)"}},
-      {"R blocked writes R alone: the set blocks the stricter ones", false,
-       [](USARatings& f) { Toggle(f, f.MovieItems[USARatings::MovieR]); }, {"XPM_SetUsMovieRating(5, 1, 1)"}},
+      {"R blocked writes R alone: the set blocks the stricter ones",
+       false,
+       [](USARatings& f) { Toggle(f, f.MovieItems[USARatings::MovieR]); },
+       {"XPM_SetUsMovieRating(5, 1, 1)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -82,8 +88,8 @@ TEST_F(RatingLimitsTest, PresetsChangeOnlyTheBoxesUntilDone) {
   EXPECT_TRUE(RatingWrites().empty());
   std::set<std::string> open;
   for (auto& item : form.TVItems)
-    if (!item.IsChecked) open.insert(A(item.Text) + "/" + std::to_string(item.AgeRating) + "/" +
-                                     std::to_string(item.ContentRating));
+    if (!item.IsChecked)
+      open.insert(A(item.Text) + "/" + std::to_string(item.AgeRating) + "/" + std::to_string(item.ContentRating));
   // Everything up to TV-PG with its contents is open, TV-14 and stricter blocked.
   for (int i = USARatings::TVY; i <= USARatings::TVPGD; ++i) EXPECT_FALSE(form.TVItems[i].IsChecked) << i;
   for (int i = USARatings::TV14; i <= USARatings::TVMAV; ++i) EXPECT_TRUE(form.TVItems[i].IsChecked) << i;
@@ -144,7 +150,8 @@ TEST_F(RatingLimitsTest, ResetAsksThenUnblocksEveryRating) {
   Cycle();
 
   // Every row, not only those the confirmation writes.
-  const std::pair<bool, int> rows[] = {{true, 1}, {true, 2}, {false, 1}, {false, 2}, {false, 3}, {false, 4}, {false, 5}};
+  const std::pair<bool, int> rows[] = {{true, 1},  {true, 2},  {false, 1}, {false, 2},
+                                       {false, 3}, {false, 4}, {false, 5}};
   for (auto [child, age] : rows)
     for (int content : {kWhole, 0x10, 0x100, 0x1000, 0x10000, 0x1000000}) {
       int locked = 0;
@@ -195,8 +202,8 @@ TEST_F(RatingLimitsTest, AlternateRatingsOnlyWithADownloadedRegion) {
     // Down the button column never stops on a hidden "Alt RS".
     editor->Ratings.OnSetFocus(&editor->Ratings.Buttons[USARatings::ButtonYouth]);
     Key(Core::Down);
-    EXPECT_EQ(editor->Ratings.Focus.get(), c.shown ? static_cast<Core::View*>(&altRS)
-                                                    : &editor->Ratings.Buttons[USARatings::ButtonDone]);
+    EXPECT_EQ(editor->Ratings.Focus.get(),
+              c.shown ? static_cast<Core::View*>(&altRS) : &editor->Ratings.Buttons[USARatings::ButtonDone]);
     if (c.shown) {
       Key(Core::Ok);
       EXPECT_EQ(Shown<EditRatingLimits>(), nullptr);
@@ -213,8 +220,7 @@ TEST_F(RatingLimitsTest, ArrowsFollowTheMatrixAndTheHelpFollowsTheFocus) {
   ASSERT_NE(editor, nullptr);
   USARatings& f = editor->Ratings;
   EXPECT_EQ(f.Focus.get(), &f.TVItems[USARatings::TVY]);
-  EXPECT_EQ(A(editor->HelpText.String),
-            "All Children: This program is designed to be appropriate for all children.");
+  EXPECT_EQ(A(editor->HelpText.String), "All Children: This program is designed to be appropriate for all children.");
   struct Move {
     Core::View* from;
     uint16_t key;
