@@ -51,6 +51,13 @@ class ParentalConsoleTest : public AppTest {
     for (const auto& report : shell_test::async_events()) count += report.event == 10;
     return count;
   }
+  // The start after a wake-up tells the service manager that it runs no
+  // set-up; keys typed before the set has started are lost, as on the set.
+  static bool started_without_setup() {
+    for (const auto& report : shell_test::async_events())
+      if (report.event == 1 && report.stored >= 4 && shell_test::block_words(report)[0] == 0) return true;
+    return false;
+  }
   static void console(const std::string& script) {
     std::string text = script;
     std::FILE* input = fmemopen(text.data(), text.size(), "r");
@@ -120,6 +127,7 @@ TEST_F(ParentalConsoleTest, ALockedChannelAsksForThePinAndTheRightOneShowsIt) {
   TVCTL_ServiceManagerRun();
   ASSERT_TRUE(gui_up(2));
   TVCTL_ReportWakeUp(1);
+  ASSERT_TRUE(eventually(started_without_setup)) << "the second start runs no set-up";
   ASSERT_TRUE(on_gui([] {
     auto* store = Ew::GetAutoObject<PersistentData::PersistentData>(MainApp::PersistentData);
     return store && store->PutPin(EwNewStringAnsi("Password"), EwNewStringAnsi("1357")) == 0;
