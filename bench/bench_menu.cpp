@@ -3,6 +3,7 @@
 // application; and the GUI work of one 50 ms step of a move (timers,
 // signals and the redraw of the screen), in-process on a headless root.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -64,6 +65,50 @@ void KeyToFlipMenuFocusMove(benchmark::State& state) {
   report(state, move);
 }
 BENCHMARK(KeyToFlipMenuFocusMove)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The whole process's CPU use over `seconds` with nothing to do.
+double idle_cpu_percent(int seconds) {
+  double start = cpu_seconds();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  return 100.0 * (cpu_seconds() - start) / seconds;
+}
+
+// The process idling on television, then the menus opened, ten moves of the
+// main menu and the menus closed, and the process idling again: once the
+// menus have closed it is back at its idle CPU use (no animation keeps the
+// GUI loop stepping every 10 ms).
+void IdleBeforeAndAfterTheMenus(benchmark::State& state) {
+  constexpr int kSeconds = 20;
+  bench_app::WatchingTelevision television;
+  if (!television.ready()) {
+    state.SkipWithError("the set-up did not end");
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  double before = 0, after = 0;
+  for (auto _ : state) {
+    before = idle_cpu_percent(kSeconds);
+    key_to_flip_us(kMenu);
+    for (int i = 0; i < 10; ++i) {
+      key_to_flip_us(i % 3 == 2 ? kUp : kDown);
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    key_to_flip_us(kExit);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    after = idle_cpu_percent(kSeconds);
+  }
+  state.counters["cpu_percent_before"] = before;
+  state.counters["cpu_percent_after"] = after;
+  std::printf("Idle CPU of the whole process: %.2f %% before the menus, %.2f %% after them.\n", before, after);
+}
+BENCHMARK(IdleBeforeAndAfterTheMenus)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The application group on a headless 960 x 540 root over the simulated set,
 // with the shared services wired as the application root wires them, on the

@@ -64,41 +64,18 @@ class MenuConsoleTest : public AppTest {
     AppTest::SetUp();
     shell::use_demo_root(false);
   }
-  static int setup_finished() {
-    int count = 0;
-    for (const auto& report : shell_test::async_events()) count += report.event == 10;
-    return count;
-  }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
+  static void type(const std::string& script) {
+    console(script);
     shell::wait_for_gui(5000);
-  }
-  static std::string on_gui(std::function<std::string()> work) {
-    struct Ask : shell::GuiRequest {
-      std::function<std::string()> work;
-      std::promise<std::string> answer;
-      void run() override { answer.set_value(work()); }
-    };
-    auto* ask = new Ask;
-    ask->work = std::move(work);
-    std::future<std::string> answer = ask->answer.get_future();
-    if (!shell::post_gui_request(ask)) return "not posted";
-    return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
   }
   // The menus' state once the GUI has settled on it.
   static ::testing::AssertionResult Shows(const std::string& expected) {
     std::string seen;
-    if (eventually([&] { return (seen = on_gui(MenuState)) == expected; })) return ::testing::AssertionSuccess();
+    if (eventually([&] { return (seen = ask_gui(MenuState)) == expected; })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the menus show \"" << seen << "\"";
   }
   void finish_setup() {
-    for (int step = 0; step < 12 && setup_finished() == 0; ++step) console("ok\n");
+    for (int step = 0; step < 12 && setup_finished() == 0; ++step) type("ok\n");
     ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
   }
 };
@@ -108,37 +85,37 @@ TEST_F(MenuConsoleTest, MenuArrowsOkBackAndExitWalkTheMenus) {
   ASSERT_TRUE(gui_up(1));
   finish_setup();
 
-  console("menu\n");
+  type("menu\n");
   EXPECT_TRUE(Shows("entry 1 / Picture Settings"));
   std::string path = root_ + "/menu.png";
-  console("screenshot " + path + "\n");
+  type("screenshot " + path + "\n");
   EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
 
   // Into the picture page, down to "View Mode" and its choices, which show
   // the row's value; OK moves into them and Down applies the next one.
-  console("ok\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
+  type("ok\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
   std::string before;
   ASSERT_TRUE(eventually([&] {
-    before = on_gui(MenuState);
+    before = ask_gui(MenuState);
     std::size_t bar = before.rfind(" / ");
     return before.rfind("entry 1 / View Mode=", 0) == 0 && bar > 20 &&
            before.substr(bar + 3) == before.substr(20, bar - 20);
   })) << before;
-  console("ok\nd\n");
+  type("ok\nd\n");
   std::string after;
   EXPECT_TRUE(eventually([&] {
-    after = on_gui(MenuState);
+    after = ask_gui(MenuState);
     std::size_t bar = after.rfind(" / ");
     return after != before && bar > 20 && after.substr(bar + 3) == after.substr(20, bar - 20);
   })) << "the row shows the new choice: " << after;
-  console("return\nreturn\n");
-  EXPECT_EQ(on_gui(MenuState).rfind("entry 1 / View Mode=", 0), 0u);
-  EXPECT_EQ(on_gui(MenuState).find(" / ", 20), std::string::npos) << "the choices closed";
+  type("return\nreturn\n");
+  EXPECT_EQ(ask_gui(MenuState).rfind("entry 1 / View Mode=", 0), 0u);
+  EXPECT_EQ(ask_gui(MenuState).find(" / ", 20), std::string::npos) << "the choices closed";
 
   // The column rolls on Down; entries whose pages come later open nothing.
-  console("d\nwait 500\nok\nr\n");
+  type("d\nwait 500\nok\nr\n");
   EXPECT_TRUE(Shows("entry 2"));
-  console("exit\n");
+  type("exit\n");
   EXPECT_TRUE(Shows("closed"));
   stop();
 }
@@ -147,9 +124,9 @@ TEST_F(MenuConsoleTest, TheMenuOpensAfterARestartOnTheEntryItWasLeftOn) {
   start();
   ASSERT_TRUE(gui_up(1));
   finish_setup();
-  console("menu\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
+  type("menu\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
   EXPECT_TRUE(Shows("entry 4"));
-  console("exit\n");
+  type("exit\n");
   EXPECT_TRUE(Shows("closed"));
 
   TVCTL_ServiceManagerStop();
@@ -158,10 +135,10 @@ TEST_F(MenuConsoleTest, TheMenuOpensAfterARestartOnTheEntryItWasLeftOn) {
   ASSERT_TRUE(gui_up(2));
   // The set stayed on while the application restarted: the next power-on's wake-up.
   TVCTL_ReportWakeUp(1);
-  ASSERT_TRUE(eventually([] { return on_gui(menus_ready) == "yes"; })) << "television is on again";
-  console("menu\n");
+  ASSERT_TRUE(eventually([] { return ask_gui(menus_ready) == "yes"; })) << "television is on again";
+  type("menu\n");
   EXPECT_TRUE(Shows("entry 4"));
-  EXPECT_EQ(on_gui([] {
+  EXPECT_EQ(ask_gui([] {
               auto* store = Ew::GetAutoObject<PersistentData::PersistentData>(MainApp::PersistentData);
               return std::to_string(store->GetInteger(EwNewStringAnsi("MainMenuIndex")));
             }),
