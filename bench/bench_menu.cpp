@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -191,10 +193,31 @@ class HeadlessMenus {
   SkinBin::WidgetManager* widgets_ = nullptr;
 };
 
+// CPU time of the calling thread, in microseconds.
+double thread_cpu_us() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+void report_steps(benchmark::State& state, const char* name, std::vector<double>& steps) {
+  std::sort(steps.begin(), steps.end());
+  if (steps.empty()) return;
+  std::string prefix = name;
+  state.counters[prefix + "_median_us"] = steps[steps.size() / 2];
+  state.counters[prefix + "_p99_us"] = steps[std::min(steps.size() - 1, steps.size() * 99 / 100)];
+  state.counters[prefix + "_max_us"] = steps.back();
+}
+
 // One 50 ms step of a move of the main menu's column: every visible entry
-// slides, one fades in and one out, and the screen is redrawn. A new move
-// starts (untimed) whenever the last one has ended.
+// slides, one fades in and one out, and the screen is redrawn; the step that
+// ends a move also focuses the new entry and opens or closes the page beside
+// it. A new move starts (untimed) whenever the last one has ended. With
+// range(0) 1 the steps are paced 50 ms apart in real time, as the GUI loop
+// runs them, so that a CPU quota is shared out as on the set; with 0 they run
+// back to back. Wall and thread CPU time are reported per step.
 void MenuAnimationStep(benchmark::State& state) {
+  const bool paced = state.range(0) != 0;
   HeadlessMenus menus;
   menus.Press(Core::Menu);
   for (int i = 0; i < 30; ++i) menus.Step(50);
@@ -203,29 +226,36 @@ void MenuAnimationStep(benchmark::State& state) {
     state.SkipWithError("the main menu did not open");
     return;
   }
-  std::vector<double> steps;
+  std::vector<double> wall, cpu;
   int moves = 0;
+  auto next = std::chrono::steady_clock::now();
   for (auto _ : state) {
-    if (!main->Animating) {
+    if (!main->Animating || paced) {
       state.PauseTiming();
-      // The icon of the entry the last move landed on plays to its end first.
-      for (int i = 0; i < 20; ++i) menus.Step(50);
-      menus.Press(++moves % 4 < 2 ? Core::Down : Core::Up);
+      if (!main->Animating) {
+        // The icon of the entry the last move landed on plays to its end first.
+        for (int i = 0; i < 20; ++i) menus.Step(50);
+        menus.Press(++moves % 4 < 2 ? Core::Down : Core::Up);
+      }
+      if (paced) {
+        next += std::chrono::milliseconds(50);
+        std::this_thread::sleep_until(next);
+      }
       state.ResumeTiming();
     }
+    double startCpu = thread_cpu_us();
     auto start = std::chrono::steady_clock::now();
     menus.Step(50);
-    steps.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(thread_cpu_us() - startCpu);
   }
-  std::sort(steps.begin(), steps.end());
-  if (!steps.empty()) {
-    state.counters["step_median_us"] = steps[steps.size() / 2];
-    state.counters["step_p99_us"] = steps[std::min(steps.size() - 1, steps.size() * 99 / 100)];
-    state.counters["step_max_us"] = steps.back();
-  }
+  report_steps(state, "step_wall", wall);
+  report_steps(state, "step_cpu", cpu);
   state.counters["moves"] = moves;
+  state.SetLabel(paced ? "paced 50 ms apart" : "back to back");
 }
-BENCHMARK(MenuAnimationStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(MenuAnimationStep)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(MenuAnimationStep)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace
 
