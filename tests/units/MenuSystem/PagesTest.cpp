@@ -109,9 +109,11 @@ TEST_F(PagesTest, OkOrRightMovesIntoThePageAndAChoiceRowShowsItsChoicesBesideIt)
     EXPECT_EQ(Core::RectHeight(choices->Bounds), 95) << "two choices";
     EXPECT_EQ(menus->Focus.get(), page) << "the choices do not take the focus";
     // Moving on closes them at once.
+    EwLockObject(choices);
     Press(Core::Down);
     EXPECT_EQ(OpenChoices(), nullptr);
     EXPECT_EQ(choices->ParentGroup.get(), nullptr);
+    EwUnlockObject(choices);
     FinishMove();
     Press(Core::Exit);
   }
