@@ -1,5 +1,6 @@
 // Window ids of the screens, grouped by their top byte. Each screen has its
-// own id; 0 stands for a form without an id.
+// own id, except that both main menus carry the main menu's; 0 stands for a
+// form without an id.
 #pragma once
 
 #include <cstdint>
