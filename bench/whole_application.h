@@ -99,6 +99,29 @@ inline double key_to_flip_us(int raw_code) {
   return latency;
 }
 
+// The service manager's report that the first-time set-up has ended.
+inline bool setup_ended() {
+  constexpr int kSetupEndReport = 10;
+  for (int i = 0; i < TVCTL_AsyncEventCount(); ++i) {
+    TVCTL_AsyncEvent report{};
+    if (TVCTL_GetAsyncEvent(i, &report) && report.event == kSetupEndReport) return true;
+  }
+  return false;
+}
+
+// The application past its first-time set-up, watching television.
+class WatchingTelevision {
+ public:
+  WatchingTelevision() {
+    // OK (remote code 20) on every step of the set-up takes its first choice.
+    for (int step = 0; step < 12 && !setup_ended(); ++step) key_to_flip_us(20);
+  }
+  bool ready() const { return setup_ended(); }
+
+ private:
+  RunningApplication application_;
+};
+
 struct KeyKind {
   const char* name;
   std::vector<double> latencies;

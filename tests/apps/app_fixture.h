@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <future>
 #include <functional>
 #include <mutex>
 #include <sstream>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "apps/commands.h"
+#include "apps/console.h"
 #include "apps/demo_screen.h"
 #include "apps/gui_task.h"
 #include "apps/startup.h"
@@ -158,6 +161,35 @@ class AppTest : public ShellTest {
     EwSetCollectorStress(0);
     ASSERT_EQ(chdir(previous_directory_.c_str()), 0);
     ShellTest::TearDown();
+  }
+  // Types the script's lines into the console, as at `make run`.
+  static void console(const std::string& script) {
+    std::string text = script;
+    std::FILE* input = fmemopen(text.data(), text.size(), "r");
+    ASSERT_NE(input, nullptr);
+    std::FILE* out = std::fopen("/dev/null", "w");
+    shell::run_console(input, out);
+    std::fclose(input);
+    std::fclose(out);
+  }
+  // How often the service manager heard that the first-time set-up ended.
+  static int setup_finished() {
+    int count = 0;
+    for (const auto& report : async_events()) count += report.event == 10;
+    return count;
+  }
+  // The answer of `work` run on the GUI thread.
+  static std::string ask_gui(std::function<std::string()> work) {
+    struct Ask : shell::GuiRequest {
+      std::function<std::string()> work;
+      std::promise<std::string> answer;
+      void run() override { answer.set_value(work()); }
+    };
+    auto* ask = new Ask;
+    ask->work = std::move(work);
+    std::future<std::string> answer = ask->answer.get_future();
+    if (!shell::post_gui_request(ask)) return "not posted";
+    return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
   }
   // Starts the application and waits for the GUI of round `round`.
   void start() {

@@ -67,15 +67,6 @@ class ApplicationRunTest : public AppTest {
     if (!shell::post_gui_request(request)) return false;
     return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready && done.get();
   }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
 };
 
 TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {

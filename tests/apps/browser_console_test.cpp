@@ -37,21 +37,6 @@ class BrowserConsoleTest : public AppTest {
     AppTest::SetUp();
     shell::use_demo_root(false);
   }
-  static int setup_finished() {
-    int count = 0;
-    for (const auto& report : shell_test::async_events())
-      if (report.event == 10) ++count;
-    return count;
-  }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
   // Calls the browser key's handler of the application's pop-up subsystem
   // on the GUI thread; the title of the list the browser opened on, or
   // "none".

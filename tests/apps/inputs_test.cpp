@@ -62,20 +62,6 @@ class InputsAppTest : public AppTest {
     AppTest::SetUp();
     shell::use_demo_root(false);
   }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
-  static int setup_finished() {
-    int count = 0;
-    for (const auto& report : shell_test::async_events()) count += report.event == 10;
-    return count;
-  }
   // The screenshot the console writes, as an image.
   Gen::Image screenshot(const std::string& name) {
     std::string path = root_ + "/" + name + ".png";

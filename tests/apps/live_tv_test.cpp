@@ -28,20 +28,6 @@ class LiveTvTest : public AppTest {
     AppTest::SetUp();
     shell::use_demo_root(false);
   }
-  static int setup_finished() {
-    int count = 0;
-    for (const auto& report : shell_test::async_events()) count += report.event == 10;
-    return count;
-  }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
   // Whether a screen of the window id is open, asked on the GUI thread.
   static bool open(int32_t winId) {
     struct Ask : shell::GuiRequest {

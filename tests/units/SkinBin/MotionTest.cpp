@@ -208,6 +208,16 @@ TEST_F(MotionTest, BacklightAroundZeroAndTheViewModeFlags) {
   EXPECT_EQ(3, device->OnGetPreferViewMode()) << "the view mode in force";
 }
 
+TEST_F(MotionTest, WithoutAutomaticAspectThePreferredViewModeIsTheOneShown) {
+  device->OnSetViewMode(1);
+  device->OnSetPreferViewMode(3);
+  EXPECT_EQ(3, device->OnGetPreferViewMode()) << "the menus read back what they chose";
+  device->OnSetAutoAspect(1);
+  device->OnSetViewMode(4);
+  device->OnSetPreferViewMode(0x102);
+  EXPECT_EQ(4, device->OnGetPreferViewMode()) << "with automatic aspect the signal decides";
+}
+
 TEST_F(MotionTest, BacklightCurveIsKeptPerPresetAndResets) {
   Preset(2);
   int32_t factory = device->GetBacklightAdjustment(4);
