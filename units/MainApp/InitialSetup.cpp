@@ -61,6 +61,11 @@ void InitialSetup::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ChangeState(RequestFor(first));
 }
 
+void InitialSetup::Close() {
+  if (auto* dialog = Ew::Cast<::InitialSetup::InitialSetupDialog>(Focus.get())) dialog->Close();
+  SubSystem::SubSystemClass::Close();
+}
+
 Primitives::KeyRoutingForm* InitialSetup::ChangeState(SubSystem::State* state) {
   if (!state || !state->Class) return nullptr;
   Primitives::KeyRoutingForm* form = state->Form;
