@@ -302,13 +302,14 @@ TunerSelectDialog::TunerSelectDialog(XObject* link, XHandle argument) : NonMenuS
   BackgroundFrame.OnSetBitmap(Art::Bitmap(Bitmaps::MediaQuickMenuBg));
   WidgetOrigin = XPoint{30, 30};
   OnTimeOut = Ew::MakeSlot<&WidgetClass::Exit>(this);
+  // Wider than 110 pixels: "Sintonizador 1" needs 119 in the banner font.
   Resources::Font* banner = Art::Font(Fonts::BannerBasicInfo);
   const struct {
     SkinBin::Button* button;
     XRect bounds;
     XString text;
-  } buttons[2] = {{&Tuner1Button, MakeRect(40, 20, 150, 47), Strings::Text(Strings::SID_TUNER_1)},
-                  {&Tuner2Button, MakeRect(40, 50, 150, 77), Strings::Text(Strings::SID_TUNER_2)}};
+  } buttons[2] = {{&Tuner1Button, MakeRect(40, 20, 170, 47), Strings::Text(Strings::SID_TUNER_1)},
+                  {&Tuner2Button, MakeRect(40, 50, 170, 77), Strings::Text(Strings::SID_TUNER_2)}};
   for (const auto& b : buttons) {
     b.button->OnSetBounds(b.bounds);
     b.button->OnSetNonfocused_TextFont(banner);

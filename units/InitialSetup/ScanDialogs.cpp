@@ -109,12 +109,14 @@ BothMediumSelectDialog::BothMediumSelectDialog(XObject* link, XHandle argument) 
     label.OnSetFont(Art::Font(Fonts::EPGListFont));
     label.OnSetColor(XColor{0xC8, 0xC8, 0xC8, 0xFF});
     label.OnSetAlignV(1);
-    label.OnSetBounds(MakeRect(10, y, 100, y + 27));
+    // The boxes sit further right than 100 and 230: "Sintonizador1:" needs
+    // 124 pixels in the list font.
+    label.OnSetBounds(MakeRect(10, y, 140, y + 27));
     label.OnSetString(EwConcatString(ScanText(Tuner), ScanText(*numbers[row])));
     Add(&label, 0);
-    AntennaBoxes[row].OnSetBounds(MakeRect(100, y, 230, y + 27));
+    AntennaBoxes[row].OnSetBounds(MakeRect(140, y, 262, y + 27));
     AntennaBoxes[row].OnSetText(ScanText(Antenna));
-    CableBoxes[row].OnSetBounds(MakeRect(230, y, 360, y + 27));
+    CableBoxes[row].OnSetBounds(MakeRect(262, y, 384, y + 27));
     CableBoxes[row].OnSetText(ScanText(Cable));
     for (SkinBin::CheckBoxWithCaption* box : {&AntennaBoxes[row], &CableBoxes[row]}) {
       box->OnSetOnActivate(updates[row]);
@@ -287,7 +289,7 @@ void AutoTuningErrorDialog::Refresh() {
   OkButton->OnSetBounds(MakeRect(left, bottom - size.Y, left + size.X, bottom));
   int32_t right = left + size.X + 20;
   ExitButton->OnSetBounds(MakeRect(right, bottom - size.Y, right + size.X, bottom));
-  InfoText.OnSetBounds(MakeRect(f + 20, f + 20, w - f - 20, bottom - size.Y - 10));
+  InfoText.OnSetBounds(MakeRect(f + 20, f + 20, w - f - 20, bottom - size.Y - 4));
 }
 
 void AutoTuningErrorDialog::NextStep(XObject* sender) {

@@ -95,6 +95,8 @@ ChannelItem::ChannelItem(XObject* link, XHandle argument) : ListItem(link, argum
   OnSetBounds(MakeRect(0, 0, 320, 22));
   // The focus look is a nine-part bitmap: the button draws it with its frame.
   OnSetFocused_Bitmap(ChannelListsBitmapOf(Bitmaps::ChannelListButtonFocus));
+  // The list font's focused size is taller than the 22-pixel row.
+  OnSetFocused_TextFont(TextFont);
   BackgroundRect.OnSetVisible(false);
   CaptionText.OnSetAlignH(1);
   CaptionText.OnSetEllipsis(true);
