@@ -146,6 +146,26 @@ TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {
   EwUnlockObject(data);
 }
 
+// Without an antenna the scan finds nothing: the set-up says so, and OK
+// starts again from the tuner choice, from which cable finds channels.
+TEST_F(ApplicationRunTest, ASetUpScanWithoutSignalGoesBackToTheTunerChoice) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(eventually([] { return reports(1, 1) == 1; }));
+  shell_test::forward_tuner_reports();
+  ASSERT_EQ(XPMSIM_SetMediumPlugged(0, 0), 0);
+  for (int step = 0; step < 6; ++step) console("ok\n");
+  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningErrorDialog"; }, 30000));
+  console("ok\n");
+  EXPECT_EQ(shell_test::setup_screen(), "InitialSetup::TunerSelectDialog");
+  console("ok\nd\nok\nok\n");
+  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningCompleteDialog"; }, 30000))
+      << "the cable's channels";
+  console("ok\n");
+  EXPECT_TRUE(eventually([] { return reports(10, -1) == 1; })) << "the set-up has finished";
+  stop();
+}
+
 }  // namespace
 
 namespace {
