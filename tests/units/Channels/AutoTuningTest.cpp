@@ -186,6 +186,27 @@ TEST_F(AutoTuningTest, EveryWayOutGivesTheSetBack) {
   }
 }
 
+// Once the scan has given the critical section back, nothing the dialog still
+// hears leaves it again: it may be someone else's by then.
+TEST_F(AutoTuningTest, TheScanLeavesTheCriticalSectionOnce) {
+  AutoTuningDialog* scan = Open<AutoTuningDialog>();
+  ASSERT_NE(scan, nullptr);
+  EwLockObject(scan);
+  Cycle();
+  Deliver(10000);
+  ASSERT_NE(Result(), nullptr);
+  device->EnterAppCriticalSection(true);
+  root->DispatchEvent(Ew::New<Events::XPM_EVENT_FULL_SCAN_COMPLETE>());
+  scan->StopScan(nullptr);
+  scan->AbortScan(nullptr);
+  scan->Close();
+  Cycle();
+  EXPECT_TRUE(device->InCriticalSection);
+  EXPECT_EQ(MainPreset(), kViewerPreset);
+  device->ExitAppCriticalSection();
+  EwUnlockObject(scan);
+}
+
 TEST_F(AutoTuningTest, AScanThatCannotStartSaysSoAndGivesTheSetBack) {
   XPMSIM_FailCall("XPM_StartChannelScan", 9);
   ASSERT_NE(Open<AutoTuningDialog>(), nullptr);

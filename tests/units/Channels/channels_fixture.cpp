@@ -69,16 +69,6 @@ void ChannelsFixture::Deliver(uint32_t milliseconds) {
   Cycle();
 }
 
-std::vector<std::string> ChannelsFixture::Calls(const std::string& prefix) {
-  std::vector<std::string> found;
-  char line[512];
-  for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i) {
-    std::string call = line;
-    if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call.substr(0, call.find(" = ")));
-  }
-  return found;
-}
-
 int ChannelsFixture::MainPreset() {
   int preset = -1;
   XPM_GetVideoPreset(XPM_WINDOW(0), &preset);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/xpm_sim.h"
+#include "tests/support/call_log.h"
 #include "tests/support/scan_reports.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
@@ -45,7 +46,7 @@ class ChannelsFixture : public PopupTests::PopupTest {
   // The middleware's time moves on; its scan reports reach the screens.
   void Deliver(uint32_t milliseconds);
   // The middleware calls made since the last look, without their results.
-  static std::vector<std::string> Calls(const std::string& prefix = "");
+  static std::vector<std::string> Calls(const std::string& prefix = "") { return TestSupport::MiddlewareCalls(prefix); }
   // The picture preset of the main window.
   static int MainPreset();
   void Store(const char* key, int32_t value) { store->PutInteger(S(key), value); }
