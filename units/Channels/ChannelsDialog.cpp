@@ -45,11 +45,6 @@ bool StoredSwitch(const char* key) {
   return store->GetInteger(name) != 0;
 }
 
-void MoveTo(Core::View& view, XRect bounds) {
-  if (auto* text = Ew::Cast<Views::Text>(&view)) text->OnSetBounds(bounds);
-  else if (auto* rectangle = Ew::Cast<Views::Rectangle>(&view)) rectangle->OnSetBounds(bounds);
-}
-
 }  // namespace
 
 SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
@@ -171,10 +166,10 @@ void ScanDialog::Refresh() {
   int32_t left = m + 20, bandTop = top + 26;
   XRect band = MakeRect(left, bandTop, right, bandTop + 28);
   XRect channelBand = Core::RectMove(band, XPoint{0, 28 + 5});
-  MoveTo(ProgressBand, band);
-  MoveTo(ChannelBand, channelBand);
+  ProgressBand.OnSetBounds(band);
+  ChannelBand.OnSetBounds(channelBand);
   XRect separator = MakeRect(right - 68, bandTop, right - 66, bandTop + 28);
-  MoveTo(Separator, separator);
+  Separator.OnSetBounds(separator);
   PercentText.OnSetBounds(MakeRect(left, bandTop, left + 60, bandTop + 28));
   int32_t barTop = bandTop + (28 - 12) / 2;
   ProgressBar.OnSetBounds(MakeRect(left + 60 + 6, barTop, separator.Point1.X - 6, barTop + 12));

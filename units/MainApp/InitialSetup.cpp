@@ -62,7 +62,11 @@ void InitialSetup::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 void InitialSetup::Close() {
-  if (auto* dialog = Ew::Cast<::InitialSetup::InitialSetupDialog>(Focus.get())) dialog->Close();
+  for (Core::View* view = FirstView; view;) {
+    Core::View* next = view->NextView;
+    if (auto* dialog = Ew::Cast<::InitialSetup::InitialSetupDialog>(view)) dialog->Close();
+    view = next;
+  }
   SubSystem::SubSystemClass::Close();
 }
 
