@@ -180,6 +180,8 @@ TEST_F(ManualTuningTest, TheTunerChoiceStartsOnTheTunerShownAndTellsTheGuide) {
   ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), second));
   auto* dialog = Open<TunerSelectDialog>();
   ASSERT_NE(dialog, nullptr);
+  // Read after it has closed.
+  EwLockObject(dialog);
   EXPECT_EQ(dialog->Layer, 256);
   EXPECT_EQ(dialog->Focus.get(), &dialog->Tuner2Button);
   Press(Core::Down);
@@ -192,13 +194,16 @@ TEST_F(ManualTuningTest, TheTunerChoiceStartsOnTheTunerShownAndTellsTheGuide) {
   EXPECT_EQ(choice->count, 1);
   EXPECT_EQ(dialog->SelectedSource, second);
   EXPECT_EQ(dialog->ParentGroup.get(), nullptr) << "closed";
+  EwUnlockObject(dialog);
 
   ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), 0));
   dialog = Open<TunerSelectDialog>();
   ASSERT_NE(dialog, nullptr);
+  EwLockObject(dialog);
   EXPECT_EQ(dialog->Focus.get(), &dialog->Tuner1Button);
   Press(Core::Return);
   EXPECT_EQ(dialog->ParentGroup.get(), nullptr);
+  EwUnlockObject(dialog);
   EwUnlockObject(choice);
 }
 
