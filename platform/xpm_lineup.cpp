@@ -98,6 +98,10 @@ bool Parse(const char* path, Model& model, std::string& error) {
         return fail("range: medium, first and last physical channel expected");
       model.media[medium_of(medium)].first_physical = first;
       model.media[medium_of(medium)].last_physical = last;
+    } else if (keyword == "unplugged") {
+      std::string medium;
+      if (!(words >> medium) || medium_of(medium) < 0) return fail("unplugged: ant or cable expected");
+      model.media[medium_of(medium)].plugged = false;
     } else if (keyword == "channel") {
       std::string medium, number_text, type, flags, rings, name;
       Channel channel;

@@ -46,6 +46,7 @@ struct Medium {
   std::vector<Channel> air;     // what a scan can find, in channel order
   int first_physical = 2;
   int last_physical = 69;
+  bool plugged = true;  // an unplugged antenna or cable input finds nothing on the air
   Channel* Find(int major, int minor);
   void Insert(const Channel& channel);
 };

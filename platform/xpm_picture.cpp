@@ -96,6 +96,10 @@ int XPM_New_Picture_Preset(int reason) {
   settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_New_Picture_Preset", "%d", reason);
   if (call.Injected()) return call.Done(call.Injected());
+  if (reason < 0 || reason >= XPM_PICTURE_PRESET_COUNT) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  // Any other reason is the preset the middleware puts on the main window
+  // for what comes (a channel scan asks for preset 1).
+  if (reason > 0) settings::State().picture[0].preset = reason;
   ++settings::State().new_picture_preset;
   return call.Done(0);
 }

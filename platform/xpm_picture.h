@@ -18,7 +18,8 @@ int XPM_GetVideoPreset(void* window, int* preset);
 int XPM_SetVideoPreset(void* window, int preset);
 // Restores the factory values of one preset of the window.
 int XPM_ResetVideoPreset(void* window, int preset);
-// Tells the middleware that the presets were reset (0) and must be reloaded.
+// Tells the middleware that the presets were reset (0) and must be reloaded;
+// a reason from 1 to 8 makes that preset the main window's.
 int XPM_New_Picture_Preset(int reason);
 
 // Controls of the window's current preset, 0-100.

@@ -53,6 +53,9 @@ int XPMSIM_ScanState(void);
 int XPMSIM_SetChannelSignal(int major, int minor, int signal);
 // Whether a device is connected to an input source.
 int XPMSIM_SetSourceSignal(int source, int present);
+// Whether the antenna (medium 0) or cable (1) input is plugged in; scans of
+// an unplugged medium go through its channels and find nothing.
+int XPMSIM_SetMediumPlugged(int medium, int plugged);
 
 // Settings of the picture, sound, captions, ratings, clock, timer table and
 // power back to their factory values (XPMSIM_LoadLineup keeps them); the

@@ -79,8 +79,9 @@ class BrowserConsoleTest : public AppTest {
 TEST_F(BrowserConsoleTest, BrowserKeyOpensTheBrowserOverTelevisionAndTheScreenshotShowsIt) {
   start();
   ASSERT_TRUE(gui_up(1));
-  for (int step = 0; step < 12 && setup_finished() == 0; ++step) console("ok\n");
-  ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
+  // Without the scan, which would leave the favourite lists empty.
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }, false))
+      << "the set-up has finished";
 
   EXPECT_EQ(open_browser(Core::ChannelList), "Favorites List 1");
   EXPECT_EQ(focused_entry(), "2-1");

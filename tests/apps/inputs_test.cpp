@@ -76,8 +76,8 @@ class InputsAppTest : public AppTest {
 TEST_F(InputsAppTest, InputSelectionAndLabelsAfterTheSetUp) {
   start();
   ASSERT_TRUE(gui_up(1));
-  for (int step = 0; step < 12 && setup_finished() == 0; ++step) console("ok\n");
-  ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }))
+      << "the set-up has finished";
   ASSERT_TRUE(shell::wait_for_gui(5000));
   Gen::Image television = screenshot("television");
 

@@ -60,11 +60,8 @@ class LiveTvTest : public AppTest {
 TEST_F(LiveTvTest, ChannelsSoundAndOptionKeysFromTheConsole) {
   start();
   ASSERT_TRUE(gui_up(1));
-  for (int step = 0; step < 12 && setup_finished() == 0; ++step) {
-    console("ok\n");
-    shell::wait_for_gui(5000);
-  }
-  ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }))
+      << "the set-up has finished";
   ASSERT_EQ(channel(), "2-1");
 
   console("7\ndot\n2\n");
