@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/sim_clock.h"
+#include "platform/timer_internal.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_video_plane.h"
 
@@ -504,6 +505,8 @@ int XPMSIM_LoadLineup(const char* path, char* error, size_t error_size) {
   ctl.failures.clear();
   ctl.pending.clear();
   ctl.recording = true;
+  // The timers outlive the line-up; their plan was on the timeline just dropped.
+  timers::Rearm();
   platform::video_plane_changed();
   return 0;
 }

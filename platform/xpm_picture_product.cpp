@@ -28,7 +28,9 @@ constexpr int CurveRecord = 49, WhiteBalanceRecord = 54, WhiteBalanceCopy = 55, 
 struct ProductPicture {
   std::array<int32_t, ColourCount> vantrel;
   int32_t rgb_filter = FilterAllOn;
-  int frc_mode = 1, film = 0, video = 0, cadence = 0;
+  // Film stabilization and frame interpolation start on, as the picture
+  // reset leaves them for the standard mode.
+  int frc_mode = 1, film = 1, video = 1, cadence = 0;
   int dcr_backlight = 0, gamma = 0, super_resolution = 3;
   int room_lighting = 0, dynamic_contrast = 0, auto_brightness = 0;
   std::array<int, CurveLevels> curve;

@@ -1,0 +1,24 @@
+// The set's timers on its timeline: the on-timer wakes the set, a recording
+// timer warns 15 seconds before its recording starts, and a timer recording
+// ends when its programme is over. Callers hold lineup::Lock().
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace timers {
+
+// Seconds before a timer recording's start at which the set warns.
+constexpr int64_t WarningSeconds = 15;
+
+// Plans the next timer event anew, after the timers or the clock changed.
+// An occurrence whose start lies before now never fires; one that has not
+// started yet fires at once when its event time has passed.
+void Rearm();
+
+// The set's clock time at which a recording of the timer that starts now
+// ends: the end (with the end delay) of the occurrence under way or about to
+// start, or now plus the duration when there is none.
+std::optional<int64_t> RecordingEnd(int timer_id);
+
+}  // namespace timers
