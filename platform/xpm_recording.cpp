@@ -58,7 +58,8 @@ struct Recorder {
   std::string file;  // set path
   std::string channel;
   int64_t start_seconds = 0;
-  int32_t timer_id = -1;  // armed by XPM_Set_Timer_Record_Valid
+  int32_t timer_id = -1;     // the timer this recording serves
+  int32_t armed_timer = -1;  // armed by XPM_Set_Timer_Record_Valid for the next recording
   int32_t status = 0;
   int number = 0;  // which recording of the set this is
 };
@@ -215,9 +216,9 @@ void EndTimerRecordingAt(int32_t tuner, int number, int64_t seconds) {
     int32_t timer_id = r.timer_id;
     FinishRecording(tuner);
     r.timer_id = -1;
-    const auto& stored = settings::State().timers[timer_id];
     int32_t times_type = 0;
-    if (stored) std::memcpy(&times_type, stored->data() + 76, sizeof times_type);
+    if (timer_id >= 0 && timer_id < XPM_TIMER_COUNT && settings::State().timers[timer_id])
+      std::memcpy(&times_type, settings::State().timers[timer_id]->data() + 76, sizeof times_type);
     if (times_type == TimesTypeOnce) DB_CheckIn_Timer(timer_id);
     lineup::ReportWords(XPM_KIND_RECORD_STATUS, {tuner, 0, RecordStatusComplete});
   });
@@ -416,7 +417,7 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   int number = ++Sim().recordings_made;
   std::snprintf(name, sizeof name, "/RECORD/rec%d_%d.ts", tuner, number);
   // A timer armed for this tuner makes this the timer's recording.
-  int32_t timer_id = r.timer_id;
+  int32_t timer_id = r.armed_timer;
   r = Recorder{};
   r.active = true;
   r.number = number;
@@ -492,7 +493,8 @@ int XPM_Set_Timer_Record_Valid(int32_t valid, int32_t tuner, int32_t timer_id, i
   lineup::Call call("XPM_Set_Timer_Record_Valid", "%d, %d, %d, %d", valid, tuner, timer_id, start_early);
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidTuner(tuner) || timer_id < 0 || timer_id >= 32) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Sim().recorders[tuner].timer_id = valid ? timer_id : -1;
+  Recorder& r = Sim().recorders[tuner];
+  r.armed_timer = valid ? timer_id : -1;
   return call.Done(0);
 }
 
