@@ -24,8 +24,10 @@
 extern "C" {
 
 void TVCTL_ResetPlatform(void) {
-  // The line-up's report thread first: nothing may report while the rest resets.
+  // The line-up's report thread first: nothing may report while the rest
+  // resets; the factory state that follows is not kept.
   XPMSIM_StopThread();
+  XPMSIM_KeepState(0);
   XPMSIM_SetReportSink(nullptr, nullptr);
   platform::reset_middleware();
   platform::reset_service_manager();

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/set_state.h"
 #include "platform/sim_clock.h"
 #include "platform/timer_internal.h"
 #include "platform/xpm_sim.h"
@@ -387,6 +388,7 @@ Call::Call(const char* function, const char* format, ...) {
 
 void Call::Begin(const char* function, const std::string& arguments) {
   EnsureLoaded();
+  function_ = function;
   if (Ctl().recording) line_ = std::string(function) + "(" + arguments + ")";
   auto found = Ctl().failures.find(function);
   if (found != Ctl().failures.end()) injected_ = found->second;
@@ -401,6 +403,7 @@ void Call::Out(const char* format, ...) {
 }
 
 int Call::Done(int status) {
+  if (status == 0) set_state::CallDone(function_);
   if (Ctl().recording) {
     std::string line = line_ + " = " + std::to_string(status);
     if (status == 0 && !out_.empty()) line += " -> " + out_;
@@ -410,7 +413,12 @@ int Call::Done(int status) {
   return status;
 }
 
-uint64_t Now() { return Ctl().now; }
+// While the report thread runs, the time follows the clock even when nothing
+// woke the thread lately.
+uint64_t Now() {
+  CatchUp();
+  return Ctl().now;
+}
 
 void After(uint32_t milliseconds, std::function<void()> action) {
   Control& ctl = Ctl();

@@ -163,6 +163,7 @@ class Call {
 
  private:
   void Begin(const char* function, const std::string& arguments);
+  const char* function_ = nullptr;
   std::string line_;
   std::string out_;
   int injected_ = 0;

@@ -266,6 +266,31 @@ std::string MountedDisk() {
   return disks.empty() ? "" : disks.front();
 }
 
+void SaveState(state_text::Writer& out) {
+  const State& s = Sim();
+  out.Int("recorder.forward_skip", s.forward_skip);
+  out.Int("recorder.backward_skip", s.backward_skip);
+  const int record_all[2] = {s.record_all[0], s.record_all[1]};
+  out.Ints("recorder.record_all", record_all, 2);
+  out.Int("recorder.timeshift_interval", s.interval);
+}
+
+void LoadState(state_text::Reader& in, bool apply) {
+  State& s = Sim();
+  int forward = s.forward_skip, backward = s.backward_skip, interval = s.interval;
+  int record_all[2] = {s.record_all[0], s.record_all[1]};
+  in.Int("recorder.forward_skip", forward, 1, 600);
+  in.Int("recorder.backward_skip", backward, 1, 600);
+  in.Ints("recorder.record_all", record_all, 2, 0, 1);
+  in.Int("recorder.timeshift_interval", interval, 1, 255);
+  if (!apply) return;
+  s.forward_skip = forward;
+  s.backward_skip = backward;
+  s.record_all[0] = static_cast<uint8_t>(record_all[0]);
+  s.record_all[1] = static_cast<uint8_t>(record_all[1]);
+  s.interval = static_cast<uint8_t>(interval);
+}
+
 }  // namespace recording
 
 extern "C" {

@@ -88,6 +88,7 @@ void Reset(bool keep_clock) {
   Model& m = Raw();
   int64_t seconds = m.clock_seconds;
   uint64_t set_at = m.clock_set_at;
+  int64_t set_host = m.clock_set_host;
   int dst = m.clock_dst;
   m = Model();
   m.timers[0] = FactoryOnTimer();
@@ -106,6 +107,7 @@ void Reset(bool keep_clock) {
   if (keep_clock) {
     m.clock_seconds = seconds;
     m.clock_set_at = set_at;
+    m.clock_set_host = set_host;
     m.clock_dst = dst;
   } else {
     m.clock_seconds = FactoryClock;

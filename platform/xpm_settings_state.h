@@ -103,6 +103,7 @@ struct Model {
   // Clock: the time set, and the middleware's time when it was set.
   int64_t clock_seconds = 0;
   uint64_t clock_set_at = 0;
+  int64_t clock_set_host = 0;  // the host's time then (0: never set), to carry it across starts
   int clock_dst = 0;
   int auto_time = 1;
   int time_zone = 0, daylight_saving = 0;

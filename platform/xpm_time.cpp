@@ -52,6 +52,7 @@ int XPM_SetLocalTime(XPM_LocalTime time) {
   settings::Model& m = settings::State();
   m.clock_seconds = static_cast<int64_t>(seconds);
   m.clock_set_at = lineup::Now();
+  m.clock_set_host = static_cast<int64_t>(std::time(nullptr));
   m.clock_dst = time.daylight_saving != 0;
   // Timers are planned anew from the new time; one whose time was jumped over does not fire.
   timers::Rearm();
