@@ -10,6 +10,7 @@
 
 #include "platform/db_internal.h"
 #include "platform/db_records.h"
+#include "platform/timer_internal.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ ScheduledShows& ScheduleState() {
   return schedule;
 }
 
-int32_t Word(const XPM_TimerRecord& record, int offset) {
-  int32_t value = 0;
-  std::memcpy(&value, record.bytes + offset, sizeof value);
-  return value;
-}
+int32_t Word(const XPM_TimerRecord& record, int offset) { return timers::RecordWord(record.bytes, offset); }
 
 // A text that must fit its buffer with the terminator.
 bool Fits(const char* text, size_t size) { return text && strnlen(text, size) < size; }
@@ -109,13 +106,7 @@ int DB_Insert_Scheduled_Data(int32_t timer_id, XPM_TimerRecord record, int32_t, 
   row.active = Word(record, 4) & 0xFF ? 1 : 0;
   row.times_type = Word(record, 76);
   row.duration = Word(record, 52);
-  std::tm start{};
-  start.tm_sec = Word(record, 8);
-  start.tm_min = Word(record, 12);
-  start.tm_hour = Word(record, 16);
-  start.tm_mday = Word(record, 20);
-  start.tm_mon = Word(record, 24);
-  start.tm_year = Word(record, 28);
+  std::tm start = timers::RecordStart(record.bytes);
   start.tm_isdst = -1;
   row.start_seconds = static_cast<int64_t>(std::mktime(&start));
   row.tuner = Word(record, 60) != 0;

@@ -4,9 +4,16 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 namespace timers {
+
+// The little-endian word at a byte offset of a timer record.
+int32_t RecordWord(const uint8_t* record, int offset);
+// The start time of a timer record, broken down (the daylight-saving flag
+// left to the caller).
+std::tm RecordStart(const uint8_t* record);
 
 // Seconds before a timer recording's start at which the set warns.
 constexpr int64_t WarningSeconds = 15;

@@ -218,7 +218,7 @@ void EndTimerRecordingAt(int32_t tuner, int number, int64_t seconds) {
     r.timer_id = -1;
     int32_t times_type = 0;
     if (timer_id >= 0 && timer_id < XPM_TIMER_COUNT && settings::State().timers[timer_id])
-      std::memcpy(&times_type, settings::State().timers[timer_id]->data() + 76, sizeof times_type);
+      times_type = timers::RecordWord(settings::State().timers[timer_id]->data(), 76);
     if (times_type == TimesTypeOnce) DB_CheckIn_Timer(timer_id);
     lineup::ReportWords(XPM_KIND_RECORD_STATUS, {tuner, 0, RecordStatusComplete});
   });

@@ -31,12 +31,6 @@ std::string Words(const uint8_t* bytes) {
   return text;
 }
 
-int32_t WordAt(const uint8_t* bytes, int offset) {
-  int32_t value = 0;
-  std::memcpy(&value, bytes + offset, sizeof value);
-  return value;
-}
-
 // Times types of the timer record.
 enum TimesType { TimesNone = 0, TimesEveryday = 1, TimesWeekdays = 2, TimesWeekend = 3, TimesOnce = 4, TimesWeekly = 5 };
 constexpr int OnTimerId = 0;
@@ -58,19 +52,13 @@ std::optional<Timer> TimerOf(int id) {
   const uint8_t* bytes = stored->data();
   Timer timer;
   timer.enabled = static_cast<int8_t>(bytes[4]) != 0;
-  std::tm broken{};
-  broken.tm_sec = WordAt(bytes, 8);
-  broken.tm_min = WordAt(bytes, 12);
-  broken.tm_hour = WordAt(bytes, 16);
-  broken.tm_mday = WordAt(bytes, 20);
-  broken.tm_mon = WordAt(bytes, 24);
-  broken.tm_year = WordAt(bytes, 28);
+  std::tm broken = timers::RecordStart(bytes);
   timer.start = static_cast<int64_t>(timegm(&broken));
-  timer.duration = WordAt(bytes, 52);
-  timer.days = WordAt(bytes, 56);
-  timer.times_type = WordAt(bytes, 76);
-  timer.start_early = std::max(0, WordAt(bytes, 92));
-  timer.end_delay = std::max(0, WordAt(bytes, 96));
+  timer.duration = timers::RecordWord(bytes, 52);
+  timer.days = timers::RecordWord(bytes, 56);
+  timer.times_type = timers::RecordWord(bytes, 76);
+  timer.start_early = std::max(0, timers::RecordWord(bytes, 92));
+  timer.end_delay = std::max(0, timers::RecordWord(bytes, 96));
   return timer;
 }
 
@@ -165,6 +153,23 @@ void Fire(uint64_t generation) {
 }  // namespace
 
 namespace timers {
+
+int32_t RecordWord(const uint8_t* record, int offset) {
+  int32_t value = 0;
+  std::memcpy(&value, record + offset, sizeof value);
+  return value;
+}
+
+std::tm RecordStart(const uint8_t* record) {
+  std::tm broken{};
+  broken.tm_sec = RecordWord(record, 8);
+  broken.tm_min = RecordWord(record, 12);
+  broken.tm_hour = RecordWord(record, 16);
+  broken.tm_mday = RecordWord(record, 20);
+  broken.tm_mon = RecordWord(record, 24);
+  broken.tm_year = RecordWord(record, 28);
+  return broken;
+}
 
 void Rearm() {
   Engine& engine = TheEngine();
