@@ -19,8 +19,8 @@ clang++ -std=c++20 -g -O1 -Wall -Wextra -Werror \
   -I"$repo" \
   "$here/storage_load_fuzzer.cpp" "$here/storage_load_check.cpp" \
   "$repo/storage/storageEntry.cpp" "$repo/storage/storageFunction.cpp" \
-  "$repo/storage/DoubleChain.cpp" "$repo/storage/storageFile.cpp" \
-  "$repo/storage/storageMemoryMedium.cpp" \
+  "$repo/storage/DoubleChain.cpp" "$repo/platform/safe_file.cpp" \
+  "$repo/platform/memory_medium.cpp" \
   "$repo/platform/paths.cpp" "$repo/platform/set_root.cpp" \
   -o "$out/storage_load_fuzzer"
 echo "built $out/storage_load_fuzzer"

@@ -15,6 +15,10 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 constexpr int LocalDimmingOn = 9, LocalDimmingOff = 10;
 constexpr int ModelCount = 13;
+// The model-id character of each row of the factory model table; row 6 is
+// the one every other character selects. OEM property 18 holds it, 19 the row.
+constexpr char ModelCharacters[ModelCount] = {'!', '"', '#', '1', '2', '3', '$', 'A', 'B', 'C', 'Q', 'R', 'S'};
+constexpr int ModelIdProperty = 18, ModelRowProperty = 19;
 
 struct Board {
   int model = -1;
@@ -82,6 +86,8 @@ int ServiceSelectModel(int index) {
   if (call.Injected()) return call.Done(call.Injected());
   if (index < 0 || index >= ModelCount) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   IdentityState().model = index;
+  lineup::State().device.oem[ModelIdProperty] = ModelCharacters[index];
+  lineup::State().device.oem[ModelRowProperty] = index;
   return call.Done(0);
 }
 

@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -6,7 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/memory_medium.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/set_root.h"
 #include "tests/support/set_root.h"
 
@@ -84,6 +87,33 @@ TEST_F(SetRoot, PrepareCreatesTheDirectoriesAboveTheFile) {
   fclose(blocker);
   EXPECT_EQ(TV_PrepareSetPath("/mnt/file/x", host, sizeof host), -1);
   EXPECT_EQ(TV_PrepareSetPath("/mnt/../x", host, sizeof host), -1);
+}
+
+// Files of the set are read and replaced through the current medium, under
+// the root, with the folders above a new file made on the way.
+TEST_F(SetRoot, SetFilesAreReadAndReplacedUnderTheRoot) {
+  TestSupport::ScratchSetRoot folder;
+  ASSERT_TRUE(folder.Make());
+  folder.Use();
+  const std::string state = folder.path() + "/mnt/nvram/state";
+  SafeFile::MemoryMedium device;
+  SafeFile::UseMedium(&device);
+  std::string content = "left over";
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/nvram/state", 100, content), SafeFile::ReadResult::Absent);
+  EXPECT_EQ(content, "");
+  ASSERT_EQ(SafeFile::ReplaceSetFile("/mnt/nvram/state", "abc", 3), 0);
+  EXPECT_TRUE(device.Exists(state));
+  EXPECT_FALSE(device.Exists(state + ".tmp"));
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/nvram/state", 100, content), SafeFile::ReadResult::Ok);
+  EXPECT_EQ(content, "abc");
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/nvram/state", 2, content), SafeFile::ReadResult::TooLong);
+  device.FailCalls("read", "/state", EIO, 1);
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/nvram/state", 100, content), SafeFile::ReadResult::Unreadable);
+  // A path that leaves the root is neither read nor written.
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/../../etc/passwd", 100, content), SafeFile::ReadResult::Absent);
+  EXPECT_EQ(SafeFile::ReplaceSetFile("/../x", "abc", 3), EINVAL);
+  EXPECT_EQ(SafeFile::ReplaceSetFile(nullptr, "abc", 3), EINVAL);
+  SafeFile::UseMedium(nullptr);
 }
 
 }  // namespace

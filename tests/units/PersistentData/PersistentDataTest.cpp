@@ -11,7 +11,7 @@
 #include "storage/storageControl.h"
 #include "storage/storageEntry.h"
 #include "storage/storageFunction.h"
-#include "storage/storageMemoryMedium.h"
+#include "platform/memory_medium.h"
 #include "units/PersistentData/PersistentData.h"
 
 namespace {
@@ -69,7 +69,7 @@ class PersistentStore : public ScratchSet {
   void TearDown() override {
     EwUnlockObject(store);
     EwReclaimMemory();
-    StorageFile::UseMedium(nullptr);
+    SafeFile::UseMedium(nullptr);
     ScratchSet::TearDown();
   }
   // The end of a GUI cycle, and the writer done with what it was given.
@@ -338,8 +338,8 @@ TEST_F(PersistentStore, AnUnreadableFileIsRetriedThenLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StorageFile::MemoryMedium medium;
-    StorageFile::UseMedium(&medium);
+    SafeFile::MemoryMedium medium;
+    SafeFile::UseMedium(&medium);
     medium.Plant(Host(kFile), saved);
     medium.Plant(Host(kBackup), older);
     medium.FailCalls(c.operation, "APP_NVRAM.dat", c.error, c.failures);
@@ -371,7 +371,7 @@ TEST_F(PersistentStore, AnUnreadableFileIsRetriedThenLeftAlone) {
     EXPECT_EQ(file, saved);
     EXPECT_TRUE(medium.Content(Host(kBackup), backup));
     EXPECT_EQ(backup, c.usable ? saved : older);
-    StorageFile::UseMedium(nullptr);
+    SafeFile::UseMedium(nullptr);
   }
 }
 

@@ -11,9 +11,9 @@
 #include <mutex>
 #include <string>
 
-#include "storage/storageFileSystem.h"
+#include "platform/safe_file.h"
 
-namespace StorageFile {
+namespace SafeFile {
 
 class MemoryMedium final : public Medium {
  public:
@@ -76,4 +76,4 @@ class MemoryMedium final : public Medium {
   Fault fault_;
 };
 
-}  // namespace StorageFile
+}  // namespace SafeFile

@@ -1,10 +1,10 @@
-#include "storage/storageMemoryMedium.h"
+#include "platform/memory_medium.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
 
-namespace StorageFile {
+namespace SafeFile {
 
 std::string MemoryMedium::DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -186,4 +186,4 @@ void MemoryMedium::FailCalls(const std::string& operation, const std::string& su
   fault_ = Fault{operation, suffix, error, count};
 }
 
-}  // namespace StorageFile
+}  // namespace SafeFile

@@ -1,33 +1,34 @@
-#include "storage/storageFile.h"
+#include "platform/safe_file.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <atomic>
 
-#include "storage/storageControl.h"
-#include "storage/storageFileSystem.h"
+#include "platform/paths.h"
 
+namespace SafeFile {
 namespace {
 
-std::atomic<UDSM_SystemCallObserver> observer{nullptr};
+std::atomic<SystemCallObserver> observer{nullptr};
 std::atomic<bool> forceToDevice{true};
 
 // Small writes give a power cut many places to strike inside the data.
 constexpr size_t kWriteChunk = 4096;
 
 void Observe(const char* call) {
-  if (UDSM_SystemCallObserver current = observer.load()) current(call);
+  if (SystemCallObserver current = observer.load()) current(call);
 }
 
 int Failed(long result) {
   return result < 0 ? static_cast<int>(-result) : 0;
 }
 
-class Host final : public StorageFile::Medium {
+class Host final : public Medium {
  public:
   int Open(const char* path, int flags, mode_t mode) override {
     int fd = open(path, flags | O_CLOEXEC, mode);
@@ -49,9 +50,9 @@ class Host final : public StorageFile::Medium {
 };
 
 Host host;
-std::atomic<StorageFile::Medium*> medium{nullptr};
+std::atomic<Medium*> medium{nullptr};
 
-int WriteAll(StorageFile::Medium& files, int fd, const uint8_t* bytes, size_t size) {
+int WriteAll(Medium& files, int fd, const uint8_t* bytes, size_t size) {
   while (size > 0) {
     size_t chunk = size < kWriteChunk ? size : kWriteChunk;
     ssize_t written = files.Write(fd, bytes, chunk);
@@ -65,7 +66,7 @@ int WriteAll(StorageFile::Medium& files, int fd, const uint8_t* bytes, size_t si
   return 0;
 }
 
-int SyncDirectory(StorageFile::Medium& files, const std::string& directory) {
+int SyncDirectory(Medium& files, const std::string& directory) {
   int fd = files.Open(directory.c_str(), O_RDONLY | O_DIRECTORY, 0);
   Observe("opendir");
   if (fd < 0) return Failed(fd);
@@ -83,19 +84,13 @@ std::string TemporaryOf(const char* hostPath) {
 
 }  // namespace
 
-extern "C" {
-
-void UDSM_SetSystemCallObserver(UDSM_SystemCallObserver newObserver) {
+void SetSystemCallObserver(SystemCallObserver newObserver) {
   observer = newObserver;
 }
 
-void UDSM_SetForceToDevice(int on) {
-  forceToDevice = on != 0;
+void SetForceToDevice(bool on) {
+  forceToDevice = on;
 }
-
-}  // extern "C"
-
-namespace StorageFile {
 
 Medium& HostMedium() {
   return host;
@@ -197,4 +192,17 @@ void RemoveTemporary(const char* hostPath) {
   CurrentMedium().Unlink(TemporaryOf(hostPath).c_str());
 }
 
-}  // namespace StorageFile
+ReadResult ReadSetFile(const char* setPath, size_t limit, std::string& content) {
+  content.clear();
+  char hostPath[PATH_MAX];
+  if (!setPath || TV_MapSetPath(setPath, hostPath, sizeof hostPath) != 0) return ReadResult::Absent;
+  return ReadWhole(hostPath, limit, content);
+}
+
+int ReplaceSetFile(const char* setPath, const void* bytes, size_t size) {
+  char hostPath[PATH_MAX];
+  if (!setPath || TV_PrepareSetPath(setPath, hostPath, sizeof hostPath) != 0) return EINVAL;
+  return ReplaceAtomically(hostPath, bytes, size);
+}
+
+}  // namespace SafeFile
