@@ -108,11 +108,7 @@ TEST_F(LiveTvTest, VolumeChannelCaptionsPictureModeAndTimeZoneSurviveARestart) {
   shell::wait_for_gui(5000);
   console("d\nok\n");  // the second time zone
   shell::wait_for_gui(5000);
-  for (int step = 0; step < 12 && setup_finished() == 0; ++step) {
-    console("ok\n");
-    shell::wait_for_gui(5000);
-  }
-  ASSERT_EQ(setup_finished(), 1);
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }));
   console("volup\nvolup\nvolup\nexit\n7\ndot\n2\nok\n");
   ASSERT_TRUE(eventually([] { return channel() == "7-2"; })) << channel();
   console("exit\ncc\ncc\nexit\npicmode\nd\nok\nexit\n");
