@@ -185,6 +185,10 @@ bool UDSM_Compose(StorageContext* context, std::string& text) {
   return leftOut;
 }
 
+int32_t UDSM_ReadVerified(const char* fileName, std::string& bytes) {
+  return ReadVerified(fileName, bytes);
+}
+
 int32_t UDSM_WriteFile(const char* fileName, const std::string& bytes) {
   if (!fileName || !*fileName) return UDSM_NO_FILE;
   char hostPath[PATH_MAX];

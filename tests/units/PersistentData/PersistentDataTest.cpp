@@ -375,6 +375,100 @@ TEST_F(PersistentStore, AnUnreadableFileIsRetriedThenLeftAlone) {
   }
 }
 
+// A damaged file whose backup cannot be read for a moment is recovered on a
+// retry; one that stays unreadable leaves both files as they are, so the
+// next start still finds the good backup.
+TEST_F(PersistentStore, ABackupThatCannotBeReadIsRetriedAndNeverOverwritten) {
+  const std::string saved = WithFcs("[SetupStep]=<9>\n");
+  std::string damaged = saved;
+  damaged.back() ^= 0x20;
+  struct Case {
+    const char* name;
+    const char* operation;
+    int error;
+    int failures;
+    bool recovered;
+  };
+  const Case cases[] = {
+      {"EIO on open, once", "open", EIO, 1, true},
+      {"EIO on read, twice", "read", EIO, 2, true},
+      {"EIO on open, lasting", "open", EIO, 1000, false},
+      {"EACCES on open, lasting", "open", EACCES, 1000, false},
+      {"EIO on read, lasting", "read", EIO, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SafeFile::MemoryMedium medium;
+    SafeFile::UseMedium(&medium);
+    medium.Plant(Host(kFile), damaged);
+    medium.Plant(Host(kBackup), saved);
+    medium.FailCalls(c.operation, ".bakup", c.error, c.failures);
+    store->Reset();
+    defaults->calls = 0;
+    std::string printed = Initialize();
+    EXPECT_NE(printed.find("Try to recover from"), std::string::npos);
+    EXPECT_EQ(store->FileUsable(), c.recovered);
+    std::string file;
+    std::string backup;
+    medium.FailCalls("", "", 0, 0);
+    if (c.recovered) {
+      EXPECT_EQ(U(store->GetString(S("SetupStep"))), u"9");
+      EXPECT_EQ(defaults->calls, 0);
+      EXPECT_TRUE(medium.Content(Host(kFile), file));
+      EXPECT_EQ(file, saved);
+    } else {
+      EXPECT_NE(printed.find("Settings backup cannot be read; running on the defaults without saving"),
+                std::string::npos)
+          << printed;
+      EXPECT_EQ(defaults->calls, 1);
+      EXPECT_EQ(U(store->GetString(S("SetupStep"))), u"");
+      EXPECT_EQ(store->PutInteger(S("Volume"), 3), UDSM_UNREADABLE);
+      Settle();
+      EXPECT_TRUE(medium.Content(Host(kFile), file));
+      EXPECT_EQ(file, damaged) << "no defaults written that the next start would copy over the backup";
+      // The next start, with the backup readable again, recovers from it.
+      Store* again = Ew::New<Store>();
+      again->OnSetRecoverFile(true);
+      ::testing::internal::CaptureStdout();
+      again->Initialize(S(kFile));
+      ::testing::internal::GetCapturedStdout();
+      EXPECT_EQ(U(again->GetString(S("SetupStep"))), u"9");
+      EXPECT_TRUE(again->FileUsable());
+    }
+    EXPECT_TRUE(medium.Content(Host(kBackup), backup));
+    EXPECT_EQ(backup, saved);
+    EwReclaimMemory();
+    SafeFile::UseMedium(nullptr);
+  }
+}
+
+// A folder in place of the file is a damaged file: the backup's settings
+// are used, and the backup is kept for the next start.
+TEST_F(PersistentStore, AFolderInPlaceOfTheFileRecoversFromTheBackup) {
+  const std::string saved = WithFcs("[SetupStep]=<9>\n");
+  WriteBytes(kBackup, saved);
+  std::filesystem::create_directories(Host(kFile));
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    store->Reset();
+    defaults->calls = 0;
+    std::string printed = Initialize();
+    EXPECT_NE(printed.find("APP_NVRAM.dat is not a regular file, refused"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Settings file cannot be written; the backup keeps the settings"), std::string::npos)
+        << printed;
+    EXPECT_EQ(U(store->GetString(S("SetupStep"))), u"9");
+    EXPECT_EQ(defaults->calls, 0);
+    ::testing::internal::CaptureStdout();
+    store->PutInteger(S("Volume"), 3);
+    Settle();
+    EXPECT_EQ(store->PutInteger(S("Volume"), 4), UDSM_NO_FILE) << "a change that cannot be saved says so";
+    store->Backup();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadBytes(kBackup), saved);
+    EXPECT_TRUE(std::filesystem::is_directory(Host(kFile)));
+  }
+}
+
 TEST_F(PersistentStore, AFifoInPlaceOfTheFileNeitherHangsNorSurvives) {
   WriteBytes(kBackup, WithFcs("[SetupStep]=<9>\n"));
   ASSERT_EQ(mkfifo(Host(kFile).c_str(), 0600), 0);
