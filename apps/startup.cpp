@@ -280,6 +280,9 @@ void app_monitor_task(void*) {
 }
 
 void gui_task_begin() {
+  // The start counts as a cycle: a root whose settings read or fsync never
+  // returns hangs the set as a stuck cycle does, so the watchdog must see it.
+  gui_cycle_busy();
   print_error("(APP:ew_task: Started)\n");
   bInited.store(1);
   gTVProcessKeysandEvents.store(1);
@@ -303,6 +306,7 @@ void gui_task_end() {
   print_error("(APP:ew_task: Stopped)\n");
   print(" @@@@@@@@@@@@@@@@@@@@@@@@@@@g_evt_id: %p\n", static_cast<void*>(nullptr));
   TVSM_ReportAsyncEvent(1, 2, nullptr, 0);
+  gui_cycle_idle();
 }
 
 void headless_gui_task(void*) {

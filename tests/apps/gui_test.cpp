@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstring>
 #include <iterator>
 #include <sstream>
@@ -20,7 +23,9 @@
 #include "ge/GenBitmap.h"
 #include "ge/GenScreenshot.h"
 #include "platform/control.h"
+#include "platform/memory_medium.h"
 #include "platform/xpm_video_plane.h"
+#include "storage/storageFunction.h"
 #include "units/Core/Geometry.h"
 
 namespace {
@@ -516,3 +521,63 @@ extern "C" const char* __tsan_default_suppressions() {
          "thread:libdirect-1.7.so\n"
          "race:libfusion-1.7.so\n";
 }
+
+namespace {
+
+// The application's own root on a device whose settings file can hang.
+class StalledStoreTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shell::use_demo_root(false);
+    SafeFile::UseMedium(&medium_);
+  }
+  void TearDown() override {
+    medium_.ReleaseCalls();
+    AppTest::TearDown();
+    SafeFile::UseMedium(nullptr);
+  }
+  // Moves the set's clock in 100 ms steps until the condition holds; the
+  // time moved, or -1.
+  static long advance_clock_until(const std::function<bool()>& condition, long limit_ms) {
+    for (long moved = 0; moved <= limit_ms; moved += 100) {
+      for (int settle = 0; settle < 5; ++settle) {
+        if (condition()) return moved;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      TVCTL_AdvanceClock(100);
+    }
+    return -1;
+  }
+  SafeFile::MemoryMedium medium_;
+};
+
+// A start whose settings read never returns hangs the set as a stuck cycle
+// does: the watchdog stops being refreshed (the set resets) and is
+// refreshed again once the start goes on.
+TEST_F(StalledStoreTest, AStartThatNeverFinishesLetsTheWatchdogRunOut) {
+  const std::string settings = "[SetupStep]=<9>\n";
+  uint16_t fcs = CalculateChecksum(reinterpret_cast<const uint8_t*>(settings.data()), static_cast<int32_t>(settings.size()));
+  medium_.Plant(root_ + "/mnt/nvram/APP_NVRAM.dat", settings + static_cast<char>(fcs & 0xFF) + static_cast<char>(fcs >> 8));
+  medium_.BlockCalls("read", "APP_NVRAM.dat");
+  TVCTL_UseManualClock(1);
+  start();
+  ASSERT_TRUE(eventually([this] { return medium_.Blocked() == 1; }));
+  ASSERT_GE(advance_clock_until([] { return TVCTL_GetWatchdog().timeout_s == 60; }, 10000), 0);
+  ASSERT_GE(advance_clock_until(
+                [] { return shell_test::output().find("GUI cycle stuck, watchdog no longer refreshed") != std::string::npos; },
+                70000),
+            0);
+  int stuck = TVCTL_GetWatchdog().refreshes;
+  advance_clock_until([] { return false; }, 10000);
+  EXPECT_LE(TVCTL_GetWatchdog().refreshes, stuck + 1) << "at most a refresh already under way";
+  EXPECT_EQ(shell::root_object(), nullptr);
+
+  medium_.ReleaseCalls();
+  ASSERT_TRUE(eventually([] { return shell::root_object() != nullptr; }));
+  int released = TVCTL_GetWatchdog().refreshes;
+  EXPECT_GE(advance_clock_until([released] { return TVCTL_GetWatchdog().refreshes > released; }, 10000), 0);
+  stop();
+}
+
+}  // namespace
