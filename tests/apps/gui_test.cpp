@@ -3,6 +3,7 @@
 // window's keys, the wait of the loop, the redraw and whole start and
 // terminate cycles.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -479,7 +480,12 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   ASSERT_TRUE(shell::wait_for_gui(5000));
   take_dispatched();
   std::string path = root_ + "/console.png";
-  std::string script = "# a script\n\nmenu\nd\nkey 258\nnot-a-key\nwait x\nscreenshot " + path + "\nterminate\nok\n";
+  // Neither a FIFO (which would stall the GUI) nor a device (which would
+  // swallow the picture) is taken for a screenshot file.
+  std::string fifo = root_ + "/fifo.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string script = "# a script\n\nmenu\nd\nkey 258\nnot-a-key\nwait x\nscreenshot " + path + "\nscreenshot " + fifo +
+                       "\nscreenshot /dev/full\nterminate\nok\n";
   std::FILE* input = fmemopen(script.data(), script.size(), "r");
   ASSERT_NE(input, nullptr);
   char* text = nullptr;
@@ -500,6 +506,8 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   EXPECT_NE(printed.find("unknown key or command \"not-a-key\""), std::string::npos) << printed;
   EXPECT_NE(printed.find("wait needs milliseconds"), std::string::npos) << printed;
   EXPECT_NE(printed.find("screenshot written to " + path), std::string::npos) << printed;
+  EXPECT_NE(printed.find("screenshot failed: " + fifo + " is not a regular file"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("screenshot failed: /dev/full is not a regular file"), std::string::npos) << printed;
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_NE(shell_test::output().find("(APP:main(): Stopped)"), std::string::npos);
   std::string error;
