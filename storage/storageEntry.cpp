@@ -221,6 +221,14 @@ int32_t UDSM_Put(StorageContext* context, const char* key, const char* value) {
     fflush(stdout);
     return UDSM_BAD_TEXT;
   }
+  // A line longer than the reader's buffer would be left out of every save
+  // without a word; it is refused here instead.
+  if (key && value && strlen(key) + strlen(value) + 6 > STORAGE_LINE_SIZE - 1) {
+    printf("APP Library: UDSM refused [%.40s]: its line would be longer than %d characters\n", key,
+           STORAGE_LINE_SIZE - 1);
+    fflush(stdout);
+    return UDSM_BAD_TEXT;
+  }
   int32_t code = DC_Insert(context->data->list, key, value);
   return code == DC_OK ? UDSM_OK : ListFailure(code);
 }

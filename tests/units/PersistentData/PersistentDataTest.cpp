@@ -279,10 +279,14 @@ TEST_F(PersistentStore, ChangesThatCannotBeSavedAreReported) {
   Settle();
   int32_t last = store->PutInteger(S("Volume"), 3);
   EXPECT_EQ(store->PutString(S("ssid"), S("net\n[Password]=<0000>")), UDSM_BAD_TEXT);
+  EXPECT_EQ(store->PutString(S("Long"), S(std::string(600, 'l'))), UDSM_BAD_TEXT);
   std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(last, UDSM_ENTRIES_LEFT_OUT);
   EXPECT_NE(printed.find("APP Library: storage file full, [Fill_"), std::string::npos);
   EXPECT_FALSE(store->IsStringExist(S("ssid")));
+  EXPECT_FALSE(store->IsStringExist(S("Long")));
+  EXPECT_NE(printed.find("APP Library: UDSM refused [Long]: its line would be longer than 519 characters"),
+            std::string::npos);
 }
 
 TEST_F(PersistentStore, PinsAreStoredAsHashes) {
