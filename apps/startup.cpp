@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -24,6 +22,7 @@
 #include "platform/db.h"
 #include "platform/oam.h"
 #include "platform/remote.h"
+#include "platform/safe_file.h"
 #include "platform/set_root.h"
 #include "platform/siblings.h"
 #include "platform/tvsm.h"
@@ -104,9 +103,9 @@ const char* convert24To12Hour(int hour, int* hour12) {
 
 bool boot_from_network() {
   // The whole command line is searched: the root device can stand anywhere in it.
-  std::ifstream in(platform::set_path("/proc/cmdline"), std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr std::size_t kCommandLineLimit = 4096;
+  std::string text;
+  if (SafeFile::ReadSetFile("/proc/cmdline", kCommandLineLimit, text) != SafeFile::ReadResult::Ok) return false;
   return text.find("/dev/nfs") != std::string::npos;
 }
 
