@@ -329,9 +329,9 @@ XBool PersistentData::CheckPin(XString key, XString digits) {
   if (!stored) return false;
   SecretAnsi typed(digits);
   if (!PIN_Matches(stored, typed.text ? typed.text : "")) return false;
-  // A PIN kept in clear by an older version is replaced by its hash, in the
-  // file and in its backup.
-  if (!PIN_IsHash(stored)) {
+  // A PIN kept in clear, or hashed at an older cost, by an older version is
+  // replaced by a hash of today's cost, in the file and in its backup.
+  if (PIN_NeedsNewHash(stored)) {
     PutPin(key, digits);
     if (saveData() == UDSM_OK) {
       Ansi destination(BackupName());

@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 
 #include "ScratchSet.h"
 #include "runtime/ewrt.h"
+#include "storage/pin.h"
 #include "storage/storageControl.h"
 #include "storage/storageEntry.h"
 #include "storage/storageFunction.h"
@@ -70,6 +72,7 @@ class PersistentStore : public ScratchSet {
     EwUnlockObject(store);
     EwReclaimMemory();
     SafeFile::UseMedium(nullptr);
+    PIN_UseTestCost(0);
     ScratchSet::TearDown();
   }
   // The end of a GUI cycle, and the writer done with what it was given.
@@ -290,6 +293,7 @@ TEST_F(PersistentStore, ChangesThatCannotBeSavedAreReported) {
 }
 
 TEST_F(PersistentStore, PinsAreStoredAsHashes) {
+  PIN_UseTestCost(1);
   Initialize();
   EXPECT_FALSE(store->IsPinSet(S("Password")));
   EXPECT_FALSE(store->CheckPin(S("Password"), S("0000")));
@@ -517,6 +521,26 @@ TEST_F(PersistentStore, AConvertedPinLeavesNoClearCopyInTheBackup) {
     EXPECT_EQ(bytes.find("1234"), std::string::npos) << file;
     EXPECT_NE(bytes.find("[PIN3D]=<$argon2id$"), std::string::npos) << file;
   }
+}
+
+// A PIN hashed at an older, cheaper cost by an earlier version is accepted
+// and replaced by a hash of today's cost, in the file and in its backup.
+TEST_F(PersistentStore, AnOlderPinHashIsUpgradedAtTheNextRightEntry) {
+  char older[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(older, "1234", 4, crypto_pwhash_OPSLIMIT_INTERACTIVE, 8u << 20), 0);
+  const std::string file = WithFcs(std::string("[Password]=<") + older + ">\n");
+  WriteBytes(kFile, file);
+  WriteBytes(kBackup, file);
+  Initialize();
+  EXPECT_FALSE(store->CheckPin(S("Password"), S("4321")));
+  EXPECT_EQ(ReadBytes(kFile), file) << "a wrong PIN changes nothing";
+  EXPECT_TRUE(store->CheckPin(S("Password"), S("1234")));
+  for (const char* name : {kFile, kBackup}) {
+    std::string bytes = ReadBytes(name);
+    EXPECT_EQ(bytes.find(older), std::string::npos) << name;
+    EXPECT_NE(bytes.find("[Password]=<$argon2id$v=19$m=65536,t=32,p=1$"), std::string::npos) << name;
+  }
+  EXPECT_TRUE(store->CheckPin(S("Password"), S("1234")));
 }
 
 std::atomic<int> renames{0};
