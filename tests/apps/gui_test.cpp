@@ -545,18 +545,6 @@ class StalledStoreTest : public AppTest {
     AppTest::TearDown();
     SafeFile::UseMedium(nullptr);
   }
-  // Moves the set's clock in 100 ms steps until the condition holds; the
-  // time moved, or -1.
-  static long advance_clock_until(const std::function<bool()>& condition, long limit_ms) {
-    for (long moved = 0; moved <= limit_ms; moved += 100) {
-      for (int settle = 0; settle < 5; ++settle) {
-        if (condition()) return moved;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      TVCTL_AdvanceClock(100);
-    }
-    return -1;
-  }
   SafeFile::MemoryMedium medium_;
 };
 
@@ -571,20 +559,20 @@ TEST_F(StalledStoreTest, AStartThatNeverFinishesLetsTheWatchdogRunOut) {
   TVCTL_UseManualClock(1);
   start();
   ASSERT_TRUE(eventually([this] { return medium_.Blocked() == 1; }));
-  ASSERT_GE(advance_clock_until([] { return TVCTL_GetWatchdog().timeout_s == 60; }, 10000), 0);
-  ASSERT_GE(advance_clock_until(
+  ASSERT_GE(shell_test::advance_until([] { return TVCTL_GetWatchdog().timeout_s == 60; }, 10000), 0);
+  ASSERT_GE(shell_test::advance_until(
                 [] { return shell_test::output().find("GUI cycle stuck, watchdog no longer refreshed") != std::string::npos; },
                 70000),
             0);
   int stuck = TVCTL_GetWatchdog().refreshes;
-  advance_clock_until([] { return false; }, 10000);
+  shell_test::advance_until([] { return false; }, 10000);
   EXPECT_LE(TVCTL_GetWatchdog().refreshes, stuck + 1) << "at most a refresh already under way";
   EXPECT_EQ(shell::root_object(), nullptr);
 
   medium_.ReleaseCalls();
   ASSERT_TRUE(eventually([] { return shell::root_object() != nullptr; }));
   int released = TVCTL_GetWatchdog().refreshes;
-  EXPECT_GE(advance_clock_until([released] { return TVCTL_GetWatchdog().refreshes > released; }, 10000), 0);
+  EXPECT_GE(shell_test::advance_until([released] { return TVCTL_GetWatchdog().refreshes > released; }, 10000), 0);
   stop();
 }
 

@@ -27,18 +27,7 @@ using shell_test::words;
 
 using TestSupport::eventually;
 
-// Moves the set's clock in small steps until the condition holds; returns
-// the time moved, or -1 when it never held.
-long advance_until(const std::function<bool()>& condition, long limit_ms = 120000) {
-  for (long moved = 0; moved <= limit_ms; moved += 100) {
-    for (int settle = 0; settle < 5; ++settle) {
-      if (condition()) return moved;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    TVCTL_AdvanceClock(100);
-  }
-  return -1;
-}
+using shell_test::advance_until;
 
 int count_requests(const std::string& prefix) {
   int count = 0;

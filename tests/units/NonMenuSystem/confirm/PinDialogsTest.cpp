@@ -150,12 +150,7 @@ TEST_F(PinDialogsTest, APowerCycleNeitherLiftsTheLockNorGivesMoreTries) {
     store = Ew::New<PersistentData::PersistentData>();
     store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
     device->PersistentData = store;
-    popups = Ew::New<NonMenuSystem::NonMenuSystem>();
-    auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
-    parameter->Parent = app;
-    popups->Initialize(parameter);
-    popups->Open();
-    app->OnSetFocus(popups);
+    OpenPopups();
     Cycle();
   };
   constexpr uint32_t kTenHours = 10u * 3600 * 1000;

@@ -56,6 +56,17 @@ class UpdateTest : public UpdateFixture {
     return bar ? bar->MessageType : -1;
   }
   void PutOnServer(std::vector<unsigned char> file) { ASSERT_TRUE(WriteSetFile(XPM_UBN_SERVER_PATH, file)); }
+  // A newer image on the server, found by a check, confirmed and staged.
+  void StageFromServer() {
+    XPMSIM_SetWiredLink(1);
+    PutOnServer(UpdateFile(kNewer, "new software"));
+    results.clear();
+    ASSERT_EQ(XPM_UBN_StartCheck(1, ""), 0);
+    XPMSIM_Pump(3000);
+    ASSERT_EQ(XPM_UBN_ConfirmUpdate(), 0);
+    XPMSIM_Pump(10000);
+    ASSERT_EQ(results, (std::vector<int32_t>{0, 0}));
+  }
   std::string Setting(const char* key) { return A(store->GetString(S(key))); }
   static bool Contains(XRect outer, XRect inner) {
     return inner.Point1.X >= outer.Point1.X && inner.Point1.Y >= outer.Point1.Y && inner.Point2.X <= outer.Point2.X &&
@@ -230,13 +241,7 @@ TEST_F(UpdateTest, ServerUpdateShowsProgressThenTheDoneNoticeThenReboots) {
 }
 
 TEST_F(UpdateTest, TheRebootStandbyInstallsTheImageAndWakesTheSet) {
-  XPMSIM_SetWiredLink(1);
-  PutOnServer(UpdateFile(kNewer, "new software"));
-  ASSERT_EQ(XPM_UBN_StartCheck(1, ""), 0);
-  XPMSIM_Pump(3000);
-  ASSERT_EQ(XPM_UBN_ConfirmUpdate(), 0);
-  XPMSIM_Pump(10000);
-  ASSERT_EQ(results, (std::vector<int32_t>{0, 0}));
+  ASSERT_NO_FATAL_FAILURE(StageFromServer());
 
   // An ordinary standby installs nothing.
   ASSERT_EQ(XPM_StandbyMode(0, 1), 0);
@@ -285,13 +290,7 @@ TEST_F(UpdateTest, AnImageSwappedAfterItsCheckIsNeitherWrittenNorInstalled) {
   };
   for (const SwapCase& c : cases) {
     SCOPED_TRACE(c.name);
-    results.clear();
-    PutOnServer(UpdateFile(kNewer, "new software"));
-    ASSERT_EQ(XPM_UBN_StartCheck(1, ""), 0);
-    XPMSIM_Pump(3000);
-    ASSERT_EQ(XPM_UBN_ConfirmUpdate(), 0);
-    XPMSIM_Pump(10000);
-    ASSERT_EQ(results, (std::vector<int32_t>{0, 0}));
+    ASSERT_NO_FATAL_FAILURE(StageFromServer());
     ASSERT_TRUE(WriteSetFile(XPM_UBN_STAGING_PATH, c.staged));
     testing::internal::CaptureStderr();
     ASSERT_EQ(XPM_StandbyMode(0, 7), 0);
