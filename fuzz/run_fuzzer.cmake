@@ -12,6 +12,6 @@ execute_process(
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${FUZZER} failed (${result}); findings in ${WORK}:\n${output}")
 endif()
-string(REGEX MATCH "stat::number_of_executed_runs: *[0-9]+" runs "${output}")
+string(REGEX MATCH "stat::number_of_executed_units: *[0-9]+" runs "${output}")
 string(REGEX MATCH "stat::peak_rss_mb: *[0-9]+" rss "${output}")
 message(STATUS "${runs} ${rss}")

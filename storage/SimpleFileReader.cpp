@@ -17,7 +17,7 @@ namespace {
 int32_t numReadByte = 0;
 // One buffer for every read, as its callers all run on the GUI thread: a
 // fresh 256 KB block for each small file costs more than the reading.
-unsigned char buffer[READER_BUFFER_SIZE + 1];
+unsigned char readerBuffer[READER_BUFFER_SIZE + 1];
 
 // Reads up to count bytes from the offset of a regular file of the set into
 // the buffer (no link followed, no FIFO waited on); the number read, or -1
@@ -29,7 +29,7 @@ long ReadIntoBuffer(const char* path, uint64_t offset, size_t count) {
   if (SafeFile::ReadPart(hostPath, offset, std::min<size_t>(count, READER_BUFFER_SIZE), content) !=
       SafeFile::ReadResult::Ok)
     return -1;
-  memcpy(buffer, content.data(), content.size());
+  memcpy(readerBuffer, content.data(), content.size());
   return static_cast<long>(content.size());
 }
 
@@ -40,8 +40,8 @@ extern "C" {
 XString LoadStringFromFile(const char* path) {
   long got = ReadIntoBuffer(path, 0, READER_BUFFER_SIZE);
   if (got < 0) return nullptr;
-  buffer[got] = '\0';
-  return EwNewStringAnsi(reinterpret_cast<const char*>(buffer));
+  readerBuffer[got] = '\0';
+  return EwNewStringAnsi(reinterpret_cast<const char*>(readerBuffer));
 }
 
 int32_t GetFileLength(const char* path) {
@@ -68,7 +68,7 @@ XString ReadFromFile(const char* path, int32_t offset, int32_t count, int32_t mo
     std::vector<XChar> text;
     text.reserve(got / 2 + 2);
     for (size_t i = 0; i < got; i += 2) {
-      XChar character = static_cast<XChar>(buffer[i] | (i + 1 < got ? buffer[i + 1] << 8 : 0));
+      XChar character = static_cast<XChar>(readerBuffer[i] | (i + 1 < got ? readerBuffer[i + 1] << 8 : 0));
       if (character == 0) break;
       text.push_back(character);
     }
@@ -80,7 +80,7 @@ XString ReadFromFile(const char* path, int32_t offset, int32_t count, int32_t mo
     size_t i = 0;
     bool split = false;
     while (i < got) {
-      if (buffer[i] >= 0x80) {
+      if (readerBuffer[i] >= 0x80) {
         if (i + 1 >= got) {
           split = true;
           break;
@@ -93,7 +93,7 @@ XString ReadFromFile(const char* path, int32_t offset, int32_t count, int32_t mo
     if (split) --numReadByte;
   } else if (mode == 2) {
     size_t run = 0;
-    while (run < got && buffer[run] >= 0x80) ++run;
+    while (run < got && readerBuffer[run] >= 0x80) ++run;
     if (run % 2 == 1) --numReadByte;
   }
   return nullptr;
