@@ -43,6 +43,16 @@ class PinDialogsTest : public ConfirmTest {
     DirectMessageBar* bar = Bar();
     return bar ? A(bar->MessageInfo) : "";
   }
+  // The lock refuses the right PIN until `ms` from now, and takes it then.
+  void ExpectLockedFor(uint32_t ms, const std::string& rightPin) {
+    Wait(ms - 1);
+    OpenPin<EnterPinDialog>(NonMenuSystem::PinTypeParentalLocks);
+    Type(rightPin);
+    EXPECT_NE(Entry(), nullptr) << "one millisecond early";
+    Wait(1);
+    Type(rightPin);
+    EXPECT_EQ(Entry(), nullptr);
+  }
 };
 
 TEST_F(PinDialogsTest, ARightPinLeadsOnAWrongOneIsReportedOnTheDialog) {
@@ -127,13 +137,7 @@ TEST_F(PinDialogsTest, FiveWrongPinsLockTheDialogsForAMinute) {
   Cycle();
 
   // A minute after the fifth wrong PIN the lock is over.
-  Wait(49999);
-  OpenPin<EnterPinDialog>(NonMenuSystem::PinTypeParentalLocks);
-  Type("1357");
-  EXPECT_NE(Entry(), nullptr) << "one millisecond early";
-  Wait(1);
-  Type("1357");
-  EXPECT_EQ(Entry(), nullptr);
+  ExpectLockedFor(50000, "1357");
   EXPECT_EQ(popups->WrongPinCount, 0);
 }
 
@@ -171,13 +175,7 @@ TEST_F(PinDialogsTest, APowerCycleNeitherLiftsTheLockNorGivesMoreTries) {
   Type("1357");
   EXPECT_EQ(BarText(), kLocked) << "the right PIN is refused after the restart";
   popups->ClearAll(nullptr);
-  Wait(39999);
-  OpenPin<EnterPinDialog>(NonMenuSystem::PinTypeParentalLocks);
-  Type("1357");
-  EXPECT_NE(Entry(), nullptr) << "one millisecond early";
-  Wait(1);
-  Type("1357");
-  EXPECT_EQ(Entry(), nullptr);
+  ExpectLockedFor(40000, "1357");
   EXPECT_FALSE(store->IsStringExist(S("PINTries")));
   EXPECT_FALSE(store->IsStringExist(S("PINLockLeft")));
 
@@ -186,13 +184,7 @@ TEST_F(PinDialogsTest, APowerCycleNeitherLiftsTheLockNorGivesMoreTries) {
   store->PutInteger(S("PINTries"), 99);
   store->PutInteger(S("PINLockLeft"), 99999999);
   powerCycle(0);
-  Wait(NonMenuSystem::PinLockTime - 1);
-  OpenPin<EnterPinDialog>(NonMenuSystem::PinTypeParentalLocks);
-  Type("1357");
-  EXPECT_NE(Entry(), nullptr);
-  Wait(1);
-  Type("1357");
-  EXPECT_EQ(Entry(), nullptr);
+  ExpectLockedFor(NonMenuSystem::PinLockTime, "1357");
 }
 
 TEST_F(PinDialogsTest, SettingAPinTypedTwice) {
