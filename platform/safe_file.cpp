@@ -7,6 +7,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/paths.h"
@@ -38,11 +39,16 @@ class Host final : public Medium {
     ssize_t got = read(fd, bytes, size);
     return got < 0 ? -errno : got;
   }
+  ssize_t ReadAt(int fd, void* bytes, size_t size, off_t offset) override {
+    ssize_t got = pread(fd, bytes, size, offset);
+    return got < 0 ? -errno : got;
+  }
   ssize_t Write(int fd, const void* bytes, size_t size) override {
     ssize_t written = write(fd, bytes, size);
     return written < 0 ? -errno : written;
   }
   int Stat(int fd, struct stat* status) override { return fstat(fd, status) != 0 ? -errno : 0; }
+  int Truncate(int fd, off_t size) override { return ftruncate(fd, size) != 0 ? -errno : 0; }
   int Sync(int fd) override { return fsync(fd) != 0 ? -errno : 0; }
   int Close(int fd) override { return close(fd) != 0 ? -errno : 0; }
   int Rename(const char* from, const char* to) override { return rename(from, to) != 0 ? -errno : 0; }
@@ -105,49 +111,137 @@ Medium& CurrentMedium() {
   return current ? *current : host;
 }
 
-ReadResult ReadWhole(const char* hostPath, size_t limit, std::string& content) {
-  content.clear();
-  Medium& files = CurrentMedium();
-  // No link is followed and no FIFO can block the start; what is not a
-  // regular file is refused below.
-  int fd = files.Open(hostPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
+namespace {
+
+// Opens a regular file for reading without following a link or blocking on
+// a FIFO; on Ok the descriptor is open and its status filled in.
+ReadResult OpenForReading(Medium& files, const char* hostPath, int& fd, struct stat& status) {
+  fd = files.Open(hostPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
   if (fd == -ENOENT || fd == -ENOTDIR) return ReadResult::Absent;
   if (fd == -ELOOP) return ReadResult::NotRegular;
   if (fd < 0) return ReadResult::Unreadable;
+  ReadResult result = ReadResult::Ok;
+  if (files.Stat(fd, &status) != 0) result = ReadResult::Unreadable;
+  else if (!S_ISREG(status.st_mode)) result = ReadResult::NotRegular;
+  if (result != ReadResult::Ok) {
+    files.Close(fd);
+    fd = -1;
+  }
+  return result;
+}
+
+// Reads until size bytes are in or the file ends; the count, or -errno.
+ssize_t ReadFully(Medium& files, int fd, char* bytes, size_t size, off_t offset, bool positioned) {
+  size_t total = 0;
+  while (total < size) {
+    ssize_t got = positioned ? files.ReadAt(fd, bytes + total, size - total, offset + static_cast<off_t>(total))
+                             : files.Read(fd, bytes + total, size - total);
+    if (got == -EINTR) continue;
+    if (got < 0) return got;
+    if (got == 0) break;
+    total += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(total);
+}
+
+// Opens a regular file for writing, made when missing, without following a
+// link or blocking on a FIFO: a descriptor, or -errno (EINVAL when a FIFO,
+// device or folder stands there, ELOOP for a link).
+int OpenForWriting(Medium& files, const char* hostPath, int extraFlags) {
+  int fd = files.Open(hostPath, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | extraFlags, 0644);
+  if (fd < 0) return fd == -ENXIO ? -EINVAL : fd;  // ENXIO: a FIFO without a reader
   struct stat status {};
-  if (files.Stat(fd, &status) != 0) {
+  int error = files.Stat(fd, &status);
+  if (error == 0 && !S_ISREG(status.st_mode)) error = -EINVAL;
+  if (error != 0) {
     files.Close(fd);
-    return ReadResult::Unreadable;
+    return error;
   }
-  if (!S_ISREG(status.st_mode)) {
-    files.Close(fd);
-    return ReadResult::NotRegular;
-  }
+  return fd;
+}
+
+}  // namespace
+
+ReadResult ReadWhole(const char* hostPath, size_t limit, std::string& content) {
+  content.clear();
+  Medium& files = CurrentMedium();
+  int fd = -1;
+  struct stat status {};
+  ReadResult opened = OpenForReading(files, hostPath, fd, status);
+  if (opened != ReadResult::Ok) return opened;
   if (status.st_size < 0 || static_cast<uint64_t>(status.st_size) > limit) {
     files.Close(fd);
     return ReadResult::TooLong;
   }
   // One byte more than the file had tells a file that grew since the stat.
   content.resize(static_cast<size_t>(status.st_size) + 1);
-  size_t total = 0;
-  while (total < content.size()) {
-    ssize_t got = files.Read(fd, &content[total], content.size() - total);
-    if (got == -EINTR) continue;
-    if (got < 0) {
-      files.Close(fd);
-      content.clear();
-      return ReadResult::Unreadable;
-    }
-    if (got == 0) break;
-    total += static_cast<size_t>(got);
-  }
+  ssize_t total = ReadFully(files, fd, content.data(), content.size(), 0, false);
   files.Close(fd);
-  if (total > static_cast<size_t>(status.st_size) || total > limit) {
+  if (total < 0) {
+    content.clear();
+    return ReadResult::Unreadable;
+  }
+  if (static_cast<size_t>(total) > static_cast<size_t>(status.st_size) || static_cast<size_t>(total) > limit) {
     content.clear();
     return ReadResult::TooLong;
   }
-  content.resize(total);
+  content.resize(static_cast<size_t>(total));
   return ReadResult::Ok;
+}
+
+ReadResult ReadPart(const char* hostPath, uint64_t offset, size_t count, std::string& content) {
+  content.clear();
+  Medium& files = CurrentMedium();
+  int fd = -1;
+  struct stat status {};
+  ReadResult opened = OpenForReading(files, hostPath, fd, status);
+  if (opened != ReadResult::Ok) return opened;
+  uint64_t size = status.st_size < 0 ? 0 : static_cast<uint64_t>(status.st_size);
+  size_t wanted = offset >= size ? 0 : static_cast<size_t>(std::min<uint64_t>(count, size - offset));
+  content.resize(wanted);
+  ssize_t total = wanted == 0 ? 0 : ReadFully(files, fd, content.data(), wanted, static_cast<off_t>(offset), true);
+  files.Close(fd);
+  if (total < 0) {
+    content.clear();
+    return ReadResult::Unreadable;
+  }
+  content.resize(static_cast<size_t>(total));
+  return ReadResult::Ok;
+}
+
+ReadResult SizeOf(const char* hostPath, uint64_t& size) {
+  size = 0;
+  Medium& files = CurrentMedium();
+  int fd = -1;
+  struct stat status {};
+  ReadResult opened = OpenForReading(files, hostPath, fd, status);
+  if (opened != ReadResult::Ok) return opened;
+  files.Close(fd);
+  size = status.st_size < 0 ? 0 : static_cast<uint64_t>(status.st_size);
+  return ReadResult::Ok;
+}
+
+int Append(const char* hostPath, const void* bytes, size_t size, size_t limit) {
+  Medium& files = CurrentMedium();
+  int fd = OpenForWriting(files, hostPath, O_APPEND);
+  if (fd < 0) return Failed(fd);
+  struct stat status {};
+  int error = Failed(files.Stat(fd, &status));
+  // What would grow past the limit starts a fresh file instead.
+  if (error == 0 && static_cast<uint64_t>(status.st_size) + size > limit) error = Failed(files.Truncate(fd, 0));
+  if (error == 0) error = WriteAll(files, fd, static_cast<const uint8_t*>(bytes), std::min(size, limit));
+  if (error == 0) error = Failed(files.Sync(fd));
+  int closed = Failed(files.Close(fd));
+  return error != 0 ? error : closed;
+}
+
+int Resize(const char* hostPath, uint64_t size) {
+  Medium& files = CurrentMedium();
+  int fd = OpenForWriting(files, hostPath, 0);
+  if (fd < 0) return Failed(fd);
+  int error = Failed(files.Truncate(fd, static_cast<off_t>(size)));
+  int closed = Failed(files.Close(fd));
+  return error != 0 ? error : closed;
 }
 
 int ReplaceAtomically(const char* hostPath, const void* bytes, size_t size) {
@@ -203,6 +297,12 @@ int ReplaceSetFile(const char* setPath, const void* bytes, size_t size) {
   char hostPath[PATH_MAX];
   if (!setPath || TV_PrepareSetPath(setPath, hostPath, sizeof hostPath) != 0) return EINVAL;
   return ReplaceAtomically(hostPath, bytes, size);
+}
+
+int AppendSetFile(const char* setPath, const void* bytes, size_t size, size_t limit) {
+  char hostPath[PATH_MAX];
+  if (!setPath || TV_PrepareSetPath(setPath, hostPath, sizeof hostPath) != 0) return EINVAL;
+  return Append(hostPath, bytes, size, limit);
 }
 
 }  // namespace SafeFile

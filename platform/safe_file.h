@@ -21,8 +21,10 @@ class Medium {
   virtual ~Medium() = default;
   virtual int Open(const char* path, int flags, mode_t mode) = 0;  // a descriptor
   virtual ssize_t Read(int fd, void* bytes, size_t size) = 0;
+  virtual ssize_t ReadAt(int fd, void* bytes, size_t size, off_t offset) = 0;
   virtual ssize_t Write(int fd, const void* bytes, size_t size) = 0;
   virtual int Stat(int fd, struct stat* status) = 0;
+  virtual int Truncate(int fd, off_t size) = 0;
   virtual int Sync(int fd) = 0;
   virtual int Close(int fd) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
@@ -45,6 +47,21 @@ enum class ReadResult { Ok, Absent, Unreadable, NotRegular, TooLong };
 // followed and nothing blocks on a FIFO.
 ReadResult ReadWhole(const char* hostPath, size_t limit, std::string& content);
 
+// At most count bytes from the offset of the regular file at a host path
+// (fewer at its end), checked as ReadWhole checks.
+ReadResult ReadPart(const char* hostPath, uint64_t offset, size_t count, std::string& content);
+
+// The size of the regular file at a host path, checked as ReadWhole checks.
+ReadResult SizeOf(const char* hostPath, uint64_t& size);
+
+// Appends the bytes to the regular file at a host path (made when missing)
+// and forces it to the device; a file that would grow past limit bytes
+// starts afresh. Writing and resizing open no link (ELOOP) and refuse a
+// FIFO, device or folder (EINVAL) without blocking. 0, or the errno.
+int Append(const char* hostPath, const void* bytes, size_t size, size_t limit);
+// Gives the regular file at a host path (made when missing) this size.
+int Resize(const char* hostPath, uint64_t size);
+
 // Replaces the file at a host path with the bytes so that a power cut at any
 // moment leaves either the old or the new file: a temporary file in the same
 // directory is created afresh, written and forced to the device, renamed
@@ -61,6 +78,7 @@ void RemoveTemporary(const char* hostPath);
 // leaves the root reads as Absent and writes as EINVAL.
 ReadResult ReadSetFile(const char* setPath, size_t limit, std::string& content);
 int ReplaceSetFile(const char* setPath, const void* bytes, size_t size);
+int AppendSetFile(const char* setPath, const void* bytes, size_t size, size_t limit);
 
 // Called with the name of each system call ("open", "write", "fsync", "close",
 // "rename", "opendir", "fsyncdir", "closedir") right after it returns while a

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/services_data.h"
 #include "platform/xpm_lineup.h"
 
@@ -113,21 +114,9 @@ int XPM_PrintStringUART(const char* text) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!text) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   if (!IdentityState().uart_open) return call.Done(XPM_ERR_BUSY);
-  char path[4096];
-  if (TV_PrepareSetPath("/dev/ttyS0", path, sizeof path) != 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  size_t length = std::strlen(text);
-  long size = 0;
-  if (FILE* existing = std::fopen(path, "rb")) {
-    std::fseek(existing, 0, SEEK_END);
-    size = std::ftell(existing);
-    std::fclose(existing);
-  }
   // The line goes on a fresh file rather than past the limit.
-  const char* mode = size + static_cast<long>(length) > XPMSIM_UART_LIMIT ? "wb" : "ab";
-  FILE* out = std::fopen(path, mode);
-  if (!out) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::fwrite(text, 1, std::min<size_t>(length, XPMSIM_UART_LIMIT), out);
-  std::fclose(out);
+  if (SafeFile::AppendSetFile("/dev/ttyS0", text, std::strlen(text), XPMSIM_UART_LIMIT) != 0)
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
   return call.Done(0);
 }
 

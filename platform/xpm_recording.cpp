@@ -19,6 +19,7 @@
 #include "platform/db_schedule.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
+#include "platform/safe_file.h"
 #include "platform/timer_internal.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_guide.h"
@@ -193,12 +194,8 @@ void FinishRecording(int32_t tuner) {
   r.active = false;
   int64_t seconds = static_cast<int64_t>(lineup::Now() - r.started) / 1000;
   std::string host = HostOf(r.file);
-  if (!host.empty()) {
-    if (FILE* file = std::fopen(host.c_str(), "ab")) std::fclose(file);
-    if (truncate(host.c_str(), static_cast<off_t>(seconds * XPM_RECORDING_BYTES_PER_SECOND)) != 0) {
-      std::fprintf(stderr, "simulated recorder: cannot size %s\n", r.file.c_str());
-    }
-  }
+  if (!host.empty() && SafeFile::Resize(host.c_str(), static_cast<uint64_t>(seconds) * XPM_RECORDING_BYTES_PER_SECOND) != 0)
+    std::fprintf(stderr, "simulated recorder: cannot size %s\n", r.file.c_str());
   std::string folder = r.file.substr(0, r.file.rfind('/'));
   dbsim::AddRecording(folder.c_str(), tuner, r.major, r.minor, r.start_seconds,
                       static_cast<int32_t>((seconds + 59) / 60), r.channel);
@@ -456,8 +453,8 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   if (std::optional<int64_t> end = timers::RecordingEnd(timer_id))
     EndTimerRecordingAt(tuner, number, *end - settings::ClockSeconds());
   char host[4096];
-  if (TV_PrepareSetPath(r.file.c_str(), host, sizeof host) == 0)
-    if (FILE* file = std::fopen(host, "wb")) std::fclose(file);
+  if (TV_PrepareSetPath(r.file.c_str(), host, sizeof host) != 0 || SafeFile::Resize(host, 0) != 0)
+    std::fprintf(stderr, "simulated recorder: cannot make %s\n", r.file.c_str());
   SetTvState(tuner);
   call.Out("\"%s\"", r.file.c_str());
   return call.Done(0);
@@ -730,10 +727,10 @@ int XPM_Get_File_Size(const char* path, uint64_t* size) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!size || !path) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   std::string host = HostOf(path);
-  struct stat info {};
-  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  uint64_t found = 0;
+  if (host.empty() || SafeFile::SizeOf(host.c_str(), found) != SafeFile::ReadResult::Ok)
     return call.Done(XPM_ERR_NO_SUCH_FILE);
-  *size = static_cast<uint64_t>(info.st_size);
+  *size = found;
   call.Out("%llu", static_cast<unsigned long long>(*size));
   return call.Done(0);
 }

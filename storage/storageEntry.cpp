@@ -185,6 +185,10 @@ bool UDSM_Compose(StorageContext* context, std::string& text) {
   return leftOut;
 }
 
+int32_t UDSM_ReadVerified(const char* fileName, std::string& bytes) {
+  return ReadVerified(fileName, bytes);
+}
+
 int32_t UDSM_WriteFile(const char* fileName, const std::string& bytes) {
   if (!fileName || !*fileName) return UDSM_NO_FILE;
   char hostPath[PATH_MAX];
@@ -214,6 +218,14 @@ int32_t UDSM_Put(StorageContext* context, const char* key, const char* value) {
   if (!Usable(context)) return UDSM_BAD_CONTEXT;
   if (!Representable(key, value)) {
     printf("APP Library: UDSM refused a key or value that the file cannot hold\n");
+    fflush(stdout);
+    return UDSM_BAD_TEXT;
+  }
+  // A line longer than the reader's buffer would be left out of every save
+  // without a word; it is refused here instead.
+  if (key && value && strlen(key) + strlen(value) + 6 > STORAGE_LINE_SIZE - 1) {
+    printf("APP Library: UDSM refused [%.40s]: its line would be longer than %d characters\n", key,
+           STORAGE_LINE_SIZE - 1);
     fflush(stdout);
     return UDSM_BAD_TEXT;
   }
