@@ -76,6 +76,8 @@ class ListDataSource : public XObject {
   static XObject* GetInputItemData(ListDataSource* source, int32_t row);
   static XObject* GetCecInputItemData(ListDataSource* source, int32_t row);
   static XObject* GetInputLabelingItemData(ListDataSource* source, int32_t row);
+  static XObject* GetMasterChannelItemData(ListDataSource* source, int32_t row);
+  static XObject* GetManualChannelItemData(ListDataSource* source, int32_t row);
   static XObject* GetRRTDimensionItemData(ListDataSource* source, int32_t row);
   static XObject* GetRRTLevelItemData(ListDataSource* source, int32_t row);
   static XObject* GetWyrRRTDimensionItemData(ListDataSource* source, int32_t row);

@@ -79,6 +79,9 @@ NonMenuSystem::NonMenuSystem(XObject* link, XHandle argument) : SubSystem::SubSy
   StandbyTimer.OnSetBegin(kStandbyAnswerTime);
   StandbyTimer.OnSetPeriod(0);
   StandbyTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::TimerStandby>(this));
+  PinLockTimer.OnSetBegin(PinLockKeepPeriod);
+  PinLockTimer.OnSetPeriod(PinLockKeepPeriod);
+  PinLockTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::KeepPinLock>(this));
 }
 
 void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
@@ -86,6 +89,7 @@ void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
   OnSetBounds(Core::MakeRect(0, 0, kScreenSize.X, kScreenSize.Y));
   Messages()->Register(this);
   RegisterScreenQueries();
+  RestorePinLock();
 }
 
 void NonMenuSystem::Close() {
