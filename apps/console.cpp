@@ -22,7 +22,7 @@
 #include "platform/bcm.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Graphics/Canvas.h"
 
 namespace shell {

@@ -3,7 +3,7 @@
 #include "apps/event_bridge.h"
 #include "apps/gui_task.h"
 #include "platform/mplcore.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 
 namespace shell {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/paths.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_video_plane.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Graphics/Canvas.h"
 #include "units/PersistentData/PersistentData.h"
 

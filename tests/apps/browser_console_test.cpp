@@ -17,7 +17,7 @@
 #include "platform/xpm_video_plane.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/Core/Event.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/NonMenuSystem/ChBrowserDialog.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "apps/console.h"
 #include "apps/root_binding.h"
 #include "apps/window_keys.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "app_fixture.h"
 #include "factory/factory_command.h"
 #include "ge/GenBitmap.h"

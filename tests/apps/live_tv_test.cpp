@@ -13,8 +13,8 @@
 #include "apps/event_bridge.h"
 #include "platform/control.h"
 #include "platform/xpm_channels.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/SubSystem/AutoObjects.h"
 
 EW_DEFINE_CLASS(FactorySystem::WidgetClass, Primitives::KeyRoutingForm)

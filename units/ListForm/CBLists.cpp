@@ -5,13 +5,13 @@
 #include "runtime/ewresource.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/SourceTypes.h"
-#include "units/SkinBin/SourceIcons.h"
+#include "units/SkinControls/SourceIcons.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/ListForm/Texts.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(ListForm::CBListCourier, ListForm::ListCourier)
 EW_DEFINE_CLASS(ListForm::CBFavHistoryListCourier, ListForm::CBListCourier)

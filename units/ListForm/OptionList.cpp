@@ -7,10 +7,10 @@
 #include "units/Core/Geometry.h"
 #include "units/ListForm/Indicators.h"
 #include "units/ListForm/Texts.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Records.h"
 
 EW_DEFINE_CLASS(ListForm::OptionListItem, ListForm::ListItem)
 EW_DEFINE_CLASS(ListForm::OptionList, ListForm::ListClass)

@@ -7,8 +7,8 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/ListForm/Indicators.h"
-#include "units/MainApp/Services.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(ListForm::SystemInfoCourier, ListForm::ListCourier)
 EW_DEFINE_CLASS(ListForm::SystemInfoRecord, XObject)

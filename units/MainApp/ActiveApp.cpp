@@ -7,17 +7,17 @@
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Events/Events.h"
 #include "units/FactorySystem/FactorySystem.h"
-#include "units/MainApp/Services.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/HistoryAgent.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/HistoryAgent.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(MainApp::ActiveApp, Primitives::KeyRoutingGroup)
 

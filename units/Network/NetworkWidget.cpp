@@ -3,7 +3,7 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/PowerEvents.h"
-#include "units/SkinBin/ScreenQueries.h"
+#include "units/ProductWrapper/ScreenQueries.h"
 #include "units/SubSystem/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 

@@ -1,11 +1,11 @@
 // The controller's side of the channel banner: showing it after an
 // acquisition, the Info key and the memorize key.
 #include "units/Constants/SourceTypes.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/InfoBanner.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/SubSystem/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 

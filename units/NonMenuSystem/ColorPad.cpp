@@ -5,8 +5,8 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/SubSystem/AutoObjects.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::ColorPad, NonMenuSystem::WyrWidgetClass)

@@ -1,13 +1,13 @@
 // What each confirm type of the Yes/No dialog asks and does: caption,
 // message, buttons, focus, time-out and the actions of Yes, No and the time-out.
 #include "units/Bitmaps/Bitmaps.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/SubSystem/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"

@@ -2,7 +2,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/Strings/Strings.h"
 #include "units/SubSystem/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"

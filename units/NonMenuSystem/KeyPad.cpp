@@ -9,7 +9,7 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/Strings/Strings.h"
 #include "units/SubSystem/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"

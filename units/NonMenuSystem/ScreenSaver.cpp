@@ -2,10 +2,10 @@
 
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::ScreenSaverWindow, NonMenuSystem::WidgetClass)
 

@@ -4,7 +4,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/Agent/MessageAgent.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/SubSystem/AutoObjects.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::WidgetClass, Primitives::KeyRoutingForm)

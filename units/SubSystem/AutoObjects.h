@@ -2,4 +2,4 @@
 // unit, which every subsystem may name.
 #pragma once
 
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"

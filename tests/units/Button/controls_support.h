@@ -11,7 +11,7 @@
 #include "tests/support/runtime_fixture.h"
 #include "units/Button/Button.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Cursor/Cursor.h"
 #include "units/Forms/Form.h"
 #include "units/Progress/Progress.h"

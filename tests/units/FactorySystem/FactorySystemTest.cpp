@@ -4,7 +4,7 @@
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
 #include "units/FactorySystem/FactorySystem.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/SubSystem/AutoObjects.h"
 
 namespace FactoryTests {

@@ -8,7 +8,7 @@
 
 #include "tests/support/runtime_fixture.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Forms/Form.h"
 #include "units/Forms/ScrollForm.h"
 

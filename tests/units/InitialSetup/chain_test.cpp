@@ -8,7 +8,7 @@
 #include "platform/xpm_sources.h"
 #include "platform/xpm_time.h"
 #include "tests/units/InitialSetup/setup_fixture.h"
-#include "units/MainApp/Services.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/PersistentData/PersistentData.h"
 
 namespace SetupTest {

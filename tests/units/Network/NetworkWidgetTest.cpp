@@ -7,8 +7,8 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Events/PowerEvents.h"
 #include "units/Network/NetworkWidget.h"
-#include "units/SkinBin/ScreenQueries.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/ProductWrapper/ScreenQueries.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/SubSystem/AutoObjects.h"
 
 namespace NetworkTests {

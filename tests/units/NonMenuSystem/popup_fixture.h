@@ -11,8 +11,8 @@
 #include "tests/units/Views/views_support.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/ScreenQueries.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/ProductWrapper/ScreenQueries.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/SubSystem/AutoObjects.h"
 
 namespace PopupTests {

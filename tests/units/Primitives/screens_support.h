@@ -9,7 +9,7 @@
 
 #include "tests/support/runtime_fixture.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Primitives/KeyRouting.h"
 
 namespace ScreensTest {

@@ -7,8 +7,8 @@
 #include "platform/xpm_tvstate.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/PowerEvents.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/ScreenQueries.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/ScreenQueries.h"
 
 namespace CountDownFakes {
 

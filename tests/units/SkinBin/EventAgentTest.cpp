@@ -4,8 +4,8 @@
 #include "units/Constants/EventCodes.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/ScreenQueries.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/ScreenQueries.h"
 
 namespace Fakes {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinBinFixture.h"
-#include "units/SkinBin/HistoryAgent.h"
+#include "units/ProductWrapper/HistoryAgent.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/AcquisitionEvents.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/MediaViews.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/MediaViews.h"
 
 namespace PreferencesFakes {
 

@@ -14,8 +14,8 @@
 #include "platform/xpm_oem.h"
 #include "platform/xpm_sources.h"
 #include "units/Core/Event.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/ScreenQueries.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/ScreenQueries.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace SystemOpsFakes {

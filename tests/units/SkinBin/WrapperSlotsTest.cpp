@@ -8,7 +8,7 @@
 #include "platform/tvsm.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_time.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "ge/ge.h"
 #include "tests/support/runtime_fixture.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Graphics/Canvas.h"
 #include "units/Resources/Bitmap.h"
 #include "units/Resources/Font.h"
