@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -116,6 +117,37 @@ class WindowRun : public ::testing::Test {
     return image;
   }
 
+  // The application's window, once it shows.
+  std::string find_window(Child& app) {
+    int status = 0;
+    // A search that meets a window closing under it (SDL opens and closes
+    // helper windows while it starts) ends with an X error, so search again.
+    std::string window = run_command(
+        "for i in $(seq 100); do w=$(xdotool search --name '^LCD TV$' 2>/dev/null | head -n 1);"
+        " [ -n \"$w\" ] && echo \"$w\" && exit 0; sleep 0.2; done",
+        &status);
+    EXPECT_FALSE(window.empty()) << "no window appeared: " << app.output();
+    return window;
+  }
+
+  void type(const std::string& window, const std::string& key) {
+    int status = 0;
+    run_command("xdotool windowfocus --sync " + window + " key " + key, &status);
+    EXPECT_EQ(status, 0) << key;
+  }
+
+  // Waits until the screen is black (the set in standby) or not.
+  bool screen_becomes(Child& app, bool black) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      Gen::Image shot = screenshot(app, "power.png");
+      bool all_black = !shot.Pixels.empty() && std::all_of(shot.Pixels.begin(), shot.Pixels.end(),
+                                                           [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
+      if (all_black == black) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
   fs::path folder_;
 };
 
@@ -123,13 +155,8 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
   ASSERT_TRUE(app.started());
   int status = 0;
-  // A search that meets a window closing under it (SDL opens and closes
-  // helper windows while it starts) ends with an X error, so search again.
-  const std::string window = run_command(
-      "for i in $(seq 100); do w=$(xdotool search --name '^LCD TV$' 2>/dev/null | head -n 1);"
-      " [ -n \"$w\" ] && echo \"$w\" && exit 0; sleep 0.2; done",
-      &status);
-  ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
+  const std::string window = find_window(app);
+  ASSERT_FALSE(window.empty());
   EXPECT_EQ(run_command("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 960x540");
 
   // The set-up's language screen, in English, once the first frame is drawn.
@@ -188,6 +215,26 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   }
   EXPECT_TRUE(moved) << "the window shows the video plane's moving element";
 
+  app.write("terminate\n");
+  EXPECT_EQ(app.wait(20000), 0) << app.output();
+}
+
+// POWER typed into the window takes the set's key path, as the console's
+// keys do: it switches the set to standby and wakes it again, from the
+// remote's key (P) and from the front panel's (F5) alike.
+TEST_F(WindowRun, PowerTypedIntoTheWindowSwitchesTheSetOffAndOn) {
+  Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
+  ASSERT_TRUE(app.started());
+  const std::string window = find_window(app);
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 20000)) << app.output();
+  ASSERT_TRUE(screen_becomes(app, false)) << "the set starts on";
+  for (const char* key : {"p", "F5"}) {
+    type(window, key);
+    EXPECT_TRUE(screen_becomes(app, true)) << key << " switches the set to standby";
+    type(window, key);
+    EXPECT_TRUE(screen_becomes(app, false)) << key << " wakes the set";
+  }
   app.write("terminate\n");
   EXPECT_EQ(app.wait(20000), 0) << app.output();
 }

@@ -41,7 +41,7 @@ constexpr XColor kBlack{0, 0, 0, 255};
 constexpr XColor kWhite{255, 255, 255, 255};
 // Keys the favourites strip takes as a step to the next entry.
 constexpr uint16_t kBrowserKey = Core::ChannelList;
-constexpr uint16_t kBrowserKeyF = 110;
+constexpr uint16_t kBrowserKeyF = Core::ChannelBrowser;
 // S-video shares the composite input's icon; the set names no such input.
 
 SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }

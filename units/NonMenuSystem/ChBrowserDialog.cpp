@@ -50,7 +50,7 @@ constexpr int32_t kFavoritesHelpMask = kHelpMask | HelpRed | HelpGreen;
 // The browser keys of the key table.
 constexpr int32_t kFavoritesKey = Core::Favorites;
 constexpr int32_t kChannelListKey = Core::ChannelList;
-constexpr int32_t kChannelListKeyF = 110;
+constexpr int32_t kChannelListKeyF = Core::ChannelBrowser;
 // Source types without a name of their own.
 
 

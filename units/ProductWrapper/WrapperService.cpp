@@ -9,6 +9,7 @@
 #include "platform/xpm_oem.h"
 #include "platform/xpm_sources.h"
 #include "units/Constants/Messages.h"
+#include "units/Core/KeyCodes.h"
 #include "units/Events/PowerEvents.h"
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -190,7 +191,7 @@ int32_t Wrapper::GetADCCalibResult(int32_t value) {
 }
 
 bool Wrapper::GetKeyHeld(int32_t key) {
-  int property = key == 84 ? 51 : key == 1 ? 52 : key == 79 ? 53 : 0;
+  int property = key == Core::Mute ? 51 : key == Core::Ok ? 52 : key == Core::Info ? 53 : 0;
   return property != 0 && ReadServiceOem(property) == 1;
 }
 
