@@ -24,8 +24,6 @@ namespace MainApp {
 namespace {
 
 using WinIDs::WIN_ID_MainMenu;
-using WinIDs::WIN_ID_OutOfBox;
-using WinIDs::WIN_ID_MediaPlayer;
 using WinIDs::WIN_ID_RecordPlaybackFullscreenDialog;
 
 struct DefaultEntry {
@@ -165,9 +163,9 @@ int32_t Root::SetTV101State(int32_t state) {
 
 bool Root::doFpKeyMapping() {
   if (!WidgetManager) return false;
-  if (WidgetManager->HasWidgetInGroup(WIN_ID_MediaPlayer)) return false;
+  if (WidgetManager->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)) return false;
   return WidgetManager->HasWidget(SkinBin::NewIdList({WIN_ID_MainMenu})) ||
-         WidgetManager->HasWidgetInGroup(WIN_ID_OutOfBox);
+         WidgetManager->HasWidgetInGroup(WinIDs::WIN_GROUP_OutOfBox);
 }
 
 Core::Event* Root::RemapFpKey(Core::Event* event) {

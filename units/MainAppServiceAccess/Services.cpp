@@ -14,6 +14,7 @@ SkinBin::Wrapper* DeviceInterface() { return Ew::GetAutoObject<SkinBin::Wrapper>
 PersistentData::PersistentData* Store() {
   return Ew::GetAutoObject<::PersistentData::PersistentData>(PersistentData);
 }
+PersistentData::PersistentData* DeviceStore() { return DeviceInterface()->PersistentData.get(); }
 SkinBin::EventAgent* EventQueue() { return Ew::GetAutoObject<SkinBin::EventAgent>(EventAgent); }
 Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MessageAgent); }
 SkinBin::WidgetManager* Widgets() { return Ew::GetAutoObject<SkinBin::WidgetManager>(WidgetManager); }

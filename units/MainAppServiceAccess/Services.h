@@ -26,6 +26,8 @@ namespace MainApp {
 
 SkinBin::Wrapper* DeviceInterface();
 PersistentData::PersistentData* Store();
+// The store the device interface holds; null until the root has linked it.
+PersistentData::PersistentData* DeviceStore();
 SkinBin::EventAgent* EventQueue();
 Agent::MessageAgent* Messages();
 SkinBin::WidgetManager* Widgets();

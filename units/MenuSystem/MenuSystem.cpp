@@ -8,6 +8,8 @@
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SubSystem/AutoObjects.h"
+#include "units/WinIDs/WinIDs.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(MenuSystem::MenuSystem, SubSystem::MenuSystemClass)
 EW_DEFINE_CLASS(MenuSystem::DornOptionMenu, SubSystem::MenuClass)
@@ -19,16 +21,9 @@ constexpr int32_t kMenuLayers = 0x1E;
 constexpr XPoint kScreenSize{960, 540};
 constexpr XPoint kOptionMenuOrigin{710, 95};
 constexpr XPoint kPageOrigin{160, 0};
-constexpr int32_t kMediaViews = 0x12000000;
 constexpr int32_t kAppearanceFocus = 3;
 
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
-Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
-
-// The store behind the device interface; null before the root has linked it.
-PersistentData::PersistentData* Store() {
-  return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper)->PersistentData;
-}
 
 XString MainMenuIndexKey() { return EwNewStringAnsi("MainMenuIndex"); }
 
@@ -51,14 +46,14 @@ MenuSystem::MenuSystem(XObject* link, XHandle argument) : SubSystem::MenuSystemC
 void MenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SubSystem::MenuSystemClass::Initialize(parameter);
   OnSetBounds(Core::MakeRect(0, 0, kScreenSize.X, kScreenSize.Y));
-  Messages()->Register(this);
+  MainApp::Messages()->Register(this);
   // The key holds the 0-based item; an absent key reads 0.
-  if (PersistentData::PersistentData* store = Store()) MenuIndex[0] = store->GetInteger(MainMenuIndexKey()) + 1;
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) MenuIndex[0] = store->GetInteger(MainMenuIndexKey()) + 1;
 }
 
 void MenuSystem::Close() {
   SubSystem::MenuSystemClass::Close();
-  Messages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 bool MenuSystem::MenuOpen() const { return Focus.get() != nullptr; }
@@ -104,20 +99,20 @@ void MenuSystem::TearDownMenus() {
   OnSetFocus(nullptr);
   Manager()->CloseLayers(kMenuLayers);
   for (int32_t level = 2; level <= LevelCount; ++level) MenuIndex[level - 1] = 1;
-  if (PersistentData::PersistentData* store = Store()) {
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) {
     int32_t stored = MenuIndex[0] - 1;
     if (store->GetInteger(MainMenuIndexKey()) != stored) store->PutInteger(MainMenuIndexKey(), stored);
   }
   ClearHelpBar();
   // A media view takes the keys again through the pop-up subsystem.
-  if (Manager()->HasWidgetInGroup(kMediaViews))
-    Messages()->Dispatch(NewMessage(Constants::MSG_CHANGE_APPEARANCE, kAppearanceFocus), &NonMenuSystem::NonMenuSystem::EwClass);
+  if (Manager()->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer))
+    MainApp::Messages()->Dispatch(NewMessage(Constants::MSG_CHANGE_APPEARANCE, kAppearanceFocus), &NonMenuSystem::NonMenuSystem::EwClass);
 }
 
-void MenuSystem::ClearAll(XObject*) { Messages()->Dispatch(NewMessage(Constants::MSG_CLEAR_ALL), nullptr); }
+void MenuSystem::ClearAll(XObject*) { MainApp::Messages()->Dispatch(NewMessage(Constants::MSG_CLEAR_ALL), nullptr); }
 
 void MenuSystem::ClearHelpBar() {
-  Messages()->Dispatch(NewMessage(Constants::MSG_CLEAR_HELP_BAR), &NonMenuSystem::NonMenuSystem::EwClass);
+  MainApp::Messages()->Dispatch(NewMessage(Constants::MSG_CLEAR_HELP_BAR), &NonMenuSystem::NonMenuSystem::EwClass);
 }
 
 }  // namespace MenuSystem

@@ -29,7 +29,6 @@ namespace Art = SkinBin::Art;
 namespace {
 
 constexpr int32_t kPopupLayer = 256;
-constexpr XColor kLabelColor{0xC8, 0xC8, 0xC8, 0xFF};
 constexpr XColor kFocusedSpinnerText{0xF9, 0xBC, 0x28, 0xFF};
 constexpr int32_t kFebruary = 1;
 constexpr int32_t kFirstYear = 2010;
@@ -50,7 +49,7 @@ void SetUpLabel(Views::Text& text, XRect bounds, XString string) {
   text.OnSetAlignH(0);
   text.OnSetAlignV(1);
   text.OnSetAutoSize(true);
-  text.OnSetColor(kLabelColor);
+  text.OnSetColor(SkinBin::Art::StandardTextColor);
 }
 
 template <class Spinner>

@@ -34,10 +34,6 @@ namespace NonMenuSystem {
 
 namespace {
 
-constexpr int32_t kMediaGroup = 0x12000000;
-constexpr int32_t kMenuGroup = 0x01000000;
-constexpr int32_t kQuickMenuGroup = 0x05000000;
-
 constexpr int32_t kTVLive = 1, kTVTimeshift = 2, kTVRecording = 3;
 constexpr int32_t kConfirmRecordStop = 56, kConfirmStartTimeshift = 57, kConfirmStopTimeshift = 58,
                   kConfirmTimerStandby = 63, kConfirmTimerRecordWarning = 64;
@@ -65,10 +61,6 @@ bool LiveOverlayOpen() {
                   WinIDs::WIN_ID_SleepTimerDialog, WinIDs::WIN_ID_VolumeBar, WinIDs::WIN_ID_InfoBanner});
 }
 
-bool IsKeyTunerType(int32_t type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
-
 std::string Lower(XString text) {
   std::string out;
   for (const XChar* c = text; c && *c; ++c) out += static_cast<char>(std::tolower(static_cast<unsigned char>(*c & 0x7F)));
@@ -79,9 +71,9 @@ std::string Lower(XString text) {
 struct LiveState {
   explicit LiveState(SkinBin::Wrapper* device)
       : sourceType(device->GetSourceType(device->GetCurrentSource(0))),
-        tuner(IsKeyTunerType(sourceType)),
+        tuner(Constants::IsTunerSourceType(sourceType)),
         anyForm(!KeyDispatchManager()->Empty()),
-        mediaView(KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)),
+        mediaView(KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)),
         netApp(device->GetActiveNetAppStatus() != nullptr),
         demo(device->IsDemoFlash()),
         widgetEngine(device->IsYahoo()),
@@ -126,8 +118,8 @@ Verdict NavigationFilter(const KeyCheck& c) {
 // The digits and the channel-browser keys: not while a menu, the quick menu
 // or a network application has them.
 Verdict EntryFilter(const KeyCheck& c) {
-  if (FocusedFromMenu(c.controller) || KeyDispatchManager()->HasWidgetInGroup(kMenuGroup) ||
-      KeyDispatchManager()->HasWidgetInGroup(kQuickMenuGroup) || c.s.NetAppOtherThanDemo())
+  if (FocusedFromMenu(c.controller) || KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_Menus) ||
+      KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_QuickMenu) || c.s.NetAppOtherThanDemo())
     return Verdict::Reject;
   return Verdict::Pass;
 }
@@ -274,7 +266,7 @@ Verdict FilterKey(Core::Group* controller, int32_t key) {
 
 // A key that passed meets the media views: most keys are theirs while one is open.
 Verdict MediaViewCheck(int32_t key) {
-  if (!KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)) return Verdict::Pass;
+  if (!KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)) return Verdict::Pass;
   switch (key) {
     case Core::Quick:
       return IsOpen(WinIDs::WIN_ID_PhotoMultiView) && Device()->OnGetIsSlideshow() ? Verdict::Reject : Verdict::Pass;
@@ -644,7 +636,7 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
     return this;
   }
   if (auto* cec = Ew::Cast<Events::CEC_EVENT_SOURCE_DETECTED>(event)) {
-    if (KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)) return this;
+    if (KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)) return this;
     ClearAll(this);
     if (device->GetActiveNetAppStatus()) device->RequestTVResources();
     device->CecData.SetHdmiCecAddr(cec->SourceId, cec->LogicalAddress);

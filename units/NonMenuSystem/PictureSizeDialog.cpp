@@ -26,7 +26,6 @@ namespace Art = SkinBin::Art;
 namespace {
 
 constexpr int32_t kItemHeight = 27;
-constexpr XColor kFocusedText{40, 188, 249, 255};
 constexpr XColor kDisabledText{120, 120, 120, 255};
 // Auto aspect (bit 8) and 4:3 stretch (bit 9) of the preferred view mode.
 constexpr int32_t kAspectFlags = 0x300;
@@ -53,7 +52,7 @@ PictureSizeItem::PictureSizeItem(XObject* link, XHandle argument) : ::Button::Ic
   OnSetText(EwNewStringAnsi("Text"));
   OnSetNonfocused_TextColor(Art::StandardTextColor);
   OnSetDefault_TextColor(Art::StandardTextColor);
-  OnSetFocused_TextColor(kFocusedText);
+  OnSetFocused_TextColor(SkinBin::Art::FocusedTextColor);
   OnSetDisabled_TextColor(kDisabledText);
   Resources::Font* medium = Art::Font(Fonts::MediumFont);
   OnSetDisabled_TextFont(medium);

@@ -1,4 +1,5 @@
 #include "units/ProductWrapper/ChannelList.h"
+#include "units/ProductWrapper/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,7 @@ namespace SkinBin {
 namespace {
 
 XString NameOf(const XPM_ChannelInfo& info) {
-  return EwNewStringAnsi(std::string(info.name, strnlen(info.name, sizeof info.name)).c_str());
+  return TextOf(info.name);
 }
 
 // Name, enabled, digital and lock of a channel; the placeholder when its
@@ -136,7 +137,7 @@ void ChannelListData::LoadFavoritesChannels(int32_t ring, Wrapper* wrapper) {
     entry->Digital = known && info.digital != 0;
     entry->SourceId = source;
     entry->SourceType = type;
-    if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
+    if (Constants::IsTunerSourceType(type)) {
       if (known) entry->Name = NameOf(info);
     } else if (wrapper) {
       entry->Name = wrapper->GetSourceName(source);
@@ -170,7 +171,7 @@ void ChannelListData::LoadFavoritesChannels0(int32_t ring, Wrapper* wrapper) {
     entry->Digital = known && info.digital != 0;
     entry->SourceId = source;
     entry->SourceType = type;
-    if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
+    if (Constants::IsTunerSourceType(type)) {
       if (known) entry->Name = NameOf(info);
     } else if (wrapper) {
       entry->Name = wrapper->GetSourceName(source);

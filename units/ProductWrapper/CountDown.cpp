@@ -11,6 +11,7 @@
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/WinIDs/WinIDs.h"
 
 namespace SkinBin {
 
@@ -21,10 +22,8 @@ constexpr int32_t SlotSleep = 0, SlotGameTime = 1, Slot3DLock = 2, SlotAutoPower
 constexpr int32_t StandbyByAutoPower = 1, StandbyByOnTimer = 2, StandbyBySleepTimer = 5;
 constexpr int32_t AutoPowerMinutes = 240, OnTimerShutdownMinutes = 60, ThreeDContinualMinutes = 15;
 constexpr int32_t TVStateLive = 1;
-constexpr int32_t MediaPlayerGroup = 0x12000000;
 constexpr int32_t ConfirmThreeDViewingTime = 4;
 constexpr int32_t InputLockVideoPlus = 2;
-
 
 void CountDownTrace(const char* text, int32_t value) { EwTrace("%s%i", Text(text), value); }
 
@@ -73,7 +72,7 @@ void Wrapper::ShowMessage(int32_t type, bool alwaysQueued) {
   message->Parameter = type;
   const ScreenQueries& q = GetScreenQueries();
   bool mediaView = !alwaysQueued && EventAgent && q.HasWidgetInGroup &&
-                   q.HasWidgetInGroup(EventAgent->WidgetManager, MediaPlayerGroup);
+                   q.HasWidgetInGroup(EventAgent->WidgetManager, WinIDs::WIN_GROUP_MediaPlayer);
   if (mediaView) DispatchToPopups(message);
   else QueueForPopups(message);
 }
@@ -90,7 +89,7 @@ void Wrapper::Show3DTimeDialog() {
   if (!q.NewConfirmDialogState) return;
   auto* parameter = Ew::New<UserRefInt>();
   parameter->Value = ConfirmThreeDViewingTime;
-  parameter->OpenMode = MSG_FROM_MENUSYSTEM;
+  parameter->OpenMode = Constants::MSG_FROM_MENUSYSTEM;
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_CHANGE_STATE;
   message->Object = q.NewConfirmDialogState(parameter);
@@ -221,7 +220,7 @@ void Wrapper::PallixTriggered(XObject*) {
   OnSetPallixIndex(0);
   OnSetInputLock(InputLockVideoPlus);
   int32_t type = GetSourceType(GetCurrentSource(0));
-  if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
+  if (Constants::IsTunerSourceType(type)) {
     Structures::VirtualChannel* current = GetCurrentChannel();
     if (EventAgent && current && current->Minor == 0 && (current->Major == 3 || current->Major == 4)) {
       EventAgent->InsertEvent(Ew::New<Events::USER_EVENT_LAST_CHANNEL>());
@@ -297,7 +296,7 @@ void Wrapper::OnSetInputLock(int32_t value) {
   for (int32_t position = 0; position < count; ++position) {
     int32_t id = GetSourceId(position);
     int32_t type = GetSourceType(id);
-    if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER || type == Constants::SOURCE_TYPE_MEDIA ||
+    if (Constants::IsTunerSourceType(type) || type == Constants::SOURCE_TYPE_MEDIA ||
         type == Constants::SOURCE_TYPE_EXT)
       continue;
     SetSourceLock(id, value != 0);

@@ -153,7 +153,7 @@ void AddCurrentSourceHistory(Wrapper* device) {
   int32_t source = device->GetCurrentSource(0);
   int32_t type = device->GetSourceType(source);
   auto* entry = Ew::New<Structures::HistoryInfo>();
-  if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
+  if (Constants::IsTunerSourceType(type)) {
     entry->Kind = type == Constants::SOURCE_TYPE_TUNER ? HISTORY_ITEM_TYPE_RF1 : HISTORY_ITEM_TYPE_RF2;
     auto* detail = Ew::New<Structures::HistoryChannelInfo>();
     detail->Cable = device->OnGetAntCableIn() != 0;

@@ -1,4 +1,5 @@
 #include "units/ProductWrapper/ListRecords.h"
+#include "units/ProductWrapper/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,12 +30,6 @@ namespace SkinBin {
 
 namespace {
 
-// A database text, read no further than its buffer.
-template <size_t N>
-XString ListTextOf(const char (&buffer)[N]) {
-  return EwNewStringAnsi(std::string(buffer, strnlen(buffer, N)).c_str());
-}
-
 // The middleware's clock in the seconds of the guide database; 0 when it
 // cannot be read.
 int64_t NetworkNow() { return XPM_GetCurrentNetworkTime(); }
@@ -54,8 +49,8 @@ Structures::EventInfo* NewProgramEvent(const DB_ProgramInfo& info, bool networkT
   auto* event = Ew::New<Structures::EventInfo>();
   event->StartTime = networkTime ? NetworkTime(info.start_seconds) : LocalTimeOfSeconds(info.start_seconds);
   event->Duration = info.duration * 60;
-  event->Title = ListTextOf(info.title);
-  event->Description = ListTextOf(info.description);
+  event->Title = TextOf(info.title);
+  event->Description = TextOf(info.description);
   event->Flag2 = info.flag2 != 0;
   event->RatingWord1 = info.number1;
   event->RatingWord2 = info.number2;
@@ -163,8 +158,8 @@ void DB_EPGThemeInfo::ReadPrograms(Wrapper* device, int32_t first, int32_t count
     data->Flag1 = program.flag1 != 0;
     data->Flag2 = program.flag2 != 0;
     data->Duration = program.duration * 60;
-    data->Title = ListTextOf(program.title);
-    data->Description = ListTextOf(program.description);
+    data->Title = TextOf(program.title);
+    data->Description = TextOf(program.description);
     data->RatingWord1 = program.rating_word1;
     data->RatingWord2 = program.rating_word2;
     data->Major = program.major;
@@ -172,9 +167,9 @@ void DB_EPGThemeInfo::ReadPrograms(Wrapper* device, int32_t first, int32_t count
     if (device)
       if (Structures::ChannelData* channel = device->GetChannelInfo(program.major, program.minor))
         data->ChannelName = channel->Name;
-    data->Genre = ListTextOf(program.genre);
-    data->SubTitle = ListTextOf(program.subtitle);
-    data->Extra = ListTextOf(program.extra);
+    data->Genre = TextOf(program.genre);
+    data->SubTitle = TextOf(program.subtitle);
+    data->Extra = TextOf(program.extra);
     if (withNumbers) {
       data->Info1 = program.info1;
       data->Info2 = program.info2;
@@ -222,8 +217,8 @@ void USBMountedInfo::GetUSBMountedPoints() {
   if (XPM_Get_USB_MountPoint_Count(&devices, &count, first, second) != 0) count = 0;
   MountedNum = count;
   // The buffers are the middleware's; do not trust a terminator.
-  if (count >= 1) Path[0] = EwNewStringAnsi(std::string(first, strnlen(first, sizeof first)).c_str());
-  if (count >= 2) Path[1] = EwNewStringAnsi(std::string(second, strnlen(second, sizeof second)).c_str());
+  if (count >= 1) Path[0] = TextOf(first);
+  if (count >= 2) Path[1] = TextOf(second);
 }
 
 }  // namespace SkinBin

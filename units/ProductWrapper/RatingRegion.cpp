@@ -1,4 +1,5 @@
 #include "units/ProductWrapper/RatingRegion.h"
+#include "units/ProductWrapper/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,16 +11,6 @@ EW_DEFINE_CLASS(SkinBin::RRT_Array, XObject)
 EW_DEFINE_CLASS(SkinBin::DynamicRatingData, XObject)
 
 namespace SkinBin {
-
-namespace {
-
-// A middleware text, read no further than its buffer.
-template <size_t N>
-XString RegionTextOf(const char (&buffer)[N]) {
-  return EwNewStringAnsi(std::string(buffer, strnlen(buffer, N)).c_str());
-}
-
-}  // namespace
 
 int32_t DynamicRatingData::GetRatingRegionId() {
   char name[XPM_RRT_NAME_SIZE] = "";
@@ -35,7 +26,7 @@ void DynamicRatingData::GetRegionInfo() {
   char name[XPM_RRT_NAME_SIZE] = "";
   int32_t count = 0;
   RegionValid = XPM_GetRatingRegionInfo(Region, name, &count) == 0;
-  RegionName = RegionValid ? RegionTextOf(name) : nullptr;
+  RegionName = RegionValid ? TextOf(name) : nullptr;
   DimensionCount = RegionValid ? count : 0;
 }
 
@@ -43,7 +34,7 @@ void DynamicRatingData::GetRegionInfoEx() {
   char name[XPM_RRT_NAME_SIZE] = "";
   int32_t count = 0, extra = 0;
   RegionValid = XPM_GetRatingRegionInfoEx(Region, name, &count, &extra) == 0;
-  RegionName = RegionValid ? RegionTextOf(name) : nullptr;
+  RegionName = RegionValid ? TextOf(name) : nullptr;
   DimensionCount = RegionValid ? count : 0;
   ExtraRegionValue = RegionValid ? extra : 0;
 }
@@ -53,7 +44,7 @@ void DynamicRatingData::GetDimensionInfo() {
   int8_t flag = 0;
   int32_t levels = 0;
   bool ok = XPM_GetRatingDimensionInfo(Region, Dimension, name, &flag, &levels) == 0;
-  DimensionName = ok ? RegionTextOf(name) : nullptr;
+  DimensionName = ok ? TextOf(name) : nullptr;
   Graduated = ok && flag != 0;
   LevelCount = ok ? levels : 0;
 }
@@ -62,8 +53,8 @@ void DynamicRatingData::GetLevelInfo() {
   char shortText[XPM_RRT_LEVEL_SHORT_SIZE] = "";
   char text[XPM_RRT_LEVEL_TEXT_SIZE] = "";
   bool ok = XPM_GetRatingLevelInfo(Region, Dimension, Level, shortText, text) == 0;
-  LevelName = ok ? RegionTextOf(shortText) : nullptr;
-  LevelText = ok ? RegionTextOf(text) : nullptr;
+  LevelName = ok ? TextOf(shortText) : nullptr;
+  LevelText = ok ? TextOf(text) : nullptr;
 }
 
 void DynamicRatingData::GetRatingLevel() {

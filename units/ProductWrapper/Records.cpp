@@ -1,4 +1,5 @@
 #include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,12 +29,6 @@ namespace SkinBin {
 
 namespace {
 
-// A platform text of a fixed buffer, read no further than the buffer.
-template <size_t N>
-XString RecordTextOf(const char (&buffer)[N]) {
-  return EwNewStringAnsi(std::string(buffer, strnlen(buffer, N)).c_str());
-}
-
 void SetTime(Structures::LocalTime* time, int64_t seconds) {
   std::time_t value = static_cast<std::time_t>(seconds);
   std::tm tm{};
@@ -55,14 +50,14 @@ void FillRecorded(Show* record, const XPM_RecordedShow& show, int32_t id) {
   record->AntCable = show.ant_cable;
   record->Major = show.major;
   record->Minor = show.minor;
-  record->ChannelName = RecordTextOf(show.channel_name);
+  record->ChannelName = TextOf(show.channel_name);
   SetTime(record->StartTime, show.start_seconds);
   record->Duration = show.duration;
-  record->Title = RecordTextOf(show.title);
-  record->Description = RecordTextOf(show.description);
+  record->Title = TextOf(show.title);
+  record->Description = TextOf(show.description);
   record->Rating = show.rating;
   record->StatusIcon = show.status_icon != 0;
-  record->Info3 = RecordTextOf(show.info3);
+  record->Info3 = TextOf(show.info3);
   record->Info1 = show.info1;
   SetTime(record->RecordStartTime, show.record_start);
   record->RecordDuration = show.record_duration;
@@ -79,8 +74,8 @@ ScheduledRecordData* NewScheduled(const DB_ScheduledShow& show) {
   record->ScheduleKey = show.schedule_key;
   SetTime(record->StartTime, show.start_seconds);
   record->Duration = show.duration;
-  record->Title = RecordTextOf(show.title);
-  record->Description = RecordTextOf(show.description);
+  record->Title = TextOf(show.title);
+  record->Description = TextOf(show.description);
   record->Rating = show.rating;
   record->StatusIcon = show.status_icon != 0;
   record->Info6 = show.info6;
@@ -88,7 +83,7 @@ ScheduledRecordData* NewScheduled(const DB_ScheduledShow& show) {
   record->Info5 = show.info5;
   record->Info2 = static_cast<uint8_t>(show.info2 & 0xFF);
   record->Info7 = show.info7;
-  record->ChannelName = RecordTextOf(show.channel_name);
+  record->ChannelName = TextOf(show.channel_name);
   return record;
 }
 

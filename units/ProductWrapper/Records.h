@@ -10,11 +10,7 @@
 
 namespace SkinBin {
 
-// Open modes carried by UserRefInt::OpenMode.
-inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;
-inline constexpr int32_t MSG_FROM_NONMENUSYSTEM = 0x1A40000;
-inline constexpr int32_t MSG_FROM_QUICKMENU = 0x1A90000;
-
+// OpenMode: one of the open modes of Constants (MSG_FROM_*).
 class UserRefInt : public XObject {
   EW_CLASS()
  public:

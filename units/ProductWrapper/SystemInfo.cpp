@@ -149,10 +149,6 @@ const char* CodeText(const char* const (&table)[N], int32_t code) {
   return code == -1 ? "-" : nullptr;
 }
 
-bool IsTuner(int32_t type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
-
 int32_t SourceTypeIndex(int32_t type) {
   if (type >= 0 && type <= 6) return type;
   if (type == Constants::SOURCE_TYPE_EXT) return 7;
@@ -244,7 +240,7 @@ void SystemInfo::LoadChannelInfo(XObject*) {
   Wrapper* device = Device();
   int32_t source = device ? device->GetCurrentSource(0) : 0;
   int32_t type = device ? device->GetSourceType(source) : 0;
-  bool tuner = IsTuner(type);
+  bool tuner = Constants::IsTunerSourceType(type);
   XPM_CurrentChannelInfo channel{};
   bool haveChannel = false;
   int medium = 0;

@@ -18,7 +18,6 @@ namespace SkinBin {
 
 namespace {
 
-
 // Default labels of the source ids; empty ids have no input. The generic
 // names are taken in the language current at construction; the connector
 // names read the same in all.
@@ -37,7 +36,6 @@ const DefaultSourceName DefaultSourceNames[Wrapper::SourceCount] = {
 XString DefaultSourceNameOf(const DefaultSourceName& name) {
   return name.translated ? Strings::Text(*name.translated) : Text(name.text);
 }
-
 
 }  // namespace
 
@@ -70,7 +68,7 @@ Structures::HistoryInfo* Wrapper::NewChannelEntry(int32_t kind, int32_t source, 
 
 void Wrapper::AddSourceHistory(int32_t source) {
   int32_t type = GetSourceType(source);
-  if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
+  if (Constants::IsTunerSourceType(type)) {
     bool digital = type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
     History.DeleteSourceHistoryByType(digital ? HISTORY_ITEM_TYPE_RF1 : HISTORY_ITEM_TYPE_RF2);
     Structures::VirtualChannel* current = GetCurrentChannel();

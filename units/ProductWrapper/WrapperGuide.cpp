@@ -10,22 +10,13 @@
 #include "platform/xpm_channel_info.h"
 #include "platform/xpm_guide.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/ProductWrapper/AnsiText.h"
 
 namespace SkinBin {
 
 namespace {
 
 constexpr int32_t AnalogChannel = 0;
-
-// A text the middleware gives as bytes and a length, with no terminator.
-XString GuideBoundedText(const char* bytes, size_t length) {
-  return EwNewStringAnsi(bytes ? std::string(bytes, strnlen(bytes, length)).c_str() : "");
-}
-
-template <size_t N>
-XString GuideTextOf(const char (&buffer)[N]) {
-  return GuideBoundedText(buffer, N);
-}
 
 Structures::LocalTime* CopyOf(const Structures::LocalTime* time) {
   auto* copy = Ew::New<Structures::LocalTime>();
@@ -82,8 +73,8 @@ Structures::EventInfo* Wrapper::GetEventInfoByTime(Structures::LocalTime* time) 
   if (known && record.channel_type == AnalogChannel) {
     XPM_EventInformation* info = nullptr;
     if (XPM_GetCurrentEventInformation(&info) == 0 && info) {
-      event->Title = GuideBoundedText(info->title, info->title_length);
-      event->Description = GuideBoundedText(info->text, info->text_length);
+      event->Title = BoundedText(info->title, info->title_length);
+      event->Description = BoundedText(info->text, info->text_length);
       event->RatingWord1 = info->number1;
       event->RatingWord2 = info->number2;
       event->Duration = info->duration;
@@ -110,8 +101,8 @@ Structures::EventInfo* Wrapper::GetEventInfoByTime(Structures::LocalTime* time) 
         XPM_EventInfo info{};
         if (XPM_GetEventInfo(events, i, &info) != 0) continue;
         event->StartTime = OfNetworkSeconds(info.start);
-        event->Title = GuideTextOf(info.title);
-        event->Description = GuideTextOf(info.text);
+        event->Title = TextOf(info.title);
+        event->Description = TextOf(info.text);
         event->Duration = info.duration;
         event->Flag2 = info.flag != 0;
         break;

@@ -4,6 +4,7 @@
 
 #include "platform/xpm_channels.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/ProductWrapper/AnsiText.h"
 
 namespace SkinBin {
 
@@ -123,7 +124,7 @@ Structures::ChannelData* Wrapper::GetChannelInfo(int32_t major, int32_t minor) {
   auto* data = Ew::New<Structures::ChannelData>();
   data->Major = major;
   data->Minor = minor;
-  data->Name = EwNewStringAnsi(std::string(info.name, strnlen(info.name, sizeof info.name)).c_str());
+  data->Name = TextOf(info.name);
   data->Valid = true;
   data->Digital = info.digital != 0;
   data->Info1 = info.locked;

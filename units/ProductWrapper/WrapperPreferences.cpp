@@ -150,7 +150,7 @@ bool Wrapper::IsCBListOffered(int32_t list) {
   if (!IsCBListEnabled(list)) return false;
   bool channelList = list == 1 || list == 3 || list == 5 || list == 6;
   int32_t type = GetSourceType(GetCurrentSource(0));
-  return !channelList || type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
+  return !channelList || Constants::IsTunerSourceType(type);
 }
 
 void Wrapper::RemoveMMSettings(::PersistentData::PersistentData* store) {

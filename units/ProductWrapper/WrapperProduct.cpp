@@ -10,6 +10,7 @@
 #include "platform/xpm_sources.h"
 #include "storage/SimpleFileReader.h"
 #include "units/Bitmaps/Bitmaps.h"
+#include "units/ProductWrapper/AnsiText.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Wrapper/Trace.h"
 
@@ -41,8 +42,6 @@ const XVariant<XResourceData>* const LogoResources[Wrapper::ChannelLogoCount] = 
     &Bitmaps::ChannelLogoBig_15, &Bitmaps::ChannelLogoBig_67};
 
 // A text field of the middleware that need not be terminated.
-XString ProductBoundedText(const char* text, size_t size) { return EwNewStringAnsi(std::string(text, strnlen(text, size)).c_str()); }
-
 }  // namespace
 
 void Wrapper::LoadChannelLogos() {
@@ -162,8 +161,8 @@ CurrentAudioServiceInfo* Wrapper::GetCurrentAudioServiceInfo(int32_t window) {
   XPM_CurrentAudioServiceInfo answer;
   std::memset(&answer, 0, sizeof answer);
   if (XPM_GetCurrentAudioServiceInfo(window, &answer) != 0) return info;
-  info->Name = ProductBoundedText(answer.name, sizeof answer.name);
-  info->Language = ProductBoundedText(answer.language, sizeof answer.language);
+  info->Name = BoundedText(answer.name, sizeof answer.name);
+  info->Language = BoundedText(answer.language, sizeof answer.language);
   info->AudioFormat = answer.format;
   info->Value1 = answer.value1;
   info->Value2 = answer.value2;

@@ -13,17 +13,12 @@
 #include "platform/xpm_sources.h"
 #include "platform/xpm_status.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/ProductWrapper/AnsiText.h"
 #include "units/Strings/Strings.h"
 
 namespace SkinBin {
 
 namespace {
-
-// A middleware text, read no further than its buffer.
-template <size_t N>
-XString StatusTextOf(const char (&buffer)[N]) {
-  return EwNewStringAnsi(std::string(buffer, strnlen(buffer, N)).c_str());
-}
 
 // Option ids: module number in the top byte, position below.
 constexpr int32_t Option(uint32_t module, int32_t position) {
@@ -141,8 +136,8 @@ USBDiskStatus* Wrapper::GetUSBDiskStatus() {
   if (XPM_Get_USB_MountPoint_File(&mounted, mountPoint, fileSystem) != 0) return status;
   status->Mounted = mounted;
   if (!mounted) return status;
-  status->MountPoint = StatusTextOf(mountPoint);
-  status->FileSystem = StatusTextOf(fileSystem);
+  status->MountPoint = TextOf(mountPoint);
+  status->FileSystem = TextOf(fileSystem);
   // The space call wants a terminated path, whatever the middleware left.
   mountPoint[sizeof mountPoint - 1] = '\0';
   uint32_t totalKb = 0, freeKb = 0;
@@ -157,10 +152,10 @@ ModelInfo* Wrapper::GetModelInfo() {
   OAM_ModelInfo answer{};
   if (OAM_GetModelInfo(&answer) != 0) return info;
   info->Code1 = answer.version;
-  info->ModelName = answer.kind == 6 ? Strings::Text(Strings::SID_FIXED_MODEL_NUMBER) : StatusTextOf(answer.model_name);
-  info->Text1 = StatusTextOf(answer.text1);
+  info->ModelName = answer.kind == 6 ? Strings::Text(Strings::SID_FIXED_MODEL_NUMBER) : TextOf(answer.model_name);
+  info->Text1 = TextOf(answer.text1);
   info->ModelCode = answer.kind;
-  info->Text2 = StatusTextOf(answer.text2);
+  info->Text2 = TextOf(answer.text2);
   return info;
 }
 
@@ -188,9 +183,9 @@ UsAlternateRatingInfo* Wrapper::GetCurrentChannelRatingInfo() {
     auto* dimension = Ew::New<Structures::RRTDimensionData>();
     dimension->Dimension = entry.dimension;
     dimension->Level = entry.level;
-    dimension->DimensionName = StatusTextOf(entry.dimension_name);
-    dimension->LevelText1 = StatusTextOf(entry.level_text1);
-    dimension->LevelText2 = StatusTextOf(entry.level_text2);
+    dimension->DimensionName = TextOf(entry.dimension_name);
+    dimension->LevelText1 = TextOf(entry.level_text1);
+    dimension->LevelText2 = TextOf(entry.level_text2);
     info->Dimensions[i] = dimension;
   }
   info->Count = count;
@@ -226,8 +221,8 @@ EPGSetupTMSAccount* Wrapper::GetUserAccount() {
   char userName[XPM_TMS_TEXT_SIZE] = "";
   char password[XPM_TMS_TEXT_SIZE] = "";
   if (XPM_Get_TMS_Password(1, userName, password) == 0) {
-    account->UserName = StatusTextOf(userName);
-    account->Password = StatusTextOf(password);
+    account->UserName = TextOf(userName);
+    account->Password = TextOf(password);
   }
   // Leave no copy of the secret on the stack.
   explicit_bzero(password, sizeof password);
@@ -238,7 +233,7 @@ XString Wrapper::GetTitleByTimerId(int32_t timerId) {
   char title[DB_TITLE_SIZE] = "";
   int32_t other = 0;
   if (DB_Get_Title_By_TimerID(timerId, title, &other) != 0) return nullptr;
-  return StatusTextOf(title);
+  return TextOf(title);
 }
 
 }  // namespace SkinBin

@@ -30,7 +30,6 @@ constexpr int OemModelCode = 38, OemServiceMode = 113, OemPathStore = 50;
 // Register-table keys and values travel as 8-bit texts of at most 127 characters.
 constexpr int32_t RegisterTextSize = 128;
 
-
 struct RegisterText {
   char bytes[RegisterTextSize] = {};
   explicit RegisterText(XString text) { EwStringToAnsi(text, bytes, RegisterTextSize, '?'); }
@@ -284,7 +283,7 @@ CurrentChannelInfo* Wrapper::GetCurrentChannelDetailInfo() {
   XPM_CurrentChannelInfo record{};
   if (tuner < 0 || XPM_GetCurrentChannelInfo(tuner, &record) != 0) return info;
   std::memcpy(info->Flags, record.flags, sizeof info->Flags);
-  info->ChannelName = Text(std::string(record.name, strnlen(record.name, sizeof record.name)).c_str());
+  info->ChannelName = TextOf(record.name);
   info->Major = record.major;
   info->Minor = record.minor;
   info->Frequency = record.frequency;

@@ -16,7 +16,6 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr XColor kDigitColor{40, 188, 249, 255};
 
 bool Shows(const SkinBin::Button& box, const char* text) {
   return EwCompString(box.Text, EwNewStringAnsi(text)) == 0;
@@ -41,7 +40,7 @@ void MakeDigitBox(SkinBin::Button& box, XRect bounds, const char* text) {
                    &::Button::ButtonClass::OnSetDefault_TextFont, &::Button::ButtonClass::OnSetFocused_TextFont})
     (box.*set)(font);
   box.OnSetText(EwNewStringAnsi(text));
-  box.OnSetNonfocused_TextColor(kDigitColor);
+  box.OnSetNonfocused_TextColor(SkinBin::Art::FocusedTextColor);
   box.OnSetNonfocused_Bitmap(nullptr);
   box.OnSetFocused_Bitmap(nullptr);
 }

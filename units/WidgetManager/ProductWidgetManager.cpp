@@ -3,6 +3,7 @@
 #include "units/MainAppServices/Wrapper.h"
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(SkinBin::WidgetManager, WidgetManager::WidgetManager)
 
@@ -10,7 +11,6 @@ namespace SkinBin {
 
 namespace {
 
-constexpr int32_t MenuGroup = 0x1000000;
 constexpr int32_t PopupKind = 1, MenuKind = 2, ChannelEntryKind = 3;
 
 }  // namespace
@@ -29,7 +29,7 @@ void WidgetManager::DeleteForm(Primitives::KeyRoutingForm* form) {
 void WidgetManager::UpdateUIStatus(XObject*) {
   auto* device = Ew::GetAutoObject<SkinBin::Wrapper>(::MainApp::Wrapper);
   // The option pop-ups left the picture-size dialog's id; they are still reported with it.
-  bool menu = HasWidgetInGroup(MenuGroup) ||
+  bool menu = HasWidgetInGroup(WinIDs::WIN_GROUP_Menus) ||
               HasWidget(NewIdList({WinIDs::WIN_ID_ExternalInputDialog, WinIDs::WIN_ID_PictureSizeDialog,
                                    WinIDs::WIN_ID_PinEntry, WinIDs::WIN_ID_KeyPad,
                                    WinIDs::WIN_ID_OptionDialogWithCaption, WinIDs::WIN_ID_SleepTimerDialog}));

@@ -291,7 +291,7 @@ TEST_F(CountDownTest, ThreeDLockKeepsUsedMinutesAcrossAChangeAndAsksAtTheEnd) {
   EXPECT_EQ(70, wrapper->ThreeDLockMinutes);
   ASSERT_EQ(1u, popups->messages.size());
   EXPECT_EQ(Constants::MSG_CHANGE_STATE, popups->messages[0].first);
-  EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{4, SkinBin::MSG_FROM_MENUSYSTEM}}), popups->dialogs);
+  EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{4, Constants::MSG_FROM_MENUSYSTEM}}), popups->dialogs);
 
   wrapper->Clear3DLockTimer();
   EwProcessSignals();
