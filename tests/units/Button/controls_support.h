@@ -83,20 +83,6 @@ class Fixture : public TestSupport::RuntimeTest {
     EwUnlockObject(root);
     RuntimeTest::TearDown();
   }
-  // One GUI cycle: expired timers, posted signals, a collection after each.
-  void Cycle() {
-    EwProcessTimers();
-    EwStressPoint();
-    EwProcessSignals();
-    EwStressPoint();
-  }
-  // Lets time pass in 10 ms steps of the GUI loop.
-  void Run(uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Advance(10);
-      Cycle();
-    }
-  }
   template <class T>
   T* Place(XRect bounds, Core::Group* owner = nullptr) {
     T* view = Ew::New<T>();

@@ -105,11 +105,6 @@ class Fixture : public TestSupport::RuntimeTest {
     RuntimeTest::TearDown();
     Log().clear();
   }
-  // One GUI cycle: posted signals, then a collection.
-  void Cycle() {
-    EwProcessSignals();
-    EwStressPoint();
-  }
   Probe* MakeProbe(const std::string& name, XRect extent = Core::MakeRect(0, 0, 10, 10)) {
     Probe* p = Ew::New<Probe>();
     p->name = name;

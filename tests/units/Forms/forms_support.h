@@ -65,20 +65,6 @@ class Fixture : public TestSupport::RuntimeTest {
     EwUnlockObject(root);
     RuntimeTest::TearDown();
   }
-  // One GUI cycle: expired timers, posted signals, a collection after each.
-  void Cycle() {
-    EwProcessTimers();
-    EwStressPoint();
-    EwProcessSignals();
-    EwStressPoint();
-  }
-  // Lets time pass in 10 ms steps of the GUI loop.
-  void Run(uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Advance(10);
-      Cycle();
-    }
-  }
   template <class F = Forms::Form>
   F* MakeForm(XRect bounds = Core::MakeRect(0, 0, 400, 300)) {
     F* form = Ew::New<F>();

@@ -151,9 +151,7 @@ TEST_F(NetworkWidgetTest, WithoutAPowerStateGroupTheWorkIsStillCancelled) {
 TEST_F(NetworkWidgetTest, ANetworkPageHasNoTimeOut) {
   auto* page = OpenPage<ScanPage>();
   ASSERT_NE(page, nullptr);
-  Advance(600000);
-  EwProcessTimers();
-  EwProcessSignals();
+  Wait(600000);
   EXPECT_EQ(page->ParentGroup.get(), popups);
 }
 

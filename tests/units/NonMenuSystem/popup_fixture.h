@@ -95,10 +95,6 @@ class PopupTest : public ViewsTest::Fixture {
   T* Open(int32_t winId) {
     return Ew::Cast<T>(widgets->FindForm(winId));
   }
-  void Wait(uint32_t ms) {
-    Advance(ms);
-    Cycle();
-  }
   static XPoint Origin(Core::View* view) { return Ew::Cast<Core::Group>(view)->Bounds.Point1; }
   static XPoint Size(XRect rect) { return Core::RectSize(rect); }
 

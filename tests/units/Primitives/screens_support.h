@@ -31,17 +31,6 @@ class Fixture : public TestSupport::RuntimeTest {
     EwUnlockObject(root);
     RuntimeTest::TearDown();
   }
-  // One GUI cycle: timers, posted signals, a collection after each.
-  void Cycle() {
-    EwProcessTimers();
-    EwStressPoint();
-    EwProcessSignals();
-    EwStressPoint();
-  }
-  void Wait(uint32_t ms) {
-    Advance(ms);
-    Cycle();
-  }
   // A key press through the root; returns the consumer.
   XObject* Key(uint16_t code, bool down = true) {
     auto* event = Ew::New<Core::KeyEvent>()->Initialize(code, down);

@@ -84,13 +84,6 @@ class PreferencesTest : public SkinBinTest {
       if (std::strcmp(call, "rename") == 0) ++storeWrites;
     });
   }
-  void Minutes(int count) {
-    for (int i = 0; i < count; ++i) {
-      Ew::ManualClock::Now += 60000;
-      EwProcessTimers();
-      EwProcessSignals();
-    }
-  }
   Device* device = nullptr;
   PreferencesFakes::Form* form = nullptr;
   SkinBin::EventAgent* agent = nullptr;
@@ -227,9 +220,9 @@ TEST_F(PreferencesTest, ScreenSaverCountDownStartsOnlyWithoutASignal) {
   device->OnSetScreenSaverDelay(2);
   EXPECT_EQ(2, device->GetApplicationTimer(6));
   EXPECT_EQ(2, device->OnGetRemainScreenSaverTime());
-  Minutes(1);
+  Run(60000, 60000);
   EXPECT_EQ(1, device->OnGetRemainScreenSaverTime());
-  Minutes(1);
+  Run(60000, 60000);
   EXPECT_EQ(0, device->OnGetRemainScreenSaverTime());
 
   device->OnSetScreenSaverDelay(5);

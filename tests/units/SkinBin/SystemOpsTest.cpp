@@ -304,11 +304,6 @@ class AutoDemoTest : public SystemOpsTest {
     SkinBin::SetScreenQueries({});
     SystemOpsTest::TearDown();
   }
-  void Wait(uint32_t ms) {
-    Advance(ms);
-    EwProcessTimers();
-    EwProcessSignals();
-  }
   // Events 21 (launch, with the launched name) and 25 (terminate) sent since the last look.
   std::vector<std::string> Sent() {
     std::vector<std::string> sent;
