@@ -13,7 +13,7 @@
 #include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(FactorySystem::WidgetClass, Primitives::KeyRoutingForm)

@@ -7,7 +7,7 @@
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 #include "units/MainAppServiceAccess/Services.h"
 

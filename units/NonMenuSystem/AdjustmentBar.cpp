@@ -13,7 +13,6 @@
 #include "units/ProductWrapper/Records.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::AdjustmentBar, NonMenuSystem::BorderWidgetClass)

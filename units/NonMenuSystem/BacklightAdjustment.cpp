@@ -11,7 +11,7 @@
 #include "units/ProductOptions/OptionIds.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 #include "units/SkinControls/SkinArt.h"
 

@@ -6,7 +6,7 @@
 #include "units/NonMenuSystem/InfoBanner.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace NonMenuSystem {

@@ -12,7 +12,7 @@
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::BannerForm, Primitives::KeyRoutingForm)

@@ -7,7 +7,7 @@
 #include "units/Core/Geometry.h"
 #include "units/MainAppServices/Wrapper.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::ColorPad, NonMenuSystem::WyrWidgetClass)

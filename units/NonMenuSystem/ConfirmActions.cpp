@@ -14,7 +14,7 @@
 #include "units/NonMenuSystem/PowerStates.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/MainAppServiceAccess/Services.h"
 
 namespace NonMenuSystem {

@@ -4,7 +4,7 @@
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 #include "units/SkinControls/SkinArt.h"
 

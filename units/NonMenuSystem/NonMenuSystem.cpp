@@ -19,7 +19,7 @@
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/MainAppServiceAccess/Services.h"

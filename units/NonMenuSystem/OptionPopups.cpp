@@ -8,7 +8,7 @@
 #include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 #include "units/SkinControls/SkinArt.h"
 

@@ -16,7 +16,7 @@
 #include "units/SkinControls/SkinArt.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::SystemInfoDialog, NonMenuSystem::BorderWidgetClass)

@@ -3,7 +3,7 @@
 #include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace NonMenuSystem {
 

@@ -9,7 +9,7 @@
 #include "units/ProductOptions/OptionDatabase.h"
 #include "units/ProductOptions/OptionIds.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 #include "units/SkinControls/SkinArt.h"
 

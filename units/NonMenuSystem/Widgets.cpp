@@ -5,7 +5,7 @@
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/ProductWrapper/Records.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::WidgetClass, Primitives::KeyRoutingForm)

@@ -5,7 +5,7 @@
 #include "units/Core/Geometry.h"
 #include "units/FactorySystem/FactorySystem.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace FactoryTests {
 

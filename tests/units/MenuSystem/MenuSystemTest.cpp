@@ -16,7 +16,7 @@
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace MenuTests {
 

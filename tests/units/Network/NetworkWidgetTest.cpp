@@ -9,7 +9,7 @@
 #include "units/Network/NetworkWidget.h"
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace NetworkTests {
 

@@ -5,7 +5,7 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/Views/Shapes.h"
 #include "units/WinIDs/WinIDs.h"
 

@@ -13,7 +13,7 @@
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace PopupTests {
 

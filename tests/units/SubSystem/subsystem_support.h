@@ -9,7 +9,7 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/SubSystem/SubSystem.h"
 
 namespace ScreensTest {
