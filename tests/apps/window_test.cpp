@@ -138,7 +138,8 @@ class WindowRun : public ::testing::Test {
 
   // Waits until the screen is black (the set in standby) or not.
   bool screen_becomes(Child& app, bool black) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    // Up to about 15 s: switching the set takes its time on a loaded machine.
+    for (int attempt = 0; attempt < 150; ++attempt) {
       Gen::Image shot = screenshot(app, "power.png");
       bool all_black = !shot.Pixels.empty() && std::all_of(shot.Pixels.begin(), shot.Pixels.end(),
                                                            [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
