@@ -152,7 +152,7 @@ std::string console_key_names() {
 
 std::string console_key_help() {
   std::string text = "  keys of the remote, by their words (and the window's key):\n";
-  // Rows in a row with the same help share a line.
+  // Consecutive keys that do the same share a line.
   std::vector<std::string> words, pc_keys;
   const char* help = nullptr;
   auto flush = [&] {
@@ -162,8 +162,9 @@ std::string console_key_help() {
   };
   for (const HelpRow& row : kHelpRows) {
     if (row.word == nullptr) continue;
-    if (help == nullptr || std::strcmp(help, row.help) != 0) flush();
-    help = row.help;
+    const char* what = row.help != nullptr ? row.help : "";
+    if (help == nullptr || std::strcmp(help, what) != 0) flush();
+    help = what;
     words.emplace_back(row.word);
     if (row.pc_keys != nullptr) pc_keys.push_back(first_pc_key(row.pc_keys));
   }
@@ -173,7 +174,8 @@ std::string console_key_help() {
     if (row.panel_name != nullptr) {
       std::vector<std::string> keys;
       if (row.pc_keys != nullptr) keys.push_back(first_pc_key(row.pc_keys));
-      text += help_line("key " + std::to_string(row.raw_code) + " " + row.panel_name, row.help, keys);
+      text += help_line("key " + std::to_string(row.raw_code) + " " + row.panel_name, row.help != nullptr ? row.help : "",
+                        keys);
     }
   return text;
 }
