@@ -116,6 +116,8 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.kind = ConsoleCommand::Kind::kTerminate;
   } else if (line == "help") {
     command.kind = ConsoleCommand::Kind::kHelp;
+  } else if (line == "status") {
+    command.kind = ConsoleCommand::Kind::kStatus;
   } else if (command_argument(line, "screenshot", &argument)) {
     if (argument.empty()) return mistake("screenshot needs a file name: screenshot <file.png>");
     command.kind = ConsoleCommand::Kind::kScreenshot;
@@ -136,7 +138,7 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.argument = line;
   } else {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
-                   "; commands: key <code>, screenshot <file>, wait <ms>, help, terminate");
+                   "; commands: key <code>, screenshot <file>, wait <ms>, status, help, terminate");
   }
   return command;
 }

@@ -21,6 +21,7 @@ struct ConsoleCommand {
     kScreenshot,  // argument: the file name
     kWait,        // number: milliseconds
     kHelp,
+    kStatus,
     kKey,         // number: raw code
     kKeyName,     // argument: a name for the host-link key decoder
     kMistake,     // argument: what is wrong, for the user

@@ -43,9 +43,9 @@ OptionListItem::OptionListItem(XObject* link, XHandle argument) : ListItem(link,
   OnSetNonfocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::TimeZoneListButtonNonfocus));
   OnSetFocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::TimeZoneListButtonFocus));
   OnSetTextAlignH(0);
-  // The larger focus font of the list rows would cut "Newfoundland (CAN)" in
-  // the 180-pixel row; the few French and Spanish names wider than a row end
-  // in an ellipsis instead of running over its edge.
+  // The larger focus font of the list rows would cut "Newfoundland (CAN)";
+  // a name wider than its row still ends in an ellipsis rather than run
+  // over the row's edge.
   OnSetFocused_TextFont(TextFont);
   CaptionText.OnSetAutoSize(false);
   CaptionText.OnSetEllipsis(true);
@@ -73,7 +73,8 @@ OptionList::OptionList(XObject* link, XHandle argument) : ListClass(link, argume
 
 OptionDataClass* OptionList::Option() const { return OptionOf(OptionType); }
 
-int32_t OptionList::ItemWidth() const { return OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? 180 : 150; }
+// The time-zone rows hold the longest French and Spanish zone names whole.
+int32_t OptionList::ItemWidth() const { return OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? 220 : 150; }
 
 Resources::Bitmap* OptionList::FocusBitmap() const {
   return SkinBin::Art::Bitmap(OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? Bitmaps::TimeZoneListButtonFocus

@@ -14,6 +14,7 @@
 #include "units/Events/UpdateEvents.h"
 #include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/InfoBanner.h"
+#include "units/NonMenuSystem/PinDialogs.h"
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/ScreenQueries.h"
@@ -75,6 +76,9 @@ NonMenuSystem::NonMenuSystem(XObject* link, XHandle argument) : SubSystem::SubSy
   StandbyTimer.OnSetBegin(kStandbyAnswerTime);
   StandbyTimer.OnSetPeriod(0);
   StandbyTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::TimerStandby>(this));
+  PinLockTimer.OnSetBegin(PinLockKeepPeriod);
+  PinLockTimer.OnSetPeriod(PinLockKeepPeriod);
+  PinLockTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::KeepPinLock>(this));
 }
 
 void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
@@ -82,6 +86,7 @@ void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
   OnSetBounds(Core::MakeRect(0, 0, kScreenSize.X, kScreenSize.Y));
   MainApp::Messages()->Register(this);
   RegisterScreenQueries();
+  RestorePinLock();
 }
 
 void NonMenuSystem::Close() {
