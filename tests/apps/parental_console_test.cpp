@@ -13,9 +13,9 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_video_plane.h"
 #include "storage/pin.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

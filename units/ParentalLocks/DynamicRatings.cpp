@@ -12,7 +12,7 @@
 #include "units/ParentalLocks/RatingLimits.h"
 #include "units/ParentalLocks/Ratings.h"
 #include "units/ParentalLocks/Texts.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/Strings/Strings.h"
 
 EW_DEFINE_CLASS(ParentalLocks::EditDynamicRatings, NonMenuSystem::BorderWidgetClass)

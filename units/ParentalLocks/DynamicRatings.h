@@ -6,7 +6,7 @@
 
 #include "units/ListForm/RRTLists.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/DigitEntry.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/DigitEntry.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Views/Text.h"
 
 namespace ParentalLocks {

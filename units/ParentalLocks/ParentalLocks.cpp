@@ -3,7 +3,7 @@
 #include "units/Constants/Messages.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/ParentalLocks/LockedChannel.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 
 namespace ParentalLocks {
 

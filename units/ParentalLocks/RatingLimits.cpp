@@ -11,7 +11,7 @@
 #include "units/ParentalLocks/ParentalLocks.h"
 #include "units/ParentalLocks/Ratings.h"
 #include "units/ParentalLocks/Texts.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/Strings/Strings.h"
 
 EW_DEFINE_CLASS(ParentalLocks::USARatings, Primitives::KeyRoutingForm)

@@ -18,7 +18,7 @@
 #include "units/ParentalLocks/ParentalLocks.h"
 #include "units/ParentalLocks/RatingDialogs.h"
 #include "units/ParentalLocks/RatingLimits.h"
-#include "units/SkinBin/EventAgent.h"
+#include "units/ProductWrapper/EventAgent.h"
 
 namespace ParentalTests {
 
