@@ -7,6 +7,7 @@
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
+#include "units/ListForm/RRTLists.h"
 #include "units/ListForm/SystemInfoList.h"
 
 namespace ListForm {
@@ -32,6 +33,10 @@ const GetterEntry kGetters[] = {
     {&InputLabelingList::EwClass, &ListDataSource::GetInputLabelingItemData},
     {&MasterChannelList::EwClass, &ListDataSource::GetMasterChannelItemData},
     {&ManualChannelList::EwClass, &ListDataSource::GetManualChannelItemData},
+    {&RRTDimensionList::EwClass, &ListDataSource::GetRRTDimensionItemData},
+    {&RRTLevelList::EwClass, &ListDataSource::GetRRTLevelItemData},
+    {&WyrRRTDimensionList::EwClass, &ListDataSource::GetWyrRRTDimensionItemData},
+    {&WyrRRTLevelList::EwClass, &ListDataSource::GetWyrRRTLevelItemData},
 };
 
 std::vector<GetterEntry>& Registered() {
