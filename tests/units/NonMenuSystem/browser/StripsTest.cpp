@@ -267,6 +267,8 @@ TEST_F(StripTest, LockedInputIsNotShownAndTheBrowserSaysSo) {
   ASSERT_NE(browser, nullptr);
   EXPECT_EQ(FocusedEntry(), "Tuner 1|");
   Key(Core::Right);
+  EXPECT_EQ(FocusedEntry(), "Tuner 2|") << "a tuner: no locked input";
+  Key(Core::Right);
   Key(Core::Ok);
   EXPECT_EQ(Calls("XPM_SetSource").size(), 0u);
   EXPECT_EQ(device->GetCurrentSource(0), kTuner);
@@ -276,6 +278,7 @@ TEST_F(StripTest, LockedInputIsNotShownAndTheBrowserSaysSo) {
   device->OnSetInputLock(0);
   browser->Close();
   ASSERT_NE(OpenOn(kInputs, 0), nullptr);
+  Key(Core::Right);
   Key(Core::Right);
   Key(Core::Ok);
   EXPECT_EQ(device->GetCurrentSource(0), kComposite);
