@@ -41,9 +41,19 @@ std::mutex open_mutex;
 // inside Xlib and is left behind, not joined.
 std::atomic<bool> connection_lost{false};
 
+// Set when another client destroyed the window: nothing more is drawn into
+// it, and SDL is not asked to hide or destroy it (hiding waits for an unmap
+// that a destroyed window never sends).
+std::atomic<bool> window_destroyed{false};
+
 // The X connection is gone (apps/window_x11.h): the window shows nothing more.
 void x_connection_lost() {
   connection_lost.store(true);
+  window.open.store(false);
+}
+
+void x_window_destroyed() {
+  window_destroyed.store(true);
   window.open.store(false);
 }
 
@@ -66,6 +76,7 @@ void video_plane_changed(void*) { want_frame(); }
 // plane moves by itself, -1 when it stands still.
 std::int32_t show_frame(SDL_Renderer* renderer, SDL_Texture* texture) {
   window.frame_pending.store(false);
+  if (window_destroyed.load()) return -1;
   // The plane is drawn outside the lock that the GUI thread's flips take.
   std::int32_t next = XPMSIM_DrawVideoPlane(window.frame.data(), kWidth, kHeight, kWidth);
   {
@@ -87,8 +98,12 @@ void run_window(std::promise<std::string> started) {
   // One 960 x 540 copy a frame needs no OpenGL; SDL's own renderer spares
   // loading (and unloading) the X server's GL driver into the process.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Nor does the window's own frame buffer: with OpenGL behind it, SDL makes
+  // the window twice while it starts, and draws seconds long into one that
+  // another client destroyed.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Before SDL starts: SDL passes the errors it does not expect on to these.
-  install_x_error_handlers(x_connection_lost);
+  install_x_error_handlers(x_connection_lost, x_window_destroyed);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started.set_value(SDL_GetError());
     return;
@@ -139,6 +154,7 @@ void run_window(std::promise<std::string> started) {
   }
   XPMSIM_SetVideoPlaneListener(nullptr, nullptr);
   window.open.store(false);
+  if (window_destroyed.load()) return;
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(sdl_window);
