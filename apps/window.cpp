@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
+constexpr Uint64 kLongestWaitMs = 500;
 
 struct Window {
   std::thread task;
@@ -129,22 +130,33 @@ void run_window(std::promise<std::string> started) {
   window.open.store(true);
   XPMSIM_SetVideoPlaneListener(video_plane_changed, nullptr);
   started.set_value("");
-  std::int32_t next = show_frame(renderer, texture);
+  // When the video plane's moving element is next due to step; 0 while it stands still.
+  Uint64 due = 0;
+  auto show = [&] {
+    std::int32_t next = show_frame(renderer, texture);
+    due = next < 0 ? 0 : SDL_GetTicks64() + static_cast<Uint64>(next);
+  };
+  show();
 
   // The window sleeps until an event, or until the video plane's moving
-  // element is due to step.
+  // element is due to step. SDL wakes this task through the window, and a
+  // window that another client destroyed wakes nothing: the task looks at
+  // least twice a second whether its window is gone, and then ends.
   SDL_Event event;
-  for (;;) {
-    if (next < 0 ? SDL_WaitEvent(&event) == 0 : SDL_WaitEventTimeout(&event, next) == 0) {
-      if (next < 0) break;
-      next = show_frame(renderer, texture);
+  while (!window_destroyed.load()) {
+    const Uint64 now = SDL_GetTicks64();
+    const Uint64 wait = due == 0 ? kLongestWaitMs : std::min<Uint64>(due > now ? due - now : 0, kLongestWaitMs);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 0) {
+      const Uint64 later = SDL_GetTicks64();
+      if (later < now + wait) break;  // an error, not the time
+      if (due != 0 && later >= due) show();
       continue;
     }
     if (event.type == quit_event) break;
     if (event.type == window.frame_event) {
-      next = show_frame(renderer, texture);
+      show();
     } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-      next = show_frame(renderer, texture);
+      show();
     } else if (event.type == SDL_QUIT) {
       // Closing the window switches the set off for good, as terminate does.
       TVCTL_ServiceManagerShutdown();
