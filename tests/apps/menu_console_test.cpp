@@ -74,9 +74,11 @@ class MenuConsoleTest : public AppTest {
     if (eventually([&] { return (seen = ask_gui(MenuState)) == expected; })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the menus show \"" << seen << "\"";
   }
+  // The set-up without its channel scan: the menus need no channels.
   void finish_setup() {
-    for (int step = 0; step < 12 && setup_finished() == 0; ++step) type("ok\n");
-    ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
+    ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { type(line); },
+                                       [] { return setup_finished() == 1; }, false))
+        << "the set-up has finished";
   }
 };
 
