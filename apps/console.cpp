@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -40,12 +41,15 @@
 namespace shell {
 namespace {
 
-constexpr int kKeyHandledTimeoutMs = 2000;
-constexpr int kScreenshotTimeoutMs = 5000;
+// Limits for a GUI that has stopped answering; a working one answers within
+// milliseconds, a loaded machine's within seconds.
+constexpr int kKeyHandledTimeoutMs = 30000;
+constexpr int kScreenshotTimeoutMs = 30000;
 constexpr int kGuiStartTimeoutMs = 15000;
+constexpr int kKeyPresses = 10;
 
 // Completion shared by the console and the GUI thread; either may be the
-// last to let go of it.
+// last to let go of it. The first answer counts.
 struct Completion {
   std::mutex mutex;
   std::condition_variable changed;
@@ -55,6 +59,7 @@ struct Completion {
 
   void finish(bool success, std::string why = {}) {
     std::lock_guard<std::mutex> lock(mutex);
+    if (done) return;
     done = true;
     ok = success;
     error = std::move(why);
@@ -64,23 +69,59 @@ struct Completion {
     std::unique_lock<std::mutex> lock(mutex);
     return changed.wait_for(lock, std::chrono::milliseconds(timeout_ms), [this] { return done; });
   }
+  bool succeeded() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return done && ok;
+  }
+};
+
+// The GUI task's hold on a completion: work that the task drops unrun (it
+// ended) answers at once, so that nobody waits out the limit.
+struct Answer {
+  std::shared_ptr<Completion> completion;
+  explicit Answer(std::shared_ptr<Completion> to) : completion(std::move(to)) {}
+  Answer(const Answer&) = delete;
+  Answer& operator=(const Answer&) = delete;
+  ~Answer() { completion->finish(false, "the GUI task ended"); }
 };
 
 class BarrierRequest : public GuiRequest {
  public:
-  explicit BarrierRequest(std::shared_ptr<Completion> completion) : completion_(std::move(completion)) {}
-  void run() override { completion_->finish(true); }
+  explicit BarrierRequest(std::shared_ptr<Completion> completion)
+      : answer_(std::make_shared<Answer>(std::move(completion))) {}
+  explicit BarrierRequest(std::shared_ptr<Answer> answer) : answer_(std::move(answer)) {}
+  void run() override { answer_->completion->finish(true); }
 
  private:
-  std::shared_ptr<Completion> completion_;
+  std::shared_ptr<Answer> answer_;
+};
+
+// Presses a key into the set on the GUI task, right after its next redraw:
+// the key then waits for no drawing before the GUI takes it. Done once the
+// GUI has handled the key.
+class PressRequest : public GuiRequest {
+ public:
+  PressRequest(std::function<bool()> press, std::shared_ptr<Completion> completion)
+      : press_(std::move(press)), answer_(std::make_shared<Answer>(std::move(completion))) {}
+  void run() override {
+    run_after_next_redraw([press = std::move(press_), answer = answer_] {
+      // Behind the key in the buffer.
+      if (press()) post_gui_request(new BarrierRequest(answer));
+    });
+  }
+
+ private:
+  std::function<bool()> press_;
+  std::shared_ptr<Answer> answer_;
 };
 
 class ScreenshotRequest : public GuiRequest {
  public:
   ScreenshotRequest(std::string path, std::shared_ptr<Completion> completion)
-      : path_(std::move(path)), completion_(std::move(completion)) {}
+      : path_(std::move(path)), answer_(std::make_shared<Answer>(std::move(completion))) {}
   void run() override {
-    run_after_next_redraw([path = path_, completion = completion_] {
+    run_after_next_redraw([path = path_, answer = answer_] {
+      Completion* completion = answer->completion.get();
       Core::Root* root = root_object();
       GenBitmap* bitmap = root != nullptr && root->Canvas ? root->Canvas->bitmap : nullptr;
       if (bitmap == nullptr) {
@@ -96,18 +137,18 @@ class ScreenshotRequest : public GuiRequest {
 
  private:
   std::string path_;
-  std::shared_ptr<Completion> completion_;
+  std::shared_ptr<Answer> answer_;
 };
 
 // The window ids of the screens open on the root, bottom to top; read on
 // the GUI thread.
 class OpenScreensRequest : public GuiRequest {
  public:
-  explicit OpenScreensRequest(std::shared_ptr<Completion> completion) : completion_(std::move(completion)) {}
+  explicit OpenScreensRequest(std::shared_ptr<Completion> completion) : answer_(std::move(completion)) {}
   void run() override {
     std::string ids;
     if (Core::Root* root = root_object()) collect(root, &ids);
-    completion_->finish(true, ids.empty() ? "none" : ids);
+    answer_.completion->finish(true, ids.empty() ? "none" : ids);
   }
 
  private:
@@ -123,7 +164,7 @@ class OpenScreensRequest : public GuiRequest {
       if (auto* inner = Ew::Cast<Core::Group>(view)) collect(inner, ids);
     }
   }
-  std::shared_ptr<Completion> completion_;
+  Answer answer_;
 };
 
 std::string open_screens() {
@@ -156,9 +197,22 @@ void print_help(std::FILE* out) {
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
 }
 
-void press_and_wait(int raw_code, std::FILE* out) {
-  TVCTL_PressKey(raw_code, 1, 0);
-  if (!wait_for_gui(kKeyHandledTimeoutMs)) std::fprintf(out, "console: the GUI did not take the key in time\n");
+// The set drops a key that waited over 100 ms for the GUI. A key pressed
+// right after a redraw waits for none; should a loaded machine hold the GUI
+// up all the same, the console presses the key again, as a viewer would.
+// Without a GUI task the key goes to the set as it is: the power key wakes a
+// set that is off.
+void press_and_wait(const std::function<bool()>& press, std::FILE* out) {
+  for (int presses = 0; presses < kKeyPresses; ++presses) {
+    const std::uint64_t stale = stale_keys_dropped();
+    auto completion = std::make_shared<Completion>();
+    bool taken = post_gui_request(new PressRequest(press, completion))
+                     ? completion->wait(kKeyHandledTimeoutMs) && completion->succeeded()
+                     : press() && wait_for_gui(kKeyHandledTimeoutMs);
+    if (!taken) break;
+    if (stale_keys_dropped() == stale) return;
+  }
+  std::fprintf(out, "console: the GUI did not take the key in time\n");
 }
 
 // Lines that reach the GUI wait until a GUI task runs (the console starts
@@ -172,6 +226,12 @@ bool gui_running(int timeout_ms) {
 }
 
 }  // namespace
+
+bool press_when_gui_ready(std::function<bool()> press, int timeout_ms) {
+  auto completion = std::make_shared<Completion>();
+  if (!post_gui_request(new PressRequest(std::move(press), completion))) return false;
+  return completion->wait(timeout_ms) && completion->succeeded();
+}
 
 bool wait_for_gui(int timeout_ms) {
   auto completion = std::make_shared<Completion>();
@@ -259,13 +319,16 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
     case Kind::kWait:
       std::this_thread::sleep_for(std::chrono::milliseconds(command.number));
       break;
-    case Kind::kKey:
-      press_and_wait(static_cast<int>(command.number), out);
+    case Kind::kKey: {
+      const int raw_code = static_cast<int>(command.number);
+      press_and_wait([raw_code] { TVCTL_PressKey(raw_code, 1, 0); return true; }, out);
       break;
-    case Kind::kKeyName:
-      if (bcm_hostlink_parser_kb_Decoder(command.argument.c_str(), 1) != 0 || !wait_for_gui(kKeyHandledTimeoutMs))
-        std::fprintf(out, "console: the GUI did not take the key in time\n");
+    }
+    case Kind::kKeyName: {
+      const std::string name = command.argument;
+      press_and_wait([name] { return bcm_hostlink_parser_kb_Decoder(name.c_str(), 1) == 0; }, out);
       break;
+    }
     case Kind::kMistake:
       std::fprintf(out, "console: %s\n", command.argument.c_str());
       break;

@@ -12,11 +12,13 @@
 //   terminate            the service manager's terminate: the application stops
 //
 // Blank lines and lines starting with '#' are skipped; a wrong line is told
-// with its valid form. Each key is handled by the GUI before the next line
-// is read, so scripted keys never age.
+// with its valid form. Each key is pressed once the GUI has drawn what came
+// before, and handled before the next line is read, so scripted keys do not
+// age; one that the set drops as too old all the same is pressed again.
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace shell {
@@ -42,5 +44,9 @@ bool take_screenshot(const std::string& path, std::string* error);
 // Returns once the GUI task handled everything posted before (at most
 // `timeout_ms`); false on time-out or without a GUI task.
 bool wait_for_gui(int timeout_ms);
+// Runs `press` (a key into the set) on the GUI task right after its next
+// redraw and returns once the GUI has handled the key; false when `press`
+// fails, on time-out or without a GUI task.
+bool press_when_gui_ready(std::function<bool()> press, int timeout_ms);
 
 }  // namespace shell

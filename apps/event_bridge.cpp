@@ -71,6 +71,7 @@ namespace {
 std::mutex buffer_mutex;
 std::shared_ptr<EventBuffer> installed_buffer;
 std::atomic<EventSink*> event_sink{nullptr};
+std::atomic<std::uint64_t> stale_keys{0};
 std::atomic<void (*)(std::uint16_t)> network_listener{nullptr};
 
 constexpr std::uint32_t kDroppedCookieBits = 0xABCDEF00u;
@@ -372,6 +373,7 @@ void ew_xpmEventCallback(const PostedRecord& record) {
 
 void handle_key_event(const KeyInput& key) {
   KeyDecision decision = decide_key(key, MPLCore_MonotonicMicros(), platform_cec_owns);
+  if (decision.verdict == KeyVerdict::kTooOld) stale_keys.fetch_add(1);
   if (decision.verdict != KeyVerdict::kDispatch) return;
   EventSink* sink = event_sink.load();
   if (decision.front_panel_name != nullptr) {
@@ -406,6 +408,8 @@ bool handleEvent(EventBuffer& buffer, int timeout_ms) {
   }
   return true;
 }
+
+std::uint64_t stale_keys_dropped() { return stale_keys.load(); }
 
 bool post_gui_request(GuiRequest* request) {
   if (request == nullptr) return false;

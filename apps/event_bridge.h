@@ -85,6 +85,8 @@ bool post_internal(PostedRecord* record, const char* who);
 void ew_xpmEventCallback(const PostedRecord& record);
 // GUI side: one window key event.
 void handle_key_event(const KeyInput& key);
+// How many key presses the GUI has dropped as too old so far.
+std::uint64_t stale_keys_dropped();
 // Waits for at most one event and handles it; false when none came.
 bool handleEvent(EventBuffer& buffer, int timeout_ms);
 // Hands a request to the running GUI task; false (request deleted) without one.

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
+constexpr Uint64 kLongestWaitMs = 500;
 
 struct Window {
   std::thread task;
@@ -41,9 +42,19 @@ std::mutex open_mutex;
 // inside Xlib and is left behind, not joined.
 std::atomic<bool> connection_lost{false};
 
+// Set when another client destroyed the window: nothing more is drawn into
+// it, and SDL is not asked to hide or destroy it (hiding waits for an unmap
+// that a destroyed window never sends).
+std::atomic<bool> window_destroyed{false};
+
 // The X connection is gone (apps/window_x11.h): the window shows nothing more.
 void x_connection_lost() {
   connection_lost.store(true);
+  window.open.store(false);
+}
+
+void x_window_destroyed() {
+  window_destroyed.store(true);
   window.open.store(false);
 }
 
@@ -66,6 +77,7 @@ void video_plane_changed(void*) { want_frame(); }
 // plane moves by itself, -1 when it stands still.
 std::int32_t show_frame(SDL_Renderer* renderer, SDL_Texture* texture) {
   window.frame_pending.store(false);
+  if (window_destroyed.load()) return -1;
   // The plane is drawn outside the lock that the GUI thread's flips take.
   std::int32_t next = XPMSIM_DrawVideoPlane(window.frame.data(), kWidth, kHeight, kWidth);
   {
@@ -87,8 +99,12 @@ void run_window(std::promise<std::string> started) {
   // One 960 x 540 copy a frame needs no OpenGL; SDL's own renderer spares
   // loading (and unloading) the X server's GL driver into the process.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Nor does the window's own frame buffer: with OpenGL behind it, SDL makes
+  // the window twice while it starts, and draws seconds long into one that
+  // another client destroyed.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Before SDL starts: SDL passes the errors it does not expect on to these.
-  install_x_error_handlers(x_connection_lost);
+  install_x_error_handlers(x_connection_lost, x_window_destroyed);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started.set_value(SDL_GetError());
     return;
@@ -114,22 +130,33 @@ void run_window(std::promise<std::string> started) {
   window.open.store(true);
   XPMSIM_SetVideoPlaneListener(video_plane_changed, nullptr);
   started.set_value("");
-  std::int32_t next = show_frame(renderer, texture);
+  // When the video plane's moving element is next due to step; 0 while it stands still.
+  Uint64 due = 0;
+  auto show = [&] {
+    std::int32_t next = show_frame(renderer, texture);
+    due = next < 0 ? 0 : SDL_GetTicks64() + static_cast<Uint64>(next);
+  };
+  show();
 
   // The window sleeps until an event, or until the video plane's moving
-  // element is due to step.
+  // element is due to step. SDL wakes this task through the window, and a
+  // window that another client destroyed wakes nothing: the task looks at
+  // least twice a second whether its window is gone, and then ends.
   SDL_Event event;
-  for (;;) {
-    if (next < 0 ? SDL_WaitEvent(&event) == 0 : SDL_WaitEventTimeout(&event, next) == 0) {
-      if (next < 0) break;
-      next = show_frame(renderer, texture);
+  while (!window_destroyed.load()) {
+    const Uint64 now = SDL_GetTicks64();
+    const Uint64 wait = due == 0 ? kLongestWaitMs : std::min<Uint64>(due > now ? due - now : 0, kLongestWaitMs);
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 0) {
+      const Uint64 later = SDL_GetTicks64();
+      if (later < now + wait) break;  // an error, not the time
+      if (due != 0 && later >= due) show();
       continue;
     }
     if (event.type == quit_event) break;
     if (event.type == window.frame_event) {
-      next = show_frame(renderer, texture);
+      show();
     } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-      next = show_frame(renderer, texture);
+      show();
     } else if (event.type == SDL_QUIT) {
       // Closing the window switches the set off for good, as terminate does.
       TVCTL_ServiceManagerShutdown();
@@ -139,6 +166,7 @@ void run_window(std::promise<std::string> started) {
   }
   XPMSIM_SetVideoPlaneListener(nullptr, nullptr);
   window.open.store(false);
+  if (window_destroyed.load()) return;
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(sdl_window);

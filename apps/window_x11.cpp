@@ -15,11 +15,14 @@ namespace shell {
 namespace {
 
 std::atomic<void (*)()> lost_listener{nullptr};
+std::atomic<void (*)()> destroyed_listener{nullptr};
 
 int window_error(Display*, XErrorEvent* error) {
   if (error->error_code == BadWindow || error->error_code == BadDrawable) {
     static std::atomic<bool> told{false};
-    if (!told.exchange(true)) std::fprintf(stderr, "window: the window was destroyed; stopping\n");
+    if (told.exchange(true)) return 0;
+    if (auto destroyed = destroyed_listener.load()) destroyed();
+    std::fprintf(stderr, "window: the window was destroyed; stopping\n");
     TVCTL_ServiceManagerShutdown();
   }
   return 0;
@@ -41,8 +44,9 @@ int connection_lost(Display*) {
 
 }  // namespace
 
-void install_x_error_handlers(void (*lost)()) {
+void install_x_error_handlers(void (*lost)(), void (*destroyed)()) {
   lost_listener.store(lost);
+  destroyed_listener.store(destroyed);
   XSetErrorHandler(window_error);
   XSetIOErrorHandler(connection_lost);
 }

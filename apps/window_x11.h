@@ -9,7 +9,9 @@ namespace shell {
 
 // Installs the handlers (window task, before SDL starts). On a lost
 // connection `lost` is called, and the calling task then stays parked
-// inside Xlib for good: Xlib would end the process were it to return.
-void install_x_error_handlers(void (*lost)());
+// inside Xlib for good: Xlib would end the process were it to return. On
+// the first error that says the window is gone, `destroyed` is called
+// (on the window's task, inside Xlib: it may only take note).
+void install_x_error_handlers(void (*lost)(), void (*destroyed)());
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -16,6 +17,7 @@
 #include <optional>
 
 #include "apps/console.h"
+#include "apps/event_bridge.h"
 #include "apps/root_binding.h"
 #include "apps/window_keys.h"
 #include "units/CoreRoot/Root.h"
@@ -25,6 +27,7 @@
 #include "ge/GenScreenshot.h"
 #include "platform/control.h"
 #include "platform/memory_medium.h"
+#include "platform/remote.h"
 #include "platform/xpm_video_plane.h"
 #include "storage/storageFunction.h"
 #include "units/Core/Geometry.h"
@@ -223,7 +226,7 @@ struct KeyCase {
 TEST_F(AppTest, RawKeysOfThePlatformReachTheRootAsKeyEvents) {
   const std::vector<KeyCase> cases = {
       {"CH+ of the remote", 37, 1, 0, {"Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=0"}},
-      {"raw 205 is DOT", 205, 1, 90000, {"Events::XPM_EVENT_KEY KeyCode=44 Down=1 FrontPanel=0"}},
+      {"raw 205 is DOT, 50 ms old", 205, 1, 50000, {"Events::XPM_EVENT_KEY KeyCode=44 Down=1 FrontPanel=0"}},
       {"a time stamp in the future", 20, 1, -50000, {"Events::XPM_EVENT_KEY KeyCode=1 Down=1 FrontPanel=0"}},
       {"a raw code without entry", 300, 1, 0, {"Events::XPM_EVENT_KEY KeyCode=0 Down=1 FrontPanel=0"}},
       {"a key 150 ms old", 37, 1, 150000, {}},
@@ -239,10 +242,11 @@ TEST_F(AppTest, RawKeysOfThePlatformReachTheRootAsKeyEvents) {
   ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
   ASSERT_TRUE(shell::wait_for_gui(5000));
   take_dispatched();
+  // Each key is pressed once the GUI has drawn, so that its age is the one given.
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TVCTL_PressKey(c.raw_code, c.pressed, c.age_us);
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::press_when_gui_ready([&c] { TVCTL_PressKey(c.raw_code, c.pressed, c.age_us); return true; },
+                                            30000));
     EXPECT_EQ(take_dispatched(), c.events);
   }
   TVCTL_SetCecRelay(37, 1, 2);
@@ -280,17 +284,15 @@ TEST_F(AppTest, WindowKeysAreDispatchedAsRemoteKeysAndTheMouseReachesTheRoot) {
     event.key.keysym.sym = key;
     shell::handle_window_event(event);
   };
-  keyboard(SDL_KEYUP, SDLK_PAGEUP);
-  keyboard(SDL_KEYDOWN, SDLK_z);
-  keyboard(SDL_TEXTINPUT, SDLK_PAGEUP);
-  keyboard(SDL_KEYDOWN, SDLK_PAGEUP);
-  keyboard(SDL_KEYDOWN, SDLK_F10);
-  std::vector<std::string> seen;
-  ASSERT_TRUE(eventually([&] {
-    for (std::string& line : take_dispatched()) seen.push_back(std::move(line));
-    return seen.size() >= 3;
-  }));
-  EXPECT_EQ(seen, (std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=0",
+  // Each typed once the GUI has drawn, as a key too old for the set would be dropped.
+  const std::pair<Uint32, SDL_Keycode> typed[] = {{SDL_KEYUP, SDLK_PAGEUP},
+                                                  {SDL_KEYDOWN, SDLK_z},
+                                                  {SDL_TEXTINPUT, SDLK_PAGEUP},
+                                                  {SDL_KEYDOWN, SDLK_PAGEUP},
+                                                  {SDL_KEYDOWN, SDLK_F10}};
+  for (const auto& [type, key] : typed)
+    ASSERT_TRUE(shell::press_when_gui_ready([&, type = type, key = key] { keyboard(type, key); return true; }, 30000));
+  EXPECT_EQ(take_dispatched(), (std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=0",
                                             kFactory + "Mode=3 Class=null Value=65552 Text=Menu",
                                             "Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=1"}));
 
@@ -448,16 +450,8 @@ TEST_F(AppTest, TwentyStartAndTerminateCycles) {
     ASSERT_TRUE(shell::wait_for_gui(5000));
     int updates = TVCTL_GetScreen().render_update_calls;
     take_dispatched();
-    TVCTL_PressKey(23, 1, 0);  // MENU shows the demo screen's menu
-    // The key crosses the set's remote thread before the GUI sees it, so a
-    // GUI barrier alone can come first.
-    std::vector<std::string> keys;
-    ASSERT_TRUE(eventually([&keys] {
-      for (std::string& line : take_dispatched()) keys.push_back(std::move(line));
-      return !keys.empty();
-    }));
-    ASSERT_TRUE(shell::wait_for_gui(5000));
-    EXPECT_EQ(keys, std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=0"});
+    console("key 23\n");  // MENU shows the demo screen's menu
+    EXPECT_EQ(take_dispatched(), std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=0"});
     EXPECT_GT(TVCTL_GetScreen().render_update_calls, updates) << "the key was redrawn";
     ASSERT_TRUE(eventually([] { return TVCTL_GetScreen().osd_state == 1; })) << "the menu is an OSD";
     if (round == 1) {
@@ -532,6 +526,57 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   std::string error;
   EXPECT_FALSE(shell::take_screenshot(path, &error));
   EXPECT_EQ(error, "the GUI task is not running");
+}
+
+// The set drops a key that reaches the GUI over 100 ms after it was pressed.
+// A script loses none of its keys: the console presses a dropped key again,
+// and gives up, saying so, when the GUI never takes it in time.
+std::atomic<int> late_presses{0};
+REMOTE_KeyListener set_key_listener = nullptr;
+
+void late_key(void* context, int raw_code, int pressed, std::uint64_t timestamp_us) {
+  // Held up on the way: the key is 150 ms old when the GUI sees it.
+  if (late_presses.fetch_sub(1) > 0) TVCTL_AdvanceClock(150);
+  set_key_listener(context, raw_code, pressed, timestamp_us);
+}
+
+TEST_F(AppTest, TheConsolePressesAKeyTheSetDroppedAsTooOldAgain) {
+  struct Case {
+    const char* name;
+    int late;
+    std::vector<std::string> events;
+    bool told;
+  };
+  const std::string menu = "Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=0";
+  const Case cases[] = {
+      {"the first press is late", 1, {menu}, false},
+      {"every press is late", 1000, {}, true},
+  };
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  TVCTL_UseManualClock(1);
+  set_key_listener = REMOTE_SetKeyListener(late_key, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    take_dispatched();
+    late_presses.store(c.late);
+    const std::uint64_t dropped = shell::stale_keys_dropped();
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    EXPECT_TRUE(shell::console_line("key 23", out));
+    std::fclose(out);
+    std::string printed(text, size);
+    std::free(text);
+    EXPECT_EQ(take_dispatched(), c.events);
+    EXPECT_GE(shell::stale_keys_dropped(), dropped + 1);
+    EXPECT_EQ(printed.find("the GUI did not take the key in time") != std::string::npos, c.told) << printed;
+  }
+  REMOTE_SetKeyListener(set_key_listener, nullptr);
+  TVCTL_UseManualClock(0);
+  stop();
 }
 
 }  // namespace

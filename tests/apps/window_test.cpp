@@ -93,6 +93,20 @@ int differences(const Gen::Image& window, const Gen::Image& screenshot) {
   return count;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Looks at `condition` every `pause_ms` until it holds or `limit_ms` have
+// passed on the wall clock; the last answer.
+template <class Condition>
+bool within(int limit_ms, int pause_ms, Condition condition) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(limit_ms);
+  for (;;) {
+    if (condition()) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+  }
+}
+
 class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -113,12 +127,14 @@ class WindowRun : public ::testing::Test {
     app.write("screenshot " + path + "\n");
     Gen::Image image;
     std::string error;
-    EXPECT_TRUE(app.read_until("screenshot written to " + path, 10000)) << app.output();
+    EXPECT_TRUE(app.read_until("screenshot written to " + path, 60000)) << app.output();
     EXPECT_TRUE(Gen::ReadPng(path, &image, &error)) << error;
     return image;
   }
 
-  // The application's window, once it shows.
+  // The application's window. Asked once the application has said how the
+  // set went down last: its window is open by then, and a helper window of
+  // SDL's that shares its name has gone.
   static std::string find_window() {
     // A search that meets a window closing under it (SDL opens and closes
     // helper windows while it starts) ends with an X error, so search again.
@@ -153,41 +169,52 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
   ASSERT_TRUE(app.started());
   int status = 0;
+  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 60000)) << app.output();
+  ASSERT_GE(app.read_until_any(process_test::kPowerDownReports, 60000), 0) << app.output();
   const std::string window = find_window();
   ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
   EXPECT_EQ(run_command("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 960x540");
 
-  // The set-up's language screen, in English, once the first frame is drawn.
-  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 20000)) << app.output();
+  // The set-up's language screen, in English.
   Gen::Image before = screenshot(app, "before.png");
   ASSERT_EQ(before.Width, 960);
 
-  // Down moves the focus (and the language) to the second button.
-  run_command("xdotool windowfocus --sync " + window + " key Down", &status);
-  ASSERT_EQ(status, 0);
+  // Down moves the focus (and the language) to the second button. The set
+  // drops a key that waited over 100 ms for the GUI, as a busy machine can
+  // make a typed key wait: Down is typed again until the screen changes. A
+  // second Down only moves on to the third button, which differs too.
   Gen::Image after;
   bool changed = false;
-  for (int attempt = 0; attempt < 50 && !changed; ++attempt) {
+  // The card's moving element changes the picture on its own: only a
+  // change outside its track is the key's.
+  auto shows_the_key = [&] {
     after = screenshot(app, "after.png");
-    // The card's moving element changes the picture on its own: only a
-    // change outside its track is the key's.
-    changed = differences(after, before) != 0;
-    if (!changed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return differences(after, before) != 0;
+  };
+  for (int typed = 0; typed < 10 && !changed; ++typed) {
+    run_command("xdotool windowfocus --sync " + window + " key Down", &status);
+    ASSERT_EQ(status, 0);
+    changed = within(10000, 100, shows_the_key);
   }
   ASSERT_TRUE(changed) << "the key typed into the window reached the application";
+  // Settled: a Down typed again may still be on its way.
+  ASSERT_TRUE(within(30000, 500, [&] {
+    Gen::Image again = screenshot(app, "again.png");
+    bool same = differences(again, after) == 0;
+    after = again;
+    return same;
+  })) << "the screen settles";
 
   // The window follows the flip shortly after; then it holds the screenshot's pixels.
   int different = -1;
   std::string error;
-  for (int attempt = 0; attempt < 50 && different != 0; ++attempt) {
+  EXPECT_TRUE(within(30000, 100, [&] {
     std::string dump = (folder_ / "window.xwd").string();
     run_command("xwd -silent -id " + window + " -out " + dump, &status);
     Gen::Image shown;
-    ASSERT_TRUE(read_xwd(dump, &shown, &error)) << error;
-    different = differences(shown, after);
-    if (different != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  EXPECT_EQ(different, 0) << "pixels where the window differs from the screenshot";
+    different = read_xwd(dump, &shown, &error) ? differences(shown, after) : -1;
+    return different == 0;
+  })) << "pixels where the window differs from the screenshot: " << different << " " << error;
   EXPECT_NE(differences(Gen::Image{after}, before), 0);
 
   // With no key and no flip, the card's moving element still moves in the window.
@@ -205,13 +232,8 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   };
   std::vector<std::uint32_t> first, later;
   ASSERT_TRUE(track_pixels(&first)) << error;
-  bool moved = false;
-  for (int attempt = 0; attempt < 50 && !moved; ++attempt) {
-    ASSERT_TRUE(track_pixels(&later)) << error;
-    moved = later != first;
-    if (!moved) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  EXPECT_TRUE(moved) << "the window shows the video plane's moving element";
+  EXPECT_TRUE(within(30000, 50, [&] { return track_pixels(&later) && later != first; }))
+      << "the window shows the video plane's moving element " << error;
 
   app.write("terminate\n");
   EXPECT_EQ(app.wait(20000), 0) << app.output();
@@ -253,10 +275,9 @@ TEST_F(WindowRun, ClosingTheWindowByAnyMeansStopsTheSetInOrder) {
     SCOPED_TRACE(c.what);
     Child app(TV_TVAPP, {{root}, {"TV_DFB_SYSTEM", "DFBARGS", "TV_TRACES"}, false});
     ASSERT_TRUE(app.started());
+    ASSERT_GE(app.read_until_any(process_test::kPowerDownReports, 60000), 0) << app.output();
     const std::string window = find_window();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
-    // Once the start has told how the set went down last.
-    ASSERT_GE(app.read_until_any(process_test::kPowerDownReports, 30000), 0) << app.output();
     std::string error;
     ASSERT_TRUE(process_test::end_window(std::stoul(window), c.how, &error)) << error;
     EXPECT_EQ(app.wait(30000), 0) << app.output();

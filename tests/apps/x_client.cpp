@@ -5,6 +5,17 @@
 #include <X11/Xlib.h>
 
 namespace process_test {
+namespace {
+
+// Xlib's own handler would end the test program.
+int failed_request = 0;
+
+int note_error(Display*, XErrorEvent* event) {
+  failed_request = event->error_code;
+  return 0;
+}
+
+}  // namespace
 
 bool end_window(unsigned long window, WindowEnd how, std::string* error) {
   Display* display = XOpenDisplay(nullptr);
@@ -12,6 +23,8 @@ bool end_window(unsigned long window, WindowEnd how, std::string* error) {
     *error = "cannot open the display";
     return false;
   }
+  failed_request = 0;
+  XErrorHandler previous = XSetErrorHandler(note_error);
   switch (how) {
     case WindowEnd::kCloseRequest: {
       // What a window manager's close button sends.
@@ -34,6 +47,11 @@ bool end_window(unsigned long window, WindowEnd how, std::string* error) {
   }
   XSync(display, False);
   XCloseDisplay(display);
+  XSetErrorHandler(previous);
+  if (failed_request != 0) {
+    *error = "the X server refused the request (error " + std::to_string(failed_request) + ")";
+    return false;
+  }
   return true;
 }
 

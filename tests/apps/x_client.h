@@ -9,7 +9,7 @@ namespace process_test {
 enum class WindowEnd { kCloseRequest, kDestroy, kKillClient };
 
 // Does it to the window with the X id `window` on DISPLAY; false with the
-// reason when the display cannot be opened.
+// reason when the display cannot be opened or refuses the request.
 bool end_window(unsigned long window, WindowEnd how, std::string* error);
 
 }  // namespace process_test

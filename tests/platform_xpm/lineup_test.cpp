@@ -14,7 +14,13 @@ using XpmTest::LineupTest;
 TEST_F(LineupTest, StartsOnTheAntennaTunerAtTheFirstStation) {
   int count = 0, source = -1, type = 0, medium = -1;
   ASSERT_EQ(0, XPM_GetNumSources(&count));
-  EXPECT_EQ(10, count);
+  EXPECT_EQ(11, count);
+  // The second tuner, a digital one, comes second in the source list.
+  int second = -1;
+  ASSERT_EQ(0, XPM_GetSourceID(1, &second));
+  EXPECT_EQ(29, second);
+  ASSERT_EQ(0, XPM_GetSourceType(second, &type));
+  EXPECT_EQ(12, type);
   ASSERT_EQ(0, XPM_GetCurrentSource(XPM_WINDOW(0), &source));
   ASSERT_EQ(0, XPM_GetSourceType(source, &type));
   EXPECT_EQ(1, type);
@@ -224,7 +230,7 @@ TEST_F(LineupTest, ABrokenLineupFileKeepsTheOldState) {
   EXPECT_STREQ("broken_lineup.txt:2: channel type must be atsc, ntsc or qam", error);
   int count = 0;
   ASSERT_EQ(0, XPM_GetNumSources(&count));
-  EXPECT_EQ(10, count);
+  EXPECT_EQ(11, count);
   std::remove(path);
 }
 

@@ -283,6 +283,15 @@ CBListClass::CBListClass(XObject* link, XHandle argument) : ListClass(link, argu
   RightIndicator.OnSetEnabled(true);
   Add(&LeftIndicator, 0);
   Add(&RightIndicator, 0);
+  // Over the six entries' places.
+  int32_t entriesRight = ItemXOffset + MaxItemNum * (CBListItem::Width + ItemInterval) - ItemInterval;
+  EmptyText.OnSetBounds(MakeRect(ItemXOffset, ItemYOffset, entriesRight, ItemYOffset + CBListItem::Height));
+  EmptyText.OnSetFont(SkinBin::Art::Font(Fonts::BannerBasicInfo));
+  EmptyText.OnSetColor(SkinBin::Art::WhiteColor);
+  EmptyText.OnSetAlignH(1);
+  EmptyText.OnSetAlignV(1);
+  EmptyText.OnSetVisible(false);
+  Add(&EmptyText, 0);
   OnSetPrevIndicator(&LeftIndicator);
   OnSetNextIndicator(&RightIndicator);
 }
@@ -294,6 +303,7 @@ void CBListClass::Initialize(Primitives::KeyRoutingParameter* parameter) {
   else
     OnFocusOption = Ew::MakeSlot<&CBListClass::DoFocus>(this);
   ListClass::Initialize(parameter);
+  ShowEmptyText();
 }
 
 void CBListClass::InitializeItems() {
@@ -321,6 +331,13 @@ void CBListClass::ReloadRows() {
   if (DataSource) DataSource->Num = rows;
   Reload();
   OnSetCurrentItemIndex(GetFocusItemIndex() + 1);
+  ShowEmptyText();
+}
+
+void CBListClass::ShowEmptyText() {
+  bool empty = SaysWhenEmpty && GetItemsCount() == 0;
+  if (empty) EmptyText.OnSetString(EwGetVariantOfString(&NoChannel));
+  EmptyText.OnSetVisible(empty);
 }
 
 XObject* ListDataSource::GetBrowserItemData(ListDataSource*, int32_t row) {
@@ -404,6 +421,7 @@ XObject* ListDataSource::GetHistoryBrowserItemData(ListDataSource*, int32_t row)
 
 CBChannelList::CBChannelList(XObject* link, XHandle argument) : CBListClass(link, argument) {
   ItemClass = &CBChannelListItem::EwClass;
+  SaysWhenEmpty = true;
 }
 
 void CBChannelList::Initialize(Primitives::KeyRoutingParameter* parameter) {
@@ -489,6 +507,7 @@ XObject* ListDataSource::GetInputBrowserItemData(ListDataSource*, int32_t row) {
 
 CBFavoritesList::CBFavoritesList(XObject* link, XHandle argument) : CBListClass(link, argument) {
   ItemClass = &CBFavHistoryListItem::EwClass;
+  SaysWhenEmpty = true;
 }
 
 void CBFavoritesList::Initialize(Primitives::KeyRoutingParameter* parameter) {

@@ -171,6 +171,9 @@ class CBListClass : public ListClass {
   Core::Timer TuneTimer{this, 0};
   Forms::ImageIndicator LeftIndicator{this, 0};
   Forms::ImageIndicator RightIndicator{this, 0};
+  // "No Channel" across the strip while a channel or favourites strip has
+  // no entry.
+  Views::Text EmptyText{this, 0};
   XSlot OnUpdateBanner;
   // Signalled with the strip when IsInputLock refuses an input; the owner
   // shows the input-lock message.
@@ -186,6 +189,11 @@ class CBListClass : public ListClass {
   // Shows n rows again after the data behind them changed, focused on the
   // row GetFocusItemIndex names.
   void ReloadRows();
+  // Shows EmptyText when the strip says so and has no row.
+  void ShowEmptyText();
+
+  // Set by the channel and favourites strips.
+  bool SaysWhenEmpty = false;
 };
 
 class CBHistoryList : public CBListClass {

@@ -4,11 +4,14 @@
 // set-up with every choice in place.
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/xpm_channels.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_time.h"
+#include "tests/support/call_log.h"
 #include "tests/support/scan_reports.h"
 #include "units/InitialSetup/ScanDialogs.h"
 #include "tests/units/InitialSetup/setup_fixture.h"
@@ -88,6 +91,8 @@ TEST_F(ChainTest, KeysWalkTheStepsAndTheTunerChoiceCompletesTheSetUp) {
   EXPECT_EQ(host->SetupStep, 5);
 
   TestSupport::ScanReports reports;
+  XPMSIM_SetCallRecording(1);
+  XPMSIM_ClearCalls();
   Press(Core::Ok);
   auto* scanning = Ew::Cast<AutoTuningDialog>(host->Focus);
   ASSERT_NE(scanning, nullptr);
@@ -97,7 +102,10 @@ TEST_F(ChainTest, KeysWalkTheStepsAndTheTunerChoiceCompletesTheSetUp) {
   Cycle();
   auto* result = Ew::Cast<AutoTuningCompleteDialog>(host->Focus);
   ASSERT_NE(result, nullptr) << "channels were found";
-  EXPECT_EQ(A(result->Result.Title.String), "Antenna Channels Found: 16");
+  // Tuner 2 is the digital tuner: its scan looks for digital channels alone.
+  EXPECT_EQ(TestSupport::MiddlewareCalls("XPM_StartChannelScan("),
+            std::vector<std::string>{"XPM_StartChannelScan(0, 0, 1, 0, 0, 0)"});
+  EXPECT_EQ(A(result->Result.Title.String), "Antenna Channels Found: 13");
   EXPECT_TRUE(Signals().empty());
 
   // OK on the list watches television.
@@ -113,6 +121,13 @@ TEST_F(ChainTest, KeysWalkTheStepsAndTheTunerChoiceCompletesTheSetUp) {
   ASSERT_EQ(0, XPM_GetCurrentSource(XPM_WINDOW(0), &source));
   ASSERT_EQ(0, XPM_GetSourceID(1, &second));
   EXPECT_EQ(source, second);
+  // Tuner 2 watches the first channel its scan found.
+  XPM_VirtualChannel watched{};
+  ASSERT_EQ(0, XPM_GetCurrentChannel(0, &watched)) << "Tuner 2 is a tuner";
+  XPM_ChannelInfo info{};
+  ASSERT_EQ(0, XPM_GetChannelInfo(watched.major, watched.minor, &info));
+  EXPECT_EQ(std::make_pair(watched.major, watched.minor), std::make_pair(2, 1));
+  EXPECT_NE(info.digital, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/xpm_channels.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
+#include "tests/support/call_log.h"
 #include "tests/support/scan_reports.h"
 #include "tests/units/InitialSetup/setup_fixture.h"
 #include "units/InitialSetup/ScanDialogs.h"
@@ -209,6 +210,8 @@ TEST_F(ScanStepsTest, OnlyTunerTwoFindingChannelsLeavesItShown) {
   host->Tuner2Medium = 1;
   XPMSIM_SetMediumPlugged(0, 0);
   ASSERT_NE(Step<AutoTuningConfirmDialog>(), nullptr);
+  XPMSIM_SetCallRecording(1);
+  XPMSIM_ClearCalls();
   AutoTuningDialog* scan = StartScan();
   ASSERT_NE(scan, nullptr);
   reports.Deliver(root, 10000);
@@ -218,6 +221,15 @@ TEST_F(ScanStepsTest, OnlyTunerTwoFindingChannelsLeavesItShown) {
   Cycle();
   EXPECT_TRUE(Showing<AutoTuningCompleteDialog>());
   EXPECT_EQ(ShownSource(), SourceAt(1));
+  // Tuner 1 looks for every channel of the antenna; Tuner 2, the digital
+  // tuner, for the digital channels of the cable, and shows the first found.
+  EXPECT_EQ(TestSupport::MiddlewareCalls("XPM_StartChannelScan("),
+            (std::vector<std::string>{"XPM_StartChannelScan(0, 1, 1, 0, 0, 0)", "XPM_StartChannelScan(1, 0, 1, 0, 0, 0)"}));
+  XPM_VirtualChannel watched{};
+  ASSERT_EQ(0, XPM_GetCurrentChannel(0, &watched)) << "Tuner 2 is a tuner";
+  XPM_ChannelInfo info{};
+  ASSERT_EQ(0, XPM_GetChannelInfo(watched.major, watched.minor, &info));
+  EXPECT_NE(info.digital, 0);
 }
 
 TEST_F(ScanStepsTest, NothingFoundStartsAgainFromTheTunerChoiceOrEndsTheSetUp) {

@@ -4,7 +4,7 @@ namespace {
 
 using WrapperTests::WrapperTest;
 
-constexpr int32_t Tuner = 0, Hdmi1 = 15, Hdmi2 = 16, Usb = 23, Ext = 22;
+constexpr int32_t Tuner = 0, Tuner2 = 29, Hdmi1 = 15, Hdmi2 = 16, Usb = 23, Ext = 22;
 
 TEST_F(WrapperTest, SwitchingTheMainWindowRemembersTheSourceLeft) {
   ASSERT_EQ(0, wrapper->SetSource(0, Hdmi1));
@@ -41,12 +41,13 @@ TEST_F(WrapperTest, SetLastSourceTogglesBetweenTwoSources) {
 }
 
 TEST_F(WrapperTest, SourcePositionsAndTypes) {
-  EXPECT_EQ(10, wrapper->GetSourceIndex(99));
+  EXPECT_EQ(11, wrapper->GetSourceIndex(99));
   EXPECT_EQ(-1, wrapper->GetSourceIndex(-1));
-  EXPECT_EQ(3, wrapper->GetSourceIndex(Hdmi1));
+  EXPECT_EQ(4, wrapper->GetSourceIndex(Hdmi1));
+  EXPECT_EQ(Tuner2, wrapper->GetSourceByType(0, 12, 1));
   EXPECT_EQ(Hdmi1, wrapper->GetSourceByType(0, 5, 1));
   EXPECT_EQ(Hdmi2, wrapper->GetSourceByType(0, 5, 2));
-  EXPECT_EQ(Hdmi2, wrapper->GetSourceByType(4, 5, 0));
+  EXPECT_EQ(Hdmi2, wrapper->GetSourceByType(5, 5, 0));
   EXPECT_EQ(-1, wrapper->GetSourceByType(0, 5, 5));
   EXPECT_EQ(Ext, wrapper->GetSourceByType(99, 7, 1));  // start clamped to the last position
   EXPECT_EQ(Tuner, wrapper->GetSourceByType(-4, 1, 1));

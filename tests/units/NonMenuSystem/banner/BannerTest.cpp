@@ -12,6 +12,7 @@
 #include "platform/xpm_product.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_status.h"
+#include "tests/support/reference_image.h"
 #include "tests/support/set_root.h"
 #include "tests/support/text_fit.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
@@ -479,6 +480,95 @@ TEST_F(BannerTest, HdmiLinesAndEveryFrameRateCode) {
   // The input takes the name of the player behind it.
   EXPECT_EQ(A(banner->BasicInfo->SourceText.String), "BluRay");
   EXPECT_TRUE(banner->BasicInfo->ResolutionImage.Visible);
+}
+
+// Where an image view draws its frame: the frame's size placed in the view
+// by the view's alignment.
+XRect DrawnArea(XRect bounds, XPoint frame, uint16_t alignH, uint16_t alignV) {
+  int32_t x = bounds.Point1.X, y = bounds.Point1.Y;
+  if (alignH == 1) x = (bounds.Point1.X + bounds.Point2.X - frame.X) / 2;
+  else if (alignH == 2) x = bounds.Point2.X - frame.X;
+  if (alignV == 1) y = (bounds.Point1.Y + bounds.Point2.Y - frame.Y) / 2;
+  else if (alignV == 2) y = bounds.Point2.Y - frame.Y;
+  return Core::MakeRect(x, y, x + frame.X, y + frame.Y);
+}
+
+// The badges and icons the basic form shows: one line for each that its view
+// cuts and for each pair that overlaps.
+std::vector<std::string> BadgesCutOrOverlapping(BannerBasicInfo* form) {
+  struct Shown {
+    const char* name;
+    XRect drawn;
+  };
+  std::vector<Shown> shown;
+  std::vector<std::string> faults;
+  const std::pair<const char*, Views::Image*> images[] = {
+      {"input icon", &form->InputIcon},       {"SD/HD", &form->SDHDIcon},         {"NTSC", &form->NTSCIcon},
+      {"resolution", &form->ResolutionImage}, {"Dolby", &form->DolbyIcon},        {"second audio", &form->SecondAudioIcon},
+      {"audio", &form->AudioIcon},            {"captions", &form->CaptionIcon}};
+  for (const auto& [name, image] : images) {
+    if (!image->Visible || !image->Bitmap) continue;
+    XPoint frame = image->Bitmap->FrameSize;
+    XPoint room = Core::RectSize(image->Bounds);
+    if (frame.X > room.X || frame.Y > room.Y)
+      faults.push_back(std::string(name) + " cut: " + std::to_string(frame.X) + "x" + std::to_string(frame.Y) +
+                       " in " + std::to_string(room.X) + "x" + std::to_string(room.Y));
+    shown.push_back({name, DrawnArea(image->Bounds, frame, image->AlignH, image->AlignV)});
+  }
+  Views::ImageList& signal = form->SignalIndicator;
+  if (signal.Visible) shown.push_back({"signal", DrawnArea(signal.Bounds, signal.ImageSize, signal.AlignH, signal.AlignV)});
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j)
+      if (!Core::IsEmpty(Core::Intersect(shown[i].drawn, shown[j].drawn)))
+        faults.push_back(std::string(shown[i].name) + " overlaps " + shown[j].name);
+  return faults;
+}
+
+// Every badge shows whole and apart from the others, whatever the load shows
+// together; the badges of a digital HD channel with captions, every audio
+// icon and a rating are kept as a picture.
+TEST_F(BannerTest, BadgesShowWholeAndApart) {
+  XPMSIM_SetChannelRating(0x31010003, 0, nullptr, 0);
+  constexpr int32_t kVga = 21;
+  struct Case {
+    const char* what;
+    int32_t source;  // -1: the tuner, on the channel
+    int32_t major, minor;
+    int32_t width, lines, pcTiming;
+    int32_t audioMode;
+  };
+  const Case cases[] = {{"digital HD with captions", -1, 2, 1, 1920, 1080, 0, 3},
+                        {"digital SD with captions", -1, 2, 1, 704, 480, 0, 2},
+                        {"analog", -1, 3, 0, 704, 480, 0, 2},
+                        {"HDMI in HD", kHdmi, 0, 0, 1280, 720, 0, 3},
+                        {"PC timing", kVga, 0, 0, 1024, 768, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.source < 0) Tune(c.major, c.minor);
+    else Input(c.source);
+    const int32_t video[12] = {c.width, c.lines, 2, 0, 2, 0, 9, c.pcTiming, c.pcTiming, 0, 0, 4};
+    ASSERT_EQ(0, XPMSIM_SetVideoContent(0, video));
+    ASSERT_EQ(0, XPMSIM_SetAudioFormat(0, 3, c.audioMode));
+    popups->ClearAll(nullptr);
+    popups->ShowInfoBar(true, device->GetCurrentSource(0));
+    Cycle();
+    InfoBanner* banner = Banner();
+    ASSERT_NE(banner, nullptr);
+    BannerBasicInfo* form = banner->BasicInfo;
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(BadgesCutOrOverlapping(form), std::vector<std::string>{});
+    if (c.source >= 0 || c.major != 2 || c.width != 1920) continue;
+    ASSERT_TRUE(form->SDHDIcon.Visible && form->CaptionIcon.Visible) << "HD and CC together";
+    root->Update();
+    Gen::Image screen, badges;
+    ASSERT_TRUE(Gen::ReadBitmap(root->Canvas->bitmap, &screen));
+    badges.Width = Core::RectWidth(form->Bounds);
+    badges.Height = Core::RectHeight(form->Bounds);
+    for (int32_t y = 0; y < badges.Height; ++y)
+      for (int32_t x = 0; x < badges.Width; ++x)
+        badges.Pixels.push_back(screen.At(form->Bounds.Point1.X + x, form->Bounds.Point1.Y + y));
+    EXPECT_TRUE(TestSupport::MatchesReference(badges, TV_VIEWS_REFERENCE_DIR, "banner_badges", 3));
+  }
 }
 
 // Pictures of the banner (basic and Info-key views) on an analog channel, a

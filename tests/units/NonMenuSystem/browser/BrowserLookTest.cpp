@@ -41,6 +41,30 @@ TEST_F(BrowserLook, ChannelStripOnTheTunerAndInputStripOnAnHdmiInputInSpanish) {
   EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "browser_inputs"));
 }
 
+// An empty favourites ring: the strip says "No Channel" in the menu
+// language.
+TEST_F(BrowserLook, EmptyFavoritesStripSaysSoInEachLanguage) {
+  device->SetChannel(4, 1, true, true);
+  store->PutInteger(S("CB_CurrentList"), 6);
+  const char* texts[] = {"No Channel", "Aucun Canal", "Sin Canal Disponible"};
+  for (XLangId language : {0, 1, 2}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    EwSetLanguage(language);
+    ASSERT_NE(OpenBrowser(Core::Favorites), nullptr);
+    ListForm::CBListClass* strip = Browser()->CurrentList;
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->EmptyText.Visible);
+    EXPECT_EQ(PopupTests::Utf8(strip->EmptyText.String), texts[language]);
+    EXPECT_EQ(Misfits(), std::vector<std::string>{});
+    if (language == 0) {
+      root->Update();
+      EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "browser_favorites_empty"));
+    }
+    Browser()->Close();
+    Cycle();
+  }
+}
+
 TEST_F(BrowserLook, TextsFitOnEveryListInEachLanguage) {
   store->PutInteger(S("CBListMask"), 127);
   // Resource languages: 0 English, 1 French, 2 Spanish.

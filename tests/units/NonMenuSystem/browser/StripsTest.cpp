@@ -1,6 +1,8 @@
 // The channel-browser strips over the simulated set: tuning in browse and
 // select mode, the favourites keys, the history, locked inputs, empty and
 // one-entry strips, and the data an entry hands on when the strip scrolls.
+#include <fstream>
+
 #include "browser_fixture.h"
 #include "platform/xpm_channels.h"
 
@@ -136,10 +138,44 @@ TEST_F(StripTest, FavoritesKeysRestartTheBrowserTimeOutAndRedOnAnEmptyRingOnlyRe
   EXPECT_EQ(Calls("XPM_RemoveChannelFromRing").size(), 0u);
   Wait(10000);
   ASSERT_NE(Browser(), nullptr) << "red counted as a move";
+  EXPECT_TRUE(Strip()->EmptyText.Visible);
   Key(Core::Green);
   EXPECT_EQ(Entries(), std::vector<std::string>{"2-1|WCBS-HD"});
+  EXPECT_FALSE(Strip()->EmptyText.Visible);
   Wait(10000);
   EXPECT_NE(Browser(), nullptr) << "green counted as a move";
+}
+
+// A channel or favourites strip without entries says "No Channel"; OK and
+// the dwell tune nothing, and the first favourite added replaces the text.
+TEST_F(StripTest, EmptyChannelAndFavoritesStripsSaySoAndTuneNothing) {
+  const std::string path = scratch_.path() + "/lineup.txt";
+  std::ofstream(path) << "source 0 1 1 Tuner 1\nsource 15 5 1 HDMI\n";
+  char error[200] = {};
+  ASSERT_EQ(XPMSIM_LoadLineup(path.c_str(), error, sizeof error), 0) << error;
+  store->PutInteger(S("CBListMask"), 127);
+  const struct {
+    int32_t list, navigation;
+    bool saysSo;
+  } cases[] = {{kChannels, 0, true}, {kChannels, 1, true}, {kFavorites, 0, true},
+               {kFavorites, 1, true}, {kDevices, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("list " + std::to_string(c.list) + ", navigation " + std::to_string(c.navigation));
+    auto* browser = OpenOn(c.list, c.navigation);
+    ASSERT_NE(browser, nullptr);
+    ListForm::CBListClass* strip = Strip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(Entries(), std::vector<std::string>{});
+    EXPECT_EQ(strip->EmptyText.Visible, c.saysSo);
+    EXPECT_EQ(A(strip->EmptyText.String), c.saysSo ? "No Channel" : "");
+    Key(Core::Ok);
+    Key(Core::Right);
+    Wait(1000);
+    EXPECT_EQ(Calls("XPM_SetChannel"), std::vector<std::string>{});
+    EXPECT_EQ(Calls("XPM_SetSource"), std::vector<std::string>{});
+    browser->Close();
+    Cycle();
+  }
 }
 
 TEST_F(StripTest, FavoritesRingFollowsTheCurrentList) {
@@ -231,6 +267,8 @@ TEST_F(StripTest, LockedInputIsNotShownAndTheBrowserSaysSo) {
   ASSERT_NE(browser, nullptr);
   EXPECT_EQ(FocusedEntry(), "Tuner 1|");
   Key(Core::Right);
+  EXPECT_EQ(FocusedEntry(), "Tuner 2|") << "a tuner: no locked input";
+  Key(Core::Right);
   Key(Core::Ok);
   EXPECT_EQ(Calls("XPM_SetSource").size(), 0u);
   EXPECT_EQ(device->GetCurrentSource(0), kTuner);
@@ -240,6 +278,7 @@ TEST_F(StripTest, LockedInputIsNotShownAndTheBrowserSaysSo) {
   device->OnSetInputLock(0);
   browser->Close();
   ASSERT_NE(OpenOn(kInputs, 0), nullptr);
+  Key(Core::Right);
   Key(Core::Right);
   Key(Core::Ok);
   EXPECT_EQ(device->GetCurrentSource(0), kComposite);

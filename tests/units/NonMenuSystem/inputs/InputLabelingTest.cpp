@@ -156,7 +156,8 @@ TEST_F(InputLabelingTest, AnEmptyTypedLabelLeavesOnlyThePresetChoices) {
 TEST_F(InputLabelingTest, ASkippedInputIsDisabledInTheInputSelection) {
   InputLabelingDialog* dialog = OpenLabels();
   ASSERT_NE(dialog, nullptr);
-  Key(Core::Down);
+  const int32_t row = device->GetSourceIndex(5);
+  for (int32_t k = 0; k < row; ++k) Key(Core::Down);
   ASSERT_EQ(Focused(dialog)->SourceId, 5);
   Key(Core::Red);
   popups->OpenInputSelection();
@@ -164,10 +165,10 @@ TEST_F(InputLabelingTest, ASkippedInputIsDisabledInTheInputSelection) {
   auto* inputs = Open<NonMenuSystem::ExternalInputDialog>(WinIDs::WIN_ID_ExternalInputDialog);
   ASSERT_NE(inputs, nullptr);
   EXPECT_EQ(Open<InputLabelingDialog>(WinIDs::WIN_ID_InputLabelingDialog), nullptr) << "INPUT closed the rest";
-  auto* row = Ew::Cast<ListForm::InputItem>(inputs->List.GetCtrlAt(1));
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->SourceId, 5);
-  EXPECT_TRUE(row->IsDisabled);
+  auto* input = Ew::Cast<ListForm::InputItem>(inputs->List.GetCtrlAt(row));
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->SourceId, 5);
+  EXPECT_TRUE(input->IsDisabled);
 }
 
 TEST_F(InputLabelingTest, ItsExitActionClosesEveryPopUp) {

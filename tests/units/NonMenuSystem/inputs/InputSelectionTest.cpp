@@ -16,6 +16,8 @@ namespace {
 using NonMenuSystem::CecInputDialog;
 using NonMenuSystem::ExternalInputDialog;
 
+constexpr int32_t kTuner2 = 29;
+
 constexpr const char* kThreeInputs =
     "source 0 1 1 Tuner 1\n"
     "source 15 5 1 HDMI\n"
@@ -37,6 +39,14 @@ class InputSelectionTest : public InputsTest {
   }
   ListForm::InputItem* Row(ExternalInputDialog* dialog, int32_t k) {
     return Ew::Cast<ListForm::InputItem>(dialog->List.GetCtrlAt(k));
+  }
+  // The row of an input: its place in the set's source list.
+  ListForm::InputItem* RowOf(ExternalInputDialog* dialog, int32_t source) {
+    return Row(dialog, device->GetSourceIndex(source));
+  }
+  // Down from the first input to the given one.
+  void DownTo(int32_t source) {
+    for (int32_t k = 0; k < device->GetSourceIndex(source); ++k) Key(Core::Down);
   }
 };
 
@@ -64,9 +74,10 @@ TEST_F(InputSelectionTest, OpensOnTheShownInputAndFitsItsHeightToTheInputs) {
 }
 
 TEST_F(InputSelectionTest, ThreeQuickInputKeysSwitchOnceAfterTheLastOne) {
+  device->SetSource(0, kTuner2);
   ExternalInputDialog* dialog = OpenInputs();
   ASSERT_NE(dialog, nullptr);
-  ASSERT_EQ(FocusedSource(dialog), 0);
+  ASSERT_EQ(FocusedSource(dialog), kTuner2);
   XPMSIM_ClearCalls();
   for (int i = 0; i < 3; ++i) {
     Key(Core::Input);
@@ -104,24 +115,34 @@ TEST_F(InputSelectionTest, SkippedInputsAndTheInputLockKeepTheFocusOff) {
   device->SetSourceDisable(12, 1);
   ExternalInputDialog* dialog = OpenInputs();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(Row(dialog, 1)->IsDisabled);
+  EXPECT_TRUE(RowOf(dialog, 5)->IsDisabled);
+  EXPECT_TRUE(RowOf(dialog, 12)->IsDisabled);
+  Key(Core::Down);
+  EXPECT_EQ(FocusedSource(dialog), kTuner2);
   Key(Core::Down);
   EXPECT_EQ(FocusedSource(dialog), 15) << "the two skipped inputs are passed over";
   Key(Core::Up);
+  EXPECT_EQ(FocusedSource(dialog), kTuner2);
+  Key(Core::Up);
   EXPECT_EQ(FocusedSource(dialog), 0);
   Key(Core::Up);
-  EXPECT_EQ(FocusedSource(dialog), 22) << "round to the last input";
+  // The pop-up shows ten inputs; the set's eleventh, EXT, is the streaming
+  // applications' own.
+  EXPECT_EQ(FocusedSource(dialog), 23) << "round to the last input shown";
   popups->ClearAll(nullptr);
   Cycle();
 
-  // With the input lock only the tuner can be chosen; the input key leaves
-  // the focus there and the pop-up closes without a switch.
+  // With the input lock only the tuners can be chosen; the input key goes
+  // round them back to the one shown and the pop-up closes without a switch.
   store->PutInteger(S("InputLock"), 1);
   dialog = OpenInputs();
   ASSERT_NE(dialog, nullptr);
   Key(Core::Down);
+  EXPECT_EQ(FocusedSource(dialog), kTuner2);
+  Key(Core::Down);
   EXPECT_EQ(FocusedSource(dialog), 0);
   XPMSIM_ClearCalls();
+  Key(Core::Input);
   Key(Core::Input);
   Wait(500);
   EXPECT_TRUE(Calls("XPM_SetSource").empty());
@@ -132,17 +153,17 @@ TEST_F(InputSelectionTest, AnInputWithADeviceShowsItsNameAndOpensItsDeviceList) 
   device->SetSourceLabel(16, S("Game"));
   ExternalInputDialog* dialog = OpenInputs();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(A(Row(dialog, 3)->LabelText), "BluRay");
-  EXPECT_EQ(Row(dialog, 3)->CecFlag, 1);
-  EXPECT_TRUE(Row(dialog, 3)->CecImage.Visible);
-  EXPECT_EQ(A(Row(dialog, 4)->LabelText), "Game");
-  EXPECT_FALSE(Row(dialog, 4)->CecImage.Visible);
+  EXPECT_EQ(A(RowOf(dialog, 15)->LabelText), "BluRay");
+  EXPECT_EQ(RowOf(dialog, 15)->CecFlag, 1);
+  EXPECT_TRUE(RowOf(dialog, 15)->CecImage.Visible);
+  EXPECT_EQ(A(RowOf(dialog, 16)->LabelText), "Game");
+  EXPECT_FALSE(RowOf(dialog, 16)->CecImage.Visible);
 
   Key(Core::Right);
   EXPECT_EQ(Open<CecInputDialog>(WinIDs::WIN_ID_CecInputDialog), nullptr) << "the tuner has no devices";
-  for (int i = 0; i < 3; ++i) Key(Core::Down);
+  DownTo(15);
   ASSERT_EQ(FocusedSource(dialog), 15);
-  EXPECT_TRUE(Row(dialog, 3)->RightArrow.Visible);
+  EXPECT_TRUE(RowOf(dialog, 15)->RightArrow.Visible);
   Key(Core::Right);
   auto* devices = Open<CecInputDialog>(WinIDs::WIN_ID_CecInputDialog);
   ASSERT_NE(devices, nullptr);
@@ -177,7 +198,7 @@ TEST_F(InputSelectionTest, ADeviceThatLeftIsNoLongerListed) {
     SCOPED_TRACE(devices);
     ExternalInputDialog* dialog = OpenInputs();
     ASSERT_NE(dialog, nullptr);
-    for (int i = 0; i < 5; ++i) Key(Core::Down);
+    DownTo(17);
     ASSERT_EQ(FocusedSource(dialog), 17);
     Key(Core::Right);
     auto* list = Open<CecInputDialog>(WinIDs::WIN_ID_CecInputDialog);
@@ -192,7 +213,7 @@ TEST_F(InputSelectionTest, ADeviceThatLeftIsNoLongerListed) {
 TEST_F(InputSelectionTest, ANewDeviceNameShowsInBothLists) {
   ExternalInputDialog* dialog = OpenInputs();
   ASSERT_NE(dialog, nullptr);
-  for (int i = 0; i < 3; ++i) Key(Core::Down);
+  DownTo(15);
   Key(Core::Right);
   auto* devices = Open<CecInputDialog>(WinIDs::WIN_ID_CecInputDialog);
   ASSERT_NE(devices, nullptr);
@@ -202,17 +223,17 @@ TEST_F(InputSelectionTest, ANewDeviceNameShowsInBothLists) {
   auto* row = Ew::Cast<ListForm::CecInputItem>(devices->List.GetCtrlAt(0));
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(A(row->Text), "1 Player");
-  EXPECT_EQ(A(Row(dialog, 3)->LabelText), "Player");
+  EXPECT_EQ(A(RowOf(dialog, 15)->LabelText), "Player");
 }
 
 TEST_F(InputSelectionTest, WithoutDevicesRightOpensNothing) {
   XPMSIM_ClearCecDevices();
   ExternalInputDialog* dialog = OpenInputs();
   ASSERT_NE(dialog, nullptr);
-  for (int i = 0; i < 3; ++i) Key(Core::Down);
+  DownTo(15);
   ASSERT_EQ(FocusedSource(dialog), 15);
-  EXPECT_EQ(Row(dialog, 3)->CecFlag, 0);
-  EXPECT_FALSE(Row(dialog, 3)->RightArrow.Visible);
+  EXPECT_EQ(RowOf(dialog, 15)->CecFlag, 0);
+  EXPECT_FALSE(RowOf(dialog, 15)->RightArrow.Visible);
   Key(Core::Right);
   EXPECT_EQ(Open<CecInputDialog>(WinIDs::WIN_ID_CecInputDialog), nullptr);
   EXPECT_EQ(Open<ExternalInputDialog>(WinIDs::WIN_ID_ExternalInputDialog), dialog);

@@ -40,6 +40,10 @@ class InputsRenderTest : public InputsTest {
     popups->ClearAll(nullptr);
     Cycle();
   }
+  // Down from the first input to the given one.
+  void DownTo(int32_t source) {
+    for (int32_t k = 0; k < device->GetSourceIndex(source); ++k) Key(Core::Down);
+  }
 
   // Each screen: how to reach it, and the form to check.
   struct Screen {
@@ -64,7 +68,7 @@ class InputsRenderTest : public InputsTest {
          [this]() -> Core::Group* {
            popups->OpenInputSelection();
            Cycle();
-           for (int i = 0; i < 3; ++i) Key(Core::Down);
+           DownTo(15);
            return Open<NonMenuSystem::ExternalInputDialog>(WinIDs::WIN_ID_ExternalInputDialog);
          }},
         {"input_dialog_3_inputs",
@@ -80,7 +84,7 @@ class InputsRenderTest : public InputsTest {
            device->SetSourceDisable(12, 0);
            popups->OpenInputSelection();
            Cycle();
-           for (int i = 0; i < 5; ++i) Key(Core::Down);
+           DownTo(17);
            Key(Core::Right);
            return Open<NonMenuSystem::CecInputDialog>(WinIDs::WIN_ID_CecInputDialog);
          }},
@@ -89,7 +93,7 @@ class InputsRenderTest : public InputsTest {
            device->SetSourceLabel(5, S("Satellite"));
            device->SetSourceDisable(12, 1);
            OpenState(&NonMenuSystem::InputLabelingDialog::EwClass);
-           Key(Core::Down);
+           DownTo(5);
            return Open<NonMenuSystem::InputLabelingDialog>(WinIDs::WIN_ID_InputLabelingDialog);
          }},
         {"keypad_upper_case", pad(0, false)},
