@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "units/ListForm/CBLists.h"
+#include "units/ListForm/GuideLists.h"
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
@@ -29,6 +30,9 @@ const GetterEntry kGetters[] = {
     {&ExternalInputList::EwClass, &ListDataSource::GetInputItemData},
     {&CecInputList::EwClass, &ListDataSource::GetCecInputItemData},
     {&InputLabelingList::EwClass, &ListDataSource::GetInputLabelingItemData},
+    {&EPGChannelList::EwClass, &ListDataSource::GetEPGChannelItemData},
+    {&EPGProgramList::EwClass, &ListDataSource::GetEPGProgramItemData},
+    {&MiniGuideList::EwClass, &ListDataSource::GetMiniGuideItemData},
 };
 
 std::vector<GetterEntry>& Registered() {

@@ -18,6 +18,7 @@
 #include "units/Media/MediaEvents.h"
 #include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/NonMenuSystem/Device.h"
+#include "units/NonMenuSystem/GuideScreens.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
@@ -406,10 +407,13 @@ XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
       device->SetSource(0, device->OnGetAutoInputTV());
       break;
     }
-    case Core::Guide:
-      // The full guide belongs to the guide screens, not built in this set.
+    case Core::Guide: {
       ClearAll(this);
+      XClass guide = GetGuideScreenClasses().FullGuide;
+      // Opened from live television, Back closes the guide.
+      if (auto* form = Ew::Cast<WidgetClass>(guide ? OpenState(guide, nullptr) : nullptr)) form->IsShortcut = false;
       break;
+    }
     case 69:
       if (!device->IsPipEnabled()) {
         refuse();

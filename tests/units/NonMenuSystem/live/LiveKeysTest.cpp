@@ -90,23 +90,23 @@ TEST_F(LiveKeysTest, TheEntryFormatsWhatIsTyped) {
   }
 }
 
-// The tuning modes look for the number among the map's analog channels
-// (the look-up's first filter): mode 2 tunes nothing without one.
+// The tuning modes look a typed major up among the map's digital channels
+// (the look-up's first filter): mode 2 (digital) tunes nothing without one.
 TEST_F(LiveKeysTest, TuningModesLookTheTypedNumberUpOnTheAntenna) {
   device->OnSetChannelTuningMode(2);
-  Type("25");
-  Key(Core::Ok);
-  EXPECT_EQ(CurrentChannel(), "25-0");
   Type("7");
   Key(Core::Ok);
-  EXPECT_EQ(Entry(), nullptr) << "no channel 7 of that kind: closed without tuning";
+  EXPECT_EQ(CurrentChannel(), "7-1") << "the digital channel of the typed major";
+  Type("25");
+  Key(Core::Ok);
+  EXPECT_EQ(Entry(), nullptr) << "no digital channel 25: closed without tuning";
   EXPECT_EQ(XPMSIM_ScanState(), 0);
-  EXPECT_EQ(CurrentChannel(), "25-0");
+  EXPECT_EQ(CurrentChannel(), "7-1");
 
   device->OnSetChannelTuningMode(1);
   device->OnSetAddAnalog(1);
   device->OnSetAddDigital(1);
-  Type("7");
+  Type("9");
   Key(Core::Ok);
   EXPECT_EQ(XPMSIM_ScanState(), 2) << "not in the map: one physical channel is searched";
 
