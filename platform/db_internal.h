@@ -41,6 +41,8 @@ struct TimerSchedule {
   int32_t tuner = 0;
 };
 bool FindTimerSchedule(int64_t start_seconds, int32_t major, int32_t minor, TimerSchedule* found);
+// Removes the timer row with the schedule key; false when there is none.
+bool DeleteTimerSchedule(int32_t schedule_id);
 
 // A programme of the guide as a listing gives it; the guide keeps its
 // programmes in start order and numbers them from 1.

@@ -107,7 +107,7 @@ ProgramForm::ProgramForm(XObject* link, XHandle argument) : MiniGuideForm(link, 
   SetMiniGuideText(ChannelNameText, MakeRect(80, 6, 108, 29), kMiniGuideWhite, "ABC");
   SetMiniGuideText(DateText, MakeRect(586, 6, 749, 29), kMiniGuideWhite, "30.05.2011, 09:30am");
   DateText.OnSetAlignH(2);
-  for (Views::Text* text : {&ChannelNumberText, &ChannelNameText}) text->OnSetAutoSize(true);
+  for (Views::Text* text : {&ChannelNumberText, &ChannelNameText, &DateText}) text->OnSetAutoSize(true);
   VerticalLine.OnSetPoint1(XPoint{193, 4});
   VerticalLine.OnSetPoint2(XPoint{193, 136});
   VerticalLine.OnSetColor(kMiniGuideLine);
@@ -144,6 +144,7 @@ ProgramForm::ProgramForm(XObject* link, XHandle argument) : MiniGuideForm(link, 
            &RegionRatingText, &CaptionIcon, &LiveStateIcon, &InputIcon, &ChannelLogo})
     Add(view, 0);
   OnSetFocus(&ProgramList);
+  Refresh();
 }
 
 void ProgramForm::Initialize(Primitives::KeyRoutingParameter* parameter) {
@@ -191,6 +192,8 @@ void ProgramForm::HideAllInfo() {
 void ProgramForm::LoadSettings() {
   UpdateBanner();
   if (XString text = GuideClockText(DayNames, MonthNames)) DateText.OnSetString(text);
+  // Right-aligned: the date keeps its right edge as it changes width.
+  MoveTextTo(DateText, 749 - MiniGuideTextWidth(DateText));
   ResolutionText.OnSetString(nullptr);
   HideAllInfo();
   SkinBin::Wrapper* device = MainApp::DeviceInterface();

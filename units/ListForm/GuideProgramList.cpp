@@ -139,6 +139,13 @@ XObject* GiveProgrammeRow(Item& item, XObject* data) {
   return courier;
 }
 
+// The data row of the focused control. A jump moves the focus before the
+// controls are refilled, so the cursor, not the row's old data, says it.
+int32_t FocusedRow(ListClass* list, int32_t shown) {
+  ListDataSource* source = list->DataSource;
+  return source && source->Cursor >= 0 ? source->Cursor : shown;
+}
+
 void ShowRecordMark(Views::Image& mark, int32_t type, bool active) {
   mark.OnSetBitmap(RecordMarkBitmap(type, active, mark.Bitmap));
   mark.OnSetVisible(mark.Bitmap != nullptr);
@@ -203,14 +210,18 @@ void EPGProgramListItem::OnSetRecordType(int32_t type) {
 void EPGProgramListItem::Refresh() {
   ListItem::Refresh();
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
-  CaptionText.OnSetBounds(MakeRect(TextGap, 0, 365, h));
-  int32_t dateLeft = CaptionText.Bounds.Point2.X + 10;
-  DateText.OnSetBounds(MakeRect(dateLeft, 0, dateLeft + Core::RectWidth(DateText.Bounds), h));
-  TimeText.OnSetBounds(MakeRect(w - 98, 0, w - 98 + Core::RectWidth(TimeText.Bounds), h));
-  XPoint mark = Core::RectSize(RecordMark.Bounds);
-  RecordMark.OnSetBounds(MakeRect(w - 32, (h - mark.Y) / 2, w - 32 + mark.X, (h - mark.Y) / 2 + mark.Y));
   FollowCaption(DateText, CaptionText);
   FollowCaption(TimeText, CaptionText);
+  // The time keeps clear of the record mark and the date of the time in the
+  // larger focused font; the title gives way to them.
+  int32_t timeLeft = std::min(w - 98, w - 32 - 4 - Core::RectWidth(TimeText.Bounds));
+  int32_t dateWidth = Core::RectWidth(DateText.Bounds);
+  int32_t dateLeft = std::min(365 + 10, timeLeft - 8 - dateWidth);
+  CaptionText.OnSetBounds(MakeRect(TextGap, 0, dateLeft - 10, h));
+  DateText.OnSetBounds(MakeRect(dateLeft, 0, dateLeft + dateWidth, h));
+  TimeText.OnSetBounds(MakeRect(timeLeft, 0, timeLeft + Core::RectWidth(TimeText.Bounds), h));
+  XPoint mark = Core::RectSize(RecordMark.Bounds);
+  RecordMark.OnSetBounds(MakeRect(w - 32, (h - mark.Y) / 2, w - 32 + mark.X, (h - mark.Y) / 2 + mark.Y));
 }
 
 // EPGProgramList
@@ -302,7 +313,7 @@ void EPGProgramList::Refresh() {
 void EPGProgramList::DoFocus(XObject*) {
   auto* item = Ew::Cast<EPGProgramListItem>(Focus.get());
   if (!item) return;
-  FocusedIndex = item->ItemIndex;
+  FocusedIndex = FocusedRow(this, item->ItemIndex);
   EwSignal(OnProgramChanged, this);
 }
 
@@ -432,7 +443,7 @@ void MiniGuideList::Refresh() {
 void MiniGuideList::DoFocus(XObject*) {
   auto* item = Ew::Cast<MiniGuideListItem>(Focus.get());
   if (!item) return;
-  FocusedIndex = item->ItemIndex;
+  FocusedIndex = FocusedRow(this, item->ItemIndex);
   EwSignal(OnProgramChanged, this);
 }
 

@@ -62,7 +62,10 @@ void ToggleGuideRecord(Core::Group* list, int32_t recordType, int32_t timerId, i
   };
   int32_t freeTimer = device->GetFirstAvailableTimerId();
   if (recordType == 0 && freeTimer < 0) return message(kMessageNoFreeTimer);
-  if (timerId == device->GetActiveTimer(0) || timerId == device->GetActiveTimer(1)) return message(kMessageTimerInUse);
+  // Only a row with a recording has a timer that may be recording now; the
+  // answer 0 means no timer records, and timer 0 is the on-timer.
+  if (recordType > 0 && timerId > 0 && (timerId == device->GetActiveTimer(0) || timerId == device->GetActiveTimer(1)))
+    return message(kMessageTimerInUse);
   if (recordType > 0) device->OnSetActiveTimerId(timerId);
   auto* request = Ew::New<GuideRecordRequest>();
   request->ScheduleKind = itemIndex == 0 ? kKindOnAir : kKindLater;
