@@ -146,6 +146,7 @@ EPGInfoForm::EPGInfoForm(XObject* link, XHandle argument) : Primitives::KeyRouti
   TitleText.OnSetColor(kTitleColor);
   TitleText.OnSetEllipsis(true);
   DescriptionView.OnSetBounds(MakeRect(20, 56, 560, 161));
+  InsetDescription(DescriptionView);
   DescriptionView.OnSetFont(FormsFont(Fonts::MediumFont));
   DescriptionView.OnSetColor(kWhite);
   DescriptionView.OnSetString(EwNewStringAnsi("Program Description\na\nb\nc\nd"));
@@ -220,11 +221,11 @@ void EPGInfoForm::OnSetThemeLayout(bool value) {
     SetHelp(2, Bitmaps::HelpBarPageUpDown, 254, Join(page, Strings::Text(Strings::SID_EPG_UP_DN)), 291);
     SetHelp(3, Bitmaps::HelpBarGreenBall, 383,
             Strings::Text(IsTheme ? Strings::SID_EPG_CH_LIST : Strings::SID_EPG_THEME), 420);
-    SetHelp(4, Bitmaps::HelpBarExit, 490, Strings::Text(Strings::SID_HELP_EXIT), 527);
+    SetHelp(4, Bitmaps::HelpBarExit, 490, Strings::Text(Strings::SID_EPG_EXIT), 527);
   } else {
     SetHelp(2, Bitmaps::HelpBarPageUp, 254, Join(page, Strings::Text(Strings::SID_EPG_UP)), 291);
     SetHelp(3, Bitmaps::HelpBarPageDown, 370, Join(page, Strings::Text(Strings::SID_EPG_DN)), 407);
-    SetHelp(4, Bitmaps::HelpBarExit, 483, Strings::Text(Strings::SID_HELP_EXIT), 520);
+    SetHelp(4, Bitmaps::HelpBarExit, 483, Strings::Text(Strings::SID_EPG_EXIT), 520);
   }
 }
 
@@ -333,6 +334,11 @@ void ShowLiveState(Views::Image& icon) {
   else if (state == Constants::XPM_TV_STATE_PAUSE_LIVE_TV) icon.OnSetBitmap(FormsBitmap(Bitmaps::BannerTimeshift));
   else return;
   icon.OnSetVisible(true);
+}
+
+void InsetDescription(SkinBin::TextForm& view) {
+  XRect text = view.TextView.Bounds;
+  view.TextView.OnSetBounds(MakeRect(2, text.Point1.Y, Core::RectWidth(view.Bounds) - 2, text.Point2.Y));
 }
 
 void LoadClockNames(Ew::String (&days)[7], Ew::String (&months)[12]) {

@@ -117,6 +117,8 @@ struct LiveIcons {
 void ShowLiveIcons(const LiveIcons& icons);
 // The live-TV state's icon of the tuner in use: recorded or paused.
 void ShowLiveState(Views::Image& icon);
+// A programme description's lines keep clear of its scroll form's edges.
+void InsetDescription(SkinBin::TextForm& view);
 // The day names and month abbreviations the guides' clocks show.
 void LoadClockNames(Ew::String (&days)[7], Ew::String (&months)[12]);
 // "Sun, Jan 1, 08:00AM" for the set's local time; null when the clock

@@ -196,6 +196,8 @@ void ProgramForm::LoadSettings() {
   MoveTextTo(DateText, 749 - MiniGuideTextWidth(DateText));
   ResolutionText.OnSetString(nullptr);
   HideAllInfo();
+  // Nor is a signal shown for what is no tuned channel.
+  SignalIndicator.OnSetVisible(false);
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   int32_t type = device->GetSourceType(device->GetCurrentSource(0));
   if (type == Constants::SOURCE_TYPE_TUNER) InputIcon.OnSetBitmap(MiniGuideBitmap(Bitmaps::BannerRF1Input));
@@ -243,6 +245,7 @@ DescriptionForm::DescriptionForm(XObject* link, XHandle argument) : MiniGuideFor
   Bounds = MakeRect(0, 0, 760, 110);
   WidgetOrigin = XPoint{100, 250};
   DescriptionView.OnSetBounds(MakeRect(10, 10, 750, 100));
+  InsetDescription(DescriptionView);
   DescriptionView.OnSetFont(MiniGuideFont(Fonts::MediumFont));
   DescriptionView.OnSetColor(kMiniGuideWhite);
   DescriptionView.OnSetString(EwNewStringAnsi("Program Description\na\nb\nc"));

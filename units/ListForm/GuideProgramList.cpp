@@ -200,6 +200,8 @@ void EPGProgramListItem::OnSetStartTime(Structures::LocalTime* time) {
   XString month = time->Month >= 0 && time->Month < 12 ? static_cast<XString>(MonthNames[time->Month]) : nullptr;
   DateText.OnSetString(EwConcatString(month, EwNewStringAnsi(day)));
   TimeText.OnSetString(MainApp::DeviceInterface()->GetTimeAMPM(time->Hour, time->Minute));
+  // Their widths place them.
+  PostRefresh();
 }
 
 void EPGProgramListItem::OnSetRecordType(int32_t type) {
@@ -212,12 +214,12 @@ void EPGProgramListItem::Refresh() {
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
   FollowCaption(DateText, CaptionText);
   FollowCaption(TimeText, CaptionText);
-  // The time keeps clear of the record mark and the date of the time in the
-  // larger focused font; the title gives way to them.
-  int32_t timeLeft = std::min(w - 98, w - 32 - 4 - Core::RectWidth(TimeText.Bounds));
+  // Time and date stand right-aligned before the record mark, whatever the
+  // row's font; the title gives way to them.
+  int32_t timeLeft = w - 32 - 4 - Core::RectWidth(TimeText.Bounds);
   int32_t dateWidth = Core::RectWidth(DateText.Bounds);
-  int32_t dateLeft = std::min(365 + 10, timeLeft - 8 - dateWidth);
-  CaptionText.OnSetBounds(MakeRect(TextGap, 0, dateLeft - 10, h));
+  int32_t dateLeft = timeLeft - 8 - dateWidth;
+  CaptionText.OnSetBounds(MakeRect(TextGap, 0, std::min(365, dateLeft - 10), h));
   DateText.OnSetBounds(MakeRect(dateLeft, 0, dateLeft + dateWidth, h));
   TimeText.OnSetBounds(MakeRect(timeLeft, 0, timeLeft + Core::RectWidth(TimeText.Bounds), h));
   XPoint mark = Core::RectSize(RecordMark.Bounds);
