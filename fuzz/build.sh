@@ -5,7 +5,8 @@
 #   fuzz/build.sh 600           build, then fuzz the storage loader for 600 s
 #   fuzz/build.sh NAME 600      build, then fuzz target NAME (event_record,
 #                               event_objects, service_commands, console_lines,
-#                               host_link_keys, factory_command, file_reader)
+#                               host_link_keys, factory_command, file_reader,
+#                               xmltv_listing)
 # Findings go to build-fuzz/ as crash-* files; a copy of the input into
 # fuzz/corpus/NAME/ makes the ordinary tests replay it.
 set -euo pipefail
