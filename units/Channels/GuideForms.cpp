@@ -277,63 +277,87 @@ void EPGInfoForm::HideAllInfo() {
 }
 
 void EPGInfoForm::UpdateBanner() {
-  ResolutionText.OnSetString(nullptr);
-  HideAllInfo();
+  ViewLook look;
+  look.Show(&ResolutionText, nullptr);
+  for (Core::View* view : std::initializer_list<Core::View*>{&DolbyIcon, &AudioIcon, &ResolutionIcon, &ResolutionText,
+                                                             &VideoIcon, &CaptionIcon, &LiveStateIcon, &RatingText})
+    look.Hide(view);
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (!IsGuideTunerType(device->GetSourceType(device->GetCurrentSource(0)))) return;
   int32_t status = MainWindowStatus(device);
-  if (status != Constants::CHANNEL_OK && status != Constants::CHANNEL_CHANNEL_LOCK &&
-      status != Constants::CHANNEL_RATING_LOCK)
-    return;
-  ShowLiveIcons(LiveIcons{&DolbyIcon, &AudioIcon, &VideoIcon, &ResolutionIcon, &CaptionIcon, &RatingText});
-  ShowLiveState(LiveStateIcon);
+  if (IsGuideTunerType(device->GetSourceType(device->GetCurrentSource(0))) &&
+      (status == Constants::CHANNEL_OK || status == Constants::CHANNEL_CHANNEL_LOCK ||
+       status == Constants::CHANNEL_RATING_LOCK)) {
+    ShowLiveIcons(LiveIcons{&DolbyIcon, &AudioIcon, &VideoIcon, &ResolutionIcon, &CaptionIcon, &RatingText}, look);
+    ShowLiveState(LiveStateIcon, look);
+  }
+  look.Apply();
 }
 
 void EPGInfoForm::RefreshSlot(XObject*) { UpdateBanner(); }
 
+// ViewLook
+
+ViewLook::Entry& ViewLook::Of(Core::View* view) {
+  for (Entry& entry : entries_)
+    if (entry.view == view) return entry;
+  entries_.push_back(Entry{});
+  entries_.back().view = view;
+  return entries_.back();
+}
+
+void ViewLook::Hide(Core::View* view) { Of(view).visible = false; }
+void ViewLook::Reveal(Core::View* view) { Of(view).visible = true; }
+
+void ViewLook::Show(Views::Image* image, const XVariant<XResourceData>& bitmap) {
+  Entry& entry = Of(image);
+  entry.visible = true;
+  entry.image = image;
+  entry.bitmap = FormsBitmap(bitmap);
+}
+
+void ViewLook::Show(Views::Text* text, XString string) {
+  Entry& entry = Of(text);
+  entry.text = text;
+  entry.string = string;
+  entry.visible = EwGetStringLength(string) > 0;
+}
+
+void ViewLook::Apply() {
+  for (const Entry& entry : entries_) {
+    if (entry.image && entry.visible) entry.image->OnSetBitmap(entry.bitmap);
+    if (entry.text) entry.text->OnSetString(entry.string);
+    entry.view->OnSetVisible(entry.visible);
+  }
+  entries_.clear();
+}
+
 // The icons the information panel and the mini guide share.
 
-void ShowLiveIcons(const LiveIcons& icons) {
+void ShowLiveIcons(const LiveIcons& icons, ViewLook& look) {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   SkinBin::CurrentAudioServiceInfo* audio = device->GetCurrentAudioServiceInfo(0);
-  if (audio && audio->AudioFormat == 3) {
-    icons.Dolby->OnSetBitmap(FormsBitmap(Bitmaps::BannerDolbyDigital));
-    icons.Dolby->OnSetVisible(true);
-  }
+  if (audio && audio->AudioFormat == 3) look.Show(icons.Dolby, Bitmaps::BannerDolbyDigital);
   int32_t mode = audio ? audio->Value1 : 0;
   const XVariant<XResourceData>* sound = mode == 1                 ? &Bitmaps::BannerMono
                                          : mode >= 2 && mode <= 4 ? &Bitmaps::BannerStereo
                                          : mode >= 5 && mode <= 8 ? &Bitmaps::BannerMultiAudio
                                                                   : nullptr;
-  if (sound) {
-    icons.Audio->OnSetBitmap(FormsBitmap(*sound));
-    icons.Audio->OnSetVisible(true);
-  }
+  if (sound) look.Show(icons.Audio, *sound);
   Structures::VideoContentInfo* video = device->GetVideoContentInfo(0);
   int32_t lines = video ? video->Lines : 0;
-  icons.Video->OnSetBitmap(FormsBitmap(lines < 601 ? Bitmaps::BannerSD : Bitmaps::BannerHD));
-  icons.Resolution->OnSetBitmap(FormsBitmap(lines < 601   ? Bitmaps::Banner480
-                                            : lines < 801 ? Bitmaps::Banner720
-                                                          : Bitmaps::Banner1080));
-  icons.Video->OnSetVisible(true);
-  icons.Resolution->OnSetVisible(true);
+  look.Show(icons.Video, lines < 601 ? Bitmaps::BannerSD : Bitmaps::BannerHD);
+  look.Show(icons.Resolution, lines < 601 ? Bitmaps::Banner480 : lines < 801 ? Bitmaps::Banner720 : Bitmaps::Banner1080);
   SkinBin::CurrentChannelInfo* details = device->GetCurrentChannelDetailInfo();
-  if (details && details->Flags[1]) icons.Caption->OnSetVisible(true);
+  if (details && details->Flags[1]) look.Show(icons.Caption, Bitmaps::BannerCC);
   // Shown for a Canadian rating as well: many channels carry no other.
-  XString rating = details ? SkinBin::Wrapper::GetRatingText(details->Value1, details->Value2) : nullptr;
-  if (EwGetStringLength(rating) > 0) {
-    icons.Rating->OnSetString(rating);
-    icons.Rating->OnSetVisible(true);
-  }
+  if (details) look.Show(icons.Rating, SkinBin::Wrapper::GetRatingText(details->Value1, details->Value2));
 }
 
-void ShowLiveState(Views::Image& icon) {
+void ShowLiveState(Views::Image& icon, ViewLook& look) {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   int32_t state = device->GetLiveTVState(device->GetCurrentTunerId());
-  if (state == Constants::XPM_TV_STATE_RECORDING_LIVE_TV) icon.OnSetBitmap(FormsBitmap(Bitmaps::BannerRecord));
-  else if (state == Constants::XPM_TV_STATE_PAUSE_LIVE_TV) icon.OnSetBitmap(FormsBitmap(Bitmaps::BannerTimeshift));
-  else return;
-  icon.OnSetVisible(true);
+  if (state == Constants::XPM_TV_STATE_RECORDING_LIVE_TV) look.Show(&icon, Bitmaps::BannerRecord);
+  else if (state == Constants::XPM_TV_STATE_PAUSE_LIVE_TV) look.Show(&icon, Bitmaps::BannerTimeshift);
 }
 
 void InsetDescription(SkinBin::TextForm& view) {

@@ -3,6 +3,8 @@
 // shows the focused programme, the live channel's icons and the help line.
 #pragma once
 
+#include <vector>
+
 #include "units/Core/Timer.h"
 #include "units/ListForm/GuideLists.h"
 #include "units/Primitives/KeyRouting.h"
@@ -104,6 +106,29 @@ class EPGInfoForm : public Primitives::KeyRoutingForm {
   void SetHelp(int32_t entry, const XVariant<XResourceData>& icon, int32_t iconX, XString text, int32_t textX);
 };
 
+// What some views are to show, set on each view once when applied, so that
+// a view whose look did not change is not drawn again.
+class ViewLook {
+ public:
+  void Hide(Core::View* view);
+  void Reveal(Core::View* view);
+  void Show(Views::Image* image, const XVariant<XResourceData>& bitmap);
+  void Show(Views::Text* text, XString string);
+  void Apply();
+
+ private:
+  struct Entry {
+    Core::View* view = nullptr;
+    bool visible = false;
+    Views::Image* image = nullptr;
+    Resources::Bitmap* bitmap = nullptr;
+    Views::Text* text = nullptr;
+    XString string = nullptr;
+  };
+  Entry& Of(Core::View* view);
+  std::vector<Entry> entries_;
+};
+
 // The rating line of the live channel and the audio, video and caption icons
 // that the information panel and the mini guide's banner both show.
 struct LiveIcons {
@@ -114,9 +139,9 @@ struct LiveIcons {
   Views::Image* Caption;
   Views::Text* Rating;
 };
-void ShowLiveIcons(const LiveIcons& icons);
+void ShowLiveIcons(const LiveIcons& icons, ViewLook& look);
 // The live-TV state's icon of the tuner in use: recorded or paused.
-void ShowLiveState(Views::Image& icon);
+void ShowLiveState(Views::Image& icon, ViewLook& look);
 // A programme description's lines keep clear of its scroll form's edges.
 void InsetDescription(SkinBin::TextForm& view);
 // The day names and month abbreviations the guides' clocks show.

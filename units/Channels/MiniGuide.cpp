@@ -194,21 +194,42 @@ void ProgramForm::LoadSettings() {
   if (XString text = GuideClockText(DayNames, MonthNames)) DateText.OnSetString(text);
   // Right-aligned: the date keeps its right edge as it changes width.
   MoveTextTo(DateText, 749 - MiniGuideTextWidth(DateText));
-  ResolutionText.OnSetString(nullptr);
-  HideAllInfo();
+  ViewLook look;
+  look.Show(&ResolutionText, nullptr);
+  for (Core::View* view : std::initializer_list<Core::View*>{&DolbyIcon, &AudioIcon, &ResolutionIcon, &ResolutionText,
+                                                             &VideoIcon, &CaptionIcon, &LiveStateIcon, &RatingText,
+                                                             &RegionRatingText})
+    look.Hide(view);
   // Nor is a signal shown for what is no tuned channel.
-  SignalIndicator.OnSetVisible(false);
+  look.Hide(&SignalIndicator);
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   int32_t type = device->GetSourceType(device->GetCurrentSource(0));
-  if (type == Constants::SOURCE_TYPE_TUNER) InputIcon.OnSetBitmap(MiniGuideBitmap(Bitmaps::BannerRF1Input));
-  else if (type == Constants::SOURCE_TYPE_DIGITAL_TUNER) InputIcon.OnSetBitmap(MiniGuideBitmap(Bitmaps::BannerRF2Input));
-  else return;
   int32_t status = device->EventAgent ? device->EventAgent->GetMainWindowAcquiredStatus() : Constants::CHANNEL_OK;
-  if (!IsAcquiredState(status)) return;
-  SkinBin::CurrentChannelInfo* details = device->GetCurrentChannelDetailInfo();
-  SignalIndicator.OnSetImageNumber(SignalImage(details ? details->SignalQuality : 0));
-  SignalIndicator.OnSetVisible(true);
-  ShowLiveIcons(LiveIcons{&DolbyIcon, &AudioIcon, &VideoIcon, &ResolutionIcon, &CaptionIcon, &RatingText});
+  bool tuner = type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
+  if (tuner)
+    InputIcon.OnSetBitmap(MiniGuideBitmap(type == Constants::SOURCE_TYPE_TUNER ? Bitmaps::BannerRF1Input
+                                                                              : Bitmaps::BannerRF2Input));
+  if (tuner && IsAcquiredState(status)) {
+    SkinBin::CurrentChannelInfo* details = device->GetCurrentChannelDetailInfo();
+    SignalIndicator.OnSetImageNumber(SignalImage(details ? details->SignalQuality : 0));
+    look.Reveal(&SignalIndicator);
+    ShowLiveIcons(LiveIcons{&DolbyIcon, &AudioIcon, &VideoIcon, &ResolutionIcon, &CaptionIcon, &RatingText}, look);
+    if (SkinBin::UsAlternateRatingInfo* regions = device->GetCurrentChannelRatingInfo();
+        regions && regions->Count > 0) {
+      XString list = nullptr;
+      int32_t count = std::min(regions->Count, SkinBin::UsAlternateRatingInfo::Capacity);
+      for (int32_t i = 0; i < count; ++i) {
+        Structures::RRTDimensionData* entry = regions->Dimensions[i];
+        if (!entry || EwGetStringLength(entry->LevelText1) == 0) continue;
+        list = EwConcatString(EwConcatString(list, entry->LevelText1), EwNewStringAnsi(", "));
+      }
+      int32_t length = EwGetStringLength(list);
+      if (length > 0 && list[length - 1] == u' ') list = EwStringLeft(list, length - 2);
+      look.Show(&RegionRatingText, list);
+    }
+    ShowLiveState(LiveStateIcon, look);
+  }
+  look.Apply();
   // The rating keeps clear of the date at the right.
   XRect rating = RatingText.Bounds;
   RatingText.OnSetBounds(MakeRect(rating.Point1.X, rating.Point1.Y,
@@ -216,20 +237,6 @@ void ProgramForm::LoadSettings() {
                                            DateText.Bounds.Point1.X - 6),
                                   rating.Point2.Y));
   RatingText.OnSetEllipsis(true);
-  if (SkinBin::UsAlternateRatingInfo* regions = device->GetCurrentChannelRatingInfo(); regions && regions->Count > 0) {
-    XString list = nullptr;
-    int32_t count = std::min(regions->Count, SkinBin::UsAlternateRatingInfo::Capacity);
-    for (int32_t i = 0; i < count; ++i) {
-      Structures::RRTDimensionData* entry = regions->Dimensions[i];
-      if (!entry || EwGetStringLength(entry->LevelText1) == 0) continue;
-      list = EwConcatString(EwConcatString(list, entry->LevelText1), EwNewStringAnsi(", "));
-    }
-    int32_t length = EwGetStringLength(list);
-    if (length > 0 && list[length - 1] == u' ') list = EwStringLeft(list, length - 2);
-    RegionRatingText.OnSetString(list);
-    RegionRatingText.OnSetVisible(true);
-  }
-  ShowLiveState(LiveStateIcon);
 }
 
 void ProgramForm::FocusMove(XObject*) { EwSignal(OnFocusMove, this); }
