@@ -57,6 +57,10 @@ struct GuideProgramme {
 };
 // Replaces the whole guide.
 void ReplaceGuide(std::vector<GuideProgramme> programmes);
+// The guide's seconds (a local time as mktime counts it) of a wall-clock
+// time given as seconds since 1970 read as UTC, which is how the set's clock
+// keeps its local time.
+int64_t SecondsOfWallClock(int64_t wall);
 // The US rating word and Canadian rating code of a channel's programme on
 // air at the given seconds; both 0 when there is none. Not counted as a call.
 void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int32_t* canadian);

@@ -43,15 +43,8 @@ struct Schedule {
   int64_t End() const { return start + int64_t{minutes} * 60; }
 };
 
-struct GuideEvent {
+struct GuideEvent : dbsim::GuideProgramme {
   int32_t id = 0;
-  int32_t major = 0;
-  int32_t minor = 0;
-  int64_t start = 0;
-  int32_t minutes = 0;
-  int32_t rating = 0;
-  int32_t canadian = 0;
-  std::string theme, channel, title, description, subtitle;
   int64_t End() const { return start + int64_t{minutes} * 60; }
 };
 
@@ -635,27 +628,21 @@ void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int
 void ReplaceGuide(std::vector<GuideProgramme> programmes) {
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
-  std::vector<GuideEvent> guide;
-  guide.reserve(programmes.size());
-  int32_t id = 0;
-  for (GuideProgramme& p : programmes) {
-    GuideEvent g;
-    g.id = ++id;
-    g.major = p.major;
-    g.minor = p.minor;
-    g.start = p.start;
-    g.minutes = p.minutes;
-    g.rating = p.rating;
-    g.canadian = p.canadian;
-    g.theme = std::move(p.theme);
-    g.channel = std::move(p.channel);
-    g.title = std::move(p.title);
-    g.subtitle = std::move(p.subtitle);
-    g.description = std::move(p.description);
-    guide.push_back(std::move(g));
+  std::vector<GuideEvent> guide(programmes.size());
+  for (size_t i = 0; i < programmes.size(); ++i) {
+    static_cast<GuideProgramme&>(guide[i]) = std::move(programmes[i]);
+    guide[i].id = static_cast<int32_t>(i) + 1;
   }
   SortGuide(guide);
   Ctl().db.guide = std::move(guide);
+}
+
+int64_t SecondsOfWallClock(int64_t wall) {
+  std::time_t seconds = static_cast<std::time_t>(wall);
+  std::tm broken{};
+  if (!gmtime_r(&seconds, &broken)) return 0;
+  broken.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&broken));
 }
 
 bool DeleteSchedule(int32_t key) {

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -14,16 +13,6 @@ namespace {
 
 std::atomic<int32_t> GuideKept{0};
 std::atomic<int32_t> GuideSkipped{0};
-
-// The guide database counts a local time as mktime does; the set's clock is
-// the UTC time moved by the set's zone.
-int64_t GuideSetSeconds(int64_t utc, int32_t offsetMinutes) {
-  std::time_t wall = static_cast<std::time_t>(utc + int64_t{offsetMinutes} * 60);
-  std::tm broken{};
-  if (!gmtime_r(&wall, &broken)) return 0;
-  broken.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&broken));
-}
 
 }  // namespace
 
@@ -47,7 +36,8 @@ int DBSIM_LoadGuide(const char* path, int32_t utc_offset_minutes, char* error, s
     dbsim::GuideProgramme g;
     g.major = p.major;
     g.minor = p.minor;
-    g.start = GuideSetSeconds(p.start, utc_offset_minutes);
+    // The set's clock is the UTC time moved by the set's zone.
+    g.start = dbsim::SecondsOfWallClock(p.start + int64_t{utc_offset_minutes} * 60);
     // Whole minutes, at least one: the database counts lengths in minutes.
     int64_t minutes = (p.stop - p.start + 59) / 60;
     g.minutes = static_cast<int32_t>(minutes > INT32_MAX ? INT32_MAX : minutes);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "platform/db_internal.h"
 #include "platform/xpm_lineup.h"
@@ -12,15 +11,11 @@ static_assert(sizeof(XPM_CurrentChannelInfo) == 100, "the middleware's record is
 
 namespace {
 
-// The set's clock in the seconds of the guide database (its local time as
-// mktime counts it), read without a call of its own.
+// The set's clock in the seconds of the guide database, read without a call
+// of its own.
 int64_t GuideClockSeconds() {
   const settings::Model& m = settings::State();
-  std::time_t wall = static_cast<std::time_t>(m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000));
-  std::tm broken{};
-  if (!gmtime_r(&wall, &broken)) return 0;
-  broken.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&broken));
+  return dbsim::SecondsOfWallClock(m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "units/MainApp/Services.h"
 #include "units/NonMenuSystem/GuideScreens.h"
 #include "units/SkinBin/ListRecords.h"
+#include "units/SkinBin/SkinArt.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
@@ -35,25 +36,17 @@ constexpr int32_t kLogoFrame = 2;
 constexpr int32_t kScreenWidth = 960, kScreenHeight = 540;
 constexpr int32_t kVideoX = 10, kVideoY = 324, kVideoWidth = 366, kVideoHeight = 206;
 
-Resources::Bitmap* GuideBitmap(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
-Resources::Font* GuideFont(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
-
 XString GuideJoin(XString a, XString b) { return EwConcatString(a, b); }
 
 void SetBannerFrame(Views::Frame& frame, XRect bounds) {
-  frame.OnSetBitmap(GuideBitmap(Bitmaps::EPG_PopupBackground));
+  frame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_PopupBackground));
   frame.OnSetOpacity(255);
   frame.OnSetBounds(bounds);
 }
 
 void SetBannerText(Views::Text& text, XRect bounds, const char* design) {
   text.OnSetBounds(bounds);
-  text.OnSetFont(GuideFont(Fonts::EPGListFont));
+  text.OnSetFont(SkinBin::Art::Font(Fonts::EPGListFont));
   text.OnSetColor(kGuideBannerColor);
   text.OnSetAlignV(1);
   text.OnSetAutoSize(true);
@@ -97,11 +90,11 @@ FullEPGDialog::FullEPGDialog(XObject* link, XHandle argument) : NonMenuSystem::W
   IsShortcut = true;
   Background.OnSetVisible(false);
   Background.OnSetColor(XColor{0, 0, 0, 0});
-  BackgroundFrame.OnSetBitmap(GuideBitmap(Bitmaps::EPG_Background));
+  BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_Background));
   BackgroundFrame.OnSetVisible(true);
   SetBannerFrame(ChannelFrame, MakeRect(200, kBannerTop, 390, kBannerBottom));
   SetBannerFrame(DateFrame, MakeRect(760, kBannerTop, 950, kBannerBottom));
-  VideoFrame.OnSetBitmap(GuideBitmap(Bitmaps::EPG_VideoBorder));
+  VideoFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_VideoBorder));
   VideoFrame.OnSetOpacity(255);
   VideoFrame.OnSetBounds(MakeRect(9, 323, 377, 531));
   // Copied, not blended: its clear inside opens the guide's background onto
@@ -127,7 +120,7 @@ FullEPGDialog::FullEPGDialog(XObject* link, XHandle argument) : NonMenuSystem::W
   ClockTimer.OnSetEnabled(true);
   RecordFlagImage.OnSetBounds(MakeRect(340, 350, 352, 362));
   RecordFlagImage.OnSetVisible(false);
-  RecordFlagImage.OnSetBitmap(GuideBitmap(Bitmaps::EPG_ProgramRecordFlag));
+  RecordFlagImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_ProgramRecordFlag));
   RecordFlagImage.OnSetAutoSize(true);
   ChannelForm.OnSetBounds(MakeRect(10, 50, 950, 320));
   ChannelForm.OnSetOnFocusChanged(Ew::MakeSlot<&FullEPGDialog::ChannelChangeSlot>(this));
@@ -210,15 +203,7 @@ void FullEPGDialog::RefreshSlot(XObject*) { ShowDate(); }
 
 void FullEPGDialog::UpdateBanner() {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  ChannelNumberText.OnSetString(nullptr);
-  ChannelNameText.OnSetString(nullptr);
-  Structures::VirtualChannel* current = device->GetCurrentChannel();
-  Structures::ChannelData* info = current ? device->GetChannelInfo(current->Major, current->Minor) : nullptr;
-  if (info) {
-    ChannelNameText.OnSetString(info->Name);
-    XString number = SkinBin::Wrapper::GetChannelNumberStr(info->Digital, current->Major, current->Minor);
-    ChannelNumberText.OnSetString(EwCompString(number, u"---") == 0 ? nullptr : number);
-  }
+  Structures::VirtualChannel* current = ShowChannelTexts(ChannelNumberText, ChannelNameText);
   int32_t frameLeft = ChannelFrame.Bounds.Point1.X;
   int32_t logo = current ? device->GetChannelLogoIndex(current->Major, current->Minor) : 0;
   int32_t numberLeft = frameLeft + 10;

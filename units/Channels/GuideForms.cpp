@@ -12,6 +12,7 @@
 #include "units/MainApp/Services.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Records.h"
+#include "units/SkinBin/SkinArt.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Strings/Strings.h"
 
@@ -33,14 +34,6 @@ constexpr XColor kWhite{255, 255, 255, 255};
 constexpr int32_t kHelpTop = 173, kHelpBottom = 201, kHelpTextTop = 178, kHelpTextBottom = 198;
 
 
-Resources::Bitmap* FormsBitmap(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
-Resources::Font* FormsFont(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
-
 void SetLine(Views::Line& line, XPoint from, XPoint to, XColor color) {
   line.OnSetPoint1(from);
   line.OnSetPoint2(to);
@@ -48,14 +41,14 @@ void SetLine(Views::Line& line, XPoint from, XPoint to, XColor color) {
 }
 
 void SetImage(Views::Image& image, const XVariant<XResourceData>& bitmap, XRect bounds, bool autoSize) {
-  image.OnSetBitmap(FormsBitmap(bitmap));
+  image.OnSetBitmap(SkinBin::Art::Bitmap(bitmap));
   image.OnSetBounds(bounds);
   image.OnSetAutoSize(autoSize);
 }
 
 void SetHeading(Views::Text& text, const XVariant<XStringConst>& caption, XRect bounds) {
   text.OnSetBounds(bounds);
-  text.OnSetFont(FormsFont(Fonts::EPGListFont));
+  text.OnSetFont(SkinBin::Art::Font(Fonts::EPGListFont));
   text.OnSetColor(kHeadingColor);
   text.OnSetAlignV(1);
   text.OnSetAutoSize(true);
@@ -80,7 +73,7 @@ EPGChannelForm::EPGChannelForm(XObject* link, XHandle argument) : Primitives::Ke
   Bounds = MakeRect(0, 0, 940, 270);
   for (auto [panel, bounds] : {std::pair{&LeftPanel, MakeRect(0, 0, 366, 270)},
                                std::pair{&RightPanel, MakeRect(370, 0, 940, 270)}}) {
-    panel->OnSetBitmap(FormsBitmap(Bitmaps::EPG_PopupBackground));
+    panel->OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_PopupBackground));
     panel->OnSetOpacity(255);
     panel->OnSetBounds(bounds);
   }
@@ -132,22 +125,22 @@ void EPGChannelForm::ProgramChangeSlot(XObject*) { EwSignal(OnProgramChanged, th
 
 EPGInfoForm::EPGInfoForm(XObject* link, XHandle argument) : Primitives::KeyRoutingForm(link, argument) {
   Bounds = MakeRect(0, 0, 570, 206);
-  Background.OnSetBitmap(FormsBitmap(Bitmaps::EPG_PopupBackground));
+  Background.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_PopupBackground));
   Background.OnSetBounds(MakeRect(0, 0, 570, 206));
   TimeRangeText.OnSetBounds(MakeRect(427, 8, 563, 28));
-  TimeRangeText.OnSetFont(FormsFont(Fonts::EPGListFont0));
+  TimeRangeText.OnSetFont(SkinBin::Art::Font(Fonts::EPGListFont0));
   TimeRangeText.OnSetString(EwNewStringAnsi("09:30AM - 10:30AM"));
   TimeRangeText.OnSetAlignH(2);
   TimeRangeText.OnSetAutoSize(true);
   TimeRangeText.OnSetColor(kWhite);
   TitleText.OnSetBounds(MakeRect(9, 37, 559, 57));
-  TitleText.OnSetFont(FormsFont(Fonts::EPGListFont));
+  TitleText.OnSetFont(SkinBin::Art::Font(Fonts::EPGListFont));
   TitleText.OnSetString(EwNewStringAnsi("Program Title"));
   TitleText.OnSetColor(kTitleColor);
   TitleText.OnSetEllipsis(true);
   DescriptionView.OnSetBounds(MakeRect(20, 56, 560, 161));
   InsetDescription(DescriptionView);
-  DescriptionView.OnSetFont(FormsFont(Fonts::MediumFont));
+  DescriptionView.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   DescriptionView.OnSetColor(kWhite);
   DescriptionView.OnSetString(EwNewStringAnsi("Program Description\na\nb\nc\nd"));
   DescriptionView.OnSetPageUpKey(Core::Rewind);
@@ -159,14 +152,14 @@ EPGInfoForm::EPGInfoForm(XObject* link, XHandle argument) : Primitives::KeyRouti
   VideoIcon.OnSetAlignV(1);
   RatingText.OnSetBounds(MakeRect(272, 5, 320, 28));
   RatingText.OnSetVisible(false);
-  RatingText.OnSetFont(FormsFont(Fonts::BannerBasicInfo));
+  RatingText.OnSetFont(SkinBin::Art::Font(Fonts::BannerBasicInfo));
   RatingText.OnSetString(EwNewStringAnsi("TV-MA"));
   RatingText.OnSetAutoSize(true);
   RatingText.OnSetColor(kWhite);
   SetImage(AudioIcon, Bitmaps::BannerStereo, MakeRect(51, 3, 75, 27), true);
   ResolutionText.OnSetBounds(MakeRect(129, 4, 178, 27));
   ResolutionText.OnSetVisible(false);
-  ResolutionText.OnSetFont(FormsFont(Fonts::BannerBasicInfo));
+  ResolutionText.OnSetFont(SkinBin::Art::Font(Fonts::BannerBasicInfo));
   ResolutionText.OnSetString(EwNewStringAnsi("1080p"));
   ResolutionText.OnSetColor(kGreyText);
   SetImage(ResolutionIcon, Bitmaps::Banner1080, MakeRect(123, 4, 160, 28), true);
@@ -179,7 +172,7 @@ EPGInfoForm::EPGInfoForm(XObject* link, XHandle argument) : Primitives::KeyRouti
     Add(view, 0);
   for (int32_t i = 0; i < HelpEntries; ++i) {
     HelpIcons[i].OnSetAutoSize(true);
-    HelpTexts[i].OnSetFont(FormsFont(Fonts::EPGListFont0));
+    HelpTexts[i].OnSetFont(SkinBin::Art::Font(Fonts::EPGListFont0));
     HelpTexts[i].OnSetColor(kWhite);
     HelpTexts[i].OnSetAlignV(1);
     HelpTexts[i].OnSetAutoSize(true);
@@ -201,7 +194,7 @@ EPGInfoForm::EPGInfoForm(XObject* link, XHandle argument) : Primitives::KeyRouti
 void EPGInfoForm::SetHelp(int32_t entry, const XVariant<XResourceData>& icon, int32_t iconX, XString text,
                           int32_t textX) {
   Views::Image& image = HelpIcons[entry];
-  image.OnSetBitmap(FormsBitmap(icon));
+  image.OnSetBitmap(SkinBin::Art::Bitmap(icon));
   image.OnSetBounds(Core::RectAt(image.Bounds, XPoint{iconX, kHelpTop}));
   if (Core::RectHeight(image.Bounds) == 0) image.OnSetBounds(MakeRect(iconX, kHelpTop, iconX + 28, kHelpBottom));
   Views::Text& label = HelpTexts[entry];
@@ -312,7 +305,7 @@ void ViewLook::Show(Views::Image* image, const XVariant<XResourceData>& bitmap) 
   Entry& entry = Of(image);
   entry.visible = true;
   entry.image = image;
-  entry.bitmap = FormsBitmap(bitmap);
+  entry.bitmap = SkinBin::Art::Bitmap(bitmap);
 }
 
 void ViewLook::Show(Views::Text* text, XString string) {
@@ -358,6 +351,20 @@ void ShowLiveState(Views::Image& icon, ViewLook& look) {
   int32_t state = device->GetLiveTVState(device->GetCurrentTunerId());
   if (state == Constants::XPM_TV_STATE_RECORDING_LIVE_TV) look.Show(&icon, Bitmaps::BannerRecord);
   else if (state == Constants::XPM_TV_STATE_PAUSE_LIVE_TV) look.Show(&icon, Bitmaps::BannerTimeshift);
+}
+
+Structures::VirtualChannel* ShowChannelTexts(Views::Text& number, Views::Text& name) {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  number.OnSetString(nullptr);
+  name.OnSetString(nullptr);
+  Structures::VirtualChannel* current = device->GetCurrentChannel();
+  Structures::ChannelData* info = current ? device->GetChannelInfo(current->Major, current->Minor) : nullptr;
+  if (info) {
+    name.OnSetString(info->Name);
+    XString digits = SkinBin::Wrapper::GetChannelNumberStr(info->Digital, current->Major, current->Minor);
+    number.OnSetString(EwCompString(digits, u"---") == 0 ? nullptr : digits);
+  }
+  return current;
 }
 
 void InsetDescription(SkinBin::TextForm& view) {

@@ -142,6 +142,9 @@ struct LiveIcons {
 void ShowLiveIcons(const LiveIcons& icons, ViewLook& look);
 // The live-TV state's icon of the tuner in use: recorded or paused.
 void ShowLiveState(Views::Image& icon, ViewLook& look);
+// The number and name of the channel watched into two texts (a number
+// "---" shows as nothing); the channel, null when there is none.
+Structures::VirtualChannel* ShowChannelTexts(Views::Text& number, Views::Text& name);
 // A programme description's lines keep clear of its scroll form's edges.
 void InsetDescription(SkinBin::TextForm& view);
 // The day names and month abbreviations the guides' clocks show.

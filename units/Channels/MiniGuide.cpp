@@ -12,6 +12,7 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/ListRecords.h"
+#include "units/SkinBin/SkinArt.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
@@ -32,24 +33,16 @@ constexpr XColor kMiniGuideGrey{0xB4, 0xB4, 0xB4, 0xFF};
 constexpr XColor kMiniGuideLine{0x84, 0x84, 0x84, 0xFF};
 constexpr int32_t kMiniGuideLogoFrame = 2;
 
-Resources::Bitmap* MiniGuideBitmap(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
-Resources::Font* MiniGuideFont(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
-
 void SetMiniGuideText(Views::Text& text, XRect bounds, XColor color, const char* design) {
   text.OnSetBounds(bounds);
-  text.OnSetFont(MiniGuideFont(Fonts::BannerBasicInfo));
+  text.OnSetFont(SkinBin::Art::Font(Fonts::BannerBasicInfo));
   text.OnSetColor(color);
   text.OnSetAlignV(1);
   text.OnSetString(EwNewStringAnsi(design));
 }
 
 void SetMiniGuideImage(Views::Image& image, const XVariant<XResourceData>& bitmap, XRect bounds) {
-  image.OnSetBitmap(MiniGuideBitmap(bitmap));
+  image.OnSetBitmap(SkinBin::Art::Bitmap(bitmap));
   image.OnSetBounds(bounds);
   image.OnSetAlignH(1);
   image.OnSetAlignV(1);
@@ -78,7 +71,7 @@ bool IsAcquiredState(int32_t status) {
 
 MiniGuideForm::MiniGuideForm(XObject* link, XHandle argument) : Primitives::KeyRoutingForm(link, argument) {
   Bounds = MakeRect(0, 0, 250, 100);
-  BackgroundFrame.OnSetBitmap(MiniGuideBitmap(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::MiniGuideBackground));
   Add(&BackgroundFrame, 0);
   Refresh();
 }
@@ -117,7 +110,7 @@ ProgramForm::ProgramForm(XObject* link, XHandle argument) : MiniGuideForm(link, 
   LoadClockNames(DayNames, MonthNames);
   SignalIndicator.OnSetBounds(MakeRect(150, 40, 182, 59));
   SignalIndicator.OnSetVisible(false);
-  SignalIndicator.OnSetBitmap(MiniGuideBitmap(Bitmaps::SignalIndicator));
+  SignalIndicator.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::SignalIndicator));
   SignalIndicator.OnSetImageSize(XPoint{32, 19});
   SignalIndicator.OnSetAlignH(2);
   SignalIndicator.OnSetAlignV(2);
@@ -160,15 +153,7 @@ int32_t ProgramForm::SignalImage(int32_t strength) {
 
 void ProgramForm::UpdateBanner() {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  ChannelNumberText.OnSetString(nullptr);
-  ChannelNameText.OnSetString(nullptr);
-  Structures::VirtualChannel* current = device->GetCurrentChannel();
-  Structures::ChannelData* info = current ? device->GetChannelInfo(current->Major, current->Minor) : nullptr;
-  if (info) {
-    ChannelNameText.OnSetString(info->Name);
-    XString number = SkinBin::Wrapper::GetChannelNumberStr(info->Digital, current->Major, current->Minor);
-    ChannelNumberText.OnSetString(EwCompString(number, u"---") == 0 ? nullptr : number);
-  }
+  Structures::VirtualChannel* current = ShowChannelTexts(ChannelNumberText, ChannelNameText);
   MoveTextTo(ChannelNumberText, InputIcon.Bounds.Point2.X);
   MoveTextTo(ChannelNameText, ChannelNumberText.Bounds.Point2.X + 10);
   int32_t logo = current ? device->GetChannelLogoIndex(current->Major, current->Minor) : 0;
@@ -207,7 +192,7 @@ void ProgramForm::LoadSettings() {
   int32_t status = device->EventAgent ? device->EventAgent->GetMainWindowAcquiredStatus() : Constants::CHANNEL_OK;
   bool tuner = type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
   if (tuner)
-    InputIcon.OnSetBitmap(MiniGuideBitmap(type == Constants::SOURCE_TYPE_TUNER ? Bitmaps::BannerRF1Input
+    InputIcon.OnSetBitmap(SkinBin::Art::Bitmap(type == Constants::SOURCE_TYPE_TUNER ? Bitmaps::BannerRF1Input
                                                                               : Bitmaps::BannerRF2Input));
   if (tuner && IsAcquiredState(status)) {
     SkinBin::CurrentChannelInfo* details = device->GetCurrentChannelDetailInfo();
@@ -253,7 +238,7 @@ DescriptionForm::DescriptionForm(XObject* link, XHandle argument) : MiniGuideFor
   WidgetOrigin = XPoint{100, 250};
   DescriptionView.OnSetBounds(MakeRect(10, 10, 750, 100));
   InsetDescription(DescriptionView);
-  DescriptionView.OnSetFont(MiniGuideFont(Fonts::MediumFont));
+  DescriptionView.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   DescriptionView.OnSetColor(kMiniGuideWhite);
   DescriptionView.OnSetString(EwNewStringAnsi("Program Description\na\nb\nc"));
   DescriptionView.OnSetPageUpKey(Core::Rewind);

@@ -11,6 +11,7 @@
 #include "units/ListForm/Indicators.h"
 #include "units/MainApp/Services.h"
 #include "units/SkinBin/ChannelList.h"
+#include "units/SkinBin/SkinArt.h"
 #include "units/SkinBin/Wrapper.h"
 
 EW_DEFINE_CLASS(ListForm::EPGChannelCourier, ListForm::ListCourier)
@@ -26,14 +27,6 @@ namespace {
 constexpr XColor kChannelDefaultColor{40, 188, 249, 255};
 constexpr XColor kChannelNumberColor{255, 255, 255, 255};
 constexpr int32_t kLogoFrame = 2;
-
-Resources::Font* GuideChannelFont(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
-
-Resources::Bitmap* GuideChannelBitmap(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
 
 SkinBin::ChannelListData* GuideTable() { return MainApp::DeviceInterface()->ChannelList; }
 
@@ -57,11 +50,11 @@ bool SameColour(XColor a, XColor b) {
 
 EPGChannelItem::EPGChannelItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   OnSetBounds(MakeRect(0, 0, 336, 34));
-  OnSetFocused_Bitmap(GuideChannelBitmap(Bitmaps::EPGChannelListButtonFocus));
-  Resources::Font* listFont = GuideChannelFont(Fonts::EPGListFont);
+  OnSetFocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::EPGChannelListButtonFocus));
+  Resources::Font* listFont = SkinBin::Art::Font(Fonts::EPGListFont);
   OnSetDefault_TextFont(listFont);
   OnSetFocused_TextFont(listFont);
-  OnSetNonfocused_TextFont(GuideChannelFont(Fonts::MediumFont));
+  OnSetNonfocused_TextFont(SkinBin::Art::Font(Fonts::MediumFont));
   OnSetDefault_TextColor(kChannelDefaultColor);
   OnSetIsDefault(true);
   OnSetTextAlignH(0);
@@ -74,7 +67,7 @@ EPGChannelItem::EPGChannelItem(XObject* link, XHandle argument) : ListItem(link,
   ChannelNumberText.OnSetAlignV(1);
   ChannelNumberText.OnSetEllipsis(true);
   ChannelNumberText.OnSetString(EwNewStringAnsi("222-222"));
-  FocusArrow.OnSetBitmap(GuideChannelBitmap(Bitmaps::InputListRightArrow));
+  FocusArrow.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::InputListRightArrow));
   FocusArrow.OnSetBounds(MakeRect(316, 0, 326, 25));
   FocusArrow.OnSetAutoSize(true);
   FocusArrow.OnSetAlignV(1);

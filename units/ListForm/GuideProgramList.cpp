@@ -13,6 +13,7 @@
 #include "units/MainApp/Services.h"
 #include "units/SkinBin/ListRecords.h"
 #include "units/SkinBin/Records.h"
+#include "units/SkinBin/SkinArt.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Strings/Strings.h"
 
@@ -33,14 +34,6 @@ constexpr XColor kProgrammeWhite{255, 255, 255, 255};
 constexpr XColor kMiniGuideFocusColor{40, 188, 249, 255};
 constexpr int32_t kDeleteGuideRecord = 4;
 
-Resources::Font* ProgrammeFont(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
-
-Resources::Bitmap* ProgrammeBitmap(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
 XString NoInformation() { return Strings::Text(Strings::SID_NO_INFORMATION_AVAILABLE); }
 
 SkinBin::EPGEventsInfo_DB* ProgrammeTable(bool create) {
@@ -59,7 +52,7 @@ int32_t ChannelKey(const Structures::VirtualChannel* channel) {
 
 void SetUpText(Views::Text& text, XRect bounds, const XVariant<XResourceData>& font, const char* design) {
   text.OnSetBounds(bounds);
-  text.OnSetFont(ProgrammeFont(font));
+  text.OnSetFont(SkinBin::Art::Font(font));
   text.OnSetColor(kProgrammeWhite);
   text.OnSetAlignH(0);
   text.OnSetAlignV(1);
@@ -158,9 +151,9 @@ void ShowRecordMark(Views::Image& mark, int32_t type, bool active) {
 EPGProgramListItem::EPGProgramListItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   OnSetBounds(MakeRect(0, 0, 530, 26));
   ActivateKey = Core::Record;
-  OnSetFocused_Bitmap(ProgrammeBitmap(Bitmaps::EPG_ProgramButtonFocus));
-  OnSetNonfocused_TextFont(ProgrammeFont(Fonts::EPGListFont0));
-  OnSetFocused_TextFont(ProgrammeFont(Fonts::MediumFont));
+  OnSetFocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_ProgramButtonFocus));
+  OnSetNonfocused_TextFont(SkinBin::Art::Font(Fonts::EPGListFont0));
+  OnSetFocused_TextFont(SkinBin::Art::Font(Fonts::MediumFont));
   OnSetTextAlignH(0);
   OnSetTextGap(12);
   CaptionText.OnSetAutoSize(false);
@@ -366,12 +359,12 @@ XObject* ListDataSource::GetEPGProgramItemData(ListDataSource* source, int32_t r
 
 MiniGuideListItem::MiniGuideListItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   OnSetBounds(MakeRect(0, 0, 500, 30));
-  OnSetFocused_Bitmap(ProgrammeBitmap(Bitmaps::MiniGuide_ButtonFocus));
+  OnSetFocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::MiniGuide_ButtonFocus));
   OnSetFocused_TextColor(kMiniGuideFocusColor);
-  Resources::Font* medium = ProgrammeFont(Fonts::MediumFont);
+  Resources::Font* medium = SkinBin::Art::Font(Fonts::MediumFont);
   OnSetDefault_TextFont(medium);
   OnSetNonfocused_TextFont(medium);
-  OnSetFocused_TextFont(ProgrammeFont(Fonts::EPGListFont));
+  OnSetFocused_TextFont(SkinBin::Art::Font(Fonts::EPGListFont));
   OnSetTextAlignH(0);
   SetUpText(TimeText, MakeRect(460, 0, 560, 20), Fonts::EPGListFont, "12:30AM");
   RecordMark.OnSetBounds(MakeRect(414, 24, 507, 117));

@@ -5,6 +5,7 @@
 #include "runtime/ewresource.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/MainApp/Services.h"
+#include "units/SkinBin/SkinArt.h"
 #include "units/SkinBin/Wrapper.h"
 
 EW_DEFINE_CLASS(ListForm::GuideRecordRequest, XObject)
@@ -26,10 +27,6 @@ GuideHostHooks& HostHooks() {
 GuideRecordOpener& RecordOpener() {
   static GuideRecordOpener opener = nullptr;
   return opener;
-}
-
-Resources::Bitmap* GuideRecordBitmap(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
 }
 
 }  // namespace
@@ -91,7 +88,7 @@ Resources::Bitmap* RecordMarkBitmap(int32_t recordType, bool active, Resources::
       &Bitmaps::EPG_RecordTypeOnce0, &Bitmaps::EPG_RecordTypeWeekly0};
   if (recordType == 0) return nullptr;
   if (recordType < 1 || recordType > 5) return previous;
-  return GuideRecordBitmap(*(active ? kActive : kInactive)[recordType - 1]);
+  return SkinBin::Art::Bitmap(*(active ? kActive : kInactive)[recordType - 1]);
 }
 
 }  // namespace ListForm
