@@ -46,6 +46,7 @@ struct Medium {
   std::vector<Channel> air;     // what a scan can find, in channel order
   int first_physical = 2;
   int last_physical = 69;
+  bool plugged = true;  // an unplugged antenna or cable input finds nothing on the air
   Channel* Find(int major, int minor);
   void Insert(const Channel& channel);
 };
@@ -130,6 +131,12 @@ struct Model {
   // audio each window's digital programme carries.
   int audio_format[2] = {3, 3};
   int audio_mode[2] = {2, 2};
+  // What the device behind a digital input sends, by source id; inputs not
+  // listed send PCM stereo at 48 kHz.
+  struct InputAudio {
+    int format = 5, mode = 2, rate = 0;
+  };
+  std::map<int, InputAudio> input_audio;
   Medium& Current() { return media[medium]; }
   const Source* FindSource(int id) const;
   bool IsTuner(int window) const;
@@ -157,6 +164,7 @@ class Call {
 
  private:
   void Begin(const char* function, const std::string& arguments);
+  const char* function_ = nullptr;
   std::string line_;
   std::string out_;
   int injected_ = 0;

@@ -37,21 +37,6 @@ class BrowserConsoleTest : public AppTest {
     AppTest::SetUp();
     shell::use_demo_root(false);
   }
-  static int setup_finished() {
-    int count = 0;
-    for (const auto& report : shell_test::async_events())
-      if (report.event == 10) ++count;
-    return count;
-  }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
   // Calls the browser key's handler of the application's pop-up subsystem
   // on the GUI thread; the title of the list the browser opened on, or
   // "none".
@@ -94,8 +79,9 @@ class BrowserConsoleTest : public AppTest {
 TEST_F(BrowserConsoleTest, BrowserKeyOpensTheBrowserOverTelevisionAndTheScreenshotShowsIt) {
   start();
   ASSERT_TRUE(gui_up(1));
-  for (int step = 0; step < 12 && setup_finished() == 0; ++step) console("ok\n");
-  ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
+  // Without the scan, which would leave the favourite lists empty.
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }, false))
+      << "the set-up has finished";
 
   EXPECT_EQ(open_browser(Core::ChannelList), "Favorites List 1");
   EXPECT_EQ(focused_entry(), "2-1");

@@ -86,11 +86,9 @@ class GuideConsoleTest : public AppTest {
 TEST_F(GuideConsoleTest, GuideAndInfoKeysOpenTheGuidesOverTelevision) {
   start();
   ASSERT_TRUE(gui_up(1));
-  for (int step = 0; step < 12 && setup_finished() == 0; ++step) {
-    console("ok\n");
-    shell::wait_for_gui(5000);
-  }
-  ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
+  // Without the scan: the guide's listing follows the line-up's channels.
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }, false))
+      << "the set-up has finished";
   ASSERT_EQ(channel(), "2-1");
 
   console("guide\n");

@@ -62,20 +62,6 @@ class InputsAppTest : public AppTest {
     AppTest::SetUp();
     shell::use_demo_root(false);
   }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
-  static int setup_finished() {
-    int count = 0;
-    for (const auto& report : shell_test::async_events()) count += report.event == 10;
-    return count;
-  }
   // The screenshot the console writes, as an image.
   Gen::Image screenshot(const std::string& name) {
     std::string path = root_ + "/" + name + ".png";
@@ -90,8 +76,8 @@ class InputsAppTest : public AppTest {
 TEST_F(InputsAppTest, InputSelectionAndLabelsAfterTheSetUp) {
   start();
   ASSERT_TRUE(gui_up(1));
-  for (int step = 0; step < 12 && setup_finished() == 0; ++step) console("ok\n");
-  ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }))
+      << "the set-up has finished";
   ASSERT_TRUE(shell::wait_for_gui(5000));
   Gen::Image television = screenshot("television");
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "units/ListForm/CBLists.h"
+#include "units/ListForm/ChannelLists.h"
 #include "units/ListForm/GuideLists.h"
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
@@ -33,6 +34,8 @@ const GetterEntry kGetters[] = {
     {&EPGChannelList::EwClass, &ListDataSource::GetEPGChannelItemData},
     {&EPGProgramList::EwClass, &ListDataSource::GetEPGProgramItemData},
     {&MiniGuideList::EwClass, &ListDataSource::GetMiniGuideItemData},
+    {&MasterChannelList::EwClass, &ListDataSource::GetMasterChannelItemData},
+    {&ManualChannelList::EwClass, &ListDataSource::GetManualChannelItemData},
 };
 
 std::vector<GetterEntry>& Registered() {

@@ -40,10 +40,6 @@ SkinBin::ChannelData* GuideTableEntry(int32_t row) {
   return table && row >= 0 && row < GuideTableCount() ? table->ChannelArray[row].get() : nullptr;
 }
 
-bool SameColour(XColor a, XColor b) {
-  return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue && a.Alpha == b.Alpha;
-}
-
 }  // namespace
 
 // EPGChannelItem
@@ -120,11 +116,7 @@ void EPGChannelItem::Refresh() {
   XRect arrow = FocusArrow.Bounds;
   FocusArrow.OnSetBounds(MakeRect(arrow.Point1.X, 0, arrow.Point2.X, h));
   CaptionText.OnSetBounds(MakeRect(144, 0, FocusArrow.Bounds.Point1.X - 6, h));
-  // The number follows the name's focused and unfocused looks.
-  if (!SameColour(ChannelNumberText.Color, CaptionText.Color) || ChannelNumberText.Font != CaptionText.Font) {
-    ChannelNumberText.OnSetColor(CaptionText.Color);
-    ChannelNumberText.OnSetFont(CaptionText.Font);
-  }
+  FollowCaption(ChannelNumberText, CaptionText);
 }
 
 void EPGChannelItem::HandleFocus(bool focused) {

@@ -60,15 +60,6 @@ void SetUpText(Views::Text& text, XRect bounds, const XVariant<XResourceData>& f
   text.OnSetString(EwNewStringAnsi(design));
 }
 
-// A secondary text of a row follows the caption's focused and unfocused looks.
-void FollowCaption(Views::Text& text, const Views::Text& caption) {
-  XColor a = text.Color, b = caption.Color;
-  if (a.Red != b.Red || a.Green != b.Green || a.Blue != b.Blue || a.Alpha != b.Alpha || text.Font != caption.Font) {
-    text.OnSetColor(b);
-    text.OnSetFont(caption.Font);
-  }
-}
-
 // The row of programme `row` of the loaded table, with the recording status
 // of the channel's programme at that time.
 template <class Courier>

@@ -79,6 +79,8 @@ class ListDataSource : public XObject {
   static XObject* GetEPGChannelItemData(ListDataSource* source, int32_t row);
   static XObject* GetEPGProgramItemData(ListDataSource* source, int32_t row);
   static XObject* GetMiniGuideItemData(ListDataSource* source, int32_t row);
+  static XObject* GetMasterChannelItemData(ListDataSource* source, int32_t row);
+  static XObject* GetManualChannelItemData(ListDataSource* source, int32_t row);
 
   int32_t OnGetCursor() const { return Cursor; }
   void OnSetCursor(int32_t value) { Cursor = value; }
@@ -176,5 +178,8 @@ class ListClass : public Primitives::KeyRoutingListForm {
   // Focus-mode move among the controls.
   void MoveFocus(int32_t direction);
 };
+
+// A secondary text of a row takes the caption's focused and unfocused looks.
+void FollowCaption(Views::Text& text, const Views::Text& caption);
 
 }  // namespace ListForm

@@ -61,6 +61,15 @@ void InitialSetup::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ChangeState(RequestFor(first));
 }
 
+void InitialSetup::Close() {
+  for (Core::View* view = FirstView; view;) {
+    Core::View* next = view->NextView;
+    if (auto* dialog = Ew::Cast<::InitialSetup::InitialSetupDialog>(view)) dialog->Close();
+    view = next;
+  }
+  SubSystem::SubSystemClass::Close();
+}
+
 Primitives::KeyRoutingForm* InitialSetup::ChangeState(SubSystem::State* state) {
   if (!state || !state->Class) return nullptr;
   Primitives::KeyRoutingForm* form = state->Form;

@@ -13,6 +13,8 @@ class InitialSetup : public SubSystem::SubSystemClass {
 
   // Opens the screen of the stored step (the language screen when none is).
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  // The open screen closes first, so that a running scan stops with it.
+  void Close() override;
   Primitives::KeyRoutingForm* ChangeState(SubSystem::State* state) override;
 
   int32_t OnGetSetupStep() const { return SetupStep; }
@@ -33,6 +35,11 @@ class InitialSetup : public SubSystem::SubSystemClass {
   void ClearHelpBar();
 
   int32_t SetupStep = 0;
+  // The tuner choice: both tuners scanned in turn, each on its medium (0
+  // antenna, 1 cable).
+  bool BothTuners = false;
+  int32_t Tuner1Medium = 0;
+  int32_t Tuner2Medium = 0;
   XSlot OnCompleteSetup;
   // Screen class of each step number 1 to 9 (index 0 unused).
   XClass StepClasses[10] = {};

@@ -38,6 +38,8 @@ void FillDetails(ChannelData* entry, bool number) {
   entry->Name = NameOf(info);
   entry->Info2 = info.enabled;
   entry->Digital = info.digital != 0;
+  entry->ScanValue = info.physical;
+  entry->SignalStrength = info.signal;
   if (number) entry->Info4 = info.number;
   int locked = 0;
   entry->Info1 = XPM_GetChannelLock(entry->Major, entry->Minor, &locked) == 0 ? info.locked : 1;
@@ -202,6 +204,7 @@ ChannelListData* ChannelListData::HandleSingleScanEvent(Core::Event* event) {
     XPM_ChannelInfo info{};
     if (XPM_GetChannelInfo(channel->Major, channel->Minor, &info) != 0 || info.hidden) continue;
     entry->Name = NameOf(info);
+    entry->SignalStrength = info.signal;
     entry->Info3 = 0;
     entry->New = true;
     ++(entry->Digital ? DigitalCount : AnalogCount);

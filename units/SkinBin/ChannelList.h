@@ -23,6 +23,7 @@ class ChannelData : public Structures::ChannelData {
   int32_t SourceId = 0;
   int32_t SourceType = 0;
   int32_t DisplayMinor = -1;
+  int32_t SignalStrength = 0;  // 0-100
   Ew::String Label;
 
   bool Locked() const { return Info1 != 0; }

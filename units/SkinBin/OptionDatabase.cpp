@@ -1,5 +1,6 @@
 #include "units/SkinBin/OptionDatabase.h"
 
+#include "units/MainApp/AutoObjects.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/SkinBin/Wrapper.h"
 
@@ -199,6 +200,10 @@ void CaptionColorProperties::OnSetBgColor(int32_t value) {
 int32_t CaptionColorProperties::OnGetWinColor() { return ::Wrapper::Wrapper::ArgbOf(Device->OnGetCC708_WinColor()); }
 void CaptionColorProperties::OnSetWinColor(int32_t value) {
   Device->OnSetCC708_WinColor(::Wrapper::Wrapper::ColorOf(value));
+}
+
+::OptionDatabase::OptionDataClass* OptionOf(int32_t id) {
+  return Ew::GetAutoObject<OptionDatabaseClass>(MainApp::OptionDB)->GetOptionData(id);
 }
 
 }  // namespace SkinBin

@@ -33,6 +33,10 @@ class OptionDatabaseClass : public ::OptionDatabase::OptionDatabaseClass {
   static const ::OptionDatabase::DeviceLink ProductDevice;
 };
 
+// The option record of an id in the database MainApp::OptionDB; null for an
+// id without one.
+::OptionDatabase::OptionDataClass* OptionOf(int32_t id);
+
 // The caption colours are colour properties of the device interface; an
 // option stores their colour number, so it reads and writes them through this.
 class CaptionColorProperties : public XObject {
