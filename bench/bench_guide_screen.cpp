@@ -15,12 +15,12 @@
 #include "units/Channels/GuideDialog.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/CoreRoot/Root.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

@@ -8,7 +8,7 @@ add_custom_command(OUTPUT ${TV_BENCH_LISTING}
 add_custom_target(bench_guide_listing DEPENDS ${TV_BENCH_LISTING})
 tv_add_benchmark(bench_guide_screen ${CMAKE_CURRENT_LIST_DIR}/bench_guide_screen.cpp)
 add_dependencies(bench_guide_screen bench_guide_listing)
-target_link_libraries(bench_guide_screen PRIVATE unit_Channels unit_NonMenuSystem unit_ListForm unit_SkinBin
+target_link_libraries(bench_guide_screen PRIVATE unit_Channels unit_NonMenuSystem unit_ListForm unit_ProductWrapper unit_ProductOptions unit_SkinControls unit_WidgetManager
   unit_MainAppServices unit_SubSystem unit_Agent unit_WidgetManager unit_Core unit_CoreRoot unit_Views unit_Primitives
   platform)
 target_compile_definitions(bench_guide_screen PRIVATE TV_FONT_DIR="${TV_FONT_DIR}" TV_GUIDE_LISTING="${TV_BENCH_LISTING}")

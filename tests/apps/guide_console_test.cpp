@@ -17,8 +17,8 @@
 #include "platform/guide_listing.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_video_plane.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "units/Core/Timer.h"
 #include "units/ListForm/GuideLists.h"
 #include "units/Primitives/KeyRouting.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Views/Image.h"
 #include "units/Views/Shapes.h"
 #include "units/Views/Text.h"

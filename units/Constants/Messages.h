@@ -32,6 +32,7 @@ inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;
 inline constexpr int32_t MSG_RECORD_CURRENT_SHOW = 0x1F001F;
 inline constexpr int32_t MSG_UPDATE_ALL_SCHEDULES = 0x1F0020;
 
+// Open modes: who opened a screen (SkinBin::UserRefInt::OpenMode).
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;
 inline constexpr int32_t MSG_FROM_NONMENUSYSTEM = 0x1A40000;
 inline constexpr int32_t MSG_FROM_QUICKMENU = 0x1A90000;

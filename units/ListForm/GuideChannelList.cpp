@@ -9,10 +9,10 @@
 #include "units/Fonts/Fonts.h"
 #include "units/ListForm/GuideLists.h"
 #include "units/ListForm/Indicators.h"
-#include "units/MainApp/Services.h"
-#include "units/SkinBin/ChannelList.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/ProductWrapper/ChannelList.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(ListForm::EPGChannelCourier, ListForm::ListCourier)
 EW_DEFINE_CLASS(ListForm::EPGChannelItem, ListForm::ListItem)

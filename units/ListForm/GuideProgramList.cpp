@@ -10,11 +10,11 @@
 #include "units/Fonts/Fonts.h"
 #include "units/ListForm/GuideLists.h"
 #include "units/ListForm/Indicators.h"
-#include "units/MainApp/Services.h"
-#include "units/SkinBin/ListRecords.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/ProductWrapper/ListRecords.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 
 EW_DEFINE_CLASS(ListForm::EPGProgramListCourier, ListForm::ListCourier)

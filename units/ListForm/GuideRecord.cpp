@@ -4,9 +4,9 @@
 
 #include "runtime/ewresource.h"
 #include "units/Bitmaps/Bitmaps.h"
-#include "units/MainApp/Services.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(ListForm::GuideRecordRequest, XObject)
 

@@ -3,14 +3,11 @@
 #include "runtime/ewresource.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
+#include "units/SkinControls/SkinArt.h"
 
 namespace ListForm {
 
 namespace {
-
-Resources::Bitmap* Arrow(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
 
 void MoveTo(Forms::ImageIndicator& view, XPoint origin) {
   XRect bounds = view.Bounds;
@@ -28,10 +25,10 @@ void SetUpIndicators(ListClass& list, Forms::ImageIndicator& up, XRect upBounds,
                      const XVariant<XResourceData>& upArrow, Forms::ImageIndicator& down, XRect downBounds,
                      const XVariant<XResourceData>& downArrow) {
   up.OnSetBounds(upBounds);
-  up.OnSetEnabledBitmap(Arrow(upArrow));
+  up.OnSetEnabledBitmap(SkinBin::Art::Bitmap(upArrow));
   up.OnSetEnabled(true);
   down.OnSetBounds(downBounds);
-  down.OnSetEnabledBitmap(Arrow(downArrow));
+  down.OnSetEnabledBitmap(SkinBin::Art::Bitmap(downArrow));
   down.OnSetEnabled(true);
   list.Add(&up, 0);
   list.Add(&down, 0);

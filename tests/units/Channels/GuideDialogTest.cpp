@@ -5,7 +5,7 @@
 
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Events/AcquisitionEvents.h"
-#include "units/SkinBin/ListRecords.h"
+#include "units/ProductWrapper/ListRecords.h"
 
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
 

@@ -18,11 +18,11 @@
 #include "units/Channels/GuideDialog.h"
 #include "units/Channels/MiniGuide.h"
 #include "units/ListForm/GuideLists.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/GuideScreens.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace GuideTests {

@@ -18,9 +18,9 @@
 #include "units/Constants/Messages.h"
 #include "units/Core/Event.h"
 #include "units/ListForm/GuideLists.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/ListRecords.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/ListRecords.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace GuideListsTest {
 
