@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -35,37 +34,14 @@ class GuideConsoleTest : public AppTest {
     char error[256] = "";
     ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
   }
-  static int setup_finished() {
-    int count = 0;
-    for (const auto& report : shell_test::async_events()) count += report.event == 10;
-    return count;
-  }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
   // The class of the screen open under the window id, asked on the GUI
   // thread; "none" when there is none.
   static std::string screen(int32_t winId) {
-    struct Ask : shell::GuiRequest {
-      int32_t id = 0;
-      std::promise<std::string> answer;
-      void run() override {
-        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-        XObject* form = widgets ? widgets->FindForm(id) : nullptr;
-        answer.set_value(form ? EwClassOf(form)->Name : "none");
-      }
-    };
-    auto* ask = new Ask;
-    ask->id = winId;
-    std::future<std::string> answer = ask->answer.get_future();
-    if (!shell::post_gui_request(ask)) return "not posted";
-    return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
+    return ask_gui([winId] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      XObject* form = widgets ? widgets->FindForm(winId) : nullptr;
+      return std::string(form ? EwClassOf(form)->Name : "none");
+    });
   }
   static std::string channel() {
     XPM_VirtualChannel tuned{};
