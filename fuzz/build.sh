@@ -6,7 +6,7 @@
 #   fuzz/build.sh NAME 600      build, then fuzz target NAME (storage_load,
 #                               event_record, event_objects, service_commands,
 #                               console_lines, host_link_keys, factory_command,
-#                               file_reader)
+#                               file_reader, xmltv_listing)
 # `make test-fuzz` runs every target for a few seconds the same way.
 # Findings go to build-fuzz/ as crash-* files; a copy of the input into
 # fuzz/corpus/NAME/ makes the ordinary tests replay it.

@@ -26,6 +26,7 @@ extern const Target kConsoleLinesTarget;
 extern const Target kHostLinkKeysTarget;
 extern const Target kFactoryCommandTarget;
 extern const Target kFileReaderTarget;
+extern const Target kXmltvListingTarget;
 
 // A scratch set root for the targets that touch the set's files, removed
 // when the process ends.

@@ -43,6 +43,41 @@ namespace dbsim {
 std::vector<int32_t> ConflictingTimers();
 bool IsTimerCheckedOut(int32_t timer_id);
 
+// The timer row recording a channel's programme that starts at the given
+// seconds; false when no timer records it.
+struct TimerSchedule {
+  int32_t timer_id = 0;
+  int32_t schedule_id = 0;
+  int32_t active = 0;
+  int32_t times_type = 0;
+  int32_t minutes = 0;
+  int32_t tuner = 0;
+};
+bool FindTimerSchedule(int64_t start_seconds, int32_t major, int32_t minor, TimerSchedule* found);
+// Removes the timer row with the schedule key; false when there is none.
+bool DeleteTimerSchedule(int32_t schedule_id);
+
+// A programme of the guide as a listing gives it; the guide keeps its
+// programmes in start order and numbers them from 1.
+struct GuideProgramme {
+  int32_t major = 0;
+  int32_t minor = 0;
+  int64_t start = 0;  // the set's local seconds, as mktime counts them
+  int32_t minutes = 0;
+  int32_t rating = 0;    // US rating word
+  int32_t canadian = 0;  // Canadian rating code
+  std::string theme, channel, title, subtitle, description;
+};
+// Replaces the whole guide.
+void ReplaceGuide(std::vector<GuideProgramme> programmes);
+// The guide's seconds (a local time as mktime counts it) of a wall-clock
+// time given as seconds since 1970 read as UTC, which is how the set's clock
+// keeps its local time.
+int64_t SecondsOfWallClock(int64_t wall);
+// The US rating word and Canadian rating code of a channel's programme on
+// air at the given seconds; both 0 when there is none. Not counted as a call.
+void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int32_t* canadian);
+
 }  // namespace dbsim
 
 namespace dbsim {

@@ -45,14 +45,8 @@ struct Schedule {
   int64_t End() const { return start + int64_t{minutes} * 60; }
 };
 
-struct GuideEvent {
+struct GuideEvent : dbsim::GuideProgramme {
   int32_t id = 0;
-  int32_t major = 0;
-  int32_t minor = 0;
-  int64_t start = 0;
-  int32_t minutes = 0;
-  int32_t rating = 0;
-  std::string theme, channel, title, description;
   int64_t End() const { return start + int64_t{minutes} * 60; }
 };
 
@@ -277,6 +271,7 @@ const Recording* FindRecording(int32_t id, const char* folder) {
 void Fill(const GuideEvent& g, DB_ProgramInfo* info) {
   std::memset(info, 0, sizeof *info);
   info->number1 = g.rating;
+  info->number2 = g.canadian;
   info->duration = g.minutes;
   info->value4 = g.id;
   info->start_seconds = g.start;
@@ -426,12 +421,27 @@ void DBSIM_SetTimerTitle(int32_t timer_id, const char* title) {
 
 int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t minor, int32_t tuner_id,
                                DB_ScheduleFreq* freq) {
+  // The timers' rows first, under their own lock, never inside this one.
+  dbsim::TimerSchedule timer;
+  bool timed = dbsim::FindTimerSchedule(start_seconds, major, minor, &timer);
   std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Get_Scheduled_Show_Freq", -1, "%lld, %d, %d, %d", static_cast<long long>(start_seconds), major, minor, tuner_id);
   if (call.Injected()) return call.Done(call.Injected());
   EnsureLoaded();
   if (!freq) return call.Done(DB_ERR_INVALID_ARGUMENT);
   (void)tuner_id;  // a schedule is found by channel and start on either tuner
+  // Answers 2, 1, 6 and 5 carry the active flag, the timer, the repeat type
+  // and the length.
+  if (timed) {
+    std::memset(freq, 0, sizeof *freq);
+    freq->info2 = timer.active;
+    freq->schedule_key = timer.schedule_id;
+    freq->info5 = timer.minutes;
+    freq->info7 = 1;
+    freq->info6 = timer.times_type;
+    freq->info1 = timer.timer_id;
+    return call.Done(0);
+  }
   for (const Schedule& s : Ctl().db.schedules)
     if (s.start == start_seconds && s.major == major && s.minor == minor) {
       std::memset(freq, 0, sizeof *freq);
@@ -440,7 +450,10 @@ int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t min
       freq->info5 = s.minutes;
       freq->info7 = 1;
       freq->info6 = 1;
-      freq->info1 = s.tuner;
+      // The timer of a stored schedule is the one the file names with its title.
+      freq->info1 = -1;
+      for (const auto& [id, title] : Ctl().db.timer_titles)
+        if (title == s.title) freq->info1 = id;
       return call.Done(0);
     }
   return call.Done(DB_ERR_NOT_FOUND);
@@ -520,6 +533,8 @@ int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemePro
   CopyText(program->title, g->title);
   CopyText(program->description, g->description);
   program->rating_word1 = g->rating;
+  program->rating_word2 = g->canadian;
+  CopyText(program->subtitle, g->subtitle);
   program->major = g->major;
   program->minor = g->minor;
   CopyText(program->genre, g->theme);
@@ -675,6 +690,39 @@ bool RenameRecording(int32_t id, const char* folder, const std::string& title) {
       return true;
     }
   return false;
+}
+
+void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int32_t* canadian) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  if (us) *us = 0;
+  if (canadian) *canadian = 0;
+  for (const GuideEvent& g : Ctl().db.guide)
+    if (g.major == major && g.minor == minor && g.start <= seconds && g.End() > seconds) {
+      if (us) *us = g.rating;
+      if (canadian) *canadian = g.canadian;
+      return;
+    }
+}
+
+void ReplaceGuide(std::vector<GuideProgramme> programmes) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  std::vector<GuideEvent> guide(programmes.size());
+  for (size_t i = 0; i < programmes.size(); ++i) {
+    static_cast<GuideProgramme&>(guide[i]) = std::move(programmes[i]);
+    guide[i].id = static_cast<int32_t>(i) + 1;
+  }
+  SortGuide(guide);
+  Ctl().db.guide = std::move(guide);
+}
+
+int64_t SecondsOfWallClock(int64_t wall) {
+  std::time_t seconds = static_cast<std::time_t>(wall);
+  std::tm broken{};
+  if (!gmtime_r(&seconds, &broken)) return 0;
+  broken.tm_isdst = -1;
+  return static_cast<int64_t>(std::mktime(&broken));
 }
 
 bool DeleteSchedule(int32_t key) {

@@ -86,6 +86,27 @@ bool IsTimerCheckedOut(int32_t timer_id) {
   return timer_id >= 0 && timer_id < DB_TIMER_ID_COUNT && ScheduleState().checked_out[timer_id];
 }
 
+bool DeleteTimerSchedule(int32_t schedule_id) {
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  auto& rows = ScheduleState().rows;
+  for (auto it = rows.begin(); it != rows.end(); ++it)
+    if (it->second.schedule_id == schedule_id) {
+      rows.erase(it);
+      return true;
+    }
+  return false;
+}
+
+bool FindTimerSchedule(int64_t start_seconds, int32_t major, int32_t minor, TimerSchedule* found) {
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  for (const auto& [id, row] : ScheduleState().rows)
+    if (row.start_seconds == start_seconds && row.major == major && row.minor == minor) {
+      if (found) *found = TimerSchedule{id, row.schedule_id, row.active, row.times_type, row.duration / 60, row.tuner};
+      return true;
+    }
+  return false;
+}
+
 }  // namespace dbsim
 
 extern "C" {

@@ -3,9 +3,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/db_internal.h"
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_settings_state.h"
 
 static_assert(sizeof(XPM_CurrentChannelInfo) == 100, "the middleware's record is 100 bytes");
+
+namespace {
+
+// The set's clock in the seconds of the guide database, read without a call
+// of its own.
+int64_t GuideClockSeconds() {
+  const settings::Model& m = settings::State();
+  return dbsim::SecondsOfWallClock(m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000));
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -28,6 +41,8 @@ int XPM_GetCurrentChannelInfo(int window, XPM_CurrentChannelInfo* info) {
   info->frequency = lineup::ChannelFrequencyKhz(channel->physical);
   info->signal_quality = channel->signal;
   info->flags[1] = channel->caption_services.empty() ? 0 : 1;
+  // The ratings the broadcast carries are those of the programme on air.
+  dbsim::RatingOnAir(channel->major, channel->minor, GuideClockSeconds(), &info->rating, &info->canadian_rating);
   if (channel->digital) {
     // Programme ids as the simulated multiplex numbers them.
     info->video_pid = 0x31 + 0x10 * channel->minor;

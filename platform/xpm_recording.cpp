@@ -395,7 +395,9 @@ int XPM_Delete_Scheduled_Show(int32_t schedule_key) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_Delete_Scheduled_Show", "%d", schedule_key);
   if (call.Injected()) return call.Done(call.Injected());
-  return call.Done(dbsim::DeleteSchedule(schedule_key) ? 0 : XPM_ERR_INVALID_ARGUMENT);
+  // The key names a stored schedule or the row of a recording timer.
+  bool deleted = dbsim::DeleteSchedule(schedule_key) || dbsim::DeleteTimerSchedule(schedule_key);
+  return call.Done(deleted ? 0 : XPM_ERR_INVALID_ARGUMENT);
 }
 
 static int SetSkip(const char* function, int32_t seconds, int32_t State::*field) {

@@ -22,7 +22,7 @@ using process_test::Options;
 
 const std::vector<std::string> kOwnEnvironment = {"DISPLAY", "TV_DFB_SYSTEM", "DFBARGS", "TV_LINEUP_FILE",
                                                   "TV_RECORDS_FILE", "TV_PLATFORM_DEFAULTS", "TV_SERVICES_FILE",
-                                                  "TV_TRACES"};
+                                                  "TV_GUIDE_FILE", "TV_TRACES"};
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> found;

@@ -42,6 +42,7 @@ class StartErrors : public ::testing::Test {
     std::ofstream(base_ / "defaults-no-equals.txt") << "tvsm.start_running 1\n";
     std::ofstream(base_ / "defaults-bad-value.txt") << "# the OSD state\nxpm.osd_state = on\n";
     std::ofstream(base_ / "services.txt") << "link wired maybe\n";
+    std::ofstream(base_ / "listing.xml") << "<tv><programme>\n";
     // The program alone, without its fonts beside it.
     fs::create_directories(base_ / "bin");
     std::error_code error;
@@ -91,13 +92,17 @@ TEST_F(StartErrors, EachBadEnvironmentIsToldInOneLineAndLeavesTheSetRootAlone) {
        program, false, "is missing"},
       {"damaged services file", {"TV_SERVICES_FILE=" + (base_ / "services.txt").string(), "TV_SET_ROOT=" + root},
        program, false, "services file"},
+      {"damaged programme guide", {"TV_GUIDE_FILE=" + (base_ / "listing.xml").string(), "TV_SET_ROOT=" + root},
+       program, false, "programme guide \"" + (base_ / "listing.xml").string() + "\" is damaged"},
+      {"missing programme guide", {"TV_GUIDE_FILE=" + (base_ / "none.xml").string(), "TV_SET_ROOT=" + root},
+       program, false, "programme guide \"" + (base_ / "none.xml").string() + "\" is missing; TV_GUIDE_FILE names it"},
   };
   const std::vector<std::string> before = entries(base_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Options options{c.set,
                     {"DISPLAY", "TV_DFB_SYSTEM", "DFBARGS", "TV_LINEUP_FILE", "TV_RECORDS_FILE", "TV_PLATFORM_DEFAULTS",
-                     "TV_SERVICES_FILE", "TV_TRACES"},
+                     "TV_SERVICES_FILE", "TV_GUIDE_FILE", "TV_TRACES"},
                     c.as_nobody};
     Child child(c.program, options);
     ASSERT_TRUE(child.started());

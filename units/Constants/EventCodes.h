@@ -41,4 +41,9 @@ inline constexpr int32_t XPM_RECORD_STATUS_FAILED = 12;
 inline constexpr int32_t XPM_RECORD_STATUS_WILL_RECORD = 18;
 inline constexpr int32_t XPM_RECORD_STATUS_COMPLETE = 19;
 
+// Television state of a tuner path.
+inline constexpr int32_t XPM_TV_STATE_LIVE_TV = 1;
+inline constexpr int32_t XPM_TV_STATE_PAUSE_LIVE_TV = 2;
+inline constexpr int32_t XPM_TV_STATE_RECORDING_LIVE_TV = 3;
+
 }  // namespace Constants

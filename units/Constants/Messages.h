@@ -25,9 +25,12 @@ inline constexpr int32_t MSG_EXIT_SCREEN_SAVER = 0x1F0016;
 inline constexpr int32_t MSG_APPLY_REPEAT = 0x1F0017;
 inline constexpr int32_t MSG_APPLY_PHOTO_BROWSE = 0x1F0018;
 inline constexpr int32_t MSG_DELETE_ITEM = 0x1F0019;
+inline constexpr int32_t MSG_UPDATE_RECORD_TYPE = 0x1F001A;
 inline constexpr int32_t MSG_SET_VIDEO_PREVIEW_WINDOW = 0x1F001B;
 inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
 inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;
+inline constexpr int32_t MSG_RECORD_CURRENT_SHOW = 0x1F001F;
+inline constexpr int32_t MSG_UPDATE_ALL_SCHEDULES = 0x1F0020;
 
 // Open modes: who opened a screen (SkinBin::UserRefInt::OpenMode).
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;

@@ -62,14 +62,6 @@ int32_t ShownMinor(const SkinBin::ChannelData* entry) {
   return entry->DisplayMinor >= 0 ? entry->DisplayMinor : entry->Minor;
 }
 
-bool SameLook(XColor a, XColor b) { return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue && a.Alpha == b.Alpha; }
-
-// The look of a column text follows the row caption's.
-void FollowCaption(Views::Text& text, const Views::Text& caption) {
-  if (text.Font.get() != caption.Font.get()) text.OnSetFont(caption.Font);
-  if (!SameLook(text.Color, caption.Color)) text.OnSetColor(caption.Color);
-}
-
 void SetUpText(Views::Text& text, XRect bounds, const char* initial, uint16_t alignH, XColor color) {
   text.OnSetBounds(bounds);
   text.OnSetFont(ChannelListsFontOf(Fonts::MediumFont));

@@ -4,6 +4,7 @@
 
 #include "units/ListForm/CBLists.h"
 #include "units/ListForm/ChannelLists.h"
+#include "units/ListForm/GuideLists.h"
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
@@ -31,6 +32,9 @@ const GetterEntry kGetters[] = {
     {&ExternalInputList::EwClass, &ListDataSource::GetInputItemData},
     {&CecInputList::EwClass, &ListDataSource::GetCecInputItemData},
     {&InputLabelingList::EwClass, &ListDataSource::GetInputLabelingItemData},
+    {&EPGChannelList::EwClass, &ListDataSource::GetEPGChannelItemData},
+    {&EPGProgramList::EwClass, &ListDataSource::GetEPGProgramItemData},
+    {&MiniGuideList::EwClass, &ListDataSource::GetMiniGuideItemData},
     {&MasterChannelList::EwClass, &ListDataSource::GetMasterChannelItemData},
     {&ManualChannelList::EwClass, &ListDataSource::GetManualChannelItemData},
     {&RRTDimensionList::EwClass, &ListDataSource::GetRRTDimensionItemData},

@@ -18,11 +18,17 @@ void MoveTo(Forms::ImageIndicator& view, XPoint origin) {
 
 void SetUpIndicators(ListClass& list, Forms::ImageIndicator& up, XRect upBounds, Forms::ImageIndicator& down,
                      XRect downBounds) {
+  SetUpIndicators(list, up, upBounds, Bitmaps::OptionButtonUpArrow, down, downBounds, Bitmaps::OptionButtonDownArrow);
+}
+
+void SetUpIndicators(ListClass& list, Forms::ImageIndicator& up, XRect upBounds,
+                     const XVariant<XResourceData>& upArrow, Forms::ImageIndicator& down, XRect downBounds,
+                     const XVariant<XResourceData>& downArrow) {
   up.OnSetBounds(upBounds);
-  up.OnSetEnabledBitmap(SkinBin::Art::Bitmap(Bitmaps::OptionButtonUpArrow));
+  up.OnSetEnabledBitmap(SkinBin::Art::Bitmap(upArrow));
   up.OnSetEnabled(true);
   down.OnSetBounds(downBounds);
-  down.OnSetEnabledBitmap(SkinBin::Art::Bitmap(Bitmaps::OptionButtonDownArrow));
+  down.OnSetEnabledBitmap(SkinBin::Art::Bitmap(downArrow));
   down.OnSetEnabled(true);
   list.Add(&up, 0);
   list.Add(&down, 0);

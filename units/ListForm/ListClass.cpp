@@ -267,4 +267,9 @@ int32_t ListClass::OnGetCurrentItemIndex() {
   return position;
 }
 
+void FollowCaption(Views::Text& text, const Views::Text& caption) {
+  if (text.Font.get() != caption.Font.get()) text.OnSetFont(caption.Font);
+  if (!(text.Color == caption.Color)) text.OnSetColor(caption.Color);
+}
+
 }  // namespace ListForm

@@ -76,6 +76,9 @@ class ListDataSource : public XObject {
   static XObject* GetInputItemData(ListDataSource* source, int32_t row);
   static XObject* GetCecInputItemData(ListDataSource* source, int32_t row);
   static XObject* GetInputLabelingItemData(ListDataSource* source, int32_t row);
+  static XObject* GetEPGChannelItemData(ListDataSource* source, int32_t row);
+  static XObject* GetEPGProgramItemData(ListDataSource* source, int32_t row);
+  static XObject* GetMiniGuideItemData(ListDataSource* source, int32_t row);
   static XObject* GetMasterChannelItemData(ListDataSource* source, int32_t row);
   static XObject* GetManualChannelItemData(ListDataSource* source, int32_t row);
   static XObject* GetRRTDimensionItemData(ListDataSource* source, int32_t row);
@@ -179,5 +182,8 @@ class ListClass : public Primitives::KeyRoutingListForm {
   // Focus-mode move among the controls.
   void MoveFocus(int32_t direction);
 };
+
+// A secondary text of a row takes the caption's focused and unfocused looks.
+void FollowCaption(Views::Text& text, const Views::Text& caption);
 
 }  // namespace ListForm

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "units/Agent/MessageAgent.h"
+#include "units/Channels/GuideDialog.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
@@ -120,6 +121,8 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     MenuSystem = Ew::New<MenuSystem::MenuSystem>();
     created = MenuSystem;
   } else if (subsystemClass == &NonMenuSystem::NonMenuSystem::EwClass && !NonMenuSystem) {
+    // The guides the pop-up subsystem opens belong to a later unit.
+    Channels::RegisterGuideScreens();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

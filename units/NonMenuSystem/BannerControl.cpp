@@ -3,6 +3,7 @@
 #include "units/Constants/SourceTypes.h"
 #include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
+#include "units/NonMenuSystem/GuideScreens.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -67,9 +68,6 @@ XObject* NonMenuSystem::HandleInfoKey(Core::KeyEvent* event) {
     return this;
   }
   if (event->KeyCode != Core::Info) return nullptr;
-  // A digital channel's Info key belongs to the mini guide, which is not built
-  // yet: until it is, the key toggles the banner's Info-key view here, as the
-  // banner itself leaves the key alone on such a channel.
   bool digital = false;
   if (tuner) {
     Structures::VirtualChannel* current = device->GetCurrentChannel();
@@ -78,6 +76,12 @@ XObject* NonMenuSystem::HandleInfoKey(Core::KeyEvent* event) {
   InfoBanner* open = OpenBanner();
   bool infoView = open && open->InfoKeyPressed;
   ClearAll(this);
+  // A digital channel's Info key opens the mini guide, which steps itself on
+  // further presses. Without a guide unit the banner's Info-key view stands in.
+  if (XClass guide = GetGuideScreenClasses().MiniGuide; guide && digital) {
+    OpenState(guide, nullptr);
+    return this;
+  }
   if (digital && infoView) return this;
   InfoBanner* banner = OpenBanner();
   if (!banner) banner = Ew::Cast<InfoBanner>(OpenState(&InfoBanner::EwClass, nullptr));

@@ -306,35 +306,13 @@ void BannerBasicInfo::ShowRatingInfo() {
   if (!rating) return;
   RatingText.OnSetString(Ansi(""));
   Show(RatingText);
-  XString text = Ansi("");
+  XString text = SkinBin::Wrapper::GetRatingText(rating->RatingWord1, rating->RatingWord2);
   XString none = Strings::Text(Strings::SID_NONE);
   // A following rating replaces "None" and is otherwise set off by a space.
   auto joinStep = [&] {
     if (EwCompString(text, none) == 0) text = Ansi("");
     else if (!IsEmpty(text)) text = EwConcatStringChar(text, u' ');
   };
-  if (int32_t word = rating->RatingWord1) {
-    int32_t index = SkinBin::Wrapper::GetUsRatingIndex(word & ~15);
-    text = index >= 0 && index <= 6 ? SkinBin::Wrapper::GetUsRatingName(index) : Ansi("");
-    if (SkinBin::Wrapper::GetUsTVContent(word, Ansi("FV"))) {
-      text = Join(text, Ansi("-FV"));
-    } else {
-      for (const char* letter : {"D", "L", "S", "V"})
-        if (SkinBin::Wrapper::GetUsTVContent(word, Ansi(letter))) text = Join(Join(text, Ansi("-")), Ansi(letter));
-    }
-    int32_t movie = SkinBin::Wrapper::GetUsRatingIndex(word & 15);
-    if (movie >= 7 && movie <= 14) {
-      joinStep();
-      text = Join(text, SkinBin::Wrapper::GetUsRatingName(movie));
-    }
-  }
-  if (int32_t canadian = rating->RatingWord2) {
-    int32_t index = SkinBin::Wrapper::GetCanRatingIndex(canadian);
-    if (index >= 0 && index <= 10) {
-      joinStep();
-      text = Join(text, SkinBin::Wrapper::GetCanRatingName(index));
-    }
-  }
   if (SkinBin::UsAlternateRatingInfo* alternate = Device()->GetCurrentChannelRatingInfo();
       alternate && alternate->Count > 0) {
     XString list = Ansi("");

@@ -1,4 +1,5 @@
 #include "units/NonMenuSystem/Device.h"
+#include "units/NonMenuSystem/GuideScreens.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 
 #include <type_traits>
@@ -149,8 +150,11 @@ BannerForm* InfoBanner::CreateBannerForm(XClass formClass) {
 
 bool InfoBanner::IsOpenedByInfoKey(XObject* widgetManager) {
   auto* widgets = Ew::Cast<::WidgetManager::WidgetManager>(widgetManager);
-  auto* banner = widgets ? Ew::Cast<InfoBanner>(widgets->FindForm(WinIDs::WIN_ID_InfoBanner)) : nullptr;
-  return banner && banner->InfoKeyPressed;
+  XObject* form = widgets ? widgets->FindForm(WinIDs::WIN_ID_InfoBanner) : nullptr;
+  if (auto* banner = Ew::Cast<InfoBanner>(form)) return banner->InfoKeyPressed;
+  // The mini guide takes the banner's place only on the Info key.
+  XClass miniGuide = GetGuideScreenClasses().MiniGuide;
+  return form && miniGuide && EwCastObject(form, miniGuide);
 }
 
 }  // namespace NonMenuSystem

@@ -19,6 +19,7 @@
 #include "units/Media/MediaEvents.h"
 #include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/NonMenuSystem/Device.h"
+#include "units/NonMenuSystem/GuideScreens.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
@@ -483,6 +484,13 @@ struct NonMenuSystem::KeyActions {
     device->SetSource(0, device->OnGetAutoInputTV());
   }
 
+  // GUIDE: the full guide; opened from live television, Back closes it.
+  static void GuideKey(NonMenuSystem& self, Core::KeyEvent*) {
+    self.ClearAll(&self);
+    XClass guide = GetGuideScreenClasses().FullGuide;
+    if (auto* form = Ew::Cast<WidgetClass>(guide ? self.OpenState(guide, nullptr) : nullptr)) form->IsShortcut = false;
+  }
+
   // The picture-in-picture mode steps off, on, swapped.
   static void PipKey(NonMenuSystem& self, Core::KeyEvent*) {
     SkinBin::Wrapper* device = Device();
@@ -584,7 +592,7 @@ struct NonMenuSystem::KeyActions {
         {{Stop}, &StopKey},
         {{Last}, &LastKey},
         {{Tv}, &TvKey},
-        {{Guide}, &ClosePopups},  // the full guide belongs to the guide screens, not built in this set
+        {{Guide}, &GuideKey},
         {{Pip}, &PipKey},
         {{Audio}, &AudioKey},
         {{ClosedCaption}, &CaptionKey},

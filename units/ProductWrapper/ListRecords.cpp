@@ -126,6 +126,8 @@ void EPGEventsInfo_DB::GetEventInfoByCount(Structures::VirtualChannel* channel, 
     Events[NumEvents++] = NewEvent(next);
     LastStart = static_cast<int32_t>(next.start_seconds);
   }
+  // A full table takes no further page, whatever the database still holds.
+  if (NumEvents >= Capacity) Complete = true;
   CurrentEventSet = 1;
 }
 
@@ -144,6 +146,7 @@ void EPGEventsInfo_DB::GetEventInfoByPage(Structures::VirtualChannel* channel, i
     LastStart = static_cast<int32_t>(next.start_seconds);
   }
   NumEvents = std::min(first + read, Capacity);
+  if (NumEvents >= Capacity) Complete = true;
   ++CurrentEventSet;
 }
 

@@ -111,6 +111,11 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   static XString GetCanRatingText(int32_t code);
   // The label of a GetCanRatingIndex index; empty outside 0-12.
   static XString GetCanRatingName(int32_t index);
+  // The rating line every screen shows for a programme or channel: the TV
+  // rating with "-FV" or its content letters, the movie rating and the
+  // Canadian rating, each after a blank; a "None" TV rating gives way to
+  // what follows. Empty when the words carry no rating.
+  static XString GetRatingText(int32_t usWord, int32_t canadianCode);
   static XString GetFailReasonString(int32_t code);
   static XString GetResolutionString(Structures::VideoContentInfo* info);
   XString GetVGAInfo(Structures::VideoContentInfo* info);

@@ -141,6 +141,35 @@ XString Wrapper::GetCanRatingName(int32_t index) {
   return Text(names[index]);
 }
 
+XString Wrapper::GetRatingText(int32_t usWord, int32_t canadianCode) {
+  XString text = Text("");
+  XString none = Strings::Text(Strings::SID_NONE);
+  // A following rating replaces "None" and is otherwise set off by a blank.
+  auto append = [&](XString part) {
+    if (EwCompString(text, none) == 0) text = Text("");
+    else if (EwGetStringLength(text) > 0) text = EwConcatStringChar(text, u' ');
+    text = EwConcatString(text, part);
+  };
+  if (usWord != 0) {
+    int32_t index = GetUsRatingIndex(usWord & ~15);
+    if (index < 7) text = GetUsRatingName(index);
+    if (GetUsTVContent(usWord, Text("FV"))) {
+      text = EwConcatString(text, Text("-FV"));
+    } else {
+      for (const char* letter : {"D", "L", "S", "V"})
+        if (GetUsTVContent(usWord, Text(letter)))
+          text = EwConcatString(EwConcatStringChar(text, u'-'), Text(letter));
+    }
+    int32_t movie = GetUsRatingIndex(usWord & 15);
+    if (movie >= 7 && movie <= 14) append(GetUsRatingName(movie));
+  }
+  if (canadianCode != 0) {
+    int32_t index = GetCanRatingIndex(canadianCode);
+    if (index >= 0 && index < 11) append(GetCanRatingName(index));
+  }
+  return text;
+}
+
 XString Wrapper::GetFailReasonString(int32_t code) {
   switch (code) {
     case 1:

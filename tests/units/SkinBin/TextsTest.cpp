@@ -70,6 +70,56 @@ TEST_F(TextsTest, CanadianRatings) {
   EXPECT_EQ("", A(Wrapper::GetCanRatingName(13)));
 }
 
+// The one rating line every screen prints: TV rating with its content
+// letters, movie rating, Canadian rating.
+TEST_F(TextsTest, RatingTextOfUsCanadianMovieAndMixedRatings) {
+  struct Case {
+    uint32_t us;
+    int32_t canadian;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, ""},
+      {0x20000000, 0, "TV-G"},
+      {0x30000000, 0, "TV-PG"},
+      {0x31101000, 0, "TV-PG-D-L-V"},
+      {0x41111000, 0, "TV-14-D-L-S-V"},
+      {0x50011000, 0, "TV-MA-S-V"},
+      {0x100, 0, "TV-Y"},
+      {0x210, 0, "TV-Y7-FV"},
+      {0x200, 0, "TV-Y7"},
+      // Movie ratings alone, with a TV rating, and after "None".
+      {4, 0, "PG-13"},
+      {8, 0, "NR"},
+      {1, 0, "N/A"},
+      {0x40000005, 0, "TV-14 R"},
+      {0x10000000, 0, "None"},
+      {0x10000003, 0, "PG"},
+      // Canadian ratings, English and French, alone and after the others.
+      {0, 2, "C"},
+      {0, 3, "C8+"},
+      {0, 6, "14+"},
+      {0, 48, "8 ans+"},
+      {0, 96, "18 ans+"},
+      {0x20000000, 7, "TV-G 18+"},
+      {0x30001004, 64, "TV-PG-V PG-13 13 ans+"},
+      {0x10000000, 5, "PG"},
+      // Exempt and unknown Canadian codes add nothing.
+      {0x20000000, 1, "TV-G"},
+      {0, 16, ""},
+      {0, 9, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.us << " " << std::dec << c.canadian);
+    EXPECT_EQ(c.text, A(Wrapper::GetRatingText(static_cast<int32_t>(c.us), c.canadian)));
+  }
+  // "None" is the current language's.
+  EwSetLanguage(1);
+  EXPECT_EQ("Aucun", A(Wrapper::GetRatingText(0x10000000, 0)));
+  EXPECT_EQ("G", A(Wrapper::GetRatingText(0x10000000, 32))) << "a following rating replaces it";
+  EwSetLanguage(0);
+}
+
 TEST_F(TextsTest, ChannelNumbers) {
   struct Case {
     bool digital;
