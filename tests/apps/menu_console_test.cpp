@@ -75,8 +75,8 @@ class MenuConsoleTest : public AppTest {
     return ::testing::AssertionFailure() << "the menus show \"" << seen << "\"";
   }
   void finish_setup() {
-    for (int step = 0; step < 12 && setup_finished() == 0; ++step) type("ok\n");
-    ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
+    ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; })) << "the set-up has finished";
+    shell::wait_for_gui(5000);
   }
 };
 
