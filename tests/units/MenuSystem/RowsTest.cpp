@@ -65,14 +65,16 @@ bool Typing(SubMenuItem* row) {
   return false;
 }
 
-// Each row kind against the keys Left, Right, OK, a digit, Up, Down, Back
-// and a key event without a key code, enabled and disabled. One letter per
+// Each row kind against the keys Left, Right, OK, a digit, Up, Down, Back,
+// a key event without a key code and the paging and dot keys, enabled and
+// disabled. One letter per
 // key: '-' not taken, nothing fired; 'C' taken, nothing fired; 'A' taken,
 // OnActivate; 'T' taken, the option stepped: one write, OnValueChanged and
 // OnResetTimeout; 'R' taken, OnResetTimeout only; 'E' taken, the row's entry
 // opens (OnResetTimeout, nothing written).
 TEST_F(RowsTest, EachRowKindTakesItsKeysFiresItsSlotsAndWritesItsOption) {
-  const uint16_t keys[] = {Core::Left, Core::Right, Core::Ok, Core::Key5, Core::Up, Core::Down, Core::Return, 0};
+  const uint16_t keys[] = {Core::Left, Core::Right, Core::Ok, Core::Key5, Core::Up, Core::Down,
+                           Core::Return, 0, Core::ChannelUp, Core::SkipForward, Core::Dot};
   OptionWriteCounter aspect(OptionDatabase::OPTION_TYPE_AUTO_ASPECT);
   OptionWriteCounter brightness(OptionDatabase::OPTION_TYPE_BRIGHTNESS);
   OptionWriteCounter time(SkinBin::OPTION_TYPE_ONTIMER_TIME);
@@ -98,40 +100,40 @@ TEST_F(RowsTest, EachRowKindTakesItsKeysFiresItsSlotsAndWritesItsOption) {
   auto* keyless = page->AddRow<SubMenuItem>(S("Plain, no key"));
   keyless->OnSetActivateKey(0);
   const Kind kinds[] = {
-      {"plain", page->AddRow<SubMenuItem>(S("Plain")), "--A-----", "--------"},
-      {"plain without a key", keyless, "--------", "--------"},
+      {"plain", page->AddRow<SubMenuItem>(S("Plain")), "--A--------", "-----------"},
+      {"plain without a key", keyless, "-----------", "-----------"},
       {"value", page->AddRow<MenuSystem::SubMenuItemValue>(S("Value"), OptionDatabase::OPTION_TYPE_AUTO_ASPECT),
-       "AAC-----", "CCC-----"},
+       "AAC--------", "CCC--------"},
       {"value select",
        page->AddRow<MenuSystem::SubMenuItemValueSelect>(S("Select"), OptionDatabase::OPTION_TYPE_AUTO_ASPECT),
-       "TTC-----", "RRC-----"},
+       "TTC--------", "RRC--------"},
       {"adjust", page->AddRow<MenuSystem::SubMenuItemAdjust>(S("Adjust"), OptionDatabase::OPTION_TYPE_BRIGHTNESS),
-       "AAC-----", "CCC-----"},
+       "AAC--------", "CCC--------"},
       {"arrow", page->AddRow<MenuSystem::AdjustItemArrow>(S("Arrow"), OptionDatabase::OPTION_TYPE_BRIGHTNESS),
-       "AAC-----", "CCC-----"},
+       "AAC--------", "CCC--------"},
       {"arrow select",
        page->AddRow<MenuSystem::AdjustItemArrowSelect>(S("Arrow select"), OptionDatabase::OPTION_TYPE_BRIGHTNESS),
-       "TTC-----", "RRC-----"},
+       "TTC--------", "RRC--------"},
       {"slider", page->AddRow<MenuSystem::AdjustItemSlider>(S("Slider"), OptionDatabase::OPTION_TYPE_BRIGHTNESS),
-       "AAC-----", "CCC-----"},
+       "AAC--------", "CCC--------"},
       {"slider select",
        page->AddRow<MenuSystem::AdjustItemSliderSelect>(S("Slider select"), OptionDatabase::OPTION_TYPE_BRIGHTNESS),
-       "TTC-----", "CCC-----"},
-      {"time", page->AddRow<MenuSystem::TimerSetItem>(S("Time"), SkinBin::OPTION_TYPE_ONTIMER_TIME), "TTEE----",
-       "RRRR----"},
+       "TTC--------", "CCC--------"},
+      {"time", page->AddRow<MenuSystem::TimerSetItem>(S("Time"), SkinBin::OPTION_TYPE_ONTIMER_TIME), "TTEE-------",
+       "RRRR-------"},
       {"channel", page->AddRow<MenuSystem::ChannelSetItem>(S("Channel"), SkinBin::OPTION_TYPE_ONTIMER_CHANNEL),
-       "TTCE----", "RRCR----"},
+       "TTCE-------", "RRCR-------"},
       {"volume", page->AddRow<MenuSystem::VolumeSetItem>(S("Volume"), SkinBin::OPTION_TYPE_ONTIMER_VOLUME),
-       "TTCE----", "RRCR----"},
+       "TTCE-------", "RRCR-------"},
       {"base colour",
        page->AddRow<MenuSystem::BaseColorAdjustItem>(S("Base colour"), SkinBin::OPTION_TYPE_BASECOLOR_ADJUST_RED_HUE),
-       "-A------", "--------"},
+       "-A---------", "-----------"},
       {"RGB filter switch",
-       page->AddRow<MenuSystem::RGBFilterOptionItem>(S("Filter"), SkinBin::OPTION_TYPE_RED_FILTER), "TTC-----",
-       "RRC-----"},
+       page->AddRow<MenuSystem::RGBFilterOptionItem>(S("Filter"), SkinBin::OPTION_TYPE_RED_FILTER), "TTC--------",
+       "RRC--------"},
       {"RGB filter slider",
        page->AddRow<MenuSystem::RGBFilterSliderItem>(S("Filter slider"), OptionDatabase::OPTION_TYPE_BRIGHTNESS),
-       "AAC-----", "CCC-----"},
+       "AAC--------", "CCC--------"},
   };
   Open(page);
   RowSignals signals{Counter(), Counter(), Counter()};
@@ -216,6 +218,47 @@ TEST_F(RowsTest, WithFewerThanTwoChoicesAChoiceRowNeitherStepsNorWrites) {
       EXPECT_EQ(signals.changed->Count, 0);
       EXPECT_EQ(signals.reset->Count, 2) << "the keys still keep the menu open";
     }
+  }
+}
+
+// A select row whose decrease key is off lets Left through to the value
+// row's handling; an arrow row of step 0 writes its unchanged number again.
+TEST_F(RowsTest, ASwitchedOffToggleKeyAndAStepOfZeroKeepTheirMeaning) {
+  OptionWriteCounter country(SkinBin::OPTION_TYPE_COUNTRY);
+  country.SetValue(0);
+  OptionWriteCounter brightness(OptionDatabase::OPTION_TYPE_BRIGHTNESS);
+  brightness.SetValue(50);
+  Start();
+  FixturePage* page = NewPage();
+  auto* choice = page->AddRow<MenuSystem::SubMenuItemValueSelect>(S("Country"), SkinBin::OPTION_TYPE_COUNTRY);
+  auto* arrow = page->AddRow<MenuSystem::AdjustItemArrowSelect>(S("Brightness"), OptionDatabase::OPTION_TYPE_BRIGHTNESS);
+  Open(page);
+  choice->ToggleDecreaseKey = 0;
+  arrow->OnSetStep(0);
+  const int32_t loaded = arrow->Value;
+  struct Case {
+    SubMenuItem* row;
+    uint16_t key;
+    int32_t activated, changed, writes;
+    std::function<int32_t()> value;
+    int32_t expected;
+  } cases[] = {
+      {choice, Core::Left, 1, 0, 0, [&] { return choice->ChoiceIndex; }, 0},
+      {choice, Core::Right, 0, 1, 1, [&] { return choice->ChoiceIndex; }, 1},
+      {arrow, Core::Right, 0, 1, 1, [&] { return arrow->Value; }, loaded},
+      {arrow, Core::Left, 0, 1, 1, [&] { return arrow->Value; }, loaded},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(TestSupport::A(c.row->Text) + " key " + std::to_string(c.key));
+    RowSignals signals{Counter(), Counter(), Counter()};
+    Watch(c.row, signals);
+    FocusRow(page, c.row);
+    int32_t writesBefore = country.Writes() + brightness.Writes();
+    EXPECT_EQ(c.row->DispatchEvent(KeyOf(c.key)), c.row);
+    EXPECT_EQ(signals.activate->Count, c.activated);
+    EXPECT_EQ(signals.changed->Count, c.changed);
+    EXPECT_EQ(country.Writes() + brightness.Writes() - writesBefore, c.writes);
+    EXPECT_EQ(c.value(), c.expected);
   }
 }
 
