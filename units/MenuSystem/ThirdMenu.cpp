@@ -53,16 +53,19 @@ void LoadAdjustRow(SubMenuItemAdjust& row, OptionDataClass& option) {
 
 // A base colour's hue, saturation and brightness are three options in a row.
 void LoadBaseColorRow(BaseColorAdjustItem& row) {
-  void (BaseColorAdjustItem::*const setters[])(int32_t) = {
-      &BaseColorAdjustItem::OnSetHueValue, &BaseColorAdjustItem::OnSetSaturationValue,
-      &BaseColorAdjustItem::OnSetBrightValue};
   for (int32_t i = 0; i < 3; ++i) {
     OptionDataClass* option = RowOption(row.OptionType + i);
     if (!option) return;
     option->Initialize(&row);
     option->GetData(&row);
-    if (auto* courier = Ew::Cast<OptionDatabase::SliderCourier>(option->Data.get()))
-      (row.*setters[i])(courier->Value);
+    auto* courier = Ew::Cast<OptionDatabase::SliderCourier>(option->Data.get());
+    if (!courier) continue;
+    if (i == 0)
+      row.OnSetHueValue(courier->Value);
+    else if (i == 1)
+      row.OnSetSaturationValue(courier->Value);
+    else
+      row.OnSetBrightValue(courier->Value);
   }
 }
 
