@@ -7,6 +7,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornOptionMenu.h"
+#include "units/MenuSystem/MenuItemArt.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/Resources/Resources.h"
@@ -25,11 +26,8 @@ namespace Art = SkinBin::Art;
 
 namespace {
 
-constexpr XColor kWhite{255, 255, 255, 255};
 constexpr XColor kFocusedText{40, 188, 249, 255};
 constexpr XColor kTitleText{229, 208, 23, 255};
-constexpr XColor kDisabledText{88, 88, 88, 255};
-constexpr XColor kFocusedDisabledText{64, 87, 106, 255};
 constexpr int32_t kValueLeft = 300;
 constexpr int32_t kSliderWidth = 180;
 
@@ -54,12 +52,12 @@ void SendToMainMenu(int32_t id, int32_t parameter, XObject* object = nullptr) {
 DornSubMenuItem::DornSubMenuItem(XObject* link, XHandle argument) : ::Button::IconButton(link, argument) {
   OnSetBounds(MakeRect(0, 0, 540, 70));
   Resources::Font* rowFont = Art::Font(Fonts::SubMenuItem);
-  OnSetNonfocused_TextColor(kWhite);
+  OnSetNonfocused_TextColor(MenuColors::White);
   OnSetFocused_TextColor(kFocusedText);
   OnSetNonfocused_TextFont(rowFont);
   OnSetFocused_TextFont(Art::Font(Fonts::FocusedButton));
   // A row disabled as a control stays legible, in the grey of the rows switched off.
-  OnSetDisabled_TextColor(kDisabledText);
+  OnSetDisabled_TextColor(MenuColors::DisableTextColor);
   OnSetDisabled_TextFont(rowFont);
   OnSetTextAlignH(0);
   RestackBack(&IconImage);
@@ -193,8 +191,8 @@ void DornSubMenuItem::HandleFocus(bool focused) {
 
 void DornSubMenuItem::RefreshCtrlState(int32_t state) {
   ::Button::IconButton::RefreshCtrlState(state);
-  if (state <= ::Button::Default && !IsEnabled) OnSetTextColor(kDisabledText);
-  if (state == ::Button::Focused && (IsDisabled || !IsEnabled)) OnSetTextColor(kFocusedDisabledText);
+  if (state <= ::Button::Default && !IsEnabled) OnSetTextColor(MenuColors::DisableTextColor);
+  if (state == ::Button::Focused && (IsDisabled || !IsEnabled)) OnSetTextColor(MenuColors::FocusDisableTextColor);
 }
 
 void DornSubMenuItem::Refresh() {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "runtime/ewstring.h"
+#include "units/SkinBin/SkinArt.h"
 #include "units/Strings/Strings.h"
 
 namespace MenuSystem::MenuColors {
@@ -12,14 +13,14 @@ namespace MenuSystem::MenuColors {
 inline constexpr XColor Black{0, 0, 0, 255};
 inline constexpr XColor Red{255, 0, 0, 255};
 inline constexpr XColor Transparent{0, 0, 0, 0};
-inline constexpr XColor DisableBgColor{40, 41, 42, 255};
-inline constexpr XColor DisableTextColor{88, 88, 88, 255};
+using SkinBin::Art::DisableBgColor;
+using SkinBin::Art::DisableTextColor;
 inline constexpr XColor DefaultBgColor{40, 41, 42, 255};
-inline constexpr XColor DefaultTextColor{200, 200, 200, 255};
+using SkinBin::Art::DefaultTextColor;
 inline constexpr XColor StandardBgColor{40, 41, 42, 255};
-inline constexpr XColor StandardTextColor{200, 200, 200, 255};
+using SkinBin::Art::StandardTextColor;
 inline constexpr XColor HighlightBgColor{23, 86, 140, 255};
-inline constexpr XColor HighlightTextColor{204, 204, 204, 255};
+using SkinBin::Art::HighlightTextColor;
 // A disabled row under the cursor: readable, yet unlike an enabled one.
 inline constexpr XColor FocusDisableTextColor{64, 87, 106, 255};
 inline constexpr XColor MenuBgColor{9, 10, 11, 255};
