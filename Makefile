@@ -1,15 +1,16 @@
 # Entry points: `make run` starts the application, `make test` runs every test in the
-# normal and in the sanitizer build.
+# normal and in the sanitizer build and every fuzz target for a few seconds.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-san
+FUZZBUILD ?= build-fuzz
 # New build folders use Ninja, whose check of an unchanged build takes well
 # under a second; a folder keeps the generator it was made with.
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # The Debian packages are checked again only when their list changed.
 SETUP_STAMP := $(BUILD)/.packages-installed
 
-.PHONY: all setup build build-san test test-normal test-san bench run run-build clean
+.PHONY: all setup build build-san build-fuzz test test-normal test-san test-fuzz bench run run-build clean
 
 all: build
 
@@ -29,6 +30,12 @@ $(SANBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
 	@cmake -S . -B $(SANBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_WERROR=ON > $(SANBUILD)/configure.log 2>&1 \
 	  || { cat $(SANBUILD)/configure.log; rm -f $@; exit 1; }
 
+# The libFuzzer targets need clang: a build of their own.
+$(FUZZBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
+	@mkdir -p $(FUZZBUILD)
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON -DTV_BENCH=OFF > $(FUZZBUILD)/configure.log 2>&1 \
+	  || { cat $(FUZZBUILD)/configure.log; rm -f $@; exit 1; }
+
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -42,7 +49,14 @@ test-san: build-san
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-test: test-normal test-san
+build-fuzz: setup $(FUZZBUILD)/CMakeCache.txt
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers
+
+# Each fuzz target for a few seconds from its corpus (TV_FUZZ_SECONDS).
+test-fuzz: build-fuzz
+	cd $(FUZZBUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+test: test-normal test-san test-fuzz
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
@@ -73,4 +87,4 @@ run: run-build
 endif
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)

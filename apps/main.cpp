@@ -47,11 +47,14 @@ int main() {
   }
   shell::start_signal_watch();
   shell::install_gui_task();
+  // The set comes up with what its viewer set last time.
+  XPMSIM_KeepState(1);
   XPMSIM_SetReportSink(forward_report, nullptr);
   XPMSIM_StartThread();
   shell::start_console();
   int result = shell::process_main();
   shell::stop_console();
+  XPMSIM_SaveState();
   // On the set the process idles once the service manager has taken the
   // application down for good; here nothing would ever end it.
   XPMSIM_StopThread();

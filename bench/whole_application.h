@@ -24,6 +24,7 @@
 #include "apps/startup.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
+#include "platform/xpm_sim.h"
 
 namespace bench_app {
 
@@ -52,6 +53,10 @@ class RunningApplication {
     if (chdir(TV_BUILD_DIR) != 0) std::perror("chdir");
     shell::set_print_sink([](const char*, bool) {});
     TVCTL_ResetPlatform();
+    // As the application's own start does: the set keeps what changes, its
+    // timeline running on its own thread.
+    XPMSIM_KeepState(1);
+    XPMSIM_StartThread();
     shell::install_gui_task();
     shell::set_flip_observer(note_flip);
     application_ = std::thread([] { shell::app_main(); });

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/set_state.h"
 #include "platform/sim_clock.h"
+#include "platform/timer_internal.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_video_plane.h"
 
@@ -390,6 +392,7 @@ Call::Call(const char* function, const char* format, ...) {
 
 void Call::Begin(const char* function, const std::string& arguments) {
   EnsureLoaded();
+  function_ = function;
   if (Ctl().recording) line_ = std::string(function) + "(" + arguments + ")";
   auto found = Ctl().failures.find(function);
   if (found != Ctl().failures.end()) injected_ = found->second;
@@ -404,6 +407,7 @@ void Call::Out(const char* format, ...) {
 }
 
 int Call::Done(int status) {
+  if (status == 0) set_state::CallDone(function_);
   if (Ctl().recording) {
     std::string line = line_ + " = " + std::to_string(status);
     if (status == 0 && !out_.empty()) line += " -> " + out_;
@@ -413,7 +417,12 @@ int Call::Done(int status) {
   return status;
 }
 
-uint64_t Now() { return Ctl().now; }
+// While the report thread runs, the time follows the clock even when nothing
+// woke the thread lately.
+uint64_t Now() {
+  CatchUp();
+  return Ctl().now;
+}
 
 void After(uint32_t milliseconds, std::function<void()> action) {
   Control& ctl = Ctl();
@@ -508,6 +517,8 @@ int XPMSIM_LoadLineup(const char* path, char* error, size_t error_size) {
   ctl.failures.clear();
   ctl.pending.clear();
   ctl.recording = true;
+  // The timers outlive the line-up; their plan was on the timeline just dropped.
+  timers::Rearm();
   platform::video_plane_changed();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "platform/control.h"
 #include "platform/db.h"
 #include "platform/sim_internal.h"
+#include "platform/timer_internal.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_settings_state.h"
 #include "platform/xpm_video_plane.h"
@@ -97,6 +98,7 @@ int XPM_Reset(int kind) {
   m.standby_reason = standby_reason;
   m.wake_up_reported = wake_up_reported;
   m.swallowed_release = swallowed_release;
+  timers::Rearm();
   return call.Done(0);
 }
 

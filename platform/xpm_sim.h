@@ -80,6 +80,22 @@ int XPMSIM_GetSourceName(int source, char* name, size_t size);
 // Factory resets done, and picture-preset announcements received.
 int XPMSIM_ResetCount(void);
 int XPMSIM_GetPictureNewPresetCount(void);
+
+// What the viewer set (picture, sound, captions, ratings, clock and time
+// zone, timers, channel map, inputs, tuned channel, volume ...) the set keeps
+// in its state file XPMSIM_StateFile() under the set root, as a text of
+// "key = value" lines with a version line and a checksum. XPMSIM_KeepState(1)
+// loads it and from then on writes the changes, gathered for a second, by
+// atomic replacement; a file that is damaged, or a link, FIFO or folder in its
+// place, is refused and the set starts from its factory state. Returns 0 when
+// the file was loaded, 1 when there was none, -1 when it was refused.
+// XPMSIM_KeepState(0) stops keeping it; changes still being gathered are lost.
+int XPMSIM_KeepState(int on);
+// Writes the state now when it changed; 0 on success, the errno otherwise,
+// -1 while the state is not kept.
+int XPMSIM_SaveState(void);
+const char* XPMSIM_StateFile(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,8 +3,12 @@
 // window's keys, the wait of the loop, the redraw and whole start and
 // terminate cycles.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstring>
 #include <iterator>
 #include <sstream>
@@ -20,7 +24,9 @@
 #include "ge/GenBitmap.h"
 #include "ge/GenScreenshot.h"
 #include "platform/control.h"
+#include "platform/memory_medium.h"
 #include "platform/xpm_video_plane.h"
+#include "storage/storageFunction.h"
 #include "units/Core/Geometry.h"
 
 namespace {
@@ -474,7 +480,12 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   ASSERT_TRUE(shell::wait_for_gui(5000));
   take_dispatched();
   std::string path = root_ + "/console.png";
-  std::string script = "# a script\n\nmenu\nd\nkey 258\nnot-a-key\nwait x\nscreenshot " + path + "\nterminate\nok\n";
+  // Neither a FIFO (which would stall the GUI) nor a device (which would
+  // swallow the picture) is taken for a screenshot file.
+  std::string fifo = root_ + "/fifo.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string script = "# a script\n\nmenu\nd\nkey 258\nnot-a-key\nwait x\nscreenshot " + path + "\nscreenshot " + fifo +
+                       "\nscreenshot /dev/full\nterminate\nok\n";
   std::FILE* input = fmemopen(script.data(), script.size(), "r");
   ASSERT_NE(input, nullptr);
   char* text = nullptr;
@@ -495,6 +506,8 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   EXPECT_NE(printed.find("unknown key or command \"not-a-key\""), std::string::npos) << printed;
   EXPECT_NE(printed.find("wait needs milliseconds"), std::string::npos) << printed;
   EXPECT_NE(printed.find("screenshot written to " + path), std::string::npos) << printed;
+  EXPECT_NE(printed.find("screenshot failed: " + fifo + " is not a regular file"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("screenshot failed: /dev/full is not a regular file"), std::string::npos) << printed;
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_NE(shell_test::output().find("(APP:main(): Stopped)"), std::string::npos);
   std::string error;
@@ -516,3 +529,51 @@ extern "C" const char* __tsan_default_suppressions() {
          "thread:libdirect-1.7.so\n"
          "race:libfusion-1.7.so\n";
 }
+
+namespace {
+
+// The application's own root on a device whose settings file can hang.
+class StalledStoreTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shell::use_demo_root(false);
+    SafeFile::UseMedium(&medium_);
+  }
+  void TearDown() override {
+    medium_.ReleaseCalls();
+    AppTest::TearDown();
+    SafeFile::UseMedium(nullptr);
+  }
+  SafeFile::MemoryMedium medium_;
+};
+
+// A start whose settings read never returns hangs the set as a stuck cycle
+// does: the watchdog stops being refreshed (the set resets) and is
+// refreshed again once the start goes on.
+TEST_F(StalledStoreTest, AStartThatNeverFinishesLetsTheWatchdogRunOut) {
+  const std::string settings = "[SetupStep]=<9>\n";
+  uint16_t fcs = CalculateChecksum(reinterpret_cast<const uint8_t*>(settings.data()), static_cast<int32_t>(settings.size()));
+  medium_.Plant(root_ + "/mnt/nvram/APP_NVRAM.dat", settings + static_cast<char>(fcs & 0xFF) + static_cast<char>(fcs >> 8));
+  medium_.BlockCalls("read", "APP_NVRAM.dat");
+  TVCTL_UseManualClock(1);
+  start();
+  ASSERT_TRUE(eventually([this] { return medium_.Blocked() == 1; }));
+  ASSERT_GE(shell_test::advance_until([] { return TVCTL_GetWatchdog().timeout_s == 60; }, 10000), 0);
+  ASSERT_GE(shell_test::advance_until(
+                [] { return shell_test::output().find("GUI cycle stuck, watchdog no longer refreshed") != std::string::npos; },
+                70000),
+            0);
+  int stuck = TVCTL_GetWatchdog().refreshes;
+  shell_test::advance_until([] { return false; }, 10000);
+  EXPECT_LE(TVCTL_GetWatchdog().refreshes, stuck + 1) << "at most a refresh already under way";
+  EXPECT_EQ(shell::root_object(), nullptr);
+
+  medium_.ReleaseCalls();
+  ASSERT_TRUE(eventually([] { return shell::root_object() != nullptr; }));
+  int released = TVCTL_GetWatchdog().refreshes;
+  EXPECT_GE(shell_test::advance_until([released] { return TVCTL_GetWatchdog().refreshes > released; }, 10000), 0);
+  stop();
+}
+
+}  // namespace

@@ -74,9 +74,11 @@ class MenuConsoleTest : public AppTest {
     if (eventually([&] { return (seen = ask_gui(MenuState)) == expected; })) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the menus show \"" << seen << "\"";
   }
+  // The set-up without its channel scan: the menus need no channels.
   void finish_setup() {
-    ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; })) << "the set-up has finished";
-    shell::wait_for_gui(5000);
+    ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { type(line); },
+                                       [] { return setup_finished() == 1; }, false))
+        << "the set-up has finished";
   }
 };
 

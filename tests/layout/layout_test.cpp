@@ -47,7 +47,7 @@ TEST(Layout, ReportsEachBrokenRule) {
   } cases[] = {
       {"runtime/ewobject.cpp", "platform/xpm.h", ""},
       {"runtime/ewobject.cpp", "ge/GenBitmap.h", "runtime may not use ge"},
-      {"ge/GenBitmap.cpp", "storage/storageFile.h", "ge may not use storage"},
+      {"ge/GenBitmap.cpp", "storage/storageEntry.h", "ge may not use storage"},
       {"platform/xpm.cpp", "apps/keys.h", "platform may not use apps"},
       {"units/Low/Low.cpp", "apps/keys.h", "units may not use apps"},
       {"factory/factory_command.cpp", "units/Low/Low.h", ""},

@@ -14,6 +14,7 @@
 #include "units/Events/UpdateEvents.h"
 #include "units/MainApp/Wrapper.h"
 #include "units/NonMenuSystem/InfoBanner.h"
+#include "units/NonMenuSystem/PinDialogs.h"
 #include "units/SkinBin/EventAgent.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/ScreenQueries.h"
@@ -78,6 +79,9 @@ NonMenuSystem::NonMenuSystem(XObject* link, XHandle argument) : SubSystem::SubSy
   StandbyTimer.OnSetBegin(kStandbyAnswerTime);
   StandbyTimer.OnSetPeriod(0);
   StandbyTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::TimerStandby>(this));
+  PinLockTimer.OnSetBegin(PinLockKeepPeriod);
+  PinLockTimer.OnSetPeriod(PinLockKeepPeriod);
+  PinLockTimer.OnSetOnTrigger(Ew::MakeSlot<&NonMenuSystem::KeepPinLock>(this));
 }
 
 void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
@@ -85,6 +89,7 @@ void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
   OnSetBounds(Core::MakeRect(0, 0, kScreenSize.X, kScreenSize.Y));
   Messages()->Register(this);
   RegisterScreenQueries();
+  RestorePinLock();
 }
 
 void NonMenuSystem::Close() {

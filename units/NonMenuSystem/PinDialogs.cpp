@@ -36,6 +36,11 @@ constexpr const char* kParentalPinKey = "Password";
 constexpr const char* k3DPinKey = "PIN3D";
 constexpr const char* kPinDialogsReservedPinKey = "ReservedPIN";
 constexpr const char* kReservedPinDefault = "2958";
+// The lock-out in the store: the wrong PINs in a row, and the milliseconds
+// a running lock has left. A time left, not a clock reading: the monotonic
+// clock starts again at every boot.
+constexpr const char* kPinTriesKey = "PINTries";
+constexpr const char* kPinLockLeftKey = "PINLockLeft";
 
 PersistentData::PersistentData* PinDialogsStore() { return Device()->PersistentData; }
 
@@ -117,13 +122,22 @@ void ShowPinMessage(WidgetClass* dialog, int32_t type, XString text = nullptr) {
 // bar's own text is.
 XString LockedText() { return EwConcatString(EwNewStringAnsi("      "), Strings::Text(Strings::SID_MSG_PIN_LOCKED)); }
 
+// Milliseconds the lock has left (0 when none runs). Unsigned difference:
+// right across a wrap of the millisecond clock.
+uint32_t PinLockLeft(const NonMenuSystem* popups) {
+  if (popups->WrongPinCount < PinTriesBeforeLock) return 0;
+  uint32_t elapsed = EwGetTicks() - popups->PinLockStart;
+  return elapsed < PinLockTime ? PinLockTime - elapsed : 0;
+}
+
 // Whether the PIN dialogs refuse tries after too many wrong PINs; a lock
 // that has run its time is lifted.
 bool PinLocked(NonMenuSystem* popups) {
+  popups->RestorePinLock();
   if (popups->WrongPinCount < PinTriesBeforeLock) return false;
-  // Unsigned difference: right across a wrap of the millisecond clock.
-  if (EwGetTicks() - popups->PinLockStart < PinLockTime) return true;
+  if (PinLockLeft(popups) > 0) return true;
   popups->WrongPinCount = 0;
+  popups->KeepPinLock();
   return false;
 }
 
@@ -136,6 +150,43 @@ SubSystem::State* NewState(XClass formClass, XClass previous, XObject* parameter
 }
 
 }  // namespace
+
+// The lock-out kept in the store
+
+void NonMenuSystem::RestorePinLock() {
+  if (PinLockRestored) return;
+  PersistentData::PersistentData* store = PinDialogsStore();
+  if (!store) return;
+  PinLockRestored = true;
+  int32_t tries = store->GetInteger(EwNewStringAnsi(kPinTriesKey));
+  WrongPinCount = tries < 0 ? 0 : tries > PinTriesBeforeLock ? PinTriesBeforeLock : tries;
+  if (WrongPinCount < PinTriesBeforeLock) return;
+  // A stored time beyond the lock's own (a damaged or edited store) counts
+  // as the whole lock, never as more.
+  int32_t left = store->GetInteger(EwNewStringAnsi(kPinLockLeftKey));
+  uint32_t kept = left < 0 ? 0 : static_cast<uint32_t>(left) > PinLockTime ? PinLockTime : static_cast<uint32_t>(left);
+  PinLockStart = EwGetTicks() - (PinLockTime - kept);
+  PinLockTimer.OnSetEnabled(kept > 0);
+}
+
+void NonMenuSystem::KeepPinLock(XObject*) {
+  PersistentData::PersistentData* store = PinDialogsStore();
+  uint32_t left = PinLockLeft(this);
+  PinLockTimer.OnSetEnabled(left > 0);
+  if (!store) return;
+  XString triesKey = EwNewStringAnsi(kPinTriesKey);
+  XString leftKey = EwNewStringAnsi(kPinLockLeftKey);
+  if (left == 0 && WrongPinCount >= PinTriesBeforeLock) WrongPinCount = 0;
+  if (WrongPinCount == 0) {
+    if (store->IsStringExist(triesKey)) store->RemoveString(triesKey);
+  } else {
+    store->PutInteger(triesKey, WrongPinCount);
+  }
+  if (left > 0)
+    store->PutInteger(leftKey, static_cast<int32_t>(left));
+  else if (store->IsStringExist(leftKey))
+    store->RemoveString(leftKey);
+}
 
 // EnterPinDialog
 
@@ -216,19 +267,20 @@ void EnterPinDialog::CheckPassword(XObject* sender) {
   }
   PersistentData::PersistentData* store = PinDialogsStore();
   if (store && store->CheckPin(StoredPinKey, entry->CurrentPin())) {
-    if (popups) popups->WrongPinCount = 0;
+    if (popups && popups->WrongPinCount != 0) {
+      popups->WrongPinCount = 0;
+      popups->KeepPinLock();
+    }
     EwSignal(Ew::MakeSlot<&EnterPinDialog::EnterNextState>(this), this);
     return;
   }
   EwTrace("%s", EwNewStringAnsi("PasswordIncorrect"));
   PinField.Clear();
   if (!popups) return;
-  if (++popups->WrongPinCount >= PinTriesBeforeLock) {
-    popups->PinLockStart = EwGetTicks();
-    ShowPinMessage(this, DirectMsgTypePINError, LockedText());
-    return;
-  }
-  ShowPinMessage(this, DirectMsgTypePINError);
+  bool locks = ++popups->WrongPinCount >= PinTriesBeforeLock;
+  if (locks) popups->PinLockStart = EwGetTicks();
+  popups->KeepPinLock();
+  ShowPinMessage(this, DirectMsgTypePINError, locks ? LockedText() : nullptr);
 }
 
 XObject* EnterPinDialog::HandleEvent(Core::Event* event) {

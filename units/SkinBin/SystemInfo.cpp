@@ -130,7 +130,7 @@ bool InTable(const char* const (&table)[N], int32_t code) {
 
 // Words of the middleware's video description.
 constexpr int kWordWidth = 0, kWordHeight = 1, kWordScanType = 2, kWord3DFormat = 3, kWordVideoRate = 6,
-              kWordPCTimingRate = 10;
+              kWordPCTimingRate = 5;
 constexpr int32_t kMaxShownHeight = 1080;
 constexpr int32_t kMacBufferSize = 50;
 

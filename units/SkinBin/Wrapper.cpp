@@ -130,7 +130,8 @@ int32_t Wrapper::SetChannelApi(int32_t window, int32_t major, int32_t minor) {
 }
 
 int32_t Wrapper::SetLastChannel() {
-  if (ChannelTuningMode != 2) return ::Wrapper::Wrapper::SetLastChannel();
+  // Read through the accessor: nothing may have loaded the stored mode yet.
+  if (OnGetChannelTuningMode() != 2) return ::Wrapper::Wrapper::SetLastChannel();
   Structures::VirtualChannel* current = GetCurrentChannel();
   auto same = [](const Structures::VirtualChannel* a, const Structures::VirtualChannel* b) {
     return a && b && a->Major == b->Major && a->Minor == b->Minor;
@@ -146,13 +147,17 @@ int32_t Wrapper::SetLastChannel() {
   return ::Wrapper::Wrapper::SetLastChannel();
 }
 
+// The stored tuning mode and the medium are read through their accessors, so
+// that the first CH+ after a start already follows them.
+bool Wrapper::DigitalChannelsOnly() { return OnGetChannelTuningMode() == 2 && OnGetAntCableIn() == 0; }
+
 Structures::VirtualChannel* Wrapper::GetNextChannel(int32_t ring, int32_t major, int32_t minor) {
-  if (ChannelTuningMode == 2 && AntCableIn == 0) return GetNextChannelWithProp(ring, major, minor, true, false);
+  if (DigitalChannelsOnly()) return GetNextChannelWithProp(ring, major, minor, true, false);
   return ::Wrapper::Wrapper::GetNextChannel(ring, major, minor);
 }
 
 Structures::VirtualChannel* Wrapper::GetPrevChannel(int32_t ring, int32_t major, int32_t minor) {
-  if (ChannelTuningMode == 2 && AntCableIn == 0) return GetPrevChannelWithProp(ring, major, minor, true, false);
+  if (DigitalChannelsOnly()) return GetPrevChannelWithProp(ring, major, minor, true, false);
   return ::Wrapper::Wrapper::GetPrevChannel(ring, major, minor);
 }
 

@@ -38,6 +38,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   int32_t SetLastChannel() override;
   Structures::VirtualChannel* GetNextChannel(int32_t ring, int32_t major, int32_t minor) override;
   Structures::VirtualChannel* GetPrevChannel(int32_t ring, int32_t major, int32_t minor) override;
+  // Tuning mode 2 on the antenna: channel up and down skip analog channels.
+  bool DigitalChannelsOnly();
   int32_t GetNumChannelsInRing(int32_t ring) override;
   void OnSetVolume(int32_t value) override;
   void OnSetAntCableIn(int32_t medium) override;

@@ -64,6 +64,10 @@ class PopupTest : public ViewsTest::Fixture {
     app->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
     root->Add(app, 0);
     root->OnSetFocus(app);
+    OpenPopups();
+  }
+  // A new pop-up subsystem in the application, as after a start.
+  void OpenPopups() {
     popups = Ew::New<NonMenuSystem::NonMenuSystem>();
     auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
     parameter->Parent = app;

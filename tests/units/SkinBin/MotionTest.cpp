@@ -236,10 +236,10 @@ TEST_F(MotionTest, BacklightCurveIsKeptPerPresetAndResets) {
 
 TEST_F(MotionTest, AudioVideoResetAndPresetAnnouncement) {
   device->OnSetStaticGamma(5);
-  device->OnSetMirvane(1);
+  device->OnSetMirvane(0);
   device->ResetAudioVideoSettings();
   EXPECT_EQ(0, device->OnGetStaticGamma());
-  EXPECT_EQ(0, device->OnGetMirvane());
+  EXPECT_EQ(1, device->OnGetMirvane()) << "frame interpolation is on in a new set";
 
   XPMSIM_ClearCalls();
   device->SetNewPicturePreset(200);

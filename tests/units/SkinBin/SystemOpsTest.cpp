@@ -71,6 +71,7 @@ class SystemOpsTest : public SkinBinTest {
   void SetUp() override {
     SkinBinTest::SetUp();
     TVCTL_ResetPlatform();
+    XPMSIM_SetCallRecording(1);
     wrapper = NewWrapper(true);
   }
   void TearDown() override {

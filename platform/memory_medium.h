@@ -8,19 +8,22 @@
 
 #include <map>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 
-#include "storage/storageFileSystem.h"
+#include "platform/safe_file.h"
 
-namespace StorageFile {
+namespace SafeFile {
 
 class MemoryMedium final : public Medium {
  public:
   int Open(const char* path, int flags, mode_t mode) override;
   ssize_t Read(int fd, void* bytes, size_t size) override;
+  ssize_t ReadAt(int fd, void* bytes, size_t size, off_t offset) override;
   ssize_t Write(int fd, const void* bytes, size_t size) override;
   int Stat(int fd, struct stat* status) override;
+  int Truncate(int fd, off_t size) override;
   int Sync(int fd) override;
   int Close(int fd) override;
   int Rename(const char* from, const char* to) override;
@@ -46,6 +49,12 @@ class MemoryMedium final : public Medium {
   // ending in suffix fail with this errno.
   void FailCalls(const std::string& operation, const std::string& suffix, int error, int count);
 
+  // Calls of this operation on a path ending in suffix never return, as on
+  // a device that hangs, until ReleaseCalls; Blocked tells how many wait.
+  void BlockCalls(const std::string& operation, const std::string& suffix);
+  void ReleaseCalls();
+  int Blocked() const;
+
  private:
   struct Node {
     std::string data;
@@ -56,13 +65,14 @@ class MemoryMedium final : public Medium {
     std::string path;
     size_t position = 0;
     bool writable = false;
+    bool append = false;
   };
   struct Fault {
     std::string operation, suffix;
     int error = 0;
     int count = 0;
   };
-  int Enter(const char* operation, const std::string& path);
+  int Enter(std::unique_lock<std::mutex>& lock, const char* operation, const std::string& path);
   static std::string DirectoryOf(const std::string& path);
 
   mutable std::mutex mutex_;
@@ -74,6 +84,9 @@ class MemoryMedium final : public Medium {
   uint64_t cutAt_ = 0;
   bool failed_ = false;
   Fault fault_;
+  std::condition_variable released_;
+  std::string blockOperation_, blockSuffix_;
+  int blocked_ = 0;
 };
 
-}  // namespace StorageFile
+}  // namespace SafeFile

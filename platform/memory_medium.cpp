@@ -1,23 +1,37 @@
-#include "storage/storageMemoryMedium.h"
+#include "platform/memory_medium.h"
 
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
 
-namespace StorageFile {
+namespace SafeFile {
 
 std::string MemoryMedium::DirectoryOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
-// Counts the call; gives the errno it must fail with, or 0. Mutex held.
-int MemoryMedium::Enter(const char* operation, const std::string& path) {
+namespace {
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+// Waits while the call is blocked, counts it and gives the errno it must
+// fail with, or 0. Mutex held.
+int MemoryMedium::Enter(std::unique_lock<std::mutex>& lock, const char* operation, const std::string& path) {
+  if (!blockOperation_.empty() && blockOperation_ == operation && EndsWith(path, blockSuffix_)) {
+    ++blocked_;
+    released_.notify_all();
+    released_.wait(lock, [&] { return blockOperation_.empty(); });
+    --blocked_;
+  }
   ++calls_;
   if (cutAt_ != 0 && calls_ >= cutAt_) failed_ = true;
   if (failed_) return EIO;
-  if (fault_.count > 0 && fault_.operation == operation && path.size() >= fault_.suffix.size() &&
-      path.compare(path.size() - fault_.suffix.size(), fault_.suffix.size(), fault_.suffix) == 0) {
+  if (fault_.count > 0 && fault_.operation == operation && EndsWith(path, fault_.suffix)) {
     --fault_.count;
     return fault_.error;
   }
@@ -25,9 +39,9 @@ int MemoryMedium::Enter(const char* operation, const std::string& path) {
 }
 
 int MemoryMedium::Open(const char* path, int flags, mode_t) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   std::string name(path);
-  if (int error = Enter("open", name)) return -error;
+  if (int error = Enter(lock, "open", name)) return -error;
   Handle opened;
   opened.path = name;
   if (flags & O_DIRECTORY) {
@@ -45,15 +59,20 @@ int MemoryMedium::Open(const char* path, int flags, mode_t) {
   if (flags & O_TRUNC) found->second->data.clear();
   opened.node = found->second;
   opened.writable = (flags & O_ACCMODE) != O_RDONLY;
+  opened.append = (flags & O_APPEND) != 0;
   open_[nextFd_] = opened;
   return nextFd_++;
 }
 
 ssize_t MemoryMedium::Read(int fd, void* bytes, size_t size) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   auto found = open_.find(fd);
   if (found == open_.end() || !found->second.node) return -EBADF;
-  if (int error = Enter("read", found->second.path)) return -error;
+  std::string path = found->second.path;
+  if (int error = Enter(lock, "read", path)) return -error;
+  // The descriptor may have been closed while the call was blocked.
+  found = open_.find(fd);
+  if (found == open_.end()) return -EBADF;
   const std::string& data = found->second.node->data;
   size_t position = found->second.position;
   size_t count = position >= data.size() ? 0 : std::min(size, data.size() - position);
@@ -62,12 +81,32 @@ ssize_t MemoryMedium::Read(int fd, void* bytes, size_t size) {
   return static_cast<ssize_t>(count);
 }
 
+ssize_t MemoryMedium::ReadAt(int fd, void* bytes, size_t size, off_t offset) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto found = open_.find(fd);
+  if (found == open_.end() || !found->second.node) return -EBADF;
+  if (offset < 0) return -EINVAL;
+  std::string path = found->second.path;
+  if (int error = Enter(lock, "read", path)) return -error;
+  found = open_.find(fd);
+  if (found == open_.end()) return -EBADF;
+  const std::string& data = found->second.node->data;
+  size_t position = static_cast<size_t>(offset);
+  size_t count = position >= data.size() ? 0 : std::min(size, data.size() - position);
+  memcpy(bytes, data.data() + position, count);
+  return static_cast<ssize_t>(count);
+}
+
 ssize_t MemoryMedium::Write(int fd, const void* bytes, size_t size) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   auto found = open_.find(fd);
   if (found == open_.end() || !found->second.node || !found->second.writable) return -EBADF;
-  if (int error = Enter("write", found->second.path)) return -error;
+  std::string path = found->second.path;
+  if (int error = Enter(lock, "write", path)) return -error;
+  found = open_.find(fd);
+  if (found == open_.end()) return -EBADF;
   std::string& data = found->second.node->data;
+  if (found->second.append) found->second.position = data.size();
   size_t position = found->second.position;
   // Appending (the usual case) copies once instead of zero-filling first.
   if (position == data.size()) data.append(static_cast<const char*>(bytes), size);
@@ -80,21 +119,40 @@ ssize_t MemoryMedium::Write(int fd, const void* bytes, size_t size) {
 }
 
 int MemoryMedium::Stat(int fd, struct stat* status) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   auto found = open_.find(fd);
   if (found == open_.end()) return -EBADF;
-  if (int error = Enter("stat", found->second.path)) return -error;
+  std::string path = found->second.path;
+  if (int error = Enter(lock, "stat", path)) return -error;
+  found = open_.find(fd);
+  if (found == open_.end()) return -EBADF;
   memset(status, 0, sizeof *status);
   status->st_mode = found->second.node ? (S_IFREG | 0644) : (S_IFDIR | 0755);
   status->st_size = found->second.node ? static_cast<off_t>(found->second.node->data.size()) : 0;
   return 0;
 }
 
+int MemoryMedium::Truncate(int fd, off_t size) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  auto found = open_.find(fd);
+  if (found == open_.end() || !found->second.node || !found->second.writable) return -EBADF;
+  if (size < 0) return -EINVAL;
+  std::string path = found->second.path;
+  if (int error = Enter(lock, "truncate", path)) return -error;
+  found = open_.find(fd);
+  if (found == open_.end()) return -EBADF;
+  found->second.node->data.resize(static_cast<size_t>(size));
+  return 0;
+}
+
 int MemoryMedium::Sync(int fd) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   auto found = open_.find(fd);
   if (found == open_.end()) return -EBADF;
-  if (int error = Enter("fsync", found->second.path)) return -error;
+  std::string synced = found->second.path;
+  if (int error = Enter(lock, "fsync", synced)) return -error;
+  found = open_.find(fd);
+  if (found == open_.end()) return -EBADF;
   if (found->second.node) {
     found->second.node->durable = found->second.node->data;
     return 0;
@@ -109,19 +167,19 @@ int MemoryMedium::Sync(int fd) {
 }
 
 int MemoryMedium::Close(int fd) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
   auto found = open_.find(fd);
   if (found == open_.end()) return -EBADF;
   std::string path = found->second.path;
   open_.erase(found);
   // The descriptor is gone even when the call fails, as with close(2).
-  if (int error = Enter("close", path)) return -error;
+  if (int error = Enter(lock, "close", path)) return -error;
   return 0;
 }
 
 int MemoryMedium::Rename(const char* from, const char* to) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (int error = Enter("rename", to)) return -error;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (int error = Enter(lock, "rename", to)) return -error;
   auto found = entries_.find(from);
   if (found == entries_.end()) return -ENOENT;
   std::shared_ptr<Node> node = found->second;
@@ -131,8 +189,8 @@ int MemoryMedium::Rename(const char* from, const char* to) {
 }
 
 int MemoryMedium::Unlink(const char* path) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (int error = Enter("unlink", path)) return -error;
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (int error = Enter(lock, "unlink", path)) return -error;
   return entries_.erase(path) ? 0 : -ENOENT;
 }
 
@@ -186,4 +244,22 @@ void MemoryMedium::FailCalls(const std::string& operation, const std::string& su
   fault_ = Fault{operation, suffix, error, count};
 }
 
-}  // namespace StorageFile
+void MemoryMedium::BlockCalls(const std::string& operation, const std::string& suffix) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  blockOperation_ = operation;
+  blockSuffix_ = suffix;
+}
+
+void MemoryMedium::ReleaseCalls() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  blockOperation_.clear();
+  blockSuffix_.clear();
+  released_.notify_all();
+}
+
+int MemoryMedium::Blocked() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return blocked_;
+}
+
+}  // namespace SafeFile
