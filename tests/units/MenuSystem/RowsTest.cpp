@@ -405,7 +405,7 @@ TEST_F(RowsTest, AChannelTypedWithTheDotKeyIsStoredOnlyWhenTheSetHasIt) {
   FixturePage* page = NewPage();
   auto* row = page->AddRow<MenuSystem::ChannelSetItem>(S("Channel"), SkinBin::OPTION_TYPE_ONTIMER_CHANNEL);
   Open(page);
-  ASSERT_NE(TestSupport::A(row->ValueString), "2-1");
+  ASSERT_NE(TestSupport::A(row->ValueString), "7-2");
   // The dot types the dash once, after a digit; Left erases the last character.
   struct Case {
     std::vector<uint16_t> keys;
@@ -413,9 +413,9 @@ TEST_F(RowsTest, AChannelTypedWithTheDotKeyIsStoredOnlyWhenTheSetHasIt) {
     const char* shown;
     int32_t packed;
   } cases[] = {
-      {{Core::Key2, Core::Dot, Core::Key1, Core::Ok}, true, "2-1", (2 << 16) | 1},
-      {{Core::Key9, Core::Key9, Core::Dot, Core::Key9, Core::Ok}, false, "2-1", (2 << 16) | 1},
-      {{Core::Key7, Core::Dot, Core::Dot, Core::Key2, Core::Ok}, true, "7-2", (7 << 16) | 2},
+      {{Core::Key7, Core::Dot, Core::Key2, Core::Ok}, true, "7-2", (7 << 16) | 2},
+      {{Core::Key9, Core::Key9, Core::Dot, Core::Key9, Core::Ok}, false, "7-2", (7 << 16) | 2},
+      {{Core::Key2, Core::Dot, Core::Dot, Core::Key1, Core::Ok}, true, "2-1", (2 << 16) | 1},
       {{Core::Key1, Core::Key3, Core::Left, Core::Key1, Core::Dot, Core::Key1, Core::Ok}, true, "11-1", (11 << 16) | 1},
       {{Core::Key1, Core::Key1, Core::Dot, Core::Key3, Core::Ok}, false, "11-1", (11 << 16) | 1},
       {{Core::Ok}, false, "11-1", (11 << 16) | 1},
