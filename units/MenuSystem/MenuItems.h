@@ -3,7 +3,10 @@
 // half. A row names its option by OptionType (0 for none); the page fills
 // the row from the option when it opens, and the select kinds write the
 // option themselves. Rows act on key presses only; a key a row does not take
-// goes on to its page.
+// goes on to its page. A select row fires OnValueChanged (and marks the
+// option changed) only for a change it wrote: without an option record it
+// moves what it shows and nothing else, so no page acts on a setting that
+// did not change.
 #pragma once
 
 #include "runtime/ewslot.h"
