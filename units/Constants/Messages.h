@@ -29,6 +29,7 @@ inline constexpr int32_t MSG_SET_VIDEO_PREVIEW_WINDOW = 0x1F001B;
 inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
 inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;
 
+// Open modes: who opened a screen (SkinBin::UserRefInt::OpenMode).
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;
 inline constexpr int32_t MSG_FROM_NONMENUSYSTEM = 0x1A40000;
 inline constexpr int32_t MSG_FROM_QUICKMENU = 0x1A90000;

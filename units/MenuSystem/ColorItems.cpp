@@ -4,7 +4,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MenuSystem/MenuItemArt.h"
-#include "units/SkinBin/SkinArt.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(MenuSystem::BaseColorAdjustItem, MenuSystem::SubMenuItem)
 EW_DEFINE_CLASS(MenuSystem::RGBFilterOptionItem, MenuSystem::SubMenuItemValueSelect)

@@ -5,12 +5,12 @@
 #include <initializer_list>
 
 #include "runtime/ewstring.h"
-#include "units/SkinBin/SkinArt.h"
+#include "units/SkinControls/SkinArt.h"
 #include "units/Strings/Strings.h"
 
 namespace MenuSystem::MenuColors {
 
-inline constexpr XColor Black{0, 0, 0, 255};
+inline constexpr XColor Black = SkinBin::Art::BlackColor;
 inline constexpr XColor Red{255, 0, 0, 255};
 inline constexpr XColor Transparent{0, 0, 0, 0};
 using SkinBin::Art::DisableBgColor;
@@ -26,7 +26,7 @@ inline constexpr XColor FocusDisableTextColor{64, 87, 106, 255};
 inline constexpr XColor MenuBgColor{9, 10, 11, 255};
 inline constexpr XColor DialogBorder{88, 88, 88, 255};
 inline constexpr XColor PageBackground{11, 10, 9, 255};
-inline constexpr XColor White{255, 255, 255, 255};
+inline constexpr XColor White = SkinBin::Art::WhiteColor;
 
 }  // namespace MenuSystem::MenuColors
 

@@ -7,8 +7,8 @@
 #include "units/MenuSystem/MenuItemKeys.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/SkinArt.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(MenuSystem::SubMenuItem, Button::IconButton)
 EW_DEFINE_CLASS(MenuSystem::SubMenuItemValue, MenuSystem::SubMenuItem)
@@ -100,7 +100,7 @@ XString RowChoiceText(OptionDatabase::OptionDataClass* option) {
   return courier ? courier->Text.get() : nullptr;
 }
 
-void MarkRowOption(int32_t optionId) { MenuDevice()->MarkOptionChange(optionId); }
+void MarkRowOption(int32_t optionId) { MainApp::DeviceInterface()->MarkOptionChange(optionId); }
 
 // SubMenuItem
 

@@ -12,7 +12,7 @@
 #include "runtime/ewslot.h"
 #include "runtime/ewstring.h"
 #include "units/Button/Button.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Views/Image.h"
 #include "units/Views/Text.h"
 

@@ -8,7 +8,7 @@
 #include "units/MenuSystem/MenuItemKeys.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/OptionDatabase/OptionModule.h"
-#include "units/SkinBin/SkinArt.h"
+#include "units/SkinControls/SkinArt.h"
 #include "units/Structures/Records.h"
 
 EW_DEFINE_CLASS(MenuSystem::TimerSetItem, MenuSystem::SubMenuItemValueSelect)
@@ -191,7 +191,7 @@ void ChannelSetItem::DoResetTimeout(XObject*) { EwSignal(OnResetTimeout, this); 
 void ChannelSetItem::DoChannelNumChanged(XObject*) {
   OnSetIsChannelEdit(false);
   XString typed = Entry.TextString;
-  SkinBin::Wrapper* device = MenuDevice();
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   Structures::VirtualChannel* channel = device->GetVirtualChannelByString(typed, Entry.DotString);
   // A channel the set does not have is dropped: the row keeps its old one.
   if (!channel || !device->IsChannelExist(channel->Major, channel->Minor)) return;

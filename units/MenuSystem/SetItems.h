@@ -6,7 +6,7 @@
 
 #include "units/Button/Button.h"
 #include "units/MenuSystem/MenuItems.h"
-#include "units/SkinBin/DigitEntry.h"
+#include "units/SkinControls/DigitEntry.h"
 
 namespace MenuSystem {
 

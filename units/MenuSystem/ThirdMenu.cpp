@@ -12,8 +12,8 @@
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/OptionDatabase/OptionModule.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/SkinArt.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
 #include "units/SubSystem/SubSystem.h"
 
 EW_DEFINE_CLASS(MenuSystem::ThirdMenu, SubSystem::MenuClass)

@@ -11,8 +11,8 @@
 #include "units/MenuSystem/MenuItemArt.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/SkinArt.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/SkinControls/SkinArt.h"
 
 namespace MenuFlowTests {
 namespace {

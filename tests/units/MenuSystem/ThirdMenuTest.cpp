@@ -14,8 +14,8 @@
 #include "units/Constants/Messages.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/Records.h"
 
 namespace MenuFlowTests {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "units/MenuSystem/MenuSystem.h"
-#include "units/SkinBin/OptionDatabase.h"
+#include "units/ProductOptions/OptionDatabase.h"
 
 EW_DEFINE_CLASS(MenuTests::Holder, XObject)
 EW_DEFINE_CLASS(MenuTests::CountingProperty, XObject)

@@ -13,7 +13,7 @@
 #include "units/MenuSystem/ThirdMenu.h"
 #include "units/OptionDatabase/OptionModule.h"
 #include "units/Primitives/KeyRouting.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/SubSystem/Menu.h"
 
 namespace MenuTests {
