@@ -7,6 +7,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornOptionMenu.h"
+#include "units/MenuSystem/MenuItemArt.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/Resources/Resources.h"
@@ -26,7 +27,6 @@ namespace Art = SkinBin::Art;
 namespace {
 
 constexpr XColor kTitleText{229, 208, 23, 255};
-constexpr XColor kFocusedDisabledText{64, 87, 106, 255};
 constexpr int32_t kValueLeft = 300;
 constexpr int32_t kSliderWidth = 180;
 
@@ -191,7 +191,7 @@ void DornSubMenuItem::HandleFocus(bool focused) {
 void DornSubMenuItem::RefreshCtrlState(int32_t state) {
   ::Button::IconButton::RefreshCtrlState(state);
   if (state <= ::Button::Default && !IsEnabled) OnSetTextColor(Art::DisableTextColor);
-  if (state == ::Button::Focused && (IsDisabled || !IsEnabled)) OnSetTextColor(kFocusedDisabledText);
+  if (state == ::Button::Focused && (IsDisabled || !IsEnabled)) OnSetTextColor(MenuColors::FocusDisableTextColor);
 }
 
 void DornSubMenuItem::Refresh() {

@@ -4,28 +4,9 @@
 // that hides the menus for its confirmation, and the entries whose pages
 // come later.
 #include "menu_fixture.h"
+#include "menu_support.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
-
-namespace MenuFlowTests {
-
-// Stands for an option's device property: counts the writes.
-class CountingProperty : public XObject {
-  EW_CLASS()
- public:
-  CountingProperty(XObject* link, XHandle argument) : XObject(link, argument) {}
-  int32_t OnGetValue() { return Value; }
-  void OnSetValue(int32_t value) {
-    Value = value;
-    ++Writes;
-  }
-  int32_t Value = 0;
-  int32_t Writes = 0;
-};
-
-}  // namespace MenuFlowTests
-
-EW_DEFINE_CLASS(MenuFlowTests::CountingProperty, XObject)
 
 namespace MenuFlowTests {
 namespace {
