@@ -77,6 +77,8 @@ struct Control {
   bool loaded = false;
   std::multimap<std::string, Failure> failures;
   std::map<std::string, int> calls;
+  // Tuner and medium of the last programme query.
+  int32_t program_tuner = -1, program_medium = -1;
 };
 
 std::mutex& Lock() {
@@ -355,6 +357,12 @@ void DBSIM_FailCall(const char* function, int32_t record_id, int status) {
   if (status != 0) failures.emplace(function, Failure{record_id, status});
 }
 
+void DBSIM_LastProgramQuery(int32_t* tuner, int32_t* medium) {
+  std::lock_guard<std::mutex> guard(Lock());
+  if (tuner) *tuner = Ctl().program_tuner;
+  if (medium) *medium = Ctl().program_medium;
+}
+
 int DBSIM_CallCount(const char* function) {
   std::lock_guard<std::mutex> guard(Lock());
   auto found = Ctl().calls.find(function ? function : "");
@@ -423,8 +431,11 @@ int DB_Get_Title_By_TimerID(int32_t timer_id, char* title, int32_t* other) {
   return 0;
 }
 
-int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t, int32_t, DB_ProgramInfo* info) {
+int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t tuner, int32_t medium,
+                        DB_ProgramInfo* info) {
   std::lock_guard<std::mutex> guard(Lock());
+  Ctl().program_tuner = tuner;
+  Ctl().program_medium = medium;
   if (int status = EnterCall("DB_Get_Program_Info", -1)) return status;
   if (!info) return DB_ERR_INVALID_ARGUMENT;
   for (const GuideEvent& g : Ctl().db.guide)

@@ -168,6 +168,8 @@ void DBSIM_SetTimerTitle(int32_t timer_id, const char* title);
 // all) return `status`; status 0 lifts it.
 void DBSIM_FailCall(const char* function, int32_t record_id, int status);
 int DBSIM_CallCount(const char* function);
+// The tuner and medium the last DB_Get_Program_Info asked for (-1 before any).
+void DBSIM_LastProgramQuery(int32_t* tuner, int32_t* medium);
 
 #ifdef __cplusplus
 }

@@ -166,6 +166,9 @@ UpdatingDialog::UpdatingDialog(XObject* link, XHandle argument) : NonMenuSystem:
   ProgressBar.OnSetBounds(MakeRect(160, 70, 346, 79));
   ProgressBar.OnSetMax(100);
   ProgressBar.OnSetValue(0);
+  // A frame groove and bar: none of the slider's images.
+  ProgressBar.OnSetBgImageBitmap(nullptr);
+  ProgressBar.OnSetIndicatorImageBitmap(nullptr);
   ProgressBar.OnSetBgFrameBitmap(LoadBitmap(Bitmaps::ScanSliderBackground));
   ProgressBar.OnSetIndicatorFrameBitmap(LoadBitmap(Bitmaps::ScanSliderIndicator));
   ProgressBar.OnSetStretchIndicator(::Progress::Bar);

@@ -136,9 +136,11 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   void SetSourceDisable(int32_t id, int32_t value);
   int32_t GetSourceDisableValue(int32_t id);
   bool GetSourceDisable(int32_t id) { return GetSourceDisableValue(id) != 0; }
-  void SetSourceLabel(int32_t id, XString text);
+  // False when the store did not take the label (none attached, or the
+  // write failed): the old label stays.
+  bool SetSourceLabel(int32_t id, XString text);
   XString GetSourceLabel(int32_t id);
-  void SetSourceCustomLabel(int32_t id, XString text);
+  bool SetSourceCustomLabel(int32_t id, XString text);
   XString GetSourceCustomLabel(int32_t id);
   int32_t GetValidSourceNum() { return GetNumSources(); }
   bool IsAudioSelectedSource(int32_t id) const;

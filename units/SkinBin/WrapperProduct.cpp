@@ -65,7 +65,11 @@ int32_t Wrapper::GetChannelLogoIndex(int32_t major, int32_t minor) {
   return index;
 }
 
-int32_t Wrapper::OnGetCurrentPhysicalChannel() { return CurrentPhysicalChannel = GetCurrentPhysicalChannel(); }
+// The physical channel picked for manual tuning, else (none picked, 0) the
+// one tuned now: what the manual-tuning slider writes it reads back.
+int32_t Wrapper::OnGetCurrentPhysicalChannel() {
+  return CurrentPhysicalChannel > 0 ? CurrentPhysicalChannel : GetCurrentPhysicalChannel();
+}
 
 int32_t Wrapper::OnGetOnTimerVolume() {
   Structures::TimerData* timer = TimerEditing && EditedTimer ? EditedTimer.get() : GetTimer(OnTimer);
