@@ -141,6 +141,8 @@ int XPM_SetPreferredViewMode(void* window, int value) {
   // A view mode in the low byte, the further setting in bits 8-11.
   if (!settings::ValidWindow(w) || (value & 0xFF) > 6 || (value & ~0xFFF) != 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   settings::State().picture[w].preferred_view_mode = value;
+  // The set shows the size preferred until the signal asks for another.
+  settings::State().picture[w].view_mode = value & 0xFF;
   return call.Done(0);
 }
 

@@ -642,6 +642,9 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   void SetNewPicturePreset(int32_t preset);
   void ResetAudioVideoSettings();
   int32_t OnGetPreferViewMode() override;
+  // The preferred view mode of an option's size: the automatic-aspect and
+  // 4:3-stretch flags stay as set unless the value carries flags of its own.
+  void SetPreferredSize(int32_t value);
   void OnSetVideoPreset(int32_t preset) override;
 
   int32_t FrcMode = 0, FrcFilm = 0, FrcVideo = 0, FilmStabilization = 0, FilmStabilization240 = 0, Mirvane = 0,
