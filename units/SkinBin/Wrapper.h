@@ -447,6 +447,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
           NetworkType = 0, HDMI_EnableContentType = 0, CurrentPhysicalChannel = 0, OnTimerLED = 0,
           OnTimerVolume = 0, FactoryLocalDimming = 0, BackgroundMusicOnOff = 0, ThreeD_LeftRightImage = 0,
           PipSource = 0, PipSize = 0, PipMode = 0, PipAudio = 0;
+  // An input chosen for picture-in-picture while it is off, for when it starts.
+  bool PipSourcePending = false;
   NetworkSetup Network{this, 0};
   // The active device's configuration, null until loaded.
   Ew::Ref<Structures::IF_Configuration> IfConfiguration;

@@ -102,15 +102,18 @@ void Wrapper::OnSetOnTimerTime(int32_t minutes) {
 }
 
 int32_t Wrapper::OnGetOnTimerTime() {
-  if (OnGetEnableTimer() == 0) return OnTimerOff;
+  // A start set while the on-timer is off still reads back; with none, or
+  // one gone by, the default shows.
+  bool enabled = OnGetEnableTimer() != 0;
+  int64_t stored = Store() ? Store()->GetInteger(Text("OnTimer_Time")) : 0;
+  if (!enabled && stored == 0) return OnTimerOff;
   Structures::LocalTime* now = GetCurrentTime();
   int64_t current = now ? now->GetTicks() : 0;
-  int64_t stored = Store() ? Store()->GetInteger(Text("OnTimer_Time")) : 0;
   int64_t difference = stored - current;
   EwTrace("%s%i%s%i", Text("currtick "), static_cast<int32_t>(current), Text(" tick "), static_cast<int32_t>(stored));
   int64_t minutes = difference % 60 == 0 ? difference / 60 : (difference + 60) / 60;
   if (minutes > OnTimerLimitMinutes || minutes < 0) {
-    OnSetEnableTimer(0);
+    if (enabled) OnSetEnableTimer(0);
     minutes = OnTimerOff;
   }
   OnTimerTime = static_cast<int32_t>(minutes);
