@@ -190,6 +190,26 @@ TEST_F(BannerTest, DigitalChannelInfoShowsTheProgrammeUntilTheSecondPress) {
   EXPECT_EQ(Banner(), nullptr);
 }
 
+TEST_F(BannerTest, TheProgrammeIsAskedOfTheGuideOfTheMediumWatched) {
+  for (int32_t medium : {1, 0}) {
+    SCOPED_TRACE(medium);
+    ASSERT_EQ(0, XPM_SetMedium(medium));
+    Tune(medium == 1 ? 79 : 2, 1);
+    popups->ShowInfoBar(true, kTuner);
+    Cycle();
+    InfoKey();
+    InfoBanner* banner = Banner();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->EPGInfo.get(), nullptr);
+    int32_t tuner = -1, asked = -1;
+    DBSIM_LastProgramQuery(&tuner, &asked);
+    EXPECT_EQ(asked, medium);
+    EXPECT_EQ(tuner, device->GetCurrentTunerId());
+    popups->ClearAll(popups);
+    Cycle();
+  }
+}
+
 // The basic form reloads after 2 s and then every 4 s; the banner closes
 // alone 6 s after it opened and leaves other pop-ups open.
 TEST_F(BannerTest, RefreshFollowsTheSignalOnItsPeriodAndTheTimeOutClosesTheBannerAlone) {
