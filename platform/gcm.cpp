@@ -24,8 +24,15 @@ const char* ChooseSystem() {
 
 IDirectFB* Start() {
   if (g_dfb || startFailed) return g_dfb;
-  int argc = 0;
-  DFBResult result = DirectFBInit(&argc, nullptr);
+  // The process has a crash reporter of its own (and the sanitizers theirs):
+  // DirectFB's signal handlers, installed as it starts, would catch a fault
+  // first and end the process quietly.
+  char program[] = "tvapp";
+  char noSignals[] = "--dfb:no-sighandler";
+  char* arguments[] = {program, noSignals, nullptr};
+  char** argv = arguments;
+  int argc = 2;
+  DFBResult result = DirectFBInit(&argc, &argv);
   if (result == DFB_OK) {
     DirectFBSetOption("system", ChooseSystem());
     DirectFBSetOption("no-vt", nullptr);
