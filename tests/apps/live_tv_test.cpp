@@ -4,81 +4,30 @@
 // pop-ups, and each of them can be taken as a screenshot.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <future>
-
-#include "app_fixture.h"
-#include "apps/console.h"
-#include "apps/event_bridge.h"
+#include "console_fixture.h"
 #include "platform/control.h"
 #include "platform/xpm_channels.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/SkinBin/WidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {
 
-using shell_test::AppTest;
+using shell_test::ConsoleAppTest;
 using shell_test::eventually;
 
-class LiveTvTest : public AppTest {
+class LiveTvTest : public ConsoleAppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    shell::use_demo_root(false);
-  }
-  static int setup_finished() {
-    int count = 0;
-    for (const auto& report : shell_test::async_events()) count += report.event == 10;
-    return count;
-  }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
-  // Whether a screen of the window id is open, asked on the GUI thread.
-  static bool open(int32_t winId) {
-    struct Ask : shell::GuiRequest {
-      int32_t id = 0;
-      std::promise<bool> answer;
-      void run() override {
-        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-        answer.set_value(widgets && widgets->FindForm(id) != nullptr);
-      }
-    };
-    auto* ask = new Ask;
-    ask->id = winId;
-    std::future<bool> answer = ask->answer.get_future();
-    if (!shell::post_gui_request(ask)) return false;
-    return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready && answer.get();
-  }
   static std::string channel() {
     XPM_VirtualChannel tuned{};
     if (XPM_GetCurrentChannel(0, &tuned) != 0) return "none";
     return std::to_string(tuned.major) + "-" + std::to_string(tuned.minor);
   }
-  void screenshot_of(const std::string& name) {
-    std::string path = root_ + "/" + name + ".png";
-    console("screenshot " + path + "\n");
-    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }))
-        << name;
-  }
+  void screenshot_of(const std::string& name) { EXPECT_FALSE(screenshot(name).Pixels.empty()) << name; }
 };
 
 TEST_F(LiveTvTest, ChannelsSoundAndOptionKeysFromTheConsole) {
   start();
   ASSERT_TRUE(gui_up(1));
-  for (int step = 0; step < 12 && setup_finished() == 0; ++step) {
-    console("ok\n");
-    shell::wait_for_gui(5000);
-  }
-  ASSERT_EQ(setup_finished(), 1) << "the set-up has finished";
+  ASSERT_TRUE(finish_setup());
   ASSERT_EQ(channel(), "2-1");
 
   console("7\ndot\n2\n");

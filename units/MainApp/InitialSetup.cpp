@@ -100,6 +100,17 @@ Primitives::KeyRoutingForm* InitialSetup::ChangeState(SubSystem::State* state) {
   return form;
 }
 
+void InitialSetup::Close() {
+  // The last step screen stays open until now; left registered it would count
+  // as a screen in use and hold back every queued notice of the television.
+  for (Core::View* view = FirstView; view;) {
+    Core::View* next = view->NextView;
+    if (auto* form = Ew::Cast<Primitives::KeyRoutingForm>(view)) form->Close();
+    view = next;
+  }
+  SubSystem::SubSystemClass::Close();
+}
+
 void InitialSetup::StepForward(XObject* sender) {
   auto* dialog = Ew::Cast<::InitialSetup::InitialSetupDialog>(sender);
   if (dialog && dialog->NextState) {

@@ -14,6 +14,8 @@ class InitialSetup : public SubSystem::SubSystemClass {
   // Opens the screen of the stored step (the language screen when none is).
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   Primitives::KeyRoutingForm* ChangeState(SubSystem::State* state) override;
+  // Closes the step screens still open with the set-up.
+  void Close() override;
 
   int32_t OnGetSetupStep() const { return SetupStep; }
   // 9 stores the completion once, with a backup copy of the store.

@@ -253,14 +253,10 @@ TEST_F(UpdateTest, TheRebootStandbyInstallsTheImageAndWakesTheSet) {
   XPMSIM_Pump(10000);
   ASSERT_EQ(results, (std::vector<int32_t>{0, 0}));
 
-  // An ordinary standby installs nothing.
-  ASSERT_EQ(XPM_StandbyMode(0, 1), 0);
-  XPMSIM_Pump(5000);
-  EXPECT_EQ(TVCTL_IsSetOn(), 0);
-  TVCTL_ReportWakeUp(1);
-
+  // The application's power-down passes no reason: the standby after the
+  // update, whatever it says, restarts the set into the new image.
   char version[XPM_FIRMWARE_VERSION_SIZE];
-  ASSERT_EQ(XPM_StandbyMode(0, 7), 0);
+  ASSERT_EQ(XPM_StandbyMode(0, 0), 0);
   EXPECT_EQ(TVCTL_IsSetOn(), 0);
   XPMSIM_Pump(3000);
   EXPECT_EQ(TVCTL_IsSetOn(), 1) << "the set comes back on";
@@ -268,6 +264,10 @@ TEST_F(UpdateTest, TheRebootStandbyInstallsTheImageAndWakesTheSet) {
   EXPECT_STREQ(version, kNewer);
   EXPECT_EQ(XPMSIM_UpdateStaged(nullptr, 0), 0);
   EXPECT_EQ(ReadSetFile(XPM_UBN_STAGING_PATH), "");
+  // Without a staged image a standby is only a standby.
+  ASSERT_EQ(XPM_StandbyMode(0, 7), 0);
+  XPMSIM_Pump(5000);
+  EXPECT_EQ(TVCTL_IsSetOn(), 0);
 }
 
 struct UsbCase {
