@@ -87,9 +87,14 @@ namespace {
 // holds the text afterwards.
 bool KeepLabel(::PersistentData::PersistentData* store, XString key, XString text) {
   if (!store) return false;
-  if (EwGetStringLength(text) == 0)
-    return !store->IsStringExist(key) || store->RemoveString(key) == 0;
-  return store->PutString(key, text) == 0;
+  // A file that cannot be saved keeps the change in memory like every other
+  // setting; only a text the store did not take is refused.
+  if (EwGetStringLength(text) == 0) {
+    if (store->IsStringExist(key)) store->RemoveString(key);
+    return !store->IsStringExist(key);
+  }
+  store->PutString(key, text);
+  return EwCompString(store->GetString(key), text) == 0;
 }
 
 }  // namespace
