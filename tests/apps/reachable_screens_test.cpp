@@ -48,14 +48,14 @@ void ForwardReport(void*, std::uint32_t kind, const void* data, std::uint32_t le
 
 class ReachableScreensTest : public ConsoleAppTest {
  protected:
+  // The set's timeline is moved by the test itself, in step with the clock,
+  // so that nothing it reports waits for a thread to be scheduled.
   void SetUp() override {
     ConsoleAppTest::SetUp();
     XPMSIM_SetReportSink(&ForwardReport, nullptr);
-    XPMSIM_StartThread();
   }
   void TearDown() override {
     ConsoleAppTest::TearDown();
-    XPMSIM_StopThread();
     XPMSIM_SetReportSink(nullptr, nullptr);
     EwSetTickSource(nullptr);
   }
@@ -72,13 +72,18 @@ class ReachableScreensTest : public ConsoleAppTest {
     TVCTL_UseManualClock(1);
     ASSERT_TRUE(on_gui([] { EwSetTickSource(&SetClockMs); }));
   }
-  // Moves the set's clock on in steps, the GUI catching up after each.
+  // Moves the set's clock on in steps: after each, the set reports what fell
+  // due and the GUI catches up.
   static void Advance(uint32_t ms, uint32_t step = 500) {
     for (uint32_t done = 0; done < ms; done += step) {
       TVCTL_AdvanceClock(step);
-      TVCTL_WaitEventsDelivered(2000);
-      shell::wait_for_gui(5000);
+      Deliver(step);
     }
+  }
+  static void Deliver(uint32_t ms = 0) {
+    XPMSIM_Pump(ms);
+    TVCTL_WaitEventsDelivered(2000);
+    shell::wait_for_gui(5000);
   }
   // The type of the open Yes/No question, -1 with none.
   static int32_t QuestionShown() {
@@ -145,6 +150,7 @@ TEST_F(ReachableScreensTest, AnUpdateFromAUsbMediumRunsToTheRebootOnTheSetsTimel
 
   // The medium is plugged in: the last question before the update.
   ASSERT_EQ(XPMSIM_InsertUSBMedium("usba"), 0);
+  Deliver();
   ASSERT_TRUE(eventually([] { return QuestionShown() == NonMenuSystem::ConfirmTypeUSBUpgrade; })) << Log();
   EXPECT_TRUE(Shows(screenshot("update_question"), television, 480, 270));
   console("exit\nreturn\n");

@@ -61,6 +61,15 @@ void InitialSetup::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ChangeState(RequestFor(first));
 }
 
+void InitialSetup::Close() {
+  for (Core::View* view = FirstView; view;) {
+    Core::View* next = view->NextView;
+    if (auto* dialog = Ew::Cast<::InitialSetup::InitialSetupDialog>(view)) dialog->Close();
+    view = next;
+  }
+  SubSystem::SubSystemClass::Close();
+}
+
 Primitives::KeyRoutingForm* InitialSetup::ChangeState(SubSystem::State* state) {
   if (!state || !state->Class) return nullptr;
   Primitives::KeyRoutingForm* form = state->Form;
@@ -98,17 +107,6 @@ Primitives::KeyRoutingForm* InitialSetup::ChangeState(SubSystem::State* state) {
     return form;
   }
   return form;
-}
-
-void InitialSetup::Close() {
-  // The last step screen stays open until now; left registered it would count
-  // as a screen in use and hold back every queued notice of the television.
-  for (Core::View* view = FirstView; view;) {
-    Core::View* next = view->NextView;
-    if (auto* form = Ew::Cast<Primitives::KeyRoutingForm>(view)) form->Close();
-    view = next;
-  }
-  SubSystem::SubSystemClass::Close();
 }
 
 void InitialSetup::StepForward(XObject* sender) {

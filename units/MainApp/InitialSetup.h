@@ -13,9 +13,9 @@ class InitialSetup : public SubSystem::SubSystemClass {
 
   // Opens the screen of the stored step (the language screen when none is).
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
-  Primitives::KeyRoutingForm* ChangeState(SubSystem::State* state) override;
-  // Closes the step screens still open with the set-up.
+  // The open screen closes first, so that a running scan stops with it.
   void Close() override;
+  Primitives::KeyRoutingForm* ChangeState(SubSystem::State* state) override;
 
   int32_t OnGetSetupStep() const { return SetupStep; }
   // 9 stores the completion once, with a backup copy of the store.
