@@ -12,6 +12,7 @@
 #include "apps/root_binding.h"
 #include "apps/screen_composition.h"
 #include "app_fixture.h"
+#include "console_fixture.h"
 #include "ge/GenScreenshot.h"
 #include "platform/control.h"
 #include "platform/paths.h"
@@ -67,15 +68,7 @@ class ApplicationRunTest : public AppTest {
     if (!shell::post_gui_request(request)) return false;
     return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready && done.get();
   }
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
+  static void console(const std::string& script) { shell_test::run_console_lines(script); }
 };
 
 TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {

@@ -23,22 +23,24 @@
 
 namespace shell_test {
 
+// Runs the lines as the console would read them from standard input.
+inline void run_console_lines(const std::string& script) {
+  std::string text = script;
+  std::FILE* input = fmemopen(text.data(), text.size(), "r");
+  ASSERT_NE(input, nullptr);
+  std::FILE* out = std::fopen("/dev/null", "w");
+  shell::run_console(input, out);
+  std::fclose(input);
+  std::fclose(out);
+}
+
 class ConsoleAppTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
     shell::use_demo_root(false);
   }
-  // Runs the lines as the console would read them from standard input.
-  static void console(const std::string& script) {
-    std::string text = script;
-    std::FILE* input = fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(input, nullptr);
-    std::FILE* out = std::fopen("/dev/null", "w");
-    shell::run_console(input, out);
-    std::fclose(input);
-    std::fclose(out);
-  }
+  static void console(const std::string& script) { run_console_lines(script); }
   // Finished first-time set-ups, as the service manager heard of them.
   static int setup_finished() {
     int count = 0;
