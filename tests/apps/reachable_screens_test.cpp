@@ -184,6 +184,21 @@ TEST_F(ReachableScreensTest, AnUpdateFromAUsbMediumRunsToTheRebootOnTheSetsTimel
   stop();
 }
 
+TEST_F(ReachableScreensTest, TheUpdateReminderLeadsToTheCheckForTheUpdate) {
+  SetUpTelevision();
+  Gen::Image television = screenshot("television");
+  const unsigned char none[4] = {};
+  TVCTL_InjectEvent(0, XPM_KIND_UBN_UPDATE_REMIND, none, sizeof none);
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(eventually([] { return QuestionShown() == NonMenuSystem::ConfirmTypeUpgradeReminder; })) << Log();
+  EXPECT_TRUE(Shows(screenshot("reminder"), television, 480, 270));
+  // Yes: the set asks the update service.
+  console("l\nok\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_UBN_Message); })) << Log();
+  EXPECT_EQ(QuestionShown(), -1);
+  stop();
+}
+
 TEST_F(ReachableScreensTest, ADevicesSourceRequestPassesOnlyTheGate) {
   SetUpTelevision();
   ASSERT_EQ(MainSource(), 0);
