@@ -25,8 +25,9 @@ const char* ChooseSystem() {
 IDirectFB* Start() {
   if (g_dfb || startFailed) return g_dfb;
   // The process has a crash reporter of its own (and the sanitizers theirs):
-  // DirectFB's signal handlers, installed as it starts, would catch a fault
-  // first and end the process quietly.
+  // DirectFB's signal handling, set up as it starts, blocks the fatal signals
+  // in the starting thread for a thread of its own, so a fault there would
+  // end the process quietly, with no report.
   char program[] = "tvapp";
   char noSignals[] = "--dfb:no-sighandler";
   char* arguments[] = {program, noSignals, nullptr};
