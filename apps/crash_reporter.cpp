@@ -580,7 +580,9 @@ void wyr_vuq_arm_backtrace() {
   struct sigaction action {};
   action.sa_sigaction = wyr_vuq_handle_exception;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
+  // Not blocked while the report runs: a fault inside it must reach the
+  // handler given back, not end the process with no report at all.
+  action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK | SA_NODEFER;
   for (std::size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
     struct sigaction before {};
     sigaction(kFatalSignals[i], &action, &before);
