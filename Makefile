@@ -1,15 +1,16 @@
 # Entry points: `make run` starts the application, `make test` runs every test in the
-# normal and in the sanitizer build.
+# normal and in the sanitizer build and every fuzz target for a few seconds.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-san
+FUZZBUILD ?= build-fuzz
 # New build folders use Ninja, whose check of an unchanged build takes well
 # under a second; a folder keeps the generator it was made with.
 GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # The Debian packages are checked again only when their list changed.
 SETUP_STAMP := $(BUILD)/.packages-installed
 
-.PHONY: all setup build build-san test test-normal test-san bench run clean
+.PHONY: all setup build build-san build-fuzz test test-normal test-san test-fuzz bench run run-build clean
 
 all: build
 
@@ -29,6 +30,12 @@ $(SANBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
 	@cmake -S . -B $(SANBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_WERROR=ON > $(SANBUILD)/configure.log 2>&1 \
 	  || { cat $(SANBUILD)/configure.log; rm -f $@; exit 1; }
 
+# The libFuzzer targets need clang: a build of their own.
+$(FUZZBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
+	@mkdir -p $(FUZZBUILD)
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON -DTV_BENCH=OFF > $(FUZZBUILD)/configure.log 2>&1 \
+	  || { cat $(FUZZBUILD)/configure.log; rm -f $@; exit 1; }
+
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -42,19 +49,42 @@ test-san: build-san
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-test: test-normal test-san
+build-fuzz: setup $(FUZZBUILD)/CMakeCache.txt
+	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers
+
+# Each fuzz target for a few seconds from its corpus (TV_FUZZ_SECONDS).
+test-fuzz: build-fuzz
+	cd $(FUZZBUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+test: test-normal test-san test-fuzz
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
-# Builds the application alone, quietly (its output only when it fails), and
-# starts it: in a window when DISPLAY names an X display, headless otherwise;
-# standard input is the console. The set's state lives in $(BUILD)/tvroot
-# unless TV_SET_ROOT names another folder.
-run: setup $(BUILD)/CMakeCache.txt
+# Builds the application alone, quietly (its output only when it fails).
+run-build: setup $(BUILD)/CMakeCache.txt
 	@cmake --build $(BUILD) -j $(JOBS) --target tvapp > $(BUILD)/run-build.log 2>&1 \
 	  || { cat $(BUILD)/run-build.log; echo "make run: the build failed; its output is above and in $(BUILD)/run-build.log"; exit 1; }
+
+# Builds the application and starts it: in a window when DISPLAY names an X
+# display, headless otherwise; standard input is the console. The set's
+# state lives in $(BUILD)/tvroot unless TV_SET_ROOT names another folder.
+# `make run` alone says only what the program says and ends with its status
+# (0, or 1 for any failure): make tells every failing recipe and ends with
+# 2, so the program runs while this file is read, its output on make's own
+# standard output, and a failure turns on the question mode, whose "not up
+# to date" is status 1 and silent.
+ifeq ($(MAKECMDGOALS),run)
+RUN_STATUS := $(shell out=/proc/$$PPID/fd/1; (: >>$$out) 2>/dev/null || out=/dev/stderr; \
+  { $(MAKE) --no-print-directory run-build && $(BUILD)/apps/tvapp; } >>$$out; echo $$?)
+ifneq ($(RUN_STATUS),0)
+MAKEFLAGS += -q
+endif
+run: ; @:
+else
+run: run-build
 	@$(BUILD)/apps/tvapp
+endif
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -18,11 +20,21 @@
 #include "apps/gui_task.h"
 #include "apps/keys.h"
 #include "apps/screen_composition.h"
+#include "apps/trace_output.h"
 #include "ge/GenScreenshot.h"
 #include "platform/bcm.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
-#include "units/Core/Root.h"
+#include "platform/xpm_audio.h"
+#include "platform/xpm_caption.h"
+#include "platform/xpm_channels.h"
+#include "platform/xpm_picture.h"
+#include "platform/xpm_sim.h"
+#include "platform/xpm_sources.h"
+#include "platform/xpm_video_plane.h"
+#include "platform/xpm_volume.h"
+#include "units/CoreRoot/Root.h"
+#include "units/Primitives/KeyRouting.h"
 #include "units/Graphics/Canvas.h"
 
 namespace shell {
@@ -87,17 +99,61 @@ class ScreenshotRequest : public GuiRequest {
   std::shared_ptr<Completion> completion_;
 };
 
+// The window ids of the screens open on the root, bottom to top; read on
+// the GUI thread.
+class OpenScreensRequest : public GuiRequest {
+ public:
+  explicit OpenScreensRequest(std::shared_ptr<Completion> completion) : completion_(std::move(completion)) {}
+  void run() override {
+    std::string ids;
+    if (Core::Root* root = root_object()) collect(root, &ids);
+    completion_->finish(true, ids.empty() ? "none" : ids);
+  }
+
+ private:
+  static void collect(Core::Group* group, std::string* ids) {
+    for (Core::View* view = group->FirstView; view != nullptr; view = view->NextView) {
+      if (!view->Visible) continue;
+      if (auto* form = Ew::Cast<Primitives::KeyRoutingForm>(view); form != nullptr && form->WinID != 0) {
+        char id[16];
+        std::snprintf(id, sizeof id, "0x%X", static_cast<unsigned>(form->WinID));
+        if (!ids->empty()) *ids += ',';
+        *ids += id;
+      }
+      if (auto* inner = Ew::Cast<Core::Group>(view)) collect(inner, ids);
+    }
+  }
+  std::shared_ptr<Completion> completion_;
+};
+
+std::string open_screens() {
+  auto completion = std::make_shared<Completion>();
+  if (!post_gui_request(new OpenScreensRequest(completion)) || !completion->wait(kKeyHandledTimeoutMs)) return "unknown";
+  std::lock_guard<std::mutex> lock(completion->mutex);
+  return completion->error;
+}
+
+const char* caption_state(int state) {
+  switch (state) {
+    case 0: return "off";
+    case 1: return "on";
+    case 2: return "on-mute";
+    default: return "unknown";
+  }
+}
+
 void print_help(std::FILE* out) {
   std::fprintf(out,
-               "console: one key name or command a line\n"
-               "  keys of the remote: %s\n"
-               "  key <code>         presses a raw remote or front-panel code, %d to %ld (front panel: 255 Power,\n"
-               "                     256 Vol+, 257 Vol-, 258 CH+, 259 CH-, 260 Menu, 261 Input)\n"
+               "console: one key word or command a line; '#' starts a comment\n"
+               "%s"
+               "  key <code>         presses any raw remote or front-panel code, %d to %ld\n"
                "  screenshot <file>  writes the screen as PNG once the keys before it are shown\n"
                "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
+               "  status             the set's state in one line: power, source, channel, volume, mute,\n"
+               "                     picture mode, captions and the open screens' window ids\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
-               console_key_names().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
+               console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
 }
 
 void press_and_wait(int raw_code, std::FILE* out) {
@@ -138,6 +194,41 @@ bool take_screenshot(const std::string& path, std::string* error) {
   return completion->ok;
 }
 
+// A name as one lower-case word.
+std::string status_word(std::string text) {
+  for (char& c : text) c = c == ' ' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string status_line() {
+  std::string line = "status: power=";
+  line += TVCTL_IsSetOn() != 0 ? "on" : "standby";
+  int source = -1;
+  char name[64] = "";
+  if (XPM_GetCurrentSource(nullptr, &source) == 0 && XPMSIM_GetSourceName(source, name, sizeof name) == 0) {
+    line += " source=" + status_word(name);
+  } else {
+    line += " source=none";
+  }
+  XPM_VirtualChannel channel{};
+  int type = 0;
+  bool tuner = XPM_GetSourceType(source, &type) == 0 && (type == 1 || type == 12);
+  if (tuner && XPM_GetCurrentChannel(0, &channel) == 0 && channel.major > 0)
+    line += " channel=" + std::to_string(channel.major) + "." + std::to_string(channel.minor);
+  else
+    line += " channel=none";
+  int volume = 0;
+  int muted = 0;
+  line += " volume=" + (XPM_GetVolume(&volume) == 0 ? std::to_string(volume) : std::string("unknown"));
+  line += std::string(" mute=") + (XPM_GetMute(&muted) != 0 ? "unknown" : muted != 0 ? "on" : "off");
+  int preset = 0;
+  line += std::string(" picture=") + (XPM_GetVideoPreset(nullptr, &preset) == 0 ? status_word(XPMSIM_PictureModeName(preset)) : "unknown");
+  int captions = 0;
+  line += std::string(" captions=") + (XPM_GetCaptionRenderState(nullptr, &captions) == 0 ? caption_state(captions) : "unknown");
+  line += " screens=" + open_screens();
+  return line;
+}
+
 bool console_line(const std::string& raw_line, std::FILE* out) {
   ConsoleCommand command = parse_console_line(raw_line);
   using Kind = ConsoleCommand::Kind;
@@ -162,6 +253,9 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
     case Kind::kHelp:
       print_help(out);
       break;
+    case Kind::kStatus:
+      std::fprintf(out, "%s\n", status_line().c_str());
+      break;
     case Kind::kWait:
       std::this_thread::sleep_for(std::chrono::milliseconds(command.number));
       break;
@@ -185,6 +279,7 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
 namespace {
 
 int stop_pipe[2] = {-1, -1};
+std::atomic<bool> stopping{false};
 MPLCore_ThreadHandle console_thread = nullptr;
 
 // Waits until standard input has something to read or the console is
@@ -199,12 +294,34 @@ bool input_ready(std::FILE* input) {
   }
 }
 
+void prompt(std::FILE* out) {
+  std::fputs("tv> ", out);
+  std::fflush(out);
+}
+
 void console_task(void*) {
   // Unbuffered, so that what poll sees is all there is to read.
   std::setvbuf(stdin, nullptr, _IONBF, 0);
+  std::FILE* out = console_output();
+  // A person at a terminal gets a prompt; a script's output stays replies only.
+  const bool interactive = isatty(STDIN_FILENO) != 0;
+  bool terminated = false;
+  if (interactive) prompt(out);
   read_console_lines(
-      stdin, stdout, [](const std::string& line) { return console_line(line, stdout); },
+      stdin, out,
+      [&](const std::string& line) {
+        terminated = !console_line(line, out);
+        if (!terminated && interactive) prompt(out);
+        return !terminated;
+      },
       [] { return input_ready(stdin); });
+  if (terminated || stopping.load()) return;
+  // The end of the input ends the application, as terminate does: a piped
+  // script needs no terminate of its own, and Ctrl-D leaves no set behind.
+  if (interactive) std::fputc('\n', out);
+  std::fprintf(out, "console: end of input, terminate\n");
+  std::fflush(out);
+  TVCTL_ServiceManagerShutdown();
 }
 
 }  // namespace
@@ -215,12 +332,14 @@ void run_console(std::FILE* input, std::FILE* out) {
 
 bool start_console() {
   if (console_thread != nullptr || pipe2(stop_pipe, O_CLOEXEC) != 0) return false;
+  stopping.store(false);
   console_thread = MPLCore_ThreadCreateNamed("console", 20, console_task, nullptr);
   return console_thread != nullptr;
 }
 
 void stop_console() {
   if (console_thread == nullptr) return;
+  stopping.store(true);
   (void)!write(stop_pipe[1], "x", 1);
   MPLCore_ThreadJoin(console_thread);
   console_thread = nullptr;

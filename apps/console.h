@@ -6,6 +6,8 @@
 //   key <raw code>       presses any raw remote or front-panel code (0 to 277)
 //   screenshot <file>    writes the screen as PNG once the keys before it are shown
 //   wait <ms>            pauses the console
+//   status               the set's state in one line (power, source, channel,
+//                        volume, mute, picture mode, captions, open screens)
 //   help                 lists the key names and the commands
 //   terminate            the service manager's terminate: the application stops
 //
@@ -22,6 +24,11 @@ namespace shell {
 // Handles one console line; false when the console is to end (terminate).
 // Messages go to `out`.
 bool console_line(const std::string& line, std::FILE* out);
+// The set's state as the status command prints it: "status: power=on
+// source=tuner-1 channel=2.1 volume=30 mute=off picture=standard
+// captions=off screens=0x2000001,..." (words without blanks, "none" or
+// "unknown" where there is nothing to tell).
+std::string status_line();
 // Reads lines until the end of the input or terminate.
 void run_console(std::FILE* input, std::FILE* out);
 // Starts a task that runs the console on standard input; stop_console ends

@@ -27,7 +27,7 @@
 #include "runtime/ewslot.h"
 #include "runtime/ewtimer.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Graphics/Canvas.h"
 #include "units/PersistentData/PersistentData.h"
 
@@ -225,13 +225,13 @@ void ew_task(void*) {
   root_set_tv101_state(1);
 
   std::shared_ptr<EventBuffer> buffer = current_event_buffer();
-  gui_cycle_busy();
   do {
     run_pass(*buffer, root);
   } while (g_ewRunning.load() != 0);
-  // Terminate: the settings file holds the last changes before the task ends.
+  // Terminate: the settings file holds the last changes before the task
+  // ends; the watchdog sees a save that never ends as a stuck cycle.
+  gui_cycle_busy();
   PersistentData::PersistentData::WaitForAllSaves();
-  gui_cycle_idle();
 
   after_redraw.clear();
   current_root.store(nullptr);

@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <string>
 
+#include <unistd.h>
+
 #include "apps/console.h"
 #include "apps/gui_task.h"
 #include "apps/start_checks.h"
 #include "apps/startup.h"
+#include "apps/stop_on_signal.h"
+#include "apps/trace_output.h"
 #include "apps/window.h"
 #include "platform/control.h"
 #include "platform/sim_internal.h"
@@ -28,18 +32,29 @@ extern "C" const char* __tsan_default_suppressions() {
 }
 
 int main() {
+  // Before anything prints and before any thread starts (each inherits the
+  // blocked stop signals).
+  shell::separate_console_output();
+  shell::block_stop_signals();
   std::string program = shell::program_path();
-  if (std::string why = shell::prepare_start(program); !why.empty()) {
+  std::string why = shell::check_trace_choice();
+  if (why.empty()) why = shell::prepare_start(program);
+  if (why.empty()) why = shell::open_trace_log();
+  if (!why.empty()) {
     std::fprintf(stderr, "tvapp: %s\n", why.c_str());
     shell::close_window();
     return 1;
   }
+  shell::start_signal_watch();
   shell::install_gui_task();
+  // The set comes up with what its viewer set last time.
+  XPMSIM_KeepState(1);
   XPMSIM_SetReportSink(forward_report, nullptr);
   XPMSIM_StartThread();
   shell::start_console();
   int result = shell::process_main();
   shell::stop_console();
+  XPMSIM_SaveState();
   // On the set the process idles once the service manager has taken the
   // application down for good; here nothing would ever end it.
   XPMSIM_StopThread();
@@ -47,6 +62,13 @@ int main() {
   shell::close_window();
   // Ends the simulated set's own threads before the process exits.
   TVCTL_ResetPlatform();
+  shell::end_signal_watch();
+  if (shell::window_connection_lost()) {
+    // The set has stopped in order; what runs at exit would wait for the
+    // locks that the window's parked task holds inside Xlib.
+    std::fflush(nullptr);
+    _exit(result);
+  }
   return result;
 }
 

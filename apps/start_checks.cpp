@@ -16,6 +16,8 @@
 #include "apps/window.h"
 #include "platform/db_records.h"
 #include "platform/gcm.h"
+#include "platform/services_data.h"
+#include "platform/sim_state.h"
 #include "platform/xpm_sim.h"
 
 namespace shell {
@@ -91,17 +93,56 @@ std::string check_set_root(const fs::path& data, fs::path* root, bool* create) {
   return "";
 }
 
+// A file's complaint as it may be printed: bytes of a damaged (perhaps
+// binary) file never reach the terminal as they are.
+std::string printable(const std::string& text) {
+  std::string shown;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      shown += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
+// The line for a data file that is missing (`why` empty) or damaged; the
+// variable that chose another file is named only when it is set.
+std::string data_file_problem(const char* what, const std::string& path, const char* variable, const std::string& why) {
+  const char* chosen = std::getenv(variable);
+  bool named = chosen != nullptr && *chosen != '\0';
+  std::string line = std::string("the simulated set's ") + what + " " + quoted(printable(path));
+  line += why.empty() ? " is missing" : " is damaged (" + printable(why) + ")";
+  if (named) return line + "; " + variable + " names it: correct it, or unset " + variable + " to use the repository's";
+  return line + "; restore it with git checkout";
+}
+
 std::string check_data_files() {
   char why[256] = "";
+  std::error_code error;
+  const std::string defaults = platform::defaults_path();
+  if (!fs::is_regular_file(defaults, error)) return data_file_problem("default state", defaults, "TV_PLATFORM_DEFAULTS", "");
+  if (std::string problem; !platform::check_defaults(&problem))
+    return data_file_problem("default state", defaults, "TV_PLATFORM_DEFAULTS", problem);
+  const std::string services = services::DefaultPath();
+  if (!fs::is_regular_file(services, error)) return data_file_problem("services file", services, "TV_SERVICES_FILE", "");
+  services::Data parsed;
+  if (std::string problem; !services::Parse(services.c_str(), parsed, problem))
+    return data_file_problem("services file", services, "TV_SERVICES_FILE", problem);
+  const std::string lineup = XPMSIM_DefaultLineupPath();
+  if (!fs::is_regular_file(lineup, error)) return data_file_problem("channel line-up", lineup, "TV_LINEUP_FILE", "");
   if (XPMSIM_LoadLineup(nullptr, why, sizeof why) != 0)
-    return std::string("the simulated set's channel line-up ") + XPMSIM_DefaultLineupPath() + " is damaged (" + why +
-           "); restore it with git checkout, or unset TV_LINEUP_FILE";
+    return data_file_problem("channel line-up", lineup, "TV_LINEUP_FILE", why);
   // Loading turns the middleware call log on for tests; the running set keeps none.
   XPMSIM_SetCallRecording(0);
   why[0] = '\0';
+  const std::string records = DBSIM_DefaultRecordsPath();
+  if (!fs::is_regular_file(records, error)) return data_file_problem("record database", records, "TV_RECORDS_FILE", "");
   if (DBSIM_LoadRecords(nullptr, why, sizeof why) != 0)
-    return std::string("the simulated set's record database ") + DBSIM_DefaultRecordsPath() + " is damaged (" + why +
-           "); restore it with git checkout, or unset TV_RECORDS_FILE";
+    return data_file_problem("record database", records, "TV_RECORDS_FILE", why);
   return "";
 }
 

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -24,6 +22,7 @@
 #include "platform/db.h"
 #include "platform/oam.h"
 #include "platform/remote.h"
+#include "platform/safe_file.h"
 #include "platform/set_root.h"
 #include "platform/siblings.h"
 #include "platform/tvsm.h"
@@ -104,9 +103,9 @@ const char* convert24To12Hour(int hour, int* hour12) {
 
 bool boot_from_network() {
   // The whole command line is searched: the root device can stand anywhere in it.
-  std::ifstream in(platform::set_path("/proc/cmdline"), std::ios::binary);
-  if (!in) return false;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  constexpr std::size_t kCommandLineLimit = 4096;
+  std::string text;
+  if (SafeFile::ReadSetFile("/proc/cmdline", kCommandLineLimit, text) != SafeFile::ReadResult::Ok) return false;
   return text.find("/dev/nfs") != std::string::npos;
 }
 
@@ -280,6 +279,9 @@ void app_monitor_task(void*) {
 }
 
 void gui_task_begin() {
+  // The start counts as a cycle: a root whose settings read or fsync never
+  // returns hangs the set as a stuck cycle does, so the watchdog must see it.
+  gui_cycle_busy();
   print_error("(APP:ew_task: Started)\n");
   bInited.store(1);
   gTVProcessKeysandEvents.store(1);
@@ -303,6 +305,7 @@ void gui_task_end() {
   print_error("(APP:ew_task: Stopped)\n");
   print(" @@@@@@@@@@@@@@@@@@@@@@@@@@@g_evt_id: %p\n", static_cast<void*>(nullptr));
   TVSM_ReportAsyncEvent(1, 2, nullptr, 0);
+  gui_cycle_idle();
 }
 
 void headless_gui_task(void*) {

@@ -12,6 +12,7 @@
 
 #include "apps/screen_composition.h"
 #include "apps/window_keys.h"
+#include "apps/window_x11.h"
 #include "platform/control.h"
 #include "platform/xpm_video_plane.h"
 
@@ -36,6 +37,15 @@ struct Window {
 
 Window window;
 std::mutex open_mutex;
+// Set when the X connection was lost: the window's task is parked for good
+// inside Xlib and is left behind, not joined.
+std::atomic<bool> connection_lost{false};
+
+// The X connection is gone (apps/window_x11.h): the window shows nothing more.
+void x_connection_lost() {
+  connection_lost.store(true);
+  window.open.store(false);
+}
 
 void push_event(Uint32 type) {
   SDL_Event event{};
@@ -77,6 +87,8 @@ void run_window(std::promise<std::string> started) {
   // One 960 x 540 copy a frame needs no OpenGL; SDL's own renderer spares
   // loading (and unloading) the X server's GL driver into the process.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // Before SDL starts: SDL passes the errors it does not expect on to these.
+  install_x_error_handlers(x_connection_lost);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     started.set_value(SDL_GetError());
     return;
@@ -150,11 +162,17 @@ std::string open_window() {
 void close_window() {
   std::lock_guard<std::mutex> lock(open_mutex);
   if (!window.task.joinable()) return;
+  if (connection_lost.load()) {
+    window.task.detach();
+    return;
+  }
   push_event(window.frame_event + 1);
   window.task.join();
 }
 
 bool window_open() { return window.open.load(); }
+
+bool window_connection_lost() { return connection_lost.load(); }
 
 void present_flipped_area(IDirectFBSurface* surface, XRect area) {
   if (!window.open.load() || surface == nullptr) return;

@@ -20,6 +20,9 @@ std::string open_window();
 // Closes the window and ends its task; nothing when none is open.
 void close_window();
 bool window_open();
+// True once the connection to the X display was lost; the window's task
+// then stays parked inside Xlib, holding what Xlib holds.
+bool window_connection_lost();
 
 // GUI thread, after a flip: the window shows `area` of `surface` anew.
 void present_flipped_area(struct _IDirectFBSurface* surface, XRect area);

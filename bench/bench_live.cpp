@@ -11,31 +11,10 @@ using bench_app::KeyKind;
 using bench_app::key_to_flip_us;
 using bench_app::report;
 
+using bench_app::WatchingTelevision;
+
 // Remote codes of the host-link parser.
-constexpr int kOk = 20, kVolumeUp = 34, kVolumeDown = 35, kChannelUp = 37, kExit = 133;
-// The service manager's report that the first-time set-up has ended.
-constexpr int kSetupEndReport = 10;
-
-bool setup_ended() {
-  for (int i = 0; i < TVCTL_AsyncEventCount(); ++i) {
-    TVCTL_AsyncEvent report{};
-    if (TVCTL_GetAsyncEvent(i, &report) && report.event == kSetupEndReport) return true;
-  }
-  return false;
-}
-
-// The application past its first-time set-up, watching television.
-class WatchingTelevision {
- public:
-  WatchingTelevision() {
-    // OK on every step of the set-up takes its first choice.
-    for (int step = 0; step < 12 && !setup_ended(); ++step) key_to_flip_us(kOk);
-  }
-  bool ready() const { return setup_ended(); }
-
- private:
-  bench_app::RunningApplication application_;
-};
+constexpr int kVolumeUp = 34, kVolumeDown = 35, kChannelUp = 37, kExit = 133;
 
 // 1000 channel-up keys, each opening the channel entry and tuning at once
 // (EXIT between them closes it, so no key falls in the surf guard time), and

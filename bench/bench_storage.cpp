@@ -1,5 +1,7 @@
 // Cost of one setting change on a full store: PutString rewrites the whole
-// file (about 60 KB here), with and without forcing it to the device.
+// file (about 60 KB here), with and without forcing it to the device. And
+// the cost of one PIN check, which is what a search of all 10,000 PINs
+// pays per guess on one core.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -8,6 +10,7 @@
 
 #include "platform/paths.h"
 #include "runtime/ewrt.h"
+#include "storage/pin.h"
 #include "storage/storageControl.h"
 #include "units/PersistentData/PersistentData.h"
 
@@ -48,8 +51,25 @@ void PutStringOn60KbStore(benchmark::State& state) {
   std::filesystem::remove_all(root);
 }
 
+// One check of typed digits against a stored PIN hash, on one thread. The
+// counter gives the hours a search of every four-digit PIN takes at that rate.
+void PinCheck(benchmark::State& state) {
+  char hash[PIN_HASH_SIZE];
+  if (PIN_Hash("4711", hash, sizeof hash) != 0) {
+    state.SkipWithError("no hash");
+    return;
+  }
+  for (auto _ : state) {
+    int matches = PIN_Matches(hash, "0000");
+    benchmark::DoNotOptimize(matches);
+  }
+  state.counters["all_10000_pins_h"] =
+      benchmark::Counter(3600.0 / 10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
+BENCHMARK(PinCheck)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 BENCHMARK(PutStringOn60KbStore)->ArgName("fsync")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

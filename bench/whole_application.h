@@ -24,6 +24,7 @@
 #include "apps/startup.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
+#include "platform/xpm_sim.h"
 
 namespace bench_app {
 
@@ -52,6 +53,10 @@ class RunningApplication {
     if (chdir(TV_BUILD_DIR) != 0) std::perror("chdir");
     shell::set_print_sink([](const char*, bool) {});
     TVCTL_ResetPlatform();
+    // As the application's own start does: the set keeps what changes, its
+    // timeline running on its own thread.
+    XPMSIM_KeepState(1);
+    XPMSIM_StartThread();
     shell::install_gui_task();
     shell::set_flip_observer(note_flip);
     application_ = std::thread([] { shell::app_main(); });
@@ -98,6 +103,29 @@ inline double key_to_flip_us(int raw_code) {
   std::this_thread::sleep_for(std::chrono::milliseconds(3));
   return latency;
 }
+
+// The service manager's report that the first-time set-up has ended.
+inline bool setup_ended() {
+  constexpr int kSetupEndReport = 10;
+  for (int i = 0; i < TVCTL_AsyncEventCount(); ++i) {
+    TVCTL_AsyncEvent report{};
+    if (TVCTL_GetAsyncEvent(i, &report) && report.event == kSetupEndReport) return true;
+  }
+  return false;
+}
+
+// The application past its first-time set-up, watching television.
+class WatchingTelevision {
+ public:
+  WatchingTelevision() {
+    // OK (remote code 20) on every step of the set-up takes its first choice.
+    for (int step = 0; step < 12 && !setup_ended(); ++step) key_to_flip_us(20);
+  }
+  bool ready() const { return setup_ended(); }
+
+ private:
+  RunningApplication application_;
+};
 
 struct KeyKind {
   const char* name;

@@ -51,6 +51,8 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       return has_zero ? "terminate taken from a line with a zero byte" : "";
     case Kind::kHelp:
       return has_zero ? "help taken from a line with a zero byte" : "";
+    case Kind::kStatus:
+      return has_zero ? "status taken from a line with a zero byte" : "";
     case Kind::kWait:
       if (command.number < 0 || command.number > shell::kLongestConsoleWaitMs) return "wait out of range";
       return has_zero ? "wait taken from a line with a zero byte" : "";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/event_record.h"
+#include "platform/xpm_event_kinds.h"
 #include "fuzz/fuzz_target.h"
 
 namespace fuzz {
@@ -59,8 +60,28 @@ const std::vector<KindFields>& ReadFields() {
       {117, false, {W(0)}},
       {118, false, {W(0), W(2), W(3)}},
       {119, false, {W(0)}},
+      {120, false, {W(0)}},
+      {121, false, {T(0)}},
   };
   return table;
+}
+
+// Kinds of the kind table whose payload the bridge reads but that the
+// fields above do not list: a harness that lags behind the table would
+// take a right refusal for a fault.
+std::string UnlistedKinds() {
+  std::string unlisted;
+  auto listed = [](uint32_t kind) {
+    if (kind == 8 || kind == 12 || kind == 106) return true;
+    for (const KindFields& entry : ReadFields())
+      if (entry.kind == kind) return true;
+    return false;
+  };
+#define TV_FUZZ_UNLISTED_KIND_(kind, name, minimum, text_at, flags, make, event_class) \
+  if ((minimum) > 0 && !listed(kind)) unlisted += std::to_string(kind) + " ";
+  XPM_EVENT_KINDS(TV_FUZZ_UNLISTED_KIND_)
+#undef TV_FUZZ_UNLISTED_KIND_
+  return unlisted;
 }
 
 size_t FieldSize(Field::Type type) {
@@ -194,6 +215,8 @@ void Prepare() {}
 
 // Byte 0 is the kind, the rest the payload.
 std::string Check(const uint8_t* data, size_t size) {
+  static const std::string unlisted = UnlistedKinds();
+  if (!unlisted.empty()) return "the harness lists no fields for kinds " + unlisted;
   if (size == 0) return "";
   return CheckRecord(data[0], data + 1, size - 1);
 }

@@ -11,6 +11,12 @@ namespace {
 FILE* report = stderr;
 }  // namespace
 
+// An input frees some kilobytes; ASan's default quarantine of 256 MB keeps
+// them until it is full, which reads as a run whose memory grows.
+extern "C" const char* __asan_default_options() {
+  return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int saved = dup(2);
   if (saved >= 0) report = fdopen(saved, "w");

@@ -15,9 +15,13 @@
 #include "fuzz/fuzz_target.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
+#include "platform/xpm_sim.h"
 
 namespace fuzz {
 namespace {
+
+// Longer than any delay of the simulated set's answers to a command.
+constexpr uint32_t kSettleMs = 60000;
 
 std::shared_ptr<shell::EventBuffer> buffer;
 MPLCore_QueueId queue = 0;
@@ -172,6 +176,11 @@ std::string Check(const uint8_t* data, size_t size) {
   }
   DrainQueue();
   TakePosted();
+  // What the commands asked of the simulated set (a source switched, a
+  // channel tuned) waits on its timeline for the middleware's thread, which
+  // does not run here: the timeline is played to its end after each input,
+  // or it grows by an item per such command for the whole run.
+  XPMSIM_Pump(kSettleMs);
   // The simulated set logs every request and keeps every report to the
   // service manager; a long run would only fill memory.
   TVCTL_ClearRequests();

@@ -11,7 +11,7 @@
 
 #include "platform/paths.h"
 #include "storage/storageEntry.h"
-#include "storage/storageFile.h"
+#include "platform/safe_file.h"
 #include "storage/storageFunction.h"
 
 namespace {
@@ -43,7 +43,7 @@ std::string CheckEntries(const Entries& entries, int32_t count) {
 bool WriteSetFile(const char* setPath, const uint8_t* data, size_t size) {
   char host[PATH_MAX];
   if (TV_PrepareSetPath(setPath, host, sizeof host) != 0) return false;
-  return StorageFile::ReplaceAtomically(host, data, size) == 0;
+  return SafeFile::ReplaceAtomically(host, data, size) == 0;
 }
 
 struct Context {

@@ -9,11 +9,11 @@
 #include "fuzz/storage_load_check.h"
 #include "platform/paths.h"
 #include "storage/storageControl.h"
-#include "storage/storageMemoryMedium.h"
+#include "platform/memory_medium.h"
 
 namespace {
 std::string root;
-StorageFile::MemoryMedium* device = nullptr;
+SafeFile::MemoryMedium* device = nullptr;
 void RemoveRoot() {
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!mkdtemp(root.data())) abort();
   atexit(&RemoveRoot);
   TV_SetSetRoot(root.c_str());
-  device = new StorageFile::MemoryMedium;
-  StorageFile::UseMedium(device);
+  device = new SafeFile::MemoryMedium;
+  SafeFile::UseMedium(device);
   // Durability is not what is fuzzed.
   UDSM_SetForceToDevice(0);
   // The loader's messages would drown the fuzzer's own output.

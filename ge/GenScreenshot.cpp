@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "ge/GenBase.h"
+#include "platform/safe_file.h"
 
 namespace Gen {
 
@@ -20,6 +21,13 @@ struct FileCloser {
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
+
+void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
 
 }  // namespace
 
@@ -47,8 +55,11 @@ bool ReadBitmap(GenBitmap* bitmap, Image* image) {
 
 bool WritePng(const Image& image, const std::string& path, std::string* error) {
   if (image.Width < 1 || image.Height < 1) return SetError(error, "empty image"), false;
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return SetError(error, "cannot create " + path), false;
+  // A FIFO or device there would stall the caller or swallow the picture.
+  uint64_t size = 0;
+  if (SafeFile::SizeOf(path.c_str(), size) == SafeFile::ReadResult::NotRegular)
+    return SetError(error, path + " is not a regular file"), false;
+  std::vector<uint8_t> encoded;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -60,7 +71,7 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
     png_destroy_write_struct(&png, &info);
     return SetError(error, "cannot write " + path), false;
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &encoded, AppendPngBytes, FlushNothing);
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.Width), static_cast<png_uint_32>(image.Height), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -77,6 +88,9 @@ bool WritePng(const Image& image, const std::string& path, std::string* error) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  // Written whole or not at all, and a failed write or close is told.
+  if (int failed = SafeFile::ReplaceAtomically(path.c_str(), encoded.data(), encoded.size()))
+    return SetError(error, "cannot write " + path + ": " + std::strerror(failed)), false;
   return true;
 }
 

@@ -7,13 +7,28 @@
 #include "platform/sim_clock.h"
 #include "platform/sim_internal.h"
 #include "platform/sim_state.h"
+#include "platform/db_records.h"
+#include "platform/db_schedule.h"
+#include "platform/xpm_3d.h"
+#include "platform/xpm_guide.h"
 #include "platform/xpm_identity.h"
 #include "platform/xpm_network.h"
+#include "platform/xpm_recording.h"
+#include "platform/xpm_rrt.h"
+#include "platform/xpm_sim.h"
+#include "platform/xpm_status.h"
+#include "platform/xpm_sysinfo.h"
+#include "platform/xpm_tvstate.h"
 #include "platform/xpm_update.h"
 
 extern "C" {
 
 void TVCTL_ResetPlatform(void) {
+  // The line-up's report thread first: nothing may report while the rest
+  // resets; the factory state that follows is not kept.
+  XPMSIM_StopThread();
+  XPMSIM_KeepState(0);
+  XPMSIM_SetReportSink(nullptr, nullptr);
   platform::reset_middleware();
   platform::reset_service_manager();
   platform::reset_power();
@@ -25,6 +40,21 @@ void TVCTL_ResetPlatform(void) {
   TVCTL_SetStandbyMode(-1000);
   platform::set_mount_fails(false);
   for (int raw = 0; raw < 512; ++raw) TVCTL_SetCecRelay(raw, 0, 2);
+  // The tuner, the settings and the recorder go back to the data files and
+  // the factory values, with their call logs off and emptied.
+  XPMSIM_LoadLineup(nullptr, nullptr, 0);
+  XPMSIM_SetCallRecording(0);
+  XPMSIM_ResetSettings();
+  XPMSIM_ResetRecording();
+  XPMSIM_ResetTVState();
+  XPMSIM_ResetGuide();
+  XPMSIM_ResetRatingRegion();
+  XPMSIM_ResetStatus();
+  XPMSIM_ResetSysInfo();
+  XPMSIM_Reset3D();
+  DBSIM_LoadRecords(nullptr, nullptr, 0);
+  DBSIM_ResetSchedule();
+  DBSIM_SetCallRecording(0);
   platform::clear_requests();
 }
 

@@ -13,9 +13,11 @@ extern "C" {
 // Exit status of the process when the simulated hardware watchdog runs out.
 #define TVCTL_WATCHDOG_EXIT_STATUS 86
 
-// Stops the middleware and watchdog threads and returns every family to
-// its default state; the request log is emptied. No application task may
-// still be running.
+// Stops the middleware, line-up report and watchdog threads and returns
+// every family to its default state: the line-up and the records as their
+// data files give them, the settings, timers, recorder, guide, ratings and
+// the other families at their factory values. The request log is emptied and
+// the call logs are off and empty. No application task may still be running.
 void TVCTL_ResetPlatform(void);
 
 // Clock.

@@ -1,37 +1,23 @@
 #include "platform/db.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "platform/set_root.h"
+#include "platform/safe_file.h"
 #include "platform/sim_state.h"
 
 namespace {
 
-// Written with plain system calls: the crash reporter stores the status from
-// a signal handler.
-std::string nvram_file(const char* name) {
-  std::string directory = platform::set_path("/mnt/nvram");
-  mkdir(platform::set_root().c_str(), 0755);
-  mkdir(platform::set_path("/mnt").c_str(), 0755);
-  mkdir(directory.c_str(), 0755);
-  return directory + "/" + name;
-}
+constexpr const char* kPowerDownStatus = "/mnt/nvram/power_down_status";
+constexpr const char* kSystemLog = "/mnt/nvram/system_log";
+// The system log keeps its latest entries within this size.
+constexpr std::size_t kSystemLogLimit = 64 * 1024;
 
-int write_text(const std::string& path, const char* text, bool append) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC), 0644);
-  if (fd < 0) return -1;
-  std::size_t length = std::strlen(text);
-  bool ok = write(fd, text, length) == static_cast<ssize_t>(length);
-  ok = fsync(fd) == 0 && ok;
-  close(fd);
-  return ok ? 0 : -1;
+void report_refused(const char* path, int error) {
+  std::fprintf(stderr, "platform: %s not written: %s\n", path, std::strerror(error));
 }
 
 }  // namespace
@@ -40,29 +26,41 @@ extern "C" {
 
 int DB_Get_PowerDown_Status(int* status) {
   if (status == nullptr) return -1;
-  std::FILE* in = std::fopen(nvram_file("power_down_status").c_str(), "r");
-  if (in == nullptr) {
-    *status = static_cast<int>(platform::default_int("db.power_down_status", 1));
-    return 0;
+  std::string text;
+  switch (SafeFile::ReadSetFile(kPowerDownStatus, 64, text)) {
+    case SafeFile::ReadResult::Ok:
+      break;
+    case SafeFile::ReadResult::Absent:
+      *status = static_cast<int>(platform::default_int("db.power_down_status", 1));
+      return 0;
+    default:
+      // A link, FIFO or folder planted there is no status of this set.
+      std::fprintf(stderr, "platform: %s cannot be read as a status\n", kPowerDownStatus);
+      return -1;
   }
-  int value = 0;
-  bool read = std::fscanf(in, "%d", &value) == 1;
-  std::fclose(in);
-  if (!read) return -1;
-  *status = value;
+  char* end = nullptr;
+  long value = std::strtol(text.c_str(), &end, 10);
+  if (end == text.c_str() || value < INT_MIN || value > INT_MAX) return -1;
+  *status = static_cast<int>(value);
   return 0;
 }
 
+// Replaced whole, so a cut while the crash reporter stores it leaves the old
+// status or the new one.
 int DB_Update_PowerDown_Status(int status) {
   char text[16];
-  std::snprintf(text, sizeof text, "%d\n", status);
-  return write_text(nvram_file("power_down_status"), text, false);
+  int length = std::snprintf(text, sizeof text, "%d\n", status);
+  int error = SafeFile::ReplaceSetFile(kPowerDownStatus, text, static_cast<std::size_t>(length));
+  if (error != 0) report_refused(kPowerDownStatus, error);
+  return error == 0 ? 0 : -1;
 }
 
 int DB_Update_System_Log(int entry) {
   char text[16];
-  std::snprintf(text, sizeof text, "%d\n", entry);
-  return write_text(nvram_file("system_log"), text, true);
+  int length = std::snprintf(text, sizeof text, "%d\n", entry);
+  int error = SafeFile::AppendSetFile(kSystemLog, text, static_cast<std::size_t>(length), kSystemLogLimit);
+  if (error != 0) report_refused(kSystemLog, error);
+  return error == 0 ? 0 : -1;
 }
 
 int DB_update_record_log_starttime(int record_id, const char* start_time) {

@@ -1,7 +1,7 @@
 // Hooks of the recording database for the other families of the simulated
-// set: the call count and injected failures, and the recordings and
-// schedules the middleware's recording calls change. Each takes the
-// database's own lock; none is called with it held.
+// set: the call count, injected failures and call log, and the recordings
+// and schedules the middleware's recording calls change. Each but Call takes
+// the database's own lock; none is called with it held.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,21 @@
 
 namespace dbsim {
 
-// Counts a call of the database and answers its injected failure (0: none).
-int Enter(const char* function, int32_t record_id);
+// One call of the database: counts it, applies an injected failure and, while
+// the call log is on, logs it with its arguments and result. Takes only the
+// log's own lock, so it may be made with any other lock held.
+class Call {
+ public:
+  Call(const char* function, int32_t record_id, const char* format, ...) __attribute__((format(printf, 4, 5)));
+  // Non-zero when a failure was injected for the function (and record).
+  int Injected() const { return injected_; }
+  int Done(int status);
+
+ private:
+  std::string line_;
+  int injected_ = 0;
+};
+
 // Removes a recording (of one folder, or any when folder is null); false when none.
 bool DeleteRecording(int32_t id, const char* folder);
 bool RenameRecording(int32_t id, const char* folder, const std::string& title);

@@ -3,10 +3,12 @@
 #include "platform/db_internal.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -75,15 +77,28 @@ struct Failure {
 struct Control {
   Database db;
   bool loaded = false;
-  std::multimap<std::string, Failure> failures;
-  std::map<std::string, int> calls;
-  // Tuner and medium of the last programme query.
-  int32_t program_tuner = -1, program_medium = -1;
 };
 
 std::mutex& Lock() {
   static std::mutex mutex;
   return mutex;
+}
+
+// The call counts, injected failures and call log, under their own lock so
+// that the schedule's calls, which hold another lock, can be counted too.
+struct CallControl {
+  std::mutex mutex;
+  std::multimap<std::string, Failure> failures;
+  std::map<std::string, int> counts;
+  bool recording = false;
+  std::deque<std::string> log;
+};
+// A long run cannot grow the log: the newest lines are kept.
+constexpr size_t kDbCallLogLimit = 10000;
+
+CallControl& Calls() {
+  static CallControl calls;
+  return calls;
 }
 
 Control& Ctl() {
@@ -209,17 +224,6 @@ void EnsureLoaded() {
   else std::fprintf(stderr, "simulated records: %s\n", why.c_str());
 }
 
-// Counts the call and answers an injected failure (0 when none).
-int EnterCall(const char* function, int32_t record_id) {
-  EnsureLoaded();
-  Control& ctl = Ctl();
-  ++ctl.calls[function];
-  auto range = ctl.failures.equal_range(function);
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second.record_id == -1 || it->second.record_id == record_id) return it->second.status;
-  return 0;
-}
-
 template <size_t N>
 void CopyText(char (&buffer)[N], const std::string& text) {
   std::snprintf(buffer, N, "%s", text.c_str());
@@ -313,8 +317,11 @@ int DBSIM_LoadRecords(const char* path, char* error, size_t error_size) {
   Control& ctl = Ctl();
   ctl.db = std::move(fresh);
   ctl.loaded = true;
-  ctl.failures.clear();
-  ctl.calls.clear();
+  CallControl& calls = Calls();
+  std::lock_guard<std::mutex> log(calls.mutex);
+  calls.failures.clear();
+  calls.counts.clear();
+  calls.log.clear();
   return 0;
 }
 
@@ -349,24 +356,41 @@ int32_t DBSIM_ScheduledCount(void) {
 
 void DBSIM_FailCall(const char* function, int32_t record_id, int status) {
   if (!function) return;
-  std::lock_guard<std::mutex> guard(Lock());
-  auto& failures = Ctl().failures;
+  std::lock_guard<std::mutex> guard(Calls().mutex);
+  auto& failures = Calls().failures;
   auto range = failures.equal_range(function);
   for (auto it = range.first; it != range.second;)
     it = it->second.record_id == record_id ? failures.erase(it) : std::next(it);
   if (status != 0) failures.emplace(function, Failure{record_id, status});
 }
 
-void DBSIM_LastProgramQuery(int32_t* tuner, int32_t* medium) {
-  std::lock_guard<std::mutex> guard(Lock());
-  if (tuner) *tuner = Ctl().program_tuner;
-  if (medium) *medium = Ctl().program_medium;
+int DBSIM_CallCount(const char* function) {
+  std::lock_guard<std::mutex> guard(Calls().mutex);
+  auto found = Calls().counts.find(function ? function : "");
+  return found == Calls().counts.end() ? 0 : found->second;
 }
 
-int DBSIM_CallCount(const char* function) {
-  std::lock_guard<std::mutex> guard(Lock());
-  auto found = Ctl().calls.find(function ? function : "");
-  return found == Ctl().calls.end() ? 0 : found->second;
+void DBSIM_SetCallRecording(int on) {
+  std::lock_guard<std::mutex> guard(Calls().mutex);
+  Calls().recording = on != 0;
+}
+
+int DBSIM_CallLogLength(void) {
+  std::lock_guard<std::mutex> guard(Calls().mutex);
+  return static_cast<int>(Calls().log.size());
+}
+
+int DBSIM_GetCall(int index, char* line, size_t size) {
+  std::lock_guard<std::mutex> guard(Calls().mutex);
+  const auto& log = Calls().log;
+  if (index < 0 || static_cast<size_t>(index) >= log.size() || !line || size == 0) return 0;
+  std::snprintf(line, size, "%s", log[static_cast<size_t>(index)].c_str());
+  return 1;
+}
+
+void DBSIM_ClearCalls(void) {
+  std::lock_guard<std::mutex> guard(Calls().mutex);
+  Calls().log.clear();
 }
 
 void DBSIM_GenerateGuide(int32_t major, int32_t minor, int64_t from_seconds, int32_t count, int32_t minutes,
@@ -403,8 +427,10 @@ void DBSIM_SetTimerTitle(int32_t timer_id, const char* title) {
 int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t minor, int32_t tuner_id,
                                DB_ScheduleFreq* freq) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("DB_Get_Scheduled_Show_Freq", -1)) return status;
-  if (!freq) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_Get_Scheduled_Show_Freq", -1, "%lld, %d, %d, %d", static_cast<long long>(start_seconds), major, minor, tuner_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!freq) return call.Done(DB_ERR_INVALID_ARGUMENT);
   (void)tuner_id;  // a schedule is found by channel and start on either tuner
   for (const Schedule& s : Ctl().db.schedules)
     if (s.start == start_seconds && s.major == major && s.minor == minor) {
@@ -415,55 +441,61 @@ int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t min
       freq->info7 = 1;
       freq->info6 = 1;
       freq->info1 = s.tuner;
-      return 0;
+      return call.Done(0);
     }
-  return DB_ERR_NOT_FOUND;
+  return call.Done(DB_ERR_NOT_FOUND);
 }
 
 int DB_Get_Title_By_TimerID(int32_t timer_id, char* title, int32_t* other) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("DB_Get_Title_By_TimerID", timer_id)) return status;
-  if (!title || !other) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_Get_Title_By_TimerID", timer_id, "%d", timer_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!title || !other) return call.Done(DB_ERR_INVALID_ARGUMENT);
   auto found = Ctl().db.timer_titles.find(timer_id);
-  if (found == Ctl().db.timer_titles.end()) return DB_ERR_NOT_FOUND;
+  if (found == Ctl().db.timer_titles.end()) return call.Done(DB_ERR_NOT_FOUND);
   std::snprintf(title, DB_TITLE_SIZE, "%s", found->second.c_str());
   *other = 0;
-  return 0;
+  return call.Done(0);
 }
 
-int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t tuner, int32_t medium,
+int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t tuner_id, int32_t medium,
                         DB_ProgramInfo* info) {
   std::lock_guard<std::mutex> guard(Lock());
-  Ctl().program_tuner = tuner;
-  Ctl().program_medium = medium;
-  if (int status = EnterCall("DB_Get_Program_Info", -1)) return status;
-  if (!info) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_Get_Program_Info", -1, "%d, %d, %lld, %d, %d", major, minor, static_cast<long long>(seconds), tuner_id, medium);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!info) return call.Done(DB_ERR_INVALID_ARGUMENT);
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.major == major && g.minor == minor && g.End() > seconds) {
       Fill(g, info);
-      return 0;
+      return call.Done(0);
     }
-  return DB_ERR_NOT_FOUND;
+  return call.Done(DB_ERR_NOT_FOUND);
 }
 
-int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds, int32_t, int32_t,
+int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds, int32_t tuner_id, int32_t medium,
                              DB_ProgramInfo* info) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("DB_Get_Program_Info_Next", -1)) return status;
-  if (!info) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_Get_Program_Info_Next", -1, "%d, %d, %lld, %d, %d", major, minor, static_cast<long long>(start_seconds), tuner_id, medium);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!info) return call.Done(DB_ERR_INVALID_ARGUMENT);
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.major == major && g.minor == minor && g.start > start_seconds) {
       Fill(g, info);
-      return 0;
+      return call.Done(0);
     }
-  return DB_ERR_NOT_FOUND;
+  return call.Done(DB_ERR_NOT_FOUND);
 }
 
-int DB_Get_All_Theme_Counts(const char* theme, int32_t, int32_t, int64_t from_seconds, int32_t* count, int32_t* ids,
+int DB_Get_All_Theme_Counts(const char* theme, int32_t theme_value, int32_t reserved, int64_t from_seconds, int32_t* count, int32_t* ids,
                             int32_t capacity) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("DB_Get_All_Theme_Counts", -1)) return status;
-  if (!theme || !count) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_Get_All_Theme_Counts", -1, "\"%s\", %d, %d, %lld, %d", theme ? theme : "", theme_value, reserved, static_cast<long long>(from_seconds), capacity);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!theme || !count) return call.Done(DB_ERR_INVALID_ARGUMENT);
   int32_t n = 0;
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.theme == theme && g.End() > from_seconds) {
@@ -471,15 +503,17 @@ int DB_Get_All_Theme_Counts(const char* theme, int32_t, int32_t, int64_t from_se
       ++n;
     }
   *count = n;
-  return 0;
+  return call.Done(0);
 }
 
 int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemeProgram* program) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("DB_Get_Theme_Program_Info", program_id)) return status;
-  if (!theme || !program) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_Get_Theme_Program_Info", program_id, "%d, \"%s\"", program_id, theme ? theme : "");
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!theme || !program) return call.Done(DB_ERR_INVALID_ARGUMENT);
   const GuideEvent* g = FindGuideEvent(program_id);
-  if (!g || g->theme != theme) return DB_ERR_NOT_FOUND;
+  if (!g || g->theme != theme) return call.Done(DB_ERR_NOT_FOUND);
   std::memset(program, 0, sizeof *program);
   program->start_seconds = g->start;
   program->duration = g->minutes;
@@ -490,33 +524,39 @@ int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemePro
   program->minor = g->minor;
   CopyText(program->genre, g->theme);
   program->info1 = g->id;
-  return 0;
+  return call.Done(0);
 }
 
 int XPM_Get_All_Recorded_Show_Counts(int32_t* count, int32_t* ids, int32_t capacity) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("XPM_Get_All_Recorded_Show_Counts", -1)) return status;
-  if (!count) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("XPM_Get_All_Recorded_Show_Counts", -1, "%d", capacity);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!count) return call.Done(DB_ERR_INVALID_ARGUMENT);
   std::vector<const Recording*> list;
   for (const Recording& r : Ctl().db.recordings) list.push_back(&r);
-  return ListIds(list, count, ids, capacity);
+  return call.Done(ListIds(list, count, ids, capacity));
 }
 
 int XPM_Get_Recorded_Show(int32_t record_id, XPM_RecordedShow* show) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("XPM_Get_Recorded_Show", record_id)) return status;
-  if (!show) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("XPM_Get_Recorded_Show", record_id, "%d", record_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!show) return call.Done(DB_ERR_INVALID_ARGUMENT);
   const Recording* r = FindRecording(record_id, nullptr);
-  if (!r) return DB_ERR_NOT_FOUND;
+  if (!r) return call.Done(DB_ERR_NOT_FOUND);
   Fill(*r, show);
-  return 0;
+  return call.Done(0);
 }
 
 int XPM_Get_All_Recorded_Show_Counts_with_Path(const char* path, int32_t sort_type, int32_t* count, int32_t* ids,
                                                int32_t capacity) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("XPM_Get_All_Recorded_Show_Counts_with_Path", -1)) return status;
-  if (!path || !count) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("XPM_Get_All_Recorded_Show_Counts_with_Path", -1, "\"%s\", %d, %d", path ? path : "", sort_type, capacity);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!path || !count) return call.Done(DB_ERR_INVALID_ARGUMENT);
   std::vector<const Recording*> list;
   for (const Recording& r : Ctl().db.recordings)
     if (r.folder == path) list.push_back(&r);
@@ -524,66 +564,95 @@ int XPM_Get_All_Recorded_Show_Counts_with_Path(const char* path, int32_t sort_ty
     std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->title < b->title; });
   else if (sort_type == 2)
     std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->start > b->start; });
-  return ListIds(list, count, ids, capacity);
+  return call.Done(ListIds(list, count, ids, capacity));
 }
 
 int XPM_Get_Recorded_Show_with_Path(const char* path, int32_t record_id, XPM_RecordedShow* show) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("XPM_Get_Recorded_Show_with_Path", record_id)) return status;
-  if (!path || !show) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("XPM_Get_Recorded_Show_with_Path", record_id, "\"%s\", %d", path ? path : "", record_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!path || !show) return call.Done(DB_ERR_INVALID_ARGUMENT);
   const Recording* r = FindRecording(record_id, path);
-  if (!r) return DB_ERR_NOT_FOUND;
+  if (!r) return call.Done(DB_ERR_NOT_FOUND);
   Fill(*r, show);
-  return 0;
+  return call.Done(0);
 }
 
 int DB_Get_First_Scheduled_Show(int64_t from_seconds, DB_ScheduledShow* show) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("DB_Get_First_Scheduled_Show", -1)) return status;
-  if (!show) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_Get_First_Scheduled_Show", -1, "%lld", static_cast<long long>(from_seconds));
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!show) return call.Done(DB_ERR_INVALID_ARGUMENT);
   // A recording under way at that time counts as well: it is still scheduled.
   for (const Schedule& s : Ctl().db.schedules)
     if (s.start >= from_seconds || s.End() > from_seconds) {
       Fill(s, show);
-      return 0;
+      return call.Done(0);
     }
-  return DB_ERR_NOT_FOUND;
+  return call.Done(DB_ERR_NOT_FOUND);
 }
 
 int DB_Get_Scheduled_Show_Next(int64_t start_seconds, int32_t schedule_key, DB_ScheduledShow* show) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("DB_Get_Scheduled_Show_Next", schedule_key)) return status;
-  if (!show) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_Get_Scheduled_Show_Next", schedule_key, "%lld, %d", static_cast<long long>(start_seconds), schedule_key);
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
+  if (!show) return call.Done(DB_ERR_INVALID_ARGUMENT);
   for (const Schedule& s : Ctl().db.schedules)
     if (s.start > start_seconds || (s.start == start_seconds && s.key > schedule_key)) {
       Fill(s, show);
-      return 0;
+      return call.Done(0);
     }
-  return DB_ERR_NOT_FOUND;
+  return call.Done(DB_ERR_NOT_FOUND);
 }
 
 int DB_Delete_Scheduled_Event_Via_Starttime(int64_t seconds) {
   std::lock_guard<std::mutex> guard(Lock());
-  if (int status = EnterCall("DB_Delete_Scheduled_Event_Via_Starttime", -1)) return status;
+  dbsim::Call call("DB_Delete_Scheduled_Event_Via_Starttime", -1, "%lld", static_cast<long long>(seconds));
+  if (call.Injected()) return call.Done(call.Injected());
+  EnsureLoaded();
   auto& list = Ctl().db.schedules;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [seconds](const Schedule& s) { return s.start < seconds && s.End() <= seconds; }),
              list.end());
-  return 0;
+  return call.Done(0);
 }
 
 int XPM_Check_Update_Scheduled_Data_Status(void) {
-  std::lock_guard<std::mutex> guard(Lock());
-  return EnterCall("XPM_Check_Update_Scheduled_Data_Status", -1);
+  dbsim::Call call("XPM_Check_Update_Scheduled_Data_Status", -1, "%s", "");
+  return call.Done(call.Injected());
 }
 
 }  // extern "C"
 
 namespace dbsim {
 
-int Enter(const char* function, int32_t record_id) {
-  std::lock_guard<std::mutex> guard(Lock());
-  return ::EnterCall(function, record_id);
+Call::Call(const char* function, int32_t record_id, const char* format, ...) {
+  CallControl& calls = Calls();
+  std::lock_guard<std::mutex> guard(calls.mutex);
+  ++calls.counts[function];
+  auto range = calls.failures.equal_range(function);
+  for (auto it = range.first; it != range.second && injected_ == 0; ++it)
+    if (it->second.record_id == -1 || it->second.record_id == record_id) injected_ = it->second.status;
+  if (!calls.recording) return;
+  char arguments[512];
+  va_list args;
+  va_start(args, format);
+  int length = std::vsnprintf(arguments, sizeof arguments, format, args);
+  va_end(args);
+  line_ = std::string(function) + "(" + (length < 0 ? "" : arguments) + ")";
+}
+
+int Call::Done(int status) {
+  if (line_.empty()) return status;
+  CallControl& calls = Calls();
+  std::lock_guard<std::mutex> guard(calls.mutex);
+  if (!calls.recording) return status;
+  calls.log.push_back(line_ + " = " + std::to_string(status));
+  if (calls.log.size() > kDbCallLogLimit) calls.log.pop_front();
+  return status;
 }
 
 bool DeleteRecording(int32_t id, const char* folder) {

@@ -167,9 +167,17 @@ void DBSIM_SetTimerTitle(int32_t timer_id, const char* title);
 // Makes every later call of the named function (or of one record id, -1 for
 // all) return `status`; status 0 lifts it.
 void DBSIM_FailCall(const char* function, int32_t record_id, int status);
+// Calls of the named function since the records were last loaded.
 int DBSIM_CallCount(const char* function);
-// The tuner and medium the last DB_Get_Program_Info asked for (-1 before any).
-void DBSIM_LastProgramQuery(int32_t* tuner, int32_t* medium);
+// Call log of the database and its schedule: one line per call with its
+// arguments and result ("DB_Get_Program_Info(7, 1, 1325404800, 0, 0) = 0"),
+// oldest first. Off unless asked; the newest 10000 lines are kept; loading
+// the records empties it.
+void DBSIM_SetCallRecording(int on);
+int DBSIM_CallLogLength(void);
+// Copies line `index` (terminated, cut to size); 0 when there is none.
+int DBSIM_GetCall(int index, char* line, size_t size);
+void DBSIM_ClearCalls(void);
 
 #ifdef __cplusplus
 }

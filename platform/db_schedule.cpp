@@ -10,6 +10,7 @@
 
 #include "platform/db_internal.h"
 #include "platform/db_records.h"
+#include "platform/timer_internal.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ ScheduledShows& ScheduleState() {
   return schedule;
 }
 
-int32_t Word(const XPM_TimerRecord& record, int offset) {
-  int32_t value = 0;
-  std::memcpy(&value, record.bytes + offset, sizeof value);
-  return value;
-}
+int32_t Word(const XPM_TimerRecord& record, int offset) { return timers::RecordWord(record.bytes, offset); }
 
 // A text that must fit its buffer with the terminator.
 bool Fits(const char* text, size_t size) { return text && strnlen(text, size) < size; }
@@ -47,12 +44,12 @@ DBSIM_ScheduledRow* Row(int32_t timer_id) {
 }
 
 template <class Change>
-int UpdateScheduled(const char* function, int32_t timer_id, Change change) {
-  if (int status = dbsim::Enter(function, timer_id)) return status;
+int UpdateScheduled(dbsim::Call& call, int32_t timer_id, Change change) {
+  if (call.Injected()) return call.Done(call.Injected());
   std::lock_guard<std::mutex> guard(ScheduleLock());
   DBSIM_ScheduledRow* row = Row(timer_id);
-  if (!row) return DB_ERR_NOT_FOUND;
-  return change(*row) ? 0 : DB_ERR_INVALID_ARGUMENT;
+  if (!row) return call.Done(DB_ERR_NOT_FOUND);
+  return call.Done(change(*row) ? 0 : DB_ERR_INVALID_ARGUMENT);
 }
 
 }  // namespace
@@ -95,10 +92,13 @@ extern "C" {
 
 int DB_Insert_Scheduled_Data(int32_t timer_id, XPM_TimerRecord record, int32_t, int32_t, const char* channel_name,
                              const char* title, const char* description) {
-  if (int status = dbsim::Enter("DB_Insert_Scheduled_Data", timer_id)) return status;
+  dbsim::Call call("DB_Insert_Scheduled_Data", timer_id, "%d, {%d %d %d}, \"%.36s\", \"%.63s\"", timer_id,
+                   Word(record, 4), Word(record, 64), Word(record, 68), channel_name ? channel_name : "",
+                   title ? title : "");
+  if (call.Injected()) return call.Done(call.Injected());
   if (timer_id < 0 || timer_id >= DB_TIMER_ID_COUNT || !Fits(channel_name, DB_CHANNEL_NAME_SIZE) ||
       !Fits(title, DB_SCHEDULE_TITLE_SIZE) || !Fits(description, DB_DESCRIPTION_SIZE))
-    return DB_ERR_INVALID_ARGUMENT;
+    return call.Done(DB_ERR_INVALID_ARGUMENT);
   std::lock_guard<std::mutex> guard(ScheduleLock());
   DBSIM_ScheduledRow row{};
   row.record = record;
@@ -106,13 +106,7 @@ int DB_Insert_Scheduled_Data(int32_t timer_id, XPM_TimerRecord record, int32_t, 
   row.active = Word(record, 4) & 0xFF ? 1 : 0;
   row.times_type = Word(record, 76);
   row.duration = Word(record, 52);
-  std::tm start{};
-  start.tm_sec = Word(record, 8);
-  start.tm_min = Word(record, 12);
-  start.tm_hour = Word(record, 16);
-  start.tm_mday = Word(record, 20);
-  start.tm_mon = Word(record, 24);
-  start.tm_year = Word(record, 28);
+  std::tm start = timers::RecordStart(record.bytes);
   start.tm_isdst = -1;
   row.start_seconds = static_cast<int64_t>(std::mktime(&start));
   row.tuner = Word(record, 60) != 0;
@@ -122,39 +116,44 @@ int DB_Insert_Scheduled_Data(int32_t timer_id, XPM_TimerRecord record, int32_t, 
   std::snprintf(row.title, sizeof row.title, "%s", title);
   std::snprintf(row.description, sizeof row.description, "%s", description);
   ScheduleState().rows[timer_id] = row;
-  return 0;
+  return call.Done(0);
 }
 
 int DB_Update_Scheduled_Show_Dayofweek(int32_t timer_id, int32_t times_type) {
-  return UpdateScheduled("DB_Update_Scheduled_Show_Dayofweek", timer_id, [&](DBSIM_ScheduledRow& row) {
+  dbsim::Call call("DB_Update_Scheduled_Show_Dayofweek", timer_id, "%d, %d", timer_id, times_type);
+  return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.times_type = times_type;
     return true;
   });
 }
 
 int DB_Update_Scheduled_Show_Duration(int32_t timer_id, int32_t duration) {
-  return UpdateScheduled("DB_Update_Scheduled_Show_Duration", timer_id, [&](DBSIM_ScheduledRow& row) {
+  dbsim::Call call("DB_Update_Scheduled_Show_Duration", timer_id, "%d, %d", timer_id, duration);
+  return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.duration = duration;
     return duration >= 0;
   });
 }
 
 int DB_Update_Scheduled_Show_Starttime(int32_t timer_id, int64_t start_seconds) {
-  return UpdateScheduled("DB_Update_Scheduled_Show_Starttime", timer_id, [&](DBSIM_ScheduledRow& row) {
+  dbsim::Call call("DB_Update_Scheduled_Show_Starttime", timer_id, "%d, %lld", timer_id, static_cast<long long>(start_seconds));
+  return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.start_seconds = start_seconds;
     return true;
   });
 }
 
 int DB_Update_Scheduled_Show_TunerId(int32_t timer_id, int32_t tuner) {
-  return UpdateScheduled("DB_Update_Scheduled_Show_TunerId", timer_id, [&](DBSIM_ScheduledRow& row) {
+  dbsim::Call call("DB_Update_Scheduled_Show_TunerId", timer_id, "%d, %d", timer_id, tuner);
+  return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.tuner = tuner;
     return true;
   });
 }
 
 int DB_Update_Scheduled_Show_Channel(int32_t timer_id, int32_t major, int32_t minor) {
-  return UpdateScheduled("DB_Update_Scheduled_Show_Channel", timer_id, [&](DBSIM_ScheduledRow& row) {
+  dbsim::Call call("DB_Update_Scheduled_Show_Channel", timer_id, "%d, %d, %d", timer_id, major, minor);
+  return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.major = major;
     row.minor = minor;
     return true;
@@ -162,7 +161,8 @@ int DB_Update_Scheduled_Show_Channel(int32_t timer_id, int32_t major, int32_t mi
 }
 
 int DB_Update_Scheduled_Show_Station(int32_t timer_id, const char* name) {
-  return UpdateScheduled("DB_Update_Scheduled_Show_Station", timer_id, [&](DBSIM_ScheduledRow& row) {
+  dbsim::Call call("DB_Update_Scheduled_Show_Station", timer_id, "%d, \"%.63s\"", timer_id, name ? name : "");
+  return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     if (!Fits(name, DB_STATION_SIZE)) return false;
     std::snprintf(row.channel_name, sizeof row.channel_name, "%s", name);
     return true;
@@ -170,7 +170,8 @@ int DB_Update_Scheduled_Show_Station(int32_t timer_id, const char* name) {
 }
 
 int DB_Update_Scheduled_Show_Title(int32_t timer_id, const char* title) {
-  return UpdateScheduled("DB_Update_Scheduled_Show_Title", timer_id, [&](DBSIM_ScheduledRow& row) {
+  dbsim::Call call("DB_Update_Scheduled_Show_Title", timer_id, "%d, \"%.127s\"", timer_id, title ? title : "");
+  return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     if (!Fits(title, DB_PROGRAM_TITLE_SIZE)) return false;
     std::snprintf(row.title, sizeof row.title, "%s", title);
     return true;
@@ -178,36 +179,40 @@ int DB_Update_Scheduled_Show_Title(int32_t timer_id, const char* title) {
 }
 
 int DB_Update_Scheduled_Show_Active(int32_t timer_id, int32_t active) {
-  return UpdateScheduled("DB_Update_Scheduled_Show_Active", timer_id, [&](DBSIM_ScheduledRow& row) {
+  dbsim::Call call("DB_Update_Scheduled_Show_Active", timer_id, "%d, %d", timer_id, active);
+  return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.active = active != 0;
     return true;
   });
 }
 
 int DB_CheckOut_Timer(int32_t timer_id) {
-  if (int status = dbsim::Enter("DB_CheckOut_Timer", timer_id)) return status;
-  if (timer_id < 0 || timer_id >= DB_TIMER_ID_COUNT) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_CheckOut_Timer", timer_id, "%d", timer_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (timer_id < 0 || timer_id >= DB_TIMER_ID_COUNT) return call.Done(DB_ERR_INVALID_ARGUMENT);
   std::lock_guard<std::mutex> guard(ScheduleLock());
   ScheduleState().checked_out[timer_id] = true;
-  return 0;
+  return call.Done(0);
 }
 
 int DB_CheckIn_Timer(int32_t timer_id) {
-  if (int status = dbsim::Enter("DB_CheckIn_Timer", timer_id)) return status;
-  if (timer_id < 0 || timer_id >= DB_TIMER_ID_COUNT) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_CheckIn_Timer", timer_id, "%d", timer_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (timer_id < 0 || timer_id >= DB_TIMER_ID_COUNT) return call.Done(DB_ERR_INVALID_ARGUMENT);
   std::lock_guard<std::mutex> guard(ScheduleLock());
   ScheduleState().checked_out[timer_id] = false;
-  return 0;
+  return call.Done(0);
 }
 
 int DB_Get_ScheduledID(int32_t timer_id, int32_t* schedule_id) {
-  if (int status = dbsim::Enter("DB_Get_ScheduledID", timer_id)) return status;
-  if (!schedule_id) return DB_ERR_INVALID_ARGUMENT;
+  dbsim::Call call("DB_Get_ScheduledID", timer_id, "%d", timer_id);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!schedule_id) return call.Done(DB_ERR_INVALID_ARGUMENT);
   std::lock_guard<std::mutex> guard(ScheduleLock());
   DBSIM_ScheduledRow* row = Row(timer_id);
-  if (!row) return DB_ERR_NOT_FOUND;
+  if (!row) return call.Done(DB_ERR_NOT_FOUND);
   *schedule_id = row->schedule_id;
-  return 0;
+  return call.Done(0);
 }
 
 void DBSIM_ResetSchedule(void) {

@@ -39,6 +39,9 @@ IDirectFB* Start() {
     DirectFBSetOption("no-vt", nullptr);
     DirectFBSetOption("quiet", nullptr);
     DirectFBSetOption("no-cursor", nullptr);
+    // The shell stops the application in order on SIGINT and SIGTERM and
+    // reports crashes itself; DirectFB's own handlers would end the process.
+    DirectFBSetOption("no-sighandler", nullptr);
     result = DirectFBCreate(&g_dfb);
   }
   if (result != DFB_OK) {

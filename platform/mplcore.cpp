@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/safe_file.h"
 #include "platform/set_root.h"
 #include "platform/sim_clock.h"
 #include "platform/sim_internal.h"
@@ -89,15 +90,16 @@ int current_run_status() { return run_status.load(); }
 void set_mount_fails(bool fails) { mount_fails.store(fails); }
 
 std::string read_cmdline() {
-  std::string path = set_path("/proc/cmdline");
-  if (!std::filesystem::exists(path)) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream(path) << default_text("boot.cmdline", "console=ttyS0,115200") << '\n';
+  constexpr std::size_t kCommandLineLimit = 4096;
+  std::string text;
+  SafeFile::ReadResult read = SafeFile::ReadSetFile("/proc/cmdline", kCommandLineLimit, text);
+  if (read == SafeFile::ReadResult::Absent) {
+    text = default_text("boot.cmdline", "console=ttyS0,115200") + "\n";
+    SafeFile::ReplaceSetFile("/proc/cmdline", text.data(), text.size());
+  } else if (read != SafeFile::ReadResult::Ok) {
+    std::fprintf(stderr, "platform: /proc/cmdline cannot be read as a command line\n");
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return text;
 }
 
 }  // namespace platform
@@ -203,7 +205,9 @@ int MPLCore_MountPartitionName(const char* partition, const char* mount_point, c
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) return -1;
-  std::ofstream(directory + "/.partition") << partition << '\n';
+  std::string marker = std::string(mount_point) + "/.partition";
+  std::string text = std::string(partition) + "\n";
+  if (SafeFile::ReplaceSetFile(marker.c_str(), text.data(), text.size()) != 0) return -1;
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/services_data.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -68,7 +69,10 @@ bool Parse(const char* path, Data& data, std::string& error) {
   return true;
 }
 
-const char* DefaultPath() { return TV_SERVICES_DATA; }
+const char* DefaultPath() {
+  const char* path = std::getenv("TV_SERVICES_FILE");
+  return path != nullptr && *path != '\0' ? path : TV_SERVICES_DATA;
+}
 
 const Data& Defaults() {
   static const Data data = [] {

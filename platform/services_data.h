@@ -40,6 +40,7 @@ struct Data {
 bool Parse(const char* path, Data& data, std::string& error);
 // The default file's data, read once; empty when it cannot be read.
 const Data& Defaults();
+// TV_SERVICES_FILE, or the repository's data file.
 const char* DefaultPath();
 
 // The radio and the wired port back to the defaults.

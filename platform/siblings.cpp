@@ -1,16 +1,14 @@
 #include "platform/siblings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "platform/control.h"
 #include "platform/oam.h"
+#include "platform/safe_file.h"
 #include "platform/set_root.h"
 #include "platform/sim_state.h"
 #include "platform/xpm.h"
@@ -40,19 +38,13 @@ std::atomic<int> customized_107{0};
 
 }  // namespace
 
-// Appends one line to a log file of the simulated set with plain system
-// calls, usable from the crash reporter.
+// Appends one line to a log file of the simulated set, which keeps its
+// latest lines within a bound; usable from the crash reporter.
 void append_set_log(const char* file, const char* line) {
-  std::string directory = set_path("/var/sim");
-  mkdir(set_root().c_str(), 0755);
-  mkdir(set_path("/var").c_str(), 0755);
-  mkdir(directory.c_str(), 0755);
-  int fd = open((directory + "/" + file).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  if (fd < 0) return;
-  ssize_t ignored = write(fd, line, std::strlen(line));
-  (void)ignored;
-  fsync(fd);
-  close(fd);
+  constexpr std::size_t kSetLogLimit = 64 * 1024;
+  std::string path = std::string("/var/sim/") + file;
+  int error = SafeFile::AppendSetFile(path.c_str(), line, std::strlen(line), kSetLogLimit);
+  if (error != 0) std::fprintf(stderr, "platform: %s not written: %s\n", path.c_str(), std::strerror(error));
 }
 
 }  // namespace platform

@@ -20,5 +20,10 @@ std::string default_text(const std::string& key, const std::string& fallback);
 std::int64_t default_int(const std::string& key, std::int64_t fallback);
 // Every key that starts with `prefix`, with the prefix removed.
 std::vector<std::pair<std::string, std::string>> defaults_with_prefix(const std::string& prefix);
+// The data file of the default state: TV_PLATFORM_DEFAULTS or the repository's.
+std::string defaults_path();
+// Reads the data file strictly: false with the first fault ("line 4: no
+// '='", a repeated key, a number that is none, a file that cannot be read).
+bool check_defaults(std::string* why);
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/db.h"
 #include "platform/sim_clock.h"
 #include "platform/sim_internal.h"
 #include "platform/sim_state.h"
@@ -263,6 +264,9 @@ void TVCTL_ServiceManagerRun(void) {
 // Taking the application down: the terminate command first, then the release
 // of TVSM_WaitForStandby, as the set's service manager does.
 static void take_down(bool shut_down) {
+  // Switching the set off in order is a normal power-down; the next wake-up
+  // reads it back (a crash on the way down stores its own status after it).
+  if (shut_down) DB_Update_PowerDown_Status(1);
   TVCTL_SendCommand(TVSM_COMMAND_TERMINATE, nullptr, 0);
   auto& sm = platform::manager();
   std::lock_guard<std::mutex> lock(sm.mutex);

@@ -55,9 +55,9 @@ int XPM_ResetAudioDefaults(void) {
 int XPM_GetBalance(int* v) { return settings::GetField("XPM_GetBalance", v, &settings::Model::balance); }
 int XPM_SetBalance(int v) { return settings::SetField("XPM_SetBalance", v, &settings::Model::balance, -50, 50); }
 int XPM_GetBass(int* v) { return settings::GetField("XPM_GetBass", v, &settings::Model::bass); }
-int XPM_SetBass(int v) { return settings::SetField("XPM_SetBass", v, &settings::Model::bass, -50, 50); }
+int XPM_SetBass(int v) { return settings::SetField("XPM_SetBass", v, &settings::Model::bass, 0, 100); }
 int XPM_GetTreble(int* v) { return settings::GetField("XPM_GetTreble", v, &settings::Model::treble); }
-int XPM_SetTreble(int v) { return settings::SetField("XPM_SetTreble", v, &settings::Model::treble, -50, 50); }
+int XPM_SetTreble(int v) { return settings::SetField("XPM_SetTreble", v, &settings::Model::treble, 0, 100); }
 int XPM_GetSpeaker(int* v) { return settings::GetField("XPM_GetSpeaker", v, &settings::Model::speaker); }
 int XPM_SetSpeaker(int v) { return settings::SetFlag("XPM_SetSpeaker", v, &settings::Model::speaker); }
 

@@ -15,6 +15,7 @@ int XPM_SetMute(int outputs, int muted);
 int XPM_GetMute(int* muted);
 int XPM_ResetAudioDefaults(void);
 
+// Balance -50 to 50 (0 centred); bass and treble 0-100 (50 flat).
 int XPM_GetBalance(int* value);
 int XPM_SetBalance(int value);
 int XPM_GetBass(int* value);

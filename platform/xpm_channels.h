@@ -25,7 +25,7 @@ typedef struct {
 // Channel properties that ring walks select on: (properties & mask) == value.
 #define XPM_CHANNEL_PROP_HIDDEN 0x01   // service the broadcaster marks hidden
 #define XPM_CHANNEL_PROP_LOST 0x04     // not found again by the last scan
-#define XPM_CHANNEL_PROP_DIGITAL 0x10
+#define XPM_CHANNEL_PROP_ANALOG 0x10    // an analog (NTSC) channel
 
 // The 80-byte channel-information record.
 typedef struct {

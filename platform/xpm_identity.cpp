@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/services_data.h"
 #include "platform/xpm_lineup.h"
 
@@ -15,6 +16,10 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 
 constexpr int LocalDimmingOn = 9, LocalDimmingOff = 10;
 constexpr int ModelCount = 13;
+// The model-id character of each row of the factory model table; row 6 is
+// the one every other character selects. OEM property 18 holds it, 19 the row.
+constexpr char ModelCharacters[ModelCount] = {'!', '"', '#', '1', '2', '3', '$', 'A', 'B', 'C', 'Q', 'R', 'S'};
+constexpr int ModelIdProperty = 18, ModelRowProperty = 19;
 
 struct Board {
   int model = -1;
@@ -82,6 +87,8 @@ int ServiceSelectModel(int index) {
   if (call.Injected()) return call.Done(call.Injected());
   if (index < 0 || index >= ModelCount) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   IdentityState().model = index;
+  lineup::State().device.oem[ModelIdProperty] = ModelCharacters[index];
+  lineup::State().device.oem[ModelRowProperty] = index;
   return call.Done(0);
 }
 
@@ -107,21 +114,9 @@ int XPM_PrintStringUART(const char* text) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!text) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   if (!IdentityState().uart_open) return call.Done(XPM_ERR_BUSY);
-  char path[4096];
-  if (TV_PrepareSetPath("/dev/ttyS0", path, sizeof path) != 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  size_t length = std::strlen(text);
-  long size = 0;
-  if (FILE* existing = std::fopen(path, "rb")) {
-    std::fseek(existing, 0, SEEK_END);
-    size = std::ftell(existing);
-    std::fclose(existing);
-  }
   // The line goes on a fresh file rather than past the limit.
-  const char* mode = size + static_cast<long>(length) > XPMSIM_UART_LIMIT ? "wb" : "ab";
-  FILE* out = std::fopen(path, mode);
-  if (!out) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::fwrite(text, 1, std::min<size_t>(length, XPMSIM_UART_LIMIT), out);
-  std::fclose(out);
+  if (SafeFile::AppendSetFile("/dev/ttyS0", text, std::strlen(text), XPMSIM_UART_LIMIT) != 0)
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
   return call.Done(0);
 }
 

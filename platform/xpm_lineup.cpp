@@ -12,7 +12,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/set_state.h"
 #include "platform/sim_clock.h"
+#include "platform/timer_internal.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_video_plane.h"
 
@@ -98,6 +100,10 @@ bool Parse(const char* path, Model& model, std::string& error) {
         return fail("range: medium, first and last physical channel expected");
       model.media[medium_of(medium)].first_physical = first;
       model.media[medium_of(medium)].last_physical = last;
+    } else if (keyword == "unplugged") {
+      std::string medium;
+      if (!(words >> medium) || medium_of(medium) < 0) return fail("unplugged: ant or cable expected");
+      model.media[medium_of(medium)].plugged = false;
     } else if (keyword == "channel") {
       std::string medium, number_text, type, flags, rings, name;
       Channel channel;
@@ -386,6 +392,7 @@ Call::Call(const char* function, const char* format, ...) {
 
 void Call::Begin(const char* function, const std::string& arguments) {
   EnsureLoaded();
+  function_ = function;
   if (Ctl().recording) line_ = std::string(function) + "(" + arguments + ")";
   auto found = Ctl().failures.find(function);
   if (found != Ctl().failures.end()) injected_ = found->second;
@@ -400,6 +407,7 @@ void Call::Out(const char* format, ...) {
 }
 
 int Call::Done(int status) {
+  if (status == 0) set_state::CallDone(function_);
   if (Ctl().recording) {
     std::string line = line_ + " = " + std::to_string(status);
     if (status == 0 && !out_.empty()) line += " -> " + out_;
@@ -409,7 +417,12 @@ int Call::Done(int status) {
   return status;
 }
 
-uint64_t Now() { return Ctl().now; }
+// While the report thread runs, the time follows the clock even when nothing
+// woke the thread lately.
+uint64_t Now() {
+  CatchUp();
+  return Ctl().now;
+}
 
 void After(uint32_t milliseconds, std::function<void()> action) {
   Control& ctl = Ctl();
@@ -504,6 +517,8 @@ int XPMSIM_LoadLineup(const char* path, char* error, size_t error_size) {
   ctl.failures.clear();
   ctl.pending.clear();
   ctl.recording = true;
+  // The timers outlive the line-up; their plan was on the timeline just dropped.
+  timers::Rearm();
   platform::video_plane_changed();
   return 0;
 }

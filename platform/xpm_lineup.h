@@ -27,7 +27,7 @@ struct Channel {
   int minor = 0;
   bool digital = false;
   int signal = 0;
-  int props = 0;  // XPM_CHANNEL_PROP_HIDDEN | XPM_CHANNEL_PROP_LOST; digital added on reading
+  int props = 0;  // XPM_CHANNEL_PROP_HIDDEN | XPM_CHANNEL_PROP_LOST; analog added on reading
   bool locked = false;
   uint32_t rings = 0;  // bit n: in ring n
   std::string name;
@@ -36,7 +36,7 @@ struct Channel {
   // number from 1} the channel carries; empty when the line-up lists none.
   std::vector<std::string> audio_tracks;
   std::vector<std::pair<int, int>> caption_services;
-  int Properties() const { return props | (digital ? XPM_CHANNEL_PROP_DIGITAL : 0); }
+  int Properties() const { return props | (digital ? 0 : XPM_CHANNEL_PROP_ANALOG); }
 };
 
 bool Before(int major1, int minor1, int major2, int minor2);
@@ -46,6 +46,7 @@ struct Medium {
   std::vector<Channel> air;     // what a scan can find, in channel order
   int first_physical = 2;
   int last_physical = 69;
+  bool plugged = true;  // an unplugged antenna or cable input finds nothing on the air
   Channel* Find(int major, int minor);
   void Insert(const Channel& channel);
 };
@@ -130,6 +131,12 @@ struct Model {
   // audio each window's digital programme carries.
   int audio_format[2] = {3, 3};
   int audio_mode[2] = {2, 2};
+  // What the device behind a digital input sends, by source id; inputs not
+  // listed send PCM stereo at 48 kHz.
+  struct InputAudio {
+    int format = 5, mode = 2, rate = 0;
+  };
+  std::map<int, InputAudio> input_audio;
   Medium& Current() { return media[medium]; }
   const Source* FindSource(int id) const;
   bool IsTuner(int window) const;
@@ -157,6 +164,7 @@ class Call {
 
  private:
   void Begin(const char* function, const std::string& arguments);
+  const char* function_ = nullptr;
   std::string line_;
   std::string out_;
   int injected_ = 0;

@@ -23,7 +23,8 @@ int SetControl(const char* function, void* window, int value, settings::Control 
   int w = settings::WindowNumber(window);
   lineup::Call call(function, "%d, %d", w, value);
   if (call.Injected()) return call.Done(call.Injected());
-  if (!settings::ValidWindow(w) || value < 0 || value > 100) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const settings::Range range = settings::ControlRange(control);
+  if (!settings::ValidWindow(w) || !range.Holds(value)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   settings::WindowPicture& picture = settings::State().picture[w];
   picture.controls[picture.preset][control] = value;
   return call.Done(0);
@@ -36,6 +37,8 @@ int SetWindowValue(const char* function, void* window, int value, int settings::
   if (call.Injected()) return call.Done(call.Injected());
   if (!settings::ValidWindow(w) || value < low || value > high) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   settings::State().picture[w].*field = value;
+  // The preset and the view mode show on the video plane's card.
+  platform::video_plane_changed();
   return call.Done(0);
 }
 
@@ -94,6 +97,10 @@ int XPM_New_Picture_Preset(int reason) {
   settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_New_Picture_Preset", "%d", reason);
   if (call.Injected()) return call.Done(call.Injected());
+  if (reason < 0 || reason >= XPM_PICTURE_PRESET_COUNT) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  // Any other reason is the preset the middleware puts on the main window
+  // for what comes (a channel scan asks for preset 1).
+  if (reason > 0) settings::State().picture[0].preset = reason;
   ++settings::State().new_picture_preset;
   return call.Done(0);
 }
@@ -113,7 +120,7 @@ int XPM_GetBacklight(int* v) { return settings::GetField("XPM_GetBacklight", v, 
 int XPM_SetBacklight(int v) { return settings::SetField("XPM_SetBacklight", v, &settings::Model::backlight, 0, 100); }
 int XPM_GetColorTemperature(int* v) { return settings::GetField("XPM_GetColorTemperature", v, &settings::Model::color_temperature); }
 int XPM_SetColorTemperature(int v) {
-  return settings::SetField("XPM_SetColorTemperature", v, &settings::Model::color_temperature, 0, 4);
+  return settings::SetField("XPM_SetColorTemperature", v, &settings::Model::color_temperature, 0, 10);
 }
 int XPM_GetColorTemperatureOffset(int c, int* v) {
   return GetColour("XPM_GetColorTemperatureOffset", c, v, &settings::Model::offset);
@@ -141,8 +148,8 @@ int XPM_SetPreferredViewMode(void* window, int value) {
   // A view mode in the low byte, the further setting in bits 8-11.
   if (!settings::ValidWindow(w) || (value & 0xFF) > 6 || (value & ~0xFFF) != 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   settings::State().picture[w].preferred_view_mode = value;
-  // The set shows the size preferred until the signal asks for another.
-  settings::State().picture[w].view_mode = value & 0xFF;
+  // Without automatic aspect (bit 8) the preferred mode is the one shown.
+  if ((value & 0x100) == 0) settings::State().picture[w].view_mode = value & 0xFF;
   return call.Done(0);
 }
 
@@ -151,12 +158,13 @@ int XPM_SetNoiseReduction(int v, int kind) {
   settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetNoiseReduction", "%d, %d", v, kind);
   if (call.Injected()) return call.Done(call.Injected());
-  if ((kind != 0 && kind != 1) || v < 0 || v > 3) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  // The analog filter (kind 0) has an automatic level above the three fixed ones.
+  if ((kind != 0 && kind != 1) || v < 0 || v > (kind == 0 ? 4 : 3)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   settings::State().noise_reduction[kind] = v;
   return call.Done(0);
 }
 int XPM_GetDynamicContrast(int* v) { return settings::GetField("XPM_GetDynamicContrast", v, &settings::Model::dynamic_contrast); }
-int XPM_SetDynamicContrast(int v) { return settings::SetField("XPM_SetDynamicContrast", v, &settings::Model::dynamic_contrast, 0, 3); }
+int XPM_SetDynamicContrast(int v) { return settings::SetField("XPM_SetDynamicContrast", v, &settings::Model::dynamic_contrast, 0, 10); }
 int XPM_GetSuperResolutionStatus(void* w, int* on) {
   return settings::GetWindowField("XPM_GetSuperResolutionStatus", w, on, &settings::WindowPicture::super_resolution);
 }
@@ -204,9 +212,23 @@ int XPM_SetVDECMotionSensitivity(int decoder, int value) {
   return call.Done(0);
 }
 
-int XPM_GetVerticalPostition(int* v) { return settings::GetField("XPM_GetVerticalPostition", v, &settings::Model::vertical_position); }
+int XPM_GetVerticalPostition(int* v) {
+  settings::Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetVerticalPostition");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!v) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *v = settings::State().vertical_position[settings::GeometryOfMainSource()];
+  call.Out("%d", *v);
+  return call.Done(0);
+}
 int XPM_SetVerticalPostition(int v) {
-  return settings::SetField("XPM_SetVerticalPostition", v, &settings::Model::vertical_position, 0, 100);
+  settings::Guard guard(lineup::Lock());
+  lineup::Call call("XPM_SetVerticalPostition", "%d", v);
+  if (call.Injected()) return call.Done(call.Injected());
+  const settings::Geometry geometry = settings::GeometryOfMainSource();
+  if (!settings::VerticalPositionRange(geometry).Holds(v)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  settings::State().vertical_position[geometry] = v;
+  return call.Done(0);
 }
 int XPM_GetHorizontalPosition(int* v) {
   return settings::GetField("XPM_GetHorizontalPosition", v, &settings::Model::horizontal_position);
@@ -215,9 +237,9 @@ int XPM_SetHorizontalPosition(int v) {
   return settings::SetField("XPM_SetHorizontalPosition", v, &settings::Model::horizontal_position, 0, 100);
 }
 int XPM_GetPhaseAdjust(int* v) { return settings::GetField("XPM_GetPhaseAdjust", v, &settings::Model::phase); }
-int XPM_SetPhaseAdjust(int v) { return settings::SetField("XPM_SetPhaseAdjust", v, &settings::Model::phase, 0, 100); }
+int XPM_SetPhaseAdjust(int v) { return settings::SetField("XPM_SetPhaseAdjust", v, &settings::Model::phase, 0, 30); }
 int XPM_GetHLineAdjust(int* v) { return settings::GetField("XPM_GetHLineAdjust", v, &settings::Model::hline); }
-int XPM_SetHLineAdjust(int v) { return settings::SetField("XPM_SetHLineAdjust", v, &settings::Model::hline, 0, 100); }
+int XPM_SetHLineAdjust(int v) { return settings::SetField("XPM_SetHLineAdjust", v, &settings::Model::hline, -5, 5); }
 int XPM_GetVLineAdjust(int* v) { return settings::GetField("XPM_GetVLineAdjust", v, &settings::Model::vline); }
 int XPM_SetVLineAdjust(int v) { return settings::SetField("XPM_SetVLineAdjust", v, &settings::Model::vline, 0, 100); }
 
@@ -226,7 +248,11 @@ int XPM_AutoSync(void) {
   lineup::Call call("XPM_AutoSync");
   if (call.Injected()) return call.Done(call.Injected());
   settings::Model& m = settings::State();
-  m.vertical_position = m.horizontal_position = m.phase = 50;
+  const settings::Model factory;
+  const settings::Geometry geometry = settings::GeometryOfMainSource();
+  m.vertical_position[geometry] = factory.vertical_position[geometry];
+  m.horizontal_position = factory.horizontal_position;
+  m.phase = factory.phase;
   return call.Done(0);
 }
 

@@ -1,6 +1,8 @@
 #include "platform/xpm_picture_product.h"
 
 #include <array>
+#include <cstdio>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,7 +30,9 @@ constexpr int CurveRecord = 49, WhiteBalanceRecord = 54, WhiteBalanceCopy = 55, 
 struct ProductPicture {
   std::array<int32_t, ColourCount> vantrel;
   int32_t rgb_filter = FilterAllOn;
-  int frc_mode = 1, film = 0, video = 0, cadence = 0;
+  // Film stabilization and frame interpolation start on, as the picture
+  // reset leaves them for the standard mode.
+  int frc_mode = 1, film = 1, video = 1, cadence = 0;
   int dcr_backlight = 0, gamma = 0, super_resolution = 3;
   int room_lighting = 0, dynamic_contrast = 0, auto_brightness = 0;
   std::array<int, CurveLevels> curve;
@@ -158,6 +162,65 @@ bool SetOem(int property, int value, int* status) {
 
 void PathPropertyWritten(int path, int property, int value) {
   if (path == 0 && property == PatternProperty && value != 0) lineup::State().windows[0].source = PatternSource;
+}
+
+void SaveState(state_text::Writer& out) {
+  const ProductState& state = Product();
+  for (const auto& [key, picture] : state.pictures) {
+    std::string name = "product." + std::to_string(key.first) + "." + std::to_string(key.second) + ".";
+    out.Ints(name + "vantrel", picture.vantrel.data(), picture.vantrel.size());
+    const int numbers[] = {picture.rgb_filter,    picture.frc_mode,         picture.film,
+                           picture.video,         picture.cadence,          picture.dcr_backlight,
+                           picture.gamma,         picture.super_resolution, picture.room_lighting,
+                           picture.dynamic_contrast, picture.auto_brightness};
+    out.Ints(name + "settings", numbers, std::size(numbers));
+    out.Ints(name + "curve", picture.curve.data(), picture.curve.size());
+    out.Ints(name + "white_balance", picture.white_balance.data(), picture.white_balance.size());
+  }
+  out.Ints("product.rgb_range", state.rgb_range, 2);
+  out.Int("product.drc", state.drc);
+  out.Int("product.depth", state.depth);
+  out.Int("product.local_dimming", state.local_dimming);
+}
+
+void LoadState(state_text::Reader& in, bool apply) {
+  ProductState state;
+  for (const std::string& rest : in.KeysAfter("product.")) {
+    int source = 0, preset = 0;
+    char field[32] = "";
+    if (std::sscanf(rest.c_str(), "%d.%d.%31s", &source, &preset, field) != 3) continue;
+    if (source < -1 || source > 1000 || !ValidPreset(preset)) {
+      in.Fail();
+      continue;
+    }
+    ProductPicture& picture = state.pictures[{source, preset}];
+    std::string name = "product." + std::to_string(source) + "." + std::to_string(preset) + ".";
+    in.Ints(name + "vantrel", picture.vantrel.data(), picture.vantrel.size(), 0, 0xFFFFFF);
+    int numbers[11] = {picture.rgb_filter,    picture.frc_mode,         picture.film,
+                       picture.video,         picture.cadence,          picture.dcr_backlight,
+                       picture.gamma,         picture.super_resolution, picture.room_lighting,
+                       picture.dynamic_contrast, picture.auto_brightness};
+    in.Ints(name + "settings", numbers, std::size(numbers), -255, 0xFFFFFF);
+    picture.rgb_filter = numbers[0];
+    picture.frc_mode = numbers[1];
+    picture.film = numbers[2];
+    picture.video = numbers[3];
+    picture.cadence = numbers[4];
+    picture.dcr_backlight = numbers[5];
+    picture.gamma = numbers[6];
+    picture.super_resolution = numbers[7];
+    picture.room_lighting = numbers[8];
+    picture.dynamic_contrast = numbers[9];
+    picture.auto_brightness = numbers[10];
+    in.Ints(name + "curve", picture.curve.data(), picture.curve.size(), 0, 100);
+    in.Ints(name + "white_balance", picture.white_balance.data(), picture.white_balance.size(), -128, 127);
+  }
+  in.Ints("product.rgb_range", state.rgb_range, 2, 0, 2);
+  in.Int("product.drc", state.drc, 0, 1);
+  in.Int("product.depth", state.depth, 1, 5);
+  in.Int("product.local_dimming", state.local_dimming, 0, 1);
+  state.light_sensor = Product().light_sensor;
+  if (apply) Product() = std::move(state);
 }
 
 }  // namespace picture_product

@@ -5,6 +5,8 @@
 // lineup::Lock().
 #pragma once
 
+#include "platform/state_text.h"
+
 namespace picture_product {
 
 // Everything back to factory values.
@@ -17,5 +19,11 @@ bool GetOem(int property, int* value);
 bool SetOem(int property, int value, int* status);
 // A path property was written: the test pattern shows on the main window.
 void PathPropertyWritten(int path, int property, int value);
+
+// What the set keeps across starts: the picture of each input and preset
+// and the product's sound and 3D settings. LoadState reads into a copy and
+// takes it only when `apply` is set.
+void SaveState(state_text::Writer& out);
+void LoadState(state_text::Reader& in, bool apply);
 
 }  // namespace picture_product

@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "platform/control.h"
+#include "platform/db.h"
 #include "platform/sim_internal.h"
+#include "platform/timer_internal.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_settings_state.h"
 #include "platform/xpm_video_plane.h"
@@ -96,22 +98,30 @@ int XPM_Reset(int kind) {
   m.standby_reason = standby_reason;
   m.wake_up_reported = wake_up_reported;
   m.swallowed_release = swallowed_release;
+  timers::Rearm();
   return call.Done(0);
 }
 
 int XPM_StandbyMode(int mode, int reason) {
-  settings::Guard guard(lineup::Lock());
-  lineup::Call call("XPM_StandbyMode", "%d, %d", mode, reason);
-  if (call.Injected()) return call.Done(call.Injected());
-  settings::Model& m = settings::State();
-  if (!m.power_on) return call.Done(XPM_ERR_BUSY);
-  m.power_on = 0;
-  m.standby_mode = mode;
-  m.standby_reason = reason;
-  m.wake_up_reported = false;
-  platform::video_plane_changed();
-  platform::install_update_on_reboot(reason);
-  return call.Done(0);
+  int result = 0;
+  {
+    settings::Guard guard(lineup::Lock());
+    lineup::Call call("XPM_StandbyMode", "%d, %d", mode, reason);
+    if (call.Injected()) return call.Done(call.Injected());
+    settings::Model& m = settings::State();
+    if (!m.power_on) return call.Done(XPM_ERR_BUSY);
+    m.power_on = 0;
+    m.standby_mode = mode;
+    m.standby_reason = reason;
+    m.wake_up_reported = false;
+    platform::video_plane_changed();
+    platform::install_update_on_reboot(reason);
+    result = call.Done(0);
+  }
+  // Standby is a normal power-down, as the next wake-up tells. Written
+  // outside the middleware's lock: a slow disk must not hold up the keys.
+  DB_Update_PowerDown_Status(1);
+  return result;
 }
 
 int XPM_GetFirmwareVersion(char* version) {

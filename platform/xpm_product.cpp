@@ -17,6 +17,20 @@ bool FavouriteRing(int ring) { return ring >= 1 && ring < XPM_RING_COUNT; }
 
 bool IsTunerType(int type) { return type == 1 || type == 12; }
 
+// HDMI (5), DVI (10) and USB (9) inputs carry digital audio.
+bool CarriesDigitalAudio(int type) { return type == 5 || type == 9 || type == 10; }
+
+const char* AudioFormatName(int format) {
+  switch (format) {
+    case 1: return "MPEG-1";
+    case 2: return "MPEG-2";
+    case 3: return "Dolby Digital";
+    case 4: return "Dolby Digital Plus";
+    case 5: return "PCM";
+    default: return "MPEG";
+  }
+}
+
 // A channel entry names a stored channel of its medium; an input entry
 // carries no channel.
 lineup::RingSource MakeEntry(int source, int flag, int major, int minor) {
@@ -175,9 +189,23 @@ int XPM_GetCurrentAudioServiceInfo(int window, XPM_CurrentAudioServiceInfo* info
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetCurrentAudioServiceInfo", "%d", window);
   if (call.Injected()) return call.Done(call.Injected());
-  if (!info || window < 0 || window > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (!info || window < 0 || window > 1 || (window == 1 && lineup::State().dual_mode == 0))
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
   lineup::Model& m = lineup::State();
-  if (!m.IsTuner(window)) return call.Done(XPM_ERR_NOT_A_TUNER);
+  std::memset(info, 0, sizeof *info);
+  if (!m.IsTuner(window)) {
+    const lineup::Source* source = m.FindSource(m.windows[window].source);
+    if (!source || !CarriesDigitalAudio(source->type)) return call.Done(XPM_ERR_NOT_A_TUNER);
+    if (!source->connected) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
+    auto found = m.input_audio.find(source->id);
+    const lineup::Model::InputAudio audio = found == m.input_audio.end() ? lineup::Model::InputAudio{} : found->second;
+    std::snprintf(info->name, sizeof info->name, "%s", AudioFormatName(audio.format));
+    info->format = audio.format;
+    info->value1 = audio.mode;
+    info->value2 = audio.rate;
+    call.Out("%s, %d, %d", info->name, info->format, info->value1);
+    return call.Done(0);
+  }
   const XPM_VirtualChannel& tuned = m.windows[window].channel;
   const lineup::Channel* c = m.Current().Find(tuned.major, tuned.minor);
   if (!c || !c->digital) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
@@ -185,10 +213,8 @@ int XPM_GetCurrentAudioServiceInfo(int window, XPM_CurrentAudioServiceInfo* info
   int current = sound.current_service;
   std::string language =
       current >= 0 && current < static_cast<int>(sound.services.size()) ? sound.services[current] : "";
-  std::memset(info, 0, sizeof *info);
   int format = m.audio_format[window];
-  const char* name = format == 3 ? "Dolby Digital" : format == 4 ? "Dolby Digital Plus" : "MPEG";
-  std::snprintf(info->name, sizeof info->name, "%s", name);
+  std::snprintf(info->name, sizeof info->name, "%s", AudioFormatName(format));
   std::snprintf(info->language, sizeof info->language, "%s", language.c_str());
   info->format = format;
   info->value1 = m.audio_mode[window];
@@ -212,6 +238,13 @@ int XPMSIM_SetAudioFormat(int window, int32_t format, int32_t mode) {
   if (window < 0 || window > 1) return XPM_ERR_INVALID_ARGUMENT;
   lineup::State().audio_format[window] = format;
   lineup::State().audio_mode[window] = mode;
+  return 0;
+}
+
+int XPMSIM_SetInputAudio(int source, int32_t format, int32_t mode, int32_t rate) {
+  Guard guard(lineup::Lock());
+  if (!lineup::State().FindSource(source)) return XPM_ERR_INVALID_ARGUMENT;
+  lineup::State().input_audio[source] = {format, mode, rate};
   return 0;
 }
 

@@ -38,12 +38,14 @@ int XPM_GetCurrent_TunerId(int* id);
 int XPM_GetPipSize(int* size);
 int XPM_SetPipSize(int size);
 
-// The audio service a window plays, in the 80-byte answer below. Only a
-// digital programme has one.
+// The audio service a window plays, in the 80-byte answer below: that of a
+// digital programme, or the digital audio of an HDMI (types 5 and 10) or
+// USB (type 9) input with a device behind it. Analog programmes and inputs
+// have none.
 typedef struct {
   char name[64];
-  char language[4];
-  int32_t format;  // 3 Dolby Digital, 4 Dolby Digital Plus
+  char language[4];   // empty for an input
+  int32_t format;  // 1 MPEG-1, 2 MPEG-2, 3 Dolby Digital, 4 Dolby Digital Plus, 5 PCM
   int32_t value1;  // channel mode: 1 mono, 2 stereo, 3-4 with a second programme, 5-8 multi-channel
   int32_t value2;  // sample-rate code: 0 48 kHz, 1 44.1 kHz, 2 32 kHz
 } XPM_CurrentAudioServiceInfo;
@@ -57,6 +59,9 @@ void XPMSIM_SetPowerOnTime(int hours);
 // The audio format and channel mode of a window's digital programme
 // (value1 of the audio-service answer); the line-up starts at 3 and 2.
 int XPMSIM_SetAudioFormat(int window, int32_t format, int32_t mode);
+// The audio an input's device sends (format, channel mode and sample-rate
+// code as in the answer); inputs start with PCM stereo at 48 kHz.
+int XPMSIM_SetInputAudio(int source, int32_t format, int32_t mode, int32_t rate);
 
 #ifdef __cplusplus
 }

@@ -11,14 +11,20 @@
 extern "C" {
 #endif
 
-// US TV ratings by age (0-5) and content (0-5); the children's ratings
-// (ages 0 and 1) have their own calls. Age 1 with content 0x1111111 blocks
-// programmes without a rating.
+// US TV ratings: the children's ratings by age 1 TV-Y and 2 TV-Y7, the others
+// by age 1 (programmes without a rating), 2 TV-G, 3 TV-PG, 4 TV-14, 5 TV-MA.
+// The content is a mask: 0x1 the rating as a whole, 0x10 D, 0x100 L, 0x1000
+// S, 0x10000 V, 0x1000000 FV; 0x1111111 is the whole rating with every
+// content it has. A mask naming nothing the rating has is refused. Blocking
+// a rating also blocks the same contents of every stricter rating of its
+// scale (TV-Y to TV-Y7, TV-G to TV-MA); unblocking one also unblocks them in
+// every milder rating. A read answers blocked when every content asked is.
 int XPM_GetUsChildRating(int age, int content, int* locked);
 int XPM_SetUsChildRating(int age, int content, int locked, int apply);
 int XPM_GetUsAgeRating(int age, int content, int* locked);
 int XPM_SetUsAgeRating(int age, int content, int locked, int apply);
-// US movie ratings 0-7; 8 stands for movies without a rating.
+// US movie ratings 2 G to 7 X, cascading as the TV ratings do; 1 and 8
+// stand for movies without a rating.
 int XPM_GetUsMovieRating(int rating, int* locked);
 int XPM_SetUsMovieRating(int rating, int locked, int apply);
 // Canadian ratings: system 0 English (levels 0-6), 1 French (levels 0-5).

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,9 +19,13 @@
 #include "platform/db_schedule.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
+#include "platform/safe_file.h"
+#include "platform/timer_internal.h"
+#include "platform/xpm_event_kinds.h"
 #include "platform/xpm_guide.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_time.h"
+#include "platform/xpm_settings_state.h"
 #include "platform/xpm_tvstate.h"
 
 namespace {
@@ -31,6 +36,9 @@ namespace fs = std::filesystem;
 constexpr int32_t MaxSpeed = 32;
 constexpr int32_t TimeshiftSkipMs = 30000;
 constexpr uint32_t UsbTestMs = 5000;
+// Recording status reported when a timer recording has recorded its programme.
+constexpr int32_t RecordStatusComplete = 19;
+constexpr int32_t TimesTypeOnce = 4;
 
 enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Forward = 3, Backward = 4, AtEnd = 5 };
 
@@ -51,8 +59,10 @@ struct Recorder {
   std::string file;  // set path
   std::string channel;
   int64_t start_seconds = 0;
-  int32_t timer_id = -1;
+  int32_t timer_id = -1;     // the timer this recording serves
+  int32_t armed_timer = -1;  // armed by XPM_Set_Timer_Record_Valid for the next recording
   int32_t status = 0;
+  int number = 0;  // which recording of the set this is
 };
 
 struct Timeshift {
@@ -184,16 +194,31 @@ void FinishRecording(int32_t tuner) {
   r.active = false;
   int64_t seconds = static_cast<int64_t>(lineup::Now() - r.started) / 1000;
   std::string host = HostOf(r.file);
-  if (!host.empty()) {
-    if (FILE* file = std::fopen(host.c_str(), "ab")) std::fclose(file);
-    if (truncate(host.c_str(), static_cast<off_t>(seconds * XPM_RECORDING_BYTES_PER_SECOND)) != 0) {
-      std::fprintf(stderr, "simulated recorder: cannot size %s\n", r.file.c_str());
-    }
-  }
+  if (!host.empty() && SafeFile::Resize(host.c_str(), static_cast<uint64_t>(seconds) * XPM_RECORDING_BYTES_PER_SECOND) != 0)
+    std::fprintf(stderr, "simulated recorder: cannot size %s\n", r.file.c_str());
   std::string folder = r.file.substr(0, r.file.rfind('/'));
   dbsim::AddRecording(folder.c_str(), tuner, r.major, r.minor, r.start_seconds,
                       static_cast<int32_t>((seconds + 59) / 60), r.channel);
   SetTvState(tuner);
+}
+
+// A timer recording stops by itself when its programme is over: the show is
+// kept, the set reports it complete, and a timer that ran once gives its id
+// back to the database.
+void EndTimerRecordingAt(int32_t tuner, int number, int64_t seconds) {
+  uint32_t wait = static_cast<uint32_t>(std::clamp<int64_t>(seconds, 0, 7 * 86400) * 1000);
+  lineup::After(wait, [tuner, number] {
+    Recorder& r = Sim().recorders[tuner];
+    if (!r.active || r.number != number) return;
+    int32_t timer_id = r.timer_id;
+    FinishRecording(tuner);
+    r.timer_id = -1;
+    int32_t times_type = 0;
+    if (timer_id >= 0 && timer_id < XPM_TIMER_COUNT && settings::State().timers[timer_id])
+      times_type = timers::RecordWord(settings::State().timers[timer_id]->data(), 76);
+    if (times_type == TimesTypeOnce) DB_CheckIn_Timer(timer_id);
+    lineup::ReportWords(XPM_KIND_RECORD_STATUS, {tuner, 0, RecordStatusComplete});
+  });
 }
 
 }  // namespace
@@ -236,6 +261,31 @@ bool TimeshiftAnswers(int tuner, int32_t answers[9]) {
 std::string MountedDisk() {
   auto disks = Disks();
   return disks.empty() ? "" : disks.front();
+}
+
+void SaveState(state_text::Writer& out) {
+  const State& s = Sim();
+  out.Int("recorder.forward_skip", s.forward_skip);
+  out.Int("recorder.backward_skip", s.backward_skip);
+  const int record_all[2] = {s.record_all[0], s.record_all[1]};
+  out.Ints("recorder.record_all", record_all, 2);
+  out.Int("recorder.timeshift_interval", s.interval);
+}
+
+void LoadState(state_text::Reader& in, bool apply) {
+  State& s = Sim();
+  int forward = s.forward_skip, backward = s.backward_skip, interval = s.interval;
+  int record_all[2] = {s.record_all[0], s.record_all[1]};
+  in.Int("recorder.forward_skip", forward, 1, 600);
+  in.Int("recorder.backward_skip", backward, 1, 600);
+  in.Ints("recorder.record_all", record_all, 2, 0, 1);
+  in.Int("recorder.timeshift_interval", interval, 1, 255);
+  if (!apply) return;
+  s.forward_skip = forward;
+  s.backward_skip = backward;
+  s.record_all[0] = static_cast<uint8_t>(record_all[0]);
+  s.record_all[1] = static_cast<uint8_t>(record_all[1]);
+  s.interval = static_cast<uint8_t>(interval);
 }
 
 }  // namespace recording
@@ -386,19 +436,25 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   std::string disk = recording::MountedDisk();
   if (disk.empty()) return call.Done(XPM_ERR_NO_MEDIA);
   char name[64];
-  std::snprintf(name, sizeof name, "/RECORD/rec%d_%d.ts", tuner, ++Sim().recordings_made);
+  int number = ++Sim().recordings_made;
+  std::snprintf(name, sizeof name, "/RECORD/rec%d_%d.ts", tuner, number);
+  // A timer armed for this tuner makes this the timer's recording.
+  int32_t timer_id = r.armed_timer;
   r = Recorder{};
   r.active = true;
+  r.number = number;
   r.major = major;
   r.minor = minor;
   r.started = lineup::Now();
   r.file = disk + name;
   r.channel = channel->name;
   r.start_seconds = LocalSeconds();
-  r.timer_id = -1;
+  r.timer_id = timer_id;
+  if (std::optional<int64_t> end = timers::RecordingEnd(timer_id))
+    EndTimerRecordingAt(tuner, number, *end - settings::ClockSeconds());
   char host[4096];
-  if (TV_PrepareSetPath(r.file.c_str(), host, sizeof host) == 0)
-    if (FILE* file = std::fopen(host, "wb")) std::fclose(file);
+  if (TV_PrepareSetPath(r.file.c_str(), host, sizeof host) != 0 || SafeFile::Resize(host, 0) != 0)
+    std::fprintf(stderr, "simulated recorder: cannot make %s\n", r.file.c_str());
   SetTvState(tuner);
   call.Out("\"%s\"", r.file.c_str());
   return call.Done(0);
@@ -459,7 +515,8 @@ int XPM_Set_Timer_Record_Valid(int32_t valid, int32_t tuner, int32_t timer_id, i
   lineup::Call call("XPM_Set_Timer_Record_Valid", "%d, %d, %d, %d", valid, tuner, timer_id, start_early);
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidTuner(tuner) || timer_id < 0 || timer_id >= 32) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Sim().recorders[tuner].timer_id = valid ? timer_id : -1;
+  Recorder& r = Sim().recorders[tuner];
+  r.armed_timer = valid ? timer_id : -1;
   return call.Done(0);
 }
 
@@ -468,7 +525,8 @@ int XPM_GetActiveTimer(int32_t index, int32_t* timer_id) {
   lineup::Call call("XPM_GetActiveTimer", "%d", index);
   if (call.Injected()) return call.Done(call.Injected());
   if (!timer_id || !ValidTuner(index)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *timer_id = Sim().active_timers[index];
+  const Recorder& r = Sim().recorders[index];
+  *timer_id = r.active && r.timer_id >= 0 ? r.timer_id : Sim().active_timers[index];
   call.Out("%d", *timer_id);
   return call.Done(0);
 }
@@ -669,10 +727,10 @@ int XPM_Get_File_Size(const char* path, uint64_t* size) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!size || !path) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   std::string host = HostOf(path);
-  struct stat info {};
-  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+  uint64_t found = 0;
+  if (host.empty() || SafeFile::SizeOf(host.c_str(), found) != SafeFile::ReadResult::Ok)
     return call.Done(XPM_ERR_NO_SUCH_FILE);
-  *size = static_cast<uint64_t>(info.st_size);
+  *size = found;
   call.Out("%llu", static_cast<unsigned long long>(*size));
   return call.Done(0);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/xpm_channels.h"
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_sim.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ int32_t FrequencyKhz(int physical) {
 
 std::vector<lineup::Channel> OnAir(const lineup::Medium& medium, int physical, bool analog, bool digital) {
   std::vector<lineup::Channel> found;
+  if (!medium.plugged) return found;
   for (const lineup::Channel& c : medium.air)
     if (c.physical == physical && (c.digital ? digital : analog)) found.push_back(c);
   return found;
@@ -154,8 +156,9 @@ int StartGuideScan(int first, int last, int medium) {
   lineup::Scan& scan = m.scan;
   scan.epg.clear();
   scan.epg_next = 0;
+  // Without a signal there is no guide data to collect: the scan ends at once.
   for (const lineup::Channel& c : m.media[medium].stored)
-    if ((c.rings & 1u) && c.physical >= first && c.physical <= last) scan.epg.push_back(c);
+    if (m.media[medium].plugged && (c.rings & 1u) && c.physical >= first && c.physical <= last) scan.epg.push_back(c);
   scan.state = GuideScan;
   uint32_t generation = ++scan.generation;
   lineup::After(GuideStepMs, [generation] { GuideStep(generation); });
@@ -264,6 +267,13 @@ int XPM_EPG_AbortScan(int handle) {
   ++scan.generation;
   lineup::Report(XPM_REPORT_EPG_SCAN_ABORTED, nullptr, 0);
   return call.Done(0);
+}
+
+int XPMSIM_SetMediumPlugged(int medium, int plugged) {
+  Guard guard(lineup::Lock());
+  if (medium != 0 && medium != 1) return XPM_ERR_INVALID_ARGUMENT;
+  lineup::State().media[medium].plugged = plugged != 0;
+  return 0;
 }
 
 }  // extern "C"

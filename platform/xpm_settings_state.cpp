@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/timer_internal.h"
 #include "platform/tracks_internal.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product_state.h"
@@ -13,6 +14,9 @@
 namespace settings {
 
 namespace {
+
+// Source type of the PC (VGA) input.
+constexpr int PCSourceType = 6;
 
 // 2012-01-01 08:00:00, the clock of a set that never received the time.
 constexpr int64_t FactoryClock = 1325404800;
@@ -32,15 +36,42 @@ Model& Raw() {
 std::array<int, ControlCount> PresetDefaults(int preset) {
   // Vivid presets start brighter and sharper than the calm ones.
   static const std::array<int, ControlCount> table[XPM_PICTURE_PRESET_COUNT] = {
-      {{50, 50, 50, 50, 40}}, {{56, 52, 55, 50, 45}}, {{44, 48, 45, 50, 30}},
-      {{50, 54, 50, 50, 50}}, {{70, 60, 65, 50, 60}}, {{48, 50, 52, 50, 35}},
-      {{40, 45, 40, 50, 20}}, {{62, 58, 58, 50, 55}}, {{50, 50, 50, 50, 50}}};
+      {{50, 50, 50, 0, 40}}, {{56, 52, 55, 0, 45}}, {{44, 48, 45, 0, 30}},
+      {{50, 54, 50, 0, 50}}, {{70, 60, 65, 0, 60}}, {{48, 50, 52, 0, 35}},
+      {{40, 45, 40, 0, 20}}, {{62, 58, 58, 0, 55}}, {{50, 50, 50, 0, 50}}};
   return table[preset];
 }
 
+Range ControlRange(Control control) { return control == Hue ? Range{-50, 50} : Range{0, 100}; }
+
+Geometry GeometryOfMainSource() {
+  const lineup::Model& line = lineup::State();
+  const lineup::Source* source = line.FindSource(line.windows[0].source);
+  return source && source->type == PCSourceType ? PCGeometry : VideoGeometry;
+}
+
+Range VerticalPositionRange(Geometry geometry) { return geometry == PCGeometry ? Range{40, 60} : Range{11, 26}; }
+
 void DefaultVideo(int32_t words[12]) {
-  const int32_t video[12] = {1920, 1080, 2, 0, 3, 0, 4, 0, 0, 0, 0, 0};
+  const int32_t video[12] = {1920, 1080, 2, 0, 3, 0, 4, 0, 0, 0, 2, 4};
   std::memcpy(words, video, sizeof video);
+}
+
+// The on-timer (timer 0) of a new set: off, once at 08:00 on the factory
+// date, on the tuner with its first channel chosen later, at volume 30.
+std::array<uint8_t, XPM_TIMER_RECORD_SIZE> FactoryOnTimer() {
+  const int32_t words[XPM_TIMER_RECORD_SIZE / 4] = {
+      0,  // further value B
+      0,  // off
+      0, 0, 8, 1, 0, 112, 0, 0, 0,  // 2012-01-01 08:00:00
+      0, 0, 0,  // unused, duration
+      0,  // no week days
+      0, -1, -1,  // tuner source, no channel yet
+      30, 4,  // volume, once
+      0, 1, 0, 0, 0};  // further value A, source type, antenna, start early, end delay
+  std::array<uint8_t, XPM_TIMER_RECORD_SIZE> record{};
+  std::memcpy(record.data(), words, sizeof words);
+  return record;
 }
 
 Model& State() {
@@ -48,12 +79,19 @@ Model& State() {
   return Raw();
 }
 
+int64_t ClockSeconds() {
+  const Model& m = State();
+  return m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000);
+}
+
 void Reset(bool keep_clock) {
   Model& m = Raw();
   int64_t seconds = m.clock_seconds;
   uint64_t set_at = m.clock_set_at;
+  int64_t set_host = m.clock_set_host;
   int dst = m.clock_dst;
   m = Model();
+  m.timers[0] = FactoryOnTimer();
   picture_product::Reset();
   for (WindowPicture& w : m.picture) {
     for (int p = 0; p < XPM_PICTURE_PRESET_COUNT; ++p) w.controls[p] = PresetDefaults(p);
@@ -69,6 +107,7 @@ void Reset(bool keep_clock) {
   if (keep_clock) {
     m.clock_seconds = seconds;
     m.clock_set_at = set_at;
+    m.clock_set_host = set_host;
     m.clock_dst = dst;
   } else {
     m.clock_seconds = FactoryClock;
@@ -126,6 +165,7 @@ void XPMSIM_ResetSettings(void) {
   settings::Guard guard(lineup::Lock());
   settings::State();
   settings::Reset(false);
+  timers::Rearm();
 }
 
 int XPMSIM_SetAudioServices(int window, const char* languages) {

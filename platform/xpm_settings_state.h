@@ -18,6 +18,22 @@ namespace settings {
 
 enum Control { Contrast, Brightness, Saturation, Hue, Sharpness, ControlCount };
 
+// The values a setting takes, both ends included.
+struct Range {
+  int low, high;
+  bool Holds(int value) const { return value >= low && value <= high; }
+};
+
+// The hue is kept about its neutral 0; the other controls run from 0 to 100.
+Range ControlRange(Control control);
+
+// The PC input keeps its own picture geometry; every other input shares one.
+enum Geometry { VideoGeometry, PCGeometry };
+Geometry GeometryOfMainSource();
+// On a PC signal 50 is the centre; video is shifted from 16, 5 lines up to
+// 10 down.
+Range VerticalPositionRange(Geometry geometry);
+
 struct WindowPicture {
   int preset = 0;
   std::array<std::array<int, ControlCount>, 9> controls{};
@@ -43,21 +59,24 @@ struct Model {
   // Picture.
   WindowPicture picture[2];
   int backlight = 80;
-  int color_temperature = 1;
   int offset[3] = {};
   int gain[3] = {128, 128, 128};
-  int noise_reduction[2] = {1, 1};  // analog, digital
-  int dynamic_contrast = 0;
+  // Factory values that every option showing them offers: colour temperature
+  // and dynamic contrast in the middle of the automatic mode's sliders.
+  int color_temperature = 5;
+  int noise_reduction[2] = {1, 1};  // analog (4 automatic), digital
+  int dynamic_contrast = 5;
   uint8_t cinema_mode = 0;
   int cm3d = 0;
   int game_mode = 0;
   int vdec_sensitivity = 0;
-  int vertical_position = 50, horizontal_position = 50, phase = 50, hline = 50, vline = 50;
+  int vertical_position[2] = {16, 50};  // by Geometry
+  int horizontal_position = 50, phase = 15, hline = 0, vline = 50;
   int frozen = 0;
   int new_picture_preset = 0;  // times the presets were announced anew
   // Sound.
   int muted = 0;
-  int balance = 0, bass = 0, treble = 0, speaker = 1;
+  int balance = 0, bass = 50, treble = 50, speaker = 1;
   int spdif = 0, hdmi_audio = 0, ext_output_muted = 0;
   int preferred_decode_mode = 1;
   WindowSound sound[2];
@@ -84,6 +103,7 @@ struct Model {
   // Clock: the time set, and the middleware's time when it was set.
   int64_t clock_seconds = 0;
   uint64_t clock_set_at = 0;
+  int64_t clock_set_host = 0;  // the host's time then (0: never set), to carry it across starts
   int clock_dst = 0;
   int auto_time = 1;
   int time_zone = 0, daylight_saving = 0;
@@ -105,6 +125,8 @@ std::array<int, ControlCount> PresetDefaults(int preset);
 void DefaultVideo(int32_t words[12]);
 
 Model& State();
+// The set's local clock, in seconds counted as if local time were UTC.
+int64_t ClockSeconds();
 // Settings back to factory values; `keep_clock` leaves the clock running.
 void Reset(bool keep_clock);
 

@@ -53,6 +53,9 @@ int XPMSIM_ScanState(void);
 int XPMSIM_SetChannelSignal(int major, int minor, int signal);
 // Whether a device is connected to an input source.
 int XPMSIM_SetSourceSignal(int source, int present);
+// Whether the antenna (medium 0) or cable (1) input is plugged in; scans of
+// an unplugged medium go through its channels and find nothing.
+int XPMSIM_SetMediumPlugged(int medium, int plugged);
 
 // Settings of the picture, sound, captions, ratings, clock, timer table and
 // power back to their factory values (XPMSIM_LoadLineup keeps them); the
@@ -72,9 +75,27 @@ int XPMSIM_GetRatingLanguages(char* list, size_t size);
 // handed back; XPMSIM_PowerOn wakes the set.
 int XPMSIM_GetPowerState(int* mode, int* reason);
 void XPMSIM_PowerOn(void);
+// The name of an input source as the line-up gives it; -1 for an unknown one.
+int XPMSIM_GetSourceName(int source, char* name, size_t size);
 // Factory resets done, and picture-preset announcements received.
 int XPMSIM_ResetCount(void);
 int XPMSIM_GetPictureNewPresetCount(void);
+
+// What the viewer set (picture, sound, captions, ratings, clock and time
+// zone, timers, channel map, inputs, tuned channel, volume ...) the set keeps
+// in its state file XPMSIM_StateFile() under the set root, as a text of
+// "key = value" lines with a version line and a checksum. XPMSIM_KeepState(1)
+// loads it and from then on writes the changes, gathered for a second, by
+// atomic replacement; a file that is damaged, or a link, FIFO or folder in its
+// place, is refused and the set starts from its factory state. Returns 0 when
+// the file was loaded, 1 when there was none, -1 when it was refused.
+// XPMSIM_KeepState(0) stops keeping it; changes still being gathered are lost.
+int XPMSIM_KeepState(int on);
+// Writes the state now when it changed; 0 on success, the errno otherwise,
+// -1 while the state is not kept.
+int XPMSIM_SaveState(void);
+const char* XPMSIM_StateFile(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,10 +1,12 @@
 #include "platform/xpm_sources.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "platform/siblings.h"
 #include "platform/sim_state.h"
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_sim.h"
 #include "platform/xpm_video_plane.h"
 
 namespace {
@@ -53,6 +55,14 @@ int XPM_SetSource(void* window, int source) {
   });
   platform::video_plane_changed();
   return call.Done(0);
+}
+
+int XPMSIM_GetSourceName(int source, char* name, size_t size) {
+  Guard guard(lineup::Lock());
+  const lineup::Source* found = lineup::State().FindSource(source);
+  if (!found || !name || size == 0) return -1;
+  std::snprintf(name, size, "%s", found->name.c_str());
+  return 0;
 }
 
 int XPM_GetNumSources(int* count) {

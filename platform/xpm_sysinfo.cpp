@@ -1,9 +1,12 @@
 #include "platform/xpm_sysinfo.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/safe_file.h"
 #include "platform/services_data.h"
 #include "platform/set_root.h"
 #include "platform/xpm_lineup.h"
@@ -72,15 +75,19 @@ const char* XPM_GetFrcVersion(void) {
 }
 
 void XPMSIM_InstallLicence(void) {
-  namespace fs = std::filesystem;
-  std::string target = platform::set_path(kLicencePath);
+  constexpr size_t kLicenceLimit = 1u << 20;
   std::error_code error;
   // A set without its root folder is the start-up's to report; nothing is
-  // written then.
-  if (target.empty() || !fs::is_directory(platform::set_root(), error) || fs::exists(target, error)) return;
-  fs::create_directories(fs::path(target).parent_path(), error);
-  fs::copy_file(TV_PLATFORM_LICENCE, target, error);
-  if (error) std::fprintf(stderr, "platform: licence text not installed: %s\n", error.message().c_str());
+  // written then. Whatever stands at the licence's place already is kept.
+  std::string installed;
+  if (!std::filesystem::is_directory(platform::set_root(), error) ||
+      SafeFile::ReadSetFile(kLicencePath, kLicenceLimit, installed) != SafeFile::ReadResult::Absent)
+    return;
+  std::string text;
+  int failed = SafeFile::ReadWhole(TV_PLATFORM_LICENCE, kLicenceLimit, text) == SafeFile::ReadResult::Ok
+                   ? SafeFile::ReplaceSetFile(kLicencePath, text.data(), text.size())
+                   : ENOENT;
+  if (failed != 0) std::fprintf(stderr, "platform: licence text not installed: %s\n", std::strerror(failed));
 }
 
 void XPMSIM_SetVideoOutputProps(const XPM_VideoOutputProps* props) {

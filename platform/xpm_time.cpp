@@ -2,16 +2,13 @@
 
 #include <ctime>
 
+#include "platform/timer_internal.h"
 #include "platform/xpm_settings_state.h"
 
 namespace {
 
 // Hours from GMT of the zones 0-8 without daylight saving.
 constexpr float ZoneOffsets[9] = {-5.0f, -6.0f, -7.0f, -8.0f, -9.0f, -10.0f, -4.0f, -3.5f, -11.0f};
-
-int64_t ClockNow(const settings::Model& m) {
-  return m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000);
-}
 
 }  // namespace
 
@@ -23,7 +20,7 @@ int XPM_GetLocalTime(XPM_LocalTime* time) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!time) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   const settings::Model& m = settings::State();
-  time_t seconds = static_cast<time_t>(ClockNow(m));
+  time_t seconds = static_cast<time_t>(settings::ClockSeconds());
   struct tm broken {};
   if (!gmtime_r(&seconds, &broken)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   *time = XPM_LocalTime{broken.tm_sec,  broken.tm_min,  broken.tm_hour, broken.tm_mday, broken.tm_mon,
@@ -55,7 +52,10 @@ int XPM_SetLocalTime(XPM_LocalTime time) {
   settings::Model& m = settings::State();
   m.clock_seconds = static_cast<int64_t>(seconds);
   m.clock_set_at = lineup::Now();
+  m.clock_set_host = static_cast<int64_t>(std::time(nullptr));
   m.clock_dst = time.daylight_saving != 0;
+  // Timers are planned anew from the new time; one whose time was jumped over does not fire.
+  timers::Rearm();
   return call.Done(0);
 }
 

@@ -1,11 +1,17 @@
 #include "platform/xpm_timer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <map>
 #include <string>
 
 #include "platform/db_internal.h"
+#include "platform/timer_internal.h"
+#include "platform/xpm_event_kinds.h"
 #include "platform/xpm_settings_state.h"
+#include "platform/xpm_video_plane.h"
 
 namespace {
 
@@ -25,7 +31,185 @@ std::string Words(const uint8_t* bytes) {
   return text;
 }
 
+// Times types of the timer record.
+enum TimesType { TimesNone = 0, TimesEveryday = 1, TimesWeekdays = 2, TimesWeekend = 3, TimesOnce = 4, TimesWeekly = 5 };
+constexpr int OnTimerId = 0;
+constexpr int32_t WakeUpByTimer = 2;
+constexpr int64_t Day = 86400;
+// The timeline is planned at most a day ahead; a later event is planned
+// again when that day is over.
+constexpr int64_t LongestWaitSeconds = Day;
+
+struct Timer {
+  bool enabled = false;
+  int64_t start = 0;  // the first occurrence, on the set's clock
+  int32_t duration = 0, days = 0, times_type = 0, start_early = 0, end_delay = 0;
+};
+
+std::optional<Timer> TimerOf(int id) {
+  const auto& stored = settings::State().timers[id];
+  if (!stored) return std::nullopt;
+  const uint8_t* bytes = stored->data();
+  Timer timer;
+  timer.enabled = static_cast<int8_t>(bytes[4]) != 0;
+  std::tm broken = timers::RecordStart(bytes);
+  timer.start = static_cast<int64_t>(timegm(&broken));
+  timer.duration = timers::RecordWord(bytes, 52);
+  timer.days = timers::RecordWord(bytes, 56);
+  timer.times_type = timers::RecordWord(bytes, 76);
+  timer.start_early = std::max(0, timers::RecordWord(bytes, 92));
+  timer.end_delay = std::max(0, timers::RecordWord(bytes, 96));
+  return timer;
+}
+
+bool Runs(int id, const Timer& timer) {
+  return timer.enabled && timer.times_type >= TimesEveryday && timer.times_type <= TimesWeekly &&
+         (id == OnTimerId || timer.duration > 0);
+}
+
+// How long before an occurrence's start its event comes: the on-timer at
+// the start, a recording timer at its warning.
+int64_t Lead(int id, const Timer& timer) { return id == OnTimerId ? 0 : timer.start_early + timers::WarningSeconds; }
+
+int64_t DayOf(int64_t seconds) { return (seconds >= 0 ? seconds : seconds - (Day - 1)) / Day * Day; }
+
+// Week days of a repeating timer, bit 0 Sunday.
+int DaysOf(const Timer& timer) {
+  switch (timer.times_type) {
+    case TimesEveryday: return 0x7F;
+    case TimesWeekdays: return 0x3E;
+    case TimesWeekend: return 0x41;
+    case TimesWeekly: {
+      if (timer.days & 0x7F) return timer.days & 0x7F;
+      return 1 << ((DayOf(timer.start) / Day + 4) % 7);  // 1970-01-01 was a Thursday
+    }
+    default: return 0;
+  }
+}
+
+// The first occurrence that starts at or after `from`.
+std::optional<int64_t> NextStart(const Timer& timer, int64_t from) {
+  if (timer.times_type == TimesOnce) {
+    if (timer.start >= from) return timer.start;
+    return std::nullopt;
+  }
+  int days = DaysOf(timer);
+  if (days == 0) return std::nullopt;
+  int64_t first_day = DayOf(timer.start);
+  int64_t time_of_day = timer.start - first_day;
+  for (int64_t day = std::max(first_day, DayOf(from - time_of_day)), n = 0; n < 8; ++n, day += Day) {
+    int64_t start = day + time_of_day;
+    if (start < from || start < timer.start) continue;
+    if (days & (1 << ((day / Day + 4) % 7))) return start;
+  }
+  return std::nullopt;
+}
+
+struct Engine {
+  uint64_t generation = 0;
+  int64_t armed_at = 0;               // the set's time when the plan was made
+  std::map<int, int64_t> handled;     // timer id -> the occurrence whose event came
+};
+
+Engine& TheEngine() {
+  static Engine engine;
+  return engine;
+}
+
+// The set wakes for its timers: the wake-up is reported like a POWER press.
+void WakeUp() {
+  settings::Model& m = settings::State();
+  if (m.power_on) return;
+  m.power_on = 1;
+  m.wake_up_reported = true;
+  platform::video_plane_changed();
+  lineup::ReportWords(XPM_KIND_PARAMS_WAKEUP, {WakeUpByTimer});
+}
+
+void Act(int id) {
+  WakeUp();
+  if (id != OnTimerId) lineup::ReportWords(XPM_KIND_TIMER_RECORD_WARNING, {id});
+}
+
+void Fire(uint64_t generation) {
+  Engine& engine = TheEngine();
+  if (generation != engine.generation) return;
+  int64_t now = settings::ClockSeconds();
+  for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
+    std::optional<Timer> timer = TimerOf(id);
+    if (!timer || !Runs(id, *timer)) continue;
+    int64_t lead = Lead(id, *timer);
+    for (auto start = NextStart(*timer, engine.armed_at); start && *start - lead <= now;
+         start = NextStart(*timer, *start + 1)) {
+      auto seen = engine.handled.find(id);
+      if (seen != engine.handled.end() && seen->second >= *start) continue;
+      engine.handled[id] = *start;
+      Act(id);
+    }
+  }
+  timers::Rearm();
+}
+
 }  // namespace
+
+namespace timers {
+
+int32_t RecordWord(const uint8_t* record, int offset) {
+  int32_t value = 0;
+  std::memcpy(&value, record + offset, sizeof value);
+  return value;
+}
+
+std::tm RecordStart(const uint8_t* record) {
+  std::tm broken{};
+  broken.tm_sec = RecordWord(record, 8);
+  broken.tm_min = RecordWord(record, 12);
+  broken.tm_hour = RecordWord(record, 16);
+  broken.tm_mday = RecordWord(record, 20);
+  broken.tm_mon = RecordWord(record, 24);
+  broken.tm_year = RecordWord(record, 28);
+  return broken;
+}
+
+void Rearm() {
+  Engine& engine = TheEngine();
+  uint64_t generation = ++engine.generation;
+  int64_t now = settings::ClockSeconds();
+  engine.armed_at = now;
+  std::optional<int64_t> next;
+  for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
+    std::optional<Timer> timer = TimerOf(id);
+    if (!timer || !Runs(id, *timer)) continue;
+    int64_t lead = Lead(id, *timer);
+    auto seen = engine.handled.find(id);
+    // An occurrence whose start has not come yet still gets its event, late
+    // when the timer was written or the clock set inside its lead.
+    for (auto start = NextStart(*timer, now); start; start = NextStart(*timer, *start + 1)) {
+      if (seen != engine.handled.end() && seen->second >= *start) continue;
+      int64_t event = std::max(*start - lead, now);
+      next = std::min(next.value_or(event), event);
+      break;
+    }
+  }
+  if (!next) return;
+  int64_t wait = std::min(*next - now, LongestWaitSeconds);
+  lineup::After(static_cast<uint32_t>(wait * 1000), [generation] { Fire(generation); });
+}
+
+std::optional<int64_t> RecordingEnd(int timer_id) {
+  if (timer_id < 0 || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
+  std::optional<Timer> timer = TimerOf(timer_id);
+  if (!timer || timer->duration <= 0) return std::nullopt;
+  int64_t now = settings::ClockSeconds();
+  auto seen = TheEngine().handled.find(timer_id);
+  if (seen != TheEngine().handled.end()) {
+    int64_t end = seen->second + timer->duration + timer->end_delay;
+    if (end > now) return end;
+  }
+  return now + timer->duration + timer->end_delay;
+}
+
+}  // namespace timers
 
 extern "C" {
 
@@ -49,6 +233,9 @@ int XPM_SetTimer(int id, XPM_TimerRecord record) {
   auto& stored = settings::State().timers[id];
   stored.emplace();
   std::memcpy(stored->data(), record.bytes, XPM_TIMER_RECORD_SIZE);
+  // A timer written anew starts afresh.
+  TheEngine().handled.erase(id);
+  timers::Rearm();
   return call.Done(0);
 }
 

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "platform/control.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/sim_internal.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_event_kinds.h"
@@ -36,10 +35,12 @@ constexpr uint32_t kFormat = 1;
 constexpr size_t kMaxFileSize = 64u << 20;
 constexpr char kMagic[8] = {'T', 'V', 'U', 'P', 'D', 'A', 'T', 'E'};
 
-// The key the set is built with; its private half never leaves the signing tool.
-constexpr unsigned char kDefaultKey[crypto_sign_PUBLICKEYBYTES] = {
-    0xd8, 0xb6, 0x9f, 0x09, 0x1d, 0xf9, 0x1d, 0xad, 0x93, 0x9f, 0xe8, 0x97, 0x2c, 0xfc, 0x61, 0x72,
-    0x23, 0xe8, 0x25, 0x5e, 0xf3, 0x36, 0xf1, 0xd5, 0x34, 0xa3, 0x27, 0x18, 0x9d, 0x7f, 0xb1, 0x7e};
+// The one key whose images the set trusts. It is part of the program, so
+// no file written on the set can make another key trusted; its private half
+// is the vendor's and is kept nowhere in this source.
+constexpr unsigned char kTrustedKey[crypto_sign_PUBLICKEYBYTES] = {
+    0x49, 0x45, 0x24, 0xe8, 0x2d, 0xd3, 0x46, 0x58, 0xc0, 0x32, 0x3e, 0x26, 0xb9, 0xb0, 0xd8, 0xc7,
+    0x40, 0x04, 0x54, 0x97, 0x8c, 0x40, 0xaf, 0xce, 0xf6, 0x92, 0xcf, 0xfc, 0x4f, 0xf5, 0x28, 0xad};
 
 struct Service {
   uint32_t generation = 0;  // a new check, update or cancel drops older work
@@ -47,7 +48,13 @@ struct Service {
   int progress = 0;
   bool staged = false;      // an image waits to be installed at the reboot
   std::string staged_version;
+  unsigned char staged_digest[crypto_generichash_BYTES] = {};  // of the staged file
 };
+
+// The key images are checked with: the built-in one, or a test's key.
+std::mutex trusted_mutex;
+unsigned char trusted_key[crypto_sign_PUBLICKEYBYTES];
+bool test_key = false;
 
 Service& Svc() {
   static Service service;
@@ -57,7 +64,7 @@ Service& Svc() {
 struct Image {
   int status = XPM_UBN_OK;
   std::string version;
-  std::vector<unsigned char> bytes;  // the image alone
+  std::string file;  // the whole signed file, as verified
 };
 
 uint32_t ReadU32(const unsigned char* p) {
@@ -65,60 +72,21 @@ uint32_t ReadU32(const unsigned char* p) {
          static_cast<uint32_t>(p[3]) << 24;
 }
 
-bool ReadHostFile(const char* set_path, std::vector<unsigned char>& out, size_t limit) {
-  char host[4096];
-  if (TV_MapSetPath(set_path, host, sizeof host) != 0) return false;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return false;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  if (size < 0 || static_cast<uint64_t>(size) > limit) return false;
-  in.seekg(0);
-  out.resize(static_cast<size_t>(size));
-  return size == 0 || static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+void TrustedKey(unsigned char key[crypto_sign_PUBLICKEYBYTES]) {
+  std::lock_guard<std::mutex> lock(trusted_mutex);
+  std::memcpy(key, test_key ? trusted_key : kTrustedKey, crypto_sign_PUBLICKEYBYTES);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// The set's public key: the key file when it holds 64 hex digits, else the
-// built-in key. A key file that is there but unreadable as a key trusts no image.
-bool PublicKey(unsigned char key[crypto_sign_PUBLICKEYBYTES]) {
-  std::vector<unsigned char> text;
-  if (!ReadHostFile(XPM_UBN_KEY_PATH, text, 256)) {
-    std::memcpy(key, kDefaultKey, crypto_sign_PUBLICKEYBYTES);
-    return true;
-  }
-  size_t digits = 0;
-  for (unsigned char c : text) {
-    if (c == '\n' || c == '\r' || c == ' ') continue;
-    int value = HexDigit(static_cast<char>(c));
-    if (value < 0 || digits >= 2 * crypto_sign_PUBLICKEYBYTES) return false;
-    if (digits % 2 == 0) key[digits / 2] = static_cast<unsigned char>(value << 4);
-    else key[digits / 2] = static_cast<unsigned char>(key[digits / 2] | value);
-    ++digits;
-  }
-  return digits == 2 * crypto_sign_PUBLICKEYBYTES;
-}
-
-// Reads and verifies an update file: layout, then signature.
-Image Load(const std::string& set_path) {
+// Verifies the bytes of an update file: layout, then signature.
+Image Verify(std::string file) {
   Image image;
-  std::vector<unsigned char> file;
-  if (!ReadHostFile(set_path.c_str(), file, kMaxFileSize)) {
-    image.status = XPM_UBN_ERR_NO_UPDATE;
-    return image;
-  }
-  if (file.size() < XPM_UBN_HEADER_SIZE || std::memcmp(file.data(), kMagic, sizeof kMagic) != 0 ||
-      ReadU32(file.data() + 8) != kFormat) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+  if (file.size() < XPM_UBN_HEADER_SIZE || std::memcmp(bytes, kMagic, sizeof kMagic) != 0 ||
+      ReadU32(bytes + 8) != kFormat) {
     image.status = XPM_UBN_ERR_BAD_FILE;
     return image;
   }
-  size_t length = ReadU32(file.data() + 12);
+  size_t length = ReadU32(bytes + 12);
   size_t signed_size = XPM_UBN_HEADER_SIZE + length;
   if (file.size() == signed_size) {
     image.status = XPM_UBN_ERR_NO_SIGNATURE;
@@ -129,15 +97,35 @@ Image Load(const std::string& set_path) {
     return image;
   }
   unsigned char key[crypto_sign_PUBLICKEYBYTES];
-  if (sodium_init() < 0 || !PublicKey(key) ||
-      crypto_sign_verify_detached(file.data() + signed_size, file.data(), signed_size, key) != 0) {
+  TrustedKey(key);
+  if (sodium_init() < 0 || crypto_sign_verify_detached(bytes + signed_size, bytes, signed_size, key) != 0) {
     image.status = XPM_UBN_ERR_BAD_SIGNATURE;
     return image;
   }
-  const char* version = reinterpret_cast<const char*>(file.data() + 16);
+  const char* version = reinterpret_cast<const char*>(bytes + 16);
   image.version.assign(version, strnlen(version, XPM_UBN_VERSION_SIZE));
-  image.bytes.assign(file.begin() + XPM_UBN_HEADER_SIZE, file.begin() + static_cast<std::ptrdiff_t>(signed_size));
+  image.file = std::move(file);
   return image;
+}
+
+// Reads an update file of the set, never through a link and never waiting
+// on a FIFO, and verifies it.
+Image Load(const std::string& set_path) {
+  std::string file;
+  switch (SafeFile::ReadSetFile(set_path.c_str(), kMaxFileSize, file)) {
+    case SafeFile::ReadResult::Ok:
+      return Verify(std::move(file));
+    case SafeFile::ReadResult::Absent: {
+      Image none;
+      none.status = XPM_UBN_ERR_NO_UPDATE;
+      return none;
+    }
+    default: {
+      Image refused;
+      refused.status = XPM_UBN_ERR_BAD_FILE;
+      return refused;
+    }
+  }
 }
 
 // The numbers in a version text, in order ("T1.2.3-ul": 1, 2, 3).
@@ -163,6 +151,22 @@ bool Newer(const std::string& offered, const std::string& installed) {
   return Numbers(offered) > Numbers(installed);
 }
 
+// A verified image the set may take: only one newer than the software it
+// runs, so no older signed image can be installed again.
+Image LoadNewer(const std::string& set_path) {
+  Image image = Load(set_path);
+  if (image.status == XPM_UBN_OK && !Newer(image.version, settings::State().firmware)) {
+    image.status = XPM_UBN_ERR_NO_UPDATE;
+    image.file.clear();
+  }
+  return image;
+}
+
+void Digest(const std::string& bytes, unsigned char digest[crypto_generichash_BYTES]) {
+  crypto_generichash(digest, crypto_generichash_BYTES, reinterpret_cast<const unsigned char*>(bytes.data()),
+                     bytes.size(), nullptr, 0);
+}
+
 void PostResult(int32_t code) { lineup::ReportWords(kResultKind, {code}); }
 
 bool NetworkUp() {
@@ -172,43 +176,37 @@ bool NetworkUp() {
   return wired != 0 || wireless != 0;
 }
 
-// Writes the image to the staging file in steps on the middleware's
-// timeline; each step moves the progress on, the last one reports success.
+// Writes the verified file to the staging file in steps on the
+// middleware's timeline; each step moves the progress on, the last one puts
+// the very bytes verified in place at once (no link followed, a cut leaves
+// no half file) and reports success.
 void Write(Image image, uint32_t generation) {
-  char host[4096];
-  if (TV_PrepareSetPath(XPM_UBN_STAGING_PATH, host, sizeof host) != 0) {
-    PostResult(XPM_UBN_ERR_WRITE);
-    return;
-  }
-  std::string path = host;
-  { std::ofstream truncate(path, std::ios::binary | std::ios::trunc); }
   auto shared = std::make_shared<Image>(std::move(image));
   for (int step = 1; step <= kUpdateSteps; ++step) {
-    lineup::After(kStepDelayMs * static_cast<uint32_t>(step), [shared, generation, step, path] {
+    lineup::After(kStepDelayMs * static_cast<uint32_t>(step), [shared, generation, step] {
       Service& s = Svc();
       if (s.generation != generation) return;
-      size_t size = shared->bytes.size();
-      size_t from = size * static_cast<size_t>(step - 1) / kUpdateSteps, to = size * static_cast<size_t>(step) / kUpdateSteps;
-      std::ofstream out(path, std::ios::binary | std::ios::app);
-      out.write(reinterpret_cast<const char*>(shared->bytes.data() + from), static_cast<std::streamsize>(to - from));
-      if (!out) {
+      s.progress = step * 100 / kUpdateSteps;
+      if (step < kUpdateSteps) return;
+      if (int failed = SafeFile::ReplaceSetFile(XPM_UBN_STAGING_PATH, shared->file.data(), shared->file.size())) {
+        std::fprintf(stderr, "platform: update image not staged: %s\n", std::strerror(failed));
         s.progress = 0;
         ++s.generation;
         PostResult(XPM_UBN_ERR_WRITE);
         return;
       }
-      s.progress = step * 100 / kUpdateSteps;
-      if (step < kUpdateSteps) return;
       s.staged = true;
       s.staged_version = shared->version;
+      Digest(shared->file, s.staged_digest);
       PostResult(XPM_UBN_OK);
     });
   }
 }
 
-// Verifies the image at the set path and starts writing it.
+// Verifies the image at the set path, newer than the installed software,
+// and starts writing it.
 void UpdateSet(const std::string& set_path, uint32_t generation) {
-  Image image = Load(set_path);
+  Image image = LoadNewer(set_path);
   if (image.status != XPM_UBN_OK) {
     PostResult(image.status);
     return;
@@ -229,11 +227,19 @@ void install_update_on_reboot(int) {
   lineup::After(kRestartDelayMs, [] {
     Service& svc = Svc();
     if (!svc.staged) return;
-    settings::State().firmware = svc.staged_version;
+    // The installer reads the staged file again: only the file that was
+    // staged, still signed and still newer, is installed.
+    Image image = LoadNewer(XPM_UBN_STAGING_PATH);
+    unsigned char digest[crypto_generichash_BYTES] = {};
+    if (image.status == XPM_UBN_OK) Digest(image.file, digest);
+    if (image.status == XPM_UBN_OK && sodium_memcmp(digest, svc.staged_digest, sizeof digest) == 0)
+      settings::State().firmware = image.version;
+    else
+      std::fprintf(stderr, "platform: the staged update is not the image that was verified; not installed\n");
     svc.staged = false;
     svc.progress = 0;
     char host[4096];
-    if (TV_MapSetPath(XPM_UBN_STAGING_PATH, host, sizeof host) == 0) std::remove(host);
+    if (TV_MapSetPath(XPM_UBN_STAGING_PATH, host, sizeof host) == 0) SafeFile::CurrentMedium().Unlink(host);
     TVCTL_ReportWakeUp(kWakeUpByPower);
   });
 }
@@ -264,11 +270,9 @@ int XPM_UBN_StartCheck(int kind, const char* path) {
       PostResult(XPM_UBN_ERR_NETWORK);
       return;
     }
-    Image image = Load(XPM_UBN_SERVER_PATH);
-    int32_t code = image.status;
-    if (code == XPM_UBN_OK && !Newer(image.version, settings::State().firmware)) code = XPM_UBN_ERR_NO_UPDATE;
-    if (code == XPM_UBN_OK) svc.found = XPM_UBN_SERVER_PATH;
-    PostResult(code);
+    Image image = LoadNewer(XPM_UBN_SERVER_PATH);
+    if (image.status == XPM_UBN_OK) svc.found = XPM_UBN_SERVER_PATH;
+    PostResult(image.status);
   });
   return call.Done(0);
 }
@@ -283,7 +287,8 @@ int XPM_UBN_ConfirmUpdate(void) {
   std::string found = s.found;
   s.found.clear();
   s.progress = 0;
-  // The server's file is read again: what is written is what was verified now.
+  // The server's file is read again and checked again, signature and
+  // version: what is written is the very bytes verified now.
   UpdateSet(found, generation);
   return call.Done(0);
 }
@@ -314,6 +319,13 @@ void XPMSIM_ResetUpdateService(void) {
   uint32_t generation = Svc().generation + 1;
   Svc() = Service();
   Svc().generation = generation;
+  XPMSIM_TrustUpdateKey(nullptr);
+}
+
+void XPMSIM_TrustUpdateKey(const unsigned char* public_key) {
+  std::lock_guard<std::mutex> lock(trusted_mutex);
+  test_key = public_key != nullptr;
+  if (public_key) std::memcpy(trusted_key, public_key, crypto_sign_PUBLICKEYBYTES);
 }
 
 int XPMSIM_UpdateStaged(char* version, size_t size) {

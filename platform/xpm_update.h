@@ -9,8 +9,9 @@
 //            software version (16 bytes, text padded with NUL)
 //   image    image-length bytes
 //   signature 64 bytes: Ed25519, detached, over the header and the image,
-//            checked with the set's public key (the 64 hex digits in the set
-//            file XPM_UBN_KEY_PATH, else the key the set is built with)
+//            checked with the public key built into the set
+// Only an image newer than the installed software is taken, at the check,
+// at the update and again at the install.
 #pragma once
 
 #include <stddef.h>
@@ -33,10 +34,9 @@ extern "C" {
 #define XPM_UBN_HEADER_SIZE 32
 #define XPM_UBN_SIGNATURE_SIZE 64
 #define XPM_UBN_VERSION_SIZE 16
-// Where the update server keeps its image, the set's key file, and where the
-// set writes an image until it installs it.
+// Where the update server keeps its image, and where the set keeps the
+// verified update file until it installs it.
 #define XPM_UBN_SERVER_PATH "/srv/ubn/update.tvu"
-#define XPM_UBN_KEY_PATH "/mnt/persistent/update_key"
 #define XPM_UBN_STAGING_PATH "/mnt/persistent/update/image.bin"
 
 // Kind 1: ask the update server for a newer version (path unused); the
@@ -49,9 +49,13 @@ int XPM_UBN_CancelUpdate(void);
 // Percent written, 0-100; 0 while nothing is being written.
 int XPM_UBN_GetProgress(int* percent);
 
-// Control for tests: forget every check, write and staged image; and whether
-// an image waits to be installed (its version into `version`).
+// Control for tests: forget every check, write and staged image and trust the
+// built-in key again; and whether an image waits to be installed (its
+// version into `version`).
 void XPMSIM_ResetUpdateService(void);
+// Tests only: trust images signed with this 32-byte Ed25519 public key in
+// place of the built-in one; null trusts the built-in key again.
+void XPMSIM_TrustUpdateKey(const unsigned char* public_key);
 int XPMSIM_UpdateStaged(char* version, size_t size);
 
 #ifdef __cplusplus

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 #include <string>
 
@@ -46,6 +47,8 @@ struct PlanePicture {
 struct Scene {
   bool on = false;
   PlanePicture main;
+  int view_mode = 1;
+  int preset = 0;
   Rect main_area{0, 0, kScreenWidth, kScreenHeight};
   bool sub_shown = false;
   PlanePicture sub;
@@ -139,6 +142,8 @@ Scene take_scene() {
   if (!scene.on) return scene;
   lineup::Model& model = lineup::State();
   scene.main = window_picture(model, 0);
+  scene.view_mode = settings::State().picture[0].view_mode;
+  scene.preset = settings::State().picture[0].preset;
   if (model.display[0] == 0)
     scene.main_area = {model.display[1], model.display[2], model.display[3], model.display[4]};
   if (model.dual_mode != 0) {
@@ -210,29 +215,30 @@ int moving_step(std::uint64_t time_ms) {
   return phase < kPlaneSteps ? phase : 2 * (kPlaneSteps - 1) - phase;
 }
 
-void draw_card(const Canvas& canvas, Rect area, const PlanePicture& picture, std::uint64_t time_ms) {
+// `clip`: the part of the card that shows (a zoomed card is larger than its window).
+void draw_card(const Canvas& canvas, Rect area, const PlanePicture& picture, std::uint64_t time_ms, Rect clip) {
   Rect bars = area;
   bars.height = area.height * 2 / 3;
   for (int i = 0; i < 7; ++i) {
     int x1 = area.x + area.width * i / 7;
     int x2 = area.x + area.width * (i + 1) / 7;
-    canvas.fill({x1, bars.y, x2 - x1, bars.height}, kBars[i], area);
+    canvas.fill({x1, bars.y, x2 - x1, bars.height}, kBars[i], clip);
   }
   Rect band{area.x, bars.bottom(), area.width, area.bottom() - bars.bottom()};
-  canvas.fill(band, kBand, area);
+  canvas.fill(band, kBand, clip);
   int centre = area.x + area.width / 2;
   int title_scale = text_scale(area.height, 6);
   int subtitle_scale = text_scale(area.height, 4);
   int title_top = band.y + area.height * 4 / 100;
-  canvas.text(picture.title, centre, title_top, title_scale, area);
+  canvas.text(picture.title, centre, title_top, title_scale, clip);
   canvas.text(picture.subtitle, centre,
               title_top + platform::card_font::kGlyphHeight * title_scale + area.height * 2 / 100, subtitle_scale,
-              area);
+              clip);
   Rect track = moving_track(area);
-  canvas.fill(track, kTrack, area);
+  canvas.fill(track, kTrack, clip);
   int travel = track.width - track.height;
   Rect element{track.x + travel * moving_step(time_ms) / (kPlaneSteps - 1), track.y, track.height, track.height};
-  canvas.fill(element, kElement, area);
+  canvas.fill(element, kElement, clip);
 }
 
 void draw_no_signal(const Canvas& canvas, Rect area, const PlanePicture& picture) {
@@ -246,11 +252,54 @@ void draw_no_signal(const Canvas& canvas, Rect area, const PlanePicture& picture
               label_scale, area);
 }
 
+// Where the main window's card lies on a `window` area for a view mode:
+// the simulated source is a 4:3 picture, shown pillar-boxed (Normal, 4:3),
+// stretched (Full Screen, Panoramic), zoomed past the screen's top and
+// bottom (Zoom 1, Zoom 2) or pixel for pixel (Direct).
+Rect framed_card(Rect window, int view_mode) {
+  auto part = [&](int x, int y, int width, int height) {
+    return Rect{window.x + window.width * x / kScreenWidth, window.y + window.height * y / kScreenHeight,
+                window.width * width / kScreenWidth, window.height * height / kScreenHeight};
+  };
+  switch (view_mode) {
+    case 0:
+    case 6: return part(120, 0, 720, 540);
+    case 3: return part(0, -90, 960, 720);
+    case 4: return part(-60, -135, 1080, 810);
+    case 5: return part(120, 30, 720, 480);
+    default: return window;
+  }
+}
+
+Rect intersection(Rect a, Rect b) {
+  int x1 = std::max(a.x, b.x);
+  int y1 = std::max(a.y, b.y);
+  int x2 = std::min(a.right(), b.right());
+  int y2 = std::min(a.bottom(), b.bottom());
+  return {x1, y1, std::max(0, x2 - x1), std::max(0, y2 - y1)};
+}
+
+// The picture size at the top left of the card's band and the picture
+// mode at its top right, on the part of the card the window shows.
+void draw_labels(const Canvas& canvas, Rect card, Rect shown, int view_mode, int preset) {
+  // As large on a zoomed card as on any other: the window's size sets it.
+  int scale = text_scale(shown.height, 3);
+  int band_top = std::max(card.y + card.height * 2 / 3, shown.y);
+  int margin = std::max(2, shown.width / 80);
+  int top = band_top + margin;
+  std::string size = XPMSIM_ViewModeName(view_mode);
+  std::string mode = XPMSIM_PictureModeName(preset);
+  int size_width = platform::card_font::text_width(size, scale);
+  int mode_width = platform::card_font::text_width(mode, scale);
+  canvas.text(size, shown.x + margin + size_width / 2, top, scale, shown);
+  canvas.text(mode, shown.right() - margin - mode_width + mode_width / 2, top, scale, shown);
+}
+
 // Draws one window's picture; true when it moves by itself.
 bool draw_picture(const Canvas& canvas, Rect area, const PlanePicture& picture, std::uint64_t time_ms) {
   switch (picture.kind) {
     case PlanePicture::Kind::kCard:
-      draw_card(canvas, area, picture, time_ms);
+      draw_card(canvas, area, picture, time_ms, area);
       return true;
     case PlanePicture::Kind::kNoSignal:
       draw_no_signal(canvas, area, picture);
@@ -281,6 +330,17 @@ void video_plane_changed() {
 
 extern "C" {
 
+const char* XPMSIM_PictureModeName(int preset) {
+  static constexpr const char* kNames[] = {"STANDARD", "MOVIE 1", "GAME", "CUSTOM", "SPORTS",
+                                           "STORE",    "MOVIE 2", "PC",   "AUTO"};
+  return preset >= 0 && preset < static_cast<int>(std::size(kNames)) ? kNames[preset] : "?";
+}
+
+const char* XPMSIM_ViewModeName(int mode) {
+  static constexpr const char* kNames[] = {"NORMAL", "FULL SCREEN", "PANORAMIC", "ZOOM 1", "ZOOM 2", "DIRECT", "4:3"};
+  return mode >= 0 && mode < static_cast<int>(std::size(kNames)) ? kNames[mode] : "?";
+}
+
 int32_t XPMSIM_DrawVideoPlane(uint32_t* pixels, int32_t width, int32_t height, int32_t stride) {
   if (!pixels || width <= 0 || height <= 0 || stride < width) return -2;
   Scene scene = take_scene();
@@ -288,7 +348,18 @@ int32_t XPMSIM_DrawVideoPlane(uint32_t* pixels, int32_t width, int32_t height, i
   Rect screen{0, 0, width, height};
   canvas.fill(screen, kBlack, screen);
   if (!scene.on) return -1;
-  bool moving = draw_picture(canvas, scaled(scene.main_area, width, height), scene.main, scene.time_ms);
+  Rect main_window = scaled(scene.main_area, width, height);
+  bool moving = false;
+  if (scene.main.kind == PlanePicture::Kind::kCard) {
+    Rect card = framed_card(main_window, scene.view_mode);
+    Rect shown = intersection(card, main_window);
+    canvas.fill(main_window, kBlack, main_window);
+    draw_card(canvas, card, scene.main, scene.time_ms, shown);
+    draw_labels(canvas, card, shown, scene.view_mode, scene.preset);
+    moving = true;
+  } else {
+    moving = draw_picture(canvas, main_window, scene.main, scene.time_ms);
+  }
   if (scene.sub_shown)
     moving = draw_picture(canvas, scaled(scene.sub_area, width, height), scene.sub, scene.time_ms) || moving;
   if (!moving || scene.frozen) return -1;

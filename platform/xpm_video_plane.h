@@ -1,5 +1,7 @@
 // The simulated set's video plane, the picture beneath the on-screen display:
-// a test card for the channel or input a video window shows, a no-signal card
+// a test card for the channel or input a video window shows (framed as the
+// main window's view mode sizes it, with that size and the picture preset
+// named in the corners of its band), a no-signal card
 // for an input without signal, black in standby. It is drawn on demand, at
 // the set's clock; nothing runs while nobody looks at it.
 #pragma once
@@ -16,6 +18,11 @@ extern "C" {
 // (the moving element of a card), -1 when it stands still until the set's
 // state changes, -2 on bad arguments.
 int32_t XPMSIM_DrawVideoPlane(uint32_t* pixels, int32_t width, int32_t height, int32_t stride);
+
+// Names the card shows for a middleware picture preset (0-8) and view mode
+// (0-6); "?" for other values.
+const char* XPMSIM_PictureModeName(int preset);
+const char* XPMSIM_ViewModeName(int mode);
 
 // Where the moving element of a full-screen card of a `width` x `height`
 // plane travels: x, y, width, height of its whole track.

@@ -4,9 +4,12 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "runtime/ewstring.h"
 
 namespace {
@@ -14,12 +17,20 @@ namespace {
 int32_t numReadByte = 0;
 // One buffer for every read, as its callers all run on the GUI thread: a
 // fresh 256 KB block for each small file costs more than the reading.
-unsigned char buffer[READER_BUFFER_SIZE + 1];
+unsigned char readerBuffer[READER_BUFFER_SIZE + 1];
 
-FILE* OpenSetFile(const char* path, const char* mode) {
+// Reads up to count bytes from the offset of a regular file of the set into
+// the buffer (no link followed, no FIFO waited on); the number read, or -1
+// when the file cannot be read.
+long ReadIntoBuffer(const char* path, uint64_t offset, size_t count) {
   char hostPath[PATH_MAX];
-  if (!path || TV_MapSetPath(path, hostPath, sizeof hostPath) != 0) return nullptr;
-  return fopen(hostPath, mode);
+  if (!path || TV_MapSetPath(path, hostPath, sizeof hostPath) != 0) return -1;
+  std::string content;
+  if (SafeFile::ReadPart(hostPath, offset, std::min<size_t>(count, READER_BUFFER_SIZE), content) !=
+      SafeFile::ReadResult::Ok)
+    return -1;
+  memcpy(readerBuffer, content.data(), content.size());
+  return static_cast<long>(content.size());
 }
 
 }  // namespace
@@ -27,42 +38,37 @@ FILE* OpenSetFile(const char* path, const char* mode) {
 extern "C" {
 
 XString LoadStringFromFile(const char* path) {
-  FILE* file = OpenSetFile(path, "r");
-  if (!file) return nullptr;
-  size_t got = fread(buffer, 1, READER_BUFFER_SIZE, file);
-  fclose(file);
-  buffer[got] = '\0';
-  return EwNewStringAnsi(reinterpret_cast<const char*>(buffer));
+  long got = ReadIntoBuffer(path, 0, READER_BUFFER_SIZE);
+  if (got < 0) return nullptr;
+  readerBuffer[got] = '\0';
+  return EwNewStringAnsi(reinterpret_cast<const char*>(readerBuffer));
 }
 
 int32_t GetFileLength(const char* path) {
-  FILE* file = OpenSetFile(path, "rb");
-  if (!file) return 0;
-  long length = -1;
-  if (fseek(file, 0, SEEK_END) == 0) length = ftell(file);
-  fclose(file);
-  if (length < 0) return 0;
+  char hostPath[PATH_MAX];
+  uint64_t length = 0;
+  if (!path || TV_MapSetPath(path, hostPath, sizeof hostPath) != 0 ||
+      SafeFile::SizeOf(hostPath, length) != SafeFile::ReadResult::Ok)
+    return 0;
   return length > INT32_MAX ? INT32_MAX : static_cast<int32_t>(length);
 }
 
 XString ReadFromFile(const char* path, int32_t offset, int32_t count, int32_t mode) {
-  FILE* file = OpenSetFile(path, "rb");
-  if (!file) {
+  // A negative offset reads nothing from a file that is there.
+  size_t wanted = count <= 0 || offset < 0 ? 0 : static_cast<size_t>(count);
+  long read = ReadIntoBuffer(path, offset < 0 ? 0 : static_cast<uint64_t>(offset), wanted);
+  if (read < 0) {
     numReadByte = 0;
     return nullptr;
   }
-  size_t wanted = count <= 0 ? 0 : static_cast<size_t>(count);
-  if (wanted > static_cast<size_t>(READER_BUFFER_SIZE)) wanted = READER_BUFFER_SIZE;
-  size_t got = 0;
-  if (offset >= 0 && wanted > 0 && fseek(file, offset, SEEK_SET) == 0) got = fread(buffer, 1, wanted, file);
-  fclose(file);
+  size_t got = static_cast<size_t>(read);
   numReadByte = static_cast<int32_t>(got);
 
   if (mode == 0) {
     std::vector<XChar> text;
     text.reserve(got / 2 + 2);
     for (size_t i = 0; i < got; i += 2) {
-      XChar character = static_cast<XChar>(buffer[i] | (i + 1 < got ? buffer[i + 1] << 8 : 0));
+      XChar character = static_cast<XChar>(readerBuffer[i] | (i + 1 < got ? readerBuffer[i + 1] << 8 : 0));
       if (character == 0) break;
       text.push_back(character);
     }
@@ -74,7 +80,7 @@ XString ReadFromFile(const char* path, int32_t offset, int32_t count, int32_t mo
     size_t i = 0;
     bool split = false;
     while (i < got) {
-      if (buffer[i] >= 0x80) {
+      if (readerBuffer[i] >= 0x80) {
         if (i + 1 >= got) {
           split = true;
           break;
@@ -87,7 +93,7 @@ XString ReadFromFile(const char* path, int32_t offset, int32_t count, int32_t mo
     if (split) --numReadByte;
   } else if (mode == 2) {
     size_t run = 0;
-    while (run < got && buffer[run] >= 0x80) ++run;
+    while (run < got && readerBuffer[run] >= 0x80) ++run;
     if (run % 2 == 1) --numReadByte;
   }
   return nullptr;

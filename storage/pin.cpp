@@ -3,12 +3,24 @@
 #include <sodium.h>
 #include <string.h>
 
+#include <atomic>
+
 namespace {
 
-// PINs are short; the cost is held low enough for a TV and its menus to stay
-// responsive while still making each guess expensive.
-constexpr unsigned long long kOperations = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr size_t kMemory = 8u << 20;
+// A PIN has only 10,000 values, so each guess must be dear: whoever reads the
+// store needs hours on a core to try them all (32 passes over 64 MiB each),
+// while one check stays far inside the PIN dialog's 15 s.
+constexpr unsigned long long kOperations = 32;
+constexpr size_t kMemory = 64u << 20;
+
+std::atomic<bool> testCost{false};
+
+unsigned long long Operations() {
+  return testCost ? crypto_pwhash_OPSLIMIT_MIN : kOperations;
+}
+size_t Memory() {
+  return testCost ? crypto_pwhash_MEMLIMIT_MIN : kMemory;
+}
 
 bool Ready() {
   return sodium_init() >= 0;
@@ -20,12 +32,17 @@ extern "C" {
 
 int PIN_Hash(const char* digits, char* hash, size_t size) {
   if (!digits || !hash || size < crypto_pwhash_STRBYTES || !Ready()) return -1;
-  if (crypto_pwhash_str(hash, digits, strlen(digits), kOperations, kMemory) != 0) return -1;
+  if (crypto_pwhash_str(hash, digits, strlen(digits), Operations(), Memory()) != 0) return -1;
   return 0;
 }
 
 int PIN_IsHash(const char* stored) {
   return stored && strncmp(stored, crypto_pwhash_STRPREFIX, strlen(crypto_pwhash_STRPREFIX)) == 0;
+}
+
+int PIN_NeedsNewHash(const char* stored) {
+  if (!PIN_IsHash(stored) || !Ready()) return 1;
+  return crypto_pwhash_str_needs_rehash(stored, Operations(), Memory()) != 0;
 }
 
 int PIN_Matches(const char* stored, const char* digits) {
@@ -34,6 +51,10 @@ int PIN_Matches(const char* stored, const char* digits) {
   size_t length = strlen(stored);
   if (strlen(digits) != length) return 0;
   return sodium_memcmp(stored, digits, length) == 0;
+}
+
+void PIN_UseTestCost(int on) {
+  testCost = on != 0;
 }
 
 void PIN_Wipe(void* buffer, size_t size) {

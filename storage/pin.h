@@ -22,6 +22,16 @@ int PIN_Matches(const char* stored, const char* digits);
 // 1 when the stored value is a hash made by PIN_Hash.
 int PIN_IsHash(const char* stored);
 
+// 1 when the stored value is no hash, or a hash made at another cost than
+// PIN_Hash makes now (an older version's); it still verifies, and is
+// replaced at the next right entry.
+int PIN_NeedsNewHash(const char* stored);
+
+// Tests only: new hashes at the cheapest cost, so that tests of the dialogs
+// need not pay a real check's time for every digit typed. Each hash keeps
+// its own cost, so every hash still verifies whatever is set here.
+void PIN_UseTestCost(int on);
+
 // Overwrites a buffer that held typed digits.
 void PIN_Wipe(void* buffer, size_t size);
 

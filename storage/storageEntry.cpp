@@ -9,7 +9,8 @@
 #include <string>
 
 #include "platform/paths.h"
-#include "storage/storageFile.h"
+#include "platform/safe_file.h"
+#include "storage/storageControl.h"
 #include "storage/storageFunction.h"
 
 extern "C" {
@@ -45,20 +46,20 @@ int32_t ReadVerified(const char* fileName, std::string& content) {
   if (!fileName || !*fileName) return UDSM_NO_FILE;
   char hostPath[PATH_MAX];
   if (TV_MapSetPath(fileName, hostPath, sizeof hostPath) != 0) return UDSM_NO_FILE;
-  switch (StorageFile::ReadWhole(hostPath, STORAGE_FILE_LIMIT, content)) {
-    case StorageFile::ReadResult::Ok:
+  switch (SafeFile::ReadWhole(hostPath, STORAGE_FILE_LIMIT, content)) {
+    case SafeFile::ReadResult::Ok:
       break;
-    case StorageFile::ReadResult::Absent:
+    case SafeFile::ReadResult::Absent:
       return UDSM_NO_FILE;
-    case StorageFile::ReadResult::Unreadable:
+    case SafeFile::ReadResult::Unreadable:
       printf("APP Library: %s cannot be read now\n", fileName);
       fflush(stdout);
       return UDSM_UNREADABLE;
-    case StorageFile::ReadResult::NotRegular:
+    case SafeFile::ReadResult::NotRegular:
       printf("APP Library: %s is not a regular file, refused\n", fileName);
       fflush(stdout);
       return UDSM_NOT_REGULAR;
-    case StorageFile::ReadResult::TooLong:
+    case SafeFile::ReadResult::TooLong:
       return UDSM_FILE_TOO_LONG;
   }
   // Every save writes at least the two checksum bytes, so a shorter file,
@@ -184,11 +185,15 @@ bool UDSM_Compose(StorageContext* context, std::string& text) {
   return leftOut;
 }
 
+int32_t UDSM_ReadVerified(const char* fileName, std::string& bytes) {
+  return ReadVerified(fileName, bytes);
+}
+
 int32_t UDSM_WriteFile(const char* fileName, const std::string& bytes) {
   if (!fileName || !*fileName) return UDSM_NO_FILE;
   char hostPath[PATH_MAX];
   if (TV_PrepareSetPath(fileName, hostPath, sizeof hostPath) != 0) return UDSM_NO_FILE;
-  int error = StorageFile::ReplaceAtomically(hostPath, bytes.data(), bytes.size());
+  int error = SafeFile::ReplaceAtomically(hostPath, bytes.data(), bytes.size());
   if (error != 0) {
     printf("APP Library: cannot write %s: %s\n", fileName, strerror(error));
     fflush(stdout);
@@ -213,6 +218,14 @@ int32_t UDSM_Put(StorageContext* context, const char* key, const char* value) {
   if (!Usable(context)) return UDSM_BAD_CONTEXT;
   if (!Representable(key, value)) {
     printf("APP Library: UDSM refused a key or value that the file cannot hold\n");
+    fflush(stdout);
+    return UDSM_BAD_TEXT;
+  }
+  // A line longer than the reader's buffer would be left out of every save
+  // without a word; it is refused here instead.
+  if (key && value && strlen(key) + strlen(value) + 6 > STORAGE_LINE_SIZE - 1) {
+    printf("APP Library: UDSM refused [%.40s]: its line would be longer than %d characters\n", key,
+           STORAGE_LINE_SIZE - 1);
     fflush(stdout);
     return UDSM_BAD_TEXT;
   }
@@ -257,9 +270,9 @@ int32_t UDSM_CopyFile(const char* destination, const char* source) {
   // Copies here are of the store and its backup; a larger file is not ours.
   constexpr size_t kCopyLimit = 16u << 20;
   std::string content;
-  if (StorageFile::ReadWhole(sourcePath, kCopyLimit, content) != StorageFile::ReadResult::Ok) return UDSM_NO_FILE;
+  if (SafeFile::ReadWhole(sourcePath, kCopyLimit, content) != SafeFile::ReadResult::Ok) return UDSM_NO_FILE;
   // Replaced atomically, so a cut while the backup is made keeps the old backup.
-  return StorageFile::ReplaceAtomically(destinationPath, content.data(), content.size()) == 0 ? UDSM_OK
+  return SafeFile::ReplaceAtomically(destinationPath, content.data(), content.size()) == 0 ? UDSM_OK
                                                                                              : UDSM_NO_FILE;
 }
 
@@ -279,15 +292,23 @@ int32_t UDSM_RefreshBackup(const char* backup, const char* file) {
   char backupPath[PATH_MAX];
   if (TV_MapSetPath(backup, backupPath, sizeof backupPath) != 0) return UDSM_NO_FILE;
   std::string held;
-  if (StorageFile::ReadWhole(backupPath, STORAGE_FILE_LIMIT, held) == StorageFile::ReadResult::Ok && held == content)
+  if (SafeFile::ReadWhole(backupPath, STORAGE_FILE_LIMIT, held) == SafeFile::ReadResult::Ok && held == content)
     return UDSM_OK;
   return UDSM_WriteFile(backup, content);
+}
+
+void UDSM_SetSystemCallObserver(UDSM_SystemCallObserver observer) {
+  SafeFile::SetSystemCallObserver(observer);
+}
+
+void UDSM_SetForceToDevice(int on) {
+  SafeFile::SetForceToDevice(on != 0);
 }
 
 void UDSM_RemoveLeftovers(const char* fileName) {
   char hostPath[PATH_MAX];
   if (!fileName || !*fileName || TV_MapSetPath(fileName, hostPath, sizeof hostPath) != 0) return;
-  StorageFile::RemoveTemporary(hostPath);
+  SafeFile::RemoveTemporary(hostPath);
 }
 
 }  // extern "C"

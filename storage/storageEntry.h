@@ -73,6 +73,9 @@ void UDSM_MergeText(StorageContext* context, const char* bytes, int32_t length);
 
 // The whole file for the list as it is now; true when some entry was left out.
 bool UDSM_Compose(StorageContext* context, std::string& bytes);
+// Reads a file of the set whole and checks it as the load does, without
+// touching any list: 0 and its bytes, or the load's code.
+int32_t UDSM_ReadVerified(const char* fileName, std::string& bytes);
 // Writes composed bytes to a set path as the save does: 0 or UDSM_NO_FILE.
 int32_t UDSM_WriteFile(const char* fileName, const std::string& bytes);
 #endif

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <future>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -14,13 +17,18 @@
 #include <vector>
 
 #include "apps/commands.h"
+#include "apps/console.h"
 #include "apps/demo_screen.h"
 #include "apps/gui_task.h"
 #include "apps/startup.h"
+#include "platform/sim_internal.h"
+#include "platform/xpm_sim.h"
 #include "runtime/ewobject.h"
 #include "runtime/ewstring.h"
 #include "shell_fixture.h"
 #include "units/Events/Events.h"
+#include "units/CoreRoot/Root.h"
+#include "units/InitialSetup/SetupDialog.h"
 
 namespace shell_test {
 
@@ -127,6 +135,55 @@ inline std::vector<std::string> take_dispatched() {
 
 using TestSupport::eventually;
 
+// The class of the set-up screen on the focus path, "none" without one;
+// asked on the GUI thread.
+inline std::string setup_screen() {
+  struct Ask : shell::GuiRequest {
+    std::promise<std::string> answer;
+    void run() override {
+      std::string name = "none";
+      for (Core::View* view = shell::root_object(); view;) {
+        if (Ew::Cast<InitialSetup::InitialSetupDialog>(view)) name = EwClassOf(view)->Name;
+        auto* group = Ew::Cast<Core::Group>(view);
+        view = group ? group->Focus.get() : nullptr;
+      }
+      answer.set_value(name);
+    }
+  };
+  auto* ask = new Ask;
+  std::future<std::string> answer = ask->answer.get_future();
+  if (!shell::post_gui_request(ask)) return "not posted";
+  return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
+}
+
+// The simulated tuner's reports (scans, acquisitions) reach the application
+// on the middleware's own thread, as at `make run`.
+inline void forward_tuner_reports() {
+  XPMSIM_SetReportSink(
+      [](void*, std::uint32_t kind, const void* data, std::uint32_t length) {
+        platform::queue_middleware_event(0, kind, data, length);
+      },
+      nullptr);
+  XPMSIM_StartThread();
+}
+
+// Walks the first-time set-up as a viewer at the console does with OK alone:
+// the first choice of each screen, then the channel scan, whose result OK
+// leaves for television. OK does nothing while the scan runs, so the walk
+// waits for its result. Without `scan` the walk leaves at the scan's
+// confirmation with Exit, and the line-up's channel maps stay as they are.
+// True once the set-up has finished.
+inline bool walk_setup(const std::function<void(const std::string&)>& console, const std::function<bool()>& finished,
+                       bool scan = true) {
+  if (scan) forward_tuner_reports();
+  for (int step = 0; step < 12 && !finished(); ++step) {
+    eventually([] { return setup_screen() != "InitialSetup::AutoTuningDialog"; }, 30000);
+    bool confirming = setup_screen() == "InitialSetup::AutoTuningConfirmDialog";
+    console(!scan && confirming ? "exit\n" : "ok\n");
+  }
+  return finished();
+}
+
 class AppTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -149,6 +206,8 @@ class AppTest : public ShellTest {
       TVCTL_ServiceManagerShutdown();
       application_.join();
     }
+    XPMSIM_StopThread();
+    XPMSIM_SetReportSink(nullptr, nullptr);
     shell::set_dispatch_observer(nullptr);
     shell::stop_watchdog_task();
     shell::set_gui_task(nullptr);
@@ -158,6 +217,35 @@ class AppTest : public ShellTest {
     EwSetCollectorStress(0);
     ASSERT_EQ(chdir(previous_directory_.c_str()), 0);
     ShellTest::TearDown();
+  }
+  // Types the script's lines into the console, as at `make run`.
+  static void console(const std::string& script) {
+    std::string text = script;
+    std::FILE* input = fmemopen(text.data(), text.size(), "r");
+    ASSERT_NE(input, nullptr);
+    std::FILE* out = std::fopen("/dev/null", "w");
+    shell::run_console(input, out);
+    std::fclose(input);
+    std::fclose(out);
+  }
+  // How often the service manager heard that the first-time set-up ended.
+  static int setup_finished() {
+    int count = 0;
+    for (const auto& report : async_events()) count += report.event == 10;
+    return count;
+  }
+  // The answer of `work` run on the GUI thread.
+  static std::string ask_gui(std::function<std::string()> work) {
+    struct Ask : shell::GuiRequest {
+      std::function<std::string()> work;
+      std::promise<std::string> answer;
+      void run() override { answer.set_value(work()); }
+    };
+    auto* ask = new Ask;
+    ask->work = std::move(work);
+    std::future<std::string> answer = ask->answer.get_future();
+    if (!shell::post_gui_request(ask)) return "not posted";
+    return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
   }
   // Starts the application and waits for the GUI of round `round`.
   void start() {

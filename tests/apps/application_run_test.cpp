@@ -17,8 +17,10 @@
 #include "platform/control.h"
 #include "platform/paths.h"
 #include "platform/xpm_channels.h"
+#include "platform/xpm_sim.h"
+#include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Graphics/Canvas.h"
 #include "units/PersistentData/PersistentData.h"
 
@@ -68,7 +70,6 @@ class ApplicationRunTest : public AppTest {
     if (!shell::post_gui_request(request)) return false;
     return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready && done.get();
   }
-  static void console(const std::string& script) { shell_test::run_console_lines(script); }
 };
 
 TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {
@@ -80,11 +81,43 @@ TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {
   EXPECT_TRUE(std::filesystem::exists(store)) << "the defaults were written";
   EXPECT_FALSE(std::filesystem::exists(store + ".bakup"));
 
-  // OK on every step takes its first choice and goes on.
-  for (int step = 0; step < 12 && reports(10, -1) == 0; ++step) console("ok\n");
-  ASSERT_EQ(reports(10, -1), 1) << "the set-up has finished";
-  EXPECT_TRUE(std::filesystem::exists(store + ".bakup"));
+  // The whole set-up from the console, on cable: each screen in turn, the
+  // scan, and its result, where OK watches television.
+  struct Step {
+    const char* keys;
+    const char* screen;
+  };
+  const Step steps[] = {
+      {"", "InitialSetup::LanguageDialog"},
+      {"ok\n", "InitialSetup::TimeZoneDialog"},
+      {"ok\n", "InitialSetup::DaylightSavingDialog"},
+      {"ok\n", "InitialSetup::TunerSelectDialog"},
+      {"ok\n", "InitialSetup::WyrAntennaCableDialog"},
+      {"d\nok\n", "InitialSetup::AutoTuningConfirmDialog"},
+      {"ok\n", "InitialSetup::AutoTuningDialog"},
+  };
+  shell_test::forward_tuner_reports();
+  for (const Step& step : steps) {
+    console(step.keys);
+    EXPECT_EQ(shell_test::setup_screen(), step.screen);
+  }
+  EXPECT_TRUE(eventually([] { return XPMSIM_ScanState() == 1; })) << "the scan runs";
+  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningCompleteDialog"; }, 30000))
+      << "the channels found";
+  EXPECT_EQ(reports(10, -1), 0);
+  // The confirmation stored that the set-up is done, with the one backup.
+  ASSERT_TRUE(std::filesystem::exists(store + ".bakup"));
   auto backup_written = std::filesystem::last_write_time(store + ".bakup");
+  console("ok\n");
+  ASSERT_TRUE(eventually([] { return reports(10, -1) == 1; })) << "the set-up has finished";
+  EXPECT_EQ(shell_test::setup_screen(), "none");
+  int medium = -1;
+  XPM_VirtualChannel tuned{};
+  ASSERT_EQ(XPM_GetMedium(&medium), 0);
+  EXPECT_EQ(medium, 1);
+  ASSERT_TRUE(eventually([&] { return XPM_GetCurrentChannel(0, &tuned) == 0 && tuned.major == 2 && tuned.minor == 0; }))
+      << "the first cable channel: " << tuned.major << "-" << tuned.minor;
+  EXPECT_EQ(std::filesystem::last_write_time(store + ".bakup"), backup_written) << "one backup";
 
   TVCTL_ServiceManagerStop();
   ASSERT_TRUE(TVCTL_WaitForRound(1, 0, 10000));
@@ -96,7 +129,6 @@ TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {
   ASSERT_TRUE(eventually([] { return reports(1, 0) == 1; })) << "the second start runs no set-up";
   EXPECT_EQ(reports(1, 1), 1);
   stop();
-  EXPECT_EQ(std::filesystem::last_write_time(store + ".bakup"), backup_written) << "one backup";
 
   auto* data = Ew::New<PersistentData::PersistentData>();
   EwLockObject(data);
@@ -104,6 +136,26 @@ TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {
   EXPECT_EQ(data->GetInteger(EwNewStringAnsi("SetupStep")), 9);
   EXPECT_EQ(data->GetInteger(EwNewStringAnsi("CBListMask")), 111);
   EwUnlockObject(data);
+}
+
+// Without an antenna the scan finds nothing: the set-up says so, and OK
+// starts again from the tuner choice, from which cable finds channels.
+TEST_F(ApplicationRunTest, ASetUpScanWithoutSignalGoesBackToTheTunerChoice) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(eventually([] { return reports(1, 1) == 1; }));
+  shell_test::forward_tuner_reports();
+  ASSERT_EQ(XPMSIM_SetMediumPlugged(0, 0), 0);
+  for (int step = 0; step < 6; ++step) console("ok\n");
+  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningErrorDialog"; }, 30000));
+  console("ok\n");
+  EXPECT_EQ(shell_test::setup_screen(), "InitialSetup::TunerSelectDialog");
+  console("ok\nd\nok\nok\n");
+  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningCompleteDialog"; }, 30000))
+      << "the cable's channels";
+  console("ok\n");
+  EXPECT_TRUE(eventually([] { return reports(10, -1) == 1; })) << "the set-up has finished";
+  stop();
 }
 
 }  // namespace
@@ -164,8 +216,8 @@ TEST_F(ScreenshotTest, ShowTheSetUpOverTheVideoAndThenTheTunedChannel) {
   EXPECT_GT(setup.opaque, 0);
   EXPECT_GT(setup.transparent + setup.blended, 0) << "the video shows through somewhere";
 
-  for (int step = 0; step < 12 && reports(10, -1) == 0; ++step) console("ok\n");
-  ASSERT_EQ(reports(10, -1), 1) << "the set-up has finished";
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return reports(10, -1) == 1; }))
+      << "the set-up has finished";
   XPM_VirtualChannel tuned{};
   ASSERT_EQ(XPM_GetCurrentChannel(0, &tuned), 0);
   EXPECT_EQ(tuned.major, 2);

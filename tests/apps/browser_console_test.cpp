@@ -1,5 +1,5 @@
 // The channel browser in the running application: after the first-time
-// set-up the browser key's handler opens it over television, and the
+// set-up the console's browser key opens it over television, and the
 // console's screenshot shows it laid over the video plane.
 #include <gtest/gtest.h>
 
@@ -21,12 +21,10 @@ using shell_test::eventually;
 
 class BrowserConsoleTest : public ConsoleAppTest {
  protected:
-  // Calls the browser key's handler of the application's pop-up subsystem
-  // on the GUI thread; the title of the list the browser opened on, or
-  // "none".
-  static std::string open_browser(int32_t key) {
-    return with_popups([key](NonMenuSystem::NonMenuSystem* popups) {
-      auto* browser = Ew::Cast<NonMenuSystem::ChBrowserDialog>(popups->OpenChannelBrowser(key));
+  // The title of the list the open browser shows, or "none".
+  static std::string browser_title() {
+    return with_popups([](NonMenuSystem::NonMenuSystem* popups) {
+      auto* browser = Ew::Cast<NonMenuSystem::ChBrowserDialog>(popups->Focus.get());
       return browser ? shell_test::text_of(browser->ListTitle.String) : std::string("none");
     });
   }
@@ -53,9 +51,14 @@ class BrowserConsoleTest : public ConsoleAppTest {
 TEST_F(BrowserConsoleTest, BrowserKeyOpensTheBrowserOverTelevisionAndTheScreenshotShowsIt) {
   start();
   ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(finish_setup());
+  // Without the scan, which would leave the favourite lists empty.
+  ASSERT_TRUE(finish_setup(false));
 
-  EXPECT_EQ(open_browser(Core::ChannelList), "Favorites List 1");
+  EXPECT_EQ(browser_title(), "none");
+  // The console's word for the remote's browser key (B in the window).
+  console("browser\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_EQ(browser_title(), "Favorites List 1");
   EXPECT_EQ(focused_entry(), "2-1");
   // The remote's keys reach the strip.
   console("r\n");

@@ -17,22 +17,11 @@
 #include "apps/gui_task.h"
 #include "ge/GenScreenshot.h"
 #include "units/Agent/MessageAgent.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 
 namespace shell_test {
-
-// Runs the lines as the console would read them from standard input.
-inline void run_console_lines(const std::string& script) {
-  std::string text = script;
-  std::FILE* input = fmemopen(text.data(), text.size(), "r");
-  ASSERT_NE(input, nullptr);
-  std::FILE* out = std::fopen("/dev/null", "w");
-  shell::run_console(input, out);
-  std::fclose(input);
-  std::fclose(out);
-}
 
 class ConsoleAppTest : public AppTest {
  protected:
@@ -40,19 +29,10 @@ class ConsoleAppTest : public AppTest {
     AppTest::SetUp();
     shell::use_demo_root(false);
   }
-  static void console(const std::string& script) { run_console_lines(script); }
-  // Finished first-time set-ups, as the service manager heard of them.
-  static int setup_finished() {
-    int count = 0;
-    for (const auto& report : async_events()) count += report.event == 10;
-    return count;
-  }
-  // OK through the first-time set-up until it reports its end.
-  static ::testing::AssertionResult finish_setup() {
-    for (int step = 0; step < 12 && setup_finished() == 0; ++step) {
-      console("ok\n");
-      shell::wait_for_gui(5000);
-    }
+  // The first-time set-up walked with OK as a viewer does, with the channel
+  // scan or (without `scan`) leaving at its question.
+  static ::testing::AssertionResult finish_setup(bool scan = true) {
+    walk_setup([](const std::string& line) { console(line); }, [] { return setup_finished() != 0; }, scan);
     if (setup_finished() != 1) return ::testing::AssertionFailure() << "the set-up did not finish";
     return ::testing::AssertionSuccess();
   }

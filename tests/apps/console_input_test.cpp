@@ -53,9 +53,18 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"key 278", Kind::kMistake, "key needs a raw code from 0 to 277: key <code>", 0},
       {"key 12x", Kind::kMistake, "key needs a raw code from 0 to 277: key <code>", 0},
       {" help", Kind::kHelp, "", 0},
+      {"status ", Kind::kStatus, "", 0},
+      {"status now", Kind::kMistake,
+       "\"status\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>", 0},
       {"\tchup ", Kind::kKeyName, "chup", 0},
       {"sleep", Kind::kKeyName, "sleep", 0},
       {"ok\0menu"s, Kind::kMistake, "a line with a zero byte", 0},
+      // A comment after a command; a '#' inside a word is no comment.
+      {"ok  # keep English", Kind::kKeyName, "ok", 0},
+      {"key 255\t# the front panel's POWER", Kind::kKey, "", 255},
+      {"screenshot set#1.png # the first", Kind::kScreenshot, "set#1.png", 0},
+      {"wait 10#ms", Kind::kMistake, "wait needs milliseconds from 0 to 600000: wait <ms>", 0},
+      {"browser", Kind::kKeyName, "browser", 0},
   };
   for (const Case& c : cases) {
     shell::ConsoleCommand command = shell::parse_console_line(c.line);

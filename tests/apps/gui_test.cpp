@@ -3,8 +3,12 @@
 // window's keys, the wait of the loop, the redraw and whole start and
 // terminate cycles.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstring>
 #include <iterator>
 #include <sstream>
@@ -14,13 +18,15 @@
 #include "apps/console.h"
 #include "apps/root_binding.h"
 #include "apps/window_keys.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "app_fixture.h"
 #include "factory/factory_command.h"
 #include "ge/GenBitmap.h"
 #include "ge/GenScreenshot.h"
 #include "platform/control.h"
+#include "platform/memory_medium.h"
 #include "platform/xpm_video_plane.h"
+#include "storage/storageFunction.h"
 #include "units/Core/Geometry.h"
 
 namespace {
@@ -256,7 +262,8 @@ TEST(WindowKeyLayout, PcKeysStandForRemoteAndFrontPanelKeys) {
       {SDLK_KP_ENTER, 20}, {SDLK_ESCAPE, 133}, {SDLK_BACKSPACE, 134}, {SDLK_m, 23},     {'M', 23},
       {SDLK_0, 9},         {SDLK_9, 18},       {SDLK_KP_5, 14},     {SDLK_PAGEUP, 37},  {SDLK_PAGEDOWN, 38},
       {SDLK_PLUS, 34},     {SDLK_EQUALS, 34},  {SDLK_MINUS, 35},    {SDLK_F5, 255},     {SDLK_F10, 260},
-      {SDLK_F11, 261},     {SDLK_z, -1},       {SDLK_TAB, -1},      {SDLK_F12, -1},
+      {SDLK_F11, 261},     {SDLK_b, 276},      {SDLK_f, 91},        {SDLK_KP_ENTER, 20}, {SDLK_KP_PERIOD, 19},
+      {SDLK_z, -1},        {SDLK_TAB, -1},     {SDLK_F12, -1},
   };
   for (const Place& place : places) EXPECT_EQ(shell::raw_code_of_window_key(place.key), place.raw_code) << place.key;
 }
@@ -362,20 +369,38 @@ TEST(ConsoleLines, WrongLinesAreToldAtOnceWithTheirValidForm) {
   }
   EXPECT_EQ(console_says("wait 0"), "");
   EXPECT_EQ(console_says("  # a comment"), "");
+  EXPECT_EQ(console_says("wait 0  # after a command"), "");
 }
 
 TEST(ConsoleLines, HelpListsEveryKeyNameAndCommand) {
   std::string printed = console_says("help");
-  const std::string heading = "keys of the remote: ";
+  const std::string heading = "keys of the remote, by their words";
   std::size_t from = printed.find(heading);
   ASSERT_NE(from, std::string::npos) << printed;
-  from += heading.size();
-  std::istringstream listed(printed.substr(from, printed.find('\n', from) - from));
-  std::vector<std::string> shown{std::istream_iterator<std::string>(listed), std::istream_iterator<std::string>()};
+  // Each key line: its names, two blanks, what the keys do; "0-9" stands for the digits.
+  std::map<std::string, std::string> told;  // name to its line
+  std::istringstream lines(printed.substr(printed.find('\n', from) + 1));
+  for (std::string line; std::getline(lines, line) && line.rfind("    ", 0) == 0;) {
+    std::istringstream words(line.substr(4, line.find("  ", 4) - 4));
+    for (std::string word; words >> word;) {
+      told[word] = line;
+      if (word == "0-9")
+        for (char digit = '0'; digit <= '9'; ++digit) told[std::string(1, digit)] = line;
+    }
+  }
   std::vector<std::string> names;
   for (int index = 0; const char* name = TVCTL_KeyName(index); ++index) names.emplace_back(name);
-  EXPECT_EQ(shown, names);
+  ASSERT_GT(names.size(), 40u);
+  for (const std::string& name : names) EXPECT_TRUE(told.count(name)) << name << " is not in the help:\n" << printed;
   EXPECT_NE(std::find(names.begin(), names.end(), "sleep"), names.end()) << "sleep is a key";
+  // What a newcomer asks: the arrows, Back, tuning, the front panel's volume keys.
+  for (const char* arrow : {"l", "r", "u", "d"}) EXPECT_NE(told[arrow].find("arrow"), std::string::npos) << arrow;
+  EXPECT_NE(told["return"].find("Back"), std::string::npos);
+  EXPECT_NE(told["5"].find("tunes"), std::string::npos);
+  EXPECT_NE(told["dot"].find("7 dot 1 ok tunes 7-1"), std::string::npos);
+  EXPECT_NE(told["guide"].find("opens nothing yet"), std::string::npos);
+  EXPECT_NE(printed.find("key 256 Vol+            volume down"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("key 257 Vol-            volume up"), std::string::npos) << printed;
   for (const char* command : {"key <code>", "screenshot <file>", "wait <ms>", "help", "terminate", "SLEEP key"})
     EXPECT_NE(printed.find(command), std::string::npos) << command;
 }
@@ -474,7 +499,12 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   ASSERT_TRUE(shell::wait_for_gui(5000));
   take_dispatched();
   std::string path = root_ + "/console.png";
-  std::string script = "# a script\n\nmenu\nd\nkey 258\nnot-a-key\nwait x\nscreenshot " + path + "\nterminate\nok\n";
+  // Neither a FIFO (which would stall the GUI) nor a device (which would
+  // swallow the picture) is taken for a screenshot file.
+  std::string fifo = root_ + "/fifo.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string script = "# a script\n\nmenu\nd\nkey 258\nnot-a-key\nwait x\nscreenshot " + path + "\nscreenshot " + fifo +
+                       "\nscreenshot /dev/full\nterminate\nok\n";
   std::FILE* input = fmemopen(script.data(), script.size(), "r");
   ASSERT_NE(input, nullptr);
   char* text = nullptr;
@@ -495,6 +525,8 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   EXPECT_NE(printed.find("unknown key or command \"not-a-key\""), std::string::npos) << printed;
   EXPECT_NE(printed.find("wait needs milliseconds"), std::string::npos) << printed;
   EXPECT_NE(printed.find("screenshot written to " + path), std::string::npos) << printed;
+  EXPECT_NE(printed.find("screenshot failed: " + fifo + " is not a regular file"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("screenshot failed: /dev/full is not a regular file"), std::string::npos) << printed;
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_NE(shell_test::output().find("(APP:main(): Stopped)"), std::string::npos);
   std::string error;
@@ -516,3 +548,51 @@ extern "C" const char* __tsan_default_suppressions() {
          "thread:libdirect-1.7.so\n"
          "race:libfusion-1.7.so\n";
 }
+
+namespace {
+
+// The application's own root on a device whose settings file can hang.
+class StalledStoreTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shell::use_demo_root(false);
+    SafeFile::UseMedium(&medium_);
+  }
+  void TearDown() override {
+    medium_.ReleaseCalls();
+    AppTest::TearDown();
+    SafeFile::UseMedium(nullptr);
+  }
+  SafeFile::MemoryMedium medium_;
+};
+
+// A start whose settings read never returns hangs the set as a stuck cycle
+// does: the watchdog stops being refreshed (the set resets) and is
+// refreshed again once the start goes on.
+TEST_F(StalledStoreTest, AStartThatNeverFinishesLetsTheWatchdogRunOut) {
+  const std::string settings = "[SetupStep]=<9>\n";
+  uint16_t fcs = CalculateChecksum(reinterpret_cast<const uint8_t*>(settings.data()), static_cast<int32_t>(settings.size()));
+  medium_.Plant(root_ + "/mnt/nvram/APP_NVRAM.dat", settings + static_cast<char>(fcs & 0xFF) + static_cast<char>(fcs >> 8));
+  medium_.BlockCalls("read", "APP_NVRAM.dat");
+  TVCTL_UseManualClock(1);
+  start();
+  ASSERT_TRUE(eventually([this] { return medium_.Blocked() == 1; }));
+  ASSERT_GE(shell_test::advance_until([] { return TVCTL_GetWatchdog().timeout_s == 60; }, 10000), 0);
+  ASSERT_GE(shell_test::advance_until(
+                [] { return shell_test::output().find("GUI cycle stuck, watchdog no longer refreshed") != std::string::npos; },
+                70000),
+            0);
+  int stuck = TVCTL_GetWatchdog().refreshes;
+  shell_test::advance_until([] { return false; }, 10000);
+  EXPECT_LE(TVCTL_GetWatchdog().refreshes, stuck + 1) << "at most a refresh already under way";
+  EXPECT_EQ(shell::root_object(), nullptr);
+
+  medium_.ReleaseCalls();
+  ASSERT_TRUE(eventually([] { return shell::root_object() != nullptr; }));
+  int released = TVCTL_GetWatchdog().refreshes;
+  EXPECT_GE(shell_test::advance_until([released] { return TVCTL_GetWatchdog().refreshes > released; }, 10000), 0);
+  stop();
+}
+
+}  // namespace

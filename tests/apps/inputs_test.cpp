@@ -5,7 +5,7 @@
 
 #include "apps/root_binding.h"
 #include "console_fixture.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/NonMenuSystem/InputSelection.h"
 #include "units/WinIDs/WinIDs.h"
 

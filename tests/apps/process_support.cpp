@@ -18,17 +18,18 @@ namespace process_test {
 Child::Child(const std::string& program, const Options& options) {
   int in[2];
   int out[2];
+  int err[2] = {-1, -1};
   if (pipe2(in, O_CLOEXEC) != 0) return;
-  if (pipe2(out, O_CLOEXEC) != 0) {
-    close(in[0]);
-    close(in[1]);
+  if (pipe2(out, O_CLOEXEC) != 0 || (options.errors_apart && pipe2(err, O_CLOEXEC) != 0)) {
+    for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+      if (fd >= 0) close(fd);
     return;
   }
   pid_ = fork();
   if (pid_ == 0) {
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
-    dup2(out[1], STDERR_FILENO);
+    dup2(options.errors_apart ? err[1] : out[1], STDERR_FILENO);
     for (const std::string& name : options.unset) unsetenv(name.c_str());
     for (const std::string& pair : options.set) putenv(strdup(pair.c_str()));
     if (options.as_nobody && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
@@ -37,15 +38,22 @@ Child::Child(const std::string& program, const Options& options) {
   }
   close(in[0]);
   close(out[1]);
+  if (err[1] >= 0) close(err[1]);
   input_ = in[1];
   output_fd_ = out[0];
-  signal(SIGPIPE, SIG_IGN);
+  errors_fd_ = err[0];
+  ::signal(SIGPIPE, SIG_IGN);
 }
 
 Child::~Child() {
   if (pid_ > 0) wait(0);
   close_input();
   if (output_fd_ >= 0) close(output_fd_);
+  if (errors_fd_ >= 0) close(errors_fd_);
+}
+
+void Child::signal(int number) {
+  if (pid_ > 0) kill(pid_, number);
 }
 
 void Child::write(const std::string& text) {
@@ -58,18 +66,26 @@ void Child::close_input() {
 }
 
 bool Child::read_some(int timeout_ms) {
-  if (output_fd_ < 0) return false;
-  pollfd fd{output_fd_, POLLIN, 0};
-  if (poll(&fd, 1, timeout_ms) <= 0) return false;
-  char buffer[4096];
-  ssize_t length = read(output_fd_, buffer, sizeof buffer);
-  if (length <= 0) {
-    close(output_fd_);
-    output_fd_ = -1;
-    return false;
+  if (output_fd_ < 0 && errors_fd_ < 0) return false;
+  pollfd fds[2] = {{output_fd_, POLLIN, 0}, {errors_fd_, POLLIN, 0}};
+  if (poll(fds, 2, timeout_ms) <= 0) return false;
+  bool read_any = false;
+  int* descriptors[2] = {&output_fd_, &errors_fd_};
+  std::string* texts[2] = {&output_, &errors_};
+  for (int i = 0; i < 2; ++i) {
+    if (*descriptors[i] < 0 || fds[i].revents == 0) continue;
+    char buffer[4096];
+    ssize_t length = read(*descriptors[i], buffer, sizeof buffer);
+    if (length <= 0) {
+      close(*descriptors[i]);
+      *descriptors[i] = -1;
+      continue;
+    }
+    texts[i]->append(buffer, static_cast<std::size_t>(length));
+    read_any = true;
   }
-  output_.append(buffer, static_cast<std::size_t>(length));
-  return true;
+  // The standard output's end is the end of what there is to wait for.
+  return read_any || output_fd_ >= 0;
 }
 
 bool Child::read_until(const std::string& text, int timeout_ms) {
@@ -82,6 +98,22 @@ bool Child::read_until(const std::string& text, int timeout_ms) {
     }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 || (!read_some(static_cast<int>(left.count())) && output_fd_ < 0)) return false;
+  }
+}
+
+int Child::read_until_any(const std::vector<std::string>& texts, int timeout_ms) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      std::size_t found = output_.find(texts[i], searched_);
+      if (found != std::string::npos) {
+        searched_ = found + texts[i].size();
+        return static_cast<int>(i);
+      }
+      if (errors_.find(texts[i]) != std::string::npos) return static_cast<int>(i);
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || (!read_some(static_cast<int>(left.count())) && output_fd_ < 0)) return -1;
   }
 }
 
@@ -100,8 +132,9 @@ int Child::wait(int timeout_ms) {
     if (!read_some(20) && output_fd_ < 0) usleep(20000);
   }
   pid_ = -1;
-  while (read_some(0)) {
+  while ((output_fd_ >= 0 || errors_fd_ >= 0) && read_some(0)) {
   }
+  signalled_ = WIFSIGNALED(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

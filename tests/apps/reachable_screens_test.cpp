@@ -26,11 +26,11 @@
 #include "platform/xpm_usb.h"
 #include "runtime/ewtimer.h"
 #include "tests/units/NonMenuSystem/update/update_image.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Events/MediaEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {
@@ -57,6 +57,7 @@ class ReachableScreensTest : public ConsoleAppTest {
   void TearDown() override {
     ConsoleAppTest::TearDown();
     XPMSIM_SetReportSink(nullptr, nullptr);
+    XPMSIM_TrustUpdateKey(nullptr);
     EwSetTickSource(nullptr);
   }
   void SetUpTelevision() {
@@ -143,6 +144,7 @@ TEST_F(ReachableScreensTest, AnUpdateFromAUsbMediumRunsToTheRebootOnTheSetsTimel
   SetUpTelevision();
   const std::string version = "T1.2.4-ul";
   ASSERT_NE(Firmware(), version);
+  UpdateTests::TrustTestKey();
   ASSERT_TRUE(UpdateTests::WriteSetFile("/mnt/removable/usba/update.tvu",
                                         UpdateTests::UpdateFile(version, std::string(4000, 'u'))));
   Gen::Image television = screenshot("television");

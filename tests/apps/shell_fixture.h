@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "apps/event_bridge.h"
@@ -110,6 +113,19 @@ class ShellTest : public ::testing::Test {
   std::string root_;
   RecordingSink sink_;
 };
+
+// Moves the set's clock in small steps until the condition holds; returns
+// the time moved, or -1 when it never held.
+inline long advance_until(const std::function<bool()>& condition, long limit_ms = 120000) {
+  for (long moved = 0; moved <= limit_ms; moved += 100) {
+    for (int settle = 0; settle < 5; ++settle) {
+      if (condition()) return moved;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    TVCTL_AdvanceClock(100);
+  }
+  return -1;
+}
 
 inline std::vector<unsigned char> words(std::initializer_list<int32_t> values) {
   std::vector<unsigned char> bytes(values.size() * 4);

@@ -39,6 +39,9 @@ class StartErrors : public ::testing::Test {
     std::ofstream(base_ / "root-file") << "not a folder\n";
     std::ofstream(base_ / "lineup.txt") << "channel twelve\n";
     std::ofstream(base_ / "records.txt") << "recording ???\n";
+    std::ofstream(base_ / "defaults-no-equals.txt") << "tvsm.start_running 1\n";
+    std::ofstream(base_ / "defaults-bad-value.txt") << "# the OSD state\nxpm.osd_state = on\n";
+    std::ofstream(base_ / "services.txt") << "link wired maybe\n";
     // The program alone, without its fonts beside it.
     fs::create_directories(base_ / "bin");
     std::error_code error;
@@ -57,7 +60,7 @@ TEST_F(StartErrors, EachBadEnvironmentIsToldInOneLineAndLeavesTheSetRootAlone) {
     std::vector<std::string> set;
     std::string program;
     bool as_nobody;
-    const char* told;
+    std::string told;
   };
   const std::string program = TV_TVAPP;
   const std::vector<Case> cases = {
@@ -76,21 +79,37 @@ TEST_F(StartErrors, EachBadEnvironmentIsToldInOneLineAndLeavesTheSetRootAlone) {
        false, "channel line-up"},
       {"damaged record database", {"TV_RECORDS_FILE=" + (base_ / "records.txt").string(), "TV_SET_ROOT=" + root},
        program, false, "record database"},
+      {"missing line-up", {"TV_LINEUP_FILE=" + (base_ / "none.txt").string(), "TV_SET_ROOT=" + root}, program,
+       false, "channel line-up \"" + (base_ / "none.txt").string() + "\" is missing; TV_LINEUP_FILE names it"},
+      {"binary line-up", {"TV_LINEUP_FILE=" + program, "TV_SET_ROOT=" + root}, program, false,
+       "channel line-up \"" + program + "\" is damaged"},
+      {"default state without \"=\"", {"TV_PLATFORM_DEFAULTS=" + (base_ / "defaults-no-equals.txt").string(),
+       "TV_SET_ROOT=" + root}, program, false, "default state"},
+      {"default state with a bad value", {"TV_PLATFORM_DEFAULTS=" + (base_ / "defaults-bad-value.txt").string(),
+       "TV_SET_ROOT=" + root}, program, false, "(line 2: xpm.osd_state must be a whole number)"},
+      {"missing default state", {"TV_PLATFORM_DEFAULTS=" + (base_ / "none.txt").string(), "TV_SET_ROOT=" + root},
+       program, false, "is missing"},
+      {"damaged services file", {"TV_SERVICES_FILE=" + (base_ / "services.txt").string(), "TV_SET_ROOT=" + root},
+       program, false, "services file"},
   };
   const std::vector<std::string> before = entries(base_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Options options{c.set, {"DISPLAY", "TV_DFB_SYSTEM", "DFBARGS", "TV_LINEUP_FILE", "TV_RECORDS_FILE"}, c.as_nobody};
+    Options options{c.set,
+                    {"DISPLAY", "TV_DFB_SYSTEM", "DFBARGS", "TV_LINEUP_FILE", "TV_RECORDS_FILE", "TV_PLATFORM_DEFAULTS",
+                     "TV_SERVICES_FILE", "TV_TRACES"},
+                    c.as_nobody};
     Child child(c.program, options);
     ASSERT_TRUE(child.started());
     child.write("terminate\n");
     int status = child.wait(20000);
-    EXPECT_NE(status, 0);
-    EXPECT_NE(status, -1) << "ended by itself";
+    EXPECT_EQ(status, 1);
     const std::string& said = child.output();
     EXPECT_EQ(said.rfind("tvapp: ", 0), 0u) << said;
     EXPECT_NE(said.find(c.told), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    for (char byte : said)
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << "an unprintable byte in: " << said;
     EXPECT_EQ(entries(base_), before) << "nothing was written";
   }
 }

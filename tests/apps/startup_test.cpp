@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -25,18 +27,7 @@ using shell_test::words;
 
 using TestSupport::eventually;
 
-// Moves the set's clock in small steps until the condition holds; returns
-// the time moved, or -1 when it never held.
-long advance_until(const std::function<bool()>& condition, long limit_ms = 120000) {
-  for (long moved = 0; moved <= limit_ms; moved += 100) {
-    for (int settle = 0; settle < 5; ++settle) {
-      if (condition()) return moved;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    TVCTL_AdvanceClock(100);
-  }
-  return -1;
-}
+using shell_test::advance_until;
 
 int count_requests(const std::string& prefix) {
   int count = 0;
@@ -164,6 +155,23 @@ TEST_F(StartUpTest, DeferredStartUpRunsAfter12sWithoutAReportThen3sMore) {
   EXPECT_EQ(shell::ctvInited.load(), 1);
   shell::g_ctv_event_id = nullptr;
   BKNI_DestroyEvent(start_up);
+}
+
+// The command line is the set's own: a link planted in its place is not
+// followed (here to a file that would claim a network boot), a FIFO not
+// waited on.
+TEST_F(StartUpTest, TheCommandLineIsReadOnlyFromARegularFile) {
+  std::filesystem::create_directories(root_ + "/proc");
+  std::string outside = root_ + "/outside";
+  std::ofstream(outside) << "root=/dev/nfs\n";
+  ASSERT_EQ(symlink(outside.c_str(), (root_ + "/proc/cmdline").c_str()), 0);
+  EXPECT_FALSE(shell::boot_from_network());
+  std::filesystem::remove(root_ + "/proc/cmdline");
+  ASSERT_EQ(mkfifo((root_ + "/proc/cmdline").c_str(), 0600), 0);
+  EXPECT_FALSE(shell::boot_from_network());
+  std::filesystem::remove(root_ + "/proc/cmdline");
+  std::filesystem::copy_file(outside, root_ + "/proc/cmdline");
+  EXPECT_TRUE(shell::boot_from_network());
 }
 
 struct DeferredCase {

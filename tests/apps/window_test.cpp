@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "ge/GenScreenshot.h"
 #include "platform/xpm_video_plane.h"
 #include "process_support.h"
+#include "x_client.h"
 
 namespace {
 
@@ -116,6 +118,34 @@ class WindowRun : public ::testing::Test {
     return image;
   }
 
+  // The application's window, once it shows.
+  static std::string find_window() {
+    // A search that meets a window closing under it (SDL opens and closes
+    // helper windows while it starts) ends with an X error, so search again.
+    return run_command(
+        "for i in $(seq 100); do w=$(xdotool search --name '^LCD TV$' 2>/dev/null | head -n 1);"
+        " [ -n \"$w\" ] && echo \"$w\" && exit 0; sleep 0.2; done");
+  }
+
+  void type(const std::string& window, const std::string& key) {
+    int status = 0;
+    run_command("xdotool windowfocus --sync " + window + " key " + key, &status);
+    EXPECT_EQ(status, 0) << key;
+  }
+
+  // Waits until the screen is black (the set in standby) or not.
+  bool screen_becomes(Child& app, bool black) {
+    // Up to about 15 s: switching the set takes its time on a loaded machine.
+    for (int attempt = 0; attempt < 150; ++attempt) {
+      Gen::Image shot = screenshot(app, "power.png");
+      bool all_black = !shot.Pixels.empty() && std::all_of(shot.Pixels.begin(), shot.Pixels.end(),
+                                                           [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
+      if (all_black == black) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
   fs::path folder_;
 };
 
@@ -123,12 +153,7 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
   ASSERT_TRUE(app.started());
   int status = 0;
-  // A search that meets a window closing under it (SDL opens and closes
-  // helper windows while it starts) ends with an X error, so search again.
-  const std::string window = run_command(
-      "for i in $(seq 100); do w=$(xdotool search --name '^LCD TV$' 2>/dev/null | head -n 1);"
-      " [ -n \"$w\" ] && echo \"$w\" && exit 0; sleep 0.2; done",
-      &status);
+  const std::string window = find_window();
   ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
   EXPECT_EQ(run_command("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 960x540");
 
@@ -190,6 +215,59 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
 
   app.write("terminate\n");
   EXPECT_EQ(app.wait(20000), 0) << app.output();
+}
+
+// POWER typed into the window takes the set's key path, as the console's
+// keys do: it switches the set to standby and wakes it again, from the
+// remote's key (P) and from the front panel's (F5) alike.
+TEST_F(WindowRun, PowerTypedIntoTheWindowSwitchesTheSetOffAndOn) {
+  Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
+  ASSERT_TRUE(app.started());
+  const std::string window = find_window();
+  ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
+  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 20000)) << app.output();
+  ASSERT_TRUE(screen_becomes(app, false)) << "the set starts on";
+  for (const char* key : {"p", "F5"}) {
+    type(window, key);
+    EXPECT_TRUE(screen_becomes(app, true)) << key << " switches the set to standby";
+    type(window, key);
+    EXPECT_TRUE(screen_becomes(app, false)) << key << " wakes the set";
+  }
+  app.write("terminate\n");
+  EXPECT_EQ(app.wait(20000), 0) << app.output();
+}
+
+// However the window goes, the set stops in order: status 0, no crash, and
+// the next start finds a normal power-down.
+TEST_F(WindowRun, ClosingTheWindowByAnyMeansStopsTheSetInOrder) {
+  using process_test::WindowEnd;
+  struct Case {
+    const char* what;
+    WindowEnd how;
+  };
+  const Case cases[] = {{"closed as a window manager asks", WindowEnd::kCloseRequest},
+                        {"destroyed by another client", WindowEnd::kDestroy},
+                        {"its connection killed (xkill, xdotool windowkill)", WindowEnd::kKillClient}};
+  const std::string root = "TV_SET_ROOT=" + (folder_ / "root").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Child app(TV_TVAPP, {{root}, {"TV_DFB_SYSTEM", "DFBARGS", "TV_TRACES"}, false});
+    ASSERT_TRUE(app.started());
+    const std::string window = find_window();
+    ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
+    // Once the start has told how the set went down last.
+    ASSERT_GE(app.read_until_any(process_test::kPowerDownReports, 30000), 0) << app.output();
+    std::string error;
+    ASSERT_TRUE(process_test::end_window(std::stoul(window), c.how, &error)) << error;
+    EXPECT_EQ(app.wait(30000), 0) << app.output();
+    EXPECT_NE(app.output().find("(APP:main(): Stopped)"), std::string::npos) << app.output();
+    EXPECT_EQ(app.output().find("Auto Reboot"), std::string::npos) << app.output();
+
+    Child next(TV_TVAPP, {{root}, {"DISPLAY", "TV_DFB_SYSTEM", "DFBARGS", "TV_TRACES"}, false});
+    EXPECT_EQ(next.read_until_any(process_test::kPowerDownReports, 30000), 0) << next.output();
+    next.write("terminate\n");
+    EXPECT_EQ(next.wait(30000), 0) << next.output();
+  }
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <errno.h>
+
 #include <vector>
+
+#include "ge/GenScreenshot.h"
+#include "platform/memory_medium.h"
 
 #include "tests/ge/ge_fixture.h"
 #include "tools/lzw/lzw.h"
@@ -92,6 +97,28 @@ TEST_F(BitmapTest, GuiWindowIsAnExternalBitmapThatCanBeSavedAndFlipped) {
   EXPECT_EQ(back.At(20, 20), 0xC0102030u);
   GenFreeBitmap(window);
   EXPECT_EQ(VekoMainWindow, nullptr);
+}
+
+// A picture is written whole or not at all, and a write that fails on the
+// device is reported, not taken for done.
+TEST(Screenshot, AFailedWriteIsReportedAndLeavesNoFile) {
+  SafeFile::MemoryMedium device;
+  SafeFile::UseMedium(&device);
+  Gen::Image image;
+  image.Width = 2;
+  image.Height = 1;
+  image.Pixels = {0xFF102030u, 0x80405060u};
+  std::string error;
+  device.FailCalls("fsync", "/shots/a.png.tmp", EIO, 1);
+  EXPECT_FALSE(Gen::WritePng(image, "/shots/a.png", &error));
+  EXPECT_NE(error.find("cannot write /shots/a.png"), std::string::npos) << error;
+  EXPECT_FALSE(device.Exists("/shots/a.png"));
+  EXPECT_FALSE(device.Exists("/shots/a.png.tmp"));
+  EXPECT_TRUE(Gen::WritePng(image, "/shots/a.png", &error)) << error;
+  std::string bytes;
+  ASSERT_TRUE(device.Content("/shots/a.png", bytes));
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  SafeFile::UseMedium(nullptr);
 }
 
 }  // namespace

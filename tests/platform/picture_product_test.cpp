@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/xpm.h"
+#include "platform/xpm_channels.h"
 #include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product.h"
@@ -99,6 +100,34 @@ TEST_F(PictureProductTest, SettingsBelongToTheMainWindowsInputAndPresetAndEveryW
   ASSERT_EQ(0, XPM_GetExtOemPathProperty(0, 122, &value));
   EXPECT_EQ(9, value);
   EXPECT_NE(0, XPM_GetExtOemPathProperty(2, 122, &value));
+}
+
+}  // namespace
+
+namespace {
+
+class PicturePresetAnnouncementTest : public PictureProductTest {};
+
+TEST_F(PicturePresetAnnouncementTest, AReasonPutsItsPresetOnTheMainWindow) {
+  ASSERT_EQ(0, XPM_SetVideoPreset(XPM_WINDOW(0), 4));
+  ASSERT_EQ(0, XPM_SetVideoPreset(XPM_WINDOW(1), 4));
+  int before = XPMSIM_GetPictureNewPresetCount();
+  struct Case {
+    int reason;
+    int status;
+    int main_preset;
+  };
+  const Case cases[] = {{0, 0, 4}, {1, 0, 1}, {8, 0, 8}, {9, XPM_ERR_INVALID_ARGUMENT, 8}, {-56, XPM_ERR_INVALID_ARGUMENT, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(c.status, XPM_New_Picture_Preset(c.reason));
+    int preset = -1;
+    ASSERT_EQ(0, XPM_GetVideoPreset(XPM_WINDOW(0), &preset));
+    EXPECT_EQ(c.main_preset, preset);
+    ASSERT_EQ(0, XPM_GetVideoPreset(XPM_WINDOW(1), &preset));
+    EXPECT_EQ(4, preset) << "the sub window keeps its own";
+  }
+  EXPECT_EQ(before + 3, XPMSIM_GetPictureNewPresetCount());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
 #include "platform_fixture.h"
+#include "tests/support/reference_image.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr std::uint32_t kBand = 0xFF101010u;
 constexpr std::uint32_t kNoSignal = 0xFF1A2030u;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kText = 0xFFE8E8E8u;
+constexpr std::uint32_t kTrack = 0xFF404040u;
+constexpr std::uint32_t kElement = 0xFFF0F0F0u;
 
 void* window(int number) { return reinterpret_cast<void*>(static_cast<intptr_t>(number)); }
 
@@ -261,6 +265,50 @@ TEST_F(VideoPlaneTest, TellsItsListenerWhenThePictureMayHaveChanged) {
   int before = calls;
   ASSERT_EQ(XPM_SetSource(window(0), 17), 0);
   EXPECT_EQ(calls, before);
+}
+
+}  // namespace
+
+namespace {
+
+// What PICSIZE and PICMODE did shows on the card: each picture size frames
+// it its own way and names itself at the top left of the band, the picture
+// mode names itself at the top right. One sheet: the seven sizes in the
+// standard mode, then two modes at full screen, each drawn at a third of
+// the screen.
+TEST_F(VideoPlaneTest, PictureSizeAndModeShowOnTheCard) {
+  constexpr int kColumns = 3;
+  constexpr int kCellWidth = kWidth / kColumns;
+  constexpr int kCellHeight = kHeight / 3;
+  struct Look {
+    int view_mode;
+    int preset;
+  };
+  const Look looks[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {1, 1}, {1, 2}};
+  Gen::Image sheet;
+  sheet.Width = kWidth;
+  sheet.Height = kHeight;
+  sheet.Pixels.assign(static_cast<size_t>(kWidth) * kHeight, 0xFF000000u);
+  Frame full_screen = draw();
+  for (int index = 0; index < static_cast<int>(std::size(looks)); ++index) {
+    SCOPED_TRACE(index);
+    ASSERT_EQ(XPM_SetViewMode(window(0), looks[index].view_mode), 0);
+    ASSERT_EQ(XPM_SetVideoPreset(window(0), looks[index].preset), 0);
+    std::uint32_t* cell = sheet.Pixels.data() + static_cast<size_t>(index / kColumns) * kCellHeight * kWidth +
+                          static_cast<size_t>(index % kColumns) * kCellWidth;
+    EXPECT_GT(XPMSIM_DrawVideoPlane(cell, kCellWidth, kCellHeight, kWidth), 0) << "the card still moves";
+    Frame frame = draw();
+    // A pillar-boxed or pixel-for-pixel card leaves black at the left edge.
+    bool boxed = looks[index].view_mode == 0 || looks[index].view_mode == 5 || looks[index].view_mode == 6;
+    EXPECT_EQ(frame.at(2, kHeight / 4) == kBlack, boxed);
+    // Any other size or mode than full screen standard changes the picture.
+    bool standard = looks[index].view_mode == 1 && looks[index].preset == 0;
+    EXPECT_EQ(frame.pixels == full_screen.pixels, standard);
+  }
+  // The moving element stands wherever the clock has it: the sheet keeps its track alone.
+  for (std::uint32_t& pixel : sheet.Pixels)
+    if (pixel == kElement) pixel = kTrack;
+  EXPECT_TRUE(TestSupport::MatchesReference(sheet, TV_PLATFORM_REFERENCE_DIR, "video_plane_sizes_and_modes", 0));
 }
 
 }  // namespace

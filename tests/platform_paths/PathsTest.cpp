@@ -1,12 +1,16 @@
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "platform/memory_medium.h"
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/set_root.h"
 #include "tests/support/set_root.h"
 
@@ -84,6 +88,79 @@ TEST_F(SetRoot, PrepareCreatesTheDirectoriesAboveTheFile) {
   fclose(blocker);
   EXPECT_EQ(TV_PrepareSetPath("/mnt/file/x", host, sizeof host), -1);
   EXPECT_EQ(TV_PrepareSetPath("/mnt/../x", host, sizeof host), -1);
+}
+
+// Files of the set are read and replaced through the current medium, under
+// the root, with the folders above a new file made on the way.
+TEST_F(SetRoot, SetFilesAreReadAndReplacedUnderTheRoot) {
+  TestSupport::ScratchSetRoot folder;
+  ASSERT_TRUE(folder.Make());
+  folder.Use();
+  const std::string state = folder.path() + "/mnt/nvram/state";
+  SafeFile::MemoryMedium device;
+  SafeFile::UseMedium(&device);
+  std::string content = "left over";
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/nvram/state", 100, content), SafeFile::ReadResult::Absent);
+  EXPECT_EQ(content, "");
+  ASSERT_EQ(SafeFile::ReplaceSetFile("/mnt/nvram/state", "abc", 3), 0);
+  EXPECT_TRUE(device.Exists(state));
+  EXPECT_FALSE(device.Exists(state + ".tmp"));
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/nvram/state", 100, content), SafeFile::ReadResult::Ok);
+  EXPECT_EQ(content, "abc");
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/nvram/state", 2, content), SafeFile::ReadResult::TooLong);
+  device.FailCalls("read", "/state", EIO, 1);
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/nvram/state", 100, content), SafeFile::ReadResult::Unreadable);
+  // A path that leaves the root is neither read nor written.
+  EXPECT_EQ(SafeFile::ReadSetFile("/mnt/../../etc/passwd", 100, content), SafeFile::ReadResult::Absent);
+  EXPECT_EQ(SafeFile::ReplaceSetFile("/../x", "abc", 3), EINVAL);
+  EXPECT_EQ(SafeFile::ReplaceSetFile(nullptr, "abc", 3), EINVAL);
+  SafeFile::UseMedium(nullptr);
+}
+
+// What a log or recording is written through: regular files only, made
+// when missing, a bounded log starting afresh at its limit.
+TEST_F(SetRoot, AppendResizeAndPartialReadsTakeRegularFilesOnly) {
+  TestSupport::ScratchSetRoot folder;
+  ASSERT_TRUE(folder.Make());
+  const std::string dir = folder.path();
+  const std::string file = dir + "/log";
+  ASSERT_EQ(SafeFile::Append(file.c_str(), "abc", 3, 8), 0);
+  ASSERT_EQ(SafeFile::Append(file.c_str(), "def", 3, 8), 0);
+  std::string content;
+  ASSERT_EQ(SafeFile::ReadWhole(file.c_str(), 100, content), SafeFile::ReadResult::Ok);
+  EXPECT_EQ(content, "abcdef");
+  ASSERT_EQ(SafeFile::Append(file.c_str(), "ghi", 3, 8), 0);
+  ASSERT_EQ(SafeFile::ReadWhole(file.c_str(), 100, content), SafeFile::ReadResult::Ok);
+  EXPECT_EQ(content, "ghi") << "a log that would pass its limit starts afresh";
+  EXPECT_EQ(SafeFile::ReadPart(file.c_str(), 1, 10, content), SafeFile::ReadResult::Ok);
+  EXPECT_EQ(content, "hi");
+  EXPECT_EQ(SafeFile::ReadPart(file.c_str(), 7, 10, content), SafeFile::ReadResult::Ok);
+  EXPECT_EQ(content, "");
+  ASSERT_EQ(SafeFile::Resize(file.c_str(), 5000), 0);
+  uint64_t size = 0;
+  EXPECT_EQ(SafeFile::SizeOf(file.c_str(), size), SafeFile::ReadResult::Ok);
+  EXPECT_EQ(size, 5000u);
+
+  const std::string outside = dir + "/outside";
+  ASSERT_EQ(SafeFile::Append(outside.c_str(), "kept", 4, 100), 0);
+  const std::string link = dir + "/link";
+  const std::string fifo = dir + "/fifo";
+  ASSERT_EQ(symlink(outside.c_str(), link.c_str()), 0);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const std::string* path;
+    int error;
+  };
+  for (const Case& c : {Case{&link, ELOOP}, Case{&fifo, EINVAL}}) {
+    SCOPED_TRACE(*c.path);
+    EXPECT_EQ(SafeFile::Append(c.path->c_str(), "x", 1, 100), c.error);
+    EXPECT_EQ(SafeFile::Resize(c.path->c_str(), 0), c.error);
+    EXPECT_EQ(SafeFile::SizeOf(c.path->c_str(), size), SafeFile::ReadResult::NotRegular);
+    EXPECT_EQ(SafeFile::ReadPart(c.path->c_str(), 0, 4, content), SafeFile::ReadResult::NotRegular);
+  }
+  ASSERT_EQ(SafeFile::ReadWhole(outside.c_str(), 100, content), SafeFile::ReadResult::Ok);
+  EXPECT_EQ(content, "kept");
+  EXPECT_EQ(SafeFile::Resize((dir + "/missing/x").c_str(), 0), ENOENT);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <cstdio>
+#include <fstream>
+
 #include "tests/platform_xpm/lineup_fixture.h"
 
 namespace {
@@ -103,6 +106,92 @@ TEST_F(LineupTest, GuideScanWalksTheMasterChannelsOfTheRange) {
   EXPECT_EQ(4, first.words[3]);
   EXPECT_EQ(1, first.words[4]);
   EXPECT_EQ(XPM_REPORT_EPG_SCAN_COMPLETED, reports.back().kind);
+}
+
+}  // namespace
+
+namespace {
+
+using XpmTest::Delivered;
+using XpmTest::LineupTest;
+
+int FoundIn(const std::vector<Delivered>& reports) {
+  int found = 0;
+  for (const Delivered& report : reports)
+    if (report.kind == XPM_REPORT_FULL_SCAN_PROGRESS || report.kind == XPM_REPORT_SINGLE_SCAN_COMPLETED) {
+      XPM_ScanProgress head{};
+      std::memcpy(&head, report.bytes.data(), sizeof head);
+      found += head.count;
+    }
+  return found;
+}
+
+TEST_F(LineupTest, AnUnpluggedInputFindsNothingButStillWalksItsChannels) {
+  ASSERT_EQ(0, XPMSIM_SetMediumPlugged(0, 0));
+  EXPECT_EQ(XPM_ERR_INVALID_ARGUMENT, XPMSIM_SetMediumPlugged(2, 0));
+  ASSERT_EQ(0, XPM_StartChannelScan(0, 1, 1, 0, 0, 0));
+  XPMSIM_Pump(10000);
+  // Every physical channel, the end, then the tuner finds its map empty.
+  ASSERT_EQ(37u, reports.size());
+  EXPECT_EQ(0, FoundIn(reports));
+  EXPECT_EQ(XPM_REPORT_FULL_SCAN_COMPLETED, reports[35].kind);
+  EXPECT_EQ(std::vector<int32_t>{0}, reports[35].words);
+  EXPECT_EQ(XPM_REPORT_CHANNEL_MAP_EMPTY, reports.back().kind);
+  int master = -1;
+  ASSERT_EQ(0, XPM_GetNumChannelsInRing(0, &master));
+  EXPECT_EQ(0, master) << "a full scan that found nothing leaves an empty map";
+
+  reports.clear();
+  ASSERT_EQ(0, XPM_StartChannelDiscovery(27, 1, 1, 1, 0, 0));
+  XPMSIM_Pump(1000);
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ(0, FoundIn(reports));
+
+  // The cable input is still plugged in.
+  reports.clear();
+  ASSERT_EQ(0, XPM_StartChannelScan(1, 1, 1, 0, 0, 0));
+  XPMSIM_Pump(20000);
+  EXPECT_EQ(13, FoundIn(reports));
+}
+
+TEST_F(LineupTest, TheLineupCanLeaveAnInputUnplugged) {
+  const char* path = "unplugged_lineup.txt";
+  {
+    std::ofstream out(path);
+    out << "source 0 1 1 Tuner\nrange cable 2 5\nunplugged cable\nchannel cable 3 3-0 ntsc 73 - 0 -\n";
+  }
+  char error[256] = "";
+  ASSERT_EQ(0, XPMSIM_LoadLineup(path, error, sizeof error)) << error;
+  ASSERT_EQ(0, XPM_StartChannelScan(1, 1, 1, 0, 0, 0));
+  XPMSIM_Pump(10000);
+  ASSERT_EQ(5u, reports.size());
+  EXPECT_EQ(0, FoundIn(reports));
+  {
+    std::ofstream out(path);
+    out << "source 0 1 1 Tuner\nunplugged satellite\n";
+  }
+  EXPECT_NE(0, XPMSIM_LoadLineup(path, error, sizeof error));
+  EXPECT_STREQ("unplugged_lineup.txt:2: unplugged: ant or cable expected", error);
+  std::remove(path);
+}
+
+TEST_F(LineupTest, AScanThatIsToldToFailDoesNotStart) {
+  XPMSIM_FailCall("XPM_StartChannelScan", 7);
+  EXPECT_EQ(7, XPM_StartChannelScan(0, 1, 1, 0, 0, 0));
+  EXPECT_EQ(0, XPMSIM_ScanState());
+  XPMSIM_Pump(10000);
+  EXPECT_TRUE(reports.empty());
+  XPMSIM_FailCall("XPM_StartChannelScan", 0);
+  EXPECT_EQ(0, XPM_StartChannelScan(0, 1, 1, 0, 0, 0));
+  EXPECT_EQ(1, XPMSIM_ScanState());
+}
+
+TEST_F(LineupTest, AGuideScanWithoutSignalEndsAtOnce) {
+  ASSERT_EQ(0, XPMSIM_SetMediumPlugged(0, 0));
+  ASSERT_EQ(0, XPM_EPG_FullChannelScan(0, 2, 69, 0, 0));
+  XPMSIM_Pump(1000);
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ(XPM_REPORT_EPG_SCAN_COMPLETED, reports[0].kind);
 }
 
 }  // namespace

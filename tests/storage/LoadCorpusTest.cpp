@@ -10,16 +10,16 @@
 
 #include "ScratchSet.h"
 #include "fuzz/storage_load_check.h"
-#include "storage/storageMemoryMedium.h"
+#include "platform/memory_medium.h"
 
 namespace {
 
 using LoadCorpus = ScratchSet;
 
 TEST_F(LoadCorpus, EveryInputKeepsTheLoaderRules) {
-  StorageFile::MemoryMedium device;
-  for (StorageFile::Medium* medium : {&StorageFile::HostMedium(), static_cast<StorageFile::Medium*>(&device)}) {
-    StorageFile::UseMedium(medium);
+  SafeFile::MemoryMedium device;
+  for (SafeFile::Medium* medium : {&SafeFile::HostMedium(), static_cast<SafeFile::Medium*>(&device)}) {
+    SafeFile::UseMedium(medium);
     size_t replayed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(TV_STORAGE_CORPUS)) {
       if (!entry.is_regular_file()) continue;
@@ -33,7 +33,7 @@ TEST_F(LoadCorpus, EveryInputKeepsTheLoaderRules) {
     }
     EXPECT_GT(replayed, 0u) << "no corpus in " << TV_STORAGE_CORPUS;
   }
-  StorageFile::UseMedium(nullptr);
+  SafeFile::UseMedium(nullptr);
 }
 
 }  // namespace

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <string.h>
 
 #include "storage/pin.h"
 
 namespace {
 
-TEST(Pin, HashIsSaltedOneWayAndFitsTheFile) {
+// What a hash is and what it matches holds at any cost; these use the
+// cheapest.
+struct CheapPin : ::testing::Test {
+  void SetUp() override { PIN_UseTestCost(1); }
+  void TearDown() override { PIN_UseTestCost(0); }
+};
+
+TEST_F(CheapPin, HashIsSaltedOneWayAndFitsTheFile) {
   char first[PIN_HASH_SIZE];
   char second[PIN_HASH_SIZE];
   ASSERT_EQ(PIN_Hash("1234", first, sizeof first), 0);
@@ -17,7 +25,7 @@ TEST(Pin, HashIsSaltedOneWayAndFitsTheFile) {
   EXPECT_EQ(PIN_Hash("1234", first, 16), -1);
 }
 
-TEST(Pin, MatchesOnlyTheSameDigits) {
+TEST_F(CheapPin, MatchesOnlyTheSameDigits) {
   char hash[PIN_HASH_SIZE];
   ASSERT_EQ(PIN_Hash("0000", hash, sizeof hash), 0);
   struct Case {
@@ -31,6 +39,23 @@ TEST(Pin, MatchesOnlyTheSameDigits) {
   };
   for (const Case& c : cases) EXPECT_EQ(PIN_Matches(c.stored, c.typed), c.matches) << (c.stored ? c.stored : "null") << " " << c.typed;
   EXPECT_FALSE(PIN_IsHash("4321"));
+}
+
+// Each guess costs 32 passes over 64 MiB, so trying all 10,000 PINs takes
+// hours on a core (see bench_storage); a hash of an older, cheaper kind
+// still verifies and is marked for replacement.
+TEST(Pin, HashesAtTheSetsCostAndKnowsOlderOnes) {
+  char hash[PIN_HASH_SIZE];
+  ASSERT_EQ(PIN_Hash("2468", hash, sizeof hash), 0);
+  EXPECT_NE(strstr(hash, "$m=65536,t=32,p=1$"), nullptr) << hash;
+  EXPECT_EQ(PIN_NeedsNewHash(hash), 0);
+
+  char older[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(sodium_init() >= 0, true);
+  ASSERT_EQ(crypto_pwhash_str(older, "2468", 4, crypto_pwhash_OPSLIMIT_INTERACTIVE, 8u << 20), 0);
+  EXPECT_EQ(PIN_Matches(older, "2468"), 1);
+  EXPECT_EQ(PIN_NeedsNewHash(older), 1);
+  EXPECT_EQ(PIN_NeedsNewHash("2468"), 1) << "a PIN kept in clear";
 }
 
 }  // namespace

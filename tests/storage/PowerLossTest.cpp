@@ -16,7 +16,7 @@
 #include "runtime/ewrt.h"
 #include "storage/storageEntry.h"
 #include "storage/storageFunction.h"
-#include "storage/storageMemoryMedium.h"
+#include "platform/memory_medium.h"
 #include "units/PersistentData/PersistentData.h"
 
 namespace {
@@ -62,7 +62,7 @@ class PowerLoss : public ScratchSet {
   }
   void TearDown() override {
     EwReclaimMemory();
-    StorageFile::UseMedium(nullptr);
+    SafeFile::UseMedium(nullptr);
     // The failures were printed into the capture as well.
     std::string printed = ::testing::internal::GetCapturedStdout();
     if (HasFailure()) fprintf(stderr, "%s", printed.c_str());
@@ -71,8 +71,8 @@ class PowerLoss : public ScratchSet {
 
   // A new device: nothing on it.
   void Fresh() {
-    device = std::make_unique<StorageFile::MemoryMedium>();
-    StorageFile::UseMedium(device.get());
+    device = std::make_unique<SafeFile::MemoryMedium>();
+    SafeFile::UseMedium(device.get());
   }
   Store* Open() {
     lossDefaultsLoaded = false;
@@ -106,7 +106,7 @@ class PowerLoss : public ScratchSet {
     StorageContext* context;
   };
 
-  std::unique_ptr<StorageFile::MemoryMedium> device;
+  std::unique_ptr<SafeFile::MemoryMedium> device;
   Settings initial;
 };
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -49,6 +51,22 @@ TEST_F(FileReader, ReadsSlicesByMode) {
   }
   EXPECT_EQ(ReadFromFile("/data/missing", 0, 4, 0), nullptr);
   EXPECT_EQ(GetNumReadByte(), 0);
+}
+
+// The licence shown on screen is read only from a regular file of the set:
+// a link there could show any file of the host, a FIFO would stall the GUI.
+TEST_F(FileReader, NeitherFollowsALinkNorWaitsOnAFifo) {
+  WriteBytes("/outside.txt", "secret");
+  WriteBytes("/ZELK/placeholder", "");
+  ASSERT_EQ(symlink(Host("/outside.txt").c_str(), Host("/ZELK/eula-RK825U.txt").c_str()), 0);
+  ASSERT_EQ(mkfifo(Host("/ZELK/fifo.txt").c_str(), 0600), 0);
+  for (const char* path : {"/ZELK/eula-RK825U.txt", "/ZELK/fifo.txt"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(LoadStringFromFile(path), nullptr);
+    EXPECT_EQ(GetFileLength(path), 0);
+    EXPECT_EQ(ReadFromFile(path, 0, 4, 0), nullptr);
+    EXPECT_EQ(GetNumReadByte(), 0);
+  }
 }
 
 }  // namespace

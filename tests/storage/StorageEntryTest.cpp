@@ -230,12 +230,17 @@ TEST_F(Storage, SaveReportsEntriesThatDoNotFit) {
   EXPECT_EQ(ReadBytes(kFile).size(), static_cast<size_t>(STORAGE_FILE_LIMIT));
 }
 
-TEST_F(Storage, SaveReportsALineTooLongAndWritesTheOthers) {
+// A line longer than the 519 characters a load reads would silently miss
+// from every save: such a put is refused and says so; one of exactly 519
+// characters is kept.
+TEST_F(Storage, APutWhoseLineIsTooLongIsRefusedVisibly) {
   UDSM_Load(context, kFile);
-  Put({{"a", "1"}, {"wide", std::string(519 - 6 - 4 + 1, 'w')}, {"ok", std::string(519 - 6 - 2, 'o')}});
-  auto [code, printed] = Printed([&] { return UDSM_Save(context); });
-  EXPECT_EQ(code, UDSM_ENTRIES_LEFT_OUT);
-  EXPECT_EQ(printed, "APP Library: UDSM API CALL FAILED 4\n");
+  Put({{"a", "1"}, {"ok", std::string(519 - 6 - 2, 'o')}});
+  auto [code, printed] = Printed([&] { return UDSM_Put(context, "wide", std::string(519 - 6 - 4 + 1, 'w').c_str()); });
+  EXPECT_EQ(code, UDSM_BAD_TEXT);
+  EXPECT_EQ(printed, "APP Library: UDSM refused [wide]: its line would be longer than 519 characters\n");
+  EXPECT_EQ(DC_Search(context->data->list, "wide"), nullptr);
+  EXPECT_EQ(UDSM_Save(context), UDSM_OK);
   StorageContext* reread = StorageInit();
   EXPECT_EQ(UDSM_Load(reread, kFile), UDSM_OK);
   EXPECT_EQ(DC_GetNum(reread->data->list), 2);

@@ -12,7 +12,7 @@
 #include "ScratchSet.h"
 #include "storage/storageEntry.h"
 #include "storage/storageFunction.h"
-#include "storage/storageMemoryMedium.h"
+#include "platform/memory_medium.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class StorageFaults : public ScratchSet {
     ::testing::internal::CaptureStdout();
   }
   void TearDown() override {
-    StorageFile::UseMedium(nullptr);
+    SafeFile::UseMedium(nullptr);
     printed = ::testing::internal::GetCapturedStdout();
     ScratchSet::TearDown();
   }
@@ -63,8 +63,8 @@ TEST_F(StorageFaults, LoadTellsAbsentFromUnreadableFromDamaged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StorageFile::MemoryMedium medium;
-    StorageFile::UseMedium(&medium);
+    SafeFile::MemoryMedium medium;
+    SafeFile::UseMedium(&medium);
     if (c.content) medium.Plant(Host(kFile), *c.content);
     if (*c.operation) medium.FailCalls(c.operation, "APP_NVRAM.dat", c.error, 1);
     StoreContext store;
@@ -150,8 +150,8 @@ TEST_F(StorageFaults, TheBackupIsMadeOnlyFromAFileThatLoads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StorageFile::MemoryMedium medium;
-    StorageFile::UseMedium(&medium);
+    SafeFile::MemoryMedium medium;
+    SafeFile::UseMedium(&medium);
     medium.Plant(Host(kFile), c.file);
     if (c.backup) medium.Plant(Host(kBackup), *c.backup);
     // An equal backup is not written again: writing it would fail here.

@@ -12,6 +12,11 @@ namespace TestSupport {
                                             int tolerance) {
   Gen::Image actual;
   if (!Gen::ReadBitmap(bitmap, &actual)) return ::testing::AssertionFailure() << "cannot read the bitmap";
+  return MatchesReference(actual, directory, name, tolerance);
+}
+
+::testing::AssertionResult MatchesReference(const Gen::Image& actual, const std::string& directory,
+                                            const std::string& name, int tolerance) {
   std::string reference = directory + "/" + name + ".png";
   Gen::Image expected;
   std::string error;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ge/GenScreenshot.h"
 #include "ge/ge.h"
 
 namespace TestSupport {
@@ -15,5 +16,8 @@ namespace TestSupport {
 // is rewritten and the check fails, naming the file.
 ::testing::AssertionResult MatchesReference(GenBitmap* bitmap, const std::string& directory, const std::string& name,
                                             int tolerance);
+// The same for pixels drawn without the engine.
+::testing::AssertionResult MatchesReference(const Gen::Image& actual, const std::string& directory,
+                                            const std::string& name, int tolerance);
 
 }  // namespace TestSupport

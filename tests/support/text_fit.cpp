@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "units/Core/Geometry.h"
 #include "units/Core/Group.h"
@@ -42,6 +43,14 @@ std::pair<int32_t, int32_t> Place(const Views::Text& text, int32_t width) {
   return {left, left + width};
 }
 
+// A row of a list: its class or one it derives from is the lists' row
+// class. Found by name, so that the check needs none of the list classes.
+bool IsListRow(Core::View* view) {
+  for (XClass type = EwClassOf(view); type != nullptr; type = type->Base)
+    if (std::string_view(type->Name) == "ListForm::ListItem") return true;
+  return false;
+}
+
 struct Walker {
   std::vector<std::string> found;
 
@@ -77,12 +86,13 @@ struct Walker {
     }
   }
 
-  void CheckText(Views::Text& text, const std::string& where, const std::vector<XRect>& areas) {
+  void CheckText(Views::Text& text, const std::string& where, const std::vector<XRect>& areas, bool in_row) {
     Resources::Font* font = text.Font;
     XString string = text.String;
     if (font == nullptr || string == nullptr || EwGetStringLength(string) == 0) return;
-    // Shortened with an ellipsis on purpose.
-    if (text.Ellipsis && !text.AutoSize) return;
+    // Shortened with an ellipsis on purpose; never a list row's text, which
+    // a viewer chooses by what it says.
+    if (text.Ellipsis && !text.AutoSize && !in_row) return;
     int32_t length = EwGetStringLength(string);
     int32_t lineHeight = font->Ascent + font->Descent;
     if (auto* multiline = Ew::Cast<Views::MultilineText>(&text)) {
@@ -106,6 +116,8 @@ struct Walker {
     }
     std::string shown = Utf8(string, 0, length);
     CheckLine(text, where, shown, Width(font, string, 0, length) + text.Shadow, areas);
+    // A row's ellipsis is about its width alone; its height is the row's look.
+    if (text.Ellipsis && !text.AutoSize) return;
     if (lineHeight + text.Shadow > Core::RectHeight(text.Bounds)) {
       std::ostringstream why;
       why << "needs " << lineHeight + text.Shadow << " px of height, its view has " << Core::RectHeight(text.Bounds);
@@ -113,19 +125,19 @@ struct Walker {
     }
   }
 
-  void Walk(Core::Group* group, const std::string& where, std::vector<XRect> areas) {
+  void Walk(Core::Group* group, const std::string& where, std::vector<XRect> areas, bool in_row) {
     for (Core::View* view = group->FirstView; view != nullptr; view = view->NextView) {
       if (!view->Visible) continue;
       std::string name = where + "/" + EwClassOf(view)->Name;
       if (auto* text = Ew::Cast<Views::Text>(view)) {
-        CheckText(*text, name, areas);
+        CheckText(*text, name, areas, in_row);
       } else if (auto* inner = Ew::Cast<Core::Group>(view)) {
         // The areas in the inner group's coordinates.
         XPoint origin = inner->Bounds.Point1;
         std::vector<XRect> moved{Core::MakeRect(0, 0, Core::RectWidth(inner->Bounds), Core::RectHeight(inner->Bounds))};
         for (const XRect& area : areas)
           moved.push_back(Core::RectMove(area, XPoint{-origin.X, -origin.Y}));
-        Walk(inner, name, std::move(moved));
+        Walk(inner, name, std::move(moved), in_row || IsListRow(inner));
       }
     }
   }
@@ -137,7 +149,8 @@ std::vector<std::string> TextsThatDoNotFit(Core::Group* screen) {
   Walker walker;
   if (screen == nullptr || !screen->Visible) return walker.found;
   walker.Walk(screen, EwClassOf(screen)->Name,
-              {Core::MakeRect(0, 0, Core::RectWidth(screen->Bounds), Core::RectHeight(screen->Bounds))});
+              {Core::MakeRect(0, 0, Core::RectWidth(screen->Bounds), Core::RectHeight(screen->Bounds))},
+              IsListRow(screen));
   return walker.found;
 }
 

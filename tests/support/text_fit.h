@@ -1,7 +1,8 @@
 // The text-fit check: walks the visible views of a screen and reports every
 // text that does not fit its view, or runs over the border of a view that
 // holds it. Texts the screen shortens with an ellipsis on purpose are left
-// out: they fit by design.
+// out (they fit by design), except in the rows of a list, which must show
+// whole.
 #pragma once
 
 #include <string>

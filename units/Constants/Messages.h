@@ -19,6 +19,7 @@ inline constexpr int32_t MSG_SHOW_MESSAGE = 0x1F000E;
 inline constexpr int32_t MSG_CLEAR_MESSAGE = 0x1F000F;
 inline constexpr int32_t MSG_MM_STATUS_INFO = 0x1F0012;
 inline constexpr int32_t MSG_OPTION_CHANGE = 0x1F0013;
+inline constexpr int32_t MSG_UPDATE_MAIN_MENU_HELP = 0x1F0014;
 inline constexpr int32_t MSG_ENTER_SCREEN_SAVER = 0x1F0015;
 inline constexpr int32_t MSG_EXIT_SCREEN_SAVER = 0x1F0016;
 inline constexpr int32_t MSG_APPLY_REPEAT = 0x1F0017;
@@ -28,6 +29,7 @@ inline constexpr int32_t MSG_SET_VIDEO_PREVIEW_WINDOW = 0x1F001B;
 inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
 inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;
 
+// Open modes: who opened a screen (SkinBin::UserRefInt::OpenMode).
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;
 inline constexpr int32_t MSG_FROM_NONMENUSYSTEM = 0x1A40000;
 inline constexpr int32_t MSG_FROM_QUICKMENU = 0x1A90000;

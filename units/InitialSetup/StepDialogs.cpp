@@ -3,10 +3,11 @@
 #include "runtime/ewresource.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
+#include "units/InitialSetup/ScanDialogs.h"
 #include "units/InitialSetup/Texts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(InitialSetup::LanguageDialog, InitialSetup::InitialSetupDialog)
 EW_DEFINE_CLASS(InitialSetup::TimeZoneDialog, InitialSetup::InitialSetupDialog)
@@ -111,7 +112,7 @@ void TimeZoneDialog::Refresh() {
   InitialSetupDialog::Refresh();
   SetInfoRight(InfoText, 210);
   XRect list = List.Bounds;
-  List.OnSetBounds(Core::RectMove(list, XPoint{FrameWidth + 216 - list.Point1.X, FrameWidth + 56 - list.Point1.Y}));
+  List.OnSetBounds(Core::RectMove(list, XPoint{FrameWidth + 196 - list.Point1.X, FrameWidth + 56 - list.Point1.Y}));
 }
 
 void TimeZoneDialog::ValueChanged(XObject* sender) { NextStep(sender); }
@@ -154,8 +155,7 @@ TunerSelectDialog::TunerSelectDialog(XObject* link, XHandle argument) : InitialS
   Tuner2Button = AddButton(MakeRect(286, 96, 416, 123), EwConcatString(tuner, Text(Two)), EnterBackHelp(), HelpOkBack);
   BothButton = AddButton(MakeRect(286, 126, 416, 153), Text(Both), EnterBackHelp(), HelpOkBack);
   OnSetFocus(Tuner1Button);
-  // The screens after the tuner choice are not part of the set-up yet: going
-  // on from here completes it.
+  NextState = &WyrAntennaCableDialog::EwClass;
   PrevState = &DaylightSavingDialog::EwClass;
 }
 
@@ -165,8 +165,13 @@ void TunerSelectDialog::Refresh() {
 }
 
 void TunerSelectDialog::NextStep(XObject* sender) {
+  if (sender && sender == BothButton.get()) {
+    if (InitialSetup) InitialSetup->BothTuners = true;
+    NextState = &BothMediumSelectDialog::EwClass;
+  }
   int32_t position = sender && sender == Tuner1Button.get() ? 0 : sender && sender == Tuner2Button.get() ? 1 : -1;
   if (position >= 0) {
+    if (InitialSetup) InitialSetup->BothTuners = false;
     SkinBin::Wrapper* device = Device();
     int32_t source = device->GetSourceId(position);
     if (device->GetCurrentSource(0) != source) device->SetSource(0, source);

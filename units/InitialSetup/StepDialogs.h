@@ -60,7 +60,8 @@ class TunerSelectDialog : public InitialSetupDialog {
   TunerSelectDialog(XObject* link, XHandle argument);
 
   void Refresh() override;
-  // A single tuner is shown in the main window before the set-up goes on.
+  // A single tuner is shown in the main window before the set-up goes on;
+  // "Both" asks for the medium of each tuner.
   void NextStep(XObject* sender) override;
 
   Ew::Ref<SkinBin::Button> Tuner1Button;

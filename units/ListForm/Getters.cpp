@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "units/ListForm/CBLists.h"
+#include "units/ListForm/ChannelLists.h"
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
@@ -29,6 +30,8 @@ const GetterEntry kGetters[] = {
     {&ExternalInputList::EwClass, &ListDataSource::GetInputItemData},
     {&CecInputList::EwClass, &ListDataSource::GetCecInputItemData},
     {&InputLabelingList::EwClass, &ListDataSource::GetInputLabelingItemData},
+    {&MasterChannelList::EwClass, &ListDataSource::GetMasterChannelItemData},
+    {&ManualChannelList::EwClass, &ListDataSource::GetManualChannelItemData},
 };
 
 std::vector<GetterEntry>& Registered() {

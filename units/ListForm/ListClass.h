@@ -76,6 +76,8 @@ class ListDataSource : public XObject {
   static XObject* GetInputItemData(ListDataSource* source, int32_t row);
   static XObject* GetCecInputItemData(ListDataSource* source, int32_t row);
   static XObject* GetInputLabelingItemData(ListDataSource* source, int32_t row);
+  static XObject* GetMasterChannelItemData(ListDataSource* source, int32_t row);
+  static XObject* GetManualChannelItemData(ListDataSource* source, int32_t row);
 
   int32_t OnGetCursor() const { return Cursor; }
   void OnSetCursor(int32_t value) { Cursor = value; }

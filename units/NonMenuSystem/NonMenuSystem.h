@@ -495,9 +495,17 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   int32_t LastInfoSource = -1;
   int32_t LastInfoChannel = 0;
   // Wrong PINs in a row and the tick of the one that locked the PIN
-  // dialogs; kept while the application runs, whichever dialog asked.
+  // dialogs, whichever dialog asked; kept in the store as well, so that a
+  // power cycle neither lifts the lock nor gives more tries.
   int32_t WrongPinCount = 0;
   uint32_t PinLockStart = 0;
+  bool PinLockRestored = false;
+  // While the lock runs, the time it has left is written down now and then.
+  Core::Timer PinLockTimer{this, 0};
+  // Takes the lock-out over from the store (once).
+  void RestorePinLock();
+  // Writes the lock-out as it is now into the store.
+  void KeepPinLock(XObject* sender = nullptr);
   Core::Timer WaitingCircleTimer{this, 0};
   Ew::Ref<ScreenSaverWindow> ScreenSaver;
   Core::Timer StandbyTimer{this, 0};
@@ -511,6 +519,9 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void OnCachedEvent(Core::Event* event);
   // Opens a form of the class with the parameter through ChangeState.
   Primitives::KeyRoutingForm* OpenState(XClass formClass, XObject* parameter);
+  // The key table of live television and its handlers (KeyDispatch.cpp).
+  struct KeyActions;
+  friend struct KeyActions;
   XObject* HandleKeyPress(Core::KeyEvent* key);
   XObject* HandleDeviceEvent(Core::Event* event);
   // Opens a form of the class with a SkinBin::UserRefInt of the value.

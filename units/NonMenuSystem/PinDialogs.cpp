@@ -8,14 +8,16 @@
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/PowerStates.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::EnterPinDialog, NonMenuSystem::WyrWidgetClass)
 EW_DEFINE_CLASS(NonMenuSystem::ChangePinDialog, NonMenuSystem::BorderWidgetClass)
@@ -26,8 +28,6 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr XColor kPinDialogsTextColor{200, 200, 200, 255};
-constexpr XColor kBodyColor{0x2A, 0x29, 0x28, 0xFF};
 constexpr int32_t kPinHelpMask = HelpNum | HelpReturn;
 constexpr int32_t kGameTimeMenuValue = 5;
 constexpr int32_t kPinDialogsAppearanceAll = 1;
@@ -36,17 +36,16 @@ constexpr const char* kParentalPinKey = "Password";
 constexpr const char* k3DPinKey = "PIN3D";
 constexpr const char* kPinDialogsReservedPinKey = "ReservedPIN";
 constexpr const char* kReservedPinDefault = "2958";
-
-PersistentData::PersistentData* PinDialogsStore() { return Device()->PersistentData; }
-
-Resources::Font* MediumFont() {
-  return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
-}
+// The lock-out in the store: the wrong PINs in a row, and the milliseconds
+// a running lock has left. A time left, not a clock reading: the monotonic
+// clock starts again at every boot.
+constexpr const char* kPinTriesKey = "PINTries";
+constexpr const char* kPinLockLeftKey = "PINLockLeft";
 
 void SetUpText(Views::Text& text, XRect bounds, XString string) {
   text.OnSetBounds(bounds);
-  text.OnSetFont(MediumFont());
-  text.OnSetColor(kPinDialogsTextColor);
+  text.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
+  text.OnSetColor(SkinBin::Art::StandardTextColor);
   text.OnSetAlignH(0);
   text.OnSetAlignV(1);
   text.OnSetString(string);
@@ -88,7 +87,7 @@ class Digits {
 // The reserved PIN is a setting; it is compared in constant time and never
 // copied out of this function.
 bool IsReservedPin(XString typed) {
-  PersistentData::PersistentData* store = PinDialogsStore();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   XString setting = store ? store->GetString(EwNewStringAnsi(kPinDialogsReservedPinKey)) : nullptr;
   Digits reserved(EwGetStringLength(setting) > 0 ? setting : EwNewStringAnsi(kReservedPinDefault));
   Digits digits(typed);
@@ -117,13 +116,22 @@ void ShowPinMessage(WidgetClass* dialog, int32_t type, XString text = nullptr) {
 // bar's own text is.
 XString LockedText() { return EwConcatString(EwNewStringAnsi("      "), Strings::Text(Strings::SID_MSG_PIN_LOCKED)); }
 
+// Milliseconds the lock has left (0 when none runs). Unsigned difference:
+// right across a wrap of the millisecond clock.
+uint32_t PinLockLeft(const NonMenuSystem* popups) {
+  if (popups->WrongPinCount < PinTriesBeforeLock) return 0;
+  uint32_t elapsed = EwGetTicks() - popups->PinLockStart;
+  return elapsed < PinLockTime ? PinLockTime - elapsed : 0;
+}
+
 // Whether the PIN dialogs refuse tries after too many wrong PINs; a lock
 // that has run its time is lifted.
 bool PinLocked(NonMenuSystem* popups) {
+  popups->RestorePinLock();
   if (popups->WrongPinCount < PinTriesBeforeLock) return false;
-  // Unsigned difference: right across a wrap of the millisecond clock.
-  if (EwGetTicks() - popups->PinLockStart < PinLockTime) return true;
+  if (PinLockLeft(popups) > 0) return true;
   popups->WrongPinCount = 0;
+  popups->KeepPinLock();
   return false;
 }
 
@@ -136,6 +144,43 @@ SubSystem::State* NewState(XClass formClass, XClass previous, XObject* parameter
 }
 
 }  // namespace
+
+// The lock-out kept in the store
+
+void NonMenuSystem::RestorePinLock() {
+  if (PinLockRestored) return;
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
+  if (!store) return;
+  PinLockRestored = true;
+  int32_t tries = store->GetInteger(EwNewStringAnsi(kPinTriesKey));
+  WrongPinCount = tries < 0 ? 0 : tries > PinTriesBeforeLock ? PinTriesBeforeLock : tries;
+  if (WrongPinCount < PinTriesBeforeLock) return;
+  // A stored time beyond the lock's own (a damaged or edited store) counts
+  // as the whole lock, never as more.
+  int32_t left = store->GetInteger(EwNewStringAnsi(kPinLockLeftKey));
+  uint32_t kept = left < 0 ? 0 : static_cast<uint32_t>(left) > PinLockTime ? PinLockTime : static_cast<uint32_t>(left);
+  PinLockStart = EwGetTicks() - (PinLockTime - kept);
+  PinLockTimer.OnSetEnabled(kept > 0);
+}
+
+void NonMenuSystem::KeepPinLock(XObject*) {
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
+  uint32_t left = PinLockLeft(this);
+  PinLockTimer.OnSetEnabled(left > 0);
+  if (!store) return;
+  XString triesKey = EwNewStringAnsi(kPinTriesKey);
+  XString leftKey = EwNewStringAnsi(kPinLockLeftKey);
+  if (left == 0 && WrongPinCount >= PinTriesBeforeLock) WrongPinCount = 0;
+  if (WrongPinCount == 0) {
+    if (store->IsStringExist(triesKey)) store->RemoveString(triesKey);
+  } else {
+    store->PutInteger(triesKey, WrongPinCount);
+  }
+  if (left > 0)
+    store->PutInteger(leftKey, static_cast<int32_t>(left));
+  else if (store->IsStringExist(leftKey))
+    store->RemoveString(leftKey);
+}
 
 // EnterPinDialog
 
@@ -214,21 +259,22 @@ void EnterPinDialog::CheckPassword(XObject* sender) {
     ShowPinMessage(this, DirectMsgTypePINError, LockedText());
     return;
   }
-  PersistentData::PersistentData* store = PinDialogsStore();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   if (store && store->CheckPin(StoredPinKey, entry->CurrentPin())) {
-    if (popups) popups->WrongPinCount = 0;
+    if (popups && popups->WrongPinCount != 0) {
+      popups->WrongPinCount = 0;
+      popups->KeepPinLock();
+    }
     EwSignal(Ew::MakeSlot<&EnterPinDialog::EnterNextState>(this), this);
     return;
   }
   EwTrace("%s", EwNewStringAnsi("PasswordIncorrect"));
   PinField.Clear();
   if (!popups) return;
-  if (++popups->WrongPinCount >= PinTriesBeforeLock) {
-    popups->PinLockStart = EwGetTicks();
-    ShowPinMessage(this, DirectMsgTypePINError, LockedText());
-    return;
-  }
-  ShowPinMessage(this, DirectMsgTypePINError);
+  bool locks = ++popups->WrongPinCount >= PinTriesBeforeLock;
+  if (locks) popups->PinLockStart = EwGetTicks();
+  popups->KeepPinLock();
+  ShowPinMessage(this, DirectMsgTypePINError, locks ? LockedText() : nullptr);
 }
 
 XObject* EnterPinDialog::HandleEvent(Core::Event* event) {
@@ -294,7 +340,7 @@ void EnterPinDialog::EnterPrevState(XObject*) {
 
 ChangePinDialog::ChangePinDialog(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_PinEntry;
-  BodyRect.OnSetColor(kBodyColor);
+  BodyRect.OnSetColor(SkinBin::Art::DialogBodyColor);
   NewPinEntry.OnSetBounds(MakeRect(136, 15, 341, 95));
   NewPinEntry.OnSetOnCompleteEntry(Ew::MakeSlot<&ChangePinDialog::FirstPassword>(this));
   ConfirmPinEntry.OnSetBounds(MakeRect(134, 65, 344, 125));
@@ -351,7 +397,7 @@ void ChangePinDialog::CheckPassword(XObject*) {
   bool same = EwCompString(FirstPin, second) == 0 && EwGetStringLength(second) > 0;
   bool reserved = same && IsReservedPin(second);
   if (same && !reserved) {
-    PersistentData::PersistentData* store = PinDialogsStore();
+    PersistentData::PersistentData* store = MainApp::DeviceStore();
     if (store && ChangePinType == 1) store->PutPin(EwNewStringAnsi(kParentalPinKey), second);
     if (store && ChangePinType == 2) store->PutPin(EwNewStringAnsi(k3DPinKey), second);
     FirstPin = nullptr;

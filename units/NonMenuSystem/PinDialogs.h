@@ -4,7 +4,7 @@
 #pragma once
 
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/DigitEntry.h"
+#include "units/SkinControls/DigitEntry.h"
 
 namespace NonMenuSystem {
 
@@ -23,6 +23,8 @@ inline constexpr int32_t PinTypeUSBDiskFormat = 12;
 // Wrong PINs in a row that lock the PIN dialogs, and for how long.
 inline constexpr int32_t PinTriesBeforeLock = 5;
 inline constexpr uint32_t PinLockTime = 60000;
+// How often the time a running lock has left is written into the store.
+inline constexpr int32_t PinLockKeepPeriod = 10000;
 
 // Asks for the stored PIN; a right one opens the next screen.
 class EnterPinDialog : public WyrWidgetClass {

@@ -200,6 +200,15 @@ int32_t PersistentData::Load() {
   return code;
 }
 
+// The backup's bytes when they pass the checks, retried as the file is.
+int32_t PersistentData::ReadBackup(std::string& bytes) {
+  Ansi backup(BackupName());
+  int32_t code = UDSM_ReadVerified(backup.get(), bytes);
+  for (int attempt = 1; attempt < kReadAttempts && code == UDSM_UNREADABLE; ++attempt)
+    code = UDSM_ReadVerified(backup.get(), bytes);
+  return code;
+}
+
 // The default slot fills the map with puts that do not save.
 void PersistentData::LoadDefaults() {
   XBool autoSync = AutoSyncData;
@@ -237,7 +246,26 @@ void PersistentData::Initialize(XString aFileName) {
     Reset();
     EwTrace("%s%s", EwNewStringAnsi("Try to recover from"), backup);
     // A damaged backup is not copied: the defaults follow instead.
-    if (UDSM_CopyVerified(file.get(), backupFile.get()) == UDSM_OK && loadFile(fileName)) return;
+    std::string saved;
+    int32_t recovered = ReadBackup(saved);
+    if (recovered == UDSM_OK) {
+      UDSM_MergeText(storageHandle, saved.data(), static_cast<int32_t>(saved.size()));
+      // The settings hold even when the file cannot take them (a folder in
+      // its place); the backup stays for the next start.
+      if (UDSM_WriteFile(file.get(), saved) != UDSM_OK)
+        EwTrace("%s%s", EwNewStringAnsi("Settings file cannot be written; the backup keeps the settings"),
+                fileName.get());
+      return;
+    }
+    if (recovered == UDSM_UNREADABLE) {
+      // Defaults saved now would be copied over the good backup at the
+      // next start.
+      EwTrace("%s%s", EwNewStringAnsi("Settings backup cannot be read; running on the defaults without saving"),
+              backup);
+      fileUsable = false;
+      LoadDefaults();
+      return;
+    }
   }
 
   LoadDefaults();
@@ -386,9 +414,9 @@ XBool PersistentData::CheckPin(XString key, XString digits) {
   if (!stored) return false;
   SecretAnsi typed(digits);
   if (!PIN_Matches(stored, typed.text ? typed.text : "")) return false;
-  // A PIN kept in clear by an older version is replaced by its hash, in the
-  // file and in its backup.
-  if (!PIN_IsHash(stored)) {
+  // A PIN kept in clear, or hashed at an older cost, by an older version is
+  // replaced by a hash of today's cost, in the file and in its backup.
+  if (PIN_NeedsNewHash(stored)) {
     PutPin(key, digits);
     if (saveData() == UDSM_OK) {
       Ansi destination(BackupName());

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <memory>
+#include <string>
 
 #include "runtime/ewrt.h"
 
@@ -58,8 +59,9 @@ class PersistentData : public XObject {
   int32_t saveData();
   XBool loadFile(XString aFileName);
 
-  // False when the file was there but could not be read: the store then runs
-  // on the defaults in memory and never writes over the file.
+  // False when the file, or the backup that was to replace a damaged file,
+  // was there but could not be read: the store then runs on the defaults in
+  // memory and writes over neither.
   bool FileUsable() const { return fileUsable; }
   // Hands the changes made so far to the writer (the end of a GUI cycle).
   void WriteChanges(XObject* sender);
@@ -77,6 +79,7 @@ class PersistentData : public XObject {
  private:
   XString BackupName() const;
   int32_t Load();
+  int32_t ReadBackup(std::string& bytes);
   void ChangeMade();
   void LoadDefaults();
   int32_t WriteNow();

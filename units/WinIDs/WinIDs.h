@@ -1,5 +1,6 @@
-// Window ids of the screens, grouped by their top byte. Ids are not unique:
-// some screens share one, and 0 stands for a form without an id.
+// Window ids of the screens, grouped by their top byte. Each screen has its
+// own id, except that both main menus carry the main menu's; 0 stands for a
+// form without an id.
 #pragma once
 
 #include <cstdint>
@@ -34,11 +35,13 @@ inline constexpr int32_t WIN_ID_AVConnectionMenu = 0x1001546;
 inline constexpr int32_t WIN_ID_PINSettingMenu = 0x1001547;
 inline constexpr int32_t WIN_ID_EnergySavingSettingsMenu = 0x1001548;
 inline constexpr int32_t WIN_ID_ParentalLocks = 0x1001549;
-inline constexpr int32_t WIN_ID_AutoInputMenu = 0x100154A;
+// Apart from the 3D page's id, so that asking for one page never finds the other.
+inline constexpr int32_t WIN_ID_AutoInputMenu = 0x100154B;
 inline constexpr int32_t WIN_ID_ThreeDMenu = 0x100154A;
 inline constexpr int32_t WIN_ID_TVSettingsMenu = 0x1001551;
 inline constexpr int32_t WIN_ID_BaseColorAdjustmentMenu = 0x1015111;
-inline constexpr int32_t WIN_ID_ColorSensorMenu = 0x1015111;
+// Apart from the base-colour page's id, for the same reason.
+inline constexpr int32_t WIN_ID_ColorSensorMenu = 0x1015115;
 inline constexpr int32_t WIN_ID_AutoBrightnessSensorMenu = 0x1015112;
 inline constexpr int32_t WIN_ID_NoiseReductionMenu = 0x1015113;
 inline constexpr int32_t WIN_ID_AmbrelMenu = 0x1015114;
@@ -135,5 +138,12 @@ inline constexpr int32_t WIN_ID_PhotoFrame = 0x1200003A;
 inline constexpr int32_t WIN_ID_RecordPlaybackDialog = 0x1200003B;
 inline constexpr int32_t WIN_ID_RecordPlaybackFullscreenDialog = 0x1200003C;
 inline constexpr int32_t WIN_ID_OpenConfirmDialog = 0x1200003D;
+
+// Window groups: the widget manager's HasWidgetInGroup asks for an open form
+// whose id has the group's top byte.
+inline constexpr int32_t WIN_GROUP_Menus = WIN_ID_MenuSystem;
+inline constexpr int32_t WIN_GROUP_OutOfBox = WIN_ID_OutOfBox;
+inline constexpr int32_t WIN_GROUP_QuickMenu = WIN_ID_QuickMenu;
+inline constexpr int32_t WIN_GROUP_MediaPlayer = WIN_ID_MediaPlayer;
 
 }  // namespace WinIDs

@@ -1,14 +1,18 @@
 // The step screens under the set-up group's own wiring: keys walk the chain
 // forwards and back, one screen open at a time, and going on from the tuner
-// choice completes the set-up with every choice in place.
+// choice goes on to the medium, the scan and its result, which completes the
+// set-up with every choice in place.
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_time.h"
+#include "tests/support/scan_reports.h"
+#include "units/InitialSetup/ScanDialogs.h"
 #include "tests/units/InitialSetup/setup_fixture.h"
-#include "units/MainApp/Services.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/PersistentData/PersistentData.h"
 
 namespace SetupTest {
@@ -68,6 +72,35 @@ TEST_F(ChainTest, KeysWalkTheStepsAndTheTunerChoiceCompletesTheSetUp) {
     EXPECT_TRUE(Signals().empty());
   }
 
+  // Tuner 2, then antenna; the confirmation stores that the set-up is done.
+  const Step scan[] = {
+      {Core::Ok, &WyrAntennaCableDialog::EwClass, "Tuner Medium Select"},
+      {Core::Ok, &AutoTuningConfirmDialog::EwClass, "Auto Tuning"},
+  };
+  for (const Step& step : scan) {
+    Press(step.key);
+    auto* shown = Ew::Cast<InitialSetupDialog>(host->Focus);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(EwClassOf(shown), step.shown);
+    EXPECT_EQ(A(shown->Title), step.title);
+  }
+  EXPECT_EQ(MainApp::Store()->GetInteger(EwNewStringAnsi("SetupStep")), 9);
+  EXPECT_EQ(host->SetupStep, 5);
+
+  TestSupport::ScanReports reports;
+  Press(Core::Ok);
+  auto* scanning = Ew::Cast<AutoTuningDialog>(host->Focus);
+  ASSERT_NE(scanning, nullptr);
+  Cycle();
+  EXPECT_EQ(XPMSIM_ScanState(), 1) << "the scan runs once \"Waiting...\" was drawn";
+  reports.Deliver(root, 10000);
+  Cycle();
+  auto* result = Ew::Cast<AutoTuningCompleteDialog>(host->Focus);
+  ASSERT_NE(result, nullptr) << "channels were found";
+  EXPECT_EQ(A(result->Result.Title.String), "Antenna Channels Found: 16");
+  EXPECT_TRUE(Signals().empty());
+
+  // OK on the list watches television.
   Press(Core::Ok);
   ASSERT_EQ(Signals().size(), 1u);
   EXPECT_EQ(Signals()[0], std::make_pair(std::string("complete"), static_cast<XObject*>(host)));

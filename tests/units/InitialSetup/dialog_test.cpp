@@ -2,6 +2,7 @@
 // and the help it shows on opening.
 #include "tests/units/InitialSetup/setup_fixture.h"
 #include "units/InitialSetup/HelpBar.h"
+#include "units/InitialSetup/ScanDialogs.h"
 #include "units/WinIDs/WinIDs.h"
 
 using Core::MakeRect;
@@ -67,24 +68,36 @@ TEST_F(DialogTest, AButtonGoesOnWithTheDialogAsSender) {
 }
 
 TEST_F(DialogTest, ScreensBelongToTheSetUpLayerAndStep) {
+  using namespace InitialSetup;
   struct Case {
     const char* name;
     XClass type;
     XPoint size;
     const char* title;
     XClass next, prev;
+    int32_t step;
   };
   const Case cases[] = {
-      {"base", &Dialog::EwClass, {576, 300}, "Title", nullptr, nullptr},
-      {"language", &InitialSetup::LanguageDialog::EwClass, {472, 202}, "Quick Setup",
-       &InitialSetup::TimeZoneDialog::EwClass, nullptr},
-      {"time zone", &InitialSetup::TimeZoneDialog::EwClass, {462, 252}, "Time Zone",
-       &InitialSetup::DaylightSavingDialog::EwClass, &InitialSetup::LanguageDialog::EwClass},
-      {"daylight saving", &InitialSetup::DaylightSavingDialog::EwClass, {432, 162}, "Daylight Saving Time",
-       &InitialSetup::TunerSelectDialog::EwClass, &InitialSetup::TimeZoneDialog::EwClass},
-      // The screens after the tuner choice do not exist yet: going on completes the set-up.
-      {"tuner", &InitialSetup::TunerSelectDialog::EwClass, {432, 182}, "Tuner Source Select", nullptr,
-       &InitialSetup::DaylightSavingDialog::EwClass},
+      {"base", &Dialog::EwClass, {576, 300}, "Title", nullptr, nullptr, 1},
+      {"language", &LanguageDialog::EwClass, {472, 202}, "Quick Setup", &TimeZoneDialog::EwClass, nullptr, 1},
+      {"time zone", &TimeZoneDialog::EwClass, {462, 252}, "Time Zone", &DaylightSavingDialog::EwClass,
+       &LanguageDialog::EwClass, 1},
+      {"daylight saving", &DaylightSavingDialog::EwClass, {432, 162}, "Daylight Saving Time",
+       &TunerSelectDialog::EwClass, &TimeZoneDialog::EwClass, 1},
+      {"tuner", &TunerSelectDialog::EwClass, {432, 182}, "Tuner Source Select", &WyrAntennaCableDialog::EwClass,
+       &DaylightSavingDialog::EwClass, 1},
+      {"medium", &WyrAntennaCableDialog::EwClass, {432, 162}, "Tuner Medium Select",
+       &AutoTuningConfirmDialog::EwClass, &TunerSelectDialog::EwClass, 1},
+      {"both media", &BothMediumSelectDialog::EwClass, {392, 222}, "Tuner Medium Select",
+       &AutoTuningConfirmDialog::EwClass, &TunerSelectDialog::EwClass, 1},
+      // The two-line warning makes the confirmation 2 x 22 + 110 high.
+      {"confirmation", &AutoTuningConfirmDialog::EwClass, {382, 154}, "Auto Tuning", &AutoTuningDialog::EwClass,
+       &WyrAntennaCableDialog::EwClass, 5},
+      // The scan decides where it goes when it stops.
+      {"scan", &AutoTuningDialog::EwClass, {528, 142}, "Title", nullptr, nullptr, 1},
+      // Leaving the result ends the set-up.
+      {"result", &AutoTuningCompleteDialog::EwClass, {360, 282}, "Title", nullptr, &TunerSelectDialog::EwClass, 1},
+      {"error", &AutoTuningErrorDialog::EwClass, {528, 118}, "Title", nullptr, nullptr, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +106,7 @@ TEST_F(DialogTest, ScreensBelongToTheSetUpLayerAndStep) {
     EXPECT_EQ(dialog->WinID, WinIDs::WIN_ID_OutOfBox);
     EXPECT_EQ(dialog->Layer, 2);
     EXPECT_EQ(dialog->SubSystemClass, &MainApp::InitialSetup::EwClass);
-    EXPECT_EQ(dialog->SetupStep, 1);
+    EXPECT_EQ(dialog->SetupStep, c.step);
     EXPECT_EQ(Core::RectSize(dialog->Bounds).X, c.size.X);
     EXPECT_EQ(Core::RectSize(dialog->Bounds).Y, c.size.Y);
     EXPECT_EQ(A(dialog->Title), c.title);
@@ -120,9 +133,9 @@ TEST_F(DialogTest, LayoutFollowsTheFrameWidth) {
   // The time-zone screen is declared 530 x 320; its screens use frame width 0.
   const Case cases[] = {
       {"as used", 0, {462, 252}, MakeRect(11, 7, 451, 37), MakeRect(5, 37, 457, 39), MakeRect(24, 65, 210, 244),
-       MakeRect(216, 56, 436, 228)},
+       MakeRect(196, 56, 416, 228)},
       {"declared frame", 34, {530, 320}, MakeRect(45, 41, 485, 71), MakeRect(39, 71, 491, 73),
-       MakeRect(58, 99, 210, 278), MakeRect(250, 90, 470, 262)},
+       MakeRect(58, 99, 210, 278), MakeRect(230, 90, 450, 262)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

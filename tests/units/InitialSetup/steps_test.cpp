@@ -125,7 +125,7 @@ TEST_F(StepsTest, TimeZoneListStartsOnTheCurrentZoneAndDoesNotWrap) {
   EXPECT_EQ(focused(), 4);
   EXPECT_EQ(shown().front(), "Mountain (US, CAN)");
   EXPECT_EQ(shown().back(), "Samoa (US)");
-  EXPECT_EQ(list.GetCtrlAt(4)->Bounds, MakeRect(20, 116, 200, 143));
+  EXPECT_EQ(list.GetCtrlAt(4)->Bounds, MakeRect(20, 116, 240, 143));
 
   Press(Core::Down);
   Press(Core::Down);

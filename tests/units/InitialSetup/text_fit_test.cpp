@@ -4,6 +4,7 @@
 
 #include "tests/support/text_fit.h"
 #include "tests/units/InitialSetup/setup_fixture.h"
+#include "units/InitialSetup/ScanDialogs.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ TEST_F(SetupTextFit, EveryScreenFitsItsTextsInEachLanguage) {
     device->PersistentData->PutInteger(EwNewStringAnsi("Language"), language);
     device->OnSetMenuLanguage(language);
     for (XClass type : {&InitialSetup::LanguageDialog::EwClass, &InitialSetup::DaylightSavingDialog::EwClass,
-                        &InitialSetup::TunerSelectDialog::EwClass}) {
+                        &InitialSetup::TunerSelectDialog::EwClass, &InitialSetup::WyrAntennaCableDialog::EwClass,
+                        &InitialSetup::BothMediumSelectDialog::EwClass, &InitialSetup::AutoTuningConfirmDialog::EwClass,
+                        &InitialSetup::AutoTuningDialog::EwClass, &InitialSetup::AutoTuningCompleteDialog::EwClass,
+                        &InitialSetup::AutoTuningErrorDialog::EwClass}) {
       SCOPED_TRACE(type->Name);
       auto* dialog = Ew::Cast<InitialSetup::InitialSetupDialog>(EwNewObjectIndirect(type, 0));
       Show(dialog);

@@ -13,11 +13,11 @@
 #include "units/Core/Geometry.h"
 #include "units/ListForm/OptionList.h"
 #include "units/ListForm/SystemInfoList.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Views/Shapes.h"
 
 namespace ListFormTest {
@@ -189,14 +189,14 @@ TEST_F(ListsOverTheSet, OptionListSizesItselfToItsChoices) {
   };
   const Case cases[] = {{"three choices", 3, false, {190, 85}},
                         {"ten choices show six", 10, false, {190, 172}},
-                        {"the time zone's rows are wider", 9, true, {220, 172}}};
+                        {"the time zone's rows are wider", 9, true, {260, 172}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setting->Choices = c.choices;
     int32_t id = c.timeZone ? OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR : TenChoiceOption(0);
     ListForm::OptionList* list = OpenOptionList(id);
     EXPECT_EQ(Core::RectSize(list->Bounds), c.size);
-    EXPECT_EQ(Core::RectWidth(list->GetCtrlAt(0)->Bounds), c.timeZone ? 180 : 150);
+    EXPECT_EQ(Core::RectWidth(list->GetCtrlAt(0)->Bounds), c.timeZone ? 220 : 150);
     if (!c.timeZone) {
       EXPECT_FALSE(list->UpIndicator.Enabled);
       EXPECT_EQ(list->DownIndicator.Enabled, c.choices > 6);

@@ -11,12 +11,14 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/WinIDs/WinIDs.h"
 
 namespace MenuTests {
 
@@ -43,6 +45,11 @@ class Page : public SubSystem::MenuClass {
 MENU_TEST_PAGE(RootPage, 1, 0x2, 0x1000001)
 MENU_TEST_PAGE(SubPage, 2, 0x4, 0x1000011)
 MENU_TEST_PAGE(DeepPage, 3, 0x8, 0x1000111)
+// Pages that once shared one window id with another page.
+MENU_TEST_PAGE(AutoInputPage, 4, 0x8, WinIDs::WIN_ID_AutoInputMenu)
+MENU_TEST_PAGE(ThreeDPage, 4, 0x10, WinIDs::WIN_ID_ThreeDMenu)
+MENU_TEST_PAGE(BaseColorPage, 5, 0x8, WinIDs::WIN_ID_BaseColorAdjustmentMenu)
+MENU_TEST_PAGE(ColorSensorPage, 5, 0x10, WinIDs::WIN_ID_ColorSensorMenu)
 #undef MENU_TEST_PAGE
 
 class OptionPage : public MenuSystem::DornOptionMenu {
@@ -78,6 +85,10 @@ EW_DEFINE_CLASS(MenuTests::Page, SubSystem::MenuClass)
 EW_DEFINE_CLASS(MenuTests::RootPage, MenuTests::Page)
 EW_DEFINE_CLASS(MenuTests::SubPage, MenuTests::Page)
 EW_DEFINE_CLASS(MenuTests::DeepPage, MenuTests::Page)
+EW_DEFINE_CLASS(MenuTests::AutoInputPage, MenuTests::Page)
+EW_DEFINE_CLASS(MenuTests::ThreeDPage, MenuTests::Page)
+EW_DEFINE_CLASS(MenuTests::BaseColorPage, MenuTests::Page)
+EW_DEFINE_CLASS(MenuTests::ColorSensorPage, MenuTests::Page)
 EW_DEFINE_CLASS(MenuTests::OptionPage, MenuSystem::DornOptionMenu)
 EW_DEFINE_CLASS(MenuTests::PlainForm, Primitives::KeyRoutingForm)
 EW_DEFINE_CLASS(MenuTests::PopUp, NonMenuSystem::WidgetClass)
@@ -280,6 +291,23 @@ TEST_F(MenuSystemTest, ChangeStateMessageFocusesTheMenusAndOpensThePage) {
 
   EXPECT_EQ(app->Focus.get(), menus);
   EXPECT_NE(widgets->FindForm(0x1000001), nullptr);
+}
+
+TEST_F(MenuSystemTest, EachPageIsFoundByItsOwnWindowId) {
+  StartMenus();
+  struct Pair {
+    XClass first, second;
+  } pairs[] = {{&AutoInputPage::EwClass, &ThreeDPage::EwClass}, {&BaseColorPage::EwClass, &ColorSensorPage::EwClass}};
+  for (const Pair& pair : pairs) {
+    auto* first = Request(pair.first);
+    auto* second = Request(pair.second);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first->WinID, second->WinID);
+    EXPECT_EQ(widgets->FindForm(first->WinID), first);
+    EXPECT_EQ(widgets->FindForm(second->WinID), second);
+    menus->TearDownMenus();
+  }
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include "tests/units/Views/views_support.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/ScreenQueries.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/ScreenQueries.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace PopupTests {
 
@@ -64,6 +64,10 @@ class PopupTest : public ViewsTest::Fixture {
     app->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
     root->Add(app, 0);
     root->OnSetFocus(app);
+    OpenPopups();
+  }
+  // A new pop-up subsystem in the application, as after a start.
+  void OpenPopups() {
     popups = Ew::New<NonMenuSystem::NonMenuSystem>();
     auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
     parameter->Parent = app;
@@ -94,10 +98,6 @@ class PopupTest : public ViewsTest::Fixture {
   template <class T>
   T* Open(int32_t winId) {
     return Ew::Cast<T>(widgets->FindForm(winId));
-  }
-  void Wait(uint32_t ms) {
-    Advance(ms);
-    Cycle();
   }
   static XPoint Origin(Core::View* view) { return Ew::Cast<Core::Group>(view)->Bounds.Point1; }
   static XPoint Size(XRect rect) { return Core::RectSize(rect); }

@@ -1,5 +1,6 @@
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -8,10 +9,11 @@
 
 #include "ScratchSet.h"
 #include "runtime/ewrt.h"
+#include "storage/pin.h"
 #include "storage/storageControl.h"
 #include "storage/storageEntry.h"
 #include "storage/storageFunction.h"
-#include "storage/storageMemoryMedium.h"
+#include "platform/memory_medium.h"
 #include "units/PersistentData/PersistentData.h"
 
 namespace {
@@ -69,7 +71,8 @@ class PersistentStore : public ScratchSet {
   void TearDown() override {
     EwUnlockObject(store);
     EwReclaimMemory();
-    StorageFile::UseMedium(nullptr);
+    SafeFile::UseMedium(nullptr);
+    PIN_UseTestCost(0);
     ScratchSet::TearDown();
   }
   // The end of a GUI cycle, and the writer done with what it was given.
@@ -278,9 +281,13 @@ TEST_F(PersistentStore, ChangesThatCannotBeSavedAreReported) {
   for (int i = 0; i < 140; ++i) store->PutString(S("Fill_" + std::to_string(100 + i)), S(std::string(484, 'f')));
   Settle();
   int32_t last = store->PutInteger(S("Volume"), 3);
+  EXPECT_EQ(store->PutString(S("Long"), S(std::string(600, 'l'))), UDSM_BAD_TEXT);
   std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(last, UDSM_ENTRIES_LEFT_OUT);
   EXPECT_NE(printed.find("APP Library: storage file full, [Fill_"), std::string::npos);
+  EXPECT_FALSE(store->IsStringExist(S("Long")));
+  EXPECT_NE(printed.find("APP Library: UDSM refused [Long]: its line would be longer than 519 characters"),
+            std::string::npos);
 }
 
 // Whatever the keyboard types is kept whole: texts the line format can hold
@@ -324,6 +331,7 @@ TEST_F(PersistentStore, TextsTheLineCannotHoldAreKeptWholeInOneLine) {
 }
 
 TEST_F(PersistentStore, PinsAreStoredAsHashes) {
+  PIN_UseTestCost(1);
   Initialize();
   EXPECT_FALSE(store->IsPinSet(S("Password")));
   EXPECT_FALSE(store->CheckPin(S("Password"), S("0000")));
@@ -376,8 +384,8 @@ TEST_F(PersistentStore, AnUnreadableFileIsRetriedThenLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    StorageFile::MemoryMedium medium;
-    StorageFile::UseMedium(&medium);
+    SafeFile::MemoryMedium medium;
+    SafeFile::UseMedium(&medium);
     medium.Plant(Host(kFile), saved);
     medium.Plant(Host(kBackup), older);
     medium.FailCalls(c.operation, "APP_NVRAM.dat", c.error, c.failures);
@@ -409,7 +417,101 @@ TEST_F(PersistentStore, AnUnreadableFileIsRetriedThenLeftAlone) {
     EXPECT_EQ(file, saved);
     EXPECT_TRUE(medium.Content(Host(kBackup), backup));
     EXPECT_EQ(backup, c.usable ? saved : older);
-    StorageFile::UseMedium(nullptr);
+    SafeFile::UseMedium(nullptr);
+  }
+}
+
+// A damaged file whose backup cannot be read for a moment is recovered on a
+// retry; one that stays unreadable leaves both files as they are, so the
+// next start still finds the good backup.
+TEST_F(PersistentStore, ABackupThatCannotBeReadIsRetriedAndNeverOverwritten) {
+  const std::string saved = WithFcs("[SetupStep]=<9>\n");
+  std::string damaged = saved;
+  damaged.back() ^= 0x20;
+  struct Case {
+    const char* name;
+    const char* operation;
+    int error;
+    int failures;
+    bool recovered;
+  };
+  const Case cases[] = {
+      {"EIO on open, once", "open", EIO, 1, true},
+      {"EIO on read, twice", "read", EIO, 2, true},
+      {"EIO on open, lasting", "open", EIO, 1000, false},
+      {"EACCES on open, lasting", "open", EACCES, 1000, false},
+      {"EIO on read, lasting", "read", EIO, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SafeFile::MemoryMedium medium;
+    SafeFile::UseMedium(&medium);
+    medium.Plant(Host(kFile), damaged);
+    medium.Plant(Host(kBackup), saved);
+    medium.FailCalls(c.operation, ".bakup", c.error, c.failures);
+    store->Reset();
+    defaults->calls = 0;
+    std::string printed = Initialize();
+    EXPECT_NE(printed.find("Try to recover from"), std::string::npos);
+    EXPECT_EQ(store->FileUsable(), c.recovered);
+    std::string file;
+    std::string backup;
+    medium.FailCalls("", "", 0, 0);
+    if (c.recovered) {
+      EXPECT_EQ(U(store->GetString(S("SetupStep"))), u"9");
+      EXPECT_EQ(defaults->calls, 0);
+      EXPECT_TRUE(medium.Content(Host(kFile), file));
+      EXPECT_EQ(file, saved);
+    } else {
+      EXPECT_NE(printed.find("Settings backup cannot be read; running on the defaults without saving"),
+                std::string::npos)
+          << printed;
+      EXPECT_EQ(defaults->calls, 1);
+      EXPECT_EQ(U(store->GetString(S("SetupStep"))), u"");
+      EXPECT_EQ(store->PutInteger(S("Volume"), 3), UDSM_UNREADABLE);
+      Settle();
+      EXPECT_TRUE(medium.Content(Host(kFile), file));
+      EXPECT_EQ(file, damaged) << "no defaults written that the next start would copy over the backup";
+      // The next start, with the backup readable again, recovers from it.
+      Store* again = Ew::New<Store>();
+      again->OnSetRecoverFile(true);
+      ::testing::internal::CaptureStdout();
+      again->Initialize(S(kFile));
+      ::testing::internal::GetCapturedStdout();
+      EXPECT_EQ(U(again->GetString(S("SetupStep"))), u"9");
+      EXPECT_TRUE(again->FileUsable());
+    }
+    EXPECT_TRUE(medium.Content(Host(kBackup), backup));
+    EXPECT_EQ(backup, saved);
+    EwReclaimMemory();
+    SafeFile::UseMedium(nullptr);
+  }
+}
+
+// A folder in place of the file is a damaged file: the backup's settings
+// are used, and the backup is kept for the next start.
+TEST_F(PersistentStore, AFolderInPlaceOfTheFileRecoversFromTheBackup) {
+  const std::string saved = WithFcs("[SetupStep]=<9>\n");
+  WriteBytes(kBackup, saved);
+  std::filesystem::create_directories(Host(kFile));
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    store->Reset();
+    defaults->calls = 0;
+    std::string printed = Initialize();
+    EXPECT_NE(printed.find("APP_NVRAM.dat is not a regular file, refused"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Settings file cannot be written; the backup keeps the settings"), std::string::npos)
+        << printed;
+    EXPECT_EQ(U(store->GetString(S("SetupStep"))), u"9");
+    EXPECT_EQ(defaults->calls, 0);
+    ::testing::internal::CaptureStdout();
+    store->PutInteger(S("Volume"), 3);
+    Settle();
+    EXPECT_EQ(store->PutInteger(S("Volume"), 4), UDSM_NO_FILE) << "a change that cannot be saved says so";
+    store->Backup();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ReadBytes(kBackup), saved);
+    EXPECT_TRUE(std::filesystem::is_directory(Host(kFile)));
   }
 }
 
@@ -457,6 +559,26 @@ TEST_F(PersistentStore, AConvertedPinLeavesNoClearCopyInTheBackup) {
     EXPECT_EQ(bytes.find("1234"), std::string::npos) << file;
     EXPECT_NE(bytes.find("[PIN3D]=<$argon2id$"), std::string::npos) << file;
   }
+}
+
+// A PIN hashed at an older, cheaper cost by an earlier version is accepted
+// and replaced by a hash of today's cost, in the file and in its backup.
+TEST_F(PersistentStore, AnOlderPinHashIsUpgradedAtTheNextRightEntry) {
+  char older[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(older, "1234", 4, crypto_pwhash_OPSLIMIT_INTERACTIVE, 8u << 20), 0);
+  const std::string file = WithFcs(std::string("[Password]=<") + older + ">\n");
+  WriteBytes(kFile, file);
+  WriteBytes(kBackup, file);
+  Initialize();
+  EXPECT_FALSE(store->CheckPin(S("Password"), S("4321")));
+  EXPECT_EQ(ReadBytes(kFile), file) << "a wrong PIN changes nothing";
+  EXPECT_TRUE(store->CheckPin(S("Password"), S("1234")));
+  for (const char* name : {kFile, kBackup}) {
+    std::string bytes = ReadBytes(name);
+    EXPECT_EQ(bytes.find(older), std::string::npos) << name;
+    EXPECT_NE(bytes.find("[Password]=<$argon2id$v=19$m=65536,t=32,p=1$"), std::string::npos) << name;
+  }
+  EXPECT_TRUE(store->CheckPin(S("Password"), S("1234")));
 }
 
 std::atomic<int> renames{0};

@@ -168,8 +168,8 @@ TEST_F(HdmiCecDataTest, DefaultLabelsAndTypesOfLogicalAddresses) {
     int32_t language, address;
     const char* label;
   };
-  const Translated translated[] = {{1, 1, "Enregistreur 1"}, {1, 4, "Lecteur 1"},    {1, 0, "TV"},
-                                   {2, 3, "Sintonizador 1"}, {2, 14, "Desconocido"}, {2, 11, "Reproductor 3"}};
+  const Translated translated[] = {{1, 1, "Graveur 1"}, {1, 4, "Lecteur 1"},    {1, 0, "TV"},
+                                   {2, 3, "Receptor 1"}, {2, 14, "Desconocido"}, {2, 11, "Lector 3"}};
   for (const Translated& t : translated) {
     SCOPED_TRACE(t.label);
     EwSetLanguage(t.language);

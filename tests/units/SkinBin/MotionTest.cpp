@@ -208,6 +208,16 @@ TEST_F(MotionTest, BacklightAroundZeroAndTheViewModeFlags) {
   EXPECT_EQ(3, device->OnGetPreferViewMode()) << "the view mode in force";
 }
 
+TEST_F(MotionTest, WithoutAutomaticAspectThePreferredViewModeIsTheOneShown) {
+  device->OnSetViewMode(1);
+  device->OnSetPreferViewMode(3);
+  EXPECT_EQ(3, device->OnGetPreferViewMode()) << "the menus read back what they chose";
+  device->OnSetAutoAspect(1);
+  device->OnSetViewMode(4);
+  device->OnSetPreferViewMode(0x102);
+  EXPECT_EQ(4, device->OnGetPreferViewMode()) << "with automatic aspect the signal decides";
+}
+
 TEST_F(MotionTest, BacklightCurveIsKeptPerPresetAndResets) {
   Preset(2);
   int32_t factory = device->GetBacklightAdjustment(4);
@@ -226,10 +236,10 @@ TEST_F(MotionTest, BacklightCurveIsKeptPerPresetAndResets) {
 
 TEST_F(MotionTest, AudioVideoResetAndPresetAnnouncement) {
   device->OnSetStaticGamma(5);
-  device->OnSetMirvane(1);
+  device->OnSetMirvane(0);
   device->ResetAudioVideoSettings();
   EXPECT_EQ(0, device->OnGetStaticGamma());
-  EXPECT_EQ(0, device->OnGetMirvane());
+  EXPECT_EQ(1, device->OnGetMirvane()) << "frame interpolation is on in a new set";
 
   XPMSIM_ClearCalls();
   device->SetNewPicturePreset(200);

@@ -8,6 +8,7 @@
 #include "platform/xpm_product.h"
 #include "platform/xpm_sources.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
 
 namespace ProductFakes {
 

@@ -114,7 +114,7 @@ TEST_F(WrapperTest, AudioResetMatchesTheGoldenLog) {
   wrapper->ResetAudio();
   for (const std::string& call : Calls()) log.push_back(call);
   ExpectGolden("audio_reset", log);
-  EXPECT_EQ(0, wrapper->GetBass());
+  EXPECT_EQ(50, wrapper->GetBass()) << "flat";
   EXPECT_EQ(0, wrapper->OnGetMute());
 }
 

@@ -149,7 +149,7 @@ TEST_F(WrapperTest, EnhancementGettersStoreWhatTheMiddlewareHolds) {
   wrapper->OnSetVGAPhase(20);
   wrapper->OnSetHorizontalPosition(30);
   ASSERT_EQ(0, wrapper->AutoSync());
-  EXPECT_EQ(50, wrapper->OnGetVGAPhase());
+  EXPECT_EQ(15, wrapper->OnGetVGAPhase()) << "the middle of 0 to 30";
   EXPECT_EQ(50, wrapper->OnGetHorizontalPosition());
 }
 

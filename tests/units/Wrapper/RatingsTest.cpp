@@ -9,22 +9,63 @@ using WrapperTests::WrapperTest;
 
 using WrapperTests::Channel;
 
+// TV rating contents: the whole rating 0x1, D 0x10, L 0x100, S 0x1000, V
+// 0x10000, FV 0x1000000; 0x1111111 the rating with all of them.
+constexpr int32_t kWhole = 0x1, kL = 0x100, kV = 0x10000, kFV = 0x1000000, kAll = 0x1111111;
+
 TEST_F(WrapperTest, RatingsReadBackWhatWasBlocked) {
-  ASSERT_EQ(0, wrapper->SetUsAgeRating(3, 2, true, 1));
-  ASSERT_EQ(0, wrapper->SetUsChildRating(1, 0, true, 1));
-  ASSERT_EQ(0, wrapper->SetUsMovieRating(4, true, 1));
+  ASSERT_EQ(0, wrapper->SetUsAgeRating(3, kV, true, 1));  // TV-PG V
+  ASSERT_EQ(0, wrapper->SetUsChildRating(2, kFV, true, 1));  // TV-Y7 FV
+  ASSERT_EQ(0, wrapper->SetUsMovieRating(4, true, 1));    // PG-13
   ASSERT_EQ(0, wrapper->SetCanadaLevel(1, 5, true, 1));
-  EXPECT_TRUE(wrapper->GetUsAgeRating(3, 2));
-  EXPECT_FALSE(wrapper->GetUsAgeRating(3, 1));
-  EXPECT_TRUE(wrapper->GetUsChildRating(1, 0));
-  EXPECT_FALSE(wrapper->GetUsAgeRating(1, 0));
+  EXPECT_TRUE(wrapper->GetUsAgeRating(3, kV));
+  EXPECT_FALSE(wrapper->GetUsAgeRating(3, kL));
+  EXPECT_FALSE(wrapper->GetUsAgeRating(3, kWhole));
+  EXPECT_TRUE(wrapper->GetUsChildRating(2, kFV));
+  EXPECT_FALSE(wrapper->GetUsChildRating(2, kWhole));
   EXPECT_TRUE(wrapper->GetUsMovieRating(4));
   EXPECT_TRUE(wrapper->GetCanadaLevel(1, 5));
   EXPECT_FALSE(wrapper->GetCanadaLevel(0, 5));
-  // French Canadian ratings stop at level 5.
+  // French Canadian ratings stop at level 5; TV-MA has no D, TV-G no content.
   EXPECT_NE(0, wrapper->SetCanadaLevel(1, 6, true, 1));
+  EXPECT_NE(0, wrapper->SetUsAgeRating(5, 0x10, true, 1));
+  EXPECT_NE(0, wrapper->SetUsAgeRating(2, kV, true, 1));
+  EXPECT_NE(0, wrapper->SetUsAgeRating(3, 0x2, true, 1)) << "not a content bit";
   XPMSIM_FailCall("XPM_GetUsMovieRating", 3);
   EXPECT_FALSE(wrapper->GetUsMovieRating(4));
+}
+
+// Blocking a rating blocks what is stricter on its scale; unblocking one
+// unblocks what is milder, so the rating reset's few writes clear every block.
+TEST_F(WrapperTest, RatingsCascadeAlongTheirScale) {
+  ASSERT_EQ(0, wrapper->SetUsAgeRating(3, kAll, true, 1));  // TV-PG as a whole
+  for (int32_t age : {3, 4, 5}) EXPECT_TRUE(wrapper->GetUsAgeRating(age, kAll)) << age;
+  EXPECT_FALSE(wrapper->GetUsAgeRating(2, kWhole)) << "TV-G is milder";
+  EXPECT_FALSE(wrapper->GetUsAgeRating(1, kAll)) << "unrated programmes stand apart";
+  ASSERT_EQ(0, wrapper->SetUsAgeRating(4, kV, false, 1));  // TV-14 V open
+  EXPECT_FALSE(wrapper->GetUsAgeRating(3, kV));
+  EXPECT_FALSE(wrapper->GetUsAgeRating(4, kV));
+  EXPECT_TRUE(wrapper->GetUsAgeRating(5, kV));
+  EXPECT_TRUE(wrapper->GetUsAgeRating(4, kWhole)) << "a content never opens its rating";
+  ASSERT_EQ(0, wrapper->SetUsChildRating(1, kAll, true, 1));  // TV-Y
+  EXPECT_TRUE(wrapper->GetUsChildRating(2, kFV));
+  ASSERT_EQ(0, wrapper->SetUsMovieRating(5, true, 1));  // R
+  EXPECT_TRUE(wrapper->GetUsMovieRating(7));
+  EXPECT_FALSE(wrapper->GetUsMovieRating(4));
+
+  // The reset's writes: TV-MA and TV-Y7 as a whole, and X.
+  ASSERT_EQ(0, wrapper->SetUsAgeRating(5, kAll, false, 1));
+  ASSERT_EQ(0, wrapper->SetUsChildRating(2, kAll, false, 1));
+  ASSERT_EQ(0, wrapper->SetUsMovieRating(7, false, 1));
+  for (int32_t age = 2; age <= 5; ++age) {
+    for (int32_t content : {kWhole, 0x10, kL, 0x1000, kV}) {
+      if ((age == 5 && content == 0x10) || (age == 2 && content != kWhole)) continue;  // no such rating
+      EXPECT_FALSE(wrapper->GetUsAgeRating(age, content)) << age << " " << content;
+    }
+  }
+  EXPECT_FALSE(wrapper->GetUsChildRating(1, kWhole));
+  EXPECT_FALSE(wrapper->GetUsChildRating(2, kAll));
+  for (int32_t movie = 2; movie <= 7; ++movie) EXPECT_FALSE(wrapper->GetUsMovieRating(movie)) << movie;
 }
 
 TEST_F(WrapperTest, ParentalLockStateAboveTwoIsOnlyCached) {

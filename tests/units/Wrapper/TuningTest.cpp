@@ -131,11 +131,11 @@ TEST_F(WrapperTest, ChannelStepOnAFavouriteRingAndWithPropertyFilters) {
     bool next, first, second;
     int32_t major, minor;
     const char* mask;
-  } cases[] = {{true, false, false, 4, 3, "5, 0"},   // hidden skipped: 7-1
-               {true, true, false, 7, 1, "21, 0"},   // analog only: 8-0
-               {true, false, true, 3, 0, "21, 16"},  // digital only: 4-1
-               {false, true, false, 7, 1, "21, 0"}};  // analog only backwards: 3-0
-  const std::pair<int32_t, int32_t> expected[] = {{7, 1}, {8, 0}, {4, 1}, {3, 0}};
+  } cases[] = {{true, false, false, 4, 3, "5, 0"},    // hidden skipped: 7-1
+               {true, true, false, 7, 1, "21, 0"},    // digital only: 7-2
+               {true, false, true, 3, 0, "21, 16"},   // analog only: 8-0
+               {false, true, false, 7, 1, "21, 0"}};  // digital only backwards: 4-2
+  const std::pair<int32_t, int32_t> expected[] = {{7, 1}, {7, 2}, {8, 0}, {4, 2}};
   for (size_t i = 0; i < std::size(cases); ++i) {
     const FilterCase& c = cases[i];
     XPMSIM_ClearCalls();

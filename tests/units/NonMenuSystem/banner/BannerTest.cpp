@@ -2,6 +2,7 @@
 // refresh period and the time-out on the manual clock, showing it once per
 // acquisition, the rating and frame-rate texts, pictures and text fit.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +19,10 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Event.h"
 #include "units/Events/AcquisitionEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/InfoBanner.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
@@ -191,6 +192,7 @@ TEST_F(BannerTest, DigitalChannelInfoShowsTheProgrammeUntilTheSecondPress) {
 }
 
 TEST_F(BannerTest, TheProgrammeIsAskedOfTheGuideOfTheMediumWatched) {
+  DBSIM_SetCallRecording(1);
   for (int32_t medium : {1, 0}) {
     SCOPED_TRACE(medium);
     ASSERT_EQ(0, XPM_SetMedium(medium));
@@ -201,13 +203,19 @@ TEST_F(BannerTest, TheProgrammeIsAskedOfTheGuideOfTheMediumWatched) {
     InfoBanner* banner = Banner();
     ASSERT_NE(banner, nullptr);
     ASSERT_NE(banner->EPGInfo.get(), nullptr);
-    int32_t tuner = -1, asked = -1;
-    DBSIM_LastProgramQuery(&tuner, &asked);
+    // The last programme query: major, minor, time, tuner, medium.
+    int tuner = -1, asked = -1;
+    char line[200] = "";
+    for (int i = DBSIM_CallLogLength() - 1; i >= 0; --i)
+      if (DBSIM_GetCall(i, line, sizeof line) && std::strncmp(line, "DB_Get_Program_Info(", 20) == 0) break;
+    ASSERT_EQ(std::sscanf(line, "DB_Get_Program_Info(%*d, %*d, %*d, %d, %d)", &tuner, &asked), 2) << line;
     EXPECT_EQ(asked, medium);
     EXPECT_EQ(tuner, device->GetCurrentTunerId());
+    DBSIM_ClearCalls();
     popups->ClearAll(popups);
     Cycle();
   }
+  DBSIM_SetCallRecording(0);
 }
 
 // The basic form reloads after 2 s and then every 4 s; the banner closes

@@ -1,11 +1,13 @@
 // The actions of the confirmation types against the simulated set: the
 // picture reset decisions, the settings resets, PIN deletion, deletions,
 // the timer-recording warning, recording stops, power, update and 3D answers.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "confirm_fixture.h"
 #include "platform/tvsm_apps.h"
+#include "platform/xpm_channels.h"
 #include "platform/xpm_tvstate.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
@@ -50,6 +52,19 @@ class ConfirmActionsTest : public ConfirmTest {
     XPMSIM_ClearCalls();
     Key(Core::Ok);
     return dialog;
+  }
+  // The middleware writes the set refused as out of range since the last look.
+  static List RefusedWrites() {
+    List refused;
+    char line[512];
+    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i) {
+      std::string call = line;
+      size_t result = call.find(") = ");
+      if (call.find("Set") < call.find('(') && result != std::string::npos &&
+          std::atoi(call.c_str() + result + 4) == XPM_ERR_INVALID_ARGUMENT)
+        refused.push_back(call);
+    }
+    return refused;
   }
   int32_t SourceOfType(int32_t type) {
     for (int32_t id = 0; id < SkinBin::Wrapper::SourceCount; ++id)
@@ -116,6 +131,13 @@ TEST_F(ConfirmActionsTest, AdvancedPictureResetDecidesByPresetInputAndSeries) {
     device->SuperResolutionLevel = 9;
     XPMSIM_ClearCalls();
     dialog->ResetAdvancedPictureSettingsSlot(nullptr);
+    EXPECT_EQ(RefusedWrites(), List{}) << "the set takes every value the reset writes";
+    EXPECT_EQ(device->OnGetColorTemperature(), c.temperature);
+    EXPECT_EQ(device->OnGetDynamicContrast(), c.dynamicContrast);
+    if (c.digitalNR != U) {
+      EXPECT_EQ(device->OnGetDigitalNR(), c.digitalNR);
+      EXPECT_EQ(device->OnGetAnalogNR(), c.analogNR);
+    }
     EXPECT_EQ(Calls("XPM_SetColorTemperature"), List{"XPM_SetColorTemperature(" + std::to_string(c.temperature) + ")"});
     EXPECT_EQ(Calls("XPM_SetDynamicContrast"), List{"XPM_SetDynamicContrast(" + std::to_string(c.dynamicContrast) + ")"});
     EXPECT_EQ(device->Brevix, c.brevix);
@@ -184,6 +206,33 @@ TEST_F(ConfirmActionsTest, SettingsResetsWriteTheirDefaults) {
   EXPECT_EQ(device->OnGetColor(), 50);
   EXPECT_EQ(device->OnGetTint(), 0);
   EXPECT_EQ(device->OnGetTestPattern(), 0);
+}
+
+// The rating reset's few writes unblock every TV, children's and movie
+// rating the editor can block, unrated programmes too.
+TEST_F(ConfirmActionsTest, RatingResetUnblocksEveryRating) {
+  constexpr int32_t kWhole = 0x1111111, kL = 0x100, kV = 0x10000, kFV = 0x1000000;
+  ASSERT_EQ(0, device->SetUsAgeRating(5, kL, true, 1));    // TV-MA L
+  ASSERT_EQ(0, device->SetUsAgeRating(3, kV, true, 1));    // TV-PG V, and V of TV-14 and TV-MA
+  ASSERT_EQ(0, device->SetUsAgeRating(4, kWhole, true, 1));  // TV-14 and TV-MA as a whole
+  ASSERT_EQ(0, device->SetUsChildRating(2, kFV, true, 1));  // TV-Y7 FV
+  ASSERT_EQ(0, device->SetUsChildRating(1, kWhole, true, 1));  // TV-Y and TV-Y7
+  ASSERT_EQ(0, device->SetUsMovieRating(4, true, 1));      // PG-13 and stricter
+  device->SetNoneRating(true);
+  ASSERT_TRUE(device->GetNoneRating());
+
+  AnswerYes(NonMenuSystem::ConfirmTypeResetRating);
+  EXPECT_EQ(RefusedWrites(), List{});
+  for (int32_t age = 3; age <= 5; ++age) {
+    EXPECT_FALSE(device->GetUsAgeRating(age, 1)) << age;
+    EXPECT_FALSE(device->GetUsAgeRating(age, kL)) << age;
+    EXPECT_FALSE(device->GetUsAgeRating(age, kV)) << age;
+  }
+  EXPECT_FALSE(device->GetUsChildRating(1, 1));
+  EXPECT_FALSE(device->GetUsChildRating(2, 1));
+  EXPECT_FALSE(device->GetUsChildRating(2, kFV));
+  for (int32_t movie = 2; movie <= 7; ++movie) EXPECT_FALSE(device->GetUsMovieRating(movie)) << movie;
+  EXPECT_FALSE(device->GetNoneRating());
 }
 
 TEST_F(ConfirmActionsTest, DeletingAPinAlsoLiftsWhatItGuarded) {

@@ -43,6 +43,16 @@ class PinDialogsTest : public ConfirmTest {
     DirectMessageBar* bar = Bar();
     return bar ? A(bar->MessageInfo) : "";
   }
+  // The lock refuses the right PIN until `ms` from now, and takes it then.
+  void ExpectLockedFor(uint32_t ms, const std::string& rightPin) {
+    Wait(ms - 1);
+    OpenPin<EnterPinDialog>(NonMenuSystem::PinTypeParentalLocks);
+    Type(rightPin);
+    EXPECT_NE(Entry(), nullptr) << "one millisecond early";
+    Wait(1);
+    Type(rightPin);
+    EXPECT_EQ(Entry(), nullptr);
+  }
 };
 
 TEST_F(PinDialogsTest, ARightPinLeadsOnAWrongOneIsReportedOnTheDialog) {
@@ -127,14 +137,54 @@ TEST_F(PinDialogsTest, FiveWrongPinsLockTheDialogsForAMinute) {
   Cycle();
 
   // A minute after the fifth wrong PIN the lock is over.
-  Wait(49999);
+  ExpectLockedFor(50000, "1357");
+  EXPECT_EQ(popups->WrongPinCount, 0);
+}
+
+// The lock-out lives in the store: switching the set off and on neither
+// lifts a lock nor gives five more tries. The monotonic clock starts again
+// at every boot, so the lock keeps the time it had left when last written
+// down; the time the set was off does not count.
+TEST_F(PinDialogsTest, APowerCycleNeitherLiftsTheLockNorGivesMoreTries) {
+  ASSERT_EQ(store->PutPin(S("Password"), S("1357")), 0);
+  auto powerCycle = [this](uint32_t offMs) {
+    PersistentData::PersistentData::WaitForAllSaves();
+    popups->Close();
+    Wait(offMs);
+    store = Ew::New<PersistentData::PersistentData>();
+    store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
+    device->PersistentData = store;
+    OpenPopups();
+    Cycle();
+  };
+  constexpr uint32_t kTenHours = 10u * 3600 * 1000;
+
+  // Four wrong PINs, a restart, and the fifth locks.
+  OpenPin<EnterPinDialog>(NonMenuSystem::PinTypeParentalLocks);
+  for (int i = 0; i < 4; ++i) Type("0000");
+  powerCycle(kTenHours);
+  OpenPin<EnterPinDialog>(NonMenuSystem::PinTypeParentalLocks);
+  Type("0000");
+  EXPECT_EQ(BarText(), kLocked);
+
+  // 25 s into the lock the store holds the 40 s it had at its last write; a
+  // restart long after keeps the lock that long.
+  for (int second = 0; second < 25; ++second) Wait(1000);
+  powerCycle(kTenHours);
   OpenPin<EnterPinDialog>(NonMenuSystem::PinTypeParentalLocks);
   Type("1357");
-  EXPECT_NE(Entry(), nullptr) << "one millisecond early";
-  Wait(1);
-  Type("1357");
-  EXPECT_EQ(Entry(), nullptr);
-  EXPECT_EQ(popups->WrongPinCount, 0);
+  EXPECT_EQ(BarText(), kLocked) << "the right PIN is refused after the restart";
+  popups->ClearAll(nullptr);
+  ExpectLockedFor(40000, "1357");
+  EXPECT_FALSE(store->IsStringExist(S("PINTries")));
+  EXPECT_FALSE(store->IsStringExist(S("PINLockLeft")));
+
+  // A lock time beyond the lock's own, written into the store by hand, is
+  // the whole lock and no more.
+  store->PutInteger(S("PINTries"), 99);
+  store->PutInteger(S("PINLockLeft"), 99999999);
+  powerCycle(0);
+  ExpectLockedFor(NonMenuSystem::PinLockTime, "1357");
 }
 
 TEST_F(PinDialogsTest, SettingAPinTypedTwice) {

@@ -9,13 +9,14 @@
 #include "platform/db_records.h"
 #include "platform/xpm_3d.h"
 #include "platform/xpm_sim.h"
+#include "storage/pin.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/PinDialogs.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace ConfirmTests {
@@ -65,6 +66,9 @@ class ConfirmTest : public PopupTests::PopupTest {
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
     XPMSIM_Reset3D();
+    // The dialogs' tests type many PINs; the cost of a real check is the
+    // storage tests' and the benchmark's to show.
+    PIN_UseTestCost(1);
     PopupTest::SetUp();
     device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
     EwLockObject(device);
@@ -84,6 +88,7 @@ class ConfirmTest : public PopupTests::PopupTest {
     device->PersistentData = nullptr;
     EwUnlockObject(device);
     PopupTest::TearDown();
+    PIN_UseTestCost(0);
     scratch_.Remove();
   }
   // Opens the dialog of the type as the controller does.

@@ -11,8 +11,8 @@
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/ScreenQueries.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/ScreenQueries.h"
 
 namespace LiveTests {
 namespace {
@@ -90,33 +90,66 @@ TEST_F(LiveKeysTest, TheEntryFormatsWhatIsTyped) {
   }
 }
 
-// The tuning modes look for the number among the map's analog channels
-// (the look-up's first filter): mode 2 tunes nothing without one.
-TEST_F(LiveKeysTest, TuningModesLookTheTypedNumberUpOnTheAntenna) {
-  device->OnSetChannelTuningMode(2);
-  Type("25");
-  Key(Core::Ok);
-  EXPECT_EQ(CurrentChannel(), "25-0");
-  Type("7");
-  Key(Core::Ok);
-  EXPECT_EQ(Entry(), nullptr) << "no channel 7 of that kind: closed without tuning";
-  EXPECT_EQ(XPMSIM_ScanState(), 0);
-  EXPECT_EQ(CurrentChannel(), "25-0");
-
-  device->OnSetChannelTuningMode(1);
+// A typed major number on the antenna, by tuning mode, over the default
+// line-up (2-1, 2-2, 3-0, 4-1, 4-2, 4-3 hidden, 7-1, 7-2, 8-0, 11-1, 13-1
+// to 13-3, 25-0; 9-1 and 9-2 on the air only): modes 1 and 2 take the first
+// digital channel of that number; without one, mode 1 tunes the analog
+// channel or searches the physical channel, mode 2 tunes nothing.
+TEST_F(LiveKeysTest, TuningModesTakeTheFirstDigitalChannelOfATypedNumber) {
+  struct Case {
+    int32_t mode;
+    const char* typed;
+    const char* tuned;  // the channel afterwards
+    int scan;           // the scan state afterwards: 2 one physical channel searched
+  } const cases[] = {
+      {1, "7", "7-1", 0},   {1, "4", "4-1", 0},   {1, "13", "13-1", 0}, {1, "3", "3-0", 0},
+      {1, "25", "25-0", 0}, {1, "9", "2-1", 2},   {2, "7", "7-1", 0},   {2, "11", "11-1", 0},
+      {2, "3", "2-1", 0},   {2, "25", "2-1", 0},  {2, "9", "2-1", 0},   {0, "7", "2-1", 2},
+      {0, "3", "3-0", 0},
+  };
   device->OnSetAddAnalog(1);
   device->OnSetAddDigital(1);
-  Type("7");
-  Key(Core::Ok);
-  EXPECT_EQ(XPMSIM_ScanState(), 2) << "not in the map: one physical channel is searched";
-
-  EXPECT_TRUE(Entry()->ChannelTuned);
-  device->AbortSingleChannelScan();
-
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", typed " << c.typed);
+    device->OnSetChannelTuningMode(c.mode);
+    ASSERT_EQ(0, device->SetChannel(2, 1, true, false));
+    Type(c.typed);
+    Key(Core::Ok);
+    EXPECT_EQ(CurrentChannel(), c.tuned);
+    EXPECT_EQ(XPMSIM_ScanState(), c.scan);
+    if (c.scan) device->AbortSingleChannelScan();
+    popups->ClearAll(popups);
+    Cycle();
+  }
+  // A number outside the antenna's channels searches nothing.
+  device->OnSetChannelTuningMode(1);
   Type("70");
   Key(Core::Ok);
   EXPECT_EQ(XPMSIM_ScanState(), 0) << "70 is no antenna channel";
   EXPECT_FALSE(Entry()->ChannelTuned);
+}
+
+// Channel up and down in mode 2 on the antenna step over analog channels,
+// with the mode as stored, before anything has read it.
+TEST_F(LiveKeysTest, ChannelUpAndDownInModeTwoSkipAnalogChannels) {
+  auto* store = Ew::New<PersistentData::PersistentData>();
+  EwLockObject(store);
+  store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
+  device->PersistentData = store;
+  store->PutInteger(S("ChannelTuningMode"), 2);
+  device->ChannelTuningMode = 0;
+  auto number = [](Structures::VirtualChannel* channel) {
+    return std::to_string(channel->Major) + "-" + std::to_string(channel->Minor);
+  };
+  EXPECT_EQ(number(device->GetNextChannel(0, 2, 2)), "4-1") << "3-0 is skipped";
+  EXPECT_EQ(number(device->GetPrevChannel(0, 11, 1)), "7-2") << "8-0 is skipped";
+  Tune(2, 2);
+  Press(Core::ChannelUp);
+  EXPECT_EQ(CurrentChannel(), "4-1");
+  store->PutInteger(S("ChannelTuningMode"), 1);
+  EXPECT_EQ(number(device->GetNextChannel(0, 2, 2)), "3-0") << "other modes step through every channel";
+  device->PersistentData = nullptr;
+  EwUnlockObject(store);
 }
 
 TEST_F(LiveKeysTest, ChannelUpTunesAtOnceThenSurfsAfterTheGuardTime) {

@@ -140,8 +140,9 @@ TEST_F(PagesTest, FailingOutputCallShowsDashesAndLeavesTheStreamBlock) {
 
 TEST_F(PagesTest, HdmiSourceShowsAtMost1080LinesAndItsPcTimingRate) {
   ASSERT_EQ(XPM_SetSource(XPM_WINDOW(0), 15), 0);
-  // Width, 1125 lines, interlaced, 3D over/under, video rate 30, PC rate 50.
-  const int32_t words[12] = {1920, 1125, 1, 3, 3, 0, 5, 0, 0, 0, 6, 0};
+  // Width, 1125 lines, interlaced, 3D over/under, PC rate 50, video rate 30,
+  // YUV 4:2:2 in 24 bits.
+  const int32_t words[12] = {1920, 1125, 1, 3, 3, 6, 5, 0, 0, 0, 2, 4};
   ASSERT_EQ(XPMSIM_SetVideoContent(0, words), 0);
   auto* source = Ew::New<Events::XPM_EVENT_SOURCE_ACQUIRED>();
   source->Status = 0x10;
@@ -154,8 +155,8 @@ TEST_F(PagesTest, HdmiSourceShowsAtMost1080LinesAndItsPcTimingRate) {
   EXPECT_EQ(Value(Item::StreamScanType), "Interlaced");
   EXPECT_EQ(Value(Item::StreamScanRate), "50");
   EXPECT_EQ(Value(Item::Video3DFormat), "Over/Under 3D");
-  // No digital programme, no audio service.
-  EXPECT_EQ(Value(Item::AudioType), "-");
+  // The input's device sends PCM.
+  EXPECT_EQ(Value(Item::AudioType), "PCM");
 }
 
 TEST_F(PagesTest, BothNetworkDevicesDownAsksTheWirelessInterface) {

@@ -1,7 +1,14 @@
 // The software-update pop-ups over the simulated update service: every check
 // result to its next pop-up, the update's progress and outcome, signatures,
 // lost results, the reboot.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/control.h"
@@ -14,7 +21,7 @@
 #include "units/Events/PowerEvents.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/UpdateDialogs.h"
-#include "units/SkinBin/MediaViews.h"
+#include "units/ProductWrapper/MediaViews.h"
 #include "platform/xpm.h"
 #include "platform/xpm_status.h"
 #include "units/Constants/Messages.h"
@@ -72,6 +79,17 @@ class UpdateTest : public UpdateFixture {
     return bar ? bar->MessageType : -1;
   }
   void PutOnServer(std::vector<unsigned char> file) { ASSERT_TRUE(WriteSetFile(XPM_UBN_SERVER_PATH, file)); }
+  // A newer image on the server, found by a check, confirmed and staged.
+  void StageFromServer() {
+    XPMSIM_SetWiredLink(1);
+    PutOnServer(UpdateFile(kNewer, "new software"));
+    results.clear();
+    ASSERT_EQ(XPM_UBN_StartCheck(1, ""), 0);
+    XPMSIM_Pump(3000);
+    ASSERT_EQ(XPM_UBN_ConfirmUpdate(), 0);
+    XPMSIM_Pump(10000);
+    ASSERT_EQ(results, (std::vector<int32_t>{0, 0}));
+  }
   std::string Setting(const char* key) { return A(store->GetString(S(key))); }
   static bool Contains(XRect outer, XRect inner) {
     return inner.Point1.X >= outer.Point1.X && inner.Point1.Y >= outer.Point1.Y && inner.Point2.X <= outer.Point2.X &&
@@ -230,7 +248,8 @@ TEST_F(UpdateTest, ServerUpdateShowsProgressThenTheDoneNoticeThenReboots) {
   EXPECT_FALSE(device->InCriticalSection);
   EXPECT_EQ(BarType(), NonMenuSystem::DirectMsgTypeUpdateDone);
   EXPECT_FALSE(PowerKeyEnabled()) << "the done notice gives it back as it reboots";
-  EXPECT_EQ(ReadSetFile(XPM_UBN_STAGING_PATH), std::string(1000, 'x'));
+  std::vector<unsigned char> verified = UpdateFile(kNewer, std::string(1000, 'x'));
+  EXPECT_EQ(ReadSetFile(XPM_UBN_STAGING_PATH), std::string(verified.begin(), verified.end()));
   char staged[32];
   EXPECT_EQ(XPMSIM_UpdateStaged(staged, sizeof staged), 1);
   EXPECT_STREQ(staged, kNewer);
@@ -245,13 +264,7 @@ TEST_F(UpdateTest, ServerUpdateShowsProgressThenTheDoneNoticeThenReboots) {
 }
 
 TEST_F(UpdateTest, TheRebootStandbyInstallsTheImageAndWakesTheSet) {
-  XPMSIM_SetWiredLink(1);
-  PutOnServer(UpdateFile(kNewer, "new software"));
-  ASSERT_EQ(XPM_UBN_StartCheck(1, ""), 0);
-  XPMSIM_Pump(3000);
-  ASSERT_EQ(XPM_UBN_ConfirmUpdate(), 0);
-  XPMSIM_Pump(10000);
-  ASSERT_EQ(results, (std::vector<int32_t>{0, 0}));
+  ASSERT_NO_FATAL_FAILURE(StageFromServer());
 
   // The application's power-down passes no reason: the standby after the
   // update, whatever it says, restarts the set into the new image.
@@ -270,8 +283,113 @@ TEST_F(UpdateTest, TheRebootStandbyInstallsTheImageAndWakesTheSet) {
   EXPECT_EQ(TVCTL_IsSetOn(), 0);
 }
 
+std::string Text(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// An older image swapped in on the server after the check is refused when
+// the confirmation reads it again; a staged file changed before the reboot
+// is not installed.
+TEST_F(UpdateTest, AnImageSwappedAfterItsCheckIsNeitherWrittenNorInstalled) {
+  XPMSIM_SetWiredLink(1);
+  PutOnServer(UpdateFile(kNewer, "new software"));
+  ASSERT_EQ(XPM_UBN_StartCheck(1, ""), 0);
+  XPMSIM_Pump(3000);
+  PutOnServer(UpdateFile("T1.2.0-ul", "old software"));
+  ASSERT_EQ(XPM_UBN_ConfirmUpdate(), 0);
+  XPMSIM_Pump(10000);
+  EXPECT_EQ(results, (std::vector<int32_t>{0, XPM_UBN_ERR_NO_UPDATE}));
+  EXPECT_EQ(XPMSIM_UpdateStaged(nullptr, 0), 0);
+  EXPECT_EQ(ReadSetFile(XPM_UBN_STAGING_PATH), "");
+
+  std::vector<unsigned char> damaged = UpdateFile("T1.2.9-ul", "new software");
+  damaged[XPM_UBN_HEADER_SIZE] ^= 1;
+  struct SwapCase {
+    const char* name;
+    std::vector<unsigned char> staged;
+  };
+  const SwapCase cases[] = {
+      {"an older signed image", UpdateFile("T1.2.0-ul", "old software")},
+      {"another newer signed image", UpdateFile("T1.2.9-ul", "other software")},
+      {"the image changed", damaged},
+  };
+  for (const SwapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(StageFromServer());
+    ASSERT_TRUE(WriteSetFile(XPM_UBN_STAGING_PATH, c.staged));
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(XPM_StandbyMode(0, 7), 0);
+    XPMSIM_Pump(3000);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not installed"), std::string::npos);
+    EXPECT_EQ(TVCTL_IsSetOn(), 1) << "the set comes back on all the same";
+    char version[XPM_FIRMWARE_VERSION_SIZE];
+    ASSERT_EQ(XPM_GetFirmwareVersion(version), 0);
+    EXPECT_STREQ(version, "T1.2.3-ul");
+    EXPECT_EQ(XPMSIM_UpdateStaged(nullptr, 0), 0);
+  }
+}
+
+// Only the key built into the program is trusted: an image signed with the
+// tests' key is refused once the test stops trusting it, and no key file
+// written on the set makes it trusted.
+TEST_F(UpdateTest, NoFileOnTheSetMakesAnotherKeyTrusted) {
+  XPMSIM_TrustUpdateKey(nullptr);
+  std::string hex;
+  for (unsigned char byte : TestPublicKey()) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", byte);
+    hex += digits;
+  }
+  ASSERT_TRUE(WriteSetFile("/mnt/persistent/update_key", std::vector<unsigned char>(hex.begin(), hex.end())));
+  const char* path = "/mnt/removable/usba/update.tvu";
+  ASSERT_TRUE(WriteSetFile(path, UpdateFile(kNewer, "usb image")));
+  ASSERT_EQ(XPM_UBN_StartCheck(0, path), 0);
+  XPMSIM_Pump(11000);
+  EXPECT_EQ(results, std::vector<int32_t>{XPM_UBN_ERR_BAD_SIGNATURE});
+  EXPECT_EQ(XPMSIM_UpdateStaged(nullptr, 0), 0);
+}
+
+// The update service reads no image through a link (one on the USB disk
+// could point anywhere on the host), waits on no FIFO while it holds the
+// middleware's lock, and writes through no link at its staging file.
+TEST_F(UpdateTest, LinksAndFifosAreNeitherFollowedNorWaitedOn) {
+  TestSupport::ScratchSetRoot elsewhere;
+  ASSERT_TRUE(elsewhere.Make("outside"));
+  const std::vector<unsigned char> image = UpdateFile(kNewer, "usb image");
+  const std::string outside = elsewhere.path() + "/image.tvu";
+  std::ofstream(outside, std::ios::binary) << Text(image);
+  const char* path = "/mnt/removable/usba/update.tvu";
+  char host[4096];
+  ASSERT_EQ(TV_PrepareSetPath(path, host, sizeof host), 0);
+  ASSERT_EQ(symlink(outside.c_str(), host), 0);
+  ASSERT_EQ(XPM_UBN_StartCheck(0, path), 0);
+  std::remove(host);
+  ASSERT_EQ(mkfifo(host, 0600), 0);
+  ASSERT_EQ(XPM_UBN_StartCheck(0, path), 0);
+  XPMSIM_Pump(11000);
+  EXPECT_EQ(results, (std::vector<int32_t>{XPM_UBN_ERR_BAD_FILE, XPM_UBN_ERR_BAD_FILE}));
+  EXPECT_EQ(XPMSIM_UpdateStaged(nullptr, 0), 0);
+
+  // Links planted at the staging file and at its temporary file.
+  std::remove(host);
+  ASSERT_TRUE(WriteSetFile(path, image));
+  const std::string kept = elsewhere.path() + "/kept";
+  std::ofstream(kept) << "kept";
+  char staging[4096];
+  ASSERT_EQ(TV_PrepareSetPath(XPM_UBN_STAGING_PATH, staging, sizeof staging), 0);
+  ASSERT_EQ(symlink(kept.c_str(), staging), 0);
+  ASSERT_EQ(symlink(kept.c_str(), (std::string(staging) + ".tmp").c_str()), 0);
+  results.clear();
+  ASSERT_EQ(XPM_UBN_StartCheck(0, path), 0);
+  XPMSIM_Pump(11000);
+  EXPECT_EQ(results, std::vector<int32_t>{XPM_UBN_OK});
+  std::ifstream in(kept);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "kept");
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(staging)));
+  EXPECT_EQ(ReadSetFile(XPM_UBN_STAGING_PATH), Text(image));
+}
+
 struct UsbCase {
   const char* name;
+  const char* version;
   Signature signature;
   bool present;
   int32_t code;
@@ -280,20 +398,26 @@ struct UsbCase {
 
 TEST_F(UpdateTest, UsbUpdateEndsInItsNoticeOrTheErrorWithThePowerKeyBack) {
   const UsbCase cases[] = {
-      {"signed", Signature::Valid, true, XPM_UBN_OK, NonMenuSystem::DirectMsgTypeUSBUpdateDone},
-      {"unsigned", Signature::Missing, true, XPM_UBN_ERR_NO_SIGNATURE, NonMenuSystem::DirectMsgTypeUpdateError},
-      {"bad signature", Signature::Corrupted, true, XPM_UBN_ERR_BAD_SIGNATURE,
+      {"signed", kNewer, Signature::Valid, true, XPM_UBN_OK, NonMenuSystem::DirectMsgTypeUSBUpdateDone},
+      {"signed but older", "T1.2.2-ul", Signature::Valid, true, XPM_UBN_ERR_NO_UPDATE,
        NonMenuSystem::DirectMsgTypeUpdateError},
-      {"file gone", Signature::Valid, false, XPM_UBN_ERR_NO_UPDATE, NonMenuSystem::DirectMsgTypeUpdateError},
+      {"signed, the same version", "T1.2.3-ul", Signature::Valid, true, XPM_UBN_ERR_NO_UPDATE,
+       NonMenuSystem::DirectMsgTypeUpdateError},
+      {"unsigned", kNewer, Signature::Missing, true, XPM_UBN_ERR_NO_SIGNATURE, NonMenuSystem::DirectMsgTypeUpdateError},
+      {"bad signature", kNewer, Signature::Corrupted, true, XPM_UBN_ERR_BAD_SIGNATURE,
+       NonMenuSystem::DirectMsgTypeUpdateError},
+      {"file gone", kNewer, Signature::Valid, false, XPM_UBN_ERR_NO_UPDATE, NonMenuSystem::DirectMsgTypeUpdateError},
   };
   const char* path = "/mnt/removable/usba/update.tvu";
   for (const UsbCase& c : cases) {
     SCOPED_TRACE(c.name);
+    XPMSIM_ResetUpdateService();
+    TrustTestKey();
     char host[4096];
     ASSERT_EQ(TV_MapSetPath(path, host, sizeof host), 0);
     std::remove(host);
     if (c.present) {
-      ASSERT_TRUE(WriteSetFile(path, UpdateFile("T1.2.2-ul", "usb image", c.signature)));
+      ASSERT_TRUE(WriteSetFile(path, UpdateFile(c.version, "usb image", c.signature)));
     }
     // The update medium's event keeps its path; the confirmation's Yes
     // starts the update from it.
@@ -318,6 +442,7 @@ TEST_F(UpdateTest, UsbUpdateEndsInItsNoticeOrTheErrorWithThePowerKeyBack) {
     EXPECT_FALSE(device->InCriticalSection);
     EXPECT_EQ(Setting("USBUpdate"), "");
     EXPECT_EQ(Setting("ConfirmedVersion"), "");
+    EXPECT_EQ(XPMSIM_UpdateStaged(nullptr, 0), c.code == 0 ? 1 : 0);
     if (c.code == 0) {
       // Taking the medium out reboots at once.
       root->DispatchEvent(Ew::New<Events::MediaRemovedEvent>());

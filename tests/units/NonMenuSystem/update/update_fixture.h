@@ -14,10 +14,11 @@
 #include "platform/xpm_network.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
+#include "tests/units/NonMenuSystem/update/update_image.h"
 #include "units/Events/UpdateEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace UpdateTests {
 
@@ -64,6 +65,7 @@ class UpdateFixture : public PopupTests::PopupTest {
     // An installed image changes the set's firmware version for the tests after it.
     XPMSIM_ResetSettings();
     XPMSIM_ResetUpdateService();
+    TrustTestKey();
     XPMSIM_ResetRecording();
     XPMSIM_SetReportSink(&UpdateFixture::Sink, this);
     device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);

@@ -1,5 +1,7 @@
 // Builds update files for the simulated set's update service and signs them
-// with the private half of the set's built-in key, which lives only here.
+// with a test key. The set trusts only its built-in key, whose private half
+// is not in this source; a test makes the set trust the test key with
+// TrustTestKey (the update fixture does).
 #pragma once
 
 #include <sodium.h>
@@ -21,13 +23,31 @@ inline void PutU32(std::vector<unsigned char>& out, uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
 }
 
-// The seed the set's built-in public key comes from.
-inline void SigningKey(unsigned char secret[crypto_sign_SECRETKEYBYTES], bool other) {
+// The test key pair (or another one, which nobody trusts) from its seed.
+inline void SigningKey(unsigned char secret[crypto_sign_SECRETKEYBYTES], bool other,
+                       unsigned char open[crypto_sign_PUBLICKEYBYTES] = nullptr) {
   unsigned char seed[crypto_sign_SEEDBYTES];
   std::memcpy(seed, "simulated-set update signing key", crypto_sign_SEEDBYTES);
   if (other) seed[0] ^= 0xFF;
-  unsigned char open[crypto_sign_PUBLICKEYBYTES];
-  crypto_sign_seed_keypair(open, secret, seed);
+  unsigned char unused[crypto_sign_PUBLICKEYBYTES];
+  crypto_sign_seed_keypair(open ? open : unused, secret, seed);
+}
+
+// The public half of the test key.
+inline std::vector<unsigned char> TestPublicKey() {
+  unsigned char secret[crypto_sign_SECRETKEYBYTES];
+  std::vector<unsigned char> open(crypto_sign_PUBLICKEYBYTES);
+  if (sodium_init() < 0) return {};
+  SigningKey(secret, false, open.data());
+  sodium_memzero(secret, sizeof secret);
+  return open;
+}
+
+// Makes the set trust images signed with the test key, until its update
+// service is reset.
+inline void TrustTestKey() {
+  std::vector<unsigned char> key = TestPublicKey();
+  XPMSIM_TrustUpdateKey(key.data());
 }
 
 inline std::vector<unsigned char> UpdateFile(const std::string& version, const std::string& image,

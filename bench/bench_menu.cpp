@@ -1,0 +1,262 @@
+// The menus: the latency from a key handed to the simulated set to the end of
+// the flip that shows a focus move of the main menu, in the whole
+// application; and the GUI work of one 50 ms step of a move (timers,
+// signals and the redraw of the screen), in-process on a headless root.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "bench/whole_application.h"
+#include "platform/xpm_sim.h"
+#include "platform/xpm_tvstate.h"
+#include "runtime/ewrt.h"
+#include "tests/support/set_root.h"
+#include "units/CoreRoot/Root.h"
+#include "units/Events/KeyEvents.h"
+#include "units/MainApp/ActiveApp.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/DornMainMenu.h"
+#include "units/PersistentData/PersistentData.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+using bench_app::KeyKind;
+using bench_app::key_to_flip_us;
+using bench_app::report;
+
+// Remote codes of the host-link parser.
+constexpr int kMenu = 23, kUp = 32, kDown = 33, kExit = 133;
+// A move takes six steps of 50 ms; the icon of the entry it lands on plays
+// for eight frames of 100 ms. A viewer's next key comes after both.
+constexpr auto kMoveAndIcon = std::chrono::milliseconds(1200);
+
+// Up and Down in the open main menu, one key at a time with the GUI idle in
+// between; each key starts a move of the icon column and closes the page
+// beside it.
+void KeyToFlipMenuFocusMove(benchmark::State& state) {
+  constexpr int kMoves = 100;
+  std::printf(
+      "Key to flipped frame for a focus move of the main menu: the real application on the simulated set, DirectFB's\n"
+      "dummy system, one key at a time once the move and the icon animation have ended.\n");
+  bench_app::WatchingTelevision television;
+  if (!television.ready()) {
+    state.SkipWithError("the set-up did not end");
+    return;
+  }
+  key_to_flip_us(kMenu);
+  std::this_thread::sleep_for(kMoveAndIcon);
+  KeyKind move{"menu_focus_move", {}};
+  for (auto _ : state) {
+    for (int i = 0; i < kMoves; ++i) {
+      move.take(key_to_flip_us(i % 4 < 2 ? kDown : kUp));
+      std::this_thread::sleep_for(kMoveAndIcon);
+    }
+  }
+  key_to_flip_us(kExit);
+  report(state, move);
+}
+BENCHMARK(KeyToFlipMenuFocusMove)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The whole process's CPU use over `seconds` with nothing to do.
+double idle_cpu_percent(int seconds) {
+  double start = cpu_seconds();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  return 100.0 * (cpu_seconds() - start) / seconds;
+}
+
+// The process idling on television, then the menus opened, ten moves of the
+// main menu and the menus closed, and the process idling again: once the
+// menus have closed it is back at its idle CPU use (no animation keeps the
+// GUI loop stepping every 10 ms).
+void IdleBeforeAndAfterTheMenus(benchmark::State& state) {
+  constexpr int kSeconds = 20;
+  bench_app::WatchingTelevision television;
+  if (!television.ready()) {
+    state.SkipWithError("the set-up did not end");
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  double before = 0, after = 0;
+  for (auto _ : state) {
+    before = idle_cpu_percent(kSeconds);
+    key_to_flip_us(kMenu);
+    for (int i = 0; i < 10; ++i) {
+      key_to_flip_us(i % 3 == 2 ? kUp : kDown);
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
+    key_to_flip_us(kExit);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    after = idle_cpu_percent(kSeconds);
+  }
+  state.counters["cpu_percent_before"] = before;
+  state.counters["cpu_percent_after"] = after;
+  std::printf("Idle CPU of the whole process: %.2f %% before the menus, %.2f %% after them.\n", before, after);
+}
+BENCHMARK(IdleBeforeAndAfterTheMenus)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The application group on a headless 960 x 540 root over the simulated set,
+// with the shared services wired as the application root wires them, on the
+// manual clock.
+class HeadlessMenus {
+ public:
+  HeadlessMenus() {
+    set_.Make("tvbench-menus");
+    set_.Use();
+    char error[256] = "";
+    XPMSIM_LoadLineup(XPMSIM_DefaultLineupPath(), error, sizeof error);
+    XPMSIM_ResetSettings();
+    XPMSIM_ResetTVState();
+    setenv("TV_DFB_SYSTEM", "dummy", 0);
+    EwSetTickSource(&Ew::ManualClock::Ticks);
+    GenInitGlyphCache(20000);
+    GenRegisterFont(TV_FONT_DIR "/tt7268m_803.ttf");
+    root_ = Keep(Ew::New<Core::Root>());
+    root_->Initialize(XPoint{960, 540});
+    auto* widgets = Keep(Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager));
+    auto* agent = Keep(Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent));
+    auto* store = Keep(Ew::GetAutoObject<PersistentData::PersistentData>(MainApp::PersistentData));
+    auto* events = Keep(Ew::GetAutoObject<SkinBin::EventAgent>(MainApp::EventAgent));
+    device_ = Keep(Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper));
+    auto* database = Keep(Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB));
+    store->Initialize(EwNewStringAnsi("/mnt/nvram/APP_NVRAM.dat"));
+    device_->Initialize();
+    events->Wrapper = device_;
+    events->WidgetManager = widgets;
+    events->MessageAgent = agent;
+    events->PersistentData = store;
+    device_->PersistentData = store;
+    device_->EventAgent = events;
+    device_->OptionDB = database;
+    widgets_ = widgets;
+    auto* app = Keep(Ew::New<MainApp::ActiveApp>());
+    app->Initialize(Primitives::NewRoutingParameter(root_));
+    app->Open();
+    root_->OnSetFocus(app);
+    Step(10);
+  }
+  ~HeadlessMenus() {
+    for (XObject* object : kept_) EwUnlockObject(object);
+    EwReclaimMemory();
+    EwSetTickSource(nullptr);
+    GenDoneGlyphCache();
+    XPMSIM_ResetTVState();
+    set_.Remove();
+  }
+  void Press(uint16_t code) {
+    auto* key = Ew::New<Events::XPM_EVENT_KEY>();
+    key->Initialize(code, true);
+    root_->DispatchEvent(key);
+    EwProcessSignals();
+  }
+  // One pass of the GUI loop after `ms` of the clock: timers, signals, the
+  // redraw of the dirty areas.
+  void Step(uint32_t ms) {
+    Ew::ManualClock::Now += ms;
+    EwProcessTimers();
+    EwProcessSignals();
+    root_->Update();
+    EwReclaimMemory();
+  }
+  MenuSystem::DornMainMenu* MainMenu() {
+    return Ew::Cast<MenuSystem::DornMainMenu>(widgets_->FindForm(WinIDs::WIN_ID_MainMenu));
+  }
+
+ private:
+  template <class T>
+  T* Keep(T* object) {
+    EwLockObject(object);
+    kept_.push_back(object);
+    return object;
+  }
+  TestSupport::ScratchSetRoot set_;
+  std::vector<XObject*> kept_;
+  Core::Root* root_ = nullptr;
+  SkinBin::Wrapper* device_ = nullptr;
+  SkinBin::WidgetManager* widgets_ = nullptr;
+};
+
+// CPU time of the calling thread, in microseconds.
+double thread_cpu_us() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+void report_steps(benchmark::State& state, const char* name, std::vector<double>& steps) {
+  std::sort(steps.begin(), steps.end());
+  if (steps.empty()) return;
+  std::string prefix = name;
+  state.counters[prefix + "_median_us"] = steps[steps.size() / 2];
+  state.counters[prefix + "_p99_us"] = steps[std::min(steps.size() - 1, steps.size() * 99 / 100)];
+  state.counters[prefix + "_max_us"] = steps.back();
+}
+
+// One 50 ms step of a move of the main menu's column: every visible entry
+// slides, one fades in and one out, and the screen is redrawn; the step that
+// ends a move also focuses the new entry and opens or closes the page beside
+// it. A new move starts (untimed) whenever the last one has ended. With
+// range(0) 1 the steps are paced 50 ms apart in real time, as the GUI loop
+// runs them, so that a CPU quota is shared out as on the set; with 0 they run
+// back to back. Wall and thread CPU time are reported per step.
+void MenuAnimationStep(benchmark::State& state) {
+  const bool paced = state.range(0) != 0;
+  HeadlessMenus menus;
+  menus.Press(Core::Menu);
+  for (int i = 0; i < 30; ++i) menus.Step(50);
+  MenuSystem::DornMainMenu* main = menus.MainMenu();
+  if (!main) {
+    state.SkipWithError("the main menu did not open");
+    return;
+  }
+  std::vector<double> wall, cpu;
+  int moves = 0;
+  auto next = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    if (!main->Animating || paced) {
+      state.PauseTiming();
+      if (!main->Animating) {
+        // The icon of the entry the last move landed on plays to its end first.
+        for (int i = 0; i < 20; ++i) menus.Step(50);
+        menus.Press(++moves % 4 < 2 ? Core::Down : Core::Up);
+      }
+      if (paced) {
+        next += std::chrono::milliseconds(50);
+        std::this_thread::sleep_until(next);
+      }
+      state.ResumeTiming();
+    }
+    double startCpu = thread_cpu_us();
+    auto start = std::chrono::steady_clock::now();
+    menus.Step(50);
+    wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(thread_cpu_us() - startCpu);
+  }
+  report_steps(state, "step_wall", wall);
+  report_steps(state, "step_cpu", cpu);
+  state.counters["moves"] = moves;
+  state.SetLabel(paced ? "paced 50 ms apart" : "back to back");
+}
+BENCHMARK(MenuAnimationStep)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(MenuAnimationStep)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,614 @@
+#include "platform/set_state.h"
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/paths.h"
+#include "platform/recording_internal.h"
+#include "platform/safe_file.h"
+#include "platform/state_text.h"
+#include "platform/timer_internal.h"
+#include "platform/xpm_lineup.h"
+#include "platform/xpm_picture.h"
+#include "platform/xpm_picture_product_state.h"
+#include "platform/xpm_settings_state.h"
+#include "platform/xpm_sim.h"
+#include "platform/xpm_video_plane.h"
+
+namespace {
+
+constexpr char kStateFile[] = "/mnt/nvram/middleware_state.txt";
+constexpr size_t kLongestStateFile = 1 << 20;
+// Changes of the next moment are written together: a key held down writes
+// the file once, not once per step.
+constexpr uint32_t kGatherMs = 1000;
+
+using state_text::Reader;
+using state_text::Writer;
+
+std::string Key(const char* family, int index, const char* field) {
+  return std::string(family) + "." + std::to_string(index) + "." + field;
+}
+
+// ---- What the settings of picture, sound, captions, ratings, clock and
+// timers keep.
+
+void SaveSettings(Writer& out) {
+  const settings::Model& m = settings::State();
+  for (int w = 0; w < 2; ++w) {
+    const settings::WindowPicture& p = m.picture[w];
+    out.Int(Key("picture", w, "preset"), p.preset);
+    for (int preset = 0; preset < XPM_PICTURE_PRESET_COUNT; ++preset)
+      out.Ints(Key("picture", w, "controls.") + std::to_string(preset), p.controls[preset].data(), settings::ControlCount);
+    out.Int(Key("picture", w, "view_mode"), p.view_mode);
+    out.Int(Key("picture", w, "preferred_view_mode"), p.preferred_view_mode);
+    out.Int(Key("picture", w, "super_resolution"), p.super_resolution);
+    out.Int(Key("sound", w, "decode_mode"), m.sound[w].decode_mode);
+  }
+  const int picture[] = {m.backlight, m.color_temperature, m.dynamic_contrast, m.cinema_mode,
+                         m.cm3d,      m.game_mode,         m.vdec_sensitivity, m.horizontal_position,
+                         m.phase,     m.hline,             m.vline};
+  out.Ints("picture.settings", picture, std::size(picture));
+  out.Ints("picture.offset", m.offset, 3);
+  out.Ints("picture.gain", m.gain, 3);
+  out.Ints("picture.noise_reduction", m.noise_reduction, 2);
+  out.Ints("picture.vertical_position", m.vertical_position, 2);
+  const int sound[] = {m.muted,          m.balance,     m.bass,         m.treble,          m.speaker,
+                       m.spdif,          m.hdmi_audio,  m.ext_output_muted, m.preferred_decode_mode,
+                       m.tru_surround,   m.tru_volume,  m.ss_tru_surround,  m.ss_tru_volume,
+                       m.aeq,            m.dynamic_volume, m.volume_levelling, m.equalizer, m.audio_delay};
+  out.Ints("sound.settings", sound, std::size(sound));
+  out.Text("sound.language", m.audio_language);
+  out.Ints("caption.render", m.caption_render, 2);
+  const int caption[] = {m.caption_decode_mode, m.basic_service, m.advanced_service};
+  out.Ints("caption.settings", caption, std::size(caption));
+  out.Ints("caption.advanced", m.advanced_property, std::size(m.advanced_property));
+  out.Ints("caption.basic", m.basic_property, std::size(m.basic_property));
+  for (const auto& [cell, locked] : m.us_child)
+    out.Int("rating.child." + std::to_string(cell.first) + "." + std::to_string(cell.second), locked);
+  for (const auto& [cell, locked] : m.us_age)
+    out.Int("rating.age." + std::to_string(cell.first) + "." + std::to_string(cell.second), locked);
+  for (const auto& [rating, locked] : m.movie) out.Int("rating.movie." + std::to_string(rating), locked);
+  out.Ints("rating.canada.english", m.canada[0], 7);
+  out.Ints("rating.canada.french", m.canada[1], 6);
+  const int locks[] = {m.unrated, m.parental_state, m.front_panel, m.parental_mask};
+  out.Ints("rating.settings", locks, std::size(locks));
+  for (const auto& [source, locked] : m.source_locks) out.Int("rating.source." + std::to_string(source), locked);
+  std::string languages;
+  for (const std::string& code : m.rating_languages) languages += (languages.empty() ? "" : ",") + code;
+  out.Text("rating.languages", languages);
+  // A clock that was set goes on while the set is off, as its clock chip
+  // does: the time it was set to, and the host's time then.
+  if (m.clock_set_host != 0) {
+    out.Int("clock.set_to", m.clock_seconds);
+    out.Int("clock.set_on_host", m.clock_set_host);
+  }
+  const int clock[] = {m.clock_dst, m.auto_time, m.time_zone, m.daylight_saving};
+  out.Ints("clock.settings", clock, std::size(clock));
+  for (int id = 0; id < XPM_TIMER_COUNT; ++id)
+    if (m.timers[id]) out.Bytes("timer." + std::to_string(id), m.timers[id]->data(), XPM_TIMER_RECORD_SIZE);
+}
+
+// A content bit of a TV rating: 0x1, 0x10 ... 0x1000000.
+bool ContentBit(int bit) {
+  for (int b = 0x1; b <= 0x1000000; b <<= 4)
+    if (b == bit) return true;
+  return false;
+}
+
+void LoadRatings(Reader& in, const char* family, std::map<std::pair<int, int>, int>& table) {
+  for (const std::string& rest : in.KeysAfter(std::string("rating.") + family + ".")) {
+    int age = 0, bit = 0;
+    if (std::sscanf(rest.c_str(), "%d.%d", &age, &bit) != 2 || age < 1 || age > 5 || !ContentBit(bit)) {
+      in.Fail();
+      continue;
+    }
+    int locked = 0;
+    in.Int(std::string("rating.") + family + "." + rest, locked, 0, 1);
+    table[{age, bit}] = locked;
+  }
+}
+
+void LoadSettings(Reader& in, const lineup::Model& line, bool apply) {
+  settings::Model m = settings::State();
+  for (int w = 0; w < 2; ++w) {
+    settings::WindowPicture& p = m.picture[w];
+    in.Int(Key("picture", w, "preset"), p.preset, 0, XPM_PICTURE_PRESET_COUNT - 1);
+    for (int preset = 0; preset < XPM_PICTURE_PRESET_COUNT; ++preset) {
+      int controls[settings::ControlCount];
+      std::copy(p.controls[preset].begin(), p.controls[preset].end(), controls);
+      in.Ints(Key("picture", w, "controls.") + std::to_string(preset), controls, settings::ControlCount, -50, 100);
+      for (int c = 0; c < settings::ControlCount; ++c)
+        if (!settings::ControlRange(static_cast<settings::Control>(c)).Holds(controls[c])) in.Fail();
+      std::copy(std::begin(controls), std::end(controls), p.controls[preset].begin());
+    }
+    in.Int(Key("picture", w, "view_mode"), p.view_mode, 0, 6);
+    in.Int(Key("picture", w, "preferred_view_mode"), p.preferred_view_mode, 0, 0xFFF);
+    in.Int(Key("picture", w, "super_resolution"), p.super_resolution, 0, 1);
+    in.Int(Key("sound", w, "decode_mode"), m.sound[w].decode_mode, 0, 2);
+  }
+  int picture[] = {m.backlight, m.color_temperature, m.dynamic_contrast, m.cinema_mode,
+                   m.cm3d,      m.game_mode,         m.vdec_sensitivity, m.horizontal_position,
+                   m.phase,     m.hline,             m.vline};
+  in.Ints("picture.settings", picture, std::size(picture), -5, 255);
+  const settings::Range picture_ranges[] = {{0, 100}, {0, 10}, {0, 10}, {0, 255}, {0, 3}, {0, 1},
+                                            {0, 3},   {0, 100}, {0, 30}, {-5, 5}, {0, 100}};
+  for (size_t i = 0; i < std::size(picture); ++i)
+    if (!picture_ranges[i].Holds(picture[i])) in.Fail();
+  m.backlight = picture[0], m.color_temperature = picture[1], m.dynamic_contrast = picture[2];
+  m.cinema_mode = static_cast<uint8_t>(picture[3]), m.cm3d = picture[4], m.game_mode = picture[5];
+  m.vdec_sensitivity = picture[6], m.horizontal_position = picture[7], m.phase = picture[8];
+  m.hline = picture[9], m.vline = picture[10];
+  in.Ints("picture.offset", m.offset, 3, -128, 127);
+  in.Ints("picture.gain", m.gain, 3, 0, 255);
+  in.Ints("picture.noise_reduction", m.noise_reduction, 2, 0, 4);
+  in.Ints("picture.vertical_position", m.vertical_position, 2, 0, 100);
+  for (int g = settings::VideoGeometry; g <= settings::PCGeometry; ++g)
+    if (!settings::VerticalPositionRange(static_cast<settings::Geometry>(g)).Holds(m.vertical_position[g])) in.Fail();
+  int sound[] = {m.muted,          m.balance,     m.bass,         m.treble,          m.speaker,
+                 m.spdif,          m.hdmi_audio,  m.ext_output_muted, m.preferred_decode_mode,
+                 m.tru_surround,   m.tru_volume,  m.ss_tru_surround,  m.ss_tru_volume,
+                 m.aeq,            m.dynamic_volume, m.volume_levelling, m.equalizer, m.audio_delay};
+  in.Ints("sound.settings", sound, std::size(sound), -50, 250);
+  const settings::Range sound_ranges[] = {{0, 1}, {-50, 50}, {0, 100}, {0, 100}, {0, 1}, {0, 2}, {0, 2},
+                                          {0, 1}, {0, 2},    {0, 1},   {0, 1},   {0, 1}, {0, 1}, {0, 1},
+                                          {0, 3}, {0, 1},    {0, 7},   {0, 250}};
+  for (size_t i = 0; i < std::size(sound); ++i)
+    if (!sound_ranges[i].Holds(sound[i])) in.Fail();
+  int* sound_fields[] = {&m.muted,        &m.balance,        &m.bass,          &m.treble,     &m.speaker,
+                         &m.spdif,        &m.hdmi_audio,     &m.ext_output_muted, &m.preferred_decode_mode,
+                         &m.tru_surround, &m.tru_volume,     &m.ss_tru_surround,  &m.ss_tru_volume,
+                         &m.aeq,          &m.dynamic_volume, &m.volume_levelling, &m.equalizer, &m.audio_delay};
+  for (size_t i = 0; i < std::size(sound); ++i) *sound_fields[i] = sound[i];
+  in.Text("sound.language", m.audio_language, 3);
+  if (m.audio_language.size() != 3) in.Fail();
+  in.Ints("caption.render", m.caption_render, 2, 0, 2);
+  int caption[] = {m.caption_decode_mode, m.basic_service, m.advanced_service};
+  in.Ints("caption.settings", caption, std::size(caption), 0, 63);
+  m.caption_decode_mode = caption[0], m.basic_service = caption[1], m.advanced_service = caption[2];
+  in.Ints("caption.advanced", m.advanced_property, std::size(m.advanced_property), INT32_MIN, INT32_MAX);
+  in.Ints("caption.basic", m.basic_property, std::size(m.basic_property), INT32_MIN, INT32_MAX);
+  if (in.Has("rating.settings")) m.us_child.clear(), m.us_age.clear(), m.movie.clear(), m.source_locks.clear();
+  LoadRatings(in, "child", m.us_child);
+  LoadRatings(in, "age", m.us_age);
+  for (const std::string& rest : in.KeysAfter("rating.movie.")) {
+    int rating = std::atoi(rest.c_str());
+    if (rest != std::to_string(rating) || rating < 1 || rating > 8) {
+      in.Fail();
+      continue;
+    }
+    in.Int("rating.movie." + rest, m.movie[rating], 0, 1);
+  }
+  in.Ints("rating.canada.english", m.canada[0], 7, 0, 1);
+  in.Ints("rating.canada.french", m.canada[1], 6, 0, 1);
+  int locks[] = {m.unrated, m.parental_state, m.front_panel, m.parental_mask};
+  in.Ints("rating.settings", locks, std::size(locks), 0, 255);
+  m.unrated = locks[0], m.parental_state = locks[1], m.front_panel = locks[2];
+  m.parental_mask = static_cast<uint8_t>(locks[3]);
+  if (m.unrated > 1 || m.parental_state > 2 || m.front_panel > 1) in.Fail();
+  for (const std::string& rest : in.KeysAfter("rating.source.")) {
+    int source = std::atoi(rest.c_str());
+    if (rest != std::to_string(source)) {
+      in.Fail();
+      continue;
+    }
+    int locked = 0;
+    in.Int("rating.source." + rest, locked, 0, 1);
+    // An input the line-up no longer has keeps no lock.
+    if (line.FindSource(source)) m.source_locks[source] = locked;
+  }
+  std::string languages;
+  bool have_languages = in.Has("rating.languages");
+  in.Text("rating.languages", languages, 64);
+  if (have_languages) {
+    m.rating_languages.clear();
+    for (size_t start = 0; !languages.empty() && start <= languages.size();) {
+      size_t end = std::min(languages.find(',', start), languages.size());
+      std::string code = languages.substr(start, end - start);
+      if (code.size() != 3) in.Fail();
+      m.rating_languages.push_back(code);
+      start = end + 1;
+    }
+  }
+  int64_t set_to = 0, set_on_host = 0;
+  bool have_clock = in.Has("clock.set_to") && in.Has("clock.set_on_host");
+  in.Int64("clock.set_to", set_to);
+  in.Int64("clock.set_on_host", set_on_host);
+  int clock[] = {m.clock_dst, m.auto_time, m.time_zone, m.daylight_saving};
+  in.Ints("clock.settings", clock, std::size(clock), 0, 8);
+  if (clock[0] > 1 || clock[1] > 3 || clock[3] > 1) in.Fail();
+  m.clock_dst = clock[0], m.auto_time = clock[1], m.time_zone = clock[2], m.daylight_saving = clock[3];
+  for (const std::string& rest : in.KeysAfter("timer.")) {
+    int id = std::atoi(rest.c_str());
+    if (rest != std::to_string(id) || id < 0 || id >= XPM_TIMER_COUNT) {
+      in.Fail();
+      continue;
+    }
+    std::array<uint8_t, XPM_TIMER_RECORD_SIZE> record{};
+    in.Bytes("timer." + rest, record.data(), record.size());
+    m.timers[id] = record;
+  }
+  if (!apply || in.Failed()) return;
+  if (have_clock && set_on_host > 0) {
+    m.clock_seconds = set_to + std::max<int64_t>(0, static_cast<int64_t>(std::time(nullptr)) - set_on_host);
+    m.clock_set_at = lineup::Now();
+    m.clock_set_host = set_on_host + (m.clock_seconds - set_to);
+  }
+  settings::State() = std::move(m);
+}
+
+// ---- What the tuner, the inputs and the board keep.
+
+void SaveLineup(Writer& out) {
+  const lineup::Model& m = lineup::State();
+  out.Int("tuner.medium", m.medium);
+  for (int w = 0; w < 2; ++w) {
+    out.Int(Key("window", w, "source"), m.windows[w].source);
+    const int channel[] = {m.windows[w].channel.major, m.windows[w].channel.minor};
+    out.Ints(Key("window", w, "channel"), channel, 2);
+  }
+  const int tuner[] = {m.volume, m.pip_audio, m.pip_position, m.pip_size, m.power_on_hours};
+  out.Ints("tuner.settings", tuner, std::size(tuner));
+  for (int ring = 0; ring < XPM_RING_COUNT; ++ring) {
+    out.Int(Key("ring", ring, "count"), static_cast<int64_t>(m.source_rings[ring].size()));
+    for (size_t i = 0; i < m.source_rings[ring].size(); ++i) {
+      const lineup::RingSource& e = m.source_rings[ring][i];
+      const int entry[] = {e.source, e.flag, e.major, e.minor};
+      out.Ints(Key("ring", ring, std::to_string(i).c_str()), entry, 4);
+    }
+  }
+  for (int medium = 0; medium < 2; ++medium) {
+    const std::vector<lineup::Channel>& stored = m.media[medium].stored;
+    out.Int(Key("channels", medium, "count"), static_cast<int64_t>(stored.size()));
+    for (size_t i = 0; i < stored.size(); ++i) {
+      const lineup::Channel& c = stored[i];
+      const int numbers[] = {c.physical, c.major, c.minor, c.digital, c.signal, c.props, c.locked,
+                             static_cast<int>(c.rings), c.logo};
+      std::string name = Key("channels", medium, std::to_string(i).c_str());
+      out.Ints(name, numbers, std::size(numbers));
+      out.Text(name + ".name", c.name);
+    }
+  }
+  const lineup::Device& d = m.device;
+  const int cec[] = {d.cec_enabled, d.device_auto_power_off, d.tv_auto_power_on};
+  out.Ints("device.cec", cec, std::size(cec));
+  int items[32], quick[32];
+  std::copy(std::begin(d.items), std::end(d.items), items);
+  std::copy(std::begin(d.quick_items), std::end(d.quick_items), quick);
+  out.Ints("device.cec_items", items, 32);
+  out.Ints("device.cec_quick_items", quick, 32);
+  for (const auto& [source, address] : d.selected) out.Int("device.cec_selected." + std::to_string(source), address);
+  out.Text("device.language", d.ui_language);
+  for (const auto& [property, value] : d.oem) out.Int("device.oem." + std::to_string(property), value);
+  for (int path = 0; path < 2; ++path)
+    for (const auto& [property, value] : d.oem_path[path])
+      out.Int("device.oem_path." + std::to_string(path) + "." + std::to_string(property), value);
+}
+
+// A whole decimal number, as SaveLineup wrote it.
+bool NumberOf(const std::string& text, int& number) {
+  number = std::atoi(text.c_str());
+  return text == std::to_string(number);
+}
+
+void LoadLineup(Reader& in, bool apply) {
+  lineup::Model m = lineup::State();
+  in.Int("tuner.medium", m.medium, 0, 1);
+  for (int w = 0; w < 2; ++w) {
+    // An input the line-up no longer has leaves the window where it is.
+    int source = m.windows[w].source;
+    in.Int(Key("window", w, "source"), source, -1, 1000);
+    if (m.FindSource(source)) m.windows[w].source = source;
+    int channel[] = {m.windows[w].channel.major, m.windows[w].channel.minor};
+    in.Ints(Key("window", w, "channel"), channel, 2, -2, 0xFFFF);
+    m.windows[w].channel = {channel[0], channel[1]};
+  }
+  int tuner[] = {m.volume, m.pip_audio, m.pip_position, m.pip_size, m.power_on_hours};
+  in.Ints("tuner.settings", tuner, std::size(tuner), 0, INT32_MAX);
+  if (tuner[0] > 100 || tuner[1] > 1 || tuner[2] > 3 || tuner[3] > 2) in.Fail();
+  m.volume = tuner[0], m.pip_audio = tuner[1], m.pip_position = tuner[2], m.pip_size = tuner[3];
+  m.power_on_hours = tuner[4];
+  for (int medium = 0; medium < 2; ++medium) {
+    if (!in.Has(Key("channels", medium, "count"))) continue;
+    int count = 0;
+    in.Int(Key("channels", medium, "count"), count, 0, 10000);
+    lineup::Medium& target = m.media[medium];
+    std::vector<lineup::Channel> stored;
+    for (int i = 0; i < count && !in.Failed(); ++i) {
+      std::string name = Key("channels", medium, std::to_string(i).c_str());
+      int numbers[9] = {};
+      if (!in.Has(name)) in.Fail();
+      in.Ints(name, numbers, 9, -1, INT32_MAX);
+      lineup::Channel c;
+      c.physical = numbers[0], c.major = numbers[1], c.minor = numbers[2], c.digital = numbers[3] != 0;
+      c.signal = numbers[4], c.props = numbers[5], c.locked = numbers[6] != 0;
+      c.rings = static_cast<uint32_t>(numbers[7]), c.logo = numbers[8];
+      if (numbers[3] > 1 || c.signal > 100 || (c.props & ~(XPM_CHANNEL_PROP_HIDDEN | XPM_CHANNEL_PROP_LOST)) ||
+          numbers[6] > 1 || c.rings >= (1u << XPM_RING_COUNT))
+        in.Fail();
+      in.Text(name + ".name", c.name, sizeof(XPM_ChannelInfo::name) - 1);
+      if (!stored.empty() && !lineup::Before(stored.back().major, stored.back().minor, c.major, c.minor)) in.Fail();
+      // What the broadcast carries comes from the line-up, as before.
+      for (const auto* list : {&target.stored, &target.air})
+        for (const lineup::Channel& known : *list)
+          if (known.major == c.major && known.minor == c.minor) {
+            c.audio_tracks = known.audio_tracks;
+            c.caption_services = known.caption_services;
+          }
+      stored.push_back(std::move(c));
+    }
+    target.stored = std::move(stored);
+  }
+  for (int ring = 0; ring < XPM_RING_COUNT; ++ring) {
+    if (!in.Has(Key("ring", ring, "count"))) continue;
+    int count = 0;
+    in.Int(Key("ring", ring, "count"), count, 0, 1000);
+    std::vector<lineup::RingSource> entries;
+    for (int i = 0; i < count && !in.Failed(); ++i) {
+      int entry[4] = {};
+      std::string name = Key("ring", ring, std::to_string(i).c_str());
+      if (!in.Has(name)) in.Fail();
+      in.Ints(name, entry, 4, -2, INT32_MAX);
+      if (entry[1] < 0 || entry[1] > 1) in.Fail();
+      if (m.FindSource(entry[0])) entries.push_back({entry[0], entry[1], entry[2], entry[3]});
+    }
+    m.source_rings[ring] = std::move(entries);
+  }
+  lineup::Device& d = m.device;
+  int cec[] = {d.cec_enabled, d.device_auto_power_off, d.tv_auto_power_on};
+  in.Ints("device.cec", cec, std::size(cec), 0, 1);
+  d.cec_enabled = cec[0], d.device_auto_power_off = cec[1], d.tv_auto_power_on = cec[2];
+  int items[32], quick[32];
+  std::copy(std::begin(d.items), std::end(d.items), items);
+  std::copy(std::begin(d.quick_items), std::end(d.quick_items), quick);
+  in.Ints("device.cec_items", items, 32, 0, 255);
+  in.Ints("device.cec_quick_items", quick, 32, 0, 255);
+  std::copy(std::begin(items), std::end(items), d.items);
+  std::copy(std::begin(quick), std::end(quick), d.quick_items);
+  for (const std::string& rest : in.KeysAfter("device.cec_selected.")) {
+    int source = 0;
+    if (!NumberOf(rest, source)) {
+      in.Fail();
+      continue;
+    }
+    int address = 0;
+    in.Int("device.cec_selected." + rest, address, 0, 15);
+    if (m.FindSource(source)) d.selected[source] = address;
+  }
+  in.Text("device.language", d.ui_language, 3);
+  for (const std::string& rest : in.KeysAfter("device.oem.")) {
+    int property = 0;
+    if (!NumberOf(rest, property)) {
+      in.Fail();
+      continue;
+    }
+    in.Int("device.oem." + rest, d.oem[property], INT32_MIN, INT32_MAX);
+  }
+  for (const std::string& rest : in.KeysAfter("device.oem_path.")) {
+    int path = 0, property = 0;
+    size_t dot = rest.find('.');
+    if (dot == std::string::npos || !NumberOf(rest.substr(0, dot), path) || path < 0 || path > 1 ||
+        !NumberOf(rest.substr(dot + 1), property)) {
+      in.Fail();
+      continue;
+    }
+    in.Int("device.oem_path." + rest, d.oem_path[path][property], INT32_MIN, INT32_MAX);
+  }
+  if (apply && !in.Failed()) lineup::State() = std::move(m);
+}
+
+std::string Compose() {
+  Writer out;
+  SaveSettings(out);
+  SaveLineup(out);
+  picture_product::SaveState(out);
+  recording::SaveState(out);
+  return out.Finish();
+}
+
+// Reads every family; takes them all or none.
+bool Take(Reader& in) {
+  const lineup::Model& line = lineup::State();
+  for (bool apply : {false, true}) {
+    LoadSettings(in, line, apply);
+    LoadLineup(in, apply);
+    picture_product::LoadState(in, apply);
+    recording::LoadState(in, apply);
+    if (in.Failed()) return false;
+  }
+  return true;
+}
+
+// ---- Keeping the file.
+
+struct Keeper {
+  bool keeping = false;
+  bool refused = false;  // the file could not be read: never written over this run
+  bool gathering = false;
+  uint64_t generation = 0;
+  std::string last_written;
+  // The writer thread, which alone writes the file, outside the set's lock.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::thread thread;
+  bool stop = false;
+  std::optional<std::string> queued;
+  bool writing = false;
+  int last_error = 0;
+};
+
+Keeper& TheKeeper() {
+  static Keeper keeper;
+  return keeper;
+}
+
+void WriteLoop() {
+  Keeper& k = TheKeeper();
+  std::unique_lock<std::mutex> lock(k.mutex);
+  for (;;) {
+    k.changed.wait(lock, [&] { return k.stop || k.queued; });
+    if (!k.queued) return;
+    std::string text = std::move(*k.queued);
+    k.queued.reset();
+    k.writing = true;
+    lock.unlock();
+    int error = SafeFile::ReplaceSetFile(kStateFile, text.data(), text.size());
+    lock.lock();
+    k.writing = false;
+    if (error != 0 && error != k.last_error)
+      std::fprintf(stderr, "simulated set: cannot write %s (%s)\n", kStateFile, std::strerror(error));
+    k.last_error = error;
+    k.changed.notify_all();
+  }
+}
+
+// Under the set's lock: hands the state to the writer when it changed.
+void Queue() {
+  Keeper& k = TheKeeper();
+  if (!k.keeping || k.refused) return;
+  std::string text = Compose();
+  if (text == k.last_written) return;
+  k.last_written = text;
+  std::lock_guard<std::mutex> guard(k.mutex);
+  k.queued = std::move(text);
+  k.changed.notify_all();
+}
+
+// Waits until the writer has written everything handed to it; its result.
+int WaitWritten() {
+  Keeper& k = TheKeeper();
+  std::unique_lock<std::mutex> lock(k.mutex);
+  k.changed.wait(lock, [&] { return !k.queued && !k.writing; });
+  return k.last_error;
+}
+
+void StopWriter() {
+  Keeper& k = TheKeeper();
+  std::thread finished;
+  {
+    std::lock_guard<std::mutex> guard(k.mutex);
+    k.stop = true;
+    finished = std::move(k.thread);
+  }
+  k.changed.notify_all();
+  if (finished.joinable()) finished.join();
+}
+
+// Reads by the name the function has: a call that only reads changes nothing.
+bool OnlyReads(const char* function) {
+  return std::strstr(function, "Get") || std::strstr(function, "_Is") || std::strstr(function, "IsEnabled") ||
+         std::strstr(function, "Check") || std::strstr(function, "Retrieve");
+}
+
+}  // namespace
+
+namespace set_state {
+
+void CallDone(const char* function) {
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  Keeper& k = TheKeeper();
+  if (!k.keeping || k.gathering || !function || OnlyReads(function)) return;
+  k.gathering = true;
+  uint64_t generation = k.generation;
+  lineup::After(kGatherMs, [generation] {
+    Keeper& keeper = TheKeeper();
+    if (keeper.generation != generation) return;
+    keeper.gathering = false;
+    Queue();
+  });
+}
+
+}  // namespace set_state
+
+extern "C" {
+
+int XPMSIM_KeepState(int on) {
+  Keeper& k = TheKeeper();
+  if (!on) {
+    {
+      std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+      k.keeping = false;
+      k.gathering = false;
+      ++k.generation;
+    }
+    WaitWritten();
+    StopWriter();
+    return 0;
+  }
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  if (k.keeping) return 0;
+  char host[4096];
+  if (TV_MapSetPath(kStateFile, host, sizeof host) == 0) SafeFile::RemoveTemporary(host);
+  std::string content;
+  SafeFile::ReadResult read = SafeFile::ReadSetFile(kStateFile, kLongestStateFile, content);
+  int result = 0;
+  k.refused = false;
+  k.last_written.clear();
+  switch (read) {
+    case SafeFile::ReadResult::Ok: {
+      Reader in;
+      if (in.Parse(content) && Take(in)) {
+        k.last_written = content;
+        timers::Rearm();
+        platform::video_plane_changed();
+      } else {
+        std::fprintf(stderr, "simulated set: %s is damaged; the set starts from its factory state\n", kStateFile);
+        result = -1;
+      }
+      break;
+    }
+    case SafeFile::ReadResult::Absent: result = 1; break;
+    case SafeFile::ReadResult::NotRegular:
+      std::fprintf(stderr, "simulated set: %s is not a regular file, refused\n", kStateFile);
+      result = -1;
+      break;
+    case SafeFile::ReadResult::TooLong:
+      std::fprintf(stderr, "simulated set: %s is too long, refused\n", kStateFile);
+      result = -1;
+      break;
+    case SafeFile::ReadResult::Unreadable:
+      // A good file that cannot be read now is not written over.
+      std::fprintf(stderr, "simulated set: %s cannot be read; its changes are not kept this time\n", kStateFile);
+      k.refused = true;
+      result = -1;
+      break;
+  }
+  {
+    std::lock_guard<std::mutex> writer(k.mutex);
+    k.stop = false;
+    k.last_error = 0;
+    if (!k.thread.joinable()) k.thread = std::thread(WriteLoop);
+  }
+  k.keeping = true;
+  k.gathering = false;
+  ++k.generation;
+  return result;
+}
+
+int XPMSIM_SaveState(void) {
+  {
+    std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+    Keeper& k = TheKeeper();
+    if (!k.keeping) return -1;
+    if (k.refused) return 0;
+    ++k.generation;
+    k.gathering = false;
+    Queue();
+  }
+  return WaitWritten();
+}
+
+const char* XPMSIM_StateFile(void) { return kStateFile; }
+
+}  // extern "C"

@@ -1,0 +1,215 @@
+#include "platform/state_text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace state_text {
+namespace {
+
+constexpr char kVersionLine[] = "tv-set-state 1\n";
+constexpr char kChecksumKey[] = "checksum = ";
+
+uint32_t Checksum(const std::string& text) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+std::string Escape(const std::string& value) {
+  std::string out;
+  for (size_t i = 0; i < value.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(value[i]);
+    bool trailing_blank = c == ' ' && i + 1 == value.size();
+    if (c < 0x20 || c == 0x7F || c == '%' || trailing_blank) {
+      char code[4];
+      std::snprintf(code, sizeof code, "%%%02X", c);
+      out += code;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+bool Unescape(const std::string& value, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '%') {
+      out += value[i];
+      continue;
+    }
+    if (i + 2 >= value.size()) return false;
+    int high = HexDigit(value[i + 1]), low = HexDigit(value[i + 2]);
+    if (high < 0 || low < 0) return false;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return true;
+}
+
+// One whole decimal number, nothing else.
+bool ParseNumber(const char* text, const char** end, int64_t& value) {
+  errno = 0;
+  char* stop = nullptr;
+  long long parsed = std::strtoll(text, &stop, 10);
+  if (stop == text || errno != 0) return false;
+  value = parsed;
+  *end = stop;
+  return true;
+}
+
+}  // namespace
+
+void Writer::Int(const std::string& key, int64_t value) {
+  body_ += key + " = " + std::to_string(value) + "\n";
+}
+
+void Writer::Ints(const std::string& key, const int* values, size_t count) {
+  body_ += key + " =";
+  for (size_t i = 0; i < count; ++i) body_ += " " + std::to_string(values[i]);
+  body_ += "\n";
+}
+
+void Writer::Bytes(const std::string& key, const uint8_t* bytes, size_t count) {
+  body_ += key + " = ";
+  for (size_t i = 0; i < count; ++i) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", bytes[i]);
+    body_ += hex;
+  }
+  body_ += "\n";
+}
+
+void Writer::Text(const std::string& key, const std::string& value) { body_ += key + " = " + Escape(value) + "\n"; }
+
+std::string Writer::Finish() const {
+  std::string file = kVersionLine + body_;
+  char sum[16];
+  std::snprintf(sum, sizeof sum, "%08x", Checksum(file));
+  return file + kChecksumKey + sum + "\n";
+}
+
+bool Reader::Parse(const std::string& file) {
+  values_.clear();
+  failed_ = false;
+  const std::string version = kVersionLine;
+  if (file.compare(0, version.size(), version) != 0) return false;
+  size_t checksum_at = file.rfind(kChecksumKey);
+  if (checksum_at == std::string::npos || (checksum_at > 0 && file[checksum_at - 1] != '\n')) return false;
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%08x\n", Checksum(file.substr(0, checksum_at)));
+  if (file.compare(checksum_at + sizeof kChecksumKey - 1, std::string::npos, expected) != 0) return false;
+  size_t at = version.size();
+  while (at < checksum_at) {
+    size_t end = file.find('\n', at);
+    std::string line = file.substr(at, end - at);
+    at = end + 1;
+    size_t equals = line.find(" =");
+    if (equals == std::string::npos || equals == 0) return false;
+    std::string value = line.substr(equals + 2);
+    if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+    values_[line.substr(0, equals)] = value;
+  }
+  return true;
+}
+
+const std::string* Reader::Find(const std::string& key) const {
+  auto found = values_.find(key);
+  return found == values_.end() ? nullptr : &found->second;
+}
+
+void Reader::Int(const std::string& key, int& value, int low, int high) {
+  const std::string* text = Find(key);
+  if (!text) return;
+  const char* end = nullptr;
+  int64_t parsed = 0;
+  if (!ParseNumber(text->c_str(), &end, parsed) || *end != '\0' || parsed < low || parsed > high) {
+    failed_ = true;
+    return;
+  }
+  value = static_cast<int>(parsed);
+}
+
+void Reader::Int64(const std::string& key, int64_t& value) {
+  const std::string* text = Find(key);
+  if (!text) return;
+  const char* end = nullptr;
+  int64_t parsed = 0;
+  if (!ParseNumber(text->c_str(), &end, parsed) || *end != '\0') {
+    failed_ = true;
+    return;
+  }
+  value = parsed;
+}
+
+void Reader::Ints(const std::string& key, int* values, size_t count, int low, int high) {
+  const std::string* text = Find(key);
+  if (!text) return;
+  std::vector<int> parsed;
+  const char* at = text->c_str();
+  while (*at != '\0') {
+    int64_t number = 0;
+    const char* end = nullptr;
+    if (!ParseNumber(at, &end, number) || number < low || number > high) {
+      failed_ = true;
+      return;
+    }
+    parsed.push_back(static_cast<int>(number));
+    at = end;
+    while (*at == ' ') ++at;
+  }
+  if (parsed.size() != count) {
+    failed_ = true;
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) values[i] = parsed[i];
+}
+
+void Reader::Bytes(const std::string& key, uint8_t* bytes, size_t count) {
+  const std::string* text = Find(key);
+  if (!text) return;
+  if (text->size() != count * 2) {
+    failed_ = true;
+    return;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    int high = HexDigit((*text)[2 * i]), low = HexDigit((*text)[2 * i + 1]);
+    if (high < 0 || low < 0) {
+      failed_ = true;
+      return;
+    }
+    bytes[i] = static_cast<uint8_t>(high * 16 + low);
+  }
+}
+
+void Reader::Text(const std::string& key, std::string& value, size_t longest) {
+  const std::string* text = Find(key);
+  if (!text) return;
+  std::string plain;
+  if (!Unescape(*text, plain) || plain.size() > longest) {
+    failed_ = true;
+    return;
+  }
+  value = plain;
+}
+
+std::vector<std::string> Reader::KeysAfter(const std::string& prefix) const {
+  std::vector<std::string> keys;
+  for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
+       ++it)
+    keys.push_back(it->first.substr(prefix.size()));
+  return keys;
+}
+
+}  // namespace state_text

@@ -1,0 +1,31 @@
+// The set's timers on its timeline: the on-timer wakes the set, a recording
+// timer warns 15 seconds before its recording starts, and a timer recording
+// ends when its programme is over. Callers hold lineup::Lock().
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <optional>
+
+namespace timers {
+
+// The little-endian word at a byte offset of a timer record.
+int32_t RecordWord(const uint8_t* record, int offset);
+// The start time of a timer record, broken down (the daylight-saving flag
+// left to the caller).
+std::tm RecordStart(const uint8_t* record);
+
+// Seconds before a timer recording's start at which the set warns.
+constexpr int64_t WarningSeconds = 15;
+
+// Plans the next timer event anew, after the timers or the clock changed.
+// An occurrence whose start lies before now never fires; one that has not
+// started yet fires at once when its event time has passed.
+void Rearm();
+
+// The set's clock time at which a recording of the timer that starts now
+// ends: the end (with the end delay) of the occurrence under way or about to
+// start, or now plus the duration when there is none.
+std::optional<int64_t> RecordingEnd(int timer_id);
+
+}  // namespace timers

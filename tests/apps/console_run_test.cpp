@@ -1,0 +1,168 @@
+// The application as a process driven from its console: replies on
+// standard output and the traces apart, the status line, the end of the
+// input, the stop signals, and the power-down status a clean stop leaves.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_test::Child;
+using process_test::Options;
+
+const std::vector<std::string> kOwnEnvironment = {"DISPLAY", "TV_DFB_SYSTEM", "DFBARGS", "TV_LINEUP_FILE",
+                                                  "TV_RECORDS_FILE", "TV_PLATFORM_DEFAULTS", "TV_SERVICES_FILE",
+                                                  "TV_TRACES"};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> found;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) found.push_back(line);
+  return found;
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ConsoleRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(TV_BUILD_DIR) / ("console_run_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  Options options(std::vector<std::string> set = {}) {
+    set.push_back("TV_SET_ROOT=" + root_.string());
+    return Options{set, kOwnEnvironment, false, true};
+  }
+
+  fs::path root_;
+};
+
+// Traces that the start prints whichever way they go.
+bool holds_traces(const std::string& text) {
+  return text.find("(APP:main(): Starting)") != std::string::npos &&
+         text.find("ZELK FW Version") != std::string::npos && text.find("(APP:main(): Stopped)") != std::string::npos;
+}
+
+TEST_F(ConsoleRun, RepliesAloneOnStandardOutputAndTheTracesApart) {
+  struct Case {
+    const char* traces;  // TV_TRACES
+    bool in_log;
+  };
+  for (const Case& c : {Case{"stderr", false}, Case{"file", true}}) {
+    SCOPED_TRACE(c.traces);
+    fs::remove(root_ / "tvapp.log");
+    Child app(TV_TVAPP, options({std::string("TV_TRACES=") + c.traces}));
+    ASSERT_TRUE(app.started());
+    // No terminate: the end of the input ends the application.
+    app.write("status\n# a comment\nbogus\nhelp\n");
+    app.close_input();
+    EXPECT_EQ(app.wait(30000), 0) << app.output() << app.errors();
+
+    // Every line is the console's: a reply, the help's lines or its end.
+    const std::regex status(
+        "status: power=on source=tuner-1 channel=2\\.1 volume=\\d+ mute=(on|off) picture=[a-z0-9-]+ "
+        "captions=(off|on|on-mute) screens=0x[0-9A-F]+(,0x[0-9A-F]+)*");
+    std::vector<std::string> said = lines(app.output());
+    ASSERT_FALSE(said.empty());
+    EXPECT_TRUE(std::regex_match(said.front(), status)) << said.front();
+    EXPECT_EQ(said.back(), "console: end of input, terminate");
+    for (const std::string& line : said)
+      EXPECT_TRUE(line.rfind("console: ", 0) == 0 || line.rfind("status: ", 0) == 0 || line.rfind("  ", 0) == 0)
+          << "not a reply: " << line;
+    EXPECT_FALSE(holds_traces(app.output()));
+    EXPECT_NE(app.output().find("console: unknown key or command \"bogus\""), std::string::npos);
+
+    EXPECT_EQ(holds_traces(app.errors()), !c.in_log) << app.errors();
+    EXPECT_EQ(holds_traces(file_text(root_ / "tvapp.log")), c.in_log);
+  }
+}
+
+TEST_F(ConsoleRun, StopSignalsStopTheSetInOrder) {
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(number));
+    Child app(TV_TVAPP, options());
+    ASSERT_TRUE(app.started());
+    app.write("status\n");
+    ASSERT_TRUE(app.read_until("status: power=on", 30000)) << app.output() << app.errors();
+    app.signal(number);
+    EXPECT_EQ(app.wait(30000), 0) << app.errors();
+    EXPECT_FALSE(app.ended_by_signal());
+    EXPECT_NE(app.errors().find("(APP:main(): Stopped)"), std::string::npos) << app.errors();
+    // DirectFB's own handlers would have said so and ended the process.
+    EXPECT_EQ(app.errors().find("Caught signal"), std::string::npos) << app.errors();
+    EXPECT_EQ(app.errors().find("Auto Reboot"), std::string::npos) << app.errors();
+  }
+}
+
+TEST_F(ConsoleRun, AnOrderlyStopIsANormalPowerDownAtTheNextStart) {
+  for (const char* ending : {"terminate\n", ""}) {
+    SCOPED_TRACE(*ending ? "terminate" : "end of input");
+    Child first(TV_TVAPP, options());
+    ASSERT_GE(first.read_until_any(process_test::kPowerDownReports, 30000), 0) << first.errors();
+    first.write(std::string("status\n") + ending);
+    first.close_input();
+    ASSERT_EQ(first.wait(30000), 0) << first.errors();
+
+    Child next(TV_TVAPP, options());
+    EXPECT_EQ(next.read_until_any(process_test::kPowerDownReports, 30000), 0) << next.errors();
+    next.write("terminate\n");
+    ASSERT_EQ(next.wait(30000), 0) << next.errors();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// `make run` as a user types it: what the program says and its status,
+// nothing of make's own.
+TEST_F(ConsoleRun, MakeRunPassesTheProgramsStatusAndNothingMore) {
+  const fs::path stamp = root_ / "packages-installed";
+  std::ofstream(stamp) << "";
+  const fs::path errors = root_ / "errors.txt";
+  const fs::path set_root = root_ / "set";
+  fs::create_directories(set_root);
+  auto make_run = [&](const std::string& variables, const std::string& input, int* status) {
+    std::string command = "cd '" TV_SOURCE_DIR "' && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL -u DISPLAY " +
+                          variables + " TV_SET_ROOT='" + set_root.string() + "' make run BUILD='" TV_BUILD_DIR +
+                          "' SETUP_STAMP='" + stamp.string() + "' JOBS=2 2>'" + errors.string() + "' <<'EOF'\n" +
+                          input + "EOF\n";
+    return process_test::run_command(command, status);
+  };
+  int status = -1;
+  std::string said = make_run("TV_LINEUP_FILE=" + (root_ / "missing.txt").string(), "", &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, "");
+  std::vector<std::string> told = lines(file_text(errors));
+  ASSERT_EQ(told.size(), 1u) << file_text(errors);
+  EXPECT_EQ(told[0].rfind("tvapp: the simulated set's channel line-up", 0), 0u) << told[0];
+  EXPECT_EQ(fs::directory_iterator(set_root), fs::directory_iterator()) << "nothing was written";
+
+  said = make_run("", "status\n", &status);
+  EXPECT_EQ(status, 0) << file_text(errors);
+  std::vector<std::string> replies = lines(said);
+  ASSERT_EQ(replies.size(), 2u) << said;
+  EXPECT_EQ(replies[0].rfind("status: power=on ", 0), 0u) << said;
+  EXPECT_EQ(replies[1], "console: end of input, terminate");
+  EXPECT_EQ(file_text(errors).find("make"), std::string::npos) << file_text(errors);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The menus in the running application, driven from the console as a viewer
+// at `make run` would: MENU on live television opens the main menu, the
+// arrows, OK, Back and Exit walk it, a choice is changed through its pop-up,
+// and the entry the menu was left on is the one it opens on after the
+// application has restarted.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <future>
+
+#include "app_fixture.h"
+#include "apps/console.h"
+#include "tests/support/xstring.h"
+#include "units/Agent/MessageAgent.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/DornMainMenu.h"
+#include "units/MenuSystem/DornOptionMenu.h"
+#include "units/MenuSystem/DornSubMenu.h"
+#include "units/MenuSystem/MenuSystem.h"
+#include "units/PersistentData/PersistentData.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+using shell_test::AppTest;
+using shell_test::eventually;
+
+// What the menus show, as one line asked on the GUI thread: the focused
+// entry of the main menu, then the focused row of its page (with the value
+// a choice row shows), then the focused choice of the page's pop-up;
+// "closed" without a main menu.
+std::string MenuState() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* main = Ew::Cast<MenuSystem::DornMainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
+  if (!main) return "closed";
+  std::string state = "entry " + std::to_string(main->CurrentItemIndex);
+  auto caption = [](Core::View* view) {
+    auto* button = Ew::Cast<Button::ButtonClass>(view);
+    return button ? TestSupport::A(button->Text) : std::string("-");
+  };
+  if (MenuSystem::DornSubMenu* page = main->OpenSubMenu) {
+    state += " / " + caption(page->Focus);
+    if (auto* row = Ew::Cast<MenuSystem::DornSubMenuItem>(page->Focus.get()); row && row->IsItemValue)
+      state += "=" + TestSupport::A(row->ValueString);
+    if (MenuSystem::DornOptionMenu* choices = page->OpenOptionMenu) state += " / " + caption(choices->Focus);
+  }
+  return state;
+}
+
+// Whether the menu subsystem of the application is up.
+std::string menus_ready() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data)) return "yes";
+  return "no";
+}
+
+class MenuConsoleTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shell::use_demo_root(false);
+  }
+  static void type(const std::string& script) {
+    console(script);
+    shell::wait_for_gui(5000);
+  }
+  // The menus' state once the GUI has settled on it.
+  static ::testing::AssertionResult Shows(const std::string& expected) {
+    std::string seen;
+    if (eventually([&] { return (seen = ask_gui(MenuState)) == expected; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the menus show \"" << seen << "\"";
+  }
+  // The set-up without its channel scan: the menus need no channels.
+  void finish_setup() {
+    ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { type(line); },
+                                       [] { return setup_finished() == 1; }, false))
+        << "the set-up has finished";
+  }
+};
+
+TEST_F(MenuConsoleTest, MenuArrowsOkBackAndExitWalkTheMenus) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  finish_setup();
+
+  type("menu\n");
+  EXPECT_TRUE(Shows("entry 1 / Picture Settings"));
+  std::string path = root_ + "/menu.png";
+  type("screenshot " + path + "\n");
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
+
+  // Into the picture page, down to "View Mode" and its choices, which show
+  // the row's value; OK moves into them and Down applies the next one.
+  type("ok\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
+  std::string before;
+  ASSERT_TRUE(eventually([&] {
+    before = ask_gui(MenuState);
+    std::size_t bar = before.rfind(" / ");
+    return before.rfind("entry 1 / View Mode=", 0) == 0 && bar > 20 &&
+           before.substr(bar + 3) == before.substr(20, bar - 20);
+  })) << before;
+  type("ok\nd\n");
+  std::string after;
+  EXPECT_TRUE(eventually([&] {
+    after = ask_gui(MenuState);
+    std::size_t bar = after.rfind(" / ");
+    return after != before && bar > 20 && after.substr(bar + 3) == after.substr(20, bar - 20);
+  })) << "the row shows the new choice: " << after;
+  type("return\nreturn\n");
+  EXPECT_EQ(ask_gui(MenuState).rfind("entry 1 / View Mode=", 0), 0u);
+  EXPECT_EQ(ask_gui(MenuState).find(" / ", 20), std::string::npos) << "the choices closed";
+
+  // The column rolls on Down; entries whose pages come later open nothing.
+  type("d\nwait 500\nok\nr\n");
+  EXPECT_TRUE(Shows("entry 2"));
+  type("exit\n");
+  EXPECT_TRUE(Shows("closed"));
+  stop();
+}
+
+TEST_F(MenuConsoleTest, TheMenuOpensAfterARestartOnTheEntryItWasLeftOn) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  finish_setup();
+  type("menu\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
+  EXPECT_TRUE(Shows("entry 4"));
+  type("exit\n");
+  EXPECT_TRUE(Shows("closed"));
+
+  TVCTL_ServiceManagerStop();
+  ASSERT_TRUE(TVCTL_WaitForRound(1, 0, 10000));
+  TVCTL_ServiceManagerRun();
+  ASSERT_TRUE(gui_up(2));
+  // The set stayed on while the application restarted: the next power-on's wake-up.
+  TVCTL_ReportWakeUp(1);
+  ASSERT_TRUE(eventually([] { return ask_gui(menus_ready) == "yes"; })) << "television is on again";
+  type("menu\n");
+  EXPECT_TRUE(Shows("entry 4"));
+  EXPECT_EQ(ask_gui([] {
+              auto* store = Ew::GetAutoObject<PersistentData::PersistentData>(MainApp::PersistentData);
+              return std::to_string(store->GetInteger(EwNewStringAnsi("MainMenuIndex")));
+            }),
+            "3");
+  stop();
+}
+
+}  // namespace

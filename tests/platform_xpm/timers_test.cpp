@@ -1,0 +1,159 @@
+// The set's timers on its timeline: a recording timer warns before its start,
+// the recording it leads to ends with its programme, the on-timer wakes the
+// set, and setting the clock fires nothing it jumps over.
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "lineup_fixture.h"
+#include "platform/db_records.h"
+#include "platform/db_schedule.h"
+#include "platform/xpm_event_kinds.h"
+#include "platform/xpm_power.h"
+#include "platform/xpm_recording.h"
+#include "platform/xpm_time.h"
+#include "platform/xpm_timer.h"
+#include "tests/support/set_root.h"
+
+namespace XpmTest {
+namespace {
+
+constexpr int32_t kOnce = 4, kEveryday = 1;
+constexpr int32_t kComplete = 19;
+constexpr uint32_t kMinute = 60 * 1000, kSecond = 1000;
+
+struct TimerSpec {
+  bool enabled;
+  int hour, minute, second;  // on the factory date, 2012-01-01
+  int32_t duration, times_type, start_early, end_delay;
+  int32_t major, minor;
+};
+
+XPM_TimerRecord Record(const TimerSpec& t) {
+  const int32_t words[XPM_TIMER_RECORD_SIZE / 4] = {
+      0, t.enabled ? 1 : 0, t.second, t.minute, t.hour, 1, 0, 112, 0, 0, 0, 0, 0, t.duration, 0x7F, 0,
+      t.major, t.minor, 30, t.times_type, 0, 12, 0, t.start_early, t.end_delay};
+  XPM_TimerRecord record{};
+  std::memcpy(record.bytes, words, sizeof words);
+  return record;
+}
+
+class TimersTest : public LineupTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.Make("tvset-timers"));
+    root_.Use();
+    std::filesystem::create_directories(root_.path() + "/mnt/removable/usba");
+    LineupTest::SetUp();
+    XPMSIM_ResetSettings();  // the clock at 2012-01-01 08:00:00
+    XPMSIM_ResetRecording();
+    DBSIM_ResetSchedule();
+    char error[256] = "";
+    ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
+  }
+  void TearDown() override {
+    LineupTest::TearDown();
+    XPMSIM_ResetSettings();
+    XPMSIM_ResetRecording();
+    root_.Remove();
+  }
+  // The reports of one kind delivered so far, as their words.
+  std::vector<std::vector<int32_t>> Reports(uint32_t kind) const {
+    std::vector<std::vector<int32_t>> found;
+    for (const Delivered& report : reports)
+      if (report.kind == kind) found.push_back(report.words);
+    return found;
+  }
+  using Words = std::vector<std::vector<int32_t>>;
+
+  TestSupport::ScratchSetRoot root_;
+};
+
+TEST_F(TimersTest, ARecordingTimerWarnsBeforeItsStartAndItsRecordingEndsWithTheProgramme) {
+  // 08:10 for 30 minutes, starting a minute early and ending two minutes late.
+  ASSERT_EQ(0, XPM_SetTimer(3, Record({true, 8, 10, 0, 1800, kOnce, 60, 120, 7, 1})));
+  ASSERT_EQ(0, DB_CheckOut_Timer(3));
+  // The warning comes 15 s before the early start: at 08:08:45.
+  XPMSIM_Pump(8 * kMinute + 45 * kSecond - 1);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{});
+  XPMSIM_Pump(1);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{3}});
+
+  // The screens start the recording as the warning asks.
+  ASSERT_EQ(0, XPM_Set_Timer_Record_Valid(1, 0, 3, 60));
+  ASSERT_EQ(0, XPM_RECORDING_START_WITH_TRY(0, 7, 1, 0, 5));
+  int32_t active = -1;
+  ASSERT_EQ(0, XPM_GetActiveTimer(0, &active));
+  EXPECT_EQ(active, 3) << "the tuner records the timer";
+  int32_t before = 0;
+  ASSERT_EQ(0, XPM_Get_All_Recorded_Show_Counts(&before, nullptr, 0));
+
+  // The programme ends at 08:40, the delay at 08:42: 33 min 15 s on.
+  XPMSIM_Pump(33 * kMinute + 15 * kSecond - 1);
+  EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 1);
+  XPMSIM_Pump(1);
+  EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0);
+  EXPECT_EQ(Reports(XPM_KIND_RECORD_STATUS), (Words{{0, 0, kComplete}}));
+  int32_t after = 0;
+  ASSERT_EQ(0, XPM_Get_All_Recorded_Show_Counts(&after, nullptr, 0));
+  EXPECT_EQ(after, before + 1) << "the show is kept";
+  EXPECT_EQ(DBSIM_IsTimerCheckedOut(3), 0) << "a timer that ran once gives its id back";
+  ASSERT_EQ(0, XPM_GetActiveTimer(0, &active));
+  EXPECT_EQ(active, 0);
+  XPMSIM_Pump(24 * 60 * kMinute);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING).size(), 1u) << "once is once";
+}
+
+TEST_F(TimersTest, ARecordingStoppedByHandIsNotStoppedAgain) {
+  ASSERT_EQ(0, XPM_SetTimer(5, Record({true, 8, 0, 30, 600, kOnce, 0, 0, 7, 1})));
+  XPMSIM_Pump(15 * kSecond);
+  ASSERT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{5}});
+  ASSERT_EQ(0, XPM_Set_Timer_Record_Valid(1, 1, 5, 0));
+  ASSERT_EQ(0, XPM_RECORDING_START_WITH_TRY(1, 7, 1, 0, 5));
+  ASSERT_EQ(0, XPM_RECORDING_STOP(1));
+  ASSERT_EQ(0, XPM_RECORDING_START_WITH_TRY(1, 4, 1, 0, 5)) << "a recording of its own";
+  XPMSIM_Pump(11 * kMinute);
+  EXPECT_EQ(XPMSIM_GetRecorder().recording[1], 1) << "the timer's end leaves it running";
+  EXPECT_EQ(Reports(XPM_KIND_RECORD_STATUS), Words{});
+}
+
+TEST_F(TimersTest, ATimerWrittenInsideItsLeadWarnsAtOnce) {
+  ASSERT_EQ(0, XPM_SetTimer(2, Record({true, 8, 0, 10, 600, kOnce, 0, 0, 2, 1})));
+  XPMSIM_Pump(0);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{2}});
+  // A timer whose start has passed never fires.
+  ASSERT_EQ(0, XPM_SetTimer(4, Record({true, 7, 59, 0, 600, kOnce, 0, 0, 2, 1})));
+  ASSERT_EQ(0, XPM_SetTimer(6, Record({false, 8, 5, 0, 600, kOnce, 0, 0, 2, 1})));
+  XPMSIM_Pump(24 * 60 * kMinute);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{2}}) << "nor does one that is off";
+}
+
+TEST_F(TimersTest, SettingTheClockFiresNothingItJumpsOverAndRepeatingTimersComeBack) {
+  ASSERT_EQ(0, XPM_SetTimer(1, Record({true, 8, 10, 0, 600, kEveryday, 0, 0, 2, 1})));
+  XPM_LocalTime later{0, 30, 8, 1, 0, 112, 0, 0, 0};  // 08:30
+  ASSERT_EQ(0, XPM_SetLocalTime(later));
+  XPMSIM_Pump(0);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{});
+  // The next day's 08:09:45 is 23 h 39 min 45 s on.
+  XPMSIM_Pump((23 * 60 + 39) * kMinute + 45 * kSecond - 1);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{});
+  XPMSIM_Pump(1);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{1}});
+  XPMSIM_Pump(24 * 60 * kMinute);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), (Words{{1}, {1}}));
+}
+
+TEST_F(TimersTest, TheOnTimerWakesTheSetInStandby) {
+  ASSERT_EQ(0, XPM_SetTimer(0, Record({true, 8, 5, 0, 0, kOnce, 0, 0, 2, 1})));
+  ASSERT_EQ(0, XPM_StandbyMode(1, 0));
+  XPMSIM_Pump(5 * kMinute - 1);
+  EXPECT_EQ(XPMSIM_GetPowerState(nullptr, nullptr), 0);
+  XPMSIM_Pump(1);
+  EXPECT_EQ(XPMSIM_GetPowerState(nullptr, nullptr), 1);
+  EXPECT_EQ(Reports(XPM_KIND_PARAMS_WAKEUP), Words{{2}}) << "woken by a timer";
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{});
+}
+
+}  // namespace
+}  // namespace XpmTest

@@ -1,0 +1,23 @@
+// The simulated middleware's call log as the tests read it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/xpm_sim.h"
+
+namespace TestSupport {
+
+// The calls logged since the log was last cleared whose text starts with
+// `prefix`, without their results: "XPM_SetChannel(0, 4, 1)".
+inline std::vector<std::string> MiddlewareCalls(const std::string& prefix = "") {
+  std::vector<std::string> found;
+  char line[512];
+  for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i) {
+    std::string call = line;
+    if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call.substr(0, call.find(" = ")));
+  }
+  return found;
+}
+
+}  // namespace TestSupport

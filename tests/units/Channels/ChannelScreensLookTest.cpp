@@ -1,0 +1,97 @@
+// Every channel screen as the viewer sees it: its reference picture, and its
+// texts fitting their views in English, French and Spanish.
+#include <functional>
+
+#include "tests/support/text_fit.h"
+#include "tests/units/Channels/channels_fixture.h"
+
+namespace ChannelsTest {
+namespace {
+
+class ChannelScreensLook : public ChannelsFixture {
+ protected:
+  struct Screen {
+    const char* name;
+    std::function<Core::Group*()> open;
+  };
+  // Each screen, opened as the viewer gets to it.
+  std::vector<Screen> Screens() {
+    using namespace Channels;
+    return {
+        {"channels_scan_confirm",
+         [this]() -> Core::Group* { return Open<AutoTuningConfirmDialog>(Constants::MSG_FROM_MENUSYSTEM); }},
+        {"channels_scan_waiting", [this]() -> Core::Group* { return Open<AutoTuningDialog>(); }},
+        {"channels_scan_progress",
+         [this]() -> Core::Group* {
+           auto* scan = Open<AutoTuningDialog>();
+           Cycle();
+           Deliver(2800);
+           return scan;
+         }},
+        {"channels_scan_result",
+         [this]() -> Core::Group* {
+           Open<AutoTuningDialog>();
+           Cycle();
+           Deliver(10000);
+           return Shown<AutoTuningCompleteDialog>(WinIDs::WIN_ID_AutoTuningCompleteDialog);
+         }},
+        {"channels_scan_error", [this]() -> Core::Group* { return Open<AutoTuningErrorDialog>(); }},
+        {"channels_guide_scan_confirm",
+         [this]() -> Core::Group* { return Open<FullEPGScanConfirmDialog>(Constants::MSG_FROM_MENUSYSTEM); }},
+        {"channels_guide_scan_progress",
+         [this]() -> Core::Group* {
+           auto* scan = Open<FullEPGScanDialog>();
+           Cycle();
+           Deliver(600);
+           return scan;
+         }},
+        {"channels_guide_scan_error", [this]() -> Core::Group* { return Open<FullEPGScanErrorDialog>(); }},
+        {"channels_manual_tuning",
+         [this]() -> Core::Group* {
+           auto* manual = Open<ManualTuningDialog>(Constants::MSG_FROM_MENUSYSTEM);
+           for (uint16_t key : {Core::Key2, Core::Key7, Core::Ok, Core::Ok}) Press(key);
+           Deliver(1000);
+           return manual;
+         }},
+        {"channels_tuner_choice", [this]() -> Core::Group* { return Open<TunerSelectDialog>(); }},
+    };
+  }
+  void Close() {
+    popups->ClearAll(nullptr);
+    Cycle();
+    char error[256] = "";
+    ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
+  }
+};
+
+TEST_F(ChannelScreensLook, EveryTextFitsInEachLanguage) {
+  // Resource languages: 0 English, 1 French, 2 Spanish.
+  for (XLangId language : {0, 1, 2}) {
+    EwSetLanguage(language);
+    for (const Screen& screen : Screens()) {
+      SCOPED_TRACE(std::string(screen.name) + " in language " + std::to_string(language));
+      Core::Group* shown = screen.open();
+      ASSERT_NE(shown, nullptr);
+      Cycle();
+      EXPECT_EQ(TestSupport::TextsThatDoNotFit(shown), std::vector<std::string>{});
+      if (auto* bar = Shown<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar)) {
+        EXPECT_EQ(TestSupport::TextsThatDoNotFit(bar), std::vector<std::string>{});
+      }
+      Close();
+    }
+  }
+}
+
+TEST_F(ChannelScreensLook, ScreensMatchTheirReferencePictures) {
+  for (const Screen& screen : Screens()) {
+    SCOPED_TRACE(screen.name);
+    ASSERT_NE(screen.open(), nullptr);
+    Cycle();
+    root->Update();
+    EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, screen.name));
+    Close();
+  }
+}
+
+}  // namespace
+}  // namespace ChannelsTest
