@@ -36,6 +36,19 @@ constexpr int kMaxFrames = 64;
 
 std::atomic<bool> fault_in_reporter{false};
 
+// What the fatal signals did before the reporter took them: the sanitizers'
+// handlers when the program runs under them, else the default action. The
+// report hands the signal on to them, so their own report follows it.
+struct sigaction previous_actions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
+bool previous_saved = false;
+
+void hand_back_fatal_signals() {
+  for (std::size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
+    if (previous_saved) sigaction(kFatalSignals[i], &previous_actions[i], nullptr);
+    else signal(kFatalSignals[i], SIG_DFL);
+  }
+}
+
 // A store to the never-mapped first page, past the sanitizers' checks.
 __attribute__((noinline, no_sanitize("address", "undefined", "thread"))) void fault_now() {
   volatile int* nowhere = reinterpret_cast<volatile int*>(16);
@@ -510,9 +523,10 @@ char* demangle(char leading_char, const char* name) {
 }
 
 void wyr_vuq_handle_exception(int signal_number, siginfo_t* information, void* raw_context) {
-  // Any fault from here on takes the default action and ends the process;
-  // a report that stalls is ended by the alarm.
-  for (int fatal : kFatalSignals) signal(fatal, SIG_DFL);
+  // Any fault from here on goes where it went before the reporter (the
+  // sanitizer, or the default action that ends the process); a report that
+  // stalls is ended by the alarm.
+  hand_back_fatal_signals();
   alarm(kReportSeconds);
 
   auto* context = static_cast<ucontext_t*>(raw_context);
@@ -540,8 +554,16 @@ void wyr_vuq_handle_exception(int signal_number, siginfo_t* information, void* r
   DB_Update_PowerDown_Status(3);
   DB_Update_System_Log(3);
   bcm_xmc_ResetHost_BCM35230();
-  // No exit handlers: the dead thread may hold locks they need.
-  _exit(0);
+  // The simulated board does not reset: the process ends by the signal, as
+  // it would without the reporter, through whatever handled it before (a
+  // sanitizer adds its own report). A fault comes back by itself when the
+  // faulting instruction runs again; a sent signal is raised once more, and
+  // is taken when the handler returns. No exit handlers run: the dead
+  // thread may hold locks they need.
+  alarm(kReportSeconds);
+  bool fault = information != nullptr && information->si_code > 0 &&
+               (signal_number == SIGSEGV || signal_number == SIGBUS || signal_number == SIGILL);
+  if (!fault) raise(signal_number);
 }
 
 void wyr_vuq_arm_backtrace() {
@@ -558,8 +580,16 @@ void wyr_vuq_arm_backtrace() {
   struct sigaction action {};
   action.sa_sigaction = wyr_vuq_handle_exception;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
-  for (int fatal : kFatalSignals) sigaction(fatal, &action, nullptr);
+  // Not blocked while the report runs: a fault inside it must reach the
+  // handler given back, not end the process with no report at all.
+  action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK | SA_NODEFER;
+  for (std::size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
+    struct sigaction before {};
+    sigaction(kFatalSignals[i], &action, &before);
+    // Armed twice, the first handlers stay the ones to hand back to.
+    if (!previous_saved) previous_actions[i] = before;
+  }
+  previous_saved = true;
 }
 
 namespace crash_reporter_testing {

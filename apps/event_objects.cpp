@@ -341,6 +341,12 @@ void custom_event(const ValidRecord& r) {
       send(event);
       break;
     }
+    case XPM_KIND_UBN_MEDIA_INSERTED: {
+      auto* event = make<Events::XPM_EVENT_UBN_MEDIA_INSERTED>();
+      event->Path = text_of(r.t(0));
+      send(event);
+      break;
+    }
     default:
       break;
   }

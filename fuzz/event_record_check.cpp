@@ -61,6 +61,7 @@ const std::vector<KindFields>& ReadFields() {
       {118, false, {W(0), W(2), W(3)}},
       {119, false, {W(0)}},
       {120, false, {W(0)}},
+      {121, false, {T(0)}},
   };
   return table;
 }

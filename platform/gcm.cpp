@@ -24,8 +24,16 @@ const char* ChooseSystem() {
 
 IDirectFB* Start() {
   if (g_dfb || startFailed) return g_dfb;
-  int argc = 0;
-  DFBResult result = DirectFBInit(&argc, nullptr);
+  // The process has a crash reporter of its own (and the sanitizers theirs):
+  // DirectFB's signal handling, set up as it starts, blocks the fatal signals
+  // in the starting thread for a thread of its own, so a fault there would
+  // end the process quietly, with no report.
+  char program[] = "tvapp";
+  char noSignals[] = "--dfb:no-sighandler";
+  char* arguments[] = {program, noSignals, nullptr};
+  char** argv = arguments;
+  int argc = 2;
+  DFBResult result = DirectFBInit(&argc, &argv);
   if (result == DFB_OK) {
     DirectFBSetOption("system", ChooseSystem());
     DirectFBSetOption("no-vt", nullptr);

@@ -22,7 +22,8 @@ void reset_middleware();
 void report_wake_up_on_subscribe();
 bool power_key_while_off(int raw_code, int pressed);
 void reset_power();
-// Software update: a reboot standby installs a written image and wakes the set.
+// Software update: the standby after an update installs the written image and
+// wakes the set into it.
 void install_update_on_reboot(int reason);
 
 // Service manager.

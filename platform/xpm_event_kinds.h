@@ -68,6 +68,8 @@
   X(118, RECORD_PLAYBACK_STATUS, 16, -1, XPM_KIND_HANDLED | XPM_KIND_TRACED, CUSTOM, )                               \
   X(119, CHECK_TMS_ACCOUNT, 4, -1, XPM_KIND_HANDLED, STATUS, TMSCheckEvent)                                         \
   X(120, UBN_RESULT, 4, -1, XPM_KIND_HANDLED | XPM_KIND_TRACED, CUSTOM, )                                            \
+  X(121, UBN_MEDIA_INSERTED, 1, 0, XPM_KIND_HANDLED | XPM_KIND_TRACED, CUSTOM, )                                     \
+  X(122, UBN_UPDATE_REMIND, 0, -1, XPM_KIND_HANDLED | XPM_KIND_TRACED, PLAIN, XPM_EVENT_UBN_UPDATE_REMIND)             \
   /* end of the table */
 
 /* XPM_KIND_<name>: the number of each kind. */

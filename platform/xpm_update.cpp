@@ -29,7 +29,6 @@ constexpr uint32_t kCheckDelayMs = 2000;
 constexpr uint32_t kStepDelayMs = 1000;
 constexpr int kUpdateSteps = 10;
 constexpr uint32_t kRestartDelayMs = 3000;
-constexpr int kRebootReason = 7;
 constexpr int kWakeUpByPower = 1;
 constexpr uint32_t kFormat = 1;
 // A file beyond this is no update image of this set.
@@ -219,9 +218,12 @@ void UpdateSet(const std::string& set_path, uint32_t generation) {
 
 namespace platform {
 
-void install_update_on_reboot(int reason) {
+// The application puts the set into standby the same way whatever the reason
+// (its power-down passes no reason on): a staged image is installed by the
+// first standby after the update, and the set restarts into it.
+void install_update_on_reboot(int) {
   Service& s = Svc();
-  if (reason != kRebootReason || !s.staged) return;
+  if (!s.staged) return;
   lineup::After(kRestartDelayMs, [] {
     Service& svc = Svc();
     if (!svc.staged) return;

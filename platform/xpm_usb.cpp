@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/xpm_event_kinds.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_lineup.h"
 
@@ -36,6 +37,30 @@ int XPM_Get_USB_MountPoint_Count(int* devices, int* count, char* first_path, cha
     std::snprintf(paths[i], XPM_USB_PATH_SIZE, "/mnt/removable/%s", partitions[i].c_str());
   call.Out("%d, %d", *devices, *count);
   return call.Done(0);
+}
+
+int XPMSIM_InsertUSBMedium(const char* name) {
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  std::string medium = name ? name : "";
+  // One folder under /mnt/removable, nothing that climbs out of it.
+  if (medium.size() < 4 || medium.size() > 16 || medium.rfind("usb", 0) != 0 ||
+      medium.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos)
+    return -1;
+  std::string folder = "/mnt/removable/" + medium;
+  char host[4096];
+  std::error_code error;
+  if (TV_MapSetPath(folder.c_str(), host, sizeof host) != 0 || !std::filesystem::is_directory(host, error)) return -1;
+  std::vector<std::string> updates;
+  for (const auto& entry : std::filesystem::directory_iterator(host, error)) {
+    std::string file = entry.path().filename().string();
+    if (entry.is_regular_file(error) && file.size() > 4 && file.compare(file.size() - 4, 4, ".tvu") == 0)
+      updates.push_back(file);
+  }
+  if (updates.empty()) return 0;
+  std::sort(updates.begin(), updates.end());
+  std::string path = folder + "/" + updates.front();
+  lineup::Report(XPM_KIND_UBN_MEDIA_INSERTED, path.c_str(), static_cast<uint32_t>(path.size() + 1));
+  return 0;
 }
 
 }  // extern "C"

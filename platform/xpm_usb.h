@@ -14,6 +14,13 @@ extern "C" {
 // "/mnt/removable" whose name starts with "usb", in name order.
 int XPM_Get_USB_MountPoint_Count(int* devices, int* count, char* first_path, char* second_path);
 
+// Control for tests: a medium is plugged in. Its files are the set folder
+// "/mnt/removable/<name>" (the caller fills it first; name "usb" + a letter).
+// The middleware looks on it for an update file ("*.tvu", the first by name)
+// and, when there is one, reports XPM_KIND_UBN_MEDIA_INSERTED with its set
+// path. 0 when the medium is taken, -1 for a bad name or a missing folder.
+int XPMSIM_InsertUSBMedium(const char* name);
+
 #ifdef __cplusplus
 }
 #endif

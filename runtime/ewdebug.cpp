@@ -40,6 +40,11 @@ void Appendf(std::string& out, const char* format, ...) {
 }
 
 unsigned long Address(const void* p) { return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)); }
+// A function's address as a number: a function pointer is no object pointer.
+template <class Function>
+unsigned long FunctionAddress(Function* f) {
+  return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(f));
+}
 
 }  // namespace
 
@@ -140,7 +145,7 @@ void EwTrace(const char* format, ...) {
         XSlot slot = va_arg(args, XSlot);
         if (slot.Object)
           Appendf(out, "slot:(Object:(%s)0x%08lX,SlotProc:0x%08lX)", slot.Object->EwGetClass()->Name,
-                  Address(slot.Object), Address(reinterpret_cast<const void*>(slot.Proc)));
+                  Address(slot.Object), FunctionAddress(slot.Proc));
         else out += "null";
         break;
       }
@@ -148,8 +153,8 @@ void EwTrace(const char* format, ...) {
         XRef ref = va_arg(args, XRef);
         if (ref.Object)
           Appendf(out, "ref:(Object:(%s)0x%08lX,OnGet:0x%08lX,OnSet:0x%08lX)", ref.Object->EwGetClass()->Name,
-                  Address(ref.Object), Address(reinterpret_cast<const void*>(ref.OnGet)),
-                  Address(reinterpret_cast<const void*>(ref.OnSet)));
+                  Address(ref.Object), FunctionAddress(ref.OnGet),
+                  FunctionAddress(ref.OnSet));
         else out += "null";
         break;
       }

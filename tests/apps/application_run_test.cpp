@@ -12,6 +12,7 @@
 #include "apps/root_binding.h"
 #include "apps/screen_composition.h"
 #include "app_fixture.h"
+#include "console_fixture.h"
 #include "ge/GenScreenshot.h"
 #include "platform/control.h"
 #include "platform/paths.h"

@@ -1,11 +1,13 @@
-// Arms the crash reporter and dies: of a fault in a member function, of a
-// fault in a task started by the platform, or of a quit signal sent to it.
+// Arms the crash reporter and dies: of a fault in a member function (also
+// once DirectFB runs), of a fault in a task started by the platform, or of a
+// quit signal sent to it.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
 
 #include "apps/crash_reporter.h"
+#include "platform/gcm.h"
 #include "platform/mplcore.h"
 
 namespace crash_fixture {
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
   shell::wyr_vuq_arm_backtrace();
   const char* mode = argc > 1 ? argv[1] : "";
   if (std::strcmp(mode, "--fault-in-reporter") == 0) shell::crash_reporter_testing::fault_inside_reporter(true);
+  // DirectFB starts after the reporter, as in the application.
+  if (std::strcmp(mode, "--after-directfb") == 0 && GCM_GetDirectFB() == nullptr) return 2;
   if (std::strcmp(mode, "--task") == 0) {
     MPLCore_ThreadJoin(MPLCore_ThreadCreateNamed("crash_task", 40, crash_fixture::fault_in_task, nullptr));
     return 1;

@@ -21,14 +21,36 @@ struct ChildResult {
   int status = -1;
 };
 
+// The report a sanitizer the tests are built with adds after the crash
+// reporter's, or null without one.
+const char* sanitizer_report() {
+#if defined(__SANITIZE_ADDRESS__)
+  return "AddressSanitizer: SEGV";
+#elif defined(__SANITIZE_THREAD__)
+  return "ThreadSanitizer: SEGV";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return "AddressSanitizer: SEGV";
+#elif __has_feature(thread_sanitizer)
+  return "ThreadSanitizer: SEGV";
+#else
+  return nullptr;
+#endif
+#else
+  return nullptr;
+#endif
+}
+
 // Runs the crashing child with the test's set root; never waits longer
-// than a minute.
+// than a minute. Standard output and standard error arrive together, as in
+// a test's log.
 ChildResult run_child(const char* mode) {
   int pipe_ends[2];
   EXPECT_EQ(pipe(pipe_ends), 0);
   pid_t child = fork();
   if (child == 0) {
     dup2(pipe_ends[1], STDOUT_FILENO);
+    dup2(pipe_ends[1], STDERR_FILENO);
     close(pipe_ends[0]);
     close(pipe_ends[1]);
     // The reporter reads symbol files with libbfd, which allocates, from
@@ -62,6 +84,21 @@ ChildResult run_child(const char* mode) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// A fault ends the child as it would without the reporter: by the signal,
+// or through the sanitizer, whose report follows the reporter's.
+void expect_ended_by_fault(const ChildResult& child, int signal_number) {
+  if (const char* report = sanitizer_report(); report && signal_number == SIGSEGV) {
+    EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) != 0) << child.output;
+    std::size_t reporter = child.output.find("\nEXCEPTION\n");
+    std::size_t sanitizer = child.output.find(report);
+    EXPECT_NE(sanitizer, std::string::npos) << child.output;
+    EXPECT_LT(reporter, sanitizer) << "both reports, the reporter's first";
+  } else {
+    ASSERT_TRUE(WIFSIGNALED(child.status)) << child.output;
+    EXPECT_EQ(WTERMSIG(child.status), signal_number);
+  }
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -71,8 +108,7 @@ using CrashReportTest = shell_test::ShellTest;
 
 TEST_F(CrashReportTest, FaultIsReportedSymbolisedAndTheSetIsReset) {
   ChildResult child = run_child("--main");
-  ASSERT_TRUE(WIFEXITED(child.status)) << child.output;
-  EXPECT_EQ(WEXITSTATUS(child.status), 0);
+  expect_ended_by_fault(child, SIGSEGV);
   const std::string& out = child.output;
   EXPECT_TRUE(contains(out, "\nEXCEPTION\n---------\nSegmentation fault in thread crash_child\n")) << out;
   EXPECT_TRUE(contains(out, "Cause: address not mapped to object\n")) << out;
@@ -98,21 +134,29 @@ TEST_F(CrashReportTest, FaultIsReportedSymbolisedAndTheSetIsReset) {
 
 TEST_F(CrashReportTest, FaultInAPlatformTaskNamesTheTask) {
   ChildResult child = run_child("--task");
-  ASSERT_TRUE(WIFEXITED(child.status)) << child.output;
+  expect_ended_by_fault(child, SIGSEGV);
   EXPECT_TRUE(contains(child.output, "Segmentation fault in thread crash_task\n")) << child.output;
   EXPECT_TRUE(contains(child.output, "crash_fixture::fault_in_task(void*)+")) << child.output;
 }
 
+// DirectFB, started after the reporter, leaves the faults to it.
+TEST_F(CrashReportTest, AFaultOnceDirectFBRunsIsReportedAtItsPlace) {
+  ChildResult child = run_child("--after-directfb");
+  expect_ended_by_fault(child, SIGSEGV);
+  EXPECT_TRUE(contains(child.output, "Cause: address not mapped to object\n")) << child.output;
+  EXPECT_TRUE(contains(child.output, "crash_fixture::Faulty::poke(int volatile*, int)+")) << child.output;
+  EXPECT_TRUE(contains(child.output, "End Delay 800ms, Reboot\n")) << child.output;
+}
+
 TEST_F(CrashReportTest, SignalFromAProcessShowsItsSender) {
   ChildResult child = run_child("--quit");
-  ASSERT_TRUE(WIFEXITED(child.status)) << child.output;
+  expect_ended_by_fault(child, SIGQUIT);
   EXPECT_TRUE(contains(child.output, "Cause: user\ncode 0 pid ")) << child.output;
 }
 
 TEST_F(CrashReportTest, FaultInsideTheReporterEndsTheProcess) {
   ChildResult child = run_child("--fault-in-reporter");
-  ASSERT_TRUE(WIFSIGNALED(child.status)) << child.output;
-  EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+  expect_ended_by_fault(child, SIGSEGV);
   EXPECT_TRUE(contains(child.output, "\nREGISTERS\n")) << "the report got that far";
   EXPECT_FALSE(std::filesystem::exists(root_ + "/var/sim/reset_requests"));
 }

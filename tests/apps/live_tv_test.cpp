@@ -4,13 +4,7 @@
 // pop-ups, and each of them can be taken as a screenshot.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <future>
-
-#include "app_fixture.h"
-#include "apps/console.h"
-#include "apps/event_bridge.h"
+#include "console_fixture.h"
 #include "platform/control.h"
 #include "platform/xpm_caption.h"
 #include "platform/xpm_channels.h"
@@ -24,49 +18,23 @@
 
 namespace {
 
-using shell_test::AppTest;
+using shell_test::ConsoleAppTest;
 using shell_test::eventually;
 
-class LiveTvTest : public AppTest {
+class LiveTvTest : public ConsoleAppTest {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    shell::use_demo_root(false);
-  }
-  // Whether a screen of the window id is open, asked on the GUI thread.
-  static bool open(int32_t winId) {
-    struct Ask : shell::GuiRequest {
-      int32_t id = 0;
-      std::promise<bool> answer;
-      void run() override {
-        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-        answer.set_value(widgets && widgets->FindForm(id) != nullptr);
-      }
-    };
-    auto* ask = new Ask;
-    ask->id = winId;
-    std::future<bool> answer = ask->answer.get_future();
-    if (!shell::post_gui_request(ask)) return false;
-    return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready && answer.get();
-  }
   static std::string channel() {
     XPM_VirtualChannel tuned{};
     if (XPM_GetCurrentChannel(0, &tuned) != 0) return "none";
     return std::to_string(tuned.major) + "-" + std::to_string(tuned.minor);
   }
-  void screenshot_of(const std::string& name) {
-    std::string path = root_ + "/" + name + ".png";
-    console("screenshot " + path + "\n");
-    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }))
-        << name;
-  }
+  void screenshot_of(const std::string& name) { EXPECT_FALSE(screenshot(name).Pixels.empty()) << name; }
 };
 
 TEST_F(LiveTvTest, ChannelsSoundAndOptionKeysFromTheConsole) {
   start();
   ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }))
-      << "the set-up has finished";
+  ASSERT_TRUE(finish_setup());
   ASSERT_EQ(channel(), "2-1");
 
   console("7\ndot\n2\n");

@@ -13,6 +13,7 @@
 #include "platform/xpm_network.h"
 #include "platform/xpm_rrt.h"
 #include "platform/xpm_sim.h"
+#include "platform/xpm_usb.h"
 #include "platform_fixture.h"
 
 namespace {
@@ -125,6 +126,33 @@ TEST_F(ServicesTest, AConnectedCecDeviceAsksForItsInput) {
   XPMSIM_Pump(0);
   ASSERT_EQ(sourceRequests.size(), 1u);
   EXPECT_EQ(sourceRequests[0], (std::vector<unsigned char>{15, 0, 0, 0, 4, 0, 0, 0}));
+}
+
+std::vector<std::string> updateMedia;
+
+// A medium plugged in tells of the update file it carries, by its set path.
+TEST_F(ServicesTest, APluggedMediumReportsItsUpdateFile) {
+  updateMedia.clear();
+  XPMSIM_SetReportSink(
+      [](void*, uint32_t kind, const void* data, uint32_t length) {
+        if (kind == 121) updateMedia.emplace_back(static_cast<const char*>(data), length);
+      },
+      nullptr);
+  std::filesystem::create_directories(root_ + "/mnt/removable/usba/photos");
+  std::filesystem::create_directories(root_ + "/mnt/removable/usbb");
+  std::ofstream(root_ + "/mnt/removable/usba/b.tvu") << "image";
+  std::ofstream(root_ + "/mnt/removable/usba/a.tvu") << "image";
+  std::ofstream(root_ + "/mnt/removable/usba/notes.txt") << "text";
+  std::ofstream(root_ + "/mnt/removable/usbb/notes.txt") << "text";
+  struct Case {
+    const char* name;
+    int result;
+  } cases[] = {{"usba", 0}, {"usbb", 0}, {"usbc", -1}, {"disk", -1}, {"usb/../usba", -1}, {"", -1}};
+  for (const Case& c : cases) EXPECT_EQ(XPMSIM_InsertUSBMedium(c.name), c.result) << c.name;
+  EXPECT_EQ(XPMSIM_InsertUSBMedium(nullptr), -1);
+  XPMSIM_Pump(0);
+  ASSERT_EQ(updateMedia.size(), 1u) << "only the medium with an update file tells";
+  EXPECT_EQ(updateMedia[0], std::string("/mnt/removable/usba/a.tvu") + '\0') << "the first by name";
 }
 
 TEST_F(ServicesTest, TheRadioAnswersScansInTurn) {

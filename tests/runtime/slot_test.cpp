@@ -4,6 +4,8 @@
 
 namespace Demo {
 std::string Log;
+// A getter that only identifies a property reference.
+void Getter() {}
 class Listener : public XObject {
   EW_CLASS()
   Listener(XObject* link = nullptr, XHandle argument = 0) : XObject(link, argument) {}
@@ -109,7 +111,7 @@ TEST_F(SlotTest, ObserversPostOnceAndAreNotAddedTwice) {
   EXPECT_EQ(Demo::Log, "xA");
 
   XSlot other = Ew::MakeSlot<&Listener::B>(listener);
-  XRef ref(observed, reinterpret_cast<XRefProc>(&Demo::Log), nullptr);
+  XRef ref(observed, &Demo::Getter, nullptr);
   EXPECT_TRUE(EwAttachRefObserver(other, ref, 0));
   EXPECT_TRUE(EwAttachObserver(slot, 5));
   EwNotifyRefObservers(XRef(observed, nullptr, nullptr), 0);  // other getter: nothing

@@ -306,6 +306,11 @@ void CBListClass::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ShowEmptyText();
 }
 
+void CBListClass::Close() {
+  TuneTimer.OnSetEnabled(false);
+  ListClass::Close();
+}
+
 void CBListClass::InitializeItems() {
   for (int32_t k = 0; Forms::Ctrl* ctrl = GetCtrlAt(k); ++k)
     if (auto* item = Ew::Cast<Button::ButtonClass>(ctrl)) item->OnSetFocusFrame(&ItemFocusFrame);

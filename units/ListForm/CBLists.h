@@ -153,6 +153,8 @@ class CBListClass : public ListClass {
 
   // Binds the tuning to OK or to the dwell timer by the navigation mode.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  // A closed strip tunes nothing more: the dwell count ends with it.
+  void Close() override;
   void InitializeItems() override;
   // Tunes the focused entry; the base only tells the owner.
   virtual void TuneAction(XObject* sender);

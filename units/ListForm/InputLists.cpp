@@ -581,12 +581,12 @@ void InputLabelingItem::ChangeLabel(bool next) {
     i = i + 1 >= count ? 0 : i + 1;
   else
     i = i > 0 ? std::min(i - 1, count - 1) : count - 1;
+  XString text = CustomLabel;
+  if (i != CustomChoice || count <= PresetCount) text = Presets[std::clamp(i, 0, PresetCount - 1)];
+  // The row shows a label only once the store has kept it.
+  if (!InputListsDevice()->SetSourceLabel(SourceId, text)) return;
   LabelOptionIndex = i;
-  if (i == CustomChoice && count > PresetCount)
-    OnSetLabelText(CustomLabel);
-  else
-    OnSetLabelText(Presets[std::clamp(i, 0, PresetCount - 1)]);
-  InputListsDevice()->SetSourceLabel(SourceId, LabelText);
+  OnSetLabelText(text);
 }
 
 void InputLabelingItem::SkipSource() {
@@ -709,6 +709,15 @@ void InputLabelingList::HandleMessage(Structures::Message* message) {
   XString text = typed->Value;
   if (EwCompString(text, item->LabelText) == 0 && EwCompString(text, item->CustomLabel) == 0) return;
   SkinBin::Wrapper* device = InputListsDevice();
+  // The row shows the typed label only once the store has kept it; the
+  // label shown before is written back should half of it have been kept.
+  XString shown = item->LabelText, typedBefore = item->CustomLabel;
+  if (!device->SetSourceLabel(item->SourceId, text) || !device->SetSourceCustomLabel(item->SourceId, text)) {
+    device->SetSourceLabel(item->SourceId, shown);
+    device->SetSourceCustomLabel(item->SourceId, typedBefore);
+    EwSignal(OnLabelRefused, this);
+    return;
+  }
   if (EwGetStringLength(text) == 0) {
     // An empty typed label is no label: nothing is left at choice 9.
     item->OnSetCustomLabel(text);
@@ -721,8 +730,6 @@ void InputLabelingList::HandleMessage(Structures::Message* message) {
     item->LabelOptionIndex = InputLabelingItem::CustomChoice;
     item->ChoiceCount = InputLabelingItem::PresetCount + 1;
   }
-  device->SetSourceLabel(item->SourceId, text);
-  device->SetSourceCustomLabel(item->SourceId, text);
 }
 
 XObject* ListDataSource::GetInputLabelingItemData(ListDataSource*, int32_t row) {

@@ -216,11 +216,15 @@ class InputLabelingList : public ListClass {
   void OnSetOnChangeLabel(XSlot value) { OnChangeLabel = value; }
   // The owner takes the focus back when the keyboard's result comes in.
   void OnSetOnLabelTyped(XSlot value) { OnLabelTyped = value; }
+  // The store did not keep a label: the row shows the old one and the owner
+  // tells the user (OnLabelRefused).
+  void OnSetOnLabelRefused(XSlot value) { OnLabelRefused = value; }
 
   Forms::ImageIndicator UpIndicator{this, 0};
   Forms::ImageIndicator DownIndicator{this, 0};
   XSlot OnChangeLabel;
   XSlot OnLabelTyped;
+  XSlot OnLabelRefused;
 };
 
 }  // namespace ListForm

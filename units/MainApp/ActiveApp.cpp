@@ -209,8 +209,10 @@ XObject* ActiveApp::HandleEvent(Core::Event* event) {
 
 XObject* ActiveApp::HandleSystemEvent(Core::Event* event) {
   SkinBin::Wrapper* device = Device();
+  // The update reminder waits in the agent like the medium's notice: the
+  // event agent hands both to the pop-ups when the user is free to answer.
   if (Is<Events::XPM_EVENT_RATING_REGION_UPDATED>(event) || Is<Events::XPM_EVENT_TIMER_NOTIFY>(event) ||
-      Is<Events::XPM_EVENT_UBN_MEDIA_INSERTED>(event)) {
+      Is<Events::XPM_EVENT_UBN_MEDIA_INSERTED>(event) || Is<Events::XPM_EVENT_UBN_UPDATE_REMIND>(event)) {
     EwTrace("%s%$%s", Text(" Insert event class"), EwClassOf(event), Text("to EventAgent in ActiveApp"));
     EventQueue()->InsertEvent(event);
     EventQueue()->ProcessEvents(this);

@@ -138,13 +138,17 @@ Standby* Root::PowerStates() const {
   return nullptr;
 }
 
-void Root::DefaultAppData(XObject*) {
-  if (!PersistentData) return;
+void Root::DefaultAppData(XObject* sender) {
+  // A store that asks gets the defaults (a reset of some settings reads them
+  // from a scratch store); any other sender fills the application's store.
+  auto* store = Ew::Cast<::PersistentData::PersistentData>(sender);
+  if (!store) store = PersistentData;
+  if (!store) return;
   for (const DefaultEntry& entry : kDefaults) {
     switch (entry.kind) {
-      case DefaultEntry::Integer: PersistentData->PutInteger(Text(entry.key), entry.number); break;
-      case DefaultEntry::Boolean: PersistentData->PutBool(Text(entry.key), entry.number != 0); break;
-      case DefaultEntry::String: PersistentData->PutString(Text(entry.key), Text(entry.text)); break;
+      case DefaultEntry::Integer: store->PutInteger(Text(entry.key), entry.number); break;
+      case DefaultEntry::Boolean: store->PutBool(Text(entry.key), entry.number != 0); break;
+      case DefaultEntry::String: store->PutString(Text(entry.key), Text(entry.text)); break;
     }
   }
 }

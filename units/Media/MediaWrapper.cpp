@@ -71,10 +71,9 @@ void MediaWrapper::SetEnableDlna(int32_t value) {
 
 void MediaWrapper::EnableDlna(int32_t value) { PslMediaEnableDLNA(globalPsl, value); }
 
-// The set's media controllers are always asked before they may play here.
-bool MediaWrapper::GetDmcAccessControl() { return true; }
+bool MediaWrapper::GetDmcAccessControl() { return dmcAccessControl; }
 
-void MediaWrapper::SetDmcAccessControl(bool) {}
+void MediaWrapper::SetDmcAccessControl(bool on) { dmcAccessControl = on; }
 
 void MediaWrapper::Forward(Core::Event* event) {
   if (Root) Root->DispatchEvent(event);

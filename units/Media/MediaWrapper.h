@@ -31,10 +31,12 @@ class MediaWrapper : public XObject {
   void SetEnableDlna(int32_t value);
   // Applies the value without remembering it.
   void EnableDlna(int32_t value);
+  // Whether a media controller must be allowed before it may play here; on
+  // unless switched off.
   bool GetDmcAccessControl();
   void SetDmcAccessControl(bool on);
-  // The renderer of this set has a fixed name and no access list: nothing to reset.
-  void ResetDmcAccessControl() {}
+  void ResetDmcAccessControl() { dmcAccessControl = true; }
+  // The renderer of this set has a fixed name: nothing to reset.
   void ResetDmrName() {}
 
   Core::Group* OnGetRoot() const { return Root; }
@@ -44,6 +46,7 @@ class MediaWrapper : public XObject {
   bool pslInitialized = false;
   bool dmrEnabled = true;
   bool dlnaEnabled = true;
+  bool dmcAccessControl = true;
   Ew::Ref<Core::Group> Root;
   Ew::Ref<Graphics::Canvas> decodedPicture;
 

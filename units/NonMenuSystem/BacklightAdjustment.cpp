@@ -92,6 +92,9 @@ BacklightAdjustmentProDialog::BacklightAdjustmentProDialog(XObject* link, XHandl
   LevelCurve.OnSetThickness(2);
   SetUpLabel(AmbientLabel, MakeRect(120, 240, 380, 262), Strings::Text(Strings::SID_AMBIENT_LIGHT), 0);
   AmbientMeter.OnSetBounds(MakeRect(120, 267, 380, 287));
+  // A frame groove and bar: none of the slider's images.
+  AmbientMeter.OnSetBgImageBitmap(nullptr);
+  AmbientMeter.OnSetIndicatorImageBitmap(nullptr);
   AmbientMeter.OnSetBgFrameBitmap(SkinBin::Art::Bitmap(Bitmaps::ScanSliderBackground));
   AmbientMeter.OnSetIndicatorFrameBitmap(SkinBin::Art::Bitmap(Bitmaps::ScanSliderIndicator));
   AmbientMeter.OnSetStretchIndicator(::Progress::Bar);
@@ -190,12 +193,15 @@ void BacklightAdjustmentProDialog::OnSetInAdjusting(bool on) {
 void BacklightAdjustmentProDialog::Refresh() {
   BorderWidgetClass::Refresh();
   bool on = InAdjusting;
+  // Hidden controls take no keys: disabled, they give up the focus too.
   for (auto& slider : LevelSliders) {
     if (!slider) continue;
     slider->OnSetVisible(on);
+    slider->OnSetEnabled(on);
   }
   for (SkinBin::Button* button : {&CancelButton, &ResetButton}) {
     button->OnSetVisible(on);
+    button->OnSetEnabled(on);
   }
   for (Core::View* label : {static_cast<Core::View*>(&AxisLabel), static_cast<Core::View*>(&AxisTop),
                             static_cast<Core::View*>(&AxisBottom), static_cast<Core::View*>(&ControlLevelLabel),

@@ -383,7 +383,8 @@ void BannerEPGInfo::LoadSettings() {
       list = Ew::New<SkinBin::EPGEventsInfo_DB>();
       device->EPGProgramList = list;
     }
-    list->GetEventInfoByCount(device->GetCurrentChannel(), 2);
+    // The guide of the tuner and the medium the channel is watched on.
+    list->GetEventInfoByCount(device->GetCurrentChannel(), 2, device->GetCurrentTunerId(), device->OnGetAntCableIn());
     Structures::EventInfo* event = EPGIndex >= 0 && EPGIndex < list->GetNumEvents() ? list->Events[EPGIndex].get()
                                                                                      : nullptr;
     if (event) {

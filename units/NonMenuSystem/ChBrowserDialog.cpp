@@ -312,11 +312,22 @@ void ChBrowserDialog::HandleAcquiredEvent(Core::Event* event) {
               type == Constants::SOURCE_TYPE_COMPONENT))
       message = DirectMsgTypeRatingLock;
   }
-  if (message != 0 && OwnerSubSystem) OwnerSubSystem->ShowMessage(message);
+  if (message != 0) ShowNote(message);
 }
 
-void ChBrowserDialog::ShowInputLockMessage(XObject*) {
-  if (OwnerSubSystem) OwnerSubSystem->ShowMessage(DirectMsgTypeInputLock);
+void ChBrowserDialog::ShowInputLockMessage(XObject*) { ShowNote(DirectMsgTypeInputLock); }
+
+void ChBrowserDialog::ShowNote(int32_t type) {
+  NonMenuSystem* owner = OwnerSubSystem;
+  if (!owner) return;
+  owner->ShowMessage(type);
+  // The note is there to be read: the browser keeps the keys.
+  if (ParentGroup.get() == owner) owner->OnSetFocus(this);
+}
+
+void ChBrowserDialog::Close() {
+  if (ListForm::CBListClass* open = CurrentList) open->Close();
+  WyrWidgetClass::Close();
 }
 
 void ChBrowserDialog::Refresh() {

@@ -33,6 +33,10 @@ class ChBrowserDialog : public WyrWidgetClass {
   void UpdateSourceImage(int32_t sourceType);
   // A strip refused a locked input.
   void ShowInputLockMessage(XObject* sender);
+  // Closes the strip with the browser, so that no pending tune outlives it.
+  void Close() override;
+  // A lock or signal note in the message bar, under which browsing goes on.
+  void ShowNote(int32_t type);
 
   bool IsInitialized = false;
   Views::Text ListTitle{this, 0};

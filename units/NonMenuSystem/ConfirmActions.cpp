@@ -45,6 +45,14 @@ void Send(int32_t id, int32_t parameter, XClass target) {
 // Open menus and pop-ups read their settings again.
 void BroadcastOptionChange() { Send(Constants::MSG_OPTION_CHANGE, -1, nullptr); }
 
+// The rating limits back to their defaults, all unlocked.
+void ResetRatings(SkinBin::Wrapper* device) {
+  device->SetUsAgeRating(5, kAllContent, false, 1);
+  device->SetUsChildRating(2, kAllContent, false, 1);
+  device->SetNoneRating(false);
+  device->SetUsMovieRating(7, false, 1);
+}
+
 bool IsPowerStates(XObject* form) { return dynamic_cast<PowerStates*>(form) != nullptr; }
 
 // Switches the test pattern and the white-balance window off when they are on.
@@ -170,11 +178,7 @@ void ConfirmMultiOptionDialog::ResetAllSlot(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::ResetRatingSlot(XObject*) {
-  SkinBin::Wrapper* device = Device();
-  device->SetUsAgeRating(5, kAllContent, false, 1);
-  device->SetUsChildRating(2, kAllContent, false, 1);
-  device->SetNoneRating(false);
-  device->SetUsMovieRating(7, false, 1);
+  ResetRatings(Device());
   BroadcastOptionChange();
 }
 
@@ -214,7 +218,8 @@ void ConfirmMultiOptionDialog::ResetCCSettings(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::ResetLocksSlot(XObject*) {
-  EwSignal(Ew::MakeSlot<&Dialog::ResetRatingSlot>(this), this);
+  // One option-change message for the whole reset, after the last change.
+  ResetRatings(Device());
   EwSignal(Ew::MakeSlot<&Dialog::ResetRRTSlot>(this), this);
   Device()->ResetLock();
   BroadcastOptionChange();

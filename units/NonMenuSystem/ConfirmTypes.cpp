@@ -6,6 +6,7 @@
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
+#include "units/NonMenuSystem/UpdateDialogs.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
@@ -213,8 +214,7 @@ void ConfirmMultiOptionDialog::OnSetConfirmType(int32_t type) {
       OnTimeOut = XSlot{};
       // The set asks, not a menu: the long question leads on to the USB one.
       IsShortcut = false;
-      // The updating screen belongs to the update unit, which is not built.
-      NextState = usb ? nullptr : &ConfirmMultiOptionDialog::EwClass;
+      NextState = usb ? &Update::UpdatingDialog::EwClass : &ConfirmMultiOptionDialog::EwClass;
       break;
     }
     case ConfirmTypeCopyToAllInputs: {
@@ -250,6 +250,7 @@ void ConfirmMultiOptionDialog::OnSetConfirmType(int32_t type) {
       OnYesSlot = XSlot{};
       OnTimeOut = XSlot{};
       IsShortcut = false;
+      NextState = &Update::CheckingMessage::EwClass;
       break;
     default:
       break;

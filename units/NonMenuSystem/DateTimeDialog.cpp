@@ -163,22 +163,30 @@ DateSettingDialog::DateSettingDialog(XObject* link, XHandle argument) : WyrWidge
   YearSpinner.OnSetCurrent(kFirstYear);
 }
 
+// The opener hands in month, day and year one by one: the day shown is always
+// the one handed in, limited to the month only once month and year are known,
+// so that 29 February survives a year set after the day.
 void DateSettingDialog::OnSetDateVal(int32_t value) {
   DateVal = value;
-  // A day past the month shown is its last day, not the wrap to the first.
-  DaySpinner.OnSetCurrent(std::min(value, DaySpinner.Maximum));
+  ShowDay();
 }
 
 void DateSettingDialog::OnSetYearVal(int32_t value) {
   YearVal = value;
   YearSpinner.OnSetCurrent(value);
-  LimitDays();
+  ShowDay();
 }
 
 void DateSettingDialog::OnSetMonthVal(int32_t value) {
   MonthVal = value;
   MonthSpinner.OnSetCurrent(value);
+  ShowDay();
+}
+
+void DateSettingDialog::ShowDay() {
   LimitDays();
+  // A day past the month shown is its last day, not the wrap to the first.
+  DaySpinner.OnSetCurrent(std::min(DateVal, DaySpinner.Maximum));
 }
 
 bool DateSettingDialog::IsLeapYear() const {

@@ -72,6 +72,8 @@ class DateSettingDialog : public WyrWidgetClass {
  private:
   // The day spinner runs to the length of the month shown.
   void LimitDays();
+  // The day handed in, within the month shown.
+  void ShowDay();
 };
 
 // Hour, minute and AM/PM.

@@ -177,6 +177,7 @@ InputLabelingDialog::InputLabelingDialog(XObject* link, XHandle argument) : WyrW
   List.OnSetOnExit(Ew::MakeSlot<&InputLabelingDialog::ClearAll>(this));
   List.OnSetOnChangeLabel(Ew::MakeSlot<&InputLabelingDialog::OpenKeyPad>(this));
   List.OnSetOnLabelTyped(Ew::MakeSlot<&InputLabelingDialog::TakeFocus>(this));
+  List.OnSetOnLabelRefused(Ew::MakeSlot<&InputLabelingDialog::LabelRefused>(this));
   Add(&List, 0);
   OnSetFocus(&List);
   Refresh();
@@ -217,6 +218,12 @@ void InputLabelingDialog::Close() {
 
 void InputLabelingDialog::TakeFocus(XObject*) {
   if (OwnerSubSystem && ParentGroup.get() == OwnerSubSystem.get()) OwnerSubSystem->OnSetFocus(this);
+}
+
+void InputLabelingDialog::LabelRefused(XObject*) {
+  if (!OwnerSubSystem) return;
+  OwnerSubSystem->ShowMessage(DirectMsgTypeNotAvailable);
+  TakeFocus(this);
 }
 
 void InputLabelingDialog::OpenKeyPad(XObject* sender) {

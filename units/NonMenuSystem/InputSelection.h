@@ -49,6 +49,8 @@ class InputLabelingDialog : public WyrWidgetClass {
   // The green key on a row: the keyboard opens with the row's typed label.
   void OpenKeyPad(XObject* sender);
   void TakeFocus(XObject* sender);
+  // The store kept no label: "NOT AVAILABLE" over the unchanged row.
+  void LabelRefused(XObject* sender);
 
   ListForm::InputLabelingList List{this, 0};
   Views::Text InputHeading{this, 0};

@@ -645,9 +645,10 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
   }
   if (auto* cec = Ew::Cast<Events::CEC_EVENT_SOURCE_DETECTED>(event)) {
     if (KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)) return this;
+    // With CEC control off, or for an input other than HDMI or DVI, the device asks in vain.
+    if (!device->CecData.SelectRequestedSource(cec->SourceId, cec->LogicalAddress)) return this;
     ClearAll(this);
     if (device->GetActiveNetAppStatus()) device->RequestTVResources();
-    device->CecData.SetHdmiCecAddr(cec->SourceId, cec->LogicalAddress);
     device->SetSource(0, cec->SourceId);
     return this;
   }

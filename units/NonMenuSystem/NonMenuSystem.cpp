@@ -40,6 +40,8 @@ constexpr int32_t kCircleRight = 940;
 constexpr int32_t kCircleTop = 20;
 // The re-tune request of an empty channel ring.
 constexpr int32_t kEmptyRingRetune = 48;
+// The count-down slot of the screen saver.
+constexpr int32_t kScreenSaverSlot = 6;
 
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
 
@@ -163,6 +165,9 @@ void NonMenuSystem::HandleMessage(Structures::Message* message) {
     case Constants::MSG_CHANGE_APPEARANCE:
       if (message->Parameter == kAppearanceFocus) TakeFocus();
       break;
+    case Constants::MSG_MM_STATUS_INFO:
+      OfferStorageMedium(message->Object);
+      break;
     default:
       break;
   }
@@ -252,6 +257,9 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
           count);
 
   if (reason == Constants::CHANNEL_OK || reason == Constants::SOURCE_OK) {
+    // A picture again: no screen saver, none to come.
+    device->SetApplicationTimer(kScreenSaverSlot, 0, XRef{});
+    ExitScreenSaver();
     if (auto* bar = OpenForm<DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar)) bar->Close();
     ShowInfoBar(true, source);
     if (!device->IsAudioSelectedSource(source)) {
@@ -286,6 +294,8 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
     OpenLockPin();
     return;
   }
+  // Nothing to watch: the screen saver comes after its delay.
+  device->EnterScreenSaver();
   bool tuner = Constants::IsTunerSourceType(sourceType);
   if (tuner && reason == Constants::CHANNEL_NO_TUNER_LOCK) {
     Structures::VirtualChannel* current = device->GetCurrentChannel();
@@ -380,12 +390,16 @@ void NonMenuSystem::EnterScreenSaver() {
 
 void NonMenuSystem::ExitScreenSaver() {
   ScreenSaverWindow* saver = ScreenSaver;
-  ScreenSaver = nullptr;
-  if (saver) saver->Close();
+  if (!saver) return;
+  saver->Close();
+  ForgetScreenSaver(saver);
 }
 
 void NonMenuSystem::ForgetScreenSaver(ScreenSaverWindow* window) {
-  if (ScreenSaver.get() == window) ScreenSaver = nullptr;
+  if (!window || ScreenSaver.get() != window) return;
+  ScreenSaver = nullptr;
+  // Still nothing to watch: the screen saver comes back after its delay.
+  Device()->EnterScreenSaver();
 }
 
 int32_t NonMenuSystem::GetQuickMenuIndex(int32_t slot) const {

@@ -267,6 +267,8 @@ class HelpBar : public WidgetClass {
   void RemoveAllButtons();
   // After a language change: the default caption again.
   void ReInit();
+  // The runtime's language change reaches the virtual re-initialiser only.
+  void EwReInit() override { ReInit(); }
 
   void OnSetHelpButtonMask(int32_t value) { HelpButtonMask = value; }
   int32_t OnGetHelpButtonMask() const { return HelpButtonMask; }
@@ -477,6 +479,9 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void HandleSignalEvent(Core::Event* event);
   // An update reminder or an update medium: the confirmation that starts it.
   void HandleUBNEvent(Core::Event* event);
+  // A storage medium was plugged in (a media status event): the offer to
+  // browse it, or the question to format a disk that cannot record.
+  void OfferStorageMedium(XObject* status);
   // The screen saver closed some way: the next enter message opens a new one.
   void ForgetScreenSaver(ScreenSaverWindow* window);
   int32_t GetQuickMenuIndex(int32_t slot) const;

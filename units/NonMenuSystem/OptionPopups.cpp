@@ -271,8 +271,13 @@ void SleepTimerDialog::Refresh() {
 }
 
 void SleepTimerDialog::DoActivate(XObject* sender) {
-  if (auto* button = Ew::Cast<SkinBin::Button>(sender))
-    Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper)->SetSleepTimer(button->Tag);
+  if (auto* button = Ew::Cast<SkinBin::Button>(sender)) {
+    auto* device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
+    device->SetSleepTimer(button->Tag);
+    // A stopped count-down leaves its last minutes behind, which the next
+    // pop-up would announce; the field alone, as the setter would power down.
+    if (button->Tag == 0) device->RemainSleepTime = 0;
+  }
   Close();
 }
 

@@ -157,6 +157,9 @@ UpdatingDialog::UpdatingDialog(XObject* link, XHandle argument) : NonMenuSystem:
   ProgressBar.OnSetBounds(MakeRect(160, 70, 346, 79));
   ProgressBar.OnSetMax(100);
   ProgressBar.OnSetValue(0);
+  // A frame groove and bar: none of the slider's images.
+  ProgressBar.OnSetBgImageBitmap(nullptr);
+  ProgressBar.OnSetIndicatorImageBitmap(nullptr);
   ProgressBar.OnSetBgFrameBitmap(SkinBin::Art::Bitmap(Bitmaps::ScanSliderBackground));
   ProgressBar.OnSetIndicatorFrameBitmap(SkinBin::Art::Bitmap(Bitmaps::ScanSliderIndicator));
   ProgressBar.OnSetStretchIndicator(::Progress::Bar);

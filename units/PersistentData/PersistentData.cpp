@@ -44,6 +44,90 @@ bool IsEmpty(XString string) {
 // A file that cannot be read may be so only for a moment.
 constexpr int kReadAttempts = 3;
 
+// A value the file's line format cannot hold as it is (a character above 255,
+// ">" or a line break) is kept as the marker, then its UTF-8 bytes with those
+// the line cannot carry written as "%" and two hex digits. Every other value
+// keeps the plain 8-bit form the file has always had.
+constexpr XChar kEscapedMark = 0x01;
+
+bool KeptPlain(XString text) {
+  int32_t length = EwGetStringLength(text);
+  // A plain value that began with the marker would read back as escaped.
+  if (length > 0 && text[0] == kEscapedMark) return false;
+  for (int32_t i = 0; i < length; ++i)
+    if (text[i] > 0xFF || text[i] == u'>' || text[i] == u'\n') return false;
+  return true;
+}
+
+void PutEscapedByte(std::string& out, unsigned char byte) {
+  static const char kHex[] = "0123456789ABCDEF";
+  if (byte == '>' || byte == '\n' || byte == '%' || byte == kEscapedMark) {
+    out += '%';
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  } else {
+    out += static_cast<char>(byte);
+  }
+}
+
+std::string EscapedForm(XString text) {
+  std::string out(1, static_cast<char>(kEscapedMark));
+  for (int32_t i = 0, n = EwGetStringLength(text); i < n; ++i) {
+    uint32_t c = text[i];
+    if (c < 0x80) {
+      PutEscapedByte(out, static_cast<unsigned char>(c));
+    } else if (c < 0x800) {
+      PutEscapedByte(out, static_cast<unsigned char>(0xC0 | (c >> 6)));
+      PutEscapedByte(out, static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    } else {
+      PutEscapedByte(out, static_cast<unsigned char>(0xE0 | (c >> 12)));
+      PutEscapedByte(out, static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F)));
+      PutEscapedByte(out, static_cast<unsigned char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return out;
+}
+
+int HexValue(XChar c) {
+  if (c >= u'0' && c <= u'9') return c - u'0';
+  if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+  return -1;
+}
+
+// The text of a stored value: plain values as they are, escaped ones decoded
+// (a damaged escape is taken as the characters it holds).
+XString StoredText(XString stored) {
+  int32_t length = EwGetStringLength(stored);
+  if (length == 0 || stored[0] != kEscapedMark) return stored;
+  std::string bytes;
+  for (int32_t i = 1; i < length; ++i) {
+    int high = i + 2 < length ? HexValue(stored[i + 1]) : -1, low = i + 2 < length ? HexValue(stored[i + 2]) : -1;
+    if (stored[i] == u'%' && high >= 0 && low >= 0) {
+      bytes += static_cast<char>(high << 4 | low);
+      i += 2;
+    } else {
+      bytes += static_cast<char>(stored[i] & 0xFF);
+    }
+  }
+  std::u16string text;
+  for (size_t i = 0; i < bytes.size();) {
+    auto byte = [&](size_t at) { return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])); };
+    uint32_t c = byte(i);
+    if (c >= 0xE0 && i + 2 < bytes.size()) {
+      c = (c & 0x0F) << 12 | (byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F);
+      i += 3;
+    } else if (c >= 0xC0 && i + 1 < bytes.size()) {
+      c = (c & 0x1F) << 6 | (byte(i + 1) & 0x3F);
+      i += 2;
+    } else {
+      i += 1;
+    }
+    text += static_cast<char16_t>(c);
+  }
+  return EwNewString(reinterpret_cast<const XChar*>(text.c_str()));
+}
+
 // The live stores (GUI thread only).
 std::set<PersistentData*>& Stores() {
   // Never destroyed: a store may outlive the end of main.
@@ -190,7 +274,7 @@ void PersistentData::Initialize(XString aFileName) {
 
 XString PersistentData::GetString(XString key) {
   Ansi text(key);
-  return UDSM_GetString(storageHandle, text.get());
+  return StoredText(UDSM_GetString(storageHandle, text.get()));
 }
 
 XBool PersistentData::IsStringExist(XString key) {
@@ -238,6 +322,7 @@ int32_t PersistentData::String2Int(XString text) {
 int32_t PersistentData::putTempString(XString key, XString value) {
   if (IsEmpty(value)) return UDSM_OK;
   Ansi keyText(key);
+  if (!KeptPlain(value)) return UDSM_Put(storageHandle, keyText.get(), EscapedForm(value).c_str());
   Ansi valueText(value);
   return UDSM_Put(storageHandle, keyText.get(), valueText.get());
 }

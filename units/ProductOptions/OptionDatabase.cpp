@@ -95,7 +95,9 @@ constexpr Binding ProductBindings[] = {
     ADAPT(RGBFilterGreen), ADAPT(RGBFilterBlue), ADAPT(FilmStabilization240), ADAPT(FilmStabilization),
     ADAPT(WB_WindowDisplay), ADAPT(WB_SettingType), ADAPT(TestPattern), ADAPT(WB_Ire), ADAPT(WB_Red),
     ADAPT(WB_Green), ADAPT(WB_Blue), ADAPT(SuperResolutionLevel), ADAPT(StaticGamma), ADAPT(ViewMode),
-    ADAPT(PreferViewMode), ADAPT(KVN_CinemaMode),
+    // A size chosen in an option keeps the automatic-aspect and stretch flags.
+    {Property::PreferViewMode, &OnAdapted<&SkinBin::Wrapper::OnGetPreferViewMode, &SkinBin::Wrapper::SetPreferredSize>},
+    ADAPT(KVN_CinemaMode),
     ADAPT(VoiceEnhancement), ADAPT(DynamicBassBoost), ADAPT(DynamicRangeControl), ADAPT(AmplifierVolume),
     ADAPT(AmplifierMute), ADAPT(QuickSpeakerPreference), ADAPT(MTSKey), ADAPT(MTSKeyDigital),
     ADAPT(RedHue), ADAPT(RedSaturation), ADAPT(RedBrightness), ADAPT(GreenHue), ADAPT(GreenSaturation),

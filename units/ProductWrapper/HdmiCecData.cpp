@@ -6,6 +6,7 @@
 
 #include "platform/xpm_cec.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/Strings/Strings.h"
 #include "units/Constants/SourceTypes.h"
 
 EW_DEFINE_CLASS(SkinBin::HdmiCecData, XObject)
@@ -130,17 +131,31 @@ int32_t HdmiCecData::GetCECDevTypeByLogic(int32_t address) {
 }
 
 XString HdmiCecData::GetCECDeviceDefaultLabel(int32_t address) {
+  // The word in the menu language; "TV" and the number stay as they are.
   struct Label {
-    const char* word;
+    const XVariant<XStringConst>* word;  // null: "TV"
     const char* number;
   };
-  static constexpr Label Labels[] = {
-      {"TV", ""},       {"Recorder", " 1"}, {"Recorder", " 2"}, {"Tuner", " 1"},  {"Player", " 1"},
-      {"Audio System", ""}, {"Tuner", " 2"}, {"Tuner", " 3"},    {"Player", " 2"}, {"Recorder", " 3"},
-      {"Tuner", " 4"},  {"Player", " 3"},   {"Reserved", " 1"}, {"Reserved", " 2"}, {"Unknown", ""}};
+  static const Label Labels[] = {
+      {nullptr, ""},
+      {&Strings::SID_CEC_RECORDER, " 1"},
+      {&Strings::SID_CEC_RECORDER, " 2"},
+      {&Strings::SID_CEC_TUNER, " 1"},
+      {&Strings::SID_CEC_PLAYER, " 1"},
+      {&Strings::SID_CEC_AUDIO_SYSTEM, ""},
+      {&Strings::SID_CEC_TUNER, " 2"},
+      {&Strings::SID_CEC_TUNER, " 3"},
+      {&Strings::SID_CEC_PLAYER, " 2"},
+      {&Strings::SID_CEC_RECORDER, " 3"},
+      {&Strings::SID_CEC_TUNER, " 4"},
+      {&Strings::SID_CEC_PLAYER, " 3"},
+      {&Strings::SID_CEC_RESERVED, " 1"},
+      {&Strings::SID_CEC_RESERVED, " 2"},
+      {&Strings::SID_CEC_UNKNOWN, ""}};
   uint32_t index = static_cast<uint32_t>(address) & 0xFF;
   if (index >= sizeof Labels / sizeof Labels[0]) return nullptr;
-  return EwConcatString(Text(Labels[index].word), Text(Labels[index].number));
+  XString word = Labels[index].word ? Strings::Text(*Labels[index].word) : Text("TV");
+  return EwConcatString(word, Text(Labels[index].number));
 }
 
 bool HdmiCecData::SelectRequestedSource(int32_t source, int32_t address) {

@@ -1,6 +1,7 @@
-// What the device interface asks of the open media-player screens when their
-// settings change. The media player lives in a later unit and registers these
-// answers; while none are registered no such screen can be open.
+// What the device interface and the pop-ups ask of the media-player screens:
+// to follow changed settings, and to offer a medium just plugged in. The
+// media player lives in a later unit and registers these answers; while none
+// are registered no such screen can be open.
 #pragma once
 
 #include "runtime/ewrt.h"
@@ -12,6 +13,10 @@ struct MediaViews {
   void (*ApplyIntervalChange)(XObject* widgetManager) = nullptr;
   // Re-sorts the first open photo, movie or music browse view, if any.
   void (*ApplySortChange)(XObject* widgetManager) = nullptr;
+  // The question that offers to browse a medium just plugged in, and its
+  // parameter naming the medium; the pop-ups open it by a state change.
+  XClass OpenConfirmDialog = nullptr;
+  XObject* (*NewSelectedParam)(int32_t medium) = nullptr;
 };
 
 void SetMediaViews(const MediaViews& views);

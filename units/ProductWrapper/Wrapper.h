@@ -143,9 +143,11 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   void SetSourceDisable(int32_t id, int32_t value);
   int32_t GetSourceDisableValue(int32_t id);
   bool GetSourceDisable(int32_t id) { return GetSourceDisableValue(id) != 0; }
-  void SetSourceLabel(int32_t id, XString text);
+  // False when the store did not take the label (none attached, or the
+  // write failed): the old label stays.
+  bool SetSourceLabel(int32_t id, XString text);
   XString GetSourceLabel(int32_t id);
-  void SetSourceCustomLabel(int32_t id, XString text);
+  bool SetSourceCustomLabel(int32_t id, XString text);
   XString GetSourceCustomLabel(int32_t id);
   int32_t GetValidSourceNum() { return GetNumSources(); }
   bool IsAudioSelectedSource(int32_t id) const;
@@ -452,6 +454,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
           NetworkType = 0, HDMI_EnableContentType = 0, CurrentPhysicalChannel = 0, OnTimerLED = 0,
           OnTimerVolume = 0, FactoryLocalDimming = 0, BackgroundMusicOnOff = 0, ThreeD_LeftRightImage = 0,
           PipSource = 0, PipSize = 0, PipMode = 0, PipAudio = 0;
+  // An input chosen for picture-in-picture while it is off, for when it starts.
+  bool PipSourcePending = false;
   NetworkSetup Network{this, 0};
   // The active device's configuration, null until loaded.
   Ew::Ref<Structures::IF_Configuration> IfConfiguration;
@@ -647,6 +651,9 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   void SetNewPicturePreset(int32_t preset);
   void ResetAudioVideoSettings();
   int32_t OnGetPreferViewMode() override;
+  // The preferred view mode of an option's size: the automatic-aspect and
+  // 4:3-stretch flags stay as set unless the value carries flags of its own.
+  void SetPreferredSize(int32_t value);
   void OnSetVideoPreset(int32_t preset) override;
 
   int32_t FrcMode = 0, FrcFilm = 0, FrcVideo = 0, FilmStabilization = 0, FilmStabilization240 = 0, Mirvane = 0,

@@ -82,11 +82,27 @@ int32_t Wrapper::GetSourceDisableValue(int32_t id) {
   return Store() ? Store()->GetInteger(SourceKey(id, "Disable")) : 0;
 }
 
-void Wrapper::SetSourceLabel(int32_t id, XString text) {
+namespace {
+
+// Writes or (for an empty text) removes one label key; true when the store
+// holds the text afterwards.
+bool KeepLabel(::PersistentData::PersistentData* store, XString key, XString text) {
+  if (!store) return false;
+  // A file that cannot be saved keeps the change in memory like every other
+  // setting; only a text the store did not take is refused.
+  if (EwGetStringLength(text) == 0) {
+    if (store->IsStringExist(key)) store->RemoveString(key);
+    return !store->IsStringExist(key);
+  }
+  store->PutString(key, text);
+  return EwCompString(store->GetString(key), text) == 0;
+}
+
+}  // namespace
+
+bool Wrapper::SetSourceLabel(int32_t id, XString text) {
   EwTrace("%s%i%s%s", InputsText("Set source"), id, InputsText("label to"), text);
-  if (!Store()) return;
-  if (EwGetStringLength(text) == 0) Store()->RemoveString(SourceKey(id, "Label"));
-  else Store()->PutString(SourceKey(id, "Label"), text);
+  return KeepLabel(Store(), SourceKey(id, "Label"), text);
 }
 
 XString Wrapper::GetSourceLabel(int32_t id) {
@@ -95,11 +111,9 @@ XString Wrapper::GetSourceLabel(int32_t id) {
   return label ? label : InputsText("");
 }
 
-void Wrapper::SetSourceCustomLabel(int32_t id, XString text) {
+bool Wrapper::SetSourceCustomLabel(int32_t id, XString text) {
   EwTrace("%s%i%s%s", InputsText("Set source"), id, InputsText("custom label to"), text);
-  if (!Store()) return;
-  if (EwGetStringLength(text) == 0) Store()->RemoveString(SourceKey(id, "CustomLabel"));
-  else Store()->PutString(SourceKey(id, "CustomLabel"), text);
+  return KeepLabel(Store(), SourceKey(id, "CustomLabel"), text);
 }
 
 XString Wrapper::GetSourceCustomLabel(int32_t id) {

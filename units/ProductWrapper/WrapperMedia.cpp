@@ -18,7 +18,13 @@ void Wrapper::OnSetMediaRenderer(int32_t value) {
   if (::PersistentData::PersistentData* store = Store()) store->PutInteger(MediaKey("MediaRenderer"), value);
 }
 
+// The media services keep the access control while the set runs; the store
+// keeps it across a restart (a "MediaRenderer" key, so the media reset
+// forgets it too).
 int32_t Wrapper::OnGetDMC_AccessControl() {
+  ::PersistentData::PersistentData* store = Store();
+  XString key = MediaKey("MediaRendererAccessControl");
+  if (store && store->IsStringExist(key)) MediaServices()->SetDmcAccessControl(store->GetInteger(key) != 0);
   DMC_AccessControl = MediaServices()->GetDmcAccessControl() ? 1 : 0;
   return DMC_AccessControl;
 }
@@ -26,6 +32,8 @@ int32_t Wrapper::OnGetDMC_AccessControl() {
 void Wrapper::OnSetDMC_AccessControl(int32_t value) {
   MediaServices()->SetDmcAccessControl(value != 0);
   DMC_AccessControl = value;
+  if (::PersistentData::PersistentData* store = Store())
+    store->PutInteger(MediaKey("MediaRendererAccessControl"), value != 0 ? 1 : 0);
 }
 
 int32_t Wrapper::OnGetEnableDlna() {

@@ -187,6 +187,12 @@ void Wrapper::OnSetStretch43(int32_t value) {
 
 int32_t Wrapper::OnGetPreferViewMode() { return GetViewMode(); }
 
+void Wrapper::SetPreferredSize(int32_t value) {
+  constexpr int32_t kFlags = 0xF00, kAspectFlags = 1 << AutoAspectBit | 1 << Stretch43Bit;
+  if ((value & kFlags) == 0) value |= GetPreferViewMode() & kAspectFlags;
+  OnSetPreferViewMode(value);
+}
+
 // Super resolution: one middleware level per window; above 5 it is on, the
 // level within being the excess.
 

@@ -105,7 +105,7 @@ void Wrapper::RefreshActiveAppStatus() {
     status->Name = EwNewStringAnsi(name.c_str());
     status->Status = entry.status;
     ActiveApps.Apps[i] = status;
-    EwTrace("%s%i%s%s%s%i%s%i", EwNewStringAnsi("ActiveAppStatus "), i, EwNewStringAnsi(" "), status->Name,
+    EwTrace("%s%i%s%s%s%i%s%i", EwNewStringAnsi("ActiveAppStatus "), i, EwNewStringAnsi(" "), status->Name.get(),
             EwNewStringAnsi(" type "), entry.type, EwNewStringAnsi(" status "), entry.status);
   }
   for (int32_t i = count; i < capacity; ++i) ActiveApps.Apps[i] = nullptr;

@@ -17,15 +17,20 @@ void Unpack(int32_t value, uint8_t bytes[4]) {
 
 }  // namespace
 
+// The configuration is read from the active device on first use and again
+// when the active device changes: an address written then goes to the set
+// with the device's other addresses, not with zeros.
 void Wrapper::LoadIfConfiguration() { IfConfiguration = Network.LAN_GetIfState(GetCurrentLanDevId()); }
 
 int32_t Wrapper::OnGetAutoSetup() {
+  if (!IfConfiguration) LoadIfConfiguration();
   if (IfConfiguration) AutoSetup = IfConfiguration->Mode != 0 ? 1 : 0;
   return AutoSetup;
 }
 
 void Wrapper::OnSetAutoSetup(int32_t value) {
   AutoSetup = value;
+  if (!IfConfiguration) LoadIfConfiguration();
   if (!IfConfiguration) return;
   IfConfiguration->Mode = value == 1 ? 1 : 0;
   Network.LAN_SetIfConfig(GetCurrentLanDevId(), IfConfiguration);
@@ -33,11 +38,13 @@ void Wrapper::OnSetAutoSetup(int32_t value) {
 
 #define TV_ADDRESS_PROPERTY(Property, Field)                     \
   int32_t Wrapper::OnGet##Property() {                           \
+    if (!IfConfiguration) LoadIfConfiguration();                 \
     if (IfConfiguration) Property = Pack(IfConfiguration->Field); \
     return Property;                                             \
   }                                                              \
   void Wrapper::OnSet##Property(int32_t value) {                 \
     Property = value;                                            \
+    if (!IfConfiguration) LoadIfConfiguration();                 \
     if (!IfConfiguration) return;                                \
     Unpack(value, IfConfiguration->Field);                       \
     Network.LAN_SetIfConfig(GetCurrentLanDevId(), IfConfiguration); \
@@ -74,6 +81,8 @@ void Wrapper::OnSetNetworkType(int32_t type) {
     Network.WLAN_Enable(false);
     Network.LAN_Enable(true);
   }
+  // The addresses are now those of the other device.
+  LoadIfConfiguration();
 }
 
 int32_t Wrapper::OnGetAutoStandby() { return AutoStandby = CecData.HdmiCecDevAutoPowerOffIsEnabled() ? 1 : 0; }

@@ -170,7 +170,17 @@ void Wrapper::ResetMMSettings() {
     // One write of the store for the whole batch.
     store->AutoSyncData = false;
     RemoveMMSettings(store);
-    EwSignal(store->OnLoadDefaultData, this);
+    // The defaults go into a scratch store, and only the media settings take
+    // theirs back: the menu language, the locks and the other settings stay.
+    auto* defaults = Ew::New<::PersistentData::PersistentData>();
+    defaults->AutoSyncData = false;
+    EwSignal(store->OnLoadDefaultData, defaults);
+    for (const char* key : MediaKeys) {
+      XString name = PreferenceKey(key);
+      if (defaults->IsStringExist(name)) store->PutString(name, defaults->GetString(name));
+    }
+    XString autoStart = PreferenceKey("USBSDAutoStart");
+    if (defaults->IsStringExist(autoStart)) store->PutString(autoStart, defaults->GetString(autoStart));
     store->AutoSyncData = true;
     store->SyncData();
   }

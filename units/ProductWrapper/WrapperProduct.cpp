@@ -64,7 +64,11 @@ int32_t Wrapper::GetChannelLogoIndex(int32_t major, int32_t minor) {
   return index;
 }
 
-int32_t Wrapper::OnGetCurrentPhysicalChannel() { return CurrentPhysicalChannel = GetCurrentPhysicalChannel(); }
+// The physical channel picked for manual tuning, else (none picked, 0) the
+// one tuned now: what the manual-tuning slider writes it reads back.
+int32_t Wrapper::OnGetCurrentPhysicalChannel() {
+  return CurrentPhysicalChannel > 0 ? CurrentPhysicalChannel : GetCurrentPhysicalChannel();
+}
 
 int32_t Wrapper::OnGetOnTimerVolume() {
   Structures::TimerData* timer = TimerEditing && EditedTimer ? EditedTimer.get() : GetTimer(OnTimer);
@@ -214,6 +218,7 @@ int32_t Wrapper::OnGetPipMode() { return PipMode = GetPIPState(); }
 void Wrapper::OnSetPipMode(int32_t value) {
   PipMode = value;
   SetPIP(value);
+  if (value != 0 && PipSourcePending && XPM_SetSource(XPM_WINDOW(1), PipSource) == 0) PipSourcePending = false;
 }
 
 int32_t Wrapper::OnGetPipSize() {
@@ -227,15 +232,17 @@ void Wrapper::OnSetPipSize(int32_t value) {
   XPM_SetPipSize(value);
 }
 
+// While picture-in-picture is off the sub window has no input: the one chosen
+// meanwhile is what the option reads, and it starts with the sub window.
 int32_t Wrapper::OnGetPipSource() {
   int source = 0;
-  XPM_GetCurrentSource(XPM_WINDOW(1), &source);
+  if (PipSourcePending || XPM_GetCurrentSource(XPM_WINDOW(1), &source) != 0) return PipSource;
   return PipSource = source;
 }
 
 void Wrapper::OnSetPipSource(int32_t value) {
   PipSource = value;
-  XPM_SetSource(XPM_WINDOW(1), value);
+  PipSourcePending = XPM_SetSource(XPM_WINDOW(1), value) != 0;
 }
 
 int32_t Wrapper::OnGetPipAudio() { return PipAudio = GetPipAudio() ? 1 : 0; }

@@ -20,6 +20,9 @@ constexpr int32_t OnTimerOff = 10;
 constexpr int32_t OnTimerLimitMinutes = 720;
 // The guide-data service takes 8-bit texts of at most 63 characters.
 constexpr size_t ServiceTextSize = 64;
+// The clock's automatic update: bit 0 from the channel, bit 1 from the network.
+constexpr int32_t AutoTimeFromChannel = 1;
+constexpr int32_t AutoTimeFromNetwork = 2;
 
 
 std::string LowerAnsi(XString text) {
@@ -61,14 +64,16 @@ XString Wrapper::LanguageFromXPM(XString code) {
 }
 
 XString Wrapper::GetFullLangName(XString code) {
+  // Named in the menu language, as the other language names are.
   static const struct {
     const char* code;
-    const char* name;
-  } Names[] = {{"fre", "French"}, {"spa", "Spanish"}, {"eng", "English"},
-               {"ger", "German"}, {"ita", "Italian"}, {"dut", "Dutch"}};
+    const XVariant<XStringConst>* name;
+  } Names[] = {{"fre", &Strings::SID_LANGUAGE_FRENCH}, {"spa", &Strings::SID_LANGUAGE_SPANISH},
+               {"eng", &Strings::SID_LANGUAGE_ENGLISH}, {"ger", &Strings::SID_LANGUAGE_GERMAN},
+               {"ita", &Strings::SID_LANGUAGE_ITALIAN}, {"dut", &Strings::SID_LANGUAGE_DUTCH}};
   std::string lower = LowerAnsi(code);
   for (const auto& entry : Names)
-    if (lower == entry.code) return Text(entry.name);
+    if (lower == entry.code) return Strings::Text(*entry.name);
   return nullptr;
 }
 
@@ -97,15 +102,18 @@ void Wrapper::OnSetOnTimerTime(int32_t minutes) {
 }
 
 int32_t Wrapper::OnGetOnTimerTime() {
-  if (OnGetEnableTimer() == 0) return OnTimerOff;
+  // A start set while the on-timer is off still reads back; with none, or
+  // one gone by, the default shows.
+  bool enabled = OnGetEnableTimer() != 0;
+  int64_t stored = Store() ? Store()->GetInteger(Text("OnTimer_Time")) : 0;
+  if (!enabled && stored == 0) return OnTimerOff;
   Structures::LocalTime* now = GetCurrentTime();
   int64_t current = now ? now->GetTicks() : 0;
-  int64_t stored = Store() ? Store()->GetInteger(Text("OnTimer_Time")) : 0;
   int64_t difference = stored - current;
   EwTrace("%s%i%s%i", Text("currtick "), static_cast<int32_t>(current), Text(" tick "), static_cast<int32_t>(stored));
   int64_t minutes = difference % 60 == 0 ? difference / 60 : (difference + 60) / 60;
   if (minutes > OnTimerLimitMinutes || minutes < 0) {
-    OnSetEnableTimer(0);
+    if (enabled) OnSetEnableTimer(0);
     minutes = OnTimerOff;
   }
   OnTimerTime = static_cast<int32_t>(minutes);
@@ -115,9 +123,9 @@ int32_t Wrapper::OnGetOnTimerTime() {
 void Wrapper::OnSetEPGSelection(int32_t selection) {
   EPGSelection = selection;
   XPM_Set_EPG_Selection(selection);
-  // The broadcast (selection 0) or the guide service keeps the clock: either
-  // way automatic updating stays on, which is all the base's switch holds.
-  SetAutoTimeUpdate(true);
+  // The broadcast guide keeps the clock on broadcast time; a guide service
+  // sets it from the network.
+  SetAutoTimeUpdateStatus(selection == 0 ? AutoTimeFromChannel : AutoTimeFromNetwork);
 }
 
 int32_t Wrapper::OnGetEPGSelection() {

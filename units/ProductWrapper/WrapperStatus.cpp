@@ -153,9 +153,10 @@ ModelInfo* Wrapper::GetModelInfo() {
   if (OAM_GetModelInfo(&answer) != 0) return info;
   info->Code1 = answer.version;
   info->ModelName = answer.kind == 6 ? Strings::Text(Strings::SID_FIXED_MODEL_NUMBER) : TextOf(answer.model_name);
-  info->Text1 = TextOf(answer.text1);
+  // The record's own order: the text at 60 before the kind, the text at 28 last.
+  info->Text1 = TextOf(answer.text2);
   info->ModelCode = answer.kind;
-  info->Text2 = TextOf(answer.text2);
+  info->Text2 = TextOf(answer.text1);
   return info;
 }
 

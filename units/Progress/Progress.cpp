@@ -50,8 +50,9 @@ void ProgressClass::OnSetValue(int32_t value) {
 }
 
 XObject* ProgressClass::HandleEvent(Core::Event* event) {
+  // A press steps once; its release must not step again.
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!ReadOnly && key && (key->KeyCode == IncreaseKey || key->KeyCode == DecreaseKey)) {
+  if (!ReadOnly && key && key->IsDown && (key->KeyCode == IncreaseKey || key->KeyCode == DecreaseKey)) {
     OnSetValue(key->KeyCode == IncreaseKey ? Value + Step : Value - Step);
     EwSignal(OnValueChanged, this);
     return this;

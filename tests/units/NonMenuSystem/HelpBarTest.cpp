@@ -96,14 +96,14 @@ TEST_F(PopupTest, HelpBarAfterALanguageChangeShowsEnterInThatLanguage) {
   struct Case {
     XLangId language;
     const char* caption;
-  } cases[] = {{EwLangDefault, "Enter"}, {EwLangFrench, "Entrer"}, {EwLangSpanish, "Entrar"}};
+  } cases[] = {{EwLangFrench, "Entrer"}, {EwLangSpanish, "Entrar"}, {EwLangDefault, "Enter"}};
   popups->UpdateHelp(NonMenuSystem::HelpOk, S("Select"));
   Cycle();
   auto* bar = Open<HelpBar>(WinIDs::WIN_ID_HelpBar);
   ASSERT_NE(bar, nullptr);
   for (const Case& c : cases) {
+    // The runtime's language change alone re-reads the captions.
     EwSetLanguage(c.language);
-    bar->ReInit();
     std::vector<HelpButton*> buttons = Buttons(bar);
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_EQ(A(buttons[0]->Text), c.caption);

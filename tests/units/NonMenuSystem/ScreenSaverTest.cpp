@@ -6,11 +6,16 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/xpm_sim.h"
+#include "platform/xpm_sources.h"
 #include "tests/support/set_root.h"
 #include "popup_fixture.h"
+#include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
+#include "units/Events/AcquisitionEvents.h"
 #include "units/MainAppServices/Wrapper.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace PopupTests {
@@ -81,6 +86,47 @@ TEST_F(ScreenSaverTest, CountDownOfTheDeviceInterfaceOpensItThroughTheMessageAge
   EXPECT_FALSE(saver->ReturnToPrevious);
   EXPECT_FALSE(saver->IsShortcut);
   EXPECT_EQ(device->AnimationCount, 1);
+}
+
+// Without a picture the screen saver comes after its delay, again after a
+// key ended it; a picture ends it and the count-down.
+TEST_F(ScreenSaverTest, NoSignalStartsItAfterItsDelayAndASignalEndsIt) {
+  char error[256] = "";
+  ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
+  ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), 15));
+  auto* events = Ew::New<SkinBin::EventAgent>();
+  device->EventAgent = events;
+  store->PutInteger(S("ScreenSaverActivationDelay"), 2);
+  auto acquisition = [&](int32_t status) {
+    auto* event = Ew::New<Events::XPM_EVENT_SOURCE_ACQUIRED>();
+    event->SourceId = 15;
+    event->Status = status;
+    event->RetryCount = 2;
+    events->InsertEvent(event);
+    Send(Constants::MSG_EVENT_CACHED, -1, event);
+  };
+  acquisition(0x11);
+  EXPECT_EQ(device->GetApplicationTimer(kScreenSaverSlot), 2);
+  Wait(60000);
+  EXPECT_EQ(Saver(), nullptr);
+  Wait(60000);
+  ScreenSaverWindow* saver = Saver();
+  ASSERT_NE(saver, nullptr);
+  EXPECT_FALSE(saver->ReturnToPrevious) << "a key only ends it";
+
+  Key(Core::Ok);
+  EXPECT_EQ(Saver(), nullptr);
+  EXPECT_EQ(device->OnGetRemainScreenSaverTime(), 2) << "counting again from the key";
+  Wait(60000);
+  Wait(60000);
+  ASSERT_NE(Saver(), nullptr);
+
+  acquisition(Constants::SOURCE_OK);
+  EXPECT_EQ(Saver(), nullptr);
+  EXPECT_EQ(device->GetApplicationTimer(kScreenSaverSlot), 0);
+  for (int minute = 0; minute < 3; ++minute) Wait(60000);
+  EXPECT_EQ(Saver(), nullptr);
+  device->EventAgent = nullptr;
 }
 
 TEST_F(ScreenSaverTest, EndsOnAKeyAndOpensAgainOnTheNextMessage) {

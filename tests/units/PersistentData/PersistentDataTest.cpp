@@ -171,7 +171,7 @@ TEST_F(PersistentStore, ValuesReadBackByTheirRules) {
   EXPECT_FALSE(store->GetBool(S("Off")));
   EXPECT_FALSE(store->GetBool(S("Word")));
   EXPECT_FALSE(store->GetBool(S("Absent")));
-  EXPECT_EQ(U(store->GetString(S("Wide"))), u"ab");
+  EXPECT_EQ(U(store->GetString(S("Wide"))), u"ab\u0100cd");
   EXPECT_EQ(U(store->GetString(S("Key"))), u"v");
   EXPECT_EQ(U(store->GetStringItem(S("Text"), 1)), u"b");
   EXPECT_FALSE(store->IsStringExist(S("Absent")));
@@ -190,7 +190,7 @@ TEST_F(PersistentStore, ValuesReadBackByTheirRules) {
   Store* again = Ew::New<Store>();
   again->Initialize(S(kFile));
   EXPECT_EQ(again->GetInteger(S("Negative")), -12);
-  EXPECT_EQ(U(again->GetString(S("Wide"))), u"ab");
+  EXPECT_EQ(U(again->GetString(S("Wide"))), u"ab\u0100cd");
   EXPECT_EQ(U(again->GetString(S("Pending"))), u"p");
 }
 
@@ -281,15 +281,53 @@ TEST_F(PersistentStore, ChangesThatCannotBeSavedAreReported) {
   for (int i = 0; i < 140; ++i) store->PutString(S("Fill_" + std::to_string(100 + i)), S(std::string(484, 'f')));
   Settle();
   int32_t last = store->PutInteger(S("Volume"), 3);
-  EXPECT_EQ(store->PutString(S("ssid"), S("net\n[Password]=<0000>")), UDSM_BAD_TEXT);
   EXPECT_EQ(store->PutString(S("Long"), S(std::string(600, 'l'))), UDSM_BAD_TEXT);
   std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(last, UDSM_ENTRIES_LEFT_OUT);
   EXPECT_NE(printed.find("APP Library: storage file full, [Fill_"), std::string::npos);
-  EXPECT_FALSE(store->IsStringExist(S("ssid")));
   EXPECT_FALSE(store->IsStringExist(S("Long")));
   EXPECT_NE(printed.find("APP Library: UDSM refused [Long]: its line would be longer than 519 characters"),
             std::string::npos);
+}
+
+// Whatever the keyboard types is kept whole: texts the line format can hold
+// keep their plain 8-bit line, the others an escaped form in one line of
+// their own, from which nothing can leak into another entry.
+TEST_F(PersistentStore, TextsTheLineCannotHoldAreKeptWholeInOneLine) {
+  Initialize();
+  struct Case {
+    const char* key;
+    const char16_t* text;
+    const char* line;  // the file's line, or null for an escaped one
+  } cases[] = {
+      {"Plain", u"Caf\u00e9 HD", "[Plain]=<Caf\xe9 HD>\n"},
+      {"Turkish", u"\u011f\u015f\u0153", nullptr},
+      {"Arrow", u"PS4>TV", nullptr},
+      {"Injected", u"net\n[Password]=<0000>", nullptr},
+      {"Marked", u"\u0001lead", nullptr},
+      {"Percent", u"50%\u0153", nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(store->PutString(S(c.key), S(c.text)), UDSM_OK) << c.key;
+  Settle();
+  std::string file = ReadBytes(kFile);
+  Store* again = Ew::New<Store>();
+  again->Initialize(S(kFile));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(U(store->GetString(S(c.key))), c.text);
+    EXPECT_EQ(U(again->GetString(S(c.key))), c.text) << "after a reload";
+    std::string head = std::string("[") + c.key + "]=<";
+    size_t at = file.find(head);
+    ASSERT_NE(at, std::string::npos);
+    std::string line = file.substr(at, file.find('\n', at) + 1 - at);
+    if (c.line) EXPECT_EQ(line, c.line) << "the plain form as before";
+    else EXPECT_EQ(line[head.size()], '\x01') << line;
+  }
+  EXPECT_FALSE(again->IsStringExist(S("Password"))) << "no entry made from inside a value";
+  // The line layer itself still refuses what it cannot hold.
+  EXPECT_EQ(UDSM_Put(store->storageHandle, "Raw", "a>b"), UDSM_BAD_TEXT);
+  EXPECT_EQ(UDSM_Put(store->storageHandle, "Raw", "a\nb"), UDSM_BAD_TEXT);
+  EXPECT_FALSE(store->IsStringExist(S("Raw")));
 }
 
 TEST_F(PersistentStore, PinsAreStoredAsHashes) {

@@ -100,6 +100,7 @@ TEST_F(ProgressTest, KeysChangeTheValueWithinRange) {
     int32_t expected;
     bool consumed;
     int changes;
+    bool down = true;
   } cases[] = {
       {"right adds the step", false, 50, 5, Core::Right, 55, true, 1},
       {"left subtracts the step", false, 50, 5, Core::Left, 45, true, 1},
@@ -107,6 +108,7 @@ TEST_F(ProgressTest, KeysChangeTheValueWithinRange) {
       {"below the minimum clamps", false, 3, 5, Core::Left, 0, true, 1},
       {"read-only ignores the keys", true, 50, 5, Core::Right, 50, false, 0},
       {"other keys pass", false, 50, 5, Core::Up, 50, false, 0},
+      {"a release does not step again", false, 50, 5, Core::Right, 50, false, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -116,7 +118,7 @@ TEST_F(ProgressTest, KeysChangeTheValueWithinRange) {
     bar->OnSetValue(c.start);
     SignalCounter* changes = Counter();
     bar->OnSetOnValueChanged(changes->Slot());
-    EXPECT_EQ(bar->HandleEvent(Key(c.code)) != nullptr, c.consumed);
+    EXPECT_EQ(bar->HandleEvent(Key(c.code, c.down)) != nullptr, c.consumed);
     EXPECT_EQ(bar->Value, c.expected);
     EXPECT_EQ(changes->hits, c.changes);
     form->Remove(bar);

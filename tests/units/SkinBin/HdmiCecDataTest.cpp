@@ -163,6 +163,19 @@ TEST_F(HdmiCecDataTest, DefaultLabelsAndTypesOfLogicalAddresses) {
     EXPECT_EQ(A(SkinBin::HdmiCecData::GetCECDeviceDefaultLabel(c.address)), c.label);
     EXPECT_EQ(SkinBin::HdmiCecData::GetCECDevTypeByLogic(c.address), c.type);
   }
+  // The words follow the menu language; "TV" and the numbers do not.
+  struct Translated {
+    int32_t language, address;
+    const char* label;
+  };
+  const Translated translated[] = {{1, 1, "Graveur 1"}, {1, 4, "Lecteur 1"},    {1, 0, "TV"},
+                                   {2, 3, "Receptor 1"}, {2, 14, "Desconocido"}, {2, 11, "Lector 3"}};
+  for (const Translated& t : translated) {
+    SCOPED_TRACE(t.label);
+    EwSetLanguage(t.language);
+    EXPECT_EQ(A(SkinBin::HdmiCecData::GetCECDeviceDefaultLabel(t.address)), t.label);
+  }
+  EwSetLanguage(0);
   // A failed query yields an empty record labelled by the address asked.
   Structures::CECDeviceInfo* missing = cec->GetDevInfoByLogic(7);
   EXPECT_EQ(A(missing->Name), "Tuner 3");

@@ -101,6 +101,15 @@ TEST_F(NetAppsTest, NamesAreCutAtTheFieldSize) {
   EXPECT_EQ("", A(wrapper->GetNetAppStatusById(6)->Name));
 }
 
+TEST_F(NetAppsTest, EachEntryIsTracedWithItsName) {
+  testing::internal::CaptureStdout();
+  Refreshed({{2, "widgets", 5}});
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("\"ActiveAppStatus \", 0, \" \", \"widgets\", \" type \", 2, \" status \", 5"),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(NetAppsTest, FirstEntryOfAnIdWins) {
   SkinBin::Wrapper* wrapper = Refreshed({{9, "first", 0}, {9, "second", 0}});
   EXPECT_EQ("first", A(wrapper->GetNetAppStatusById(9)->Name));

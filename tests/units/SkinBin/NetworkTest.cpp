@@ -41,21 +41,38 @@ class NetworkTest : public SkinBinTest {
   }
 };
 
-TEST_F(NetworkTest, WithoutRecordAddressesAreCachedAndNothingIsApplied) {
-  SkinBin::Wrapper* wrapper = NewWrapper(false);
+TEST_F(NetworkTest, TheFirstUseReadsTheActiveDeviceAndEverySetterReachesTheSet) {
   for (const Address& a : Addresses) {
-    EXPECT_EQ(0, (wrapper->*a.get)()) << a.name;
+    SCOPED_TRACE(a.name);
+    XPMSIM_ResetNetwork();
+    XPMSIM_ClearCalls();
+    SkinBin::Wrapper* wrapper = NewWrapper(false);
+    EXPECT_EQ(a.leased, (wrapper->*a.get)()) << "read from the wired device";
+    EXPECT_EQ(1, wrapper->OnGetAutoSetup());
+    wrapper->OnSetAutoSetup(0);
+    XPMSIM_ClearCalls();
     (wrapper->*a.set)(int32_t(0x0A000001));
-    EXPECT_EQ(int32_t(0x0A000001), (wrapper->*a.get)()) << a.name;
+    EXPECT_EQ(int32_t(0x0A000001), (wrapper->*a.get)());
+    EXPECT_EQ(std::vector<std::string>{"XPM_LAN_SetIFConfig(0, 0)"}, CallsOf("XPM_LAN_SetIFConfig"));
+    // The set holds the new address beside the others it had.
+    wrapper->IfConfiguration = nullptr;
+    EXPECT_EQ(int32_t(0x0A000001), (wrapper->*a.get)());
+    for (const Address& other : Addresses) {
+      if (&other != &a && other.leased != a.leased) {
+        EXPECT_EQ(other.leased, (wrapper->*other.get)()) << other.name;
+      }
+    }
   }
+  SkinBin::Wrapper* wrapper = NewWrapper(false);
   wrapper->OnSetAutoSetup(1);
   EXPECT_EQ(1, wrapper->OnGetAutoSetup());
-  EXPECT_TRUE(CallsOf("XPM_LAN_SetIFConfig").empty());
+  // Another network type: the other device's configuration.
+  wrapper->OnSetNetworkType(1);
+  EXPECT_EQ(int32_t(0xC0A80115), wrapper->OnGetIPAddress());
 }
 
 TEST_F(NetworkTest, LoadedRecordIsReadPackedAndWrittenBackMostSignificantFirst) {
   SkinBin::Wrapper* wrapper = NewWrapper(false);
-  wrapper->OnSetIPAddress(77);  // cached before a record exists
   wrapper->LoadIfConfiguration();
   ASSERT_NE(nullptr, wrapper->IfConfiguration.get());
   EwReclaimMemory();  // the record is held by the device interface
@@ -67,6 +84,7 @@ TEST_F(NetworkTest, LoadedRecordIsReadPackedAndWrittenBackMostSignificantFirst) 
   wrapper->LoadIfConfiguration();
 
   // Manual addressing: each setter applies the whole record to the wired device.
+  XPMSIM_ClearCalls();
   wrapper->OnSetAutoSetup(0);
   EXPECT_EQ(0, wrapper->IfConfiguration->Mode);
   wrapper->OnSetIPAddress(int32_t(0xAC10FE07));

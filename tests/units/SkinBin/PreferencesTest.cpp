@@ -28,11 +28,17 @@ class Defaults : public XObject {
   EW_CLASS()
  public:
   Defaults(XObject* link, XHandle argument) : XObject(link, argument) {}
-  void Load(XObject*) {
+  // As the root's writer: into the store that asks, else the application's.
+  void Load(XObject* sender) {
     ++calls;
     autoSyncSeen = store->AutoSyncData;
-    store->PutInteger(EwNewStringAnsi("MM_IntervalTime"), 1);
-    store->PutInteger(EwNewStringAnsi("USBSDAutoStart"), 1);
+    auto* target = Ew::Cast<PersistentData::PersistentData>(sender);
+    if (!target) target = store;
+    target->PutInteger(EwNewStringAnsi("MM_IntervalTime"), 1);
+    target->PutInteger(EwNewStringAnsi("USBSDAutoStart"), 1);
+    target->PutInteger(EwNewStringAnsi("Language"), 0);
+    target->PutInteger(EwNewStringAnsi("ThreeD_Lock"), 0);
+    target->PutInteger(EwNewStringAnsi("AutoInput_TV"), 0);
   }
   PersistentData::PersistentData* store = nullptr;
   int calls = 0;
@@ -168,7 +174,8 @@ TEST_F(PreferencesTest, MultimediaResetRemovesItsKeysAndWritesTheStoreOnce) {
   const char* removed[] = {"USBSDAutoStart", "MediaRenderer",  "MediaRendererName", "MM_SortMode",
                            "MM_IntervalTime", "Photo_Repeat",  "Movie_Repeat",      "Music_Repeat",
                            "TV_Auto_PowerOn", "TV_Auto_PowerOff", "WallpaperOrientation", "Playback_Repeat"};
-  const char* kept[] = {"EnableDlna", "PlaybackSortType", "ThreeD_Lock", "MM_Other"};
+  // The settings the media reset leaves alone, defaults of their own or not.
+  const char* kept[] = {"EnableDlna", "PlaybackSortType", "ThreeD_Lock", "MM_Other", "Language", "AutoInput_TV"};
   for (const char* key : removed) store->PutInteger(S(key), 4);
   for (const char* key : kept) store->PutInteger(S(key), 4);
   auto* defaults = Keep(Ew::New<PreferencesFakes::Defaults>());

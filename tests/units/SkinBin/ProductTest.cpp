@@ -7,6 +7,7 @@
 #include "platform/xpm_channels.h"
 #include "platform/xpm_product.h"
 #include "platform/xpm_sources.h"
+#include "units/Media/MediaWrapper.h"
 #include "units/ProductOptions/OptionDatabase.h"
 
 namespace ProductFakes {
@@ -57,6 +58,43 @@ class ProductTest : public SkinBinTest {
     XPMSIM_ClearCalls();
   }
 };
+
+// What an option record writes through a property it reads back.
+TEST_F(ProductTest, OptionSettersReadBackWhatTheyWrote) {
+  char error[256] = "";
+  ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
+  SkinBin::Wrapper* wrapper = NewWrapper(true);
+  CreateTimer(wrapper, 0);
+  struct Case {
+    const char* name;
+    void (SkinBin::Wrapper::*set)(int32_t);
+    int32_t (SkinBin::Wrapper::*get)();
+    std::vector<int32_t> values;
+  } cases[] = {
+      {"manual-tuning channel", &SkinBin::Wrapper::OnSetCurrentPhysicalChannel,
+       &SkinBin::Wrapper::OnGetCurrentPhysicalChannel, {30, 2, 69, 135}},
+      {"on-timer time", &SkinBin::Wrapper::OnSetOnTimerTime, &SkinBin::Wrapper::OnGetOnTimerTime, {30, 1, 720, 10}},
+      {"picture-in-picture input", &SkinBin::Wrapper::OnSetPipSource, &SkinBin::Wrapper::OnGetPipSource,
+       {15, 5, 0, 17}},
+      {"media controller access", &SkinBin::Wrapper::OnSetDMC_AccessControl,
+       &SkinBin::Wrapper::OnGetDMC_AccessControl, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    for (int32_t value : c.values) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(value));
+      (wrapper->*c.set)(value);
+      EXPECT_EQ(value, (wrapper->*c.get)());
+    }
+  }
+  // With no channel picked the manual tuning starts on the one tuned.
+  SkinBin::Wrapper* fresh = NewWrapper(false);
+  EXPECT_EQ(fresh->GetCurrentPhysicalChannel(), fresh->OnGetCurrentPhysicalChannel());
+  // The access control survives a restart of the application.
+  PersistentData::PersistentData::WaitForAllSaves();
+  SkinBin::Wrapper* again = NewWrapper(true);
+  Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->ResetDmcAccessControl();
+  EXPECT_EQ(0, again->OnGetDMC_AccessControl());
+}
 
 TEST_F(ProductTest, OnTimerVolumeGoesThroughTimerZeroUnlessARecordIsBeingEdited) {
   SkinBin::Wrapper* wrapper = NewWrapper(true);
@@ -329,7 +367,15 @@ TEST_F(ProductTest, TunerIdSignalAndPictureInPictureSettings) {
   EXPECT_EQ(1, wrapper->OnGetPipAudio());
   wrapper->OnSetPipMode(0);
   EXPECT_EQ(0, wrapper->OnGetPipMode());
-  EXPECT_EQ(0, wrapper->OnGetPipSource()) << "the sub window shows nothing while off";
+  EXPECT_EQ(5, wrapper->OnGetPipSource()) << "while off the option shows the input of the sub window";
+  // An input chosen while off starts with the sub window.
+  wrapper->OnSetPipSource(17);
+  EXPECT_EQ(17, wrapper->OnGetPipSource());
+  wrapper->OnSetPipMode(1);
+  int shown = -1;
+  ASSERT_EQ(0, XPM_GetCurrentSource(XPM_WINDOW(1), &shown));
+  EXPECT_EQ(17, shown);
+  EXPECT_EQ(17, wrapper->OnGetPipSource());
 }
 
 TEST_F(ProductTest, RefValueFromIndexRunsTheOptionProtocolWithoutAScreen) {

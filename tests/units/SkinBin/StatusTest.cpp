@@ -127,17 +127,18 @@ TEST_F(StatusTest, GettersFillFromTheirCallAndKeepDefaultsWhenItFails) {
          std::strcpy(info.model_name, "LCD-60X");
          info.version = 7;
          info.kind = 2;
-         std::strcpy(info.text1, "first");
-         std::strcpy(info.text2, "second");
+         std::strcpy(info.text1, "at 28");
+         std::strcpy(info.text2, "at 60");
          XPMSIM_SetModelInfo(&info);
        },
        [](SkinBin::Wrapper* w) {
+         // The record's order: version, name, the text at 60, kind, the text at 28.
          auto* m = w->GetModelInfo();
          EXPECT_EQ(7, m->Code1);
          EXPECT_EQ("LCD-60X", A(m->ModelName));
-         EXPECT_EQ("first", A(m->Text1));
+         EXPECT_EQ("at 60", A(m->Text1));
          EXPECT_EQ(2, m->ModelCode);
-         EXPECT_EQ("second", A(m->Text2));
+         EXPECT_EQ("at 28", A(m->Text2));
        },
        [](SkinBin::Wrapper* w) {
          auto* m = w->GetModelInfo();
@@ -183,7 +184,7 @@ TEST_F(StatusTest, ModelKindSixReportsTheFixedModelNumber) {
   OAM_ModelInfo info{};
   std::strcpy(info.model_name, "BOARD");
   info.kind = 6;
-  std::strcpy(info.text1, "kept");
+  std::strcpy(info.text2, "kept");
   XPMSIM_SetModelInfo(&info);
   auto* model = NewWrapper(false)->GetModelInfo();
   EXPECT_EQ("LCD-52S1-X6", A(model->ModelName));

@@ -85,9 +85,12 @@ TEST_F(TimeLanguageGuideTest, LanguageNamesOfThreeLetterCodes) {
   EXPECT_EQ(nullptr, wrapper->LanguageFromXPM(nullptr));
   wrapper->SetLanguage(2);
   EXPECT_EQ("Anglais", A(wrapper->LanguageFromXPM(S("eng"))));
-  EXPECT_EQ("English", A(SkinBin::Wrapper::GetFullLangName(S("eng")))) << "the full name stays English";
+  // Full names follow the menu language too.
+  EXPECT_EQ("Anglais", A(SkinBin::Wrapper::GetFullLangName(S("eng"))));
+  EXPECT_EQ("Allemand", A(SkinBin::Wrapper::GetFullLangName(S("ger"))));
   wrapper->SetLanguage(1);
   EXPECT_EQ("Frances", A(wrapper->LanguageFromXPM(S("fre"))));
+  EXPECT_EQ("Italiano", A(SkinBin::Wrapper::GetFullLangName(S("ita"))));
   wrapper->SetLanguage(0);
 }
 
@@ -159,9 +162,15 @@ TEST_F(TimeLanguageGuideTest, GuideSelectionAndLineup) {
   ASSERT_EQ(0, XPM_SetAutoTimeUpdate(0));
   wrapper->OnSetEPGSelection(1);
   EXPECT_EQ(std::vector<std::string>{"XPM_Set_EPG_Selection(1)"}, CallsOf("XPM_Set_EPG_Selection"));
+  // A guide service sets the clock from the network; the broadcast guide
+  // from the channel.
   int on = 0;
   ASSERT_EQ(0, XPM_GetAutoTimeUpdate(&on));
+  EXPECT_EQ(2, on);
+  wrapper->OnSetEPGSelection(0);
+  ASSERT_EQ(0, XPM_GetAutoTimeUpdate(&on));
   EXPECT_EQ(1, on);
+  wrapper->OnSetEPGSelection(1);
   wrapper->EPGSelection = 0;
   EXPECT_EQ(1, wrapper->OnGetEPGSelection());
   XPMSIM_FailCall("XPM_Get_EPG_Selection", 3);

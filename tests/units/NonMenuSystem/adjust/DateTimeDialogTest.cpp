@@ -248,6 +248,29 @@ TEST_F(DateTimeDialogTest, ClosingAPopupWithoutAChangeWritesNothing) {
   }
 }
 
+TEST_F(DateTimeDialogTest, ALeapDayOpensOnItselfAndAChangeKeepsIt) {
+  SetClock(2012, 2, 29, 8, 0);
+  OpenDialog();
+  auto* popup = OpenPopup<DateSettingDialog>(false);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(1, popup->MonthSpinner.Current);
+  EXPECT_EQ(29, popup->DaySpinner.Current) << "not 28: the year is known by now";
+  EXPECT_EQ(2012, popup->YearSpinner.Current);
+  EXPECT_EQ(29, popup->DaySpinner.Maximum);
+  // The day stepped down and back writes the 29th, not the 28th.
+  Key(Core::Right);
+  RecordCalls();
+  Key(Core::Down);
+  EXPECT_EQ(28, popup->DaySpinner.Current);
+  Key(Core::Up);
+  Key(Core::Return);
+  ASSERT_EQ(1u, Calls("XPM_SetLocalTime").size());
+  XPM_LocalTime now = Clock();
+  EXPECT_EQ(1, now.month);
+  EXPECT_EQ(29, now.day);
+  EXPECT_EQ(112, now.year);
+}
+
 TEST_F(DateTimeDialogTest, AChangedDateKeepsTheTimeThatPassedWhileTheDialogWasOpen) {
   SetClock(2012, 1, 1, 8, 0);
   OpenDialog();

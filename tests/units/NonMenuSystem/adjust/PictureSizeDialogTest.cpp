@@ -153,6 +153,31 @@ TEST_F(PictureSizeDialogTest, APCSourceKeepsTheAspectFlagsOfThePreferredViewMode
   EXPECT_EQ(option->Value, stored & ~0x300);
 }
 
+TEST_F(PictureSizeDialogTest, ASizeKeepsTheStretchAndGoingBackAppliesTheFirstSizeAgain) {
+  Show(15, 1920, 1080, false);
+  // Automatic aspect off, 4:3 stretch on: the size is the preferred view mode.
+  ASSERT_EQ(0, device->SetPreferViewMode(0x200 | 1));
+  PictureSizeDialog* dialog = OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  int32_t start = FocusedIndex(dialog);
+  Key(Core::Down);
+  EXPECT_EQ(0x200, device->GetPreferViewMode() & 0x300) << "the stretch survives a new size";
+  EXPECT_EQ(1, device->OnGetStretch43());
+  int32_t other = device->GetPreferViewMode() & 0xFF;
+  EXPECT_EQ(other, device->OnGetPreferViewMode()) << "the set shows the size preferred";
+
+  RecordCalls();
+  Key(Core::Up);
+  ASSERT_EQ(start, FocusedIndex(dialog));
+  EXPECT_EQ(1u, SizeWrites().size()) << "back to the first size is a change too";
+  EXPECT_EQ(1, device->GetPreferViewMode() & 0xFF);
+  Key(Core::Down);
+  Key(Core::Ok);
+  dialog = OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(start + 1, FocusedIndex(dialog)) << "reopened on the size last chosen";
+}
+
 TEST_F(PictureSizeDialogTest, AnUnknownOptionLeavesTheDialogEmpty) {
   auto* state = Ew::New<SubSystem::State>();
   state->Class = &PictureSizeDialog::EwClass;

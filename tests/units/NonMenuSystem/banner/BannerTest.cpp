@@ -2,6 +2,7 @@
 // refresh period and the time-out on the manual clock, showing it once per
 // acquisition, the rating and frame-rate texts, pictures and text fit.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,6 +190,33 @@ TEST_F(BannerTest, DigitalChannelInfoShowsTheProgrammeUntilTheSecondPress) {
 
   InfoKey();
   EXPECT_EQ(Banner(), nullptr);
+}
+
+TEST_F(BannerTest, TheProgrammeIsAskedOfTheGuideOfTheMediumWatched) {
+  DBSIM_SetCallRecording(1);
+  for (int32_t medium : {1, 0}) {
+    SCOPED_TRACE(medium);
+    ASSERT_EQ(0, XPM_SetMedium(medium));
+    Tune(medium == 1 ? 79 : 2, 1);
+    popups->ShowInfoBar(true, kTuner);
+    Cycle();
+    InfoKey();
+    InfoBanner* banner = Banner();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->EPGInfo.get(), nullptr);
+    // The last programme query: major, minor, time, tuner, medium.
+    int tuner = -1, asked = -1;
+    char line[200] = "";
+    for (int i = DBSIM_CallLogLength() - 1; i >= 0; --i)
+      if (DBSIM_GetCall(i, line, sizeof line) && std::strncmp(line, "DB_Get_Program_Info(", 20) == 0) break;
+    ASSERT_EQ(std::sscanf(line, "DB_Get_Program_Info(%*d, %*d, %*d, %d, %d)", &tuner, &asked), 2) << line;
+    EXPECT_EQ(asked, medium);
+    EXPECT_EQ(tuner, device->GetCurrentTunerId());
+    DBSIM_ClearCalls();
+    popups->ClearAll(popups);
+    Cycle();
+  }
+  DBSIM_SetCallRecording(0);
 }
 
 // The basic form reloads after 2 s and then every 4 s; the banner closes

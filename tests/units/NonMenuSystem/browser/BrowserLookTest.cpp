@@ -86,5 +86,26 @@ TEST_F(BrowserLook, TextsFitOnEveryListInEachLanguage) {
   }
 }
 
+// A device without a name of its own shows its kind and number in the menu
+// language: every such label fits the device list.
+TEST_F(BrowserLook, EveryDefaultDeviceLabelFitsInEachLanguage) {
+  store->PutInteger(S("CBListMask"), 127);
+  XPMSIM_ClearCecDevices();
+  for (int address = 1; address <= 14; ++address)
+    ASSERT_EQ(XPMSIM_SetCecDevice(address, 15 + address % 3, "", 1), 0);
+  for (XLangId language : {0, 1, 2}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    EwSetLanguage(language);
+    Watch(kHdmi);
+    store->PutInteger(S("CB_CurrentList"), 4);
+    ASSERT_NE(OpenBrowser(Core::Favorites), nullptr);
+    for (int step = 0; step < 15; ++step) {
+      EXPECT_EQ(Misfits(), std::vector<std::string>{}) << step;
+      Key(Core::Right);
+    }
+    Browser()->Close();
+  }
+}
+
 }  // namespace
 }  // namespace BrowserTests

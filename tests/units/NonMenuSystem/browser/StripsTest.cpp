@@ -5,6 +5,8 @@
 
 #include "browser_fixture.h"
 #include "platform/xpm_channels.h"
+#include "units/Constants/EventCodes.h"
+#include "units/Events/AcquisitionEvents.h"
 
 // The shared pop-up fixture's application group, defined once per program.
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
@@ -29,6 +31,29 @@ class StripTest : public BrowserTest {
     return XPM_GetNumChannelsInRing(static_cast<int8_t>(ring), &count) == 0 ? count : -1;
   }
 };
+
+TEST_F(StripTest, ALockNoteLeavesTheKeysWithTheBrowserAndAClosedBrowserTunesNothing) {
+  device->SetChannel(2, 1, true, true);
+  auto* browser = OpenOn(kChannels, 1);
+  ASSERT_NE(browser, nullptr);
+  auto* locked = Ew::New<Events::XPM_EVENT_CHANNEL_ACQUIRED>();
+  locked->Reason = Constants::CHANNEL_CHANNEL_LOCK;
+  browser->HandleEvent(locked);
+  Cycle();
+  ASSERT_EQ(MessageShown(), NonMenuSystem::DirectMsgTypeChannelLock);
+  EXPECT_EQ(popups->Focus.get(), browser) << "the note is read, the browser keeps the keys";
+  Key(Core::Right);
+  EXPECT_EQ(FocusedEntry(), "2-2|StartTV");
+  EXPECT_EQ(MessageShown(), NonMenuSystem::DirectMsgTypeChannelLock);
+
+  // A move starts the dwell count; closing the browser ends it untuned.
+  Key(Core::Right);
+  popups->ClearAll(popups);
+  Cycle();
+  ASSERT_EQ(Browser(), nullptr);
+  Wait(2000);
+  EXPECT_EQ(Calls("XPM_SetChannel"), std::vector<std::string>{});
+}
 
 TEST_F(StripTest, BrowseModeTunesOnceWhenTheFocusHasRested) {
   device->SetChannel(2, 1, true, true);

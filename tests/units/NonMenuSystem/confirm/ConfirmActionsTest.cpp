@@ -166,11 +166,11 @@ TEST_F(ConfirmActionsTest, AdvancedPictureResetDecidesByPresetInputAndSeries) {
 }
 
 TEST_F(ConfirmActionsTest, ResetsBroadcastTheOptionChangeExceptTheExpertAndBaseColourOnes) {
-  // The locks reset runs the rating reset, which broadcasts on its own.
+  // The locks reset takes in the rating reset and still tells the pages once.
   struct Case {
     int32_t type;
     int broadcasts;
-  } cases[] = {{17, 1}, {18, 1}, {19, 0}, {22, 0}, {35, 1}, {51, 1}, {52, 1}, {53, 2}, {54, 1}, {60, 1}};
+  } cases[] = {{17, 1}, {18, 1}, {19, 0}, {22, 0}, {35, 1}, {51, 1}, {52, 1}, {53, 1}, {54, 1}, {60, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     listener->Seen.clear();

@@ -1,6 +1,8 @@
 // The input labels dialog: label choices stepped with Left and Right and
 // stored at once, the skip mark, a label typed on the keyboard, and an empty
 // typed label.
+#include <string>
+
 #include "inputs_fixture.h"
 #include "keypad_support.h"
 #include "units/NonMenuSystem/InputSelection.h"
@@ -151,6 +153,51 @@ TEST_F(InputLabelingTest, AnEmptyTypedLabelLeavesOnlyThePresetChoices) {
   Key(Core::Left);
   EXPECT_EQ(Focused(dialog)->LabelOptionIndex, 8);
   EXPECT_EQ(Shown(dialog), "VCR");
+}
+
+// What the keyboard types is kept whole, ">" and letters above 255 included,
+// and survives a reload; a label the store does not keep is never shown.
+TEST_F(InputLabelingTest, ATypedLabelIsKeptWholeOrNotShownAtAll) {
+  const std::u16string typed = u"PS4>\u011f\u0153";
+  auto same = [](XString text, const std::u16string& expected) {
+    return text && std::u16string(reinterpret_cast<const char16_t*>(text)) == expected;
+  };
+  InputLabelingDialog* dialog = OpenLabels();
+  ASSERT_NE(dialog, nullptr);
+  Key(Core::Green);
+  auto* pad = Open<KeyPad>(WinIDs::WIN_ID_KeyPad);
+  ASSERT_NE(pad, nullptr);
+  pad->OnSetLabelString(EwNewString(reinterpret_cast<const XChar*>(typed.c_str())));
+  Key(Core::Blue);
+  EXPECT_TRUE(same(Focused(dialog)->Label.String, typed));
+  store->SyncData();
+  PersistentData::PersistentData::WaitForAllSaves();
+  auto* again = Ew::New<PersistentData::PersistentData>();
+  again->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
+  EXPECT_TRUE(same(again->GetString(S("Source0Label")), typed)) << "after a reload";
+  EXPECT_TRUE(same(again->GetString(S("Source0CustomLabel")), typed));
+
+  // Without a store nothing is kept: the row keeps its label and says so.
+  EwLockObject(store);
+  device->PersistentData = nullptr;
+  Key(Core::Green);
+  pad = Open<KeyPad>(WinIDs::WIN_ID_KeyPad);
+  ASSERT_NE(pad, nullptr);
+  pad->OnSetLabelString(S("GAME"));
+  Key(Core::Blue);
+  device->PersistentData = store;
+  EXPECT_TRUE(same(Focused(dialog)->Label.String, typed));
+  auto* note = Open<NonMenuSystem::DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->MessageType, NonMenuSystem::DirectMsgTypeNotAvailable);
+  EXPECT_EQ(popups->Focus.get(), dialog) << "the labels keep the keys";
+  // Nor does a preset chosen with Left or Right show.
+  device->PersistentData = nullptr;
+  Key(Core::Left);
+  device->PersistentData = store;
+  EXPECT_TRUE(same(Focused(dialog)->Label.String, typed));
+  EXPECT_TRUE(same(store->GetString(S("Source0Label")), typed));
+  EwUnlockObject(store);
 }
 
 TEST_F(InputLabelingTest, ASkippedInputIsDisabledInTheInputSelection) {

@@ -375,6 +375,14 @@ TEST_F(LiveKeysTest, SleepSetsTheChosenTimeOnOk) {
   EXPECT_EQ(A(sleep->Caption), "Sleep: STB will turn off in 25 minutes");
   Key(Core::Ok);
   EXPECT_EQ(device->GetSleepTimer(), 0) << "Leave STB On switches the sleep timer off";
+  EXPECT_EQ(device->OnGetRemainSleepTime(), 0);
+
+  // The next pop-up announces no time left.
+  Press(Core::Sleep);
+  sleep = Open<SleepTimerDialog>(WinIDs::WIN_ID_SleepTimerDialog);
+  ASSERT_NE(sleep, nullptr);
+  EXPECT_EQ(Size(sleep->Bounds).X, 232);
+  EXPECT_EQ(A(sleep->Caption), "Sleep");
 }
 
 }  // namespace

@@ -207,6 +207,27 @@ TEST_F(BacklightTest, ArrowsWalkTheSlidersAndTheButtons) {
   EXPECT_EQ(A(dialog->ValueText.String), "---") << "on a button";
 }
 
+TEST_F(BacklightTest, OutOfAdjustingTheHiddenSlidersTakeNoKeys) {
+  SetDeviceLevels(kRising);
+  BacklightAdjustmentProDialog* dialog = OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  Key(Core::Ok);
+  ASSERT_TRUE(dialog->InAdjusting);
+  Key(Core::Up);
+  Levels adjusted = DeviceLevels();
+  EXPECT_NE(adjusted, kRising) << "while adjusting UP raises the focused level";
+  Key(Core::Ok);
+  ASSERT_FALSE(dialog->InAdjusting);
+  for (auto& slider : dialog->LevelSliders) {
+    EXPECT_FALSE(slider->Visible);
+    EXPECT_FALSE(slider->Enabled);
+    EXPECT_NE(dialog->Focus.get(), slider.get()) << "a hidden slider keeps no focus";
+  }
+  for (uint16_t key : {Core::Up, Core::Down, Core::Up, Core::Left, Core::Right}) Key(key);
+  EXPECT_EQ(DeviceLevels(), adjusted);
+  EXPECT_EQ(SliderLevels(dialog), adjusted);
+}
+
 TEST_F(BacklightTest, TheSensorIsPolledWhileViewingOnly) {
   XPMSIM_SetLightSensor(Raw(20));
   BacklightAdjustmentProDialog* dialog = OpenDialog();

@@ -19,11 +19,34 @@
 #include "tests/units/NonMenuSystem/update/update_image.h"
 #include "units/Events/MediaEvents.h"
 #include "units/Events/PowerEvents.h"
+#include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/UpdateDialogs.h"
+#include "units/ProductWrapper/MediaViews.h"
+#include "platform/xpm.h"
+#include "platform/xpm_status.h"
+#include "units/Constants/Messages.h"
 #include "units/WinIDs/WinIDs.h"
 
 // The test application group of the pop-up fixture, once in this program.
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
+
+namespace UpdateTests {
+// The media player's offer to browse a medium, as the media player would
+// register it: it keeps the medium it was opened for.
+class MediumOffer : public NonMenuSystem::WidgetClass {
+  EW_CLASS()
+ public:
+  MediumOffer(XObject* link, XHandle argument) : WidgetClass(link, argument) {
+    WinID = WinIDs::WIN_ID_OpenConfirmDialog;
+  }
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override {
+    WidgetClass::Initialize(parameter);
+    if (auto* open = parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr) Medium = open->Value;
+  }
+  int32_t Medium = -1;
+};
+}  // namespace UpdateTests
+EW_DEFINE_CLASS(UpdateTests::MediumOffer, NonMenuSystem::WidgetClass)
 
 namespace UpdateTests {
 namespace {
@@ -243,14 +266,10 @@ TEST_F(UpdateTest, ServerUpdateShowsProgressThenTheDoneNoticeThenReboots) {
 TEST_F(UpdateTest, TheRebootStandbyInstallsTheImageAndWakesTheSet) {
   ASSERT_NO_FATAL_FAILURE(StageFromServer());
 
-  // An ordinary standby installs nothing.
-  ASSERT_EQ(XPM_StandbyMode(0, 1), 0);
-  XPMSIM_Pump(5000);
-  EXPECT_EQ(TVCTL_IsSetOn(), 0);
-  TVCTL_ReportWakeUp(1);
-
+  // The application's power-down passes no reason: the standby after the
+  // update, whatever it says, restarts the set into the new image.
   char version[XPM_FIRMWARE_VERSION_SIZE];
-  ASSERT_EQ(XPM_StandbyMode(0, 7), 0);
+  ASSERT_EQ(XPM_StandbyMode(0, 0), 0);
   EXPECT_EQ(TVCTL_IsSetOn(), 0);
   XPMSIM_Pump(3000);
   EXPECT_EQ(TVCTL_IsSetOn(), 1) << "the set comes back on";
@@ -258,6 +277,10 @@ TEST_F(UpdateTest, TheRebootStandbyInstallsTheImageAndWakesTheSet) {
   EXPECT_STREQ(version, kNewer);
   EXPECT_EQ(XPMSIM_UpdateStaged(nullptr, 0), 0);
   EXPECT_EQ(ReadSetFile(XPM_UBN_STAGING_PATH), "");
+  // Without a staged image a standby is only a standby.
+  ASSERT_EQ(XPM_StandbyMode(0, 7), 0);
+  XPMSIM_Pump(5000);
+  EXPECT_EQ(TVCTL_IsSetOn(), 0);
 }
 
 std::string Text(const std::vector<unsigned char>& bytes) { return std::string(bytes.begin(), bytes.end()); }
@@ -435,6 +458,93 @@ TEST_F(UpdateTest, UsbUpdateEndsInItsNoticeOrTheErrorWithThePowerKeyBack) {
     popups->ClearAll(nullptr);
     Cycle();
   }
+}
+
+// The update questions lead on: the reminder's Yes to the check, the long
+// question's Yes to the last one, its Yes to the updating dialog.
+TEST_F(UpdateTest, EachUpdateQuestionsYesOpensTheNextScreen) {
+  popups->ShowConfirmDialog(NonMenuSystem::ConfirmTypeUpgradeReminder, Constants::MSG_FROM_NONMENUSYSTEM);
+  Cycle();
+  Key(Core::Left);
+  Key(Core::Ok);
+  ASSERT_NE(Open<CheckingMessage>(WinIDs::WIN_ID_UBN_Message), nullptr);
+  Result(0);
+  auto* longer = Open<ConfirmMultiOptionDialog>(WinIDs::WIN_ID_ConfirmMultiOptionsDialog);
+  ASSERT_NE(longer, nullptr);
+  ASSERT_EQ(longer->ConfirmType, NonMenuSystem::ConfirmTypeLongUpgrade);
+  Key(Core::Left);
+  Key(Core::Ok);
+  auto* last = Open<ConfirmMultiOptionDialog>(WinIDs::WIN_ID_ConfirmMultiOptionsDialog);
+  ASSERT_NE(last, nullptr);
+  ASSERT_EQ(last->ConfirmType, NonMenuSystem::ConfirmTypeUSBUpgrade);
+  Key(Core::Left);
+  Key(Core::Ok);
+  EXPECT_EQ(Open<ConfirmMultiOptionDialog>(WinIDs::WIN_ID_ConfirmMultiOptionsDialog), nullptr);
+  ASSERT_NE(Open<UpdatingDialog>(WinIDs::WIN_ID_UBN_Updating), nullptr);
+  EXPECT_TRUE(device->InCriticalSection);
+  EXPECT_FALSE(PowerKeyEnabled());
+}
+
+// A medium plugged in: a FAT disk is offered for formatting whatever the
+// pop-up setting says; otherwise the media player's offer, when wanted; and
+// nothing while the set is busy.
+TEST_F(UpdateTest, APluggedMediumIsOfferedOrAskedToBeFormatted) {
+  SkinBin::MediaViews media;
+  media.OpenConfirmDialog = &MediumOffer::EwClass;
+  media.NewSelectedParam = [](int32_t medium) -> XObject* {
+    auto* parameter = Ew::New<SkinBin::UserRefInt>();
+    parameter->Value = medium;
+    return parameter;
+  };
+  SkinBin::SetMediaViews(media);
+  enum Shown { None, Format, Offer };
+  struct Case {
+    const char* name;
+    int32_t autoStart;
+    bool popUps;
+    const char* fileSystem;  // null: no disk
+    uint16_t code;
+    int32_t event;
+    bool busy;
+    Shown shown;
+  } cases[] = {
+      {"automatic start off", 0, true, "vfat", 18, 4, false, None},
+      {"another status", 1, true, "vfat", 17, 4, false, None},
+      {"another event", 1, true, "vfat", 18, 3, false, None},
+      {"FAT disk, pop-ups off", 1, false, "vfat", 18, 4, false, Format},
+      {"other disk, pop-ups off", 1, false, "ext3", 18, 4, false, None},
+      {"other disk, pop-ups on", 1, true, "ext3", 18, 4, false, Offer},
+      {"no disk, pop-ups on", 1, true, nullptr, 18, 4, false, Offer},
+      {"FAT disk while an update runs", 1, true, "vfat", 18, 4, true, None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store->PutInteger(S("USBSDAutoStart"), c.autoStart);
+    store->PutInteger(S("EnablePopMessage"), c.popUps ? 1 : 0);
+    TVCTL_ClearRequests();
+    if (c.popUps) XPM_EnableUSBPopupMsg();
+    XPMSIM_ResetStatus();
+    if (c.fileSystem) XPMSIM_SetUSBDisk(1, "/mnt/removable/usba", c.fileSystem, 8192, 4096);
+    device->InCriticalSection = c.busy;
+    auto* status = Ew::New<Events::StatusEvent>()->Initialize(c.code, c.event, 0, 2, 0);
+    auto* message = Ew::New<Structures::Message>();
+    message->Id = Constants::MSG_MM_STATUS_INFO;
+    message->Parameter = c.code;
+    message->Object = status;
+    agent->Dispatch(message, nullptr);
+    Cycle();
+    auto* confirm = Open<ConfirmMultiOptionDialog>(WinIDs::WIN_ID_ConfirmMultiOptionsDialog);
+    auto* offer = Open<MediumOffer>(WinIDs::WIN_ID_OpenConfirmDialog);
+    EXPECT_EQ(c.shown == Format, confirm && confirm->ConfirmType == NonMenuSystem::ConfirmTypeUSBDiskFAT32);
+    EXPECT_EQ(c.shown == Offer, offer != nullptr);
+    if (offer) {
+      EXPECT_EQ(offer->Medium, 2) << "the medium of the event";
+    }
+    device->InCriticalSection = false;
+    popups->ClearAll(nullptr);
+    Cycle();
+  }
+  SkinBin::SetMediaViews({});
 }
 
 TEST_F(UpdateTest, AnUpdateThatFallsSilentEndsInTheErrorWithThePowerKeyBack) {

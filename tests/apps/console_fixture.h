@@ -1,0 +1,82 @@
+// The running application driven as a viewer drives it at `make run`: lines
+// of the console, what is open on screen asked on the GUI thread, and the
+// console's screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <string>
+
+#include "app_fixture.h"
+#include "apps/console.h"
+#include "apps/event_bridge.h"
+#include "apps/gui_task.h"
+#include "ge/GenScreenshot.h"
+#include "units/Agent/MessageAgent.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+
+namespace shell_test {
+
+class ConsoleAppTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shell::use_demo_root(false);
+  }
+  // The first-time set-up walked with OK as a viewer does, with the channel
+  // scan or (without `scan`) leaving at its question.
+  static ::testing::AssertionResult finish_setup(bool scan = true) {
+    walk_setup([](const std::string& line) { console(line); }, [] { return setup_finished() != 0; }, scan);
+    if (setup_finished() != 1) return ::testing::AssertionFailure() << "the set-up did not finish";
+    return ::testing::AssertionSuccess();
+  }
+  // Runs `work` on the GUI thread and waits for it; false when it did not run.
+  static bool on_gui(std::function<void()> work) {
+    struct Run : shell::GuiRequest {
+      std::function<void()> work;
+      std::promise<void> done;
+      void run() override {
+        work();
+        done.set_value();
+      }
+    };
+    auto* request = new Run;
+    request->work = std::move(work);
+    std::future<void> done = request->done.get_future();
+    if (!shell::post_gui_request(request)) return false;
+    return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  }
+  // The application's pop-up subsystem (GUI thread only).
+  static NonMenuSystem::NonMenuSystem* popups() {
+    auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+    for (int32_t i = 1; i <= agent->Length(); ++i)
+      if (auto* found = Ew::Cast<NonMenuSystem::NonMenuSystem>(agent->GetNode(i)->data)) return found;
+    return nullptr;
+  }
+  // Whether a screen of the window id is open.
+  static bool open(int32_t win_id) {
+    bool shown = false;
+    bool asked = on_gui([&] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      shown = widgets && widgets->FindForm(win_id) != nullptr;
+    });
+    return asked && shown;
+  }
+  // The console's screenshot, as an image.
+  Gen::Image screenshot(const std::string& name) {
+    std::string path = root_ + "/" + name + ".png";
+    console("screenshot " + path + "\n");
+    Gen::Image image;
+    std::string error;
+    EXPECT_TRUE(Gen::ReadPng(path, &image, &error)) << name << ": " << error;
+    return image;
+  }
+};
+
+}  // namespace shell_test
