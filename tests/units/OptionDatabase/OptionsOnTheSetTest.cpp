@@ -82,7 +82,6 @@ constexpr int32_t kNotReadBack[] = {
     SkinBin::OPTION_TYPE_MANUAL_TUNING_CHANNEL,
     SkinBin::OPTION_TYPE_ONTIMER_TIME,
     SkinBin::OPTION_TYPE_PIP_INPUT,
-    SkinBin::OPTION_TYPE_DMC_ACCESS_CONTROL,
 };
 
 bool KnownNotToReadBack(int32_t id) {
