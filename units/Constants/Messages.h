@@ -28,6 +28,11 @@ inline constexpr int32_t MSG_DELETE_ITEM = 0x1F0019;
 inline constexpr int32_t MSG_SET_VIDEO_PREVIEW_WINDOW = 0x1F001B;
 inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
 inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;
+// A logo chosen in the logo grid: its position (0-57) as the integer parameter.
+inline constexpr int32_t MSG_SET_CHANNEL_LOGO = 0x1F0021;
+
+// The parameter of a MSG_DELETE_ITEM that removes the focused channel's logo.
+inline constexpr int32_t DELETE_CHANNEL_LOGO = 5;
 
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;
 inline constexpr int32_t MSG_FROM_NONMENUSYSTEM = 0x1A40000;

@@ -4,6 +4,7 @@
 
 #include "units/ListForm/CBLists.h"
 #include "units/ListForm/ChannelLists.h"
+#include "units/ListForm/ChannelSetupLists.h"
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
@@ -32,6 +33,10 @@ const GetterEntry kGetters[] = {
     {&InputLabelingList::EwClass, &ListDataSource::GetInputLabelingItemData},
     {&MasterChannelList::EwClass, &ListDataSource::GetMasterChannelItemData},
     {&ManualChannelList::EwClass, &ListDataSource::GetManualChannelItemData},
+    {&ChannelOptionList::EwClass, &ListDataSource::GetChannelOptionItemData},
+    {&ChannelLockList::EwClass, &ListDataSource::GetChannelLockItemData},
+    {&ChannelLogoSettingList::EwClass, &ListDataSource::GetChannelLogoSettingItemData},
+    {&ChannelLogoGridView::EwClass, &ListDataSource::GetChannelLogoItemData},
 };
 
 std::vector<GetterEntry>& Registered() {

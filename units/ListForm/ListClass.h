@@ -78,6 +78,10 @@ class ListDataSource : public XObject {
   static XObject* GetInputLabelingItemData(ListDataSource* source, int32_t row);
   static XObject* GetMasterChannelItemData(ListDataSource* source, int32_t row);
   static XObject* GetManualChannelItemData(ListDataSource* source, int32_t row);
+  static XObject* GetChannelOptionItemData(ListDataSource* source, int32_t row);
+  static XObject* GetChannelLockItemData(ListDataSource* source, int32_t row);
+  static XObject* GetChannelLogoSettingItemData(ListDataSource* source, int32_t row);
+  static XObject* GetChannelLogoItemData(ListDataSource* source, int32_t row);
 
   int32_t OnGetCursor() const { return Cursor; }
   void OnSetCursor(int32_t value) { Cursor = value; }
