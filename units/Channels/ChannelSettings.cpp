@@ -6,10 +6,12 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
+#include "units/MainApp/AutoObjects.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/KeyPad.h"
 #include "units/SkinBin/Records.h"
 #include "units/SkinBin/SkinArt.h"
+#include "units/SkinBin/WidgetManager.h"
 #include "units/Strings/Strings.h"
 #include "units/SubSystem/SubSystem.h"
 #include "units/WinIDs/WinIDs.h"
@@ -34,7 +36,7 @@ constexpr int32_t kHeaderHeight = 27;
 // UpDownLeftRight, OK, Red and Back; without Red.
 constexpr int32_t kListHelpMask = 0x41300;
 constexpr int32_t kButtonHelpMask = 0x40300;
-constexpr XPoint kAllButtonSize{60, 30};
+constexpr XPoint kAllButtonSize{66, 30};
 
 XString SelectEnter(std::initializer_list<XString> more) {
   XString help = HelpList({Strings::Text(Strings::SID_SELECT), Strings::Text(Strings::SID_ENTER)});
@@ -71,13 +73,14 @@ void SetUpHint(Core::Group& dialog, Views::Image& info, Views::Line& line, Views
 // inner right, the text beside it.
 void PlaceHint(Core::Group& dialog, int32_t m, Views::Image& info, Views::Line& line, Views::MultilineText& text) {
   int32_t w = Core::RectWidth(dialog.Bounds), h = Core::RectHeight(dialog.Bounds);
-  int32_t y = h - m - 54;
+  XPoint size = Core::RectSize(info.Bounds);
+  int32_t right = w - m - 11, left = m + 20;
+  int32_t height = HintHeight(text, right - size.X - 10 - left, 44);
+  int32_t y = h - m - 10 - height;
   line.OnSetPoint1(XPoint{m + 2, y});
   line.OnSetPoint2(XPoint{w - m - 2, y});
-  XPoint size = Core::RectSize(info.Bounds);
-  int32_t right = w - m - 11;
   info.OnSetBounds(MakeRect(right - size.X, y + 5, right, y + 5 + size.Y));
-  text.OnSetBounds(MakeRect(m + 20, y + 5, right - size.X - 10, y + 5 + 44));
+  text.OnSetBounds(MakeRect(left, y + 5, right - size.X - 10, y + 5 + height));
 }
 
 template <class V>
@@ -280,7 +283,8 @@ void ChannelLockDialog::Close() {
 ChannelLogoSettingDialog::ChannelLogoSettingDialog(XObject* link, XHandle argument) : ChannelsDialogClass(link, argument) {
   WinID = WinIDs::WIN_ID_ChannelLogoSettingDialog;
   IsShortcut = true;
-  OnSetBounds(MakeRect(0, 0, 408, 414));
+  // A line taller than given, for the hint's third line.
+  OnSetBounds(MakeRect(0, 0, 408, 440));
   OnSetFrameWidth(0);
   OnSetCaption(Text(ChannelLogoSetting));
   LogoList.OnSetBounds(MakeRect(0, 70, 340, 274));
@@ -318,11 +322,28 @@ XObject* ChannelLogoSettingDialog::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (key && key->IsDown && key->KeyCode == Core::Red) {
     auto* row = Ew::Cast<ListForm::ChannelLogoSettingItem>(LogoList.Focus.get());
-    if (row && row->LogoIndex >= 1 && OwnerSubSystem)
-      OwnerSubSystem->ShowConfirmDialog(NonMenuSystem::ConfirmTypeDeleteChannelLogo, Constants::MSG_FROM_NONMENUSYSTEM);
+    if (row && row->LogoIndex >= 1 && OwnerSubSystem) AskToDelete();
     return this;
   }
   return ChannelsDialogClass::HandleEvent(event);
+}
+
+void ChannelLogoSettingDialog::AskToDelete() {
+  OwnerSubSystem->ShowConfirmDialog(NonMenuSystem::ConfirmTypeDeleteChannelLogo, Constants::MSG_FROM_NONMENUSYSTEM);
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* ask = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
+      widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog));
+  if (!ask) return;
+  // Left without deleting, the question gives the focus back to this
+  // dialog, not to the menus or to whatever lies next to it.
+  ask->IsShortcut = false;
+  ask->PrevState = EwClassOf(this);
+  ask->OnSetOnNoSlot(Ew::MakeSlot<&ChannelLogoSettingDialog::CancelDelete>(this));
+}
+
+void ChannelLogoSettingDialog::CancelDelete(XObject* sender) {
+  if (auto* ask = Ew::Cast<Primitives::KeyRoutingForm>(sender)) ask->Close();
+  TakeFocusIn(*this);
 }
 
 void ChannelLogoSettingDialog::Refresh() {

@@ -91,6 +91,8 @@ class ChannelLogoSettingDialog : public ChannelsDialogClass {
   // OK on a row: the logo grid opens above the dialog.
   void OpenPanel(XObject* sender);
   void TakeFocus(XObject* sender);
+  // "No" on the delete question.
+  void CancelDelete(XObject* sender);
 
   ListForm::ChannelLogoSettingList LogoList{this, 0};
   Views::Text Headers[3] = {{this, 0}, {this, 0}, {this, 0}};
@@ -100,6 +102,7 @@ class ChannelLogoSettingDialog : public ChannelsDialogClass {
 
  private:
   void ShowLogoHelp();
+  void AskToDelete();
 };
 
 class ChannelLogoPanel : public NonMenuSystem::WyrWidgetClass {

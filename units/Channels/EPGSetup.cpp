@@ -38,6 +38,9 @@ constexpr XColor kEPGLineColor{0x78, 0x78, 0x78, 0xFF};
 constexpr int32_t kCircleShow = 1;
 constexpr int32_t kCircleHide = 0;
 constexpr int32_t kCircleImage = 1;
+// Three lines of the banner font: the longer hints take them in every language.
+constexpr int32_t kHintHeight = 69;
+constexpr int32_t kFooterHeight = kHintHeight + 10;
 
 Agent::MessageAgent* EPGMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
@@ -144,13 +147,13 @@ void EPGSetupDialogClass::OnSetWarningInfo(XString text) {
 void EPGSetupDialogClass::Refresh() {
   ConfirmOptionDialog::Refresh();
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds), m = FrameWidth;
-  int32_t y = h - m - 54;
+  int32_t y = h - m - kFooterHeight;
   SeparatorLine.OnSetPoint1(XPoint{2, y});
   SeparatorLine.OnSetPoint2(XPoint{w - m - 2, y});
   XPoint image = Core::RectSize(InfoImage.Bounds);
   int32_t right = w - m - 11;
   InfoImage.OnSetBounds(MakeRect(right - image.X, y + 5, right, y + 5 + image.Y));
-  HintText.OnSetBounds(MakeRect(20, y + 5, right - image.X - 10, y + 5 + 44));
+  HintText.OnSetBounds(MakeRect(20, y + 5, right - image.X - 10, y + 5 + kHintHeight));
   int32_t x = (w - ItemWidth) / 2;
   NextButton.OnSetBounds(MakeRect(x, y - 48, x + ItemWidth, y - 48 + ItemHeight));
 }
@@ -234,6 +237,8 @@ void EPGLoginAccountDialog::DoActivate(XObject* sender) {
 }
 
 void EPGLoginAccountDialog::UpdateLabel(XString text) {
+  // The middleware's fields hold no more, whatever a keyboard hands back.
+  text = EwStringLeft(text, AccountTextLength);
   if (Focus.get() == &NameButton) {
     Name = text;
     NameButton.OnSetText(text);
@@ -287,7 +292,7 @@ XObject* EPGLoginAccountDialog::HandleEvent(Core::Event* event) {
 EPGCountrySelectDialog::EPGCountrySelectDialog(XObject* link, XHandle argument) : EPGSetupDialogClass(link, argument) {
   PrevState = &EPGLoginAccountDialog::EwClass;
   NextState = &EPGSetupResultDialog::EwClass;
-  ContentHeight = 240;
+  ContentHeight = 265;
   OnSetBounds(MakeRect(0, 0, 540, 290));
   OnSetCaption(Text(CreateLineup));
   OnSetWarningInfo(Text(SelectCountry));
@@ -303,7 +308,7 @@ EPGCountrySelectDialog::EPGCountrySelectDialog(XObject* link, XHandle argument) 
   CanadaBox.OnSetOnActivate(country);
   Add(&UsaBox, 0);
   Add(&CanadaBox, 0);
-  SetUpEPGText(CodeHint, MakeRect(20, 120, 330, 142), Text(EnterCode));
+  SetUpEPGText(CodeHint, MakeRect(20, 120, 520, 142), Text(EnterCode));
   SetUpEPGText(CodeLabel, MakeRect(77, 163, 188, 185), Text(Channels::CodeLabel));
   CodeLabel.OnSetAutoSize(true);
   Add(&CodeHint, 0);
@@ -346,6 +351,7 @@ void EPGCountrySelectDialog::DoActivate(XObject* sender) {
 
 void EPGCountrySelectDialog::UpdateLabel(XString text) {
   if (Focus.get() != &CodeButton) return;
+  text = EwStringLeft(text, LineupCodeLength);
   CodeButton.OnSetText(text);
   Device()->LineupCode = text;
 }
@@ -387,7 +393,7 @@ XObject* EPGCountrySelectDialog::HandleEvent(Core::Event* event) {
 
 EPGSetupResultDialog::EPGSetupResultDialog(XObject* link, XHandle argument) : EPGSetupDialogClass(link, argument) {
   PrevState = &EPGCountrySelectDialog::EwClass;
-  ContentHeight = 190;
+  ContentHeight = 215;
   OnSetBounds(MakeRect(0, 0, 580, 290));
   OnSetCaption(Text(CreateLineup));
   OnSetWarningInfo(Text(YourLocation));
@@ -420,13 +426,9 @@ void EPGSetupResultDialog::Initialize(Primitives::KeyRoutingParameter* parameter
 void EPGSetupResultDialog::Refresh() {
   EPGSetupDialogClass::Refresh();
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds), m = FrameWidth;
-  int32_t y = h - m - 74;
-  SeparatorLine.OnSetPoint1(XPoint{2, y});
-  SeparatorLine.OnSetPoint2(XPoint{w - m - 2, y});
+  int32_t y = h - m - kFooterHeight;
   XRect image = InfoImage.Bounds;
   InfoImage.OnSetBounds(Core::RectAt(image, XPoint{image.Point1.X, y + 15}));
-  XRect hint = HintText.Bounds;
-  HintText.OnSetBounds(MakeRect(hint.Point1.X, y + 5, hint.Point2.X, y + 5 + 64));
   int32_t top = HasCaption ? Divider.Bounds.Point2.Y + 15 : m + 15;
   XRect warning = WarningText.Bounds;
   WarningText.OnSetBounds(Core::RectAt(warning, XPoint{warning.Point1.X, top}));

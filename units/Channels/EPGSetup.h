@@ -37,7 +37,8 @@ class EPGSetupDialogClass : public NonMenuSystem::ConfirmOptionDialog {
   Views::Image InfoImage{this, 0};
   Views::Line SeparatorLine{this, 0};
   Views::MultilineText HintText{this, 0};
-  int32_t ContentHeight = 250;
+  // What lies below the warning text: the dialog's controls and its hint.
+  int32_t ContentHeight = 275;
 
  protected:
   // Opens the keyboard for a text button: the text comes back to this

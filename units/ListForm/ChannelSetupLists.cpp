@@ -40,7 +40,8 @@ constexpr XColor kSetupWhite{255, 255, 255, 255};
 constexpr XColor kLogoGround{40, 188, 249, 240};
 // Ring 0 is the master ring, the one the channel keys step through.
 constexpr int32_t kMasterRing = 0;
-constexpr int32_t kLogoFrameBorder = 20;
+// The frame's art leaves its outer pixels clear.
+constexpr int32_t kLogoFrameBorder = 8;
 
 Resources::Bitmap* SetupBitmapOf(const XVariant<XResourceData>& record) {
   return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));

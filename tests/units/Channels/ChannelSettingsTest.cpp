@@ -86,8 +86,8 @@ TEST_F(ChannelSettingsTest, OptionRowsShowTheMapAndOpenOnTheChannelWatched) {
   Press(Core::Down);
   row = Focused<ChannelOptionItem>(dialog->OptionList);
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(A(row->Text), "4-2");
-  EXPECT_FALSE(row->IsEnabled) << "a channel out of the ring shows an empty box";
+  EXPECT_EQ(A(row->Text), "4-2") << "a skipped channel is still listed";
+  EXPECT_FALSE(row->IsEnabled) << "with an empty box";
 }
 
 TEST_F(ChannelSettingsTest, RedTakesAChannelOutOfTheRingAndPutsItBack) {
@@ -165,11 +165,14 @@ TEST_F(ChannelSettingsTest, ArrowsMoveBetweenTheListAndTheButtons) {
                            Step{Core::Left, &dialog->ClearButton}, Step{Core::Right, &dialog->OptionList},
                            Step{Core::Left, &dialog->ClearButton}}) {
     SCOPED_TRACE(step.key);
-    dialog->TimeOutTimer.OnSetEnabled(false);
+    Run(10000);
     EXPECT_EQ(Press(step.key), dialog) << "the dialog consumes the key";
     EXPECT_EQ(dialog->Focus.get(), step.focus);
-    EXPECT_TRUE(dialog->TimeOutTimer.Enabled) << "and restarts its time-out";
   }
+  EXPECT_NE(Shown<ChannelOptionDialog>(WinIDs::WIN_ID_ChannelOptionDialog), nullptr)
+      << "each key restarted the 15-second time-out";
+  Run(16000);
+  EXPECT_EQ(Shown<ChannelOptionDialog>(WinIDs::WIN_ID_ChannelOptionDialog), nullptr);
 }
 
 TEST_F(ChannelSettingsTest, TheKeyboardRenamesTheFocusedChannelOnce) {
@@ -287,12 +290,13 @@ TEST_F(ChannelSettingsTest, WithoutAChannelTableOkOnALockRowChangesNothing) {
   auto* row = Focused<ChannelLockItem>(dialog->LockList);
   ASSERT_NE(row, nullptr);
   device->ChannelList = nullptr;
-  dialog->TimeOutTimer.OnSetEnabled(false);
   XPMSIM_ClearCalls();
+  Run(10000);
   Press(Core::Ok);
   EXPECT_FALSE(row->IsLocked);
   EXPECT_TRUE(Calls("XPM_SetChannelLock").empty());
-  EXPECT_TRUE(dialog->TimeOutTimer.Enabled) << "the time-out restarts all the same";
+  Run(10000);
+  EXPECT_NE(Shown<ChannelLockDialog>(WinIDs::WIN_ID_ChannelOptionDialog), nullptr) << "the time-out restarted all the same";
   dialog->LockList.LockAllChannels(true);
   EXPECT_TRUE(Calls("XPM_SetChannelLock").empty()) << "nothing to lock all of";
 }
@@ -315,8 +319,10 @@ TEST_F(ChannelSettingsTest, TheLogoGridStoresTheChosenLogoForTheFocusedChannel) 
     std::vector<uint16_t> keys;
     int32_t stored;
   };
-  // 58 logos, 40 a page: the last is the 18th of the second page.
-  std::vector<uint16_t> toLast = {Core::Up};
+  // 58 logos, 40 a page of 5 rows of 8: past the fifth row lies the second
+  // page, whose third row ends with the last logo.
+  std::vector<uint16_t> toLast(7, Core::Down);
+  toLast.push_back(Core::Right);
   for (const Case& c : {Case{"the first logo", {}, 1}, Case{"the ninth", {Core::Down}, 9},
                         Case{"the last, on the second page", toLast, 58}}) {
     SCOPED_TRACE(c.name);
@@ -372,8 +378,10 @@ TEST_F(ChannelSettingsTest, RedDeletesALogoOnlyAfterTheConfirmation) {
   NonMenuSystem::ConfirmMultiOptionDialog* ask = confirmation();
   ASSERT_NE(ask, nullptr);
   EXPECT_EQ(ask->ConfirmType, NonMenuSystem::ConfirmTypeDeleteChannelLogo);
-  Press(Core::Return);
+  ask->OnSetFocus(&ask->NoButton);
+  Press(Core::Ok);
   EXPECT_EQ(StoredLogo(2, 1), 12) << "cancelled";
+  EXPECT_EQ(popups->Focus.get(), dialog) << "the dialog has the focus back";
   Press(Core::Red);
   ask = confirmation();
   ASSERT_NE(ask, nullptr);

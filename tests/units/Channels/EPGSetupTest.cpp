@@ -122,8 +122,8 @@ TEST_F(EPGSetupTest, TheKeyboardsTakeNoMoreThanTheFieldsHold) {
     NonMenuSystem::KeyPad* keyboard = Keyboard();
     ASSERT_NE(keyboard, nullptr);
     EXPECT_EQ(keyboard->MaxLabelLength, c.longest);
-    keyboard->OnSetLabelString(S(std::string(100, 'x').c_str()));
-    EXPECT_EQ(A(keyboard->OnGetLabelString()).size(), 63u);
+    for (int i = 0; i < 70; ++i) Press(Core::Key1);
+    EXPECT_EQ(A(keyboard->OnGetLabelString()), std::string(63, '1'));
     Press(Core::Return);
   }
 }
@@ -138,11 +138,11 @@ TEST_F(EPGSetupTest, ThePasswordStaysOutOfTheScreenOtherFormsAndTheTraces) {
   testing::internal::CaptureStderr();
   EPGLoginAccountDialog* login = LogIn("viewer", secret.c_str());
   ASSERT_NE(login, nullptr);
+  EXPECT_EQ(A(login->PasswordButton.Text), std::string(secret.size(), '*'));
   Deliver(XPM_TMS_CHECK_MS + 100);
   std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
   agent->UnRegister(other);
   EXPECT_EQ(A(other->CodeButton.Text), "") << "the typed text went to its dialog only";
-  EXPECT_EQ(A(login->PasswordButton.Text), std::string(secret.size(), '*'));
   EXPECT_EQ(out.find(secret), std::string::npos) << out;
   std::string calls;
   for (const std::string& call : Calls()) calls += call + "\n";
@@ -172,7 +172,8 @@ TEST_F(EPGSetupTest, TheCountryIsStoredAtOnceAndTheLineupOnDone) {
   };
   // Up from the code reaches the boxes; Down from USA jumps to the code;
   // Left and Right do nothing on the code or on "Next".
-  for (const Step& step : {Step{Core::Up, &country->UsaBox}, Step{Core::Down, &country->CodeButton},
+  for (const Step& step : {Step{Core::Up, &country->CanadaBox}, Step{Core::Left, &country->UsaBox},
+                           Step{Core::Down, &country->CodeButton},
                            Step{Core::Left, &country->CodeButton}, Step{Core::Down, &country->NextButton},
                            Step{Core::Right, &country->NextButton}, Step{Core::Up, &country->CodeButton}}) {
     SCOPED_TRACE(step.key);
@@ -180,7 +181,6 @@ TEST_F(EPGSetupTest, TheCountryIsStoredAtOnceAndTheLineupOnDone) {
     EXPECT_EQ(country->Focus.get(), step.focus);
   }
   Press(Core::Up);
-  Press(Core::Right);
   ASSERT_EQ(country->Focus.get(), &country->CanadaBox);
   Press(Core::Ok);
   EXPECT_TRUE(country->CanadaBox.IsChecked);
