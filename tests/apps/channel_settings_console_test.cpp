@@ -27,7 +27,7 @@ std::string ChannelScreen() {
     auto* button = Ew::Cast<Button::ButtonClass>(view);
     return button ? TestSupport::A(button->Text) : std::string("-");
   };
-  if (auto* panel = Ew::Cast<Channels::ChannelLogoPanel>(widgets->FindForm(WinIDs::WIN_ID_ChannelLogoPanel)))
+  if (Ew::Cast<Channels::ChannelLogoPanel>(widgets->FindForm(WinIDs::WIN_ID_ChannelLogoPanel)))
     return "logo panel";
   if (auto* logos = Ew::Cast<Channels::ChannelLogoSettingDialog>(widgets->FindForm(WinIDs::WIN_ID_ChannelLogoSettingDialog)))
     return "logos / " + caption(logos->LogoList.Focus);
