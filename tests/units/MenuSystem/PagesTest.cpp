@@ -4,6 +4,9 @@
 // that hides the menus for its confirmation, and the entries whose pages
 // come later.
 #include "menu_fixture.h"
+#include "units/Channels/AutoTuning.h"
+#include "units/Channels/ChannelSettings.h"
+#include "units/MenuSystem/DornChannelsMenu.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
 
@@ -229,11 +232,78 @@ TEST_F(PagesTest, EntriesWhosePagesComeLaterOpenNothing) {
     FinishMove();
     Settle();
     ASSERT_EQ(FocusedEntry(), entry);
+    // "Channel" has its page (ChannelPageTest).
+    if (entry == 3) continue;
     EXPECT_EQ(OpenPage(), nullptr);
     Press(Core::Ok);
     Press(Core::Right);
     EXPECT_EQ(menus->Focus.get(), MainMenu());
   }
+}
+
+}  // namespace
+}  // namespace MenuFlowTests
+
+namespace MenuFlowTests {
+namespace {
+
+class ChannelPageTest : public MenuTests::MenuTest {
+ protected:
+  // MENU, down to "Channel" and into its page.
+  MenuSystem::DornSubMenu* OpenChannelPage() {
+    Press(Core::Menu);
+    Settle();
+    Press(Core::Down);
+    FinishMove();
+    Press(Core::Down);
+    FinishMove();
+    Settle();
+    Press(Core::Ok);
+    Settle();
+    return OpenPage();
+  }
+  MenuSystem::DornSubMenuItem* Row(MenuSystem::DornSubMenu* page, const std::string& caption) {
+    for (int32_t i = 0; i < page->ItemsNum; ++i)
+      if (auto* row = Ew::Cast<MenuSystem::DornSubMenuItem>(page->GetCtrlAt(i));
+          row && TestSupport::A(row->Text) == caption)
+        return row;
+    return nullptr;
+  }
+};
+
+TEST_F(ChannelPageTest, ChannelShowsTheRowsThisProductOffersAndOpensTheChannelDialogs) {
+  Start();
+  auto* page = Ew::Cast<MenuSystem::DornChannelsMenu>(OpenChannelPage());
+  ASSERT_NE(page, nullptr);
+  std::vector<std::string> rows;
+  for (int32_t i = 0; i < page->ItemsNum; ++i)
+    rows.push_back(TestSupport::A(Ew::Cast<MenuSystem::DornSubMenuItem>(page->GetCtrlAt(i))->Text));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Master List", "Favorites", "Tuner", "Scan Channels", "Find Channel",
+                                            "EPG Tuning Mode", "Channel Logo Setting"}));
+  EXPECT_EQ(Row(page, "Scan Channels")->NextState, &Channels::AutoTuningConfirmDialog::EwClass) << "no PIN set";
+  EXPECT_EQ(Row(page, "Scan Channels")->OptionType, 3);
+  ASSERT_EQ(FocusedRow(page), "Master List");
+  Press(Core::Ok);
+  Settle();
+  auto* options = Ew::Cast<Channels::ChannelOptionDialog>(widgets->FindForm(WinIDs::WIN_ID_ChannelOptionDialog));
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->MenuTriggered);
+  EXPECT_FALSE(MainMenu()->Visible) << "the menus hide behind the dialog";
+  Press(Core::Return);
+  Settle();
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_ChannelOptionDialog), nullptr);
+  EXPECT_TRUE(MainMenu()->Visible) << "Back returns to the menus";
+}
+
+TEST_F(ChannelPageTest, FavoritesPicksTheBrowserListOfTheInputWatched) {
+  Start();
+  MenuSystem::DornSubMenu* page = OpenChannelPage();
+  ASSERT_NE(page, nullptr);
+  device->OnSetCurrentCBList(0);
+  page->DoActivate(Row(page, "Favorites"));
+  Settle();
+  EXPECT_EQ(device->OnGetCurrentCBList(), 3) << "the favourites on the tuner";
+  EXPECT_EQ(store->GetInteger(S("CB_CurrentList")), 3);
 }
 
 }  // namespace
