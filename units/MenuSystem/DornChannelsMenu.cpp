@@ -7,6 +7,7 @@
 #include "units/Channels/GuideScan.h"
 #include "units/Channels/ManualTuning.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/MainApp/AutoObjects.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/MenuServices.h"
@@ -16,7 +17,9 @@
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/SkinBin/OptionIds.h"
 #include "units/SkinBin/SkinArt.h"
+#include "units/SkinBin/WidgetManager.h"
 #include "units/SkinBin/Wrapper.h"
+#include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(MenuSystem::DornChannelsMenu, MenuSystem::DornSubMenu)
 
@@ -133,6 +136,12 @@ void DornChannelsMenu::DoActivate(XObject* sender) {
     if (device->OnGetCurrentCBList() != wanted) device->OnSetCurrentCBList(wanted);
   }
   DornSubMenu::DoActivate(sender);
+  if (sender == Rows[kScanChannels].get() && Rows[kScanChannels]->NextState == &NonMenuSystem::EnterPinDialog::EwClass) {
+    // The PIN dialog knows no channel screen: the right PIN leads on to the scan.
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    if (auto* pin = Ew::Cast<NonMenuSystem::EnterPinDialog>(widgets->FindForm(WinIDs::WIN_ID_PinEntry)))
+      pin->NextState = &Channels::AutoTuningConfirmDialog::EwClass;
+  }
 }
 
 }  // namespace MenuSystem

@@ -8,6 +8,7 @@
 #include "units/Channels/ChannelSettings.h"
 #include "units/MenuSystem/DornChannelsMenu.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
+#include "units/NonMenuSystem/PinDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
 
 namespace MenuFlowTests {
@@ -304,6 +305,42 @@ TEST_F(ChannelPageTest, FavoritesPicksTheBrowserListOfTheInputWatched) {
   Settle();
   EXPECT_EQ(device->OnGetCurrentCBList(), 3) << "the favourites on the tuner";
   EXPECT_EQ(store->GetInteger(S("CB_CurrentList")), 3);
+}
+
+}  // namespace
+}  // namespace MenuFlowTests
+
+namespace MenuFlowTests {
+namespace {
+
+class ChannelScanPinTest : public MenuTests::MenuTest {};
+
+TEST_F(ChannelScanPinTest, WithAParentalPinScanChannelsAsksForItAndThenLeadsToTheScan) {
+  store->PutPin(S("Password"), S("2468"));
+  Start();
+  Press(Core::Menu);
+  Settle();
+  for (int move = 0; move < 2; ++move) {
+    Press(Core::Down);
+    FinishMove();
+  }
+  Settle();
+  Press(Core::Ok);
+  Settle();
+  MenuSystem::DornSubMenu* page = OpenPage();
+  ASSERT_NE(page, nullptr);
+  for (int move = 0; move < 6 && FocusedRow(page) != "Scan Channels"; ++move) {
+    Press(Core::Down);
+    FinishMove();
+  }
+  ASSERT_EQ(FocusedRow(page), "Scan Channels");
+  Press(Core::Ok);
+  Settle();
+  ASSERT_NE(Ew::Cast<NonMenuSystem::EnterPinDialog>(widgets->FindForm(WinIDs::WIN_ID_PinEntry)), nullptr);
+  for (uint16_t key : {Core::Key2, Core::Key4, Core::Key6, Core::Key8}) Press(key);
+  Settle();
+  EXPECT_NE(Ew::Cast<Channels::AutoTuningConfirmDialog>(widgets->FindForm(WinIDs::WIN_ID_AutoTuningConfirmDialog)),
+            nullptr);
 }
 
 }  // namespace
