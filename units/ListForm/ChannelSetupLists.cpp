@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/ewresource.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
@@ -12,6 +11,7 @@
 #include "units/ListForm/Indicators.h"
 #include "units/MainApp/AutoObjects.h"
 #include "units/MainApp/Wrapper.h"
+#include "units/SkinBin/SkinArt.h"
 #include "units/SkinBin/Wrapper.h"
 #include "units/Structures/Records.h"
 
@@ -42,14 +42,6 @@ constexpr XColor kLogoGround{40, 188, 249, 240};
 constexpr int32_t kMasterRing = 0;
 // The frame's art leaves its outer pixels clear.
 constexpr int32_t kLogoFrameBorder = 8;
-
-Resources::Bitmap* SetupBitmapOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
-Resources::Font* SetupFontOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
 
 SkinBin::Wrapper* SetupDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
 Agent::MessageAgent* SetupMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
@@ -96,7 +88,7 @@ void SetupFollowCaption(Views::Text& text, const Views::Text& caption) {
 
 void SetUpLabel(Views::Text& text, XRect bounds) {
   text.OnSetBounds(bounds);
-  text.OnSetFont(SetupFontOf(Fonts::MediumFont));
+  text.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   text.OnSetString(EwNewStringAnsi("--"));
   text.OnSetAlignH(1);
   text.OnSetAlignV(1);
@@ -121,7 +113,7 @@ void CentreIn(Views::Image& image, int32_t x1, int32_t x2, int32_t height) {
 
 void SetUpRowLook(ListItem& row, XRect bounds, const XVariant<XResourceData>& focus) {
   row.OnSetBounds(bounds);
-  row.OnSetFocused_Bitmap(SetupBitmapOf(focus));
+  row.OnSetFocused_Bitmap(SkinBin::Art::Bitmap(focus));
   // The list font's focused size is taller than the row.
   row.OnSetFocused_TextFont(row.TextFont);
   row.BackgroundRect.OnSetVisible(false);
@@ -137,12 +129,12 @@ ChannelOptionItem::ChannelOptionItem(XObject* link, XHandle argument) : ListItem
   SetUpRowLook(*this, MakeRect(0, 0, 300, 27), Bitmaps::ChannelOptionButtonFocus);
   CaptionText.OnSetAlignH(1);
   SetUpDividers(Dividers, 3, *this);
-  DigitalImage.OnSetBitmap(SetupBitmapOf(Bitmaps::DTV));
+  DigitalImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::DTV));
   DigitalImage.OnSetAlignH(1);
   DigitalImage.OnSetAlignV(1);
   DigitalImage.OnSetAutoSize(true);
   DigitalImage.OnSetBounds(MakeRect(80, 0, 158, 27));
-  CheckBoxImage.OnSetBitmap(SetupBitmapOf(Bitmaps::CheckBox));
+  CheckBoxImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::CheckBox));
   CheckBoxImage.OnSetAlignH(1);
   CheckBoxImage.OnSetAlignV(1);
   CheckBoxImage.OnSetAutoSize(true);
@@ -205,12 +197,12 @@ XObject* ChannelOptionItem::GetData(XObject* data) {
 
 void ChannelOptionItem::OnSetIsDigital(bool value) {
   IsDigital = value;
-  DigitalImage.OnSetBitmap(SetupBitmapOf(value ? Bitmaps::DTV : Bitmaps::ATV));
+  DigitalImage.OnSetBitmap(SkinBin::Art::Bitmap(value ? Bitmaps::DTV : Bitmaps::ATV));
 }
 
 void ChannelOptionItem::OnSetIsEnabled(bool value) {
   IsEnabled = value;
-  CheckBoxImage.OnSetBitmap(SetupBitmapOf(value ? Bitmaps::CheckBoxCheck : Bitmaps::CheckBox));
+  CheckBoxImage.OnSetBitmap(SkinBin::Art::Bitmap(value ? Bitmaps::CheckBoxCheck : Bitmaps::CheckBox));
 }
 
 void ChannelOptionItem::OnSetChannelLabel(XString value) {
@@ -352,7 +344,7 @@ ChannelLockItem::ChannelLockItem(XObject* link, XHandle argument) : ListItem(lin
   CaptionText.OnSetAlignH(1);
   SetUpDividers(Dividers, 2, *this);
   LockImage.OnSetVisible(false);
-  LockImage.OnSetBitmap(SetupBitmapOf(Bitmaps::LockImage));
+  LockImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::LockImage));
   LockImage.OnSetAlignH(1);
   LockImage.OnSetAlignV(1);
   LockImage.OnSetAutoSize(true);
@@ -480,7 +472,7 @@ ChannelLogoSettingItem::ChannelLogoSettingItem(XObject* link, XHandle argument) 
   LogoImage.OnSetAlignV(1);
   LogoImage.OnSetBounds(MakeRect(188, 4, 213, 16));
   NumberText.OnSetBounds(MakeRect(100, 0, 129, 22));
-  NumberText.OnSetFont(SetupFontOf(Fonts::MediumFont));
+  NumberText.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   NumberText.OnSetAlignH(0);
   NumberText.OnSetAlignV(1);
   NumberText.OnSetColor(kSetupInfoText);
@@ -609,7 +601,7 @@ ChannelLogoItem::ChannelLogoItem(XObject* link, XHandle argument) : ListItem(lin
   CaptionText.OnSetVisible(false);
   BackgroundFrame.OnSetVisible(false);
   BackgroundRect.OnSetVisible(false);
-  IconImage.OnSetBitmap(SetupBitmapOf(Bitmaps::InputListSource0));
+  IconImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::InputListSource0));
   IconImage.OnSetAlignH(1);
   IconImage.OnSetAlignV(1);
   IconImage.OnSetBounds(MakeRect(11, 0, 90, 30));
@@ -662,7 +654,7 @@ ChannelLogoGridView::ChannelLogoGridView(XObject* link, XHandle argument) : Grid
   OnActivateOption = Ew::MakeSlot<&ChannelLogoGridView::DoActivate>(this);
   ItemClass = &ChannelLogoItem::EwClass;
   Frame.OnSetBounds(MakeRect(19, 2, 143, 98));
-  Frame.OnSetFrameBitmap(SetupBitmapOf(Bitmaps::LogoPanelFocus));
+  Frame.OnSetFrameBitmap(SkinBin::Art::Bitmap(Bitmaps::LogoPanelFocus));
   Frame.OnSetBorderWidth(kLogoFrameBorder);
   Frame.OnSetClientBounds(MakeRect(0, 0, 112, 84));
   Frame.OnSetVisible(false);
@@ -674,8 +666,8 @@ ChannelLogoGridView::ChannelLogoGridView(XObject* link, XHandle argument) : Grid
   for (const auto& a : arrows) {
     a.arrow->OnSetBounds(MakeRect(0, 0, 16, 10));
     // Shown whatever the scroll state: both looks are the arrow.
-    a.arrow->OnSetEnabledBitmap(SetupBitmapOf(*a.bitmap));
-    a.arrow->OnSetDisabledBitmap(SetupBitmapOf(*a.bitmap));
+    a.arrow->OnSetEnabledBitmap(SkinBin::Art::Bitmap(*a.bitmap));
+    a.arrow->OnSetDisabledBitmap(SkinBin::Art::Bitmap(*a.bitmap));
     a.arrow->OnSetVisible(true);
     a.arrow->OnSetEnabled(true);
     Add(a.arrow, 0);

@@ -242,13 +242,8 @@ TEST_F(PagesTest, EntriesWhosePagesComeLaterOpenNothing) {
   }
 }
 
-}  // namespace
-}  // namespace MenuFlowTests
 
-namespace MenuFlowTests {
-namespace {
-
-class ChannelPageTest : public MenuTests::MenuTest {
+class ChannelPageTest : public PagesTest {
  protected:
   // MENU, down to "Channel" and into its page.
   MenuSystem::DornSubMenu* OpenChannelPage() {
@@ -262,13 +257,6 @@ class ChannelPageTest : public MenuTests::MenuTest {
     Press(Core::Ok);
     Settle();
     return OpenPage();
-  }
-  MenuSystem::DornSubMenuItem* Row(MenuSystem::DornSubMenu* page, const std::string& caption) {
-    for (int32_t i = 0; i < page->ItemsNum; ++i)
-      if (auto* row = Ew::Cast<MenuSystem::DornSubMenuItem>(page->GetCtrlAt(i));
-          row && TestSupport::A(row->Text) == caption)
-        return row;
-    return nullptr;
   }
 };
 
@@ -307,27 +295,13 @@ TEST_F(ChannelPageTest, FavoritesPicksTheBrowserListOfTheInputWatched) {
   EXPECT_EQ(store->GetInteger(S("CB_CurrentList")), 3);
 }
 
-}  // namespace
-}  // namespace MenuFlowTests
 
-namespace MenuFlowTests {
-namespace {
-
-class ChannelScanPinTest : public MenuTests::MenuTest {};
+using ChannelScanPinTest = ChannelPageTest;
 
 TEST_F(ChannelScanPinTest, WithAParentalPinScanChannelsAsksForItAndThenLeadsToTheScan) {
   store->PutPin(S("Password"), S("2468"));
   Start();
-  Press(Core::Menu);
-  Settle();
-  for (int move = 0; move < 2; ++move) {
-    Press(Core::Down);
-    FinishMove();
-  }
-  Settle();
-  Press(Core::Ok);
-  Settle();
-  MenuSystem::DornSubMenu* page = OpenPage();
+  MenuSystem::DornSubMenu* page = OpenChannelPage();
   ASSERT_NE(page, nullptr);
   for (int move = 0; move < 6 && FocusedRow(page) != "Scan Channels"; ++move) {
     Press(Core::Down);
