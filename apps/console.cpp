@@ -33,7 +33,7 @@
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
 #include "platform/xpm_volume.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Primitives/KeyRouting.h"
 #include "units/Graphics/Canvas.h"
 
@@ -144,17 +144,16 @@ const char* caption_state(int state) {
 
 void print_help(std::FILE* out) {
   std::fprintf(out,
-               "console: one key name or command a line\n"
-               "  keys of the remote: %s\n"
-               "  key <code>         presses a raw remote or front-panel code, %d to %ld (front panel: 255 Power,\n"
-               "                     256 Vol+, 257 Vol-, 258 CH+, 259 CH-, 260 Menu, 261 Input)\n"
+               "console: one key word or command a line; '#' starts a comment\n"
+               "%s"
+               "  key <code>         presses any raw remote or front-panel code, %d to %ld\n"
                "  screenshot <file>  writes the screen as PNG once the keys before it are shown\n"
                "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
                "  status             the set's state in one line: power, source, channel, volume, mute,\n"
                "                     picture mode, captions and the open screens' window ids\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
-               console_key_names().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
+               console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
 }
 
 void press_and_wait(int raw_code, std::FILE* out) {

@@ -1,11 +1,14 @@
 #include "apps/console_input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/control.h"
+#include "platform/remote_keys.h"
 
 namespace shell {
 namespace {
@@ -48,6 +51,51 @@ bool known_key_name(const std::string& word) {
   return false;
 }
 
+// The line without a comment: a '#' at its start or after a blank starts
+// one ("ok  # the language"), a '#' inside a word does not ("a#b.png").
+std::string without_comment(const std::string& line) {
+  for (std::size_t at = 0; at < line.size(); ++at)
+    if (line[at] == '#' && (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t')) return line.substr(0, at);
+  return line;
+}
+
+struct HelpRow {
+  const char* word;
+  const char* pc_keys;
+  const char* panel_name;
+  const char* help;
+  int raw_code;
+};
+
+#define TV_CONSOLE_HELP_ROW(raw, word, pc, gui, panel, help) HelpRow{word, pc, panel, help, raw},
+constexpr HelpRow kHelpRows[] = {TV_REMOTE_KEYS(TV_CONSOLE_HELP_ROW, TV_REMOTE_KEYS_IGNORE)};
+#undef TV_CONSOLE_HELP_ROW
+
+// "0 1 2 ... 9" as "0-9": a run of three or more consecutive characters.
+std::string compact(const std::vector<std::string>& items) {
+  bool run = items.size() >= 3;
+  for (std::size_t i = 0; run && i < items.size(); ++i)
+    run = items[i].size() == 1 && (i == 0 || items[i][0] == items[i - 1][0] + 1);
+  if (run) return items.front() + "-" + items.back();
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : " ") + item;
+  return text;
+}
+
+std::string first_pc_key(const char* names) {
+  std::string text = names;
+  return text.substr(0, text.find('|'));
+}
+
+// One line of the help: the names, padded, what they do, and the window's keys.
+std::string help_line(const std::string& names, const char* help, const std::vector<std::string>& pc_keys) {
+  std::string line = "    " + names;
+  line.resize(std::max<std::size_t>(line.size() + 2, 28), ' ');
+  line += help;
+  if (!pc_keys.empty()) line += "  (window: " + compact(pc_keys) + ")";
+  return line + "\n";
+}
+
 ConsoleCommand mistake(std::string text) {
   ConsoleCommand command;
   command.kind = ConsoleCommand::Kind::kMistake;
@@ -59,8 +107,8 @@ ConsoleCommand mistake(std::string text) {
 
 ConsoleCommand parse_console_line(const std::string& raw_line) {
   ConsoleCommand command;
-  std::string line = trimmed(raw_line);
-  if (line.empty() || line[0] == '#') return command;
+  std::string line = trimmed(without_comment(raw_line));
+  if (line.empty()) return command;
   // The C texts below would end at a zero byte and act on a part of the line.
   if (line.find('\0') != std::string::npos) return mistake("a line with a zero byte");
   std::string argument;
@@ -102,6 +150,36 @@ std::string console_key_names() {
     names += name;
   }
   return names;
+}
+
+std::string console_key_help() {
+  std::string text = "  keys of the remote, by their words (and the window's key):\n";
+  // Consecutive keys that do the same share a line.
+  std::vector<std::string> words, pc_keys;
+  const char* help = nullptr;
+  auto flush = [&] {
+    if (!words.empty()) text += help_line(compact(words), help, pc_keys);
+    words.clear();
+    pc_keys.clear();
+  };
+  for (const HelpRow& row : kHelpRows) {
+    if (row.word == nullptr) continue;
+    const char* what = row.help != nullptr ? row.help : "";
+    if (help == nullptr || std::strcmp(help, what) != 0) flush();
+    help = what;
+    words.emplace_back(row.word);
+    if (row.pc_keys != nullptr) pc_keys.push_back(first_pc_key(row.pc_keys));
+  }
+  flush();
+  text += "  keys of the front panel, by their codes (key <code>) and names:\n";
+  for (const HelpRow& row : kHelpRows)
+    if (row.panel_name != nullptr) {
+      std::vector<std::string> keys;
+      if (row.pc_keys != nullptr) keys.push_back(first_pc_key(row.pc_keys));
+      text += help_line("key " + std::to_string(row.raw_code) + " " + row.panel_name, row.help != nullptr ? row.help : "",
+                        keys);
+    }
+  return text;
 }
 
 void read_console_lines(std::FILE* input, std::FILE* out, const std::function<bool(const std::string&)>& handle,

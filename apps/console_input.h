@@ -16,7 +16,7 @@ constexpr std::size_t kLongestConsoleLine = 4096;
 
 struct ConsoleCommand {
   enum class Kind {
-    kNothing,     // blank line or comment
+    kNothing,     // blank line or comment; a '#' after a blank starts a comment
     kTerminate,
     kScreenshot,  // argument: the file name
     kWait,        // number: milliseconds
@@ -38,6 +38,10 @@ ConsoleCommand parse_console_line(const std::string& line);
 
 // The remote's key names, separated by spaces.
 std::string console_key_names();
+// The keys of the remote and the front panel for the help, one line each
+// (keys that do the same share a line): their words or codes, what they do
+// and the window's keys for them.
+std::string console_key_help();
 
 // Hands each line of `input` (without its line feed; the last one also
 // without) to `handle` until the input ends or `handle` returns false. A line

@@ -6,7 +6,7 @@
 #include "platform/xpm_channels.h"
 #include "runtime/ewresource.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Events/Events.h"
 #include "units/Fonts/Fonts.h"
 #include "units/Resources/Font.h"

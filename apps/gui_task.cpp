@@ -27,7 +27,7 @@
 #include "runtime/ewslot.h"
 #include "runtime/ewtimer.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Graphics/Canvas.h"
 #include "units/PersistentData/PersistentData.h"
 

@@ -1,5 +1,6 @@
-// Remote-control and front-panel keys: the raw code to GUI key code table
-// and the filter that decides which key events become GUI key events.
+// Remote-control and front-panel keys: the raw code to GUI key code mapping
+// of the remote-key table, and the filter that decides which key events
+// become GUI key events.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,6 @@ namespace shell {
 constexpr int kRawKeyCount = 278;
 constexpr int kIgnoredRawKey = 253;
 constexpr std::uint64_t kKeyMaxAgeUs = 100000;
-constexpr int kFrontPanelMenuRaw = 260;
 constexpr std::uint32_t kFrontPanelMessageValue = 0x10010;
 
 // GUI key code of a raw code; 0 for raw codes without an entry or out of range.

@@ -1,9 +1,17 @@
 #include "apps/window_keys.h"
 
+#include <SDL2/SDL_keyboard.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "apps/event_bridge.h"
 #include "apps/gui_task.h"
 #include "platform/mplcore.h"
-#include "units/Core/Root.h"
+#include "platform/remote.h"
+#include "platform/remote_keys.h"
+#include "units/CoreRoot/Root.h"
 
 namespace shell {
 namespace {
@@ -13,28 +21,41 @@ struct KeyPlace {
   int raw_code;
 };
 
-constexpr KeyPlace kLayout[] = {
-    {SDLK_UP, 32},        {SDLK_DOWN, 33},      {SDLK_LEFT, 30},     {SDLK_RIGHT, 31},    {SDLK_RETURN, 20},
-    {SDLK_KP_ENTER, 20},  {SDLK_ESCAPE, 133},   {SDLK_BACKSPACE, 134}, {SDLK_m, 23},      {SDLK_0, 9},
-    {SDLK_1, 10},         {SDLK_2, 11},         {SDLK_3, 12},        {SDLK_4, 13},        {SDLK_5, 14},
-    {SDLK_6, 15},         {SDLK_7, 16},         {SDLK_8, 17},        {SDLK_9, 18},        {SDLK_KP_0, 9},
-    {SDLK_KP_1, 10},      {SDLK_KP_2, 11},      {SDLK_KP_3, 12},     {SDLK_KP_4, 13},     {SDLK_KP_5, 14},
-    {SDLK_KP_6, 15},      {SDLK_KP_7, 16},      {SDLK_KP_8, 17},     {SDLK_KP_9, 18},     {SDLK_PERIOD, 19},
-    {SDLK_KP_PERIOD, 19}, {SDLK_PAGEUP, 37},    {SDLK_PAGEDOWN, 38}, {SDLK_PLUS, 34},     {SDLK_EQUALS, 34},
-    {SDLK_KP_PLUS, 34},   {SDLK_MINUS, 35},     {SDLK_KP_MINUS, 35}, {SDLK_i, 24},        {SDLK_g, 21},
-    {SDLK_p, 2},          {SDLK_s, 8},          {SDLK_q, 119},       {SDLK_x, 36},        {SDLK_l, 29},
-    {SDLK_c, 42},         {SDLK_F1, 112},       {SDLK_F2, 27},       {SDLK_F3, 114},      {SDLK_F4, 28},
-    {SDLK_F5, 255},       {SDLK_F6, 256},       {SDLK_F7, 257},      {SDLK_F8, 258},      {SDLK_F9, 259},
-    {SDLK_F10, 260},      {SDLK_F11, 261},
+struct PcKeys {
+  int raw_code;
+  const char* names;  // SDL key names, '|' between two
 };
+
+#define TV_WINDOW_KEY_ROW(raw, word, pc, gui, panel, help) PcKeys{raw, pc},
+constexpr PcKeys kPcKeys[] = {TV_REMOTE_KEYS(TV_WINDOW_KEY_ROW, TV_REMOTE_KEYS_IGNORE)};
+#undef TV_WINDOW_KEY_ROW
+
+// The PC keys of the remote-key table, by their key codes.
+const std::vector<KeyPlace>& layout() {
+  static const std::vector<KeyPlace> places = [] {
+    std::vector<KeyPlace> built;
+    for (const PcKeys& row : kPcKeys) {
+      if (row.names == nullptr) continue;
+      std::string names = row.names;
+      for (std::size_t from = 0; from <= names.size();) {
+        std::size_t bar = std::min(names.find('|', from), names.size());
+        SDL_Keycode key = SDL_GetKeyFromName(names.substr(from, bar - from).c_str());
+        if (key != SDLK_UNKNOWN) built.push_back(KeyPlace{key, row.raw_code});
+        from = bar + 1;
+      }
+    }
+    return built;
+  }();
+  return places;
+}
 
 void post_key(SDL_Keycode symbol, bool pressed) {
   int raw_code = raw_code_of_window_key(symbol);
   if (raw_code < 0) return;
-  // Stamped on arrival with the monotonic clock: the window system's own
-  // time stamps count from another origin.
-  KeyInput key{raw_code, pressed, MPLCore_MonotonicMicros()};
-  if (auto buffer = current_event_buffer()) buffer->post(GuiEvent{GuiEvent::Type::kKey, nullptr, key, nullptr});
+  // Through the set, as every key goes, so that POWER wakes it from
+  // standby. Stamped on arrival with the monotonic clock: the window
+  // system's own time stamps count from another origin.
+  REMOTE_PressKey(raw_code, pressed ? 1 : 0, MPLCore_MonotonicMicros());
 }
 
 // A pointer event for the root, delivered on the GUI thread in order with
@@ -62,7 +83,7 @@ class PointerRequest : public GuiRequest {
 int raw_code_of_window_key(SDL_Keycode key) {
   // Letters arrive in lower case whatever the shift state.
   if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
-  for (const KeyPlace& place : kLayout)
+  for (const KeyPlace& place : layout())
     if (place.key == key) return place.raw_code;
   return -1;
 }

@@ -1,12 +1,7 @@
 // Input of the window: the PC keyboard stands for the remote control and the
-// front panel, the mouse for the root's pointer input. One layout maps PC
-// keys onto raw remote and front-panel codes.
-//
-// Layout: arrows UP/DOWN/LEFT/RIGHT, Enter OK, Escape EXIT, Backspace BACK,
-// M MENU, 0-9 digits, '.' DOT, PageUp/PageDown CH+/CH-, '+' or '=' VOL+,
-// '-' VOL-, I INFO, G GUIDE, P POWER, S INPUT, Q QUICK, X MUTE, L LAST,
-// C CC, F1-F4 RED/GREEN/YELLOW/BLUE; the front panel on F5 Power, F6 Vol+,
-// F7 Vol-, F8 CH+, F9 CH-, F10 Menu, F11 Input.
+// front panel, the mouse for the root's pointer input. The PC keys of the
+// remote-key table (platform/remote_keys.h) map onto raw remote and
+// front-panel codes, which reach the set as its own keys do.
 #pragma once
 
 #include <SDL2/SDL_events.h>
@@ -17,8 +12,8 @@ namespace shell {
 // no place in the layout.
 int raw_code_of_window_key(SDL_Keycode key);
 
-// One event of the window: a mapped key press or release goes to the GUI
-// task's event buffer; a mouse press, release or movement goes to the root's
+// One event of the window: a mapped key press or release goes to the set's
+// key path, and on to the GUI task's event buffer; a mouse press, release or movement goes to the root's
 // pointer input on the GUI thread; everything else is dropped.
 void handle_window_event(const SDL_Event& event);
 

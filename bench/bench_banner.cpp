@@ -10,10 +10,10 @@
 #include "platform/xpm_sim.h"
 #include "runtime/ewrt.h"
 #include "units/Core/Group.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/InfoBanner.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace {
 

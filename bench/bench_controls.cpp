@@ -6,7 +6,7 @@
 #include "ge/ge.h"
 #include "runtime/ewrt.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Curves/Curves.h"
 #include "units/Graphics/Canvas.h"
 #include "units/Progress/Progress.h"

@@ -10,8 +10,8 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_status.h"
 #include "runtime/ewrt.h"
-#include "units/SkinBin/ListRecords.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/ListRecords.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace {
 

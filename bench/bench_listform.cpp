@@ -8,7 +8,7 @@
 #include "runtime/ewrt.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/ListForm/ListClass.h"
 #include "units/Views/Shapes.h"
 

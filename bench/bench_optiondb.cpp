@@ -12,9 +12,9 @@
 #include "platform/paths.h"
 #include "platform/xpm_sim.h"
 #include "runtime/ewrt.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/xpm_sim.h"
 #include "runtime/ewrt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace {
 

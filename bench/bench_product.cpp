@@ -12,9 +12,9 @@
 #include "platform/db_records.h"
 #include "platform/xpm_sim.h"
 #include "runtime/ewrt.h"
-#include "units/SkinBin/ChannelList.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/ChannelList.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace {
 

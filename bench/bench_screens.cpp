@@ -9,7 +9,7 @@
 #include "ge/ge.h"
 #include "runtime/ewrt.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Primitives/ListForm.h"
 #include "units/Resources/Font.h"
 #include "units/Structures/Records.h"

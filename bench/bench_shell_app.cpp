@@ -27,7 +27,7 @@
 #include "platform/control.h"
 #include "platform/mplcore.h"
 #include "platform/xpm_video_plane.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "bench/whole_application.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ge/ge.h"
 #include "runtime/ewrt.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Graphics/Canvas.h"
 #include "units/Resources/Font.h"
 #include "units/Views/Image.h"

@@ -1,2 +1,2 @@
 tv_add_benchmark(bench_guide ${CMAKE_CURRENT_LIST_DIR}/bench_guide.cpp)
-target_link_libraries(bench_guide PRIVATE unit_SkinBin)
+target_link_libraries(bench_guide PRIVATE unit_ProductWrapper unit_ProductOptions unit_SkinControls unit_WidgetManager)

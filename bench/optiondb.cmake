@@ -1,2 +1,2 @@
 tv_add_benchmark(bench_optiondb ${CMAKE_CURRENT_LIST_DIR}/bench_optiondb.cpp)
-target_link_libraries(bench_optiondb PRIVATE unit_SkinBin unit_MainApp)
+target_link_libraries(bench_optiondb PRIVATE unit_ProductWrapper unit_ProductOptions unit_SkinControls unit_WidgetManager unit_MainApp)

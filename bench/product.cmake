@@ -1,2 +1,2 @@
 tv_add_benchmark(bench_product ${CMAKE_CURRENT_LIST_DIR}/bench_product.cpp)
-target_link_libraries(bench_product PRIVATE unit_SkinBin)
+target_link_libraries(bench_product PRIVATE unit_ProductWrapper unit_ProductOptions unit_SkinControls unit_WidgetManager)

@@ -18,6 +18,9 @@
 namespace fuzz {
 namespace {
 
+// The front panel's MENU key, after which the key path pauses.
+constexpr int kFrontPanelMenu = 260;
+
 // The decoder's buffer holds 63 characters with the line feed.
 constexpr size_t kLongestKeyLine = 62;
 
@@ -99,7 +102,7 @@ std::string CheckKeyPath(const uint8_t* data, size_t size) {
     if ((raw < 0 || raw >= shell::kRawKeyCount) && decision.gui_code != 0) return "a raw code out of the table translated";
     if (decision.front_panel != panel || (decision.front_panel_name != nullptr) != panel)
       return "front-panel marks wrong for raw " + std::to_string(raw);
-    if (decision.pause_after_message != (raw == shell::kFrontPanelMenuRaw)) return "pause after the wrong key";
+    if (decision.pause_after_message != (raw == kFrontPanelMenu)) return "pause after the wrong key";
   }
   return "";
 }

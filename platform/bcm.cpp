@@ -1,5 +1,6 @@
 #include "platform/bcm.h"
 
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "platform/mplcore.h"
 #include "platform/remote.h"
+#include "platform/remote_keys.h"
 #include "platform/sim_internal.h"
 #include "platform/sim_state.h"
 
@@ -22,18 +24,25 @@ struct KeyName {
   int raw_code;
 };
 
-// Names the host-link keyboard decoder knows, with the raw remote codes.
-constexpr KeyName kKeyNames[] = {
-    {"power", 2},   {"tv", 3},        {"picmode", 6},   {"picsize", 7},    {"input", 8},   {"0", 9},
-    {"1", 10},      {"2", 11},        {"3", 12},        {"4", 13},         {"5", 14},      {"6", 15},
-    {"7", 16},      {"8", 17},        {"9", 18},        {"dot", 19},       {"ok", 20},     {"guide", 21},
-    {"menu", 23},   {"info", 24},     {"green", 27},    {"blue", 28},      {"last", 29},   {"l", 30},
-    {"r", 31},      {"u", 32},        {"d", 33},        {"volup", 34},     {"voldown", 35}, {"mute", 36},
-    {"chup", 37},   {"chdown", 38},   {"freeze", 39},   {"audio", 40},     {"cc", 42},     {"sleep", 46},
-    {"3d", 49},     {"play", 102},    {"stop", 103},    {"pause", 104},    {"skipback", 107},
-    {"skipfwd", 108}, {"rew", 109},   {"ff", 110},      {"rec", 111},      {"red", 112},   {"yellow", 114},
-    {"quick", 119}, {"exit", 133},    {"return", 134},
-};
+// Words the host-link keyboard decoder knows, with the raw codes, from the
+// remote-key table.
+#define TV_KEY_WORD_ROW(raw, word, pc, gui, panel, help) {word, raw},
+constexpr KeyName kAllRows[] = {TV_REMOTE_KEYS(TV_KEY_WORD_ROW, TV_REMOTE_KEYS_IGNORE)};
+#undef TV_KEY_WORD_ROW
+
+constexpr int kWordCount = [] {
+  int count = 0;
+  for (const KeyName& row : kAllRows) count += row.name != nullptr;
+  return count;
+}();
+
+constexpr auto kKeyNames = [] {
+  std::array<KeyName, kWordCount> words{};
+  std::size_t next = 0;
+  for (const KeyName& row : kAllRows)
+    if (row.name != nullptr) words[next++] = row;
+  return words;
+}();
 
 std::mutex listener_mutex;
 REMOTE_KeyListener key_listener = nullptr;
@@ -126,9 +135,13 @@ REMOTE_KeyListener REMOTE_SetKeyListener(REMOTE_KeyListener listener, void* cont
   return previous;
 }
 
+void REMOTE_PressKey(int raw_code, int pressed, uint64_t timestamp_us) {
+  platform::deliver_key(raw_code, pressed, timestamp_us);
+}
+
 const char* TVCTL_KeyName(int index) {
-  constexpr int count = static_cast<int>(sizeof platform::kKeyNames / sizeof platform::kKeyNames[0]);
-  return index >= 0 && index < count ? platform::kKeyNames[index].name : nullptr;
+  return index >= 0 && index < platform::kWordCount ? platform::kKeyNames[static_cast<std::size_t>(index)].name
+                                                   : nullptr;
 }
 
 void TVCTL_PressKey(int raw_code, int pressed, int64_t age_us) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "runtime/ewdebug.h"
@@ -298,6 +299,13 @@ XObject* EwGetAutoObject(const XAutoObject* record, XClass aClass) {
     }
     entry->next = Ew::AutoObjects;
     Ew::AutoObjects = entry;
+    // The first caller chose the class; a later one asking for a class the
+    // object is not would work on the wrong object.
+    if (aClass && !EwCastObject(entry->object, aClass)) {
+      std::string message = std::string("The auto object made as ") + entry->object->EwGetClass()->Name +
+                            " is asked for as " + aClass->Name;
+      EwPanicAnsi(message.c_str());
+    }
     return entry->object;
   }
 

@@ -27,7 +27,7 @@
 #include "runtime/ewstring.h"
 #include "shell_fixture.h"
 #include "units/Events/Events.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/InitialSetup/SetupDialog.h"
 
 namespace shell_test {

@@ -19,7 +19,7 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Graphics/Canvas.h"
 #include "units/PersistentData/PersistentData.h"
 

@@ -1,5 +1,5 @@
 // The channel browser in the running application: after the first-time
-// set-up the browser key's handler opens it over television, and the
+// set-up the console's browser key opens it over television, and the
 // console's screenshot shows it laid over the video plane.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "platform/xpm_video_plane.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/Core/Event.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/NonMenuSystem/ChBrowserDialog.h"
 
 namespace {
@@ -37,12 +37,10 @@ class BrowserConsoleTest : public AppTest {
     AppTest::SetUp();
     shell::use_demo_root(false);
   }
-  // Calls the browser key's handler of the application's pop-up subsystem
-  // on the GUI thread; the title of the list the browser opened on, or
-  // "none".
-  static std::string open_browser(int32_t key) {
-    return on_gui([key](NonMenuSystem::NonMenuSystem* popups) {
-      auto* browser = Ew::Cast<NonMenuSystem::ChBrowserDialog>(popups->OpenChannelBrowser(key));
+  // The title of the list the open browser shows, or "none".
+  static std::string browser_title() {
+    return on_gui([](NonMenuSystem::NonMenuSystem* popups) {
+      auto* browser = Ew::Cast<NonMenuSystem::ChBrowserDialog>(popups->Focus.get());
       return browser ? Ansi(browser->ListTitle.String) : std::string("none");
     });
   }
@@ -83,7 +81,11 @@ TEST_F(BrowserConsoleTest, BrowserKeyOpensTheBrowserOverTelevisionAndTheScreensh
   ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }, false))
       << "the set-up has finished";
 
-  EXPECT_EQ(open_browser(Core::ChannelList), "Favorites List 1");
+  EXPECT_EQ(browser_title(), "none");
+  // The console's word for the remote's browser key (B in the window).
+  console("browser\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_EQ(browser_title(), "Favorites List 1");
   EXPECT_EQ(focused_entry(), "2-1");
   // The remote's keys reach the strip.
   console("r\n");

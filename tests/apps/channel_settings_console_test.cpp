@@ -9,10 +9,10 @@
 #include "platform/xpm_product.h"
 #include "tests/support/xstring.h"
 #include "units/Channels/ChannelSettings.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornSubMenu.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

@@ -59,6 +59,12 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"\tchup ", Kind::kKeyName, "chup", 0},
       {"sleep", Kind::kKeyName, "sleep", 0},
       {"ok\0menu"s, Kind::kMistake, "a line with a zero byte", 0},
+      // A comment after a command; a '#' inside a word is no comment.
+      {"ok  # keep English", Kind::kKeyName, "ok", 0},
+      {"key 255\t# the front panel's POWER", Kind::kKey, "", 255},
+      {"screenshot set#1.png # the first", Kind::kScreenshot, "set#1.png", 0},
+      {"wait 10#ms", Kind::kMistake, "wait needs milliseconds from 0 to 600000: wait <ms>", 0},
+      {"browser", Kind::kKeyName, "browser", 0},
   };
   for (const Case& c : cases) {
     shell::ConsoleCommand command = shell::parse_console_line(c.line);

@@ -18,7 +18,7 @@
 #include "apps/console.h"
 #include "apps/root_binding.h"
 #include "apps/window_keys.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "app_fixture.h"
 #include "factory/factory_command.h"
 #include "ge/GenBitmap.h"
@@ -262,7 +262,8 @@ TEST(WindowKeyLayout, PcKeysStandForRemoteAndFrontPanelKeys) {
       {SDLK_KP_ENTER, 20}, {SDLK_ESCAPE, 133}, {SDLK_BACKSPACE, 134}, {SDLK_m, 23},     {'M', 23},
       {SDLK_0, 9},         {SDLK_9, 18},       {SDLK_KP_5, 14},     {SDLK_PAGEUP, 37},  {SDLK_PAGEDOWN, 38},
       {SDLK_PLUS, 34},     {SDLK_EQUALS, 34},  {SDLK_MINUS, 35},    {SDLK_F5, 255},     {SDLK_F10, 260},
-      {SDLK_F11, 261},     {SDLK_z, -1},       {SDLK_TAB, -1},      {SDLK_F12, -1},
+      {SDLK_F11, 261},     {SDLK_b, 276},      {SDLK_f, 91},        {SDLK_KP_ENTER, 20}, {SDLK_KP_PERIOD, 19},
+      {SDLK_z, -1},        {SDLK_TAB, -1},     {SDLK_F12, -1},
   };
   for (const Place& place : places) EXPECT_EQ(shell::raw_code_of_window_key(place.key), place.raw_code) << place.key;
 }
@@ -368,20 +369,38 @@ TEST(ConsoleLines, WrongLinesAreToldAtOnceWithTheirValidForm) {
   }
   EXPECT_EQ(console_says("wait 0"), "");
   EXPECT_EQ(console_says("  # a comment"), "");
+  EXPECT_EQ(console_says("wait 0  # after a command"), "");
 }
 
 TEST(ConsoleLines, HelpListsEveryKeyNameAndCommand) {
   std::string printed = console_says("help");
-  const std::string heading = "keys of the remote: ";
+  const std::string heading = "keys of the remote, by their words";
   std::size_t from = printed.find(heading);
   ASSERT_NE(from, std::string::npos) << printed;
-  from += heading.size();
-  std::istringstream listed(printed.substr(from, printed.find('\n', from) - from));
-  std::vector<std::string> shown{std::istream_iterator<std::string>(listed), std::istream_iterator<std::string>()};
+  // Each key line: its names, two blanks, what the keys do; "0-9" stands for the digits.
+  std::map<std::string, std::string> told;  // name to its line
+  std::istringstream lines(printed.substr(printed.find('\n', from) + 1));
+  for (std::string line; std::getline(lines, line) && line.rfind("    ", 0) == 0;) {
+    std::istringstream words(line.substr(4, line.find("  ", 4) - 4));
+    for (std::string word; words >> word;) {
+      told[word] = line;
+      if (word == "0-9")
+        for (char digit = '0'; digit <= '9'; ++digit) told[std::string(1, digit)] = line;
+    }
+  }
   std::vector<std::string> names;
   for (int index = 0; const char* name = TVCTL_KeyName(index); ++index) names.emplace_back(name);
-  EXPECT_EQ(shown, names);
+  ASSERT_GT(names.size(), 40u);
+  for (const std::string& name : names) EXPECT_TRUE(told.count(name)) << name << " is not in the help:\n" << printed;
   EXPECT_NE(std::find(names.begin(), names.end(), "sleep"), names.end()) << "sleep is a key";
+  // What a newcomer asks: the arrows, Back, tuning, the front panel's volume keys.
+  for (const char* arrow : {"l", "r", "u", "d"}) EXPECT_NE(told[arrow].find("arrow"), std::string::npos) << arrow;
+  EXPECT_NE(told["return"].find("Back"), std::string::npos);
+  EXPECT_NE(told["5"].find("tunes"), std::string::npos);
+  EXPECT_NE(told["dot"].find("7 dot 1 ok tunes 7-1"), std::string::npos);
+  EXPECT_NE(told["guide"].find("opens nothing yet"), std::string::npos);
+  EXPECT_NE(printed.find("key 256 Vol+            volume down"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("key 257 Vol-            volume up"), std::string::npos) << printed;
   for (const char* command : {"key <code>", "screenshot <file>", "wait <ms>", "help", "terminate", "SLEEP key"})
     EXPECT_NE(printed.find(command), std::string::npos) << command;
 }

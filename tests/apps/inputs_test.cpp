@@ -13,10 +13,10 @@
 #include "app_fixture.h"
 #include "ge/GenScreenshot.h"
 #include "units/Agent/MessageAgent.h"
-#include "units/Core/Root.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/CoreRoot/Root.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/NonMenuSystem/InputSelection.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

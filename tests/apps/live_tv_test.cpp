@@ -18,8 +18,8 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_volume.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

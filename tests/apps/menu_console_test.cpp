@@ -14,13 +14,13 @@
 #include "apps/console.h"
 #include "tests/support/xstring.h"
 #include "units/Agent/MessageAgent.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

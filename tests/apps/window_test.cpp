@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -126,6 +127,25 @@ class WindowRun : public ::testing::Test {
         " [ -n \"$w\" ] && echo \"$w\" && exit 0; sleep 0.2; done");
   }
 
+  void type(const std::string& window, const std::string& key) {
+    int status = 0;
+    run_command("xdotool windowfocus --sync " + window + " key " + key, &status);
+    EXPECT_EQ(status, 0) << key;
+  }
+
+  // Waits until the screen is black (the set in standby) or not.
+  bool screen_becomes(Child& app, bool black) {
+    // Up to about 15 s: switching the set takes its time on a loaded machine.
+    for (int attempt = 0; attempt < 150; ++attempt) {
+      Gen::Image shot = screenshot(app, "power.png");
+      bool all_black = !shot.Pixels.empty() && std::all_of(shot.Pixels.begin(), shot.Pixels.end(),
+                                                           [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
+      if (all_black == black) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
   fs::path folder_;
 };
 
@@ -193,6 +213,26 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   }
   EXPECT_TRUE(moved) << "the window shows the video plane's moving element";
 
+  app.write("terminate\n");
+  EXPECT_EQ(app.wait(20000), 0) << app.output();
+}
+
+// POWER typed into the window takes the set's key path, as the console's
+// keys do: it switches the set to standby and wakes it again, from the
+// remote's key (P) and from the front panel's (F5) alike.
+TEST_F(WindowRun, PowerTypedIntoTheWindowSwitchesTheSetOffAndOn) {
+  Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
+  ASSERT_TRUE(app.started());
+  const std::string window = find_window();
+  ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
+  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 20000)) << app.output();
+  ASSERT_TRUE(screen_becomes(app, false)) << "the set starts on";
+  for (const char* key : {"p", "F5"}) {
+    type(window, key);
+    EXPECT_TRUE(screen_becomes(app, true)) << key << " switches the set to standby";
+    type(window, key);
+    EXPECT_TRUE(screen_becomes(app, false)) << key << " wakes the set";
+  }
   app.write("terminate\n");
   EXPECT_EQ(app.wait(20000), 0) << app.output();
 }

@@ -63,6 +63,8 @@ class Recursive : public XObject {
   EW_CLASS()
   using XObject::XObject;
 };
+EW_DEFINE_AUTOOBJECT(SharedService, nullptr)
+
 extern const XAutoObject SelfService;
 void InitSelf(XObject*) { Ew::GetAutoObject<Recursive>(SelfService); }
 EW_DEFINE_AUTOOBJECT(SelfService, &InitSelf)
@@ -236,6 +238,28 @@ TEST_F(ObjectTest, AutoObjectIsRebuiltAfterItWasCollected) {
 TEST_F(ObjectTest, AutoObjectAskingForItselfDuringInitialisationPanics) {
   EXPECT_EQ(PanicText([] { Ew::GetAutoObject<Demo::Recursive>(Demo::SelfService); }),
             "Recursive access to an auto object performing the initialization");
+}
+
+TEST_F(ObjectTest, AutoObjectAskedForAsAClassItIsNotPanics) {
+  Node* keeper = Named(1);
+  EwLockObject(keeper);
+  // Made as the base class by the first caller: a later caller wanting the
+  // subclass, or an unrelated class, must not get that object.
+  keeper->Left = Ew::GetAutoObject<Node>(Demo::SharedService);
+  EXPECT_EQ(PanicText([] { Ew::GetAutoObject<Demo::Holder>(Demo::SharedService); }),
+            "The auto object made as Demo::Node is asked for as Demo::Holder");
+  EXPECT_EQ(PanicText([] { Ew::GetAutoObject<Demo::Unrelated>(Demo::SharedService); }),
+            "The auto object made as Demo::Node is asked for as Demo::Unrelated");
+  EXPECT_EQ(Ew::GetAutoObject<Node>(Demo::SharedService), keeper->Left.get());
+
+  // Made as the subclass: callers naming the base class get the same object.
+  keeper->Left = nullptr;
+  EwReclaimMemory();
+  auto* holder = Ew::GetAutoObject<Demo::Holder>(Demo::SharedService);
+  keeper->Left = holder;
+  EXPECT_EQ(Ew::GetAutoObject<Node>(Demo::SharedService), holder);
+  EXPECT_EQ(Ew::GetAutoObject<XObject>(Demo::SharedService), holder);
+  EwUnlockObject(keeper);
 }
 
 TEST_F(ObjectTest, EmptyRootSetDropsEverything) {

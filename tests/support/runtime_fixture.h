@@ -46,6 +46,29 @@ class RuntimeTest : public ::testing::Test {
     Ew::SetPanicHook(previousHook_);
   }
   static void Advance(uint32_t ms) { Ew::ManualClock::Now += ms; }
+  // One GUI cycle: the expired timers, then the posted signals, a collection
+  // after each when the collector is under stress.
+  static void Cycle() {
+    EwProcessTimers();
+    EwStressPoint();
+    EwProcessSignals();
+    EwStressPoint();
+  }
+  // Lets `ms` pass at once, then runs one GUI cycle.
+  static void Wait(uint32_t ms) {
+    Advance(ms);
+    Cycle();
+  }
+  // Lets `ms` pass on the manual clock in steps of `step` ms (the last one
+  // shorter when it must be), one GUI cycle after each.
+  static void Run(uint32_t ms, uint32_t step = 10) {
+    for (uint32_t done = 0; done < ms;) {
+      uint32_t now = ms - done < step ? ms - done : step;
+      Advance(now);
+      done += now;
+      Cycle();
+    }
+  }
 
  private:
   Ew::PanicHook previousHook_ = nullptr;

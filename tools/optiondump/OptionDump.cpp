@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionDatabase.h"
+#include "units/ProductOptions/OptionDatabase.h"
 
 namespace OptionDump {
 

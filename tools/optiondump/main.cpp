@@ -15,9 +15,9 @@
 #include "platform/xpm_sim.h"
 #include "runtime/ewrt.h"
 #include "tools/optiondump/OptionDump.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 // The device interface decodes its channel logos through DirectFB, which keeps
 // process-wide state until exit; a sanitizer build should not call it a leak.

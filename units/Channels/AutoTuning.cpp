@@ -6,8 +6,8 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/Events.h"
 #include "units/Fonts/Fonts.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
 

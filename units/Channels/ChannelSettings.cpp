@@ -6,12 +6,12 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/KeyPad.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/Strings/Strings.h"
 #include "units/SubSystem/SubSystem.h"
 #include "units/WinIDs/WinIDs.h"
@@ -330,9 +330,8 @@ XObject* ChannelLogoSettingDialog::HandleEvent(Core::Event* event) {
 
 void ChannelLogoSettingDialog::AskToDelete() {
   OwnerSubSystem->ShowConfirmDialog(NonMenuSystem::ConfirmTypeDeleteChannelLogo, Constants::MSG_FROM_NONMENUSYSTEM);
-  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
   auto* ask = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
-      widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog));
+      MainApp::Widgets()->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog));
   if (!ask) return;
   // Left without deleting, the question gives the focus back to this
   // dialog, not to the menus or to whatever lies next to it.

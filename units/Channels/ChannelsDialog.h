@@ -5,7 +5,7 @@
 
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
 

@@ -11,11 +11,11 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/ScanEvents.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/NonMenuSystem/KeyPad.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/Structures/Records.h"
 #include "units/SubSystem/SubSystem.h"
@@ -41,8 +41,6 @@ constexpr int32_t kCircleImage = 1;
 // Three lines of the banner font: the longer hints take them in every language.
 constexpr int32_t kHintHeight = 69;
 constexpr int32_t kFooterHeight = kHintHeight + 10;
-
-Agent::MessageAgent* EPGMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 void SetUpEPGText(Views::Text& text, XRect bounds, XString string) {
   text.OnSetBounds(bounds);
@@ -209,7 +207,7 @@ EPGLoginAccountDialog::EPGLoginAccountDialog(XObject* link, XHandle argument) : 
 
 void EPGLoginAccountDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   EPGSetupDialogClass::Initialize(parameter);
-  EPGMessages()->Register(this);
+  MainApp::Messages()->Register(this);
   SkinBin::Wrapper* device = Device();
   if (device->OnGetIsEPGAccountSetup() == 1) {
     SkinBin::EPGSetupTMSAccount* account = device->GetUserAccount();
@@ -224,7 +222,7 @@ void EPGLoginAccountDialog::Close() {
   if (CheckPending && OwnerSubSystem) OwnerSubSystem->ShowWaitingCircle(kCircleHide, kCircleImage);
   CheckPending = false;
   EPGSetupDialogClass::Close();
-  EPGMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 void EPGLoginAccountDialog::ShowPassword() { PasswordButton.OnSetText(Masked(Password)); }
@@ -320,7 +318,7 @@ EPGCountrySelectDialog::EPGCountrySelectDialog(XObject* link, XHandle argument) 
 
 void EPGCountrySelectDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   EPGSetupDialogClass::Initialize(parameter);
-  EPGMessages()->Register(this);
+  MainApp::Messages()->Register(this);
   SkinBin::Wrapper* device = Device();
   bool canada = device->OnGetEPGCountry() != 0;
   CanadaBox.OnSetIsChecked(canada);
@@ -332,7 +330,7 @@ void EPGCountrySelectDialog::Initialize(Primitives::KeyRoutingParameter* paramet
 
 void EPGCountrySelectDialog::Close() {
   EPGSetupDialogClass::Close();
-  EPGMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 void EPGCountrySelectDialog::HandleMessage(Structures::Message* message) { TakeLabel(message); }

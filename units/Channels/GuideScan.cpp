@@ -4,7 +4,7 @@
 
 #include "units/Channels/Texts.h"
 #include "units/Events/Events.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(Channels::FullEPGScanConfirmDialog, Channels::ScanConfirmDialog)
 EW_DEFINE_CLASS(Channels::FullEPGScanDialog, Channels::ScanDialog)

@@ -7,12 +7,12 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/Events.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/OptionDatabase/OptionModule.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -27,8 +27,6 @@ namespace Art = SkinBin::Art;
 
 namespace {
 
-constexpr XColor kDisabledText{88, 88, 88, 255};
-constexpr XColor kFocusedText{40, 188, 249, 255};
 constexpr int32_t kHelpInputEditBack = NonMenuSystem::HelpReturn | NonMenuSystem::HelpLR | NonMenuSystem::HelpNum;
 constexpr int32_t kHelpInputEnterBack = NonMenuSystem::HelpReturn | NonMenuSystem::HelpOk | NonMenuSystem::HelpNum;
 
@@ -61,8 +59,8 @@ ChannelSelectItem::ChannelSelectItem(XObject* link, XHandle argument) : ::Button
   Resources::Font* medium = Art::Font(Fonts::MediumFont);
   OnSetNonfocused_TextColor(TextColor);
   OnSetDefault_TextColor(TextColor);
-  OnSetDisabled_TextColor(kDisabledText);
-  OnSetFocused_TextColor(kFocusedText);
+  OnSetDisabled_TextColor(Art::DisableTextColor);
+  OnSetFocused_TextColor(Art::FocusedTextColor);
   OnSetNonfocused_TextFont(medium);
   OnSetDefault_TextFont(medium);
   OnSetDisabled_TextFont(medium);

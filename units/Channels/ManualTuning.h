@@ -5,7 +5,7 @@
 #include "units/Channels/ChannelsDialog.h"
 #include "units/Events/ScanEvents.h"
 #include "units/ListForm/ChannelLists.h"
-#include "units/SkinBin/DigitEntry.h"
+#include "units/SkinControls/DigitEntry.h"
 
 namespace Channels {
 

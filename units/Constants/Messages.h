@@ -34,6 +34,7 @@ inline constexpr int32_t MSG_SET_CHANNEL_LOGO = 0x1F0021;
 // The parameter of a MSG_DELETE_ITEM that removes the focused channel's logo.
 inline constexpr int32_t DELETE_CHANNEL_LOGO = 5;
 
+// Open modes: who opened a screen (SkinBin::UserRefInt::OpenMode).
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;
 inline constexpr int32_t MSG_FROM_NONMENUSYSTEM = 0x1A40000;
 inline constexpr int32_t MSG_FROM_QUICKMENU = 0x1A90000;

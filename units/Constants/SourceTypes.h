@@ -17,4 +17,9 @@ inline constexpr int32_t SOURCE_TYPE_EXT = 9;
 inline constexpr int32_t SOURCE_TYPE_HDMI_OTHER = 10;
 inline constexpr int32_t SOURCE_TYPE_DIGITAL_TUNER = 12;
 
+// A tuner source, analog (RF) or digital.
+constexpr bool IsTunerSourceType(int32_t type) {
+  return type == SOURCE_TYPE_TUNER || type == SOURCE_TYPE_DIGITAL_TUNER;
+}
+
 }  // namespace Constants

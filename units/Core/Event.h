@@ -3,6 +3,7 @@
 
 #include "runtime/ewobject.h"
 #include "runtime/ewvalue.h"
+#include "units/Core/KeyCodes.h"
 
 namespace Core {
 
@@ -11,75 +12,6 @@ class Event : public XObject {
   EW_CLASS()
  public:
   Event(XObject* link, XHandle argument) : XObject(link, argument) {}
-};
-
-// GUI key codes carried by KeyEvent. Codes without a name here still travel
-// as plain numbers.
-enum KeyCode : uint16_t {
-  NoKey = 0,
-  Ok = 1,
-  Exit = 2,
-  Menu = 3,
-  Up = 4,
-  Down = 5,
-  Left = 6,
-  Right = 7,
-  Key0 = 10,
-  Key1 = 11,
-  Key2 = 12,
-  Key3 = 13,
-  Key4 = 14,
-  Key5 = 15,
-  Key6 = 16,
-  Key7 = 17,
-  Key8 = 18,
-  Key9 = 19,
-  Red = 20,
-  Green = 21,
-  Blue = 22,
-  Yellow = 23,
-  ChannelUp = 36,
-  ChannelDown = 37,
-  PictureMode = 38,
-  SkipBack = 39,
-  SkipForward = 40,
-  Return = 41,
-  Dot = 44,
-  Clear = 45,
-  VolumeUp = 46,
-  VolumeDown = 47,
-  Quick = 48,
-  Play = 50,
-  Pause = 51,
-  Record = 52,
-  Stop = 53,
-  Last = 54,
-  Rewind = 58,
-  FastForward = 59,
-  Tv = 63,
-  Guide = 66,
-  Audio = 70,
-  ClosedCaption = 76,
-  PictureSize = 77,
-  Info = 79,
-  Power = 80,
-  Input = 83,
-  Mute = 84,
-  ChannelInfo = 86,
-  Freeze = 89,
-  OutputMode = 94,
-  ThreeD = 95,
-  PanelLock = 96,
-  Sleep = 97,
-  Favorites = 99,
-  ChannelList = 100,
-  NetApp = 102,
-  Widgets = 103,
-  KeyA = 105,  // KeyA + n is the n-th capital letter
-  KeyZ = 130,
-  Space = 131,
-  Keya = 132,  // Keya + n is the n-th small letter
-  Keyz = 157,
 };
 
 class KeyEvent : public Event {

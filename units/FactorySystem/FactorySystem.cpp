@@ -3,8 +3,9 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(FactorySystem::WidgetClass, Primitives::KeyRoutingForm)
 EW_DEFINE_CLASS(FactorySystem::FactorySystem, SubSystem::SubSystemClass)
@@ -18,7 +19,6 @@ namespace {
 constexpr int32_t kFactoryLayers = 0x9000;
 constexpr XPoint kScreenSize{960, 540};
 
-Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 }  // namespace
 
 // WidgetClass
@@ -56,12 +56,12 @@ void WidgetClass::Refresh() {
 void FactorySystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SubSystem::SubSystemClass::Initialize(parameter);
   OnSetBounds(MakeRect(0, 0, kScreenSize.X, kScreenSize.Y));
-  Messages()->Register(this);
+  MainApp::Messages()->Register(this);
 }
 
 void FactorySystem::Close() {
   SubSystem::SubSystemClass::Close();
-  Messages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 // Requests forwarded here by message are not taken up: factory screens are
@@ -87,7 +87,7 @@ Primitives::KeyRoutingForm* FactorySystem::ChangeState(SubSystem::State* state) 
 void FactorySystem::ClearAll(XObject*) {
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_CLEAR_ALL;
-  Messages()->Dispatch(message, nullptr);
+  MainApp::Messages()->Dispatch(message, nullptr);
 }
 
 }  // namespace FactorySystem

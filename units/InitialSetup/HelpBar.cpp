@@ -1,6 +1,6 @@
 #include "units/InitialSetup/HelpBar.h"
 
-#include "units/MainApp/InitialSetup.h"
+#include "units/InitialSetup/InitialSetup.h"
 
 EW_DEFINE_CLASS(InitialSetup::HelpBar, NonMenuSystem::HelpBar)
 

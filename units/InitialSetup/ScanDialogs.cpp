@@ -9,9 +9,9 @@
 #include "units/Fonts/Fonts.h"
 #include "units/InitialSetup/StepDialogs.h"
 #include "units/InitialSetup/Texts.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 
 EW_DEFINE_CLASS(InitialSetup::WyrAntennaCableDialog, InitialSetup::InitialSetupDialog)

@@ -9,6 +9,7 @@
 #include "units/Resources/Font.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(InitialSetup::InitialSetupDialog, Primitives::KeyRoutingForm)
 
@@ -17,14 +18,6 @@ namespace InitialSetup {
 using Core::MakeRect;
 
 namespace {
-
-Resources::Bitmap* Art(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
-Resources::Font* MediumFont() {
-  return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
-}
 
 // The focused button at the end of the form's focus chain, if any.
 SkinBin::Button* FocusedButton(Core::Group* group) {
@@ -48,12 +41,12 @@ InitialSetupDialog::InitialSetupDialog(XObject* link, XHandle argument) : Primit
   WinID = WinIDs::WIN_ID_OutOfBox;
   Layer = 2;
   SubSystemClass = &MainApp::InitialSetup::EwClass;
-  Background.OnSetBitmap(Art(Bitmaps::MiniGuideBackground));
-  Divider.OnSetBitmap(Art(Bitmaps::PopUpDivider));
-  TitleText.OnSetFont(MediumFont());
+  Background.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::MiniGuideBackground));
+  Divider.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::PopUpDivider));
+  TitleText.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   TitleText.OnSetColor(XColor{0x17, 0xD0, 0xE5, 0xFF});
   TitleText.OnSetAlignV(1);
-  InfoText.OnSetFont(MediumFont());
+  InfoText.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   InfoText.OnSetColor(XColor{0xC8, 0xC8, 0xC8, 0xFF});
   InfoText.OnSetAlignV(0);
   Add(&Background, 0);

@@ -5,9 +5,9 @@
 
 #include "runtime/ewstring.h"
 #include "units/Button/Button.h"
-#include "units/MainApp/InitialSetup.h"
+#include "units/InitialSetup/InitialSetup.h"
 #include "units/Primitives/KeyRouting.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Views/Image.h"
 #include "units/Views/Text.h"
 

@@ -5,9 +5,9 @@
 #include "units/Core/Geometry.h"
 #include "units/InitialSetup/ScanDialogs.h"
 #include "units/InitialSetup/Texts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(InitialSetup::LanguageDialog, InitialSetup::InitialSetupDialog)
 EW_DEFINE_CLASS(InitialSetup::TimeZoneDialog, InitialSetup::InitialSetupDialog)

@@ -5,13 +5,14 @@
 #include "runtime/ewresource.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/SourceTypes.h"
-#include "units/SkinBin/SourceIcons.h"
+#include "units/SkinControls/SourceIcons.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/ListForm/Texts.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(ListForm::CBListCourier, ListForm::ListCourier)
 EW_DEFINE_CLASS(ListForm::CBFavHistoryListCourier, ListForm::CBListCourier)
@@ -37,27 +38,12 @@ using Core::MakeRect;
 namespace {
 
 constexpr XColor kEntryBackground{90, 90, 90, 183};
-constexpr XColor kBlack{0, 0, 0, 255};
-constexpr XColor kWhite{255, 255, 255, 255};
 // Keys the favourites strip takes as a step to the next entry.
 constexpr uint16_t kBrowserKey = Core::ChannelList;
-constexpr uint16_t kBrowserKeyF = 110;
+constexpr uint16_t kBrowserKeyF = Core::ChannelBrowser;
 // S-video shares the composite input's icon; the set names no such input.
 
 SkinBin::Wrapper* Device() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
-
-Resources::Font* CBListsFontOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
-
-Resources::Bitmap* CBListsBitmapOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
-bool IsTuner(int32_t type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
-
 
 bool SameChannel(const Structures::VirtualChannel* current, int32_t major, int32_t minor) {
   return current && current->Major == major && current->Minor == minor;
@@ -112,21 +98,21 @@ CBListItem::CBListItem(XObject* link, XHandle argument) : ListItem(link, argumen
   // Long names end in an ellipsis inside the entry.
   CaptionText.OnSetAutoSize(false);
   CaptionText.OnSetEllipsis(true);
-  SourceImage.OnSetBitmap(CBListsBitmapOf(Bitmaps::BannerRF2Input));
+  SourceImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::BannerRF2Input));
   SourceImage.OnSetBounds(MakeRect(0, 20, 30, 40));
   SourceImage.OnSetAutoSize(true);
   LabelTextView.OnSetBounds(MakeRect(6, 0, 50, 20));
-  LabelTextView.OnSetFont(CBListsFontOf(Fonts::MediumFont));
+  LabelTextView.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   LabelTextView.OnSetString(EwNewStringAnsi("ABC"));
-  LabelTextView.OnSetColor(kBlack);
+  LabelTextView.OnSetColor(SkinBin::Art::BlackColor);
   LabelTextView.OnSetAlignV(1);
   LabelTextView.OnSetEllipsis(true);
   NameTextView.OnSetVisible(false);
   NameTextView.OnSetBounds(MakeRect(36, 21, 59, 40));
-  NameTextView.OnSetFont(CBListsFontOf(Fonts::SmallFont));
+  NameTextView.OnSetFont(SkinBin::Art::Font(Fonts::SmallFont));
   NameTextView.OnSetString(EwNewStringAnsi("ANT"));
   NameTextView.OnSetAutoSize(true);
-  NameTextView.OnSetColor(kWhite);
+  NameTextView.OnSetColor(SkinBin::Art::WhiteColor);
   NameTextView.OnSetAlignV(1);
   Add(&SourceImage, 0);
   Add(&LabelTextView, 0);
@@ -195,7 +181,7 @@ XObject* CBListItem::GetData(XObject* data) {
 
 CBFavHistoryListItem::CBFavHistoryListItem(XObject* link, XHandle argument) : CBListItem(link, argument) {
   NameTextView.OnSetBounds(MakeRect(32, 21, 55, 39));
-  NameTextView.OnSetFont(CBListsFontOf(Fonts::ExtraSmallFont));
+  NameTextView.OnSetFont(SkinBin::Art::Font(Fonts::ExtraSmallFont));
 }
 
 XObject* CBFavHistoryListItem::SetData(XObject* data) {
@@ -207,7 +193,7 @@ XObject* CBFavHistoryListItem::SetData(XObject* data) {
   IsDigital = courier->IsDigital;
   CecAddress = courier->CecAddress;
   IsCecDevice = courier->IsCecDevice;
-  if (IsTuner(SourceType)) OnSetText(SkinBin::Wrapper::GetChannelNumberStr(IsDigital != 0, Major, Minor));
+  if (Constants::IsTunerSourceType(SourceType)) OnSetText(SkinBin::Wrapper::GetChannelNumberStr(IsDigital != 0, Major, Minor));
   return data;
 }
 
@@ -245,9 +231,9 @@ XObject* CBChannelListItem::GetData(XObject* data) {
 }
 
 CBInputListItem::CBInputListItem(XObject* link, XHandle argument) : CBListItem(link, argument) {
-  LabelTextView.OnSetFont(CBListsFontOf(Fonts::MediumFont));
+  LabelTextView.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   NameTextView.OnSetBounds(MakeRect(32, 21, 55, 39));
-  NameTextView.OnSetFont(CBListsFontOf(Fonts::ExtraSmallFont));
+  NameTextView.OnSetFont(SkinBin::Art::Font(Fonts::ExtraSmallFont));
 }
 
 XObject* CBInputListItem::GetData(XObject* data) {
@@ -290,10 +276,10 @@ CBListClass::CBListClass(XObject* link, XHandle argument) : ListClass(link, argu
   TuneTimer.OnSetEnabled(false);
   TuneTimer.OnSetOnTrigger(Ew::MakeSlot<&CBListClass::TuneSlot>(this));
   LeftIndicator.OnSetBounds(MakeRect(0, 17, 13, 27));
-  LeftIndicator.OnSetEnabledBitmap(CBListsBitmapOf(Bitmaps::ChBrowserArrowLeft));
+  LeftIndicator.OnSetEnabledBitmap(SkinBin::Art::Bitmap(Bitmaps::ChBrowserArrowLeft));
   LeftIndicator.OnSetEnabled(true);
   RightIndicator.OnSetBounds(MakeRect(834, 17, 847, 27));
-  RightIndicator.OnSetEnabledBitmap(CBListsBitmapOf(Bitmaps::ChBrowserArrowRight));
+  RightIndicator.OnSetEnabledBitmap(SkinBin::Art::Bitmap(Bitmaps::ChBrowserArrowRight));
   RightIndicator.OnSetEnabled(true);
   Add(&LeftIndicator, 0);
   Add(&RightIndicator, 0);
@@ -324,7 +310,7 @@ void CBListClass::DoFocus(XObject*) {
 
 bool CBListClass::IsInputLock(int32_t source) {
   SkinBin::Wrapper* device = Device();
-  if (IsTuner(device->GetSourceType(source)) || device->OnGetInputLock() == 0) return false;
+  if (Constants::IsTunerSourceType(device->GetSourceType(source)) || device->OnGetInputLock() == 0) return false;
   EwSignal(OnInputLocked, this);
   return true;
 }
@@ -364,7 +350,7 @@ int32_t CBHistoryList::GetFocusItemIndex() { return std::max(Device()->History.G
 void CBHistoryList::TuneAction(XObject* sender) {
   SkinBin::Wrapper* device = Device();
   if (auto* item = Focused<CBFavHistoryListItem>()) {
-    if (IsTuner(item->SourceType)) {
+    if (Constants::IsTunerSourceType(item->SourceType)) {
       device->SetChannel(item->Major, item->Minor, true, true);
     } else if (!IsInputLock(item->SourceId)) {
       ShowSource(device, item->SourceId, item->IsCecDevice != 0, item->CecAddress);
@@ -539,7 +525,7 @@ int32_t CBFavoritesList::GetItemsNum(Primitives::KeyRoutingParameter*) { return 
 int32_t CBFavoritesList::GetFocusItemIndex() {
   SkinBin::Wrapper* device = Device();
   int32_t source = device->GetCurrentSource(0);
-  bool tuner = IsTuner(device->GetSourceType(source));
+  bool tuner = Constants::IsTunerSourceType(device->GetSourceType(source));
   Structures::VirtualChannel* current = tuner ? device->GetCurrentChannel() : nullptr;
   for (int32_t row = 0; row < TableCount(); ++row) {
     SkinBin::ChannelData* entry = TableEntry(row);
@@ -557,7 +543,7 @@ void CBFavoritesList::RefreshFavList() {
 
 void CBFavoritesList::AddSourceToFav() {
   SkinBin::Wrapper* device = Device();
-  if (!IsTuner(device->GetSourceType(device->GetCurrentSource(0)))) return;
+  if (!Constants::IsTunerSourceType(device->GetSourceType(device->GetCurrentSource(0)))) return;
   device->AddChannelToRing(FavoriteRing, device->GetCurrentChannel());
   RefreshFavList();
 }
@@ -575,7 +561,7 @@ void CBFavoritesList::RemoveSourcefromFav() {
 void CBFavoritesList::TuneAction(XObject* sender) {
   SkinBin::Wrapper* device = Device();
   if (auto* item = Focused<CBFavHistoryListItem>()) {
-    if (IsTuner(item->SourceType))
+    if (Constants::IsTunerSourceType(item->SourceType))
       device->SetChannel(item->Major, item->Minor, true, true);
     else if (!IsInputLock(item->SourceId))
       ShowSource(device, item->SourceId, item->IsCecDevice != 0, item->CecAddress);

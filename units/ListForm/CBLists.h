@@ -7,7 +7,7 @@
 #include "units/Core/Timer.h"
 #include "units/Forms/Accessories.h"
 #include "units/ListForm/ListClass.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Views/Image.h"
 #include "units/Views/Text.h"
 

@@ -8,8 +8,8 @@
 #include "units/Fonts/Fonts.h"
 #include "units/ListForm/Indicators.h"
 #include "units/ListForm/Texts.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(ListForm::ChannelCourier, ListForm::ListCourier)
 EW_DEFINE_CLASS(ListForm::ChannelItem, ListForm::ListItem)

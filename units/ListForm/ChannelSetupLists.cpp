@@ -9,10 +9,9 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/ListForm/Indicators.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Structures/Records.h"
 
 EW_DEFINE_CLASS(ListForm::ChannelOptionCourier, ListForm::ListCourier)
@@ -43,26 +42,24 @@ constexpr int32_t kMasterRing = 0;
 // The frame's art leaves its outer pixels clear.
 constexpr int32_t kLogoFrameBorder = 8;
 
-SkinBin::Wrapper* SetupDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
-Agent::MessageAgent* SetupMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 // Loads the master table into the device's table, made on first use: every
 // channel while the tuning mode is digital on the antenna.
 int32_t LoadMasterTable() {
-  SkinBin::Wrapper* device = SetupDevice();
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   if (!device->ChannelList) device->ChannelList = Ew::New<SkinBin::ChannelListData>();
   device->ChannelList->LoadMasterChannelTable(device->OnGetChannelTuningMode() == 2 && device->OnGetAntCableIn() == 0);
   return device->ChannelList->GetNumChannels();
 }
 
 SkinBin::ChannelData* SetupEntry(int32_t row) {
-  SkinBin::ChannelListData* table = SetupDevice()->ChannelList;
+  SkinBin::ChannelListData* table = MainApp::DeviceInterface()->ChannelList;
   if (!table || row < 0 || row >= std::min(table->GetNumChannels(), SkinBin::ChannelListData::Capacity)) return nullptr;
   return table->ChannelArray[row];
 }
 
 bool SetupHasChannels() {
-  SkinBin::ChannelListData* table = SetupDevice()->ChannelList;
+  SkinBin::ChannelListData* table = MainApp::DeviceInterface()->ChannelList;
   return table && table->GetNumChannels() > 0;
 }
 
@@ -162,7 +159,7 @@ void ChannelOptionItem::EnableChannel() {
   if (!entry) return;
   OnSetIsEnabled(!IsEnabled);
   entry->Info2 = IsEnabled ? 1 : 0;
-  SkinBin::Wrapper* device = SetupDevice();
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   Structures::VirtualChannel* channel = ChannelOf(entry->Major, entry->Minor);
   if (IsEnabled)
     device->AddChannelToRing(kMasterRing, channel);
@@ -243,13 +240,13 @@ ChannelOptionList::ChannelOptionList(XObject* link, XHandle argument) : ListClas
 
 void ChannelOptionList::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ListClass::Initialize(parameter);
-  SetupMessages()->Register(this);
+  MainApp::Messages()->Register(this);
 }
 
 void ChannelOptionList::Close() {
   ListClass::Close();
   DwellTimer.OnSetEnabled(false);
-  SetupMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 void ChannelOptionList::Refresh() {
@@ -265,7 +262,7 @@ void ChannelOptionList::InitializeItems() {
 int32_t ChannelOptionList::GetItemsNum(Primitives::KeyRoutingParameter*) { return LoadMasterTable(); }
 
 int32_t ChannelOptionList::GetFocusItemIndex() {
-  Structures::VirtualChannel* current = SetupDevice()->GetCurrentChannel();
+  Structures::VirtualChannel* current = MainApp::DeviceInterface()->GetCurrentChannel();
   if (!current || !DataSource) return 0;
   for (int32_t i = 0; i < DataSource->Num; ++i) {
     SkinBin::ChannelData* entry = SetupEntry(i);
@@ -277,7 +274,7 @@ int32_t ChannelOptionList::GetFocusItemIndex() {
 void ChannelOptionList::EnableAllChannels(bool enable) {
   if (!SetupHasChannels()) return;
   for (int32_t i = 0; SkinBin::ChannelData* entry = SetupEntry(i); ++i) entry->Info2 = enable ? 1 : 0;
-  SkinBin::Wrapper* device = SetupDevice();
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   Structures::VirtualChannel* all = ChannelOf(-1, -1);
   if (enable)
     device->AddChannelToRing(kMasterRing, all);
@@ -301,7 +298,7 @@ void ChannelOptionList::HandleMessage(Structures::Message* message) {
   if (EwCompString(text, entry->Name) == 0) return;
   entry->Name = text;
   item->OnSetChannelLabel(text);
-  SetupDevice()->SetChannelName(ChannelOf(entry->Major, entry->Minor), text);
+  MainApp::DeviceInterface()->SetChannelName(ChannelOf(entry->Major, entry->Minor), text);
 }
 
 void ChannelOptionList::DoFocus(XObject*) { DwellTimer.Activate(); }
@@ -311,7 +308,7 @@ void ChannelOptionList::TuneToChannel(XObject*) {
   auto* item = Ew::Cast<ChannelOptionItem>(Focus.get());
   SkinBin::ChannelData* entry = item ? SetupEntry(item->ItemIndex) : nullptr;
   if (!entry) return;
-  SkinBin::Wrapper* device = SetupDevice();
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   Structures::VirtualChannel* current = device->GetCurrentChannel();
   if (current && current->Major == entry->Major && current->Minor == entry->Minor) return;
   device->SetChannel(entry->Major, entry->Minor, true, false);
@@ -429,7 +426,7 @@ void ChannelLockList::DoChannelLock(XObject* sender) {
     item->OnSetIsLocked(!item->IsLocked);
     entry->Info1 = item->IsLocked ? 1 : 0;
     // By the entry's own minor, which the middleware knows the channel by.
-    SetupDevice()->SetChannelLock(ChannelOf(entry->Major, entry->Minor), item->IsLocked);
+    MainApp::DeviceInterface()->SetChannelLock(ChannelOf(entry->Major, entry->Minor), item->IsLocked);
   }
   EwSignal(FocusMove, this);
 }
@@ -437,7 +434,7 @@ void ChannelLockList::DoChannelLock(XObject* sender) {
 void ChannelLockList::LockAllChannels(bool lock) {
   if (!SetupHasChannels()) return;
   for (int32_t i = 0; SkinBin::ChannelData* entry = SetupEntry(i); ++i) entry->Info1 = lock ? 1 : 0;
-  SetupDevice()->SetChannelLock(ChannelOf(-1, -1), lock);
+  MainApp::DeviceInterface()->SetChannelLock(ChannelOf(-1, -1), lock);
   Reload();
 }
 
@@ -505,7 +502,7 @@ XObject* ChannelLogoSettingItem::GetData(XObject* data) {
 
 void ChannelLogoSettingItem::OnSetLogoIndex(int32_t index) {
   LogoIndex = index;
-  LogoImage.OnSetBitmap(index < 1 ? nullptr : SetupDevice()->GetBigChannelLogo(index - 1));
+  LogoImage.OnSetBitmap(index < 1 ? nullptr : MainApp::DeviceInterface()->GetBigChannelLogo(index - 1));
   LogoImage.OnSetFrameNumber(RowLogoFrame);
 }
 
@@ -537,12 +534,12 @@ ChannelLogoSettingList::ChannelLogoSettingList(XObject* link, XHandle argument) 
 
 void ChannelLogoSettingList::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ListClass::Initialize(parameter);
-  SetupMessages()->Register(this);
+  MainApp::Messages()->Register(this);
 }
 
 void ChannelLogoSettingList::Close() {
   ListClass::Close();
-  SetupMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 void ChannelLogoSettingList::Refresh() {
@@ -570,7 +567,7 @@ void ChannelLogoSettingList::HandleMessage(Structures::Message* message) {
   auto* item = Ew::Cast<ChannelLogoSettingItem>(Focus.get());
   if (!item) return;
   item->OnSetLogoIndex(index);
-  SetupDevice()->SetChannelLogoIndex(item->Major, item->StoredMinor, index);
+  MainApp::DeviceInterface()->SetChannelLogoIndex(item->Major, item->StoredMinor, index);
 }
 
 XObject* ListDataSource::GetChannelLogoSettingItemData(ListDataSource*, int32_t row) {
@@ -589,7 +586,7 @@ XObject* ListDataSource::GetChannelLogoSettingItemData(ListDataSource*, int32_t 
   courier->Minor = SetupShownMinor(entry);
   courier->IsDigital = entry->Digital ? 1 : 0;
   courier->Text = entry->Name;
-  courier->LogoIndex = SetupDevice()->GetChannelLogoIndex(entry->Major, entry->Minor);
+  courier->LogoIndex = MainApp::DeviceInterface()->GetChannelLogoIndex(entry->Major, entry->Minor);
   return courier;
 }
 
@@ -709,13 +706,13 @@ void ChannelLogoGridView::DoActivate(XObject*) {
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_SET_CHANNEL_LOGO;
   message->Parameter = position;
-  SetupMessages()->Dispatch(message, nullptr);
+  MainApp::Messages()->Dispatch(message, nullptr);
 }
 
 XObject* ListDataSource::GetChannelLogoItemData(ListDataSource*, int32_t row) {
   auto* courier = Ew::New<ChannelLogoCourier>();
   courier->ItemIndex = row;
-  courier->Bitmap = SetupDevice()->GetBigChannelLogo(row);
+  courier->Bitmap = MainApp::DeviceInterface()->GetBigChannelLogo(row);
   return courier;
 }
 

@@ -9,7 +9,7 @@
 #include "units/Forms/Accessories.h"
 #include "units/ListForm/GridView.h"
 #include "units/ListForm/ListClass.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Views/Image.h"
 #include "units/Views/Shapes.h"
 #include "units/Views/Text.h"

@@ -4,6 +4,7 @@
 // previous or next page, and the last page shows only the cells with data.
 #pragma once
 
+#include "units/Core/KeyCodes.h"
 #include "units/ListForm/ListClass.h"
 
 namespace ListForm {
@@ -55,8 +56,8 @@ class GridView : public Primitives::KeyRoutingListForm {
 
   bool WrapAroundPage = true;
   bool WrapAround = false;
-  uint16_t PageDownKey = 100;
-  uint16_t PageUpKey = 99;
+  uint16_t PageDownKey = Core::ChannelList;
+  uint16_t PageUpKey = Core::Favorites;
   uint16_t IncreaseRowKey = Core::Down;
   uint16_t DecreaseRowKey = Core::Up;
   uint16_t IncreaseItemKey = Core::Right;

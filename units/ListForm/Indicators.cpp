@@ -3,14 +3,11 @@
 #include "runtime/ewresource.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
+#include "units/SkinControls/SkinArt.h"
 
 namespace ListForm {
 
 namespace {
-
-Resources::Bitmap* Arrow(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
 
 void MoveTo(Forms::ImageIndicator& view, XPoint origin) {
   XRect bounds = view.Bounds;
@@ -22,10 +19,10 @@ void MoveTo(Forms::ImageIndicator& view, XPoint origin) {
 void SetUpIndicators(ListClass& list, Forms::ImageIndicator& up, XRect upBounds, Forms::ImageIndicator& down,
                      XRect downBounds) {
   up.OnSetBounds(upBounds);
-  up.OnSetEnabledBitmap(Arrow(Bitmaps::OptionButtonUpArrow));
+  up.OnSetEnabledBitmap(SkinBin::Art::Bitmap(Bitmaps::OptionButtonUpArrow));
   up.OnSetEnabled(true);
   down.OnSetBounds(downBounds);
-  down.OnSetEnabledBitmap(Arrow(Bitmaps::OptionButtonDownArrow));
+  down.OnSetEnabledBitmap(SkinBin::Art::Bitmap(Bitmaps::OptionButtonDownArrow));
   down.OnSetEnabled(true);
   list.Add(&up, 0);
   list.Add(&down, 0);

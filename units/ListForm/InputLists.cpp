@@ -7,20 +7,22 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
-#include "units/SkinBin/SourceIcons.h"
+#include "units/SkinControls/SourceIcons.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/CecEvents.h"
 #include "units/Fonts/Fonts.h"
 #include "units/ListForm/Indicators.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/SubSystem/SubSystem.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(ListForm::InputCourier, ListForm::ListCourier)
 EW_DEFINE_CLASS(ListForm::InputItem, ListForm::ListItem)
@@ -38,8 +40,6 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr XColor kFocusedText{40, 188, 249, 255};
-constexpr XColor kStandardText{200, 200, 200, 255};
 constexpr XColor kInputListDefaultText{132, 132, 132, 255};
 constexpr XColor kDisabledText{88, 88, 88, 255};
 constexpr XColor kLabelStandardText{170, 195, 237, 255};
@@ -52,20 +52,7 @@ InputScreenClasses& ScreenClasses() {
   return classes;
 }
 
-Resources::Bitmap* InputListsBitmapOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
-Resources::Font* InputListsFontOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
-
 SkinBin::Wrapper* InputListsDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
-Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
-
-bool InputListsIsTuner(int32_t type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
 
 bool IsHdmi(int32_t type) {
   return type == Constants::SOURCE_TYPE_HDMI || type == Constants::SOURCE_TYPE_HDMI_OTHER;
@@ -99,14 +86,14 @@ SkinBin::UserRefInt* OpenData(Primitives::KeyRoutingParameter* parameter) {
 // The icon-button settings the input and device rows share.
 void SetUpRow(ListItem& row, int32_t width) {
   row.OnSetBounds(MakeRect(0, 0, width, 28));
-  row.OnSetFocused_TextColor(kFocusedText);
-  row.OnSetNonfocused_TextColor(kStandardText);
+  row.OnSetFocused_TextColor(SkinBin::Art::FocusedTextColor);
+  row.OnSetNonfocused_TextColor(SkinBin::Art::StandardTextColor);
   row.OnSetDefault_TextColor(kInputListDefaultText);
   row.OnSetDisabled_TextColor(kDisabledText);
   // The icon spans the row and is the focus bar, so it lies under the rest.
   row.RestackBack(&row.BackgroundRect);
   row.RestackBack(&row.IconImage);
-  row.IconImage.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListSource0));
+  row.IconImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::InputListSource0));
   row.IconImage.OnSetAutoSize(false);
   row.IconImage.OnSetAlignH(1);
   row.IconImage.OnSetAlignV(1);
@@ -128,22 +115,22 @@ void SetInputScreenClasses(const InputScreenClasses& classes) { ScreenClasses() 
 
 InputItem::InputItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   SetUpRow(*this, 280);
-  OnSetFocused_Icon(InputListsBitmapOf(Bitmaps::InputDialogButtonFocus));
+  OnSetFocused_Icon(SkinBin::Art::Bitmap(Bitmaps::InputDialogButtonFocus));
   OnSetNonfocused_Icon(nullptr);
   OnSetDefault_Icon(nullptr);
   OnSetDisabled_Icon(nullptr);
   CecImage.OnSetVisible(false);
   CecImage.OnSetBounds(MakeRect(240, 0, 265, 19));
   CecImage.OnSetAutoSize(true);
-  CecImage.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListCECImage));
+  CecImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::InputListCECImage));
   RightArrow.OnSetVisible(false);
   RightArrow.OnSetBounds(MakeRect(294, 0, 326, 32));
   RightArrow.OnSetAutoSize(true);
-  RightArrow.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListRightArrow));
+  RightArrow.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::InputListRightArrow));
   SourceTypeImage.OnSetBounds(MakeRect(8, 1, 39, 24));
-  SourceTypeImage.OnSetBitmap(InputListsBitmapOf(Bitmaps::BannerHDMIInput));
+  SourceTypeImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::BannerHDMIInput));
   Label.OnSetBounds(MakeRect(100, 35, 280, 65));
-  Label.OnSetFont(InputListsFontOf(Fonts::MediumFont));
+  Label.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   Label.OnSetString(EwNewStringAnsi("Label"));
   Label.OnSetAutoSize(true);
   Label.OnSetColor(kLabelStandardText);
@@ -323,7 +310,7 @@ void ExternalInputList::ProcessRightKey() {
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_CHANGE_STATE;
   message->Object = state;
-  Messages()->Dispatch(message, ScreenClasses().PopupSystem);
+  MainApp::Messages()->Dispatch(message, ScreenClasses().PopupSystem);
 }
 
 XObject* ListDataSource::GetInputItemData(ListDataSource* source, int32_t row) {
@@ -340,7 +327,7 @@ XObject* ListDataSource::GetInputItemData(ListDataSource* source, int32_t row) {
   } else {
     courier->LabelText = device->GetSourceLabel(courier->SourceId);
   }
-  bool tuner = InputListsIsTuner(courier->SourceType);
+  bool tuner = Constants::IsTunerSourceType(courier->SourceType);
   if (device->OnGetInputLock() != 0 && !tuner)
     courier->Disabled = true;
   else if (device->GetLiveTVState(0) == 3)
@@ -355,15 +342,15 @@ XObject* ListDataSource::GetInputItemData(ListDataSource* source, int32_t row) {
 
 CecInputItem::CecInputItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   SetUpRow(*this, 250);
-  OnSetFocused_Icon(InputListsBitmapOf(Bitmaps::CECInputDialogButtonFocus));
-  Resources::Bitmap* plain = InputListsBitmapOf(Bitmaps::CECInputDialogButtonNonfocus);
+  OnSetFocused_Icon(SkinBin::Art::Bitmap(Bitmaps::CECInputDialogButtonFocus));
+  Resources::Bitmap* plain = SkinBin::Art::Bitmap(Bitmaps::CECInputDialogButtonNonfocus);
   OnSetNonfocused_Icon(plain);
   OnSetDefault_Icon(plain);
   OnSetDisabled_Icon(plain);
   Marker.OnSetVisible(false);
   Marker.OnSetBounds(MakeRect(3, 1, 13, 26));
   Marker.OnSetAutoSize(true);
-  Marker.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListLeftArrow));
+  Marker.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::InputListLeftArrow));
   Add(&Marker, 0);
 }
 
@@ -463,7 +450,7 @@ XObject* CecInputList::HandleEvent(Core::Event* event) {
     auto* message = Ew::New<Structures::Message>();
     message->Id = Constants::MSG_EVENT_CACHED;
     message->Object = event;
-    if (ScreenClasses().ExternalInputDialog) Messages()->Dispatch(message, ScreenClasses().ExternalInputDialog);
+    if (ScreenClasses().ExternalInputDialog) MainApp::Messages()->Dispatch(message, ScreenClasses().ExternalInputDialog);
     return this;
   }
   if (code == Core::Left) {
@@ -490,7 +477,7 @@ void CecInputList::TuneToSource(XObject*) {
   device->SetSource(0, item->SourceId);
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_CLEAR_ALL;
-  Messages()->Dispatch(message, nullptr);
+  MainApp::Messages()->Dispatch(message, nullptr);
 }
 
 XObject* ListDataSource::GetCecInputItemData(ListDataSource* source, int32_t row) {
@@ -513,7 +500,7 @@ XObject* ListDataSource::GetCecInputItemData(ListDataSource* source, int32_t row
 InputLabelingItem::InputLabelingItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   OnSetBounds(MakeRect(0, 0, 320, 26));
   ActivateKey = Core::Green;
-  OnSetFocused_Bitmap(InputListsBitmapOf(Bitmaps::InputLabelsListButtonFocus));
+  OnSetFocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::InputLabelsListButtonFocus));
   BackgroundFrame.OnSetVisible(false);
   BackgroundRect.OnSetVisible(true);
   OnSetTextAlignH(1);
@@ -533,24 +520,24 @@ InputLabelingItem::InputLabelingItem(XObject* link, XHandle argument) : ListItem
     divider->OnSetColor(kMenuBackground);
     Add(divider, 0);
   }
-  CheckBoxImage.OnSetBitmap(InputListsBitmapOf(Bitmaps::CheckBox));
+  CheckBoxImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::CheckBox));
   CheckBoxImage.OnSetAlignH(1);
   CheckBoxImage.OnSetAlignV(1);
   CheckBoxImage.OnSetBounds(MakeRect(326, 11, 355, 29));
   CheckBoxImage.OnSetAutoSize(true);
   Label.OnSetBounds(MakeRect(340, 46, 461, 74));
-  Label.OnSetFont(InputListsFontOf(Fonts::MediumFont));
+  Label.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   Label.OnSetString(Strings::Text(Strings::SID_LABEL_NONE));
   Label.OnSetAlignH(1);
   Label.OnSetAlignV(1);
-  Label.OnSetColor(XColor{255, 255, 255, 255});
+  Label.OnSetColor(SkinBin::Art::WhiteColor);
   Label.OnSetEllipsis(true);
   RightArrow.OnSetVisible(false);
-  RightArrow.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListRightArrow));
+  RightArrow.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::InputListRightArrow));
   RightArrow.OnSetBounds(MakeRect(270, 0, 280, 25));
   RightArrow.OnSetAutoSize(true);
   LeftArrow.OnSetVisible(false);
-  LeftArrow.OnSetBitmap(InputListsBitmapOf(Bitmaps::InputListLeftArrow));
+  LeftArrow.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::InputListLeftArrow));
   LeftArrow.OnSetBounds(MakeRect(136, 0, 146, 25));
   LeftArrow.OnSetAutoSize(true);
   Add(&CheckBoxImage, 0);
@@ -615,7 +602,7 @@ XString InputLabelingItem::KeyPadText() const {
 
 void InputLabelingItem::OnSetIsSkip(bool value) {
   IsSkip = value;
-  CheckBoxImage.OnSetBitmap(InputListsBitmapOf(value ? Bitmaps::CheckBoxCheck : Bitmaps::CheckBox));
+  CheckBoxImage.OnSetBitmap(SkinBin::Art::Bitmap(value ? Bitmaps::CheckBoxCheck : Bitmaps::CheckBox));
 }
 
 void InputLabelingItem::OnSetLabelText(XString value) {
@@ -689,12 +676,12 @@ InputLabelingList::InputLabelingList(XObject* link, XHandle argument) : ListClas
 
 void InputLabelingList::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ListClass::Initialize(parameter);
-  Messages()->Register(this);
+  MainApp::Messages()->Register(this);
 }
 
 void InputLabelingList::Close() {
   ListClass::Close();
-  Messages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 void InputLabelingList::Refresh() {

@@ -8,6 +8,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/Resources/Font.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(ListForm::ListCourier, XObject)
 EW_DEFINE_CLASS(ListForm::ListItem, Button::IconButton)
@@ -16,33 +17,21 @@ EW_DEFINE_ABSTRACT_CLASS(ListForm::ListClass, Primitives::KeyRoutingListForm)
 
 namespace ListForm {
 
-namespace {
-
-Resources::Font* FontOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
-
-Resources::Bitmap* BitmapOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
-
-}  // namespace
-
 // ListItem
 
 ListItem::ListItem(XObject* link, XHandle argument) : ::Button::IconButton(link, argument) {
   OnSetBounds(Core::MakeRect(0, 0, 280, 28));
-  Resources::Font* medium = FontOf(Fonts::MediumFont);
+  Resources::Font* medium = SkinBin::Art::Font(Fonts::MediumFont);
   OnSetTextFont(medium);
   OnSetText(EwNewStringAnsi("ListItem"));
   OnSetDisabled_TextColor(XColor{88, 88, 88, 255});
-  OnSetNonfocused_TextColor(XColor{255, 255, 255, 255});
-  OnSetFocused_TextColor(XColor{40, 188, 249, 255});
-  OnSetDefault_TextColor(XColor{200, 200, 200, 255});
+  OnSetNonfocused_TextColor(SkinBin::Art::WhiteColor);
+  OnSetFocused_TextColor(SkinBin::Art::FocusedTextColor);
+  OnSetDefault_TextColor(SkinBin::Art::StandardTextColor);
   OnSetDisabled_TextFont(medium);
   OnSetDefault_TextFont(medium);
   OnSetNonfocused_TextFont(medium);
-  OnSetFocused_TextFont(FontOf(Fonts::EPGListFont));
+  OnSetFocused_TextFont(SkinBin::Art::Font(Fonts::EPGListFont));
   OnSetIcon(nullptr);
   IconImage.OnSetBounds(Core::MakeRect(11, 0, 104, 93));
 }
@@ -70,7 +59,7 @@ ListDataSource::ListDataSource(XObject* link, XHandle argument) : XObject(link, 
       &Bitmaps::InputListSource0, &Bitmaps::InputListSource1, &Bitmaps::InputListSource2, &Bitmaps::InputListSource3,
       &Bitmaps::InputListSource4, &Bitmaps::InputListSource5, &Bitmaps::InputListSource6, &Bitmaps::InputListSource7,
       &Bitmaps::InputListSource8, &Bitmaps::InputListSource9};
-  for (int32_t i = 0; i < SourceBitmapCount; ++i) SourceBitmaps[i] = BitmapOf(*sources[i]);
+  for (int32_t i = 0; i < SourceBitmapCount; ++i) SourceBitmaps[i] = SkinBin::Art::Bitmap(*sources[i]);
   // The guide's themes have English names only; the last three are unused.
   const char* themes[] = {"Movie",     "Sports",      "Children", "News",    "Religious",     "History",
                           "Educational", "Reality", "Cooking",  "Shopping", "Entertainment", "Travel"};

@@ -7,10 +7,11 @@
 #include "units/Core/Geometry.h"
 #include "units/ListForm/Indicators.h"
 #include "units/ListForm/Texts.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(ListForm::OptionListItem, ListForm::ListItem)
 EW_DEFINE_CLASS(ListForm::OptionList, ListForm::ListClass)
@@ -20,10 +21,6 @@ namespace ListForm {
 using OptionDatabase::OptionDataClass;
 
 namespace {
-
-Resources::Bitmap* OptionListBitmapOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
 
 OptionDataClass* OptionOf(int32_t id) {
   return Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB)->GetOptionData(id);
@@ -43,8 +40,8 @@ void Resize(Core::Group& view, int32_t w, int32_t h) {
 OptionListItem::OptionListItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   OnSetBounds(Core::MakeRect(0, 0, 180, 27));
   OnSetText(EwGetVariantOfString(&OptionPlaceholder));
-  OnSetNonfocused_Bitmap(OptionListBitmapOf(Bitmaps::TimeZoneListButtonNonfocus));
-  OnSetFocused_Bitmap(OptionListBitmapOf(Bitmaps::TimeZoneListButtonFocus));
+  OnSetNonfocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::TimeZoneListButtonNonfocus));
+  OnSetFocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::TimeZoneListButtonFocus));
   OnSetTextAlignH(0);
   // The larger focus font of the list rows would cut "Newfoundland (CAN)";
   // a name wider than its row still ends in an ellipsis rather than run
@@ -80,7 +77,7 @@ OptionDataClass* OptionList::Option() const { return OptionOf(OptionType); }
 int32_t OptionList::ItemWidth() const { return OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? 220 : 150; }
 
 Resources::Bitmap* OptionList::FocusBitmap() const {
-  return OptionListBitmapOf(OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? Bitmaps::TimeZoneListButtonFocus
+  return SkinBin::Art::Bitmap(OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? Bitmaps::TimeZoneListButtonFocus
                                                                           : Bitmaps::NetworkButtonFocus);
 }
 

@@ -7,8 +7,9 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/ListForm/Indicators.h"
-#include "units/MainApp/Services.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(ListForm::SystemInfoCourier, ListForm::ListCourier)
 EW_DEFINE_CLASS(ListForm::SystemInfoRecord, XObject)
@@ -66,7 +67,7 @@ SystemInfoCourier* DeviceInfoRecord::GetRow(int32_t row) {
 SystemInfoItem::SystemInfoItem(XObject* link, XHandle argument) : ListItem(link, argument) {
   OnSetBounds(Core::MakeRect(0, 0, 400, 27));
   OnSetFocused_Bitmap(
-      static_cast<Resources::Bitmap*>(EwLoadResource(&Bitmaps::ChannelOptionButtonFocus, &Resources::Bitmap::EwClass)));
+      SkinBin::Art::Bitmap(Bitmaps::ChannelOptionButtonFocus));
   OnSetTextAlignH(0);
   BackgroundRect.OnSetVisible(false);
   CaptionText.OnSetBounds(Core::MakeRect(10, 0, 131, 28));

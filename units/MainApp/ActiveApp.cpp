@@ -1,23 +1,23 @@
 #include "units/MainApp/ActiveApp.h"
 
-#include <array>
+#include <initializer_list>
 
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Events/Events.h"
 #include "units/FactorySystem/FactorySystem.h"
-#include "units/MainApp/Services.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/HistoryAgent.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/HistoryAgent.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(MainApp::ActiveApp, Primitives::KeyRoutingGroup)
 
@@ -27,42 +27,34 @@ namespace {
 
 enum Route : uint8_t { None, MN, MF, NM, F, N };
 constexpr const char* kRouteText[] = {"", "mn", "mf", "nm", "f", "n"};
-constexpr int32_t kKeyTableSize = 111;  // codes from 111 on reach no subsystem
 
-constexpr std::array<uint8_t, kKeyTableSize> MakeKeyRoutes() {
-  std::array<uint8_t, kKeyTableSize> table{};
-  auto set = [&table](int from, int to, Route route) {
-    for (int code = from; code <= to; ++code) table[static_cast<size_t>(code)] = route;
+struct KeyRoute {
+  Route route;
+  std::initializer_list<uint16_t> keys;
+};
+
+// The subsystems a pressed key is offered to, in order ("m" the menus, "n"
+// the pop-ups, "f" the factory screens); a key in no row reaches none.
+Route RouteOfKey(uint16_t code) {
+  using namespace Core;  // Widgets alone needs its namespace: MainApp has a function of that name
+  static const KeyRoute kTable[] = {
+      {MN, {Ok, Exit, Up, Down, Left, Right, Unlabeled8, Unlabeled9, SkipBack, SkipForward, Return, Clear}},
+      {MF, {Menu}},
+      {NM, {Red, Green, Blue, Yellow}},
+      {F, {Factory}},
+      {N, {Key0, Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9, PipAudio, PipSwap, ChannelUp, ChannelDown,
+           PictureMode, VolumeUp, VolumeDown, Quick, Play, Pause, Record, Stop, Last, Rewind, FastForward, Tv, Guide,
+           Pip, Audio, ClosedCaption, PictureSize, Info, Input, Mute, ChannelInfo, Freeze, Unlabeled90, Unlabeled91,
+           Unlabeled92, Unlabeled93, OutputMode, ThreeD, PanelLock, Sleep, Favorites, ChannelList, Unlabeled101,
+           NetApp, Core::Widgets, Unlabeled104, ChannelBrowser}},
   };
-  set(1, 2, MN);
-  set(4, 9, MN);
-  set(39, 41, MN);
-  set(45, 45, MN);
-  set(3, 3, MF);
-  set(20, 23, NM);
-  set(81, 81, F);
-  set(10, 19, N);
-  set(29, 30, N);
-  set(36, 38, N);
-  set(46, 48, N);
-  set(50, 54, N);
-  set(58, 59, N);
-  set(63, 63, N);
-  set(66, 66, N);
-  set(69, 70, N);
-  set(76, 77, N);
-  set(79, 79, N);
-  set(83, 84, N);
-  set(86, 86, N);
-  set(89, 97, N);
-  set(99, 104, N);
-  set(110, 110, N);
-  return table;
+  for (const KeyRoute& row : kTable)
+    for (uint16_t key : row.keys)
+      if (key == code) return row.route;
+  return None;
 }
-constexpr std::array<uint8_t, kKeyTableSize> kKeyRoutes = MakeKeyRoutes();
 
 constexpr int32_t kDigitalAudioOnly = 2;
-constexpr int32_t kTestResetKey = 122;
 constexpr int32_t kNoSignalWarning = 10;
 constexpr int32_t kNetAppWarning = 33;
 constexpr int32_t kNetAppNoticeBit = 0x20;
@@ -97,8 +89,7 @@ SkinBin::Wrapper* ActiveApp::Device() const { return DeviceInterface(); }
 
 const char* ActiveApp::RoutingOf(Core::Event* event) {
   Route route = None;
-  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown && key->KeyCode < kKeyTableSize)
-    route = static_cast<Route>(kKeyRoutes[key->KeyCode]);
+  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown) route = RouteOfKey(key->KeyCode);
   if (Is<Events::XPM_EVENT_FACTORY_COMMAND>(event)) route = F;
   else if (IsPopupEvent(event)) route = N;
   return kRouteText[route];
@@ -204,7 +195,7 @@ XObject* ActiveApp::HandleEvent(Core::Event* event) {
   if (device->TVAgingMode != 0) return this;
   if (XObject* handler = MapEventHandler(event)) return handler;
   if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown) {
-    if (key->KeyCode != kTestResetKey) return nullptr;
+    if (key->KeyCode != Core::TestReset) return nullptr;
     TraceText("Test Reset key was received");
     SendToAll(Constants::MSG_CLEAR_ALL);
     return this;

@@ -4,17 +4,17 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/KeyEvents.h"
 #include "units/Events/PowerEvents.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/MainApp/Services.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/MainApp/Standby.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/Network/NetworkWidget.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/ScreenQueries.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/ScreenQueries.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(MainApp::Root, Core::Root)
@@ -24,28 +24,7 @@ namespace MainApp {
 namespace {
 
 using WinIDs::WIN_ID_MainMenu;
-using WinIDs::WIN_ID_OutOfBox;
-using WinIDs::WIN_ID_MediaPlayer;
 using WinIDs::WIN_ID_RecordPlaybackFullscreenDialog;
-
-enum : uint16_t {
-  KeyMenu = 3,
-  KeyUp = 4,
-  KeyDown = 5,
-  KeyLeft = 6,
-  KeyRight = 7,
-  KeyOk = 1,
-  KeyChannelUp = 36,
-  KeyChannelDown = 37,
-  KeyReturn = 41,
-  KeyVolumeUp = 46,
-  KeyVolumeDown = 47,
-  KeyLast = 54,
-  KeyPower = 80,
-  KeyInput = 83,
-  KeyMute = 84,
-  KeyFreeze = 89,
-};
 
 struct DefaultEntry {
   enum Kind { Integer, Boolean, String } kind;
@@ -184,9 +163,9 @@ int32_t Root::SetTV101State(int32_t state) {
 
 bool Root::doFpKeyMapping() {
   if (!WidgetManager) return false;
-  if (WidgetManager->HasWidgetInGroup(WIN_ID_MediaPlayer)) return false;
+  if (WidgetManager->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)) return false;
   return WidgetManager->HasWidget(SkinBin::NewIdList({WIN_ID_MainMenu})) ||
-         WidgetManager->HasWidgetInGroup(WIN_ID_OutOfBox);
+         WidgetManager->HasWidgetInGroup(WinIDs::WIN_GROUP_OutOfBox);
 }
 
 Core::Event* Root::RemapFpKey(Core::Event* event) {
@@ -195,16 +174,16 @@ Core::Event* Root::RemapFpKey(Core::Event* event) {
   bool swapped = Wrapper && Wrapper->IsWyrVuq2();
   uint16_t code = key->KeyCode;
   // This front panel's volume keys carry each other's code.
-  if (swapped && code == KeyVolumeUp) code = KeyVolumeDown;
-  else if (swapped && code == KeyVolumeDown) code = KeyVolumeUp;
+  if (swapped && code == Core::VolumeUp) code = Core::VolumeDown;
+  else if (swapped && code == Core::VolumeDown) code = Core::VolumeUp;
   if (doFpKeyMapping()) {
     switch (code) {
-      case KeyMenu: code = KeyReturn; break;
-      case KeyChannelUp: code = KeyUp; break;
-      case KeyChannelDown: code = KeyDown; break;
-      case KeyVolumeDown: code = KeyLeft; break;
-      case KeyInput: code = KeyOk; break;
-      case KeyVolumeUp: code = swapped ? KeyOk : KeyRight; break;
+      case Core::Menu: code = Core::Return; break;
+      case Core::ChannelUp: code = Core::Up; break;
+      case Core::ChannelDown: code = Core::Down; break;
+      case Core::VolumeDown: code = Core::Left; break;
+      case Core::Input: code = Core::Ok; break;
+      case Core::VolumeUp: code = swapped ? Core::Ok : Core::Right; break;
       default: break;
     }
   }
@@ -217,12 +196,12 @@ Core::Event* Root::RemapFpKey(Core::Event* event) {
 
 XObject* Root::DispatchEvent(Core::Event* event) {
   event = RemapFpKey(event);
-  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->KeyCode == KeyLast) {
+  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->KeyCode == Core::Last) {
     bool playback =
         WidgetManager && WidgetManager->HasWidget(SkinBin::NewIdList({WIN_ID_RecordPlaybackFullscreenDialog}));
     if (HasUIOnScreen() || playback) {
-      key->KeyCode = KeyReturn;
-      key->Character = Core::KeyEvent::CharacterOfKeyCode(KeyReturn);
+      key->KeyCode = Core::Return;
+      key->Character = Core::KeyEvent::CharacterOfKeyCode(Core::Return);
     }
   }
   if (auto* key = Ew::Cast<Events::XPM_EVENT_KEY>(event); key && key->IsDown && Wrapper) {
@@ -230,12 +209,12 @@ XObject* Root::DispatchEvent(Core::Event* event) {
       Wrapper->StartAutoPowerTimer(this);
       Wrapper->StartAutoDemoTimer(this);
       Wrapper->StopOnTimerShutdownTimer(this);
-      bool volume = key->KeyCode == KeyVolumeUp || key->KeyCode == KeyVolumeDown || key->KeyCode == KeyMute;
+      bool volume = key->KeyCode == Core::VolumeUp || key->KeyCode == Core::VolumeDown || key->KeyCode == Core::Mute;
       if (!volume && Wrapper->StartDemo) Wrapper->OnSetStartDemo(false);
-      if (Wrapper->IsFrozen && key->KeyCode != KeyFreeze) Wrapper->OnSetIsFrozen(false);
+      if (Wrapper->IsFrozen && key->KeyCode != Core::Freeze) Wrapper->OnSetIsFrozen(false);
     }
     if (key->FrontPanel == 1 && IsFactoryModeM(Wrapper)) return this;
-    if (key->KeyCode == KeyPower) {
+    if (key->KeyCode == Core::Power) {
       auto* request = Ew::New<Events::XPM_EVENT_STANDBY>();
       request->Reason = 1;
       event = request;

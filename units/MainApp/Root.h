@@ -5,13 +5,13 @@
 #pragma once
 
 #include "units/Agent/MessageAgent.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace MainApp {
 

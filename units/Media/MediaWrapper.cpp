@@ -3,7 +3,7 @@
 #include "platform/psl.h"
 #include "runtime/ewdebug.h"
 #include "units/Events/MediaEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/Wrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(Media::MediaWrapper, XObject)

@@ -7,7 +7,7 @@
 #include "units/Channels/GuideScan.h"
 #include "units/Channels/ManualTuning.h"
 #include "units/Constants/SourceTypes.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/MenuServices.h"
@@ -15,10 +15,10 @@
 #include "units/NonMenuSystem/ChBrowserDialog.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(MenuSystem::DornChannelsMenu, MenuSystem::DornSubMenu)
@@ -102,7 +102,7 @@ void DornChannelsMenu::EwReInit() {
 }
 
 void DornChannelsMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
-  SkinBin::Wrapper* device = MenuDevice();
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   DropRow(Rows[kFullEPGScan]);
   if (!device->HasEPGTheme()) {
     DropRow(Rows[kEPGSetup]);
@@ -121,7 +121,7 @@ void DornChannelsMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void DornChannelsMenu::LoadSettings() {
   DornSubMenu::LoadSettings();
-  bool selected = MenuDevice()->OnGetEPGSelection() != 0;
+  bool selected = MainApp::DeviceInterface()->OnGetEPGSelection() != 0;
   DornSubMenuItem* setup = Rows[kEPGSetup];
   setup->OnSetNonfocused_TextColor(selected ? kEnabledRowText : SkinBin::Art::DisableTextColor);
   setup->OnSetIsEnabled(selected);
@@ -129,7 +129,7 @@ void DornChannelsMenu::LoadSettings() {
 
 void DornChannelsMenu::DoActivate(XObject* sender) {
   if (sender == Rows[kFavorites].get()) {
-    SkinBin::Wrapper* device = MenuDevice();
+    SkinBin::Wrapper* device = MainApp::DeviceInterface();
     int32_t type = device->GetSourceType(device->GetCurrentSource(0));
     bool tuner = type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
     int32_t wanted = tuner ? kFavoritesList : kHistoryList;
@@ -138,8 +138,7 @@ void DornChannelsMenu::DoActivate(XObject* sender) {
   DornSubMenu::DoActivate(sender);
   if (sender == Rows[kScanChannels].get() && Rows[kScanChannels]->NextState == &NonMenuSystem::EnterPinDialog::EwClass) {
     // The PIN dialog knows no channel screen: the right PIN leads on to the scan.
-    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-    if (auto* pin = Ew::Cast<NonMenuSystem::EnterPinDialog>(widgets->FindForm(WinIDs::WIN_ID_PinEntry)))
+    if (auto* pin = Ew::Cast<NonMenuSystem::EnterPinDialog>(MainApp::Widgets()->FindForm(WinIDs::WIN_ID_PinEntry)))
       pin->NextState = &Channels::AutoTuningConfirmDialog::EwClass;
   }
 }

@@ -5,17 +5,17 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/MenuSystem/DornChannelsMenu.h"
 #include "units/MenuSystem/DornPictureMenu.h"
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/Texts.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(MenuSystem::DornMainMenuItem, Button::IconButton)
@@ -212,7 +212,7 @@ void DornMainMenu::EwReInit() {
 }
 
 void DornMainMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
-  SkinBin::Wrapper* device = MenuDevice();
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get());
   if (menus) CurrentItemIndex = menus->GetMenuIndex(MenuLevel);
   DornMainMenuItem* locks = Entries[kLocksEntry];
@@ -229,7 +229,7 @@ void DornMainMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   }
   SubSystem::MenuClass::Initialize(parameter);
   Ring::LayOut(*this);
-  MenuMessages()->Register(this);
+  MainApp::Messages()->Register(this);
   EwSignal(Ew::MakeSlot<&DornMainMenu::ApplyCurrentItemIndex>(this), this);
 }
 
@@ -237,7 +237,7 @@ void DornMainMenu::Close() {
   SubSystem::MenuClass::Close();
   if (auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get()))
     menus->SetMenuIndex(MenuLevel, CurrentItemIndex);
-  MenuMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
   Ring::StopMove(*this);
   // Each entry counts its own icon animation; none may outlive the menu.
   for (const auto& entry : Entries) entry->StopAnimation(this);

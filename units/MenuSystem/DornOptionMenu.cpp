@@ -7,10 +7,10 @@
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 EW_DEFINE_CLASS(MenuSystem::DornOptionMenu, SubSystem::MenuClass)
 

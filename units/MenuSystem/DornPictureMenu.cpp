@@ -7,7 +7,7 @@
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionIds.h"
+#include "units/ProductOptions/OptionIds.h"
 
 EW_DEFINE_CLASS(MenuSystem::DornPictureMenu, MenuSystem::DornSubMenu)
 

@@ -1,7 +1,7 @@
 #include "units/MenuSystem/DornRing.h"
 
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace MenuSystem::Ring {
 

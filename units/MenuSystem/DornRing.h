@@ -15,7 +15,7 @@
 
 #include "units/Core/Geometry.h"
 #include "units/Forms/Form.h"
-#include "units/SkinBin/MenuEffect.h"
+#include "units/SkinControls/MenuEffect.h"
 
 namespace MenuSystem::Ring {
 

@@ -10,10 +10,10 @@
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/Resources/Resources.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 EW_DEFINE_CLASS(MenuSystem::DornSubMenuItem, Button::IconButton)
 EW_DEFINE_CLASS(MenuSystem::DornSubMenu, SubSystem::MenuClass)
@@ -25,10 +25,7 @@ namespace Art = SkinBin::Art;
 
 namespace {
 
-constexpr XColor kWhite{255, 255, 255, 255};
-constexpr XColor kFocusedText{40, 188, 249, 255};
 constexpr XColor kTitleText{229, 208, 23, 255};
-constexpr XColor kDisabledText{88, 88, 88, 255};
 constexpr XColor kFocusedDisabledText{64, 87, 106, 255};
 constexpr int32_t kValueLeft = 300;
 constexpr int32_t kSliderWidth = 180;
@@ -54,12 +51,12 @@ void SendToMainMenu(int32_t id, int32_t parameter, XObject* object = nullptr) {
 DornSubMenuItem::DornSubMenuItem(XObject* link, XHandle argument) : ::Button::IconButton(link, argument) {
   OnSetBounds(MakeRect(0, 0, 540, 70));
   Resources::Font* rowFont = Art::Font(Fonts::SubMenuItem);
-  OnSetNonfocused_TextColor(kWhite);
-  OnSetFocused_TextColor(kFocusedText);
+  OnSetNonfocused_TextColor(Art::WhiteColor);
+  OnSetFocused_TextColor(Art::FocusedTextColor);
   OnSetNonfocused_TextFont(rowFont);
   OnSetFocused_TextFont(Art::Font(Fonts::FocusedButton));
   // A row disabled as a control stays legible, in the grey of the rows switched off.
-  OnSetDisabled_TextColor(kDisabledText);
+  OnSetDisabled_TextColor(Art::DisableTextColor);
   OnSetDisabled_TextFont(rowFont);
   OnSetTextAlignH(0);
   RestackBack(&IconImage);
@@ -193,7 +190,7 @@ void DornSubMenuItem::HandleFocus(bool focused) {
 
 void DornSubMenuItem::RefreshCtrlState(int32_t state) {
   ::Button::IconButton::RefreshCtrlState(state);
-  if (state <= ::Button::Default && !IsEnabled) OnSetTextColor(kDisabledText);
+  if (state <= ::Button::Default && !IsEnabled) OnSetTextColor(Art::DisableTextColor);
   if (state == ::Button::Focused && (IsDisabled || !IsEnabled)) OnSetTextColor(kFocusedDisabledText);
 }
 
@@ -294,7 +291,7 @@ void DornSubMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get());
   if (!NeedAdjustCurrentItemIndex && menus) CurrentItemIndex = menus->GetMenuIndex(MenuLevel);
   Ring::LayOut(*this);
-  MenuMessages()->Register(this);
+  MainApp::Messages()->Register(this);
   LoadSettings();
   if (!NeedAdjustCurrentItemIndex) EwSignal(Ew::MakeSlot<&DornSubMenu::ApplyCurrentItemIndex>(this), this);
 }
@@ -332,7 +329,7 @@ void DornSubMenu::Close() {
   SubSystem::MenuClass::Close();
   if (auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get()))
     menus->SetMenuIndex(MenuLevel, CurrentItemIndex);
-  MenuMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
   Ring::StopMove(*this);
 }
 

@@ -7,7 +7,7 @@
 
 #include "units/Button/Button.h"
 #include "units/MenuSystem/DornRing.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/SubSystem/Menu.h"
 #include "units/Views/Image.h"
 #include "units/Views/Shapes.h"

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "units/Agent/MessageAgent.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/Structures/Records.h"
 
 namespace MenuSystem {
 
@@ -15,19 +17,13 @@ inline constexpr int32_t AppearanceHide = 2;
 inline constexpr int32_t AppearanceFocus = 3;
 inline constexpr int32_t AppearancePinCreated = 11;
 
-inline Agent::MessageAgent* MenuMessages() {
-  return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
-}
-
-inline SkinBin::Wrapper* MenuDevice() { return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper); }
-
 // Dispatches a message to the registered forms of a class (null: all of them).
 inline void SendMenuMessage(int32_t id, int32_t parameter, XClass target, XObject* object = nullptr) {
   auto* message = Ew::New<Structures::Message>();
   message->Id = id;
   message->Parameter = parameter;
   message->Object = object;
-  MenuMessages()->Dispatch(message, target);
+  MainApp::Messages()->Dispatch(message, target);
 }
 
 }  // namespace MenuSystem

@@ -6,15 +6,16 @@
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/KeyEvents.h"
 #include "units/Events/MediaEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(MenuSystem::MenuSystem, SubSystem::MenuSystemClass)
@@ -30,11 +31,6 @@ constexpr XPoint kPageOrigin{160, 0};
 constexpr int32_t kAllFiltersOn = 0x111111;
 // The held key of the front panel's service-mode combination (EXIT+INFO).
 constexpr int32_t kServiceComboHeldKey = Core::Info;
-
-SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
-
-// The store behind the device interface; null before the root has linked it.
-PersistentData::PersistentData* Store() { return MenuDevice()->PersistentData; }
 
 XString MainMenuIndexKey() { return EwNewStringAnsi("MainMenuIndex"); }
 
@@ -57,14 +53,14 @@ MenuSystem::MenuSystem(XObject* link, XHandle argument) : SubSystem::MenuSystemC
 void MenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SubSystem::MenuSystemClass::Initialize(parameter);
   OnSetBounds(Core::MakeRect(0, 0, kScreenSize.X, kScreenSize.Y));
-  MenuMessages()->Register(this);
+  MainApp::Messages()->Register(this);
   // The key holds the 0-based item; an absent key reads 0.
-  if (PersistentData::PersistentData* store = Store()) MenuIndex[0] = store->GetInteger(MainMenuIndexKey()) + 1;
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) MenuIndex[0] = store->GetInteger(MainMenuIndexKey()) + 1;
 }
 
 void MenuSystem::Close() {
   SubSystem::MenuSystemClass::Close();
-  MenuMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 bool MenuSystem::MenuOpen() const { return Focus.get() != nullptr; }
@@ -92,19 +88,19 @@ XObject* MenuSystem::HandleEvent(Core::Event* event) {
   if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
     Structures::Message* message = NewMessage(Constants::MSG_MM_STATUS_INFO, status->Code);
     message->Object = status;
-    MenuMessages()->Dispatch(message, nullptr);
+    MainApp::Messages()->Dispatch(message, nullptr);
     return this;
   }
   return SubSystem::MenuSystemClass::HandleEvent(event);
 }
 
 XObject* MenuSystem::HandleMenuKey(Core::KeyEvent* key) {
-  SkinBin::Wrapper* device = MenuDevice();
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   if (device->IsYahoo()) {
     device->TerminateYahooApp();
   } else {
     // A media-player view and a net application other than the retail demo keep the key.
-    if (Manager()->HasWidgetInGroup(WinIDs::WIN_ID_MediaPlayer)) return nullptr;
+    if (MainApp::Widgets()->HasWidgetInGroup(WinIDs::WIN_ID_MediaPlayer)) return nullptr;
     if (device->GetActiveNetAppStatus() && !device->IsDemoFlash()) return nullptr;
   }
   // The front panel's MENU belongs to the service screens in service mode.
@@ -161,29 +157,29 @@ int32_t MenuSystem::GetMenuIndex(int32_t level) {
 
 void MenuSystem::TearDownMenus() {
   OnSetFocus(nullptr);
-  Manager()->CloseLayers(kMenuLayers);
+  MainApp::Widgets()->CloseLayers(kMenuLayers);
   for (int32_t level = 2; level <= LevelCount; ++level) MenuIndex[level - 1] = 1;
-  if (PersistentData::PersistentData* store = Store()) {
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) {
     int32_t stored = MenuIndex[0] - 1;
     if (store->GetInteger(MainMenuIndexKey()) != stored) store->PutInteger(MainMenuIndexKey(), stored);
   }
   ClearHelpBar();
   // Picture pages switch test aids on; the viewer leaves the menus with a normal picture.
-  SkinBin::Wrapper* device = MenuDevice();
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   if (device->OnGetTestPattern() != 0) device->OnSetTestPattern(0);
   if (device->OnGetWB_WindowDisplay() != 0) device->OnSetWB_WindowDisplay(0);
   if (device->GetRGBFilter() != kAllFiltersOn) device->SetRGBFilter(kAllFiltersOn);
   device->StartAutoDemoTimer(this);
   // A media view takes the keys again through the pop-up subsystem.
-  if (Manager()->HasWidgetInGroup(WinIDs::WIN_ID_MediaPlayer))
-    MenuMessages()->Dispatch(NewMessage(Constants::MSG_CHANGE_APPEARANCE, AppearanceFocus),
+  if (MainApp::Widgets()->HasWidgetInGroup(WinIDs::WIN_ID_MediaPlayer))
+    MainApp::Messages()->Dispatch(NewMessage(Constants::MSG_CHANGE_APPEARANCE, AppearanceFocus),
                          &NonMenuSystem::NonMenuSystem::EwClass);
 }
 
-void MenuSystem::ClearAll(XObject*) { MenuMessages()->Dispatch(NewMessage(Constants::MSG_CLEAR_ALL), nullptr); }
+void MenuSystem::ClearAll(XObject*) { MainApp::Messages()->Dispatch(NewMessage(Constants::MSG_CLEAR_ALL), nullptr); }
 
 void MenuSystem::ClearHelpBar() {
-  MenuMessages()->Dispatch(NewMessage(Constants::MSG_CLEAR_HELP_BAR), &NonMenuSystem::NonMenuSystem::EwClass);
+  MainApp::Messages()->Dispatch(NewMessage(Constants::MSG_CLEAR_HELP_BAR), &NonMenuSystem::NonMenuSystem::EwClass);
 }
 
 void MenuSystem::UpdateHelp(int32_t mask, XString texts) {
@@ -191,7 +187,7 @@ void MenuSystem::UpdateHelp(int32_t mask, XString texts) {
   auto* list = Ew::New<Structures::RefString>();
   list->Value = texts;
   message->Object = list;
-  MenuMessages()->Dispatch(message, &NonMenuSystem::NonMenuSystem::EwClass);
+  MainApp::Messages()->Dispatch(message, &NonMenuSystem::NonMenuSystem::EwClass);
 }
 
 void TearDownFrom(SubSystem::MenuClass* page) {

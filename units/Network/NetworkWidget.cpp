@@ -3,8 +3,8 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/PowerEvents.h"
-#include "units/SkinBin/ScreenQueries.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/ScreenQueries.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(Network::NetworkWidgetClass, NonMenuSystem::WidgetClass)

@@ -2,7 +2,7 @@
 
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
-#include "units/SkinBin/SkinArt.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(Network::OptionButton, SkinBin::Button)
 

@@ -2,7 +2,7 @@
 // a text button that opens a keyboard or an option list.
 #pragma once
 
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 
 namespace Network {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 
 namespace NonMenuSystem {
 

@@ -6,13 +6,14 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::BacklightAdjustSlider, ::Progress::Progress)
 EW_DEFINE_CLASS(NonMenuSystem::BacklightAdjustmentProDialog, NonMenuSystem::BorderWidgetClass)
@@ -25,7 +26,6 @@ namespace {
 
 constexpr XColor kAccent{23, 86, 140, 255};
 constexpr XColor kLightCurve{204, 204, 204, 255};
-constexpr XColor kText{200, 200, 200, 255};
 constexpr int32_t kSliderX[BacklightAdjustmentProDialog::Levels] = {114, 139, 165, 191, 217, 243,
                                                                     268, 294, 320, 346, 372};
 constexpr int32_t kSensorDelay = 1500;
@@ -33,21 +33,12 @@ constexpr int32_t kSensorMax = 1023;
 constexpr int32_t kHelpViewing = 0x10040200;
 constexpr int32_t kHelpAdjusting = 0x10000024;
 
-Resources::Bitmap* BacklightAdjustmentLoadBitmap(const XVariant<XResourceData>& resource) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
-}
-
-Resources::Font* BacklightAdjustmentMediumFont() {
-  return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
-}
-
-
 void SetUpLabel(Views::Text& label, XRect bounds, XString text, uint16_t alignH) {
   label.OnSetBounds(bounds);
-  label.OnSetFont(BacklightAdjustmentMediumFont());
+  label.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   label.OnSetAlignH(alignH);
   label.OnSetAlignV(1);
-  label.OnSetColor(kText);
+  label.OnSetColor(SkinBin::Art::StandardTextColor);
   label.OnSetString(text);
 }
 
@@ -74,7 +65,7 @@ BacklightAdjustSlider::BacklightAdjustSlider(XObject* link, XHandle argument) : 
   OnSetDecreaseKey(Core::Down);
   OnSetActivateKey(0);
   IndicatorImageView.OnSetAutoSize(true);
-  OnSetIndicatorImageBitmap(BacklightAdjustmentLoadBitmap(Bitmaps::Point));
+  OnSetIndicatorImageBitmap(SkinBin::Art::Bitmap(Bitmaps::Point));
   OnSetIndicatorTopLeft(XPoint{2, 7});
   OnSetIndicatorBottomRight(XPoint{0, 7});
   OnSetBounds(MakeRect(0, 0, 14, 144));
@@ -84,7 +75,7 @@ BacklightAdjustSlider::BacklightAdjustSlider(XObject* link, XHandle argument) : 
 void BacklightAdjustSlider::HandleFocus(bool focused) {
   ::Progress::Progress::HandleFocus(focused);
   Highlight.OnSetVisible(focused);
-  OnSetIndicatorImageBitmap(BacklightAdjustmentLoadBitmap(focused ? Bitmaps::FocusedPoint : Bitmaps::Point));
+  OnSetIndicatorImageBitmap(SkinBin::Art::Bitmap(focused ? Bitmaps::FocusedPoint : Bitmaps::Point));
   OnSetIndicatorTopLeft(XPoint{focused ? 0 : 2, 7});
 }
 
@@ -101,8 +92,8 @@ BacklightAdjustmentProDialog::BacklightAdjustmentProDialog(XObject* link, XHandl
   LevelCurve.OnSetThickness(2);
   SetUpLabel(AmbientLabel, MakeRect(120, 240, 380, 262), Strings::Text(Strings::SID_AMBIENT_LIGHT), 0);
   AmbientMeter.OnSetBounds(MakeRect(120, 267, 380, 287));
-  AmbientMeter.OnSetBgFrameBitmap(BacklightAdjustmentLoadBitmap(Bitmaps::ScanSliderBackground));
-  AmbientMeter.OnSetIndicatorFrameBitmap(BacklightAdjustmentLoadBitmap(Bitmaps::ScanSliderIndicator));
+  AmbientMeter.OnSetBgFrameBitmap(SkinBin::Art::Bitmap(Bitmaps::ScanSliderBackground));
+  AmbientMeter.OnSetIndicatorFrameBitmap(SkinBin::Art::Bitmap(Bitmaps::ScanSliderIndicator));
   AmbientMeter.OnSetStretchIndicator(::Progress::Bar);
   AmbientMeter.OnSetIncreaseKey(0);
   AmbientMeter.OnSetDecreaseKey(0);
@@ -210,7 +201,7 @@ void BacklightAdjustmentProDialog::Refresh() {
                             static_cast<Core::View*>(&AxisBottom), static_cast<Core::View*>(&ControlLevelLabel),
                             static_cast<Core::View*>(&ValueBox), static_cast<Core::View*>(&ValueText)})
     label->OnSetVisible(on);
-  ResultBackground.OnSetBitmap(BacklightAdjustmentLoadBitmap(on ? Bitmaps::BacklightAdjustingBg : Bitmaps::BacklightAdjustResultBg));
+  ResultBackground.OnSetBitmap(SkinBin::Art::Bitmap(on ? Bitmaps::BacklightAdjustingBg : Bitmaps::BacklightAdjustResultBg));
   ResultBackground.OnSetBounds(Core::RectAt(ResultBackground.Bounds, XPoint{on ? 112 : 118, 83}));
 }
 

@@ -6,7 +6,7 @@
 #include "units/Core/Timer.h"
 #include "units/Curves/Curves.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 
 namespace NonMenuSystem {
 

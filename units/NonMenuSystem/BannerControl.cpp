@@ -1,12 +1,12 @@
 // The controller's side of the channel banner: showing it after an
 // acquisition, the Info key and the memorize key.
 #include "units/Constants/SourceTypes.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/InfoBanner.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace NonMenuSystem {
@@ -18,9 +18,6 @@ InfoBanner* OpenBanner() {
   return Ew::Cast<InfoBanner>(widgets->FindForm(WinIDs::WIN_ID_InfoBanner));
 }
 
-bool IsBannerTunerType(int32_t type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
 }  // namespace
 
 void NonMenuSystem::ShowInfoBar(bool force, int32_t source) {
@@ -28,7 +25,7 @@ void NonMenuSystem::ShowInfoBar(bool force, int32_t source) {
   bool tuner = false;
   int32_t channel = 0;
   if (source >= 0) {
-    tuner = IsBannerTunerType(device->GetSourceType(source));
+    tuner = Constants::IsTunerSourceType(device->GetSourceType(source));
     if (tuner) {
       Structures::VirtualChannel* current = device->GetCurrentChannel();
       if (current) channel = device->UniteChannelNum(current->Major, current->Minor);
@@ -55,7 +52,7 @@ void NonMenuSystem::ShowInfoBar(bool force, int32_t source) {
 XObject* NonMenuSystem::HandleInfoKey(Core::KeyEvent* event) {
   if (!event) return nullptr;
   SkinBin::Wrapper* device = Device();
-  bool tuner = IsBannerTunerType(device->GetSourceType(device->GetCurrentSource(0)));
+  bool tuner = Constants::IsTunerSourceType(device->GetSourceType(device->GetCurrentSource(0)));
   if (event->KeyCode == Core::ChannelInfo) {
     if (tuner) {
       device->ReturnPoint = device->GetCurrentChannel();

@@ -6,13 +6,14 @@
 #include "units/Constants/SourceTypes.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/InfoBanner.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::BannerForm, Primitives::KeyRoutingForm)
 EW_DEFINE_CLASS(NonMenuSystem::BannerBasicInfo, NonMenuSystem::BannerForm)
@@ -25,29 +26,17 @@ namespace NonMenuSystem {
 using Core::MakeRect;
 
 namespace {
-constexpr XColor kBannerFormsWhite{255, 255, 255, 255};
 constexpr XColor kBasicColor1{170, 205, 235, 255};
 constexpr XColor kBasicColor2{215, 215, 215, 255};
-constexpr XColor kDescriptionColor{200, 200, 200, 255};
 constexpr XColor kDisabledColor{110, 110, 110, 255};
 constexpr uint16_t kAlignLeft = 0;
 constexpr uint16_t kAlignCentre = 1;
 constexpr uint16_t kAlignRight = 2;
 
-
-template <class T>
-T* BannerFormsLoad(const XVariant<XResourceData>& resource) {
-  return static_cast<T*>(EwLoadResource(&resource, &T::EwClass));
-}
-Resources::Bitmap* BannerBitmap(const XVariant<XResourceData>& resource) { return BannerFormsLoad<Resources::Bitmap>(resource); }
-
 XString Ansi(const char* text) { return EwNewStringAnsi(text); }
 XString Join(XString a, XString b) { return EwConcatString(a, b); }
 bool IsEmpty(XString text) { return EwGetStringLength(text) == 0; }
 
-bool BannerFormsIsTunerType(int32_t type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
 bool IsHdmiType(int32_t type) {
   return type == Constants::SOURCE_TYPE_HDMI || type == Constants::SOURCE_TYPE_HDMI_OTHER;
 }
@@ -58,7 +47,7 @@ int32_t AcquiredStatus(SkinBin::Wrapper* device) {
 
 void SetText(Views::Text& text, XRect bounds, const XVariant<XResourceData>& font, XColor color, uint16_t alignH) {
   text.OnSetBounds(bounds);
-  text.OnSetFont(BannerFormsLoad<Resources::Font>(font));
+  text.OnSetFont(SkinBin::Art::Font(font));
   text.OnSetColor(color);
   text.OnSetAlignH(alignH);
   text.OnSetAlignV(kAlignCentre);
@@ -92,7 +81,7 @@ void FitBetween(Views::Text& text, int32_t left, int32_t right) {
 BannerForm::BannerForm(XObject* link, XHandle argument) : Primitives::KeyRoutingForm(link, argument) {
   Bounds = MakeRect(0, 0, 219, 97);
   BackgroundImage.OnSetVisible(false);
-  BackgroundFrame.OnSetBitmap(BannerBitmap(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::MiniGuideBackground));
   Add(&BackgroundImage, 0);
   Add(&BackgroundFrame, 0);
   Refresh();
@@ -119,24 +108,24 @@ BannerBasicInfo::BannerBasicInfo(XObject* link, XHandle argument) : BannerForm(l
   SetImage(InputIcon, MakeRect(10, 7, 41, 30));
   SetText(SourceText, MakeRect(46, 5, 75, 32), Fonts::BannerBasicInfo, kBasicColor1, kAlignLeft);
   SignalIndicator.OnSetBounds(MakeRect(208, 7, 240, 26));
-  SignalIndicator.OnSetBitmap(BannerBitmap(Bitmaps::SignalIndicator));
+  SignalIndicator.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::SignalIndicator));
   SignalIndicator.OnSetImageSize(XPoint{32, 19});
   SetImage(ChannelLogo, MakeRect(10, 30, 52, 61));
-  SetText(ChannelNumber, MakeRect(54, 30, 140, 64), Fonts::ExtraLargeFont, kBannerFormsWhite, kAlignLeft);
-  SetText(ChannelName, MakeRect(200, 30, 239, 64), Fonts::ExtraLargeFont, kBannerFormsWhite, kAlignRight);
+  SetText(ChannelNumber, MakeRect(54, 30, 140, 64), Fonts::ExtraLargeFont, SkinBin::Art::WhiteColor, kAlignLeft);
+  SetText(ChannelName, MakeRect(200, 30, 239, 64), Fonts::ExtraLargeFont, SkinBin::Art::WhiteColor, kAlignRight);
   SetImage(SDHDIcon, MakeRect(10, 62, 42, 94));
   SetImage(NTSCIcon, MakeRect(10, 62, 66, 94));
   SetImage(ResolutionImage, MakeRect(46, 62, 102, 94));
   SetText(PCTimingText, MakeRect(48, 66, 97, 89), Fonts::SmallestFont, kBasicColor1, kAlignLeft);
   SetImage(DolbyIcon, MakeRect(140, 67, 170, 87));
-  DolbyIcon.OnSetBitmap(BannerBitmap(Bitmaps::BannerDolbyDigital));
+  DolbyIcon.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::BannerDolbyDigital));
   SetImage(SecondAudioIcon, MakeRect(180, 65, 204, 89));
-  SecondAudioIcon.OnSetBitmap(BannerBitmap(Bitmaps::BannerMultiAudio));
+  SecondAudioIcon.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::BannerMultiAudio));
   SetImage(AudioIcon, MakeRect(214, 65, 238, 89));
   SetImage(CaptionIcon, MakeRect(10, 91, 42, 123));
-  CaptionIcon.OnSetBitmap(BannerBitmap(Bitmaps::BannerCC));
-  SetText(RatingText, MakeRect(191, 95, 239, 118), Fonts::BannerDescription, kDescriptionColor, kAlignRight);
-  NTSCIcon.OnSetBitmap(BannerBitmap(Bitmaps::BannerNTSC));
+  CaptionIcon.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::BannerCC));
+  SetText(RatingText, MakeRect(191, 95, 239, 118), Fonts::BannerDescription, SkinBin::Art::StandardTextColor, kAlignRight);
+  NTSCIcon.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::BannerNTSC));
   for (Core::View* view : std::initializer_list<Core::View*>{
            &InputIcon, &SourceText, &SignalIndicator, &ChannelLogo, &ChannelNumber, &ChannelName, &SDHDIcon,
            &NTSCIcon, &ResolutionImage, &PCTimingText, &DolbyIcon, &SecondAudioIcon, &AudioIcon, &CaptionIcon,
@@ -177,14 +166,14 @@ void BannerBasicInfo::ShowAudio(int32_t format, int32_t mode, bool dolbyPlus) {
     icon = &Bitmaps::BannerMultiAudio;
   }
   if (!icon) return;
-  AudioIcon.OnSetBitmap(BannerBitmap(*icon));
+  AudioIcon.OnSetBitmap(SkinBin::Art::Bitmap(*icon));
   Show(AudioIcon);
 }
 
 void BannerBasicInfo::ShowLines(int32_t lines) {
   bool sd = lines < 601;
-  SDHDIcon.OnSetBitmap(BannerBitmap(sd ? Bitmaps::BannerSD : Bitmaps::BannerHD));
-  ResolutionImage.OnSetBitmap(BannerBitmap(sd ? Bitmaps::Banner480 : lines < 801 ? Bitmaps::Banner720 : Bitmaps::Banner1080));
+  SDHDIcon.OnSetBitmap(SkinBin::Art::Bitmap(sd ? Bitmaps::BannerSD : Bitmaps::BannerHD));
+  ResolutionImage.OnSetBitmap(SkinBin::Art::Bitmap(sd ? Bitmaps::Banner480 : lines < 801 ? Bitmaps::Banner720 : Bitmaps::Banner1080));
   ResolutionImage.OnSetBounds(MakeRect(46, 62, 102, 94));
   Show(SDHDIcon);
   Show(ResolutionImage);
@@ -201,7 +190,7 @@ void BannerBasicInfo::ShowPCTiming(Structures::VideoContentInfo* video) {
                                 {1280, 1024, &Bitmaps::BannerSXGA}};
   for (const PCMode& mode : kModes) {
     if (video->Width != mode.width || video->Lines != mode.lines) continue;
-    ResolutionImage.OnSetBitmap(BannerBitmap(*mode.bitmap));
+    ResolutionImage.OnSetBitmap(SkinBin::Art::Bitmap(*mode.bitmap));
     ResolutionImage.OnSetBounds(MakeRect(46, 62, 102, 94));
     Show(ResolutionImage);
     return;
@@ -223,7 +212,7 @@ void BannerBasicInfo::LoadSettings() {
   PCTimingText.OnSetString(Ansi(""));
   HideAllInfo();
 
-  if (BannerFormsIsTunerType(type)) {
+  if (Constants::IsTunerSourceType(type)) {
     XString aerial = Strings::Text(device->OnGetAntCableIn() == 1 ? Strings::SID_CABLE_UPPERCASE : Strings::SID_ANT);
     SourceText.OnSetString(Join(Join(label, Ansi(" - ")), aerial));
     FitSourceText();
@@ -246,7 +235,7 @@ void BannerBasicInfo::LoadSettings() {
     }
     ChannelNumber.OnSetBounds(Core::RectAt(ChannelNumber.Bounds, XPoint{numberX, ChannelNumber.Bounds.Point1.Y}));
     InputIcon.OnSetBitmap(
-        BannerBitmap(type == Constants::SOURCE_TYPE_DIGITAL_TUNER ? Bitmaps::BannerRF2Input : Bitmaps::BannerRF1Input));
+        SkinBin::Art::Bitmap(type == Constants::SOURCE_TYPE_DIGITAL_TUNER ? Bitmaps::BannerRF2Input : Bitmaps::BannerRF1Input));
     ChannelName.OnSetString(channel->ChannelName);
     FitChannelName();
     Show(ChannelName);
@@ -263,11 +252,11 @@ void BannerBasicInfo::LoadSettings() {
       ShowLines(video ? video->Lines : 0);
     } else {
       bool stereo = device->IsStereo_Present(), sap = device->IsSAP_Present();
-      AudioIcon.OnSetBitmap(BannerBitmap(stereo ? Bitmaps::BannerStereo : sap ? Bitmaps::BannerMultiAudio : Bitmaps::BannerMono));
+      AudioIcon.OnSetBitmap(SkinBin::Art::Bitmap(stereo ? Bitmaps::BannerStereo : sap ? Bitmaps::BannerMultiAudio : Bitmaps::BannerMono));
       if (stereo && sap) Show(SecondAudioIcon);
       Show(AudioIcon);
       Show(NTSCIcon);
-      ResolutionImage.OnSetBitmap(BannerBitmap(Bitmaps::Banner480));
+      ResolutionImage.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::Banner480));
       int32_t x = NTSCIcon.Bounds.Point2.X + 10;
       ResolutionImage.OnSetBounds(Core::RectAt(ResolutionImage.Bounds, XPoint{x, ResolutionImage.Bounds.Point1.Y}));
       Show(ResolutionImage);
@@ -292,7 +281,7 @@ void BannerBasicInfo::LoadSettings() {
     case Constants::SOURCE_TYPE_VGA: icon = &Bitmaps::BannerPCInput; break;
     default: break;
   }
-  InputIcon.OnSetBitmap(icon ? BannerBitmap(*icon) : nullptr);
+  InputIcon.OnSetBitmap(icon ? SkinBin::Art::Bitmap(*icon) : nullptr);
   FitSourceText();
   if (status != Constants::SOURCE_OK && status != Constants::SOURCE_RATING_LOCK &&
       status != Constants::SOURCE_SOURCE_LOCK)
@@ -378,11 +367,11 @@ BannerEPGInfo::BannerEPGInfo(XObject* link, XHandle argument) : BannerForm(link,
   Bounds = MakeRect(0, 0, 647, 129);
   WidgetOrigin = XPoint{269, 47};
   SetText(TimeText, MakeRect(400, 0, 641, 30), Fonts::BannerBasicInfo, kBasicColor1, kAlignRight);
-  SetText(TitleText, MakeRect(6, 0, 394, 30), Fonts::BannerBasicInfo, kBannerFormsWhite, kAlignLeft);
+  SetText(TitleText, MakeRect(6, 0, 394, 30), Fonts::BannerBasicInfo, SkinBin::Art::WhiteColor, kAlignLeft);
   TitleText.OnSetEllipsis(true);
   DescriptionText.OnSetBounds(MakeRect(6, 33, 641, 123));
-  DescriptionText.OnSetFont(BannerFormsLoad<Resources::Font>(Fonts::BannerDescription));
-  DescriptionText.OnSetColor(kDescriptionColor);
+  DescriptionText.OnSetFont(SkinBin::Art::Font(Fonts::BannerDescription));
+  DescriptionText.OnSetColor(SkinBin::Art::StandardTextColor);
   DescriptionText.OnSetAlignH(kAlignLeft);
   DescriptionText.OnSetAlignV(kAlignLeft);
   DescriptionText.OnSetEllipsis(true);
@@ -568,14 +557,14 @@ void BannerMiscInfo::LoadSettings() {
   SkinBin::Wrapper* device = Device();
   bool anyActive = false;
   auto mark = [&](Views::Text& text, bool active) {
-    text.OnSetColor(active ? kDescriptionColor : kDisabledColor);
+    text.OnSetColor(active ? SkinBin::Art::StandardTextColor : kDisabledColor);
     anyActive = anyActive || active;
   };
 
   bool memorized = false;
   if (Structures::VirtualChannel* point = device->ReturnPoint) {
     int32_t source = device->GetCurrentSource(0);
-    bool tuner = BannerFormsIsTunerType(device->GetSourceType(source));
+    bool tuner = Constants::IsTunerSourceType(device->GetSourceType(source));
     if (point->Major < 0) {
       memorized = !tuner && source == point->Minor;
     } else if (tuner) {
@@ -588,7 +577,7 @@ void BannerMiscInfo::LoadSettings() {
   bool playing = device->PallixIndex != 0 && device->RemainGameTime != 0;
   std::string minutes = ": " + std::to_string(playing ? device->RemainGameTime : 0) + " min";
   GameTimeText.OnSetString(Ansi(minutes.c_str()));
-  GameTimeIcon.OnSetBitmap(BannerBitmap(playing ? Bitmaps::BannerPallixActivated : Bitmaps::BannerPallix));
+  GameTimeIcon.OnSetBitmap(SkinBin::Art::Bitmap(playing ? Bitmaps::BannerPallixActivated : Bitmaps::BannerPallix));
   mark(GameTimeText, playing);
 
   bool threeD = HasThreeD(device->OnGetSeriesType());

@@ -6,16 +6,17 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/OptionDatabase/OptionModule.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::BaseColorAdjustItem, SkinBin::Button)
 EW_DEFINE_CLASS(NonMenuSystem::BaseColorAdjustmentBar, NonMenuSystem::BorderWidgetClass)
@@ -26,8 +27,6 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr XColor kStandardText{200, 200, 200, 255};
-constexpr XColor kHeadingText{122, 145, 189, 255};
 
 struct Swatch {
   int32_t hueId;
@@ -41,15 +40,6 @@ constexpr Swatch kBaseColorAdjustmentSwatches[] = {
     {SkinBin::OPTION_TYPE_BASECOLOR_ADJUST_MAGENTA_HUE, {255, 0, 255, 255}},
     {SkinBin::OPTION_TYPE_BASECOLOR_ADJUST_CYAN_HUE, {0, 255, 255, 255}},
 };
-
-Resources::Font* BaseColorAdjustmentMediumFont() {
-  return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
-}
-
-Resources::Bitmap* BaseColorAdjustmentLoadBitmap(const XVariant<XResourceData>& resource) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
-}
-
 
 ::OptionDatabase::OptionDataClass* OptionData(int32_t id) {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
@@ -66,11 +56,11 @@ Resources::Bitmap* BaseColorAdjustmentLoadBitmap(const XVariant<XResourceData>& 
 
 void SetUpHeading(Views::Text& heading, XRect bounds, XString text) {
   heading.OnSetBounds(bounds);
-  heading.OnSetFont(BaseColorAdjustmentMediumFont());
+  heading.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   heading.OnSetAlignH(1);
   heading.OnSetAlignV(1);
   heading.OnSetAutoSize(true);
-  heading.OnSetColor(kHeadingText);
+  heading.OnSetColor(SkinBin::Art::HeadingTextColor);
   heading.OnSetString(text);
 }
 
@@ -81,11 +71,11 @@ void SetUpHeading(Views::Text& heading, XRect bounds, XString text) {
 BaseColorAdjustItem::BaseColorAdjustItem(XObject* link, XHandle argument) : SkinBin::Button(link, argument) {
   UpArrow.OnSetBounds(MakeRect(40, 0, 50, 25));
   UpArrow.OnSetAutoSize(true);
-  UpArrow.OnSetBitmap(BaseColorAdjustmentLoadBitmap(Bitmaps::BaseColorAdjustUpArrow));
+  UpArrow.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::BaseColorAdjustUpArrow));
   UpArrow.OnSetVisible(false);
   DownArrow.OnSetBounds(MakeRect(57, 28, 63, 32));
   DownArrow.OnSetAutoSize(true);
-  DownArrow.OnSetBitmap(BaseColorAdjustmentLoadBitmap(Bitmaps::BaseColorAdjustDownArrow));
+  DownArrow.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::BaseColorAdjustDownArrow));
   DownArrow.OnSetVisible(false);
   Add(&UpArrow, 0);
   Add(&DownArrow, 0);
@@ -153,17 +143,17 @@ void BaseColorAdjustItem::Refresh() {
 
 BaseColorAdjustmentBar::BaseColorAdjustmentBar(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
   TitleText.OnSetBounds(MakeRect(60, 44, 120, 66));
-  TitleText.OnSetFont(BaseColorAdjustmentMediumFont());
+  TitleText.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   TitleText.OnSetAlignH(0);
   TitleText.OnSetAlignV(1);
   TitleText.OnSetAutoSize(true);
-  TitleText.OnSetColor(kStandardText);
+  TitleText.OnSetColor(SkinBin::Art::StandardTextColor);
   TitleText.OnSetString(EwNewStringAnsi("Red"));
   ColorSwatch.OnSetBounds(MakeRect(20, 38, 50, 68));
   ColorSwatch.OnSetColor(XColor{255, 0, 0, 255});
   SwatchBorder.OnSetBounds(MakeRect(20, 38, 50, 68));
   SwatchBorder.OnSetWidth(1);
-  SwatchBorder.OnSetColor(kStandardText);
+  SwatchBorder.OnSetColor(SkinBin::Art::StandardTextColor);
   SetUpHeading(HueHeading, MakeRect(236, 13, 263, 35), Strings::Text(Strings::SID_HUE));
   SetUpHeading(SaturationHeading, MakeRect(324, 13, 397, 35), Strings::Text(Strings::SID_SATURATION));
   SetUpHeading(BrightnessHeading, MakeRect(433, 13, 506, 35), Strings::Text(Strings::SID_BRIGHTNESS));

@@ -6,18 +6,19 @@
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/SourceTypes.h"
 #include "units/NonMenuSystem/Device.h"
-#include "units/SkinBin/SourceIcons.h"
+#include "units/SkinControls/SourceIcons.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::ChBrowserDialog, NonMenuSystem::WyrWidgetClass)
 
@@ -36,8 +37,6 @@ constexpr int32_t kTitleLeft = 182;
 constexpr int32_t kTitleRight = 327;
 // The input icon's left edge less a gap.
 constexpr int32_t kTitleLimit = 346;
-constexpr XColor kTitleColor{40, 188, 249, 255};
-constexpr XColor kChBrowserDialogWhite{255, 255, 255, 255};
 constexpr int32_t kSourceTextLeft = 386;
 constexpr int32_t kNumberLeft = 537;
 constexpr int32_t kNameLeft = 671;
@@ -50,23 +49,13 @@ constexpr int32_t kFavoritesHelpMask = kHelpMask | HelpRed | HelpGreen;
 // The browser keys of the key table.
 constexpr int32_t kFavoritesKey = Core::Favorites;
 constexpr int32_t kChannelListKey = Core::ChannelList;
-constexpr int32_t kChannelListKeyF = 110;
+constexpr int32_t kChannelListKeyF = Core::ChannelBrowser;
 // Source types without a name of their own.
-
 
 OptionDatabase::OptionDataClass* ListOption() {
   return Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB)
       ->GetOptionData(SkinBin::OPTION_TYPE_CURRENT_CBLIST);
 }
-
-Resources::Font* FontOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Font*>(EwLoadResource(&record, &Resources::Font::EwClass));
-}
-
-bool IsTuner(int32_t type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
-
 
 int32_t TextWidth(const Views::Text& view) {
   Resources::Font* font = view.Font;
@@ -78,7 +67,7 @@ bool HasRefValue(const OptionDatabase::OptionDataClass* option) { return option-
 
 void SetUpText(Views::Text& view, XRect bounds, uint16_t alignH, XColor color) {
   view.OnSetBounds(bounds);
-  view.OnSetFont(FontOf(Fonts::BannerBasicInfo));
+  view.OnSetFont(SkinBin::Art::Font(Fonts::BannerBasicInfo));
   view.OnSetColor(color);
   view.OnSetAlignH(alignH);
   view.OnSetAlignV(0);
@@ -111,15 +100,15 @@ ChBrowserDialog::ChBrowserDialog(XObject* link, XHandle argument) : WyrWidgetCla
                                          &ListForm::CBFavoritesList::EwClass};
   for (int32_t i = 0; i < ListTypeCount; ++i) ListClasses[i] = classes[i];
 
-  SetUpText(ListTitle, MakeRect(kTitleLeft, kRowTop, kTitleRight, kRowTop + 30), 1, kTitleColor);
+  SetUpText(ListTitle, MakeRect(kTitleLeft, kRowTop, kTitleRight, kRowTop + 30), 1, SkinBin::Art::FocusedTextColor);
   // The French and Spanish list names need the smaller font beside the caption.
-  ListTitle.OnSetFont(FontOf(Fonts::EPGListFont0));
+  ListTitle.OnSetFont(SkinBin::Art::Font(Fonts::EPGListFont0));
   SourceIcon.OnSetBounds(MakeRect(350, kRowTop, 381, kRowTop + 23));
   SourceIcon.OnSetAutoSize(true);
-  SetUpText(SourceText, MakeRect(kSourceTextLeft, kRowTop, kSourceTextLeft + 10, kRowTop + 30), 0, kChBrowserDialogWhite);
-  SetUpText(ChannelNumberText, MakeRect(kNumberLeft, kRowTop, kNumberLeft + 10, kRowTop + 30), 0, kChBrowserDialogWhite);
-  SetUpText(ChannelNameText, MakeRect(kNameLeft, kRowTop, kNameLeft + 10, kRowTop + 30), 0, kChBrowserDialogWhite);
-  SetUpText(ResolutionText, MakeRect(kResolutionRight - 10, kRowTop, kResolutionRight, kRowTop + 30), 2, kChBrowserDialogWhite);
+  SetUpText(SourceText, MakeRect(kSourceTextLeft, kRowTop, kSourceTextLeft + 10, kRowTop + 30), 0, SkinBin::Art::WhiteColor);
+  SetUpText(ChannelNumberText, MakeRect(kNumberLeft, kRowTop, kNumberLeft + 10, kRowTop + 30), 0, SkinBin::Art::WhiteColor);
+  SetUpText(ChannelNameText, MakeRect(kNameLeft, kRowTop, kNameLeft + 10, kRowTop + 30), 0, SkinBin::Art::WhiteColor);
+  SetUpText(ResolutionText, MakeRect(kResolutionRight - 10, kRowTop, kResolutionRight, kRowTop + 30), 2, SkinBin::Art::WhiteColor);
   for (Views::Text* text : {&SourceText, &ChannelNumberText, &ChannelNameText, &ResolutionText}) text->OnSetAutoSize(true);
   ChannelLogo.OnSetBounds(kLogoBounds);
   ChannelLogo.OnSetAlignH(1);
@@ -177,7 +166,7 @@ void ChBrowserDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SkinBin::Wrapper* device = Device();
   int32_t status = Ew::GetAutoObject<SkinBin::EventAgent>(MainApp::EventAgent)->GetMainWindowAcquiredStatus();
   int32_t source = device->GetCurrentSource(0);
-  if (IsTuner(device->GetSourceType(source))) {
+  if (Constants::IsTunerSourceType(device->GetSourceType(source))) {
     auto* event = Ew::New<Events::XPM_EVENT_CHANNEL_ACQUIRED>();
     event->Reason = status;
     HandleAcquiredEvent(event);
@@ -259,7 +248,7 @@ void ChBrowserDialog::UpdateBanner(XObject*) {
   int32_t type = device->GetSourceType(source);
   UpdateSourceImage(type);
   ChannelLogo.OnSetVisible(false);
-  if (IsTuner(type)) {
+  if (Constants::IsTunerSourceType(type)) {
     SourceText.OnSetString(Strings::Text(device->OnGetAntCableIn() == 1 ? Strings::SID_CABLE_UPPERCASE : Strings::SID_ANT));
     Structures::VirtualChannel* current = device->GetCurrentChannel();
     Structures::ChannelData* info = current ? device->GetChannelInfo(current->Major, current->Minor) : nullptr;
@@ -367,7 +356,7 @@ Primitives::KeyRoutingForm* NonMenuSystem::OpenChannelBrowser(int32_t key) {
     }
   } else if (key == kChannelListKey || key == kChannelListKeyF) {
     // Favourites on a tuner, the history anywhere else.
-    int32_t list = IsTuner(device->GetSourceType(device->GetCurrentSource(0))) ? 3 : 0;
+    int32_t list = Constants::IsTunerSourceType(device->GetSourceType(device->GetCurrentSource(0))) ? 3 : 0;
     if (device->OnGetCurrentCBList() != list) device->OnSetCurrentCBList(list);
   } else {
     return nullptr;

@@ -5,16 +5,17 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/ScanEvents.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
-#include "units/SkinBin/SourceIcons.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/SkinControls/SourceIcons.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::ChannelNumberEdit, ::Button::TextEdit)
 EW_DEFINE_CLASS(NonMenuSystem::ChannelEntry, NonMenuSystem::WidgetClass)
@@ -28,22 +29,15 @@ namespace {
 constexpr int32_t kMaxDigits = 6;
 constexpr int32_t kHalf = kMaxDigits / 2;
 constexpr XColor kSourceColor{195, 217, 238, 255};
-constexpr XColor kNumberColor{255, 255, 255, 255};
 constexpr int32_t kAntenna = 0, kCable = 1;
 // Physical channels a single search accepts, per medium.
 constexpr int32_t kCableFirst = 1, kCableLast = 135, kAntennaFirst = 2, kAntennaLast = 69;
 // The middleware's placeholder minor number of a channel without one.
 constexpr int32_t kNoMinor = -2;
 
-
 OptionDatabase::OptionDataClass* GuideChannelOption() {
   auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
   return database ? database->GetOptionData(SkinBin::OPTION_TYPE_GUIDE_CHANNEL) : nullptr;
-}
-
-template <class T>
-T* ChannelEntryLoad(const XVariant<XResourceData>& resource) {
-  return static_cast<T*>(EwLoadResource(&resource, &T::EwClass));
 }
 
 XString Separator() { return EwNewStringAnsi("-"); }
@@ -74,13 +68,13 @@ ChannelNumberEdit::ChannelNumberEdit(XObject* link, XHandle argument) : ::Button
   CursorString = nullptr;
   EnableEraseKey = false;
   EditModeEnabled = true;
-  auto* font = ChannelEntryLoad<Resources::Font>(Fonts::BannerChannelNumber);
+  auto* font = SkinBin::Art::Font(Fonts::BannerChannelNumber);
   for (auto set : {&::Button::ButtonClass::OnSetDisabled_TextFont, &::Button::ButtonClass::OnSetNonfocused_TextFont,
                    &::Button::ButtonClass::OnSetDefault_TextFont, &::Button::ButtonClass::OnSetFocused_TextFont})
     (this->*set)(font);
   for (auto set : {&::Button::ButtonClass::OnSetDisabled_TextColor, &::Button::ButtonClass::OnSetNonfocused_TextColor,
                    &::Button::ButtonClass::OnSetDefault_TextColor, &::Button::ButtonClass::OnSetFocused_TextColor})
-    (this->*set)(kNumberColor);
+    (this->*set)(SkinBin::Art::WhiteColor);
   OnSetTextAlignH(0);
   OnSetTextGap(4);
   OnSetBounds(MakeRect(0, 0, 210, 50));
@@ -130,9 +124,9 @@ ChannelEntry::ChannelEntry(XObject* link, XHandle argument) : WidgetClass(link, 
   WidgetOrigin = XPoint{40, 40};
   Background.OnSetVisible(false);
   BackgroundFrame.OnSetVisible(true);
-  BackgroundFrame.OnSetBitmap(ChannelEntryLoad<Resources::Bitmap>(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::MiniGuideBackground));
   SourceIcon.OnSetAutoSize(true);
-  SourceText.OnSetFont(ChannelEntryLoad<Resources::Font>(Fonts::BannerBasicInfo));
+  SourceText.OnSetFont(SkinBin::Art::Font(Fonts::BannerBasicInfo));
   SourceText.OnSetColor(kSourceColor);
   SourceText.OnSetAlignH(0);
   SourceText.OnSetAlignV(1);
@@ -156,7 +150,7 @@ void ChannelEntry::Initialize(Primitives::KeyRoutingParameter* parameter) {
   UpdateSourceImage(type);
   XString name = device->GetSourceLabel(source);
   if (EwGetStringLength(name) == 0) name = device->GetSourceName(source);
-  if (type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER) {
+  if (Constants::IsTunerSourceType(type)) {
     XString medium = Strings::Text(device->OnGetAntCableIn() == kCable ? Strings::SID_CABLE : Strings::SID_ANT);
     name = EwConcatString(EwConcatString(name, EwNewStringAnsi(" - ")), medium);
   }

@@ -5,9 +5,10 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::ColorPad, NonMenuSystem::WyrWidgetClass)
 
@@ -31,10 +32,6 @@ constexpr XColor kSwatches[ColorPad::Rows][ColorPad::Columns] = {
     {{76, 15, 15, 255}, {102, 73, 31, 255}, {102, 91, 25, 255}, {52, 76, 23, 255}, {0, 51, 43, 255},
      {32, 49, 76, 255}, {57, 36, 89, 255}},
 };
-
-PersistentData::PersistentData* ColorPadStore() {
-  return Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper)->PersistentData.get();
-}
 
 // Character `index` of the text as a digit below `limit`; anything else is 0.
 int32_t DigitAt(XString text, int32_t index, int32_t limit) {
@@ -74,7 +71,7 @@ void ColorPad::FocusSwatch(int32_t row, int32_t column) {
 void ColorPad::HandleFocus(bool focused) {
   WyrWidgetClass::HandleFocus(focused);
   if (!focused) return;
-  PersistentData::PersistentData* store = ColorPadStore();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   XString text = store ? store->GetString(EwNewStringAnsi("ScreenSaverColor")) : nullptr;
   EwTrace("%s%s", u"get ScreenSaver Color", text);
   if (EwGetStringLength(text) == 0) {
@@ -124,7 +121,7 @@ void ColorPad::SelectSlot(XObject* sender) {
     text = EwConcatString(text, EwNewStringAnsi(digits));
   }
   EwTrace("%s%s", u"Save ScreenSaver Color", text);
-  if (PersistentData::PersistentData* store = ColorPadStore()) store->PutString(EwNewStringAnsi("ScreenSaverColor"), text);
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) store->PutString(EwNewStringAnsi("ScreenSaverColor"), text);
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_OPTION_CHANGE;
   Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent)->Dispatch(message, nullptr);

@@ -4,17 +4,18 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Events/PowerEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/NonMenuSystem/PowerStates.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 namespace NonMenuSystem {
 
@@ -31,8 +32,6 @@ constexpr int32_t kPresetLumivo = 0, kPresetMovie1 = 3, kPresetMovie2 = 4, kPres
 constexpr int32_t kAllContent = 0x1111111;
 constexpr int32_t kNetAppNetflix = 0, kNetAppVudu = 1, kNetAppYahoo = 3;
 
-Agent::MessageAgent* ConfirmActionsMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
-PersistentData::PersistentData* Store() { return Device()->PersistentData; }
 XString Key(const char* text) { return EwNewStringAnsi(text); }
 
 void Send(int32_t id, int32_t parameter, XClass target) {
@@ -40,7 +39,7 @@ void Send(int32_t id, int32_t parameter, XClass target) {
   message->Id = id;
   message->Parameter = parameter;
   message->TargetClass = target;
-  ConfirmActionsMessages()->Dispatch(message, target);
+  MainApp::Messages()->Dispatch(message, target);
 }
 
 // Open menus and pop-ups read their settings again.
@@ -180,7 +179,7 @@ void ConfirmMultiOptionDialog::ResetRatingSlot(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::ResetAutoInputSlot(XObject*) {
-  PersistentData::PersistentData* store = Store();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   if (!store) return;
   store->RemoveString(Key("EnableAutoInput"));
   for (const char* key : {"AutoInput_TV", "AutoInput_Cable", "AutoInput_BD", "AutoInput_AUX"})
@@ -190,7 +189,7 @@ void ConfirmMultiOptionDialog::ResetAutoInputSlot(XObject*) {
 void ConfirmMultiOptionDialog::ResetRRTSlot(XObject*) { Device()->RatingRegion.ResetRegion(); }
 
 void ConfirmMultiOptionDialog::ResetChBrowserSlot(XObject*) {
-  PersistentData::PersistentData* store = Store();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   if (!store) return;
   store->PutInteger(Key("CBListMask"), 111);
   store->RemoveStrings(Key("CB_"));
@@ -222,7 +221,7 @@ void ConfirmMultiOptionDialog::ResetLocksSlot(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::ResetScreenSaver(XObject*) {
-  if (PersistentData::PersistentData* store = Store()) {
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) {
     store->PutInteger(Key("ScreenSaverActivationDelay"), 30);
     store->PutString(Key("ScreenSaverColor"), Key("06017017017"));
   }
@@ -241,7 +240,7 @@ void ConfirmMultiOptionDialog::ResetScaleWindow(XObject*) {
 // PINs, deletions, set-up and internet services.
 
 void ConfirmMultiOptionDialog::DeletePinSlot(XObject*) {
-  if (PersistentData::PersistentData* store = Store()) store->RemoveString(Key("Password"));
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) store->RemoveString(Key("Password"));
   EwSignal(Ew::MakeSlot<&Dialog::ResetRatingSlot>(this), this);
   EwSignal(Ew::MakeSlot<&Dialog::ResetRRTSlot>(this), this);
   SkinBin::Wrapper* device = Device();
@@ -253,7 +252,7 @@ void ConfirmMultiOptionDialog::DeletePinSlot(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::Delete3DPinSlot(XObject*) {
-  if (PersistentData::PersistentData* store = Store()) store->RemoveString(Key("PIN3D"));
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) store->RemoveString(Key("PIN3D"));
   SkinBin::Wrapper* device = Device();
   device->OnSetThreeDLock(0);
   device->OnSetThreeDStartMessage(1);
@@ -415,7 +414,7 @@ void ConfirmMultiOptionDialog::Standby(XObject*) {
 void ConfirmMultiOptionDialog::CorfirmUpdate(XObject*) {
   SkinBin::Wrapper* device = Device();
   if (device->IsUSBUpdate()) {
-    PersistentData::PersistentData* store = Store();
+    PersistentData::PersistentData* store = MainApp::DeviceStore();
     device->StartUpdateCheck(0, store ? store->GetString(Key("USBUpdate")) : nullptr);
   } else {
     device->ConfirmUpdate();
@@ -425,7 +424,7 @@ void ConfirmMultiOptionDialog::CorfirmUpdate(XObject*) {
 void ConfirmMultiOptionDialog::USBUpdateAbort(XObject*) {
   SkinBin::Wrapper* device = Device();
   if (!device->IsUSBUpdate()) device->CancelUpdate();
-  if (PersistentData::PersistentData* store = Store()) store->RemoveString(Key("USBUpdate"));
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) store->RemoveString(Key("USBUpdate"));
   EwSignal(Ew::MakeSlot<&Dialog::ClearAll>(this), this);
 }
 

@@ -6,17 +6,18 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/MediaEvents.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/Primitives/KeyRouting.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::ConfirmOptionDialog, NonMenuSystem::WyrWidgetClass)
 EW_DEFINE_CLASS(NonMenuSystem::ConfirmOneOptionDialog, NonMenuSystem::ConfirmOptionDialog)
@@ -28,23 +29,14 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr XColor kTextColor{200, 200, 200, 255};
 constexpr int32_t kAppearanceAll = 1;
 constexpr int32_t kAppearanceMenu = 3;
 
-Resources::Bitmap* ConfirmDialogLoadBitmap(const XVariant<XResourceData>& resource) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
-}
-
-Resources::Font* LoadFont(const XVariant<XResourceData>& resource) {
-  return static_cast<Resources::Font*>(EwLoadResource(&resource, &Resources::Font::EwClass));
-}
-
 void SetUpButton(Button::Button& button, XRect bounds, XString text, XSlot action,
                  const XVariant<XResourceData>& normalArt, const XVariant<XResourceData>& focusedArt) {
-  Resources::Bitmap* normal = ConfirmDialogLoadBitmap(normalArt);
-  Resources::Bitmap* focused = ConfirmDialogLoadBitmap(focusedArt);
-  Resources::Font* font = LoadFont(Fonts::MediumFont);
+  Resources::Bitmap* normal = SkinBin::Art::Bitmap(normalArt);
+  Resources::Bitmap* focused = SkinBin::Art::Bitmap(focusedArt);
+  Resources::Font* font = SkinBin::Art::Font(Fonts::MediumFont);
   button.OnSetBounds(bounds);
   button.OnSetUseBgImageFrame(false);
   button.OnSetNonfocused_Bitmap(normal);
@@ -53,14 +45,13 @@ void SetUpButton(Button::Button& button, XRect bounds, XString text, XSlot actio
   button.OnSetFocused_Bitmap(focused);
   for (auto setter : {&Button::Button::OnSetNonfocused_TextColor, &Button::Button::OnSetDefault_TextColor,
                       &Button::Button::OnSetDisabled_TextColor, &Button::Button::OnSetFocused_TextColor})
-    (button.*setter)(kTextColor);
+    (button.*setter)(SkinBin::Art::StandardTextColor);
   for (auto setter : {&Button::Button::OnSetNonfocused_TextFont, &Button::Button::OnSetDefault_TextFont,
                       &Button::Button::OnSetDisabled_TextFont, &Button::Button::OnSetFocused_TextFont})
     (button.*setter)(font);
   button.OnSetText(text);
   button.OnSetOnActivate(action);
 }
-
 
 bool IsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
 
@@ -80,8 +71,8 @@ XClass RegisteredFormClass(bool (*matches)(XObject* form)) {
 ConfirmOptionDialog::ConfirmOptionDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
   // The framed look without its border; the caption still shows.
   FrameWidth = 0;
-  WarningText.OnSetFont(LoadFont(Fonts::MediumFont));
-  WarningText.OnSetColor(kTextColor);
+  WarningText.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
+  WarningText.OnSetColor(SkinBin::Art::StandardTextColor);
   WarningText.OnSetAutoSize(true);
   WarningText.OnSetBounds(MakeRect(53, 81, 370, 100));
   Add(&WarningText, 0);

@@ -1,16 +1,17 @@
 // What each confirm type of the Yes/No dialog asks and does: caption,
 // message, buttons, focus, time-out and the actions of Yes, No and the time-out.
 #include "units/Bitmaps/Bitmaps.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 namespace NonMenuSystem {
 
@@ -20,7 +21,6 @@ using Dialog = ConfirmMultiOptionDialog;
 using Action = void (Dialog::*)(XObject*);
 
 constexpr int32_t kTopLayer = 128;
-
 
 XString Text(const XVariant<XStringConst>& id) { return Strings::Text(id); }
 
@@ -165,8 +165,7 @@ void ConfirmMultiOptionDialog::OnSetConfirmType(int32_t type) {
       // Over the full guide the dialog takes the guide's own background.
       auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
       if (widgets->FindForm(WinIDs::WIN_ID_FullEPGDialog))
-        BackgroundFrame.OnSetBitmap(static_cast<Resources::Bitmap*>(
-            EwLoadResource(&Bitmaps::MediaQuickMenuBg, &Resources::Bitmap::EwClass)));
+        BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::MediaQuickMenuBg));
     }
     return;
   }

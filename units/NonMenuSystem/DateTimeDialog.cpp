@@ -8,11 +8,11 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/NonMenuSystem/Device.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::NumberSpinner, ::Button::NumberSpinner)
@@ -29,7 +29,6 @@ namespace Art = SkinBin::Art;
 namespace {
 
 constexpr int32_t kPopupLayer = 256;
-constexpr XColor kLabelColor{0xC8, 0xC8, 0xC8, 0xFF};
 constexpr XColor kFocusedSpinnerText{0xF9, 0xBC, 0x28, 0xFF};
 constexpr int32_t kFebruary = 1;
 constexpr int32_t kFirstYear = 2010;
@@ -50,7 +49,7 @@ void SetUpLabel(Views::Text& text, XRect bounds, XString string) {
   text.OnSetAlignH(0);
   text.OnSetAlignV(1);
   text.OnSetAutoSize(true);
-  text.OnSetColor(kLabelColor);
+  text.OnSetColor(SkinBin::Art::StandardTextColor);
 }
 
 template <class Spinner>

@@ -1,8 +1,8 @@
 // The device interface as the pop-ups use it.
 #pragma once
 
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace NonMenuSystem {
 

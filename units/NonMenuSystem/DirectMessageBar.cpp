@@ -2,16 +2,17 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/MediaEvents.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::DirectMessageBar, NonMenuSystem::WidgetClass)
 
@@ -129,11 +130,6 @@ const Row* RowOf(int32_t type) {
   return nullptr;
 }
 
-
-Resources::Bitmap* DirectMessageBarLoadBitmap(const XVariant<XResourceData>& resource) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
-}
-
 // Why the main window shows no picture, as the event agent last heard it.
 XString SignalWarning() {
   SkinBin::Wrapper* device = Device();
@@ -206,10 +202,10 @@ DirectMessageBar::DirectMessageBar(XObject* link, XHandle argument) : WidgetClas
   Background.OnSetVisible(false);
   Background.OnSetColor(XColor{0, 0, 0, 0});
   BackgroundFrame.OnSetVisible(true);
-  BackgroundFrame.OnSetBitmap(DirectMessageBarLoadBitmap(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::MiniGuideBackground));
   MessageText.OnSetFont(
-      static_cast<Resources::Font*>(EwLoadResource(&Fonts::BannerBasicInfo, &Resources::Font::EwClass)));
-  MessageText.OnSetColor(XColor{200, 200, 200, 255});
+      SkinBin::Art::Font(Fonts::BannerBasicInfo));
+  MessageText.OnSetColor(SkinBin::Art::StandardTextColor);
   MessageText.OnSetAlignH(1);
   MessageText.OnSetAlignV(1);
   MessageText.OnSetString(EwNewStringAnsi("This is a message"));
@@ -237,19 +233,19 @@ void DirectMessageBar::OnSetMessageType(int32_t type) {
   Icon.OnSetVisible(true);
   Icon.OnSetBitmap(nullptr);
   Icon.OnSetBounds(MakeRect(20, 10, 60, 50));
-  BackgroundFrame.OnSetBitmap(DirectMessageBarLoadBitmap(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::MiniGuideBackground));
   const Row* row = RowOf(type);
   if (!row) {
     EwPostSignal(Ew::MakeSlot<&DirectMessageBar::RefreshSlot>(this));
     return;
   }
   if (row->look == Look::TimerStyle) {
-    BackgroundFrame.OnSetBitmap(DirectMessageBarLoadBitmap(Bitmaps::MediaQuickMenuBg));
+    BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::MediaQuickMenuBg));
     WidgetOrigin = kCentred;
   }
   if (row->origin.X || row->origin.Y) WidgetOrigin = row->origin;
   if (row->look == Look::NoIcon || row->look == Look::TimerStyle) Icon.OnSetVisible(false);
-  if (row->look == Look::Alert) Icon.OnSetBitmap(DirectMessageBarLoadBitmap(Bitmaps::Alert_Large));
+  if (row->look == Look::Alert) Icon.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::Alert_Large));
 
   XString text = row->text ? Strings::Text(*row->text) : StateText(type);
   // Two types lead their text with six spaces, clear of the alert icon.

@@ -2,10 +2,11 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::HelpButton, Button::IconButton)
 EW_DEFINE_CLASS(NonMenuSystem::HelpBar, NonMenuSystem::WidgetClass)
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int32_t kBarHeight = 37;
 constexpr int32_t kMaskBits = 28;
-constexpr XColor kWhite{255, 255, 255, 255};
 
 const XVariant<XResourceData>* const kIcons[HelpBar::IconCount] = {
     &Bitmaps::HelpBarCursor,      &Bitmaps::HelpBarNum,       &Bitmaps::HelpBarLeftRight,
@@ -29,10 +29,6 @@ const XVariant<XResourceData>* const kIcons[HelpBar::IconCount] = {
     &Bitmaps::HelpBarBlueBall,    &Bitmaps::HelpBarPageLeftRight, &Bitmaps::HelpBarRecord,
     &Bitmaps::HelpBarReturn,      &Bitmaps::HelpBarExit,
 };
-
-Resources::Bitmap* HelpBarLoadBitmap(const XVariant<XResourceData>& resource) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
-}
 
 // Item `index` of a comma-separated list; empty when the list is shorter.
 XString ListItem(XString list, int32_t index) {
@@ -56,12 +52,12 @@ HelpButton::HelpButton(XObject* link, XHandle argument) : ::Button::IconButton(l
   Bounds = MakeRect(0, 0, 60, kBarHeight);
   BackgroundFrame.OnSetVisible(false);
   BackgroundRect.OnSetVisible(false);
-  CaptionText.OnSetFont(static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass)));
+  CaptionText.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   CaptionText.OnSetAlignH(0);
   CaptionText.OnSetAutoSize(true);
-  CaptionText.OnSetColor(kWhite);
+  CaptionText.OnSetColor(SkinBin::Art::WhiteColor);
   OnSetText(EwNewStringAnsi("Enter"));
-  OnSetIcon(HelpBarLoadBitmap(Bitmaps::HelpBarOk));
+  OnSetIcon(SkinBin::Art::Bitmap(Bitmaps::HelpBarOk));
 }
 
 void HelpButton::OnSetText(XString value) {
@@ -101,7 +97,7 @@ void HelpButton::Refresh() {
 // HelpBar
 
 HelpBar::HelpBar(XObject* link, XHandle argument) : WidgetClass(link, argument) {
-  for (int32_t i = 0; i < IconCount; ++i) IconBitmaps[i] = HelpBarLoadBitmap(*kIcons[i]);
+  for (int32_t i = 0; i < IconCount; ++i) IconBitmaps[i] = SkinBin::Art::Bitmap(*kIcons[i]);
   HelpStringList = Strings::Text(Strings::SID_ENTER);
   OnSetBounds(MakeRect(0, 0, 960, kBarHeight));
   OnTimeOut = XSlot{};

@@ -7,12 +7,13 @@
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/SourceTypes.h"
 #include "units/Core/Geometry.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::InfoBanner, NonMenuSystem::WidgetClass)
 
@@ -24,11 +25,6 @@ namespace {
 constexpr XPoint kInfoBannerScreenSize{960, 540};
 constexpr int32_t kBannerTimeOut = 6000;
 
-Agent::MessageAgent* InfoBannerMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
-
-bool IsTunerType(int32_t type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
 }  // namespace
 
 InfoBanner::InfoBanner(XObject* link, XHandle argument) : WidgetClass(link, argument) {
@@ -52,7 +48,7 @@ InfoBanner::InfoBanner(XObject* link, XHandle argument) : WidgetClass(link, argu
 
 void InfoBanner::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WidgetClass::Initialize(parameter);
-  InfoBannerMessages()->Register(this);
+  MainApp::Messages()->Register(this);
   EwTrace("%s%i", u"UI Animation count", Device()->AnimationCount);
 }
 
@@ -63,7 +59,7 @@ void InfoBanner::Close() {
   if (BannerHDMIInfo* form = HDMIInfo) form->Close();
   RefreshTimer.OnSetEnabled(false);
   Primitives::KeyRoutingForm::Close();
-  InfoBannerMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 XObject* InfoBanner::HandleEvent(Core::Event* event) {
@@ -91,7 +87,7 @@ void InfoBanner::OnSetInfoKeyPressed(bool value) {
 
 bool InfoBanner::OnGetIsEPGDisplayed() {
   SkinBin::Wrapper* device = Device();
-  if (!IsTunerType(device->GetSourceType(device->GetCurrentSource(0)))) return false;
+  if (!Constants::IsTunerSourceType(device->GetSourceType(device->GetCurrentSource(0)))) return false;
   Structures::ChannelData* channel = device->GetCurrentChannelInfo();
   return channel && channel->Digital;
 }
@@ -100,7 +96,7 @@ int32_t InfoBanner::GetInfoType() {
   if (!InfoKeyPressed) return BannerInfoBasic;
   SkinBin::Wrapper* device = Device();
   int32_t type = device->GetSourceType(device->GetCurrentSource(0));
-  if (IsTunerType(type)) {
+  if (Constants::IsTunerSourceType(type)) {
     Structures::ChannelData* channel = device->GetCurrentChannelInfo();
     if (channel && channel->Digital) return BannerInfoBasic | BannerInfoEPG;
   } else if (type == Constants::SOURCE_TYPE_HDMI || type == Constants::SOURCE_TYPE_HDMI_OTHER) {

@@ -9,10 +9,12 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/NonMenuSystem/KeyPad.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::ExternalInputDialog, NonMenuSystem::WyrWidgetClass)
 EW_DEFINE_CLASS(NonMenuSystem::CecInputDialog, NonMenuSystem::WidgetClass)
@@ -26,13 +28,6 @@ namespace {
 
 constexpr int32_t kInputRowHeight = 28;
 constexpr int32_t kLabelRowHeight = 26;
-constexpr XColor kHeadingColor{122, 145, 189, 255};
-
-Agent::MessageAgent* InputSelectionMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
-
-Resources::Bitmap* BitmapOf(const XVariant<XResourceData>& record) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&record, &Resources::Bitmap::EwClass));
-}
 
 // The lists reach these pop-ups and the controller by class.
 void EnterScreenClasses() {
@@ -92,7 +87,7 @@ void ExternalInputDialog::Initialize(Primitives::KeyRoutingParameter* parameter)
   WyrWidgetClass::Initialize(parameter);
   List.Initialize(nullptr);
   FitHeight(*this, List, ListForm::ExternalInputList::RowHeight);
-  InputSelectionMessages()->Register(this);
+  MainApp::Messages()->Register(this);
 }
 
 void ExternalInputDialog::HandleMessage(Structures::Message* message) {
@@ -113,7 +108,7 @@ void ExternalInputDialog::Refresh() {
 
 void ExternalInputDialog::Close() {
   WyrWidgetClass::Close();
-  InputSelectionMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 // CecInputDialog
@@ -130,8 +125,8 @@ CecInputDialog::CecInputDialog(XObject* link, XHandle argument) : WidgetClass(li
     frame->OnSetAutoSize(true);
     Add(frame, 0);
   }
-  BottomFrame.OnSetBitmap(BitmapOf(Bitmaps::CECListBottomFrame));
-  TopFrame.OnSetBitmap(BitmapOf(Bitmaps::CECListTopFrame));
+  BottomFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::CECListBottomFrame));
+  TopFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::CECListTopFrame));
   List.OnSetFocusMove(Ew::MakeSlot<&CecInputDialog::ResetTimeout>(this));
   List.OnSetOnExit(Ew::MakeSlot<&CecInputDialog::Exit>(this));
   Add(&List, 0);
@@ -167,12 +162,12 @@ InputLabelingDialog::InputLabelingDialog(XObject* link, XHandle argument) : WyrW
   Background.OnSetVisible(false);
   IsShortcut = true;
   OnSetCaption(Strings::Text(Strings::SID_INPUT_LABELS));
-  auto* font = static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
+  auto* font = SkinBin::Art::Font(Fonts::MediumFont);
   const XVariant<XStringConst>* texts[] = {&Strings::SID_INPUT, &Strings::SID_LABEL, &Strings::SID_SKIP};
   Views::Text* headings[] = {&InputHeading, &LabelHeading, &SkipHeading};
   for (int32_t i = 0; i < 3; ++i) {
     headings[i]->OnSetFont(font);
-    headings[i]->OnSetColor(kHeadingColor);
+    headings[i]->OnSetColor(SkinBin::Art::HeadingTextColor);
     headings[i]->OnSetAlignH(1);
     headings[i]->OnSetAlignV(1);
     headings[i]->OnSetString(Strings::Text(*texts[i]));

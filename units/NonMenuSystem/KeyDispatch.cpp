@@ -2,40 +2,37 @@
 // of live television is passed, refused or turned into which pop-up, and
 // what the status events of the middleware and the recorder show.
 #include <cctype>
+#include <initializer_list>
 #include <string>
 
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
 #include "units/Core/Event.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/CecEvents.h"
 #include "units/Events/MediaEvents.h"
 #include "units/Events/PowerEvents.h"
 #include "units/Events/RecordingEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/Media/MediaEvents.h"
 #include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace NonMenuSystem {
 
 namespace {
-
-constexpr int32_t kMediaGroup = 0x12000000;
-constexpr int32_t kMenuGroup = 0x01000000;
-constexpr int32_t kQuickMenuGroup = 0x05000000;
 
 constexpr int32_t kTVLive = 1, kTVTimeshift = 2, kTVRecording = 3;
 constexpr int32_t kConfirmRecordStop = 56, kConfirmStartTimeshift = 57, kConfirmStopTimeshift = 58,
@@ -64,10 +61,6 @@ bool LiveOverlayOpen() {
                   WinIDs::WIN_ID_SleepTimerDialog, WinIDs::WIN_ID_VolumeBar, WinIDs::WIN_ID_InfoBanner});
 }
 
-bool IsKeyTunerType(int32_t type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
-
 std::string Lower(XString text) {
   std::string out;
   for (const XChar* c = text; c && *c; ++c) out += static_cast<char>(std::tolower(static_cast<unsigned char>(*c & 0x7F)));
@@ -78,9 +71,9 @@ std::string Lower(XString text) {
 struct LiveState {
   explicit LiveState(SkinBin::Wrapper* device)
       : sourceType(device->GetSourceType(device->GetCurrentSource(0))),
-        tuner(IsKeyTunerType(sourceType)),
+        tuner(Constants::IsTunerSourceType(sourceType)),
         anyForm(!KeyDispatchManager()->Empty()),
-        mediaView(KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)),
+        mediaView(KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)),
         netApp(device->GetActiveNetAppStatus() != nullptr),
         demo(device->IsDemoFlash()),
         widgetEngine(device->IsYahoo()),
@@ -107,112 +100,173 @@ bool FocusedFromMenu(Core::Group* controller) {
   return widget && (widget->MenuTriggered || widget->FromQuickMenu);
 }
 
+// What a key's filter reads: the controller, the key and the set's state.
+struct KeyCheck {
+  Core::Group* controller;
+  int32_t key;
+  SkinBin::Wrapper* device;
+  const LiveState& s;
+};
+
+Verdict Rejected(const KeyCheck&) { return Verdict::Reject; }
+
+// OK, EXIT, Back and the arrows: only for an open pop-up that is no live overlay.
+Verdict NavigationFilter(const KeyCheck& c) {
+  return c.s.anyForm && !LiveOverlayOpen() ? Verdict::Pass : Verdict::Reject;
+}
+
+// The digits and the channel-browser keys: not while a menu, the quick menu
+// or a network application has them.
+Verdict EntryFilter(const KeyCheck& c) {
+  if (FocusedFromMenu(c.controller) || KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_Menus) ||
+      KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_QuickMenu) || c.s.NetAppOtherThanDemo())
+    return Verdict::Reject;
+  return Verdict::Pass;
+}
+
+Verdict ColourFilter(const KeyCheck& c) { return c.s.mediaView ? Verdict::Reject : Verdict::Pass; }
+
+Verdict ChannelFilter(const KeyCheck& c) {
+  if (c.s.mediaView || c.s.flashOrDock || IsOpen(WinIDs::WIN_ID_FullEPGDialog)) return Verdict::Reject;
+  if (c.s.widgetEngine && c.s.sourceType == Constants::SOURCE_TYPE_EXT) {
+    c.device->RequestTVResources();
+    return Verdict::Reject;
+  }
+  return c.s.tuner ? Verdict::Pass : Verdict::Refuse;
+}
+
+// The playback and recording keys.
+Verdict PlaybackFilter(const KeyCheck& c) {
+  if (c.s.NetAppOtherThanDemo() || c.s.mediaView) return Verdict::Reject;
+  return c.s.tuner ? Verdict::Pass : c.s.RefuseClosingForms();
+}
+
+Verdict DotFilter(const KeyCheck& c) {
+  if (!c.s.anyForm) return c.s.NetAppOtherThanDemo() ? Verdict::Reject : Verdict::Refuse;
+  return LiveOverlayOpen() ? Verdict::RefuseAfterClearAll : Verdict::Reject;
+}
+
+Verdict LastFilter(const KeyCheck& c) {
+  if (c.s.widgetEngine) {
+    if (c.s.sourceType != Constants::SOURCE_TYPE_EXT) return Verdict::Pass;
+    c.device->RequestTVResources();
+    return Verdict::Reject;
+  }
+  return c.s.flashOrDock ? Verdict::Reject : Verdict::Pass;
+}
+
+// TV and the source keys without a label.
+Verdict TvFilter(const KeyCheck& c) {
+  if (c.s.widgetEngine) {
+    c.device->RequestTVResources();
+    return Verdict::Pass;
+  }
+  return c.s.flashOrDock ? Verdict::Reject : Verdict::Pass;
+}
+
+Verdict GuideFilter(const KeyCheck& c) {
+  if (c.s.mediaView || c.s.flashOrDock) return Verdict::Reject;
+  Structures::VirtualChannel* current = c.s.tuner ? c.device->GetCurrentChannel() : nullptr;
+  bool digital = current && c.device->IsDigitalChannel(current->Major, current->Minor);
+  if (c.s.widgetEngine || !digital) return c.s.RefuseClosingForms();
+  return Verdict::Pass;
+}
+
+// AUDIO anywhere; CC on a tuner, over a recording's playback or on 480i.
+Verdict AudioCaptionFilter(const KeyCheck& c) {
+  if (c.s.flashOrDock || (c.s.widgetEngine && c.s.sourceType == Constants::SOURCE_TYPE_EXT)) return Verdict::Reject;
+  if (c.key == Core::Audio || c.s.tuner || IsOpen(WinIDs::WIN_ID_RecordPlaybackFullscreenDialog)) return Verdict::Pass;
+  XString resolution = SkinBin::Wrapper::GetResolutionString(c.device->GetVideoContentInfo(0));
+  return EwCompString(resolution, EwNewStringAnsi("480i")) == 0 ? Verdict::Pass : Verdict::Refuse;
+}
+
+Verdict PictureSizeFilter(const KeyCheck& c) { return c.s.widgetEngine ? Verdict::Reject : Verdict::Pass; }
+
+Verdict InfoFilter(const KeyCheck& c) {
+  return c.s.widgetEngine || c.s.flashOrDock ? Verdict::Reject : Verdict::Pass;
+}
+
+Verdict InputFilter(const KeyCheck& c) {
+  c.device->RefreshActiveAppStatus();
+  if (c.device->IsYahoo()) {
+    c.device->TerminateYahooApp();
+    return Verdict::Pass;
+  }
+  return c.device->IsFlashlite() || c.device->IsVuduDock() ? Verdict::Reject : Verdict::Pass;
+}
+
+Verdict FreezeFilter(const KeyCheck& c) {
+  if (c.s.widgetEngine) return Verdict::RefuseAfterClearAll;
+  return c.s.flashOrDock ? Verdict::Reject : Verdict::Pass;
+}
+
+Verdict ThreeDFilter(const KeyCheck& c) {
+  int16_t series = c.device->OnGetSeriesType();
+  if (series != 2 && series != 3) return Verdict::Reject;
+  if (!c.s.widgetEngine)
+    return AnyOpen({WinIDs::WIN_ID_PhotoMultiView, WinIDs::WIN_ID_MovieListView, WinIDs::WIN_ID_MusicListView,
+                    WinIDs::WIN_ID_MusicPlayer, WinIDs::WIN_ID_MusicPlayerDMR})
+               ? Verdict::Refuse
+               : Verdict::Pass;
+  c.device->RefreshActiveAppStatus();
+  Structures::ActiveAppStatus* app = c.device->GetActiveNetAppStatus();
+  if (app && (app->Status & kAppBusy)) return Verdict::Refuse;
+  if (c.s.sourceType != Constants::SOURCE_TYPE_EXT) c.device->TerminateYahooApp();
+  return Verdict::Pass;
+}
+
+// The network-application keys: not while a call or a recording needs the set.
+Verdict NetAppFilter(const KeyCheck& c) {
+  Structures::ActiveAppStatus* app = c.device->GetActiveNetAppStatus();
+  bool skype = app && c.device->IsFlashlite() && Lower(app->Name).find("skype") != std::string::npos;
+  int32_t status = skype ? app->Status : 0;
+  if (skype) {
+    EwTrace("%s%i", u"Skype app status", status);
+    if ((status & 3) != kSkypeSignedIn && (status & kAppActive)) return Verdict::Reject;
+  }
+  if (RecordingBusy(c.device)) return Verdict::RefuseAfterClearAll;
+  if (skype && (status & 3) == kSkypeSignedIn) return Verdict::Refuse;
+  return Verdict::Pass;
+}
+
+struct FilterRow {
+  std::initializer_list<uint16_t> keys;
+  Verdict (*filter)(const KeyCheck&);
+};
+
+// Whether a key of live television goes on to the key table; keys in no row pass.
 Verdict FilterKey(Core::Group* controller, int32_t key) {
+  using namespace Core;
+  static const FilterRow kFilters[] = {
+      {{Ok, Exit, Up, Down, Left, Right, Return}, &NavigationFilter},
+      {{Unlabeled8, Unlabeled9}, &Rejected},
+      {{Key0, Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9, Favorites, ChannelList}, &EntryFilter},
+      {{Red, Green, Blue, Yellow}, &ColourFilter},
+      {{ChannelUp, ChannelDown}, &ChannelFilter},
+      {{SkipBack, SkipForward, Play, Pause, Record, Stop, Rewind, FastForward}, &PlaybackFilter},
+      {{Dot}, &DotFilter},
+      {{Last}, &LastFilter},
+      {{Tv, Unlabeled90, Unlabeled91, Unlabeled92}, &TvFilter},
+      {{Guide}, &GuideFilter},
+      {{Audio, ClosedCaption}, &AudioCaptionFilter},
+      {{PictureSize}, &PictureSizeFilter},
+      {{Info}, &InfoFilter},
+      {{Input}, &InputFilter},
+      {{Freeze}, &FreezeFilter},
+      {{ThreeD}, &ThreeDFilter},
+      {{Unlabeled101, NetApp, Core::Widgets}, &NetAppFilter},
+  };
   SkinBin::Wrapper* device = Device();
   LiveState s(device);
-  switch (key) {
-    case Core::Ok: case Core::Exit: case Core::Up: case Core::Down: case Core::Left: case Core::Right:
-    case Core::Return:
-      return s.anyForm && !LiveOverlayOpen() ? Verdict::Pass : Verdict::Reject;
-    case 8: case 9:
-      return Verdict::Reject;
-    case Core::Key0: case Core::Key1: case Core::Key2: case Core::Key3: case Core::Key4: case Core::Key5:
-    case Core::Key6: case Core::Key7: case Core::Key8: case Core::Key9: case Core::Favorites:
-    case Core::ChannelList:
-      if (FocusedFromMenu(controller) || KeyDispatchManager()->HasWidgetInGroup(kMenuGroup) ||
-          KeyDispatchManager()->HasWidgetInGroup(kQuickMenuGroup) || s.NetAppOtherThanDemo())
-        return Verdict::Reject;
-      return Verdict::Pass;
-    case Core::Red: case Core::Green: case Core::Blue: case Core::Yellow:
-      return s.mediaView ? Verdict::Reject : Verdict::Pass;
-    case Core::ChannelUp: case Core::ChannelDown:
-      if (s.mediaView || s.flashOrDock || IsOpen(WinIDs::WIN_ID_FullEPGDialog)) return Verdict::Reject;
-      if (s.widgetEngine && s.sourceType == Constants::SOURCE_TYPE_EXT) {
-        device->RequestTVResources();
-        return Verdict::Reject;
-      }
-      return s.tuner ? Verdict::Pass : Verdict::Refuse;
-    case Core::SkipBack: case Core::SkipForward: case Core::Play: case Core::Pause: case Core::Record:
-    case Core::Stop: case Core::Rewind: case Core::FastForward:
-      if (s.NetAppOtherThanDemo() || s.mediaView) return Verdict::Reject;
-      return s.tuner ? Verdict::Pass : s.RefuseClosingForms();
-    case Core::Dot:
-      if (!s.anyForm) return s.NetAppOtherThanDemo() ? Verdict::Reject : Verdict::Refuse;
-      return LiveOverlayOpen() ? Verdict::RefuseAfterClearAll : Verdict::Reject;
-    case Core::Last:
-      if (s.widgetEngine) {
-        if (s.sourceType != Constants::SOURCE_TYPE_EXT) return Verdict::Pass;
-        device->RequestTVResources();
-        return Verdict::Reject;
-      }
-      return s.flashOrDock ? Verdict::Reject : Verdict::Pass;
-    case Core::Tv: case 90: case 91: case 92:
-      if (s.widgetEngine) {
-        device->RequestTVResources();
-        return Verdict::Pass;
-      }
-      return s.flashOrDock ? Verdict::Reject : Verdict::Pass;
-    case Core::Guide: {
-      if (s.mediaView || s.flashOrDock) return Verdict::Reject;
-      Structures::VirtualChannel* current = s.tuner ? device->GetCurrentChannel() : nullptr;
-      bool digital = current && device->IsDigitalChannel(current->Major, current->Minor);
-      if (s.widgetEngine || !digital) return s.RefuseClosingForms();
-      return Verdict::Pass;
-    }
-    case Core::Audio: case Core::ClosedCaption: {
-      if (s.flashOrDock || (s.widgetEngine && s.sourceType == Constants::SOURCE_TYPE_EXT)) return Verdict::Reject;
-      if (key == Core::Audio || s.tuner || IsOpen(WinIDs::WIN_ID_RecordPlaybackFullscreenDialog)) return Verdict::Pass;
-      XString resolution = SkinBin::Wrapper::GetResolutionString(device->GetVideoContentInfo(0));
-      return EwCompString(resolution, EwNewStringAnsi("480i")) == 0 ? Verdict::Pass : Verdict::Refuse;
-    }
-    case Core::PictureSize:
-      return s.widgetEngine ? Verdict::Reject : Verdict::Pass;
-    case Core::Info:
-      return s.widgetEngine || s.flashOrDock ? Verdict::Reject : Verdict::Pass;
-    case Core::Input:
-      device->RefreshActiveAppStatus();
-      if (device->IsYahoo()) {
-        device->TerminateYahooApp();
-        return Verdict::Pass;
-      }
-      return device->IsFlashlite() || device->IsVuduDock() ? Verdict::Reject : Verdict::Pass;
-    case Core::Freeze:
-      if (s.widgetEngine) return Verdict::RefuseAfterClearAll;
-      return s.flashOrDock ? Verdict::Reject : Verdict::Pass;
-    case Core::ThreeD: {
-      int16_t series = device->OnGetSeriesType();
-      if (series != 2 && series != 3) return Verdict::Reject;
-      if (!s.widgetEngine)
-        return AnyOpen({WinIDs::WIN_ID_PhotoMultiView, WinIDs::WIN_ID_MovieListView, WinIDs::WIN_ID_MusicListView, WinIDs::WIN_ID_MusicPlayer,
-                        WinIDs::WIN_ID_MusicPlayerDMR})
-                   ? Verdict::Refuse
-                   : Verdict::Pass;
-      device->RefreshActiveAppStatus();
-      Structures::ActiveAppStatus* app = device->GetActiveNetAppStatus();
-      if (app && (app->Status & kAppBusy)) return Verdict::Refuse;
-      if (s.sourceType != Constants::SOURCE_TYPE_EXT) device->TerminateYahooApp();
-      return Verdict::Pass;
-    }
-    case 101: case Core::NetApp: case Core::Widgets: {
-      Structures::ActiveAppStatus* app = device->GetActiveNetAppStatus();
-      bool skype = app && device->IsFlashlite() && Lower(app->Name).find("skype") != std::string::npos;
-      int32_t status = skype ? app->Status : 0;
-      if (skype) {
-        EwTrace("%s%i", u"Skype app status", status);
-        if ((status & 3) != kSkypeSignedIn && (status & kAppActive)) return Verdict::Reject;
-      }
-      if (RecordingBusy(device)) return Verdict::RefuseAfterClearAll;
-      if (skype && (status & 3) == kSkypeSignedIn) return Verdict::Refuse;
-      return Verdict::Pass;
-    }
-    default:
-      return Verdict::Pass;
-  }
+  for (const FilterRow& row : kFilters)
+    for (uint16_t listed : row.keys)
+      if (listed == key) return row.filter(KeyCheck{controller, key, device, s});
+  return Verdict::Pass;
 }
 
 // A key that passed meets the media views: most keys are theirs while one is open.
 Verdict MediaViewCheck(int32_t key) {
-  if (!KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)) return Verdict::Pass;
+  if (!KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)) return Verdict::Pass;
   switch (key) {
     case Core::Quick:
       return IsOpen(WinIDs::WIN_ID_PhotoMultiView) && Device()->OnGetIsSlideshow() ? Verdict::Reject : Verdict::Pass;
@@ -274,233 +328,293 @@ XObject* NonMenuSystem::HandleEvent(Core::Event* event) {
   return event ? HandleDeviceEvent(event) : nullptr;
 }
 
+// The key table's handlers: one per key or family of keys of live
+// television, each run after the filter let its key through.
+struct NonMenuSystem::KeyActions {
+  using Handler = void (*)(NonMenuSystem& self, Core::KeyEvent* key);
+  struct Row {
+    std::initializer_list<uint16_t> keys;
+    Handler handler;
+  };
+
+  static void Refuse(NonMenuSystem& self) { self.ShowMessage(DirectMsgTypeNotAvailable); }
+  static void OpenAndForward(NonMenuSystem& self, XClass formClass, Core::KeyEvent* key) {
+    if (Primitives::KeyRoutingForm* form = self.OpenState(formClass, nullptr)) form->HandleEvent(key);
+  }
+  static void OpenOption(NonMenuSystem& self, int32_t option) {
+    self.ClearAll(&self);
+    self.OpenWithValue(&OptionDialogWithCaption::EwClass, option);
+  }
+  static bool Recording(NonMenuSystem& self) {
+    if (TVState(Device()) != kTVRecording) return false;
+    self.ShowMessage(DirectMsgTypeRecordForbidInputChange);
+    return true;
+  }
+
+  // A digit opens the channel entry with it.
+  static void Digit(NonMenuSystem& self, Core::KeyEvent* key) {
+    if (Recording(self)) return;
+    self.ClearAll(&self);
+    OpenAndForward(self, &ChannelEntry::EwClass, key);
+  }
+
+  // RED asks to start or stop the time-shift.
+  static void RedKey(NonMenuSystem& self, Core::KeyEvent*) {
+    SkinBin::Wrapper* device = Device();
+    self.ClearAll(&self);
+    switch (TVState(device)) {
+      case kTVLive:
+        if (device->IsUSBDiskMounted()) self.ShowConfirmDialog(kConfirmStartTimeshift, Constants::MSG_FROM_NONMENUSYSTEM);
+        else self.ShowMessage(DirectMsgTypeRecordUSBNotConnect);
+        break;
+      case kTVTimeshift:
+        self.ShowConfirmDialog(kConfirmStopTimeshift, Constants::MSG_FROM_NONMENUSYSTEM);
+        break;
+      default:
+        Refuse(self);
+        break;
+    }
+  }
+
+  // The scheduled-recording list belongs to the recording screens, not built in this set.
+  static void ClosePopups(NonMenuSystem& self, Core::KeyEvent*) { self.ClearAll(&self); }
+
+  // During time-shift these keys steer it; else YELLOW closes the pop-ups and
+  // BLUE checks for a free recording timer.
+  static void TimeshiftOrColour(NonMenuSystem& self, Core::KeyEvent* key) {
+    SkinBin::Wrapper* device = Device();
+    int32_t code = key->KeyCode;
+    if (TVState(device) == kTVTimeshift) {
+      device->TimeshiftKeyProc(TimeshiftAction(code));
+      return;
+    }
+    if (code == Core::Yellow) {
+      self.ClearAll(&self);
+    } else if (code == Core::Blue) {
+      int32_t tuner = device->GetCurrentTunerId();
+      if (tuner != 0 && tuner != 1) return;
+      self.ClearAll(&self);
+      if (device->GetFirstAvailableTimerId() < 0)
+        self.OpenWithValue(&DirectMessageBar::EwClass, DirectMsgTypeInvalidTimerId, Constants::MSG_FROM_MENUSYSTEM);
+    }
+  }
+
+  static void PipAudioKey(NonMenuSystem&, Core::KeyEvent*) {
+    SkinBin::Wrapper* device = Device();
+    if (!device->IsPipEnabled()) return;
+    EwTrace("%s", u"User1 (FunA - Pip Audio) received by ActiveApp");
+    device->SetPipAudio(!device->GetPipAudio());
+  }
+
+  static void PipSwapKey(NonMenuSystem&, Core::KeyEvent*) {
+    SkinBin::Wrapper* device = Device();
+    if (!device->IsPipEnabled()) return;
+    EwTrace("%s", u"User2 (Swap) received by ActiveApp");
+    device->SwapSource();
+  }
+
+  // CH+ and CH-: the channel entry surfs, unless it has just tuned.
+  static void ChannelKey(NonMenuSystem& self, Core::KeyEvent* key) {
+    if (Recording(self)) return;
+    auto* entry = Ew::Cast<ChannelEntry>(KeyDispatchManager()->FindForm(WinIDs::WIN_ID_ChannelEntry));
+    if (entry && entry->ChannelTuned) return;
+    self.ClearAll(&self);
+    OpenAndForward(self, &ChannelEntry::EwClass, key);
+  }
+
+  static void PictureModeKey(NonMenuSystem& self, Core::KeyEvent*) {
+    OpenOption(self, SkinBin::OPTION_TYPE_PICTURE_MODE);
+  }
+
+  // VOL+, VOL- and MUTE: the volume or mute bar, the amplifier's when it plays.
+  static void VolumeKey(NonMenuSystem& self, Core::KeyEvent* key) {
+    SkinBin::Wrapper* device = Device();
+    self.ClearAll(&self);
+    bool mute = key->KeyCode == Core::Mute;
+    XClass bar = mute ? &CommonMuteBar::EwClass : &CommonVolumeBar::EwClass;
+    if (device->OnGetEnableUlmar() == 1 && device->OnGetAmplifierControl() == 1 &&
+        device->CecData.GetQuickCecAudioStatus())
+      bar = mute ? &AmplifierMuteBar::EwClass : &AmplifierVolumeBar::EwClass;
+    if (auto* form = Ew::Cast<VolumeMuteBar>(self.OpenState(bar, nullptr))) form->HandleEvent(key);
+  }
+
+  static void QuickKey(NonMenuSystem& self, Core::KeyEvent*) { self.HandleQuickConditions(); }
+
+  // The record options belong to the recording screens, not built in this set.
+  static void RecordKey(NonMenuSystem& self, Core::KeyEvent*) {
+    SkinBin::Wrapper* device = Device();
+    self.ClearAll(&self);
+    int32_t tuner = device->GetCurrentTunerId();
+    if ((tuner != 0 && tuner != 1) || TVState(device) != kTVLive) Refuse(self);
+  }
+
+  // STOP asks to end the time-shift or the recording.
+  static void StopKey(NonMenuSystem& self, Core::KeyEvent*) {
+    self.ClearAll(&self);
+    switch (TVState(Device())) {
+      case kTVTimeshift:
+        self.ShowConfirmDialog(kConfirmStopTimeshift, Constants::MSG_FROM_NONMENUSYSTEM);
+        break;
+      case kTVRecording:
+        self.ShowConfirmDialog(kConfirmRecordStop, Constants::MSG_FROM_NONMENUSYSTEM);
+        break;
+      default:
+        Refuse(self);
+        break;
+    }
+  }
+
+  // LAST: the event agent tunes the channel viewed before.
+  static void LastKey(NonMenuSystem& self, Core::KeyEvent*) {
+    if (Recording(self)) return;
+    self.ClearAll(&self);
+    if (SkinBin::EventAgent* events = Device()->EventAgent) {
+      events->InsertEvent(Ew::New<Events::USER_EVENT_LAST_CHANNEL>());
+      events->ProcessEvents(&self);
+    }
+  }
+
+  // TV: the antenna or cable input.
+  static void TvKey(NonMenuSystem& self, Core::KeyEvent*) {
+    SkinBin::Wrapper* device = Device();
+    int32_t position = device->GetSourceType(device->GetCurrentSource(0)) == Constants::SOURCE_TYPE_TUNER ? 1 : 0;
+    device->OnSetAutoInputTV(device->GetSourceId(position));
+    self.ClearAll(&self);
+    device->SetSource(0, device->OnGetAutoInputTV());
+  }
+
+  // The picture-in-picture mode steps off, on, swapped.
+  static void PipKey(NonMenuSystem& self, Core::KeyEvent*) {
+    SkinBin::Wrapper* device = Device();
+    if (!device->IsPipEnabled()) {
+      Refuse(self);
+      return;
+    }
+    int32_t mode = (device->GetPIPState() + 1) % 3;
+    EwTrace("%s", u"PIP key received by ActiveApp");
+    EwTrace("%s%i", u"PIP Mode :", mode);
+    device->SetPIP(mode);
+  }
+
+  // AUDIO: the audio-track pop-up on a tuner; a CEC device takes it elsewhere.
+  static void AudioKey(NonMenuSystem& self, Core::KeyEvent*) {
+    SkinBin::Wrapper* device = Device();
+    int32_t source = device->GetCurrentSource(0);
+    if (Constants::IsTunerSourceType(device->GetSourceType(source)))
+      OpenOption(self, SkinBin::OPTION_TYPE_MTS_KEY);
+    else if (!device->CecData.IsCecDeviceConnected(source))
+      Refuse(self);
+  }
+
+  static void CaptionKey(NonMenuSystem& self, Core::KeyEvent*) {
+    OpenOption(self, SkinBin::OPTION_TYPE_CLOSED_CAPTION_STATE);
+  }
+
+  // PIC SIZE: the picture-size pop-up, refused while 3D shows.
+  static void PictureSizeKey(NonMenuSystem& self, Core::KeyEvent*) {
+    SkinBin::Setup3D& state = Device()->ThreeDState;
+    EwSignal(Ew::MakeSlot<&SkinBin::Setup3D::RefreshState>(&state), &self);
+    bool display3D = SkinBin::Setup3D::Is3DDisplay(state.DisplayState);
+    bool allowed = !SkinBin::Setup3D::Is3DMode(state.InputFormat) &&
+                   (display3D ? state.Mode == 1 : !SkinBin::Setup3D::Is3DMode(state.Mode));
+    if (!allowed) {
+      Refuse(self);
+      return;
+    }
+    OpenOption(self, SkinBin::OPTION_TYPE_PICTURE_SIZE);
+  }
+
+  static void FreezeKey(NonMenuSystem& self, Core::KeyEvent*) {
+    SkinBin::Wrapper* device = Device();
+    bool frozen = device->OnGetIsFrozen();
+    if (!frozen) self.ClearAll(&self);
+    device->OnSetIsFrozen(!frozen);
+  }
+
+  static void OutputModeKey(NonMenuSystem&, Core::KeyEvent*) { Device()->SwitchOutputMode(); }
+
+  static void PanelLockKey(NonMenuSystem& self, Core::KeyEvent*) {
+    self.ClearAll(&self);
+    self.ShowMessage(DirectMsgTypePanelLock);
+  }
+
+  static void SleepKey(NonMenuSystem& self, Core::KeyEvent*) {
+    self.ClearAll(&self);
+    self.OpenState(&SleepTimerDialog::EwClass, nullptr);
+  }
+
+  static void RefusedKey(NonMenuSystem& self, Core::KeyEvent*) {
+    self.ClearAll(&self);
+    Refuse(self);
+  }
+
+  static void NetAppKey(NonMenuSystem& self, Core::KeyEvent*) {
+    self.ClearAll(&self);
+    Device()->LaunchFlashApp(9, false);
+  }
+
+  // WIDGETS starts the widget engine, or ends it when it is in front.
+  static void WidgetsKey(NonMenuSystem& self, Core::KeyEvent*) {
+    SkinBin::Wrapper* device = Device();
+    self.ClearAll(&self);
+    device->RefreshActiveAppStatus();
+    Structures::ActiveAppStatus* app = device->GetActiveNetAppStatus();
+    if (app && app->AppType == kActiveAppWidgets && (app->Status & kAppActive)) device->TerminateYahooApp();
+    else device->LaunchYahooApp(0, true);
+  }
+
+  static void InfoKey(NonMenuSystem& self, Core::KeyEvent* key) { self.HandleInfoKey(key); }
+  static void InputKey(NonMenuSystem& self, Core::KeyEvent*) { self.OpenInputSelection(); }
+  static void BrowserKey(NonMenuSystem& self, Core::KeyEvent* key) { self.OpenChannelBrowser(key->KeyCode); }
+
+  static Handler Find(int32_t code) {
+    using namespace Core;
+    static const Row kTable[] = {
+        {{Key0, Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9}, &Digit},
+        {{Red}, &RedKey},
+        {{Green}, &ClosePopups},
+        {{Blue, Yellow, SkipBack, SkipForward, Play, Pause, Rewind, FastForward}, &TimeshiftOrColour},
+        {{PipAudio}, &PipAudioKey},
+        {{PipSwap}, &PipSwapKey},
+        {{ChannelUp, ChannelDown}, &ChannelKey},
+        {{PictureMode}, &PictureModeKey},
+        {{VolumeUp, VolumeDown, Mute}, &VolumeKey},
+        {{Quick}, &QuickKey},
+        {{Record}, &RecordKey},
+        {{Stop}, &StopKey},
+        {{Last}, &LastKey},
+        {{Tv}, &TvKey},
+        {{Guide}, &ClosePopups},  // the full guide belongs to the guide screens, not built in this set
+        {{Pip}, &PipKey},
+        {{Audio}, &AudioKey},
+        {{ClosedCaption}, &CaptionKey},
+        {{PictureSize}, &PictureSizeKey},
+        {{Freeze}, &FreezeKey},
+        {{OutputMode}, &OutputModeKey},
+        {{PanelLock}, &PanelLockKey},
+        {{Sleep}, &SleepKey},
+        {{Unlabeled101}, &RefusedKey},
+        {{NetApp}, &NetAppKey},
+        {{Core::Widgets}, &WidgetsKey},
+        {{Unlabeled104}, &ClosePopups},
+        {{Info, ChannelInfo}, &InfoKey},
+        {{Input}, &InputKey},
+        {{Favorites, ChannelList, ChannelBrowser}, &BrowserKey},
+    };
+    for (const Row& row : kTable)
+      for (uint16_t key : row.keys)
+        if (key == code) return row.handler;
+    return nullptr;
+  }
+};
+
 XObject* NonMenuSystem::HandleKeyPress(Core::KeyEvent* key) {
   int32_t code = key->KeyCode;
   EwTrace("%s%i", u"NonMenuSystem key ", code);
   if (!KeyEventNeedHandled(code)) return nullptr;
-  if (code < 10 || code > 110) return nullptr;
-  SkinBin::Wrapper* device = Device();
-  auto openAndForward = [&](XClass formClass) {
-    if (Primitives::KeyRoutingForm* form = OpenState(formClass, nullptr)) form->HandleEvent(key);
-  };
-  auto refuse = [&] { ShowMessage(DirectMsgTypeNotAvailable); };
-  switch (code) {
-    case Core::Key0: case Core::Key1: case Core::Key2: case Core::Key3: case Core::Key4: case Core::Key5:
-    case Core::Key6: case Core::Key7: case Core::Key8: case Core::Key9:
-      if (TVState(device) == kTVRecording) {
-        ShowMessage(DirectMsgTypeRecordForbidInputChange);
-        break;
-      }
-      ClearAll(this);
-      openAndForward(&ChannelEntry::EwClass);
-      break;
-    case Core::Red:
-      ClearAll(this);
-      switch (TVState(device)) {
-        case kTVLive:
-          if (device->IsUSBDiskMounted()) ShowConfirmDialog(kConfirmStartTimeshift, Constants::MSG_FROM_NONMENUSYSTEM);
-          else ShowMessage(DirectMsgTypeRecordUSBNotConnect);
-          break;
-        case kTVTimeshift:
-          ShowConfirmDialog(kConfirmStopTimeshift, Constants::MSG_FROM_NONMENUSYSTEM);
-          break;
-        default:
-          refuse();
-          break;
-      }
-      break;
-    case Core::Green:
-      // The scheduled-recording list belongs to the recording screens, not built in this set.
-      ClearAll(this);
-      break;
-    case Core::Blue: case Core::Yellow: case Core::SkipBack: case Core::SkipForward: case Core::Play:
-    case Core::Pause: case Core::Rewind: case Core::FastForward:
-      if (TVState(device) == kTVTimeshift) {
-        device->TimeshiftKeyProc(TimeshiftAction(code));
-        break;
-      }
-      if (code == Core::Yellow) {
-        ClearAll(this);
-      } else if (code == Core::Blue) {
-        int32_t tuner = device->GetCurrentTunerId();
-        if (tuner != 0 && tuner != 1) break;
-        ClearAll(this);
-        if (device->GetFirstAvailableTimerId() < 0)
-          OpenWithValue(&DirectMessageBar::EwClass, DirectMsgTypeInvalidTimerId, Constants::MSG_FROM_MENUSYSTEM);
-      }
-      break;
-    case 29:
-      if (!device->IsPipEnabled()) break;
-      EwTrace("%s", u"User1 (FunA - Pip Audio) received by ActiveApp");
-      device->SetPipAudio(!device->GetPipAudio());
-      break;
-    case 30:
-      if (!device->IsPipEnabled()) break;
-      EwTrace("%s", u"User2 (Swap) received by ActiveApp");
-      device->SwapSource();
-      break;
-    case Core::ChannelUp: case Core::ChannelDown: {
-      if (TVState(device) == kTVRecording) {
-        ShowMessage(DirectMsgTypeRecordForbidInputChange);
-        break;
-      }
-      auto* entry = Ew::Cast<ChannelEntry>(KeyDispatchManager()->FindForm(WinIDs::WIN_ID_ChannelEntry));
-      if (entry && entry->ChannelTuned) break;
-      ClearAll(this);
-      openAndForward(&ChannelEntry::EwClass);
-      break;
-    }
-    case Core::PictureMode:
-      ClearAll(this);
-      OpenWithValue(&OptionDialogWithCaption::EwClass, SkinBin::OPTION_TYPE_PICTURE_MODE);
-      break;
-    case Core::VolumeUp: case Core::VolumeDown: case Core::Mute: {
-      ClearAll(this);
-      bool mute = code == Core::Mute;
-      XClass bar = mute ? &CommonMuteBar::EwClass : &CommonVolumeBar::EwClass;
-      if (device->OnGetEnableUlmar() == 1 && device->OnGetAmplifierControl() == 1 &&
-          device->CecData.GetQuickCecAudioStatus())
-        bar = mute ? &AmplifierMuteBar::EwClass : &AmplifierVolumeBar::EwClass;
-      if (auto* form = Ew::Cast<VolumeMuteBar>(OpenState(bar, nullptr))) form->HandleEvent(key);
-      break;
-    }
-    case Core::Quick:
-      HandleQuickConditions();
-      break;
-    case Core::Record: {
-      ClearAll(this);
-      int32_t tuner = device->GetCurrentTunerId();
-      // The record options belong to the recording screens, not built in this set.
-      if ((tuner != 0 && tuner != 1) || TVState(device) != kTVLive) refuse();
-      break;
-    }
-    case Core::Stop:
-      ClearAll(this);
-      switch (TVState(device)) {
-        case kTVTimeshift:
-          ShowConfirmDialog(kConfirmStopTimeshift, Constants::MSG_FROM_NONMENUSYSTEM);
-          break;
-        case kTVRecording:
-          ShowConfirmDialog(kConfirmRecordStop, Constants::MSG_FROM_NONMENUSYSTEM);
-          break;
-        default:
-          refuse();
-          break;
-      }
-      break;
-    case Core::Last:
-      if (TVState(device) == kTVRecording) {
-        ShowMessage(DirectMsgTypeRecordForbidInputChange);
-        break;
-      }
-      ClearAll(this);
-      if (SkinBin::EventAgent* events = device->EventAgent) {
-        events->InsertEvent(Ew::New<Events::USER_EVENT_LAST_CHANNEL>());
-        events->ProcessEvents(this);
-      }
-      break;
-    case Core::Tv: {
-      int32_t position = device->GetSourceType(device->GetCurrentSource(0)) == Constants::SOURCE_TYPE_TUNER ? 1 : 0;
-      device->OnSetAutoInputTV(device->GetSourceId(position));
-      ClearAll(this);
-      device->SetSource(0, device->OnGetAutoInputTV());
-      break;
-    }
-    case Core::Guide:
-      // The full guide belongs to the guide screens, not built in this set.
-      ClearAll(this);
-      break;
-    case 69:
-      if (!device->IsPipEnabled()) {
-        refuse();
-        break;
-      }
-      {
-        int32_t mode = (device->GetPIPState() + 1) % 3;
-        EwTrace("%s", u"PIP key received by ActiveApp");
-        EwTrace("%s%i", u"PIP Mode :", mode);
-        device->SetPIP(mode);
-      }
-      break;
-    case Core::Audio: {
-      int32_t source = device->GetCurrentSource(0);
-      if (IsKeyTunerType(device->GetSourceType(source))) {
-        ClearAll(this);
-        OpenWithValue(&OptionDialogWithCaption::EwClass, SkinBin::OPTION_TYPE_MTS_KEY);
-      } else if (!device->CecData.IsCecDeviceConnected(source)) {
-        refuse();
-      }
-      break;
-    }
-    case Core::ClosedCaption:
-      ClearAll(this);
-      OpenWithValue(&OptionDialogWithCaption::EwClass, SkinBin::OPTION_TYPE_CLOSED_CAPTION_STATE);
-      break;
-    case Core::PictureSize: {
-      SkinBin::Setup3D& state = device->ThreeDState;
-      EwSignal(Ew::MakeSlot<&SkinBin::Setup3D::RefreshState>(&state), this);
-      bool display3D = SkinBin::Setup3D::Is3DDisplay(state.DisplayState);
-      bool allowed = !SkinBin::Setup3D::Is3DMode(state.InputFormat) &&
-                     (display3D ? state.Mode == 1 : !SkinBin::Setup3D::Is3DMode(state.Mode));
-      if (!allowed) {
-        refuse();
-        break;
-      }
-      ClearAll(this);
-      OpenWithValue(&OptionDialogWithCaption::EwClass, SkinBin::OPTION_TYPE_PICTURE_SIZE);
-      break;
-    }
-    case Core::Freeze: {
-      bool frozen = device->OnGetIsFrozen();
-      if (!frozen) ClearAll(this);
-      device->OnSetIsFrozen(!frozen);
-      break;
-    }
-    case Core::OutputMode:
-      device->SwitchOutputMode();
-      break;
-    case Core::PanelLock:
-      ClearAll(this);
-      ShowMessage(DirectMsgTypePanelLock);
-      break;
-    case Core::Sleep:
-      ClearAll(this);
-      OpenState(&SleepTimerDialog::EwClass, nullptr);
-      break;
-    case 101:
-      ClearAll(this);
-      refuse();
-      break;
-    case Core::NetApp:
-      ClearAll(this);
-      device->LaunchFlashApp(9, false);
-      break;
-    case Core::Widgets: {
-      ClearAll(this);
-      device->RefreshActiveAppStatus();
-      Structures::ActiveAppStatus* app = device->GetActiveNetAppStatus();
-      if (app && app->AppType == kActiveAppWidgets && (app->Status & kAppActive)) device->TerminateYahooApp();
-      else device->LaunchYahooApp(0, true);
-      break;
-    }
-    case 104:
-      ClearAll(this);
-      break;
-    case Core::Info:
-    case Core::ChannelInfo:
-      HandleInfoKey(key);
-      break;
-    case Core::Input:
-      OpenInputSelection();
-      break;
-    case Core::Favorites:
-    case Core::ChannelList:
-    case 110:
-      OpenChannelBrowser(code);
-      break;
-    default:
-      return nullptr;
-  }
+  KeyActions::Handler handler = KeyActions::Find(code);
+  if (handler == nullptr) return nullptr;
+  handler(*this, key);
   return this;
 }
 
@@ -522,7 +636,7 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
     return this;
   }
   if (auto* cec = Ew::Cast<Events::CEC_EVENT_SOURCE_DETECTED>(event)) {
-    if (KeyDispatchManager()->HasWidgetInGroup(kMediaGroup)) return this;
+    if (KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)) return this;
     ClearAll(this);
     if (device->GetActiveNetAppStatus()) device->RequestTVResources();
     device->CecData.SetHdmiCecAddr(cec->SourceId, cec->LogicalAddress);

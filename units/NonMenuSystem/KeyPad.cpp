@@ -9,10 +9,12 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::KeyPadButton, SkinBin::Button)
 EW_DEFINE_CLASS(NonMenuSystem::KeyPadModeButton, Button::IconButton)
@@ -26,9 +28,7 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr XColor kKeyText{200, 200, 200, 255};
 constexpr XColor kAccentText{255, 255, 0, 255};
-constexpr XColor kBlack{0, 0, 0, 255};
 constexpr XColor kFieldGround{230, 232, 236, 255};
 constexpr int32_t kCursorPeriod = 600;
 constexpr int32_t kKeyPadTimeOut = 60000;
@@ -92,15 +92,8 @@ constexpr int32_t kDigitKeys = 10;
 
 XString Char(XChar c) { return EwNewStringChar(c, 1); }
 
-template <class T>
-T* KeyPadLoad(const XVariant<XResourceData>& resource) {
-  return static_cast<T*>(EwLoadResource(&resource, &T::EwClass));
-}
-
-Agent::MessageAgent* KeyPadMessages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
-
 bool IsRegistered(XObject* form) {
-  Agent::MessageAgent* agent = KeyPadMessages();
+  Agent::MessageAgent* agent = MainApp::Messages();
   for (int32_t i = 1; i <= agent->Length(); ++i)
     if (agent->GetNode(i)->data == form) return true;
   return false;
@@ -110,7 +103,7 @@ bool KeyPadIsDigit(uint16_t code) { return code >= Core::Key0 && code <= Core::K
 
 // The same icon in every look: an indicator shows the layout, not the focus.
 void SetIcon(::Button::IconButton& button, const XVariant<XResourceData>& resource) {
-  auto* icon = KeyPadLoad<Resources::Bitmap>(resource);
+  auto* icon = SkinBin::Art::Bitmap(resource);
   button.OnSetDefault_Icon(icon);
   button.OnSetDisabled_Icon(icon);
   button.OnSetNonfocused_Icon(icon);
@@ -124,10 +117,10 @@ void SetIcon(::Button::IconButton& button, const XVariant<XResourceData>& resour
 
 KeyPadButton::KeyPadButton(XObject* link, XHandle argument) : SkinBin::Button(link, argument) {
   OnSetBounds(MakeRect(0, 0, kKeySize, kKeySize));
-  OnSetNonfocused_Bitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadButtonNonfocus));
-  OnSetFocused_Bitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadButtonFocus));
-  OnSetNonfocused_TextColor(kKeyText);
-  OnSetFocused_TextColor(kKeyText);
+  OnSetNonfocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::KeyPadButtonNonfocus));
+  OnSetFocused_Bitmap(SkinBin::Art::Bitmap(Bitmaps::KeyPadButtonFocus));
+  OnSetNonfocused_TextColor(SkinBin::Art::StandardTextColor);
+  OnSetFocused_TextColor(SkinBin::Art::StandardTextColor);
   OnSetFocused_TextFont(Nonfocused_TextFont);
 }
 
@@ -161,12 +154,12 @@ KeyPadEditButton::KeyPadEditButton(XObject* link, XHandle argument) : ::Button::
   CursorString = nullptr;
   EditModeEnabled = true;
   EraseKey = Core::Red;
-  Resources::Font* font = KeyPadLoad<Resources::Font>(Fonts::MediumFont);
+  Resources::Font* font = SkinBin::Art::Font(Fonts::MediumFont);
   OnSetTextFont(font);
-  OnSetTextColor(kBlack);
-  OnSetNonfocused_TextColor(kBlack);
+  OnSetTextColor(SkinBin::Art::BlackColor);
+  OnSetNonfocused_TextColor(SkinBin::Art::BlackColor);
   OnSetNonfocused_TextFont(font);
-  OnSetFocused_TextColor(kBlack);
+  OnSetFocused_TextColor(SkinBin::Art::BlackColor);
   OnSetFocused_TextFont(font);
   OnSetTextAlignH(0);
   // The panel has no field of its own: black text needs a light ground.
@@ -176,7 +169,7 @@ KeyPadEditButton::KeyPadEditButton(XObject* link, XHandle argument) : ::Button::
   OnSetBackgroundColor(kFieldGround);
   CaptionText.OnSetAutoSize(false);
   OnSetBounds(MakeRect(0, 0, 194, 26));
-  CursorLine.OnSetColor(kBlack);
+  CursorLine.OnSetColor(SkinBin::Art::BlackColor);
   CursorTimer.OnSetBegin(kCursorPeriod);
   CursorTimer.OnSetPeriod(kCursorPeriod);
   CursorTimer.OnSetOnTrigger(Ew::MakeSlot<&KeyPadEditButton::CursorSlot>(this));
@@ -470,7 +463,7 @@ KeyPad::KeyPad(XObject* link, XHandle argument) : BorderWidgetClass(link, argume
   OnSetBounds(MakeRect(0, 0, 240, 216));
   Background.OnSetVisible(false);
   BackgroundFrame.OnSetVisible(true);
-  BackgroundFrame.OnSetBitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadBg));
+  BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::KeyPadBg));
   Border.OnSetVisible(false);
   CaptionText.OnSetVisible(false);
   ShowModeIcons();
@@ -481,10 +474,10 @@ KeyPad::KeyPad(XObject* link, XHandle argument) : BorderWidgetClass(link, argume
   }
   Add(&EditField, 0);
   Add(&Keyboard, 0);
-  LeftArrow.OnSetBitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadLeftArrow));
+  LeftArrow.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::KeyPadLeftArrow));
   LeftArrow.OnSetAutoSize(true);
   LeftArrow.OnSetVisible(false);
-  RightArrow.OnSetBitmap(KeyPadLoad<Resources::Bitmap>(Bitmaps::KeyPadRightArrow));
+  RightArrow.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::KeyPadRightArrow));
   RightArrow.OnSetAutoSize(true);
   RightArrow.OnSetVisible(false);
   Add(&LeftArrow, 0);
@@ -521,7 +514,7 @@ void KeyPad::Initialize(Primitives::KeyRoutingParameter* parameter) {
     Opener = open->Trigger.get();
   }
   EditField.OnSetCursorPos(EwGetStringLength(EditField.TextString));
-  KeyPadMessages()->Register(this);
+  MainApp::Messages()->Register(this);
   UpdateHelp(AllowLatin);
   Keyboard.Initialize(Primitives::NewRoutingParameter(this));
   Keyboard.OnSetKeyboardMode(KeyboardForm::UpperCase);
@@ -529,7 +522,7 @@ void KeyPad::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void KeyPad::Close() {
   BorderWidgetClass::Close();
-  KeyPadMessages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 void KeyPad::OnSetMaxLabelLength(int32_t value) {

@@ -5,23 +5,25 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/SourceTypes.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
 #include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/Events/UpdateEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/InfoBanner.h"
 #include "units/NonMenuSystem/PinDialogs.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/ScreenQueries.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/ScreenQueries.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::NonMenuSystem, SubSystem::SubSystemClass)
 
@@ -40,11 +42,6 @@ constexpr int32_t kCircleTop = 20;
 constexpr int32_t kEmptyRingRetune = 48;
 
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
-Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
-}
-
-Agent::MessageAgent* Messages() { return Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent); }
 
 void MoveTo(Primitives::KeyRoutingForm* form, XPoint origin) { form->OnSetBounds(Core::RectAt(form->Bounds, origin)); }
 
@@ -87,14 +84,14 @@ NonMenuSystem::NonMenuSystem(XObject* link, XHandle argument) : SubSystem::SubSy
 void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SubSystem::SubSystemClass::Initialize(parameter);
   OnSetBounds(Core::MakeRect(0, 0, kScreenSize.X, kScreenSize.Y));
-  Messages()->Register(this);
+  MainApp::Messages()->Register(this);
   RegisterScreenQueries();
   RestorePinLock();
 }
 
 void NonMenuSystem::Close() {
   SubSystem::SubSystemClass::Close();
-  Messages()->UnRegister(this);
+  MainApp::Messages()->UnRegister(this);
 }
 
 template <class T>
@@ -191,7 +188,7 @@ Primitives::KeyRoutingForm* NonMenuSystem::ChangeState(SubSystem::State* state) 
 void NonMenuSystem::ClearAll(XObject*) {
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_CLEAR_ALL;
-  Messages()->Dispatch(message, nullptr);
+  MainApp::Messages()->Dispatch(message, nullptr);
 }
 
 void NonMenuSystem::ShowMessage(int32_t type) {
@@ -288,7 +285,7 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
   if (reason == Constants::CHANNEL_CHANNEL_LOCK || reason == Constants::CHANNEL_RATING_LOCK ||
       reason == Constants::SOURCE_RATING_LOCK || reason == Constants::SOURCE_SOURCE_LOCK)
     return;
-  bool tuner = sourceType == Constants::SOURCE_TYPE_TUNER || sourceType == Constants::SOURCE_TYPE_DIGITAL_TUNER;
+  bool tuner = Constants::IsTunerSourceType(sourceType);
   if (tuner && reason == Constants::CHANNEL_NO_TUNER_LOCK) {
     Structures::VirtualChannel* current = device->GetCurrentChannel();
     if (current && !device->IsDigitalChannel(current->Major, current->Minor)) return;
@@ -309,8 +306,8 @@ void NonMenuSystem::ShowWaitingCircle(int32_t mode, int32_t image) {
         circle = Ew::New<WaitingCircle>();
         circle->Parent = this;
         Add(circle, 0);
-        if (image == 1) circle->OnSetWaitingImage(LoadBitmap(Bitmaps::WaitingCircleWyr));
-        else if (image == 2) circle->OnSetWaitingImage(LoadBitmap(Bitmaps::RecordFlag));
+        if (image == 1) circle->OnSetWaitingImage(SkinBin::Art::Bitmap(Bitmaps::WaitingCircleWyr));
+        else if (image == 2) circle->OnSetWaitingImage(SkinBin::Art::Bitmap(Bitmaps::RecordFlag));
         int32_t width = Core::RectWidth(circle->Bounds);
         circle->OnSetBounds(Core::RectAt(circle->Bounds, XPoint{kCircleRight - width, kCircleTop}));
         Circle = circle;

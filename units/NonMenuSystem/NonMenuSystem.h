@@ -514,6 +514,9 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   void OnCachedEvent(Core::Event* event);
   // Opens a form of the class with the parameter through ChangeState.
   Primitives::KeyRoutingForm* OpenState(XClass formClass, XObject* parameter);
+  // The key table of live television and its handlers (KeyDispatch.cpp).
+  struct KeyActions;
+  friend struct KeyActions;
   XObject* HandleKeyPress(Core::KeyEvent* key);
   XObject* HandleDeviceEvent(Core::Event* event);
   // Opens a form of the class with a SkinBin::UserRefInt of the value.

@@ -2,14 +2,15 @@
 
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::OptionButton, SkinBin::Button)
 EW_DEFINE_CLASS(NonMenuSystem::OptionDialogWithCaption, NonMenuSystem::WyrWidgetClass)
@@ -27,8 +28,7 @@ constexpr int32_t kButtonWidth = 180;
 constexpr int32_t kSleepWideWidth = 450;
 
 Resources::Bitmap* FocusBitmap() {
-  return static_cast<Resources::Bitmap*>(
-      EwLoadResource(&Bitmaps::TimeZoneListButtonFocus, &Resources::Bitmap::EwClass));
+  return SkinBin::Art::Bitmap(Bitmaps::TimeZoneListButtonFocus);
 }
 
 OptionDataClass* OptionOf(int32_t id) {

@@ -5,11 +5,11 @@
 #include "units/Constants/SourceTypes.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -26,7 +26,6 @@ namespace Art = SkinBin::Art;
 namespace {
 
 constexpr int32_t kItemHeight = 27;
-constexpr XColor kFocusedText{40, 188, 249, 255};
 constexpr XColor kDisabledText{120, 120, 120, 255};
 // Auto aspect (bit 8) and 4:3 stretch (bit 9) of the preferred view mode.
 constexpr int32_t kAspectFlags = 0x300;
@@ -53,7 +52,7 @@ PictureSizeItem::PictureSizeItem(XObject* link, XHandle argument) : ::Button::Ic
   OnSetText(EwNewStringAnsi("Text"));
   OnSetNonfocused_TextColor(Art::StandardTextColor);
   OnSetDefault_TextColor(Art::StandardTextColor);
-  OnSetFocused_TextColor(kFocusedText);
+  OnSetFocused_TextColor(SkinBin::Art::FocusedTextColor);
   OnSetDisabled_TextColor(kDisabledText);
   Resources::Font* medium = Art::Font(Fonts::MediumFont);
   OnSetDisabled_TextFont(medium);

@@ -8,14 +8,16 @@
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/PowerStates.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::EnterPinDialog, NonMenuSystem::WyrWidgetClass)
 EW_DEFINE_CLASS(NonMenuSystem::ChangePinDialog, NonMenuSystem::BorderWidgetClass)
@@ -26,8 +28,6 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr XColor kPinDialogsTextColor{200, 200, 200, 255};
-constexpr XColor kBodyColor{0x2A, 0x29, 0x28, 0xFF};
 constexpr int32_t kPinHelpMask = HelpNum | HelpReturn;
 constexpr int32_t kGameTimeMenuValue = 5;
 constexpr int32_t kPinDialogsAppearanceAll = 1;
@@ -42,16 +42,10 @@ constexpr const char* kReservedPinDefault = "2958";
 constexpr const char* kPinTriesKey = "PINTries";
 constexpr const char* kPinLockLeftKey = "PINLockLeft";
 
-PersistentData::PersistentData* PinDialogsStore() { return Device()->PersistentData; }
-
-Resources::Font* MediumFont() {
-  return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
-}
-
 void SetUpText(Views::Text& text, XRect bounds, XString string) {
   text.OnSetBounds(bounds);
-  text.OnSetFont(MediumFont());
-  text.OnSetColor(kPinDialogsTextColor);
+  text.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
+  text.OnSetColor(SkinBin::Art::StandardTextColor);
   text.OnSetAlignH(0);
   text.OnSetAlignV(1);
   text.OnSetString(string);
@@ -93,7 +87,7 @@ class Digits {
 // The reserved PIN is a setting; it is compared in constant time and never
 // copied out of this function.
 bool IsReservedPin(XString typed) {
-  PersistentData::PersistentData* store = PinDialogsStore();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   XString setting = store ? store->GetString(EwNewStringAnsi(kPinDialogsReservedPinKey)) : nullptr;
   Digits reserved(EwGetStringLength(setting) > 0 ? setting : EwNewStringAnsi(kReservedPinDefault));
   Digits digits(typed);
@@ -155,7 +149,7 @@ SubSystem::State* NewState(XClass formClass, XClass previous, XObject* parameter
 
 void NonMenuSystem::RestorePinLock() {
   if (PinLockRestored) return;
-  PersistentData::PersistentData* store = PinDialogsStore();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   if (!store) return;
   PinLockRestored = true;
   int32_t tries = store->GetInteger(EwNewStringAnsi(kPinTriesKey));
@@ -170,7 +164,7 @@ void NonMenuSystem::RestorePinLock() {
 }
 
 void NonMenuSystem::KeepPinLock(XObject*) {
-  PersistentData::PersistentData* store = PinDialogsStore();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   uint32_t left = PinLockLeft(this);
   PinLockTimer.OnSetEnabled(left > 0);
   if (!store) return;
@@ -265,7 +259,7 @@ void EnterPinDialog::CheckPassword(XObject* sender) {
     ShowPinMessage(this, DirectMsgTypePINError, LockedText());
     return;
   }
-  PersistentData::PersistentData* store = PinDialogsStore();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   if (store && store->CheckPin(StoredPinKey, entry->CurrentPin())) {
     if (popups && popups->WrongPinCount != 0) {
       popups->WrongPinCount = 0;
@@ -346,7 +340,7 @@ void EnterPinDialog::EnterPrevState(XObject*) {
 
 ChangePinDialog::ChangePinDialog(XObject* link, XHandle argument) : BorderWidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_PinEntry;
-  BodyRect.OnSetColor(kBodyColor);
+  BodyRect.OnSetColor(SkinBin::Art::DialogBodyColor);
   NewPinEntry.OnSetBounds(MakeRect(136, 15, 341, 95));
   NewPinEntry.OnSetOnCompleteEntry(Ew::MakeSlot<&ChangePinDialog::FirstPassword>(this));
   ConfirmPinEntry.OnSetBounds(MakeRect(134, 65, 344, 125));
@@ -403,7 +397,7 @@ void ChangePinDialog::CheckPassword(XObject*) {
   bool same = EwCompString(FirstPin, second) == 0 && EwGetStringLength(second) > 0;
   bool reserved = same && IsReservedPin(second);
   if (same && !reserved) {
-    PersistentData::PersistentData* store = PinDialogsStore();
+    PersistentData::PersistentData* store = MainApp::DeviceStore();
     if (store && ChangePinType == 1) store->PutPin(EwNewStringAnsi(kParentalPinKey), second);
     if (store && ChangePinType == 2) store->PutPin(EwNewStringAnsi(k3DPinKey), second);
     FirstPin = nullptr;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/DigitEntry.h"
+#include "units/SkinControls/DigitEntry.h"
 
 namespace NonMenuSystem {
 

@@ -2,10 +2,11 @@
 
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::ScreenSaverWindow, NonMenuSystem::WidgetClass)
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int32_t kFadeFrames = 32;
 constexpr int32_t kFadeFrameTime = 50;
-
 
 void SetUpFade(Effects::Int32Effect& fade, XRef opacity, int32_t from, int32_t to, XSlot finished) {
   fade.OnSetActor(opacity);
@@ -36,8 +36,7 @@ ScreenSaverWindow::ScreenSaverWindow(XObject* link, XHandle argument) : WidgetCl
   // would end it unasked after a few seconds.
   OnTimeOut = XSlot{};
   Logo.OnSetAutoSize(true);
-  Logo.OnSetBitmap(static_cast<Resources::Bitmap*>(
-      EwLoadResource(&Bitmaps::ScreenSaverLogo, &Resources::Bitmap::EwClass)));
+  Logo.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::ScreenSaverLogo));
   XPoint logo = Core::RectSize(Logo.Bounds);
   Logo.OnSetBounds(Core::MakeRect(110, 100, 110 + logo.X, 100 + logo.Y));
   Add(&Logo, 0);

@@ -10,13 +10,14 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::SystemInfoDialog, NonMenuSystem::BorderWidgetClass)
 EW_DEFINE_CLASS(NonMenuSystem::WyrSystemInfoDialog, NonMenuSystem::WyrWidgetClass)
@@ -30,9 +31,7 @@ using SkinBin::Art::Font;
 
 namespace {
 
-constexpr XColor kSystemInfoDialogBodyColor{0x2A, 0x29, 0x28, 0xFF};
 constexpr XColor kSystemInfoDialogHeadingColor{0xBD, 0x91, 0x7A, 0xFF};
-constexpr XColor kSystemInfoDialogTextColor{0xC8, 0xC8, 0xC8, 0xFF};
 constexpr int32_t kSystemInfoDialogPopupLayer = 32;
 constexpr int32_t kShortTimeOut = 6000;
 
@@ -53,14 +52,8 @@ constexpr SupportContact kMexicoPhone{"SupportPhoneMexico", "01-800-555-0168"};
 
 XClass gServiceMenu = nullptr;
 
-
-PersistentData::PersistentData* SystemInfoDialogStore() {
-  SkinBin::Wrapper* device = Device();
-  return device ? device->PersistentData.get() : nullptr;
-}
-
 XString Setting(const SupportContact& contact) {
-  PersistentData::PersistentData* store = SystemInfoDialogStore();
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   XString value = store ? store->GetString(EwNewStringAnsi(contact.key)) : nullptr;
   return EwGetStringLength(value) > 0 ? value : EwNewStringAnsi(contact.fallback);
 }
@@ -105,32 +98,32 @@ SystemInfoDialog::SystemInfoDialog(XObject* link, XHandle argument) : BorderWidg
   OnSetTimeOutValue(kShortTimeOut);
   OnSetCaption(Strings::Text(Strings::SID_SYSTEM_INFORMATION));
   BodyRect.OnSetBounds(MakeRect(19, 36, 685, 448));
-  BodyRect.OnSetColor(kSystemInfoDialogBodyColor);
+  BodyRect.OnSetColor(SkinBin::Art::DialogBodyColor);
   Add(&BodyRect, 0);
 
   SetUpText(SupportHeading, MakeRect(279, 40, 435, 64), Strings::Text(Strings::SID_SUPPORT_INFORMATION),
             kSystemInfoDialogHeadingColor, 1);
   SupportIntro.OnSetBounds(MakeRect(30, 76, 670, 136));
   SupportIntro.OnSetFont(Font(Fonts::MediumFont));
-  SupportIntro.OnSetColor(kSystemInfoDialogTextColor);
+  SupportIntro.OnSetColor(SkinBin::Art::StandardTextColor);
   SupportIntro.OnSetAlignH(0);
   SupportIntro.OnSetString(Strings::Text(Strings::SID_SUPPORT_INTRO));
   XString call = Strings::Text(Strings::SID_SUPPORT_CALL);
   SetUpText(SupportLine1, MakeRect(30, 134, 365, 156),
-            Join({Strings::Text(Strings::SID_SUPPORT_US_WEB), Space(), Setting(kUSWeb)}), kSystemInfoDialogTextColor, 0);
-  SetUpText(SupportLine2, MakeRect(30, 158, 196, 180), Join({call, Space(), Setting(kUSPhone)}), kSystemInfoDialogTextColor, 0);
+            Join({Strings::Text(Strings::SID_SUPPORT_US_WEB), Space(), Setting(kUSWeb)}), SkinBin::Art::StandardTextColor, 0);
+  SetUpText(SupportLine2, MakeRect(30, 158, 196, 180), Join({call, Space(), Setting(kUSPhone)}), SkinBin::Art::StandardTextColor, 0);
   SetUpText(SupportLine3, MakeRect(30, 195, 352, 217),
-            Join({Strings::Text(Strings::SID_SUPPORT_CANADA_WEB), Space(), Setting(kCanadaWeb)}), kSystemInfoDialogTextColor, 0);
+            Join({Strings::Text(Strings::SID_SUPPORT_CANADA_WEB), Space(), Setting(kCanadaWeb)}), SkinBin::Art::StandardTextColor, 0);
   SetUpText(SupportLine4, MakeRect(30, 233, 405, 255),
-            Join({Strings::Text(Strings::SID_SUPPORT_MEXICO_WEB), Space(), Setting(kMexicoWeb)}), kSystemInfoDialogTextColor, 0);
-  SetUpText(SupportLine5, MakeRect(30, 256, 205, 278), Join({call, Space(), Setting(kMexicoPhone)}), kSystemInfoDialogTextColor, 0);
-  SetUpText(SupportLine6, MakeRect(30, 295, 400, 317), Strings::Text(Strings::SID_SUPPORT_OTHER), kSystemInfoDialogTextColor, 0);
-  SetUpText(SupportLine7, MakeRect(30, 334, 358, 356), Strings::Text(Strings::SID_SUPPORT_HAVE_INFO), kSystemInfoDialogTextColor,
+            Join({Strings::Text(Strings::SID_SUPPORT_MEXICO_WEB), Space(), Setting(kMexicoWeb)}), SkinBin::Art::StandardTextColor, 0);
+  SetUpText(SupportLine5, MakeRect(30, 256, 205, 278), Join({call, Space(), Setting(kMexicoPhone)}), SkinBin::Art::StandardTextColor, 0);
+  SetUpText(SupportLine6, MakeRect(30, 295, 400, 317), Strings::Text(Strings::SID_SUPPORT_OTHER), SkinBin::Art::StandardTextColor, 0);
+  SetUpText(SupportLine7, MakeRect(30, 334, 358, 356), Strings::Text(Strings::SID_SUPPORT_HAVE_INFO), SkinBin::Art::StandardTextColor,
             0);
   SetUpText(ModelText, MakeRect(70, 363, 160, 385),
-            EwConcatString(Strings::Text(Strings::SID_MODEL_NAME), EwNewStringAnsi(":")), kSystemInfoDialogTextColor, 0);
+            EwConcatString(Strings::Text(Strings::SID_MODEL_NAME), EwNewStringAnsi(":")), SkinBin::Art::StandardTextColor, 0);
   SetUpText(VersionText, MakeRect(70, 391, 191, 413),
-            EwConcatString(Strings::Text(Strings::SID_SOFTWARE_VERSION), EwNewStringAnsi(":")), kSystemInfoDialogTextColor, 0);
+            EwConcatString(Strings::Text(Strings::SID_SOFTWARE_VERSION), EwNewStringAnsi(":")), SkinBin::Art::StandardTextColor, 0);
   for (Core::View* view : std::initializer_list<Core::View*>{
            &SupportHeading, &SupportIntro, &SupportLine1, &SupportLine2, &SupportLine3, &SupportLine4, &SupportLine5,
            &SupportLine6, &SupportLine7, &ModelText, &VersionText})
@@ -176,7 +169,7 @@ bool SystemInfoDialog::CodeMatches() const {
   // The stored code may be a hash or a plain code; the helper compares
   // either in constant time.
   std::string stored = kAccessCode;
-  if (PersistentData::PersistentData* store = SystemInfoDialogStore()) {
+  if (PersistentData::PersistentData* store = MainApp::DeviceStore()) {
     XString value = store->GetString(EwNewStringAnsi(kAccessCodeKey));
     int32_t length = EwGetStringLength(value);
     if (length > 0) {
@@ -258,13 +251,13 @@ SoftwareLicencesDialog::SoftwareLicencesDialog(XObject* link, XHandle argument) 
   OnSetTimeOutValue(kShortTimeOut);
   OnSetCaption(Strings::Text(Strings::SID_SOFTWARE_LICENCES));
   BodyRect.OnSetBounds(MakeRect(19, 36, 709, 381));
-  BodyRect.OnSetColor(kSystemInfoDialogBodyColor);
+  BodyRect.OnSetColor(SkinBin::Art::DialogBodyColor);
   LicenceText.OnSetBounds(MakeRect(30, 45, 670, 375));
   // The text keeps clear of the page's edges.
   LicenceText.TextView.OnSetBounds(MakeRect(4, 0, 636, 330));
   LicenceText.OnSetPixelPerLine(XPoint{10, 22});
   LicenceText.OnSetFont(Font(Fonts::MediumFont));
-  LicenceText.OnSetColor(kSystemInfoDialogTextColor);
+  LicenceText.OnSetColor(SkinBin::Art::StandardTextColor);
   LicenceText.OnSetPageUpKey(Core::SkipBack);
   LicenceText.OnSetPageDownKey(Core::SkipForward);
   LicenceText.OnSetString(Strings::Text(Strings::SID_LICENCE_PLACEHOLDER));

@@ -8,12 +8,13 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/UpdateEvents.h"
 #include "units/Fonts/Fonts.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(Update::CheckingMessage, NonMenuSystem::WidgetClass)
 EW_DEFINE_CLASS(Update::UpdatingDialog, NonMenuSystem::WidgetClass)
@@ -25,22 +26,12 @@ using Core::MakeRect;
 namespace {
 
 constexpr XPoint kScreenSize{960, 540};
-constexpr XColor kTextColor{200, 200, 200, 255};
 constexpr XColor kBlockColor{23, 27, 28, 255};
 constexpr int32_t kPollPeriod = 1000;
 constexpr int32_t kLayer = 32;
 constexpr int32_t kDialogHeight = 135;
 // The height the warning has in a dialog of kDialogHeight.
 constexpr int32_t kTextHeight = 81;
-
-
-Resources::Font* MediumFont() {
-  return static_cast<Resources::Font*>(EwLoadResource(&Fonts::MediumFont, &Resources::Font::EwClass));
-}
-
-Resources::Bitmap* LoadBitmap(const XVariant<XResourceData>& resource) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
-}
 
 void RemoveSetting(const char* key) {
   if (auto* store = NonMenuSystem::Device()->PersistentData.get()) store->RemoveString(EwNewStringAnsi(key));
@@ -82,9 +73,9 @@ CheckingMessage::CheckingMessage(XObject* link, XHandle argument) : NonMenuSyste
   NextState = &NonMenuSystem::ConfirmMultiOptionDialog::EwClass;
   WinID = WinIDs::WIN_ID_UBN_Message;
   MessageText.OnSetBounds(MakeRect(60, 9, 470, 189));
-  MessageText.OnSetFont(MediumFont());
+  MessageText.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   MessageText.OnSetAutoSize(true);
-  MessageText.OnSetColor(kTextColor);
+  MessageText.OnSetColor(SkinBin::Art::StandardTextColor);
   MessageText.OnSetAlignV(0);
   MessageText.OnSetString(Strings::Text(Strings::SID_CHECK_TV_SOFTWARE_VERSION));
   Add(&MessageText, 0);
@@ -157,17 +148,17 @@ UpdatingDialog::UpdatingDialog(XObject* link, XHandle argument) : NonMenuSystem:
   ProgressBlock.OnSetBounds(MakeRect(20, 90, 510, 120));
   ProgressBlock.OnSetColor(kBlockColor);
   MessageText.OnSetBounds(MakeRect(10, 10, 520, 88));
-  MessageText.OnSetFont(MediumFont());
+  MessageText.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   MessageText.OnSetAlignH(1);
   MessageText.OnSetAlignV(1);
-  MessageText.OnSetColor(kTextColor);
+  MessageText.OnSetColor(SkinBin::Art::StandardTextColor);
   MessageText.OnSetString(EwConcatString(EwConcatString(Strings::Text(Strings::SID_UPGRADING_TITLE), EwNewStringAnsi("\n")),
                                          Strings::Text(Strings::SID_SWU_MSG_PROGRESS)));
   ProgressBar.OnSetBounds(MakeRect(160, 70, 346, 79));
   ProgressBar.OnSetMax(100);
   ProgressBar.OnSetValue(0);
-  ProgressBar.OnSetBgFrameBitmap(LoadBitmap(Bitmaps::ScanSliderBackground));
-  ProgressBar.OnSetIndicatorFrameBitmap(LoadBitmap(Bitmaps::ScanSliderIndicator));
+  ProgressBar.OnSetBgFrameBitmap(SkinBin::Art::Bitmap(Bitmaps::ScanSliderBackground));
+  ProgressBar.OnSetIndicatorFrameBitmap(SkinBin::Art::Bitmap(Bitmaps::ScanSliderIndicator));
   ProgressBar.OnSetStretchIndicator(::Progress::Bar);
   ProgressBar.OnSetIndicatorTopLeft(XPoint{0, 0});
   ProgressBar.OnSetIncreaseKey(0);

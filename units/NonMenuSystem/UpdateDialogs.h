@@ -4,7 +4,7 @@
 
 #include "units/Core/Timer.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 
 namespace Update {
 

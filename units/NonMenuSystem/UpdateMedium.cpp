@@ -1,9 +1,9 @@
 #include "units/Constants/Messages.h"
 #include "units/Events/UpdateEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace NonMenuSystem {
 

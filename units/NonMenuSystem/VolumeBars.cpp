@@ -6,11 +6,12 @@
 #include "units/Core/Geometry.h"
 #include "units/Fonts/Fonts.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/OptionIds.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductOptions/OptionIds.h"
 #include "units/Strings/Strings.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::VolumeMuteBar, NonMenuSystem::WyrWidgetClass)
 EW_DEFINE_CLASS(NonMenuSystem::CommonVolumeBar, NonMenuSystem::VolumeMuteBar)
@@ -25,14 +26,8 @@ using OptionDatabase::OptionDataClass;
 
 namespace {
 
-constexpr XColor kBarTextColor{40, 188, 249, 255};
 constexpr int32_t kBarTimeOut = 2000;
 constexpr int32_t kBarLayer = 0x100;
-
-template <class T>
-T* VolumeBarsLoad(const XVariant<XResourceData>& resource) {
-  return static_cast<T*>(EwLoadResource(&resource, &T::EwClass));
-}
 
 Core::KeyEvent* KeyDown(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
@@ -76,7 +71,7 @@ VolumeMuteBar::VolumeMuteBar(XObject* link, XHandle argument) : WyrWidgetClass(l
   Layer = kBarLayer;
   WinID = WinIDs::WIN_ID_VolumeBar;
   BackgroundFrame.OnSetVisible(false);
-  BackgroundFrame.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::VolumeBarBackground));
+  BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::VolumeBarBackground));
 }
 
 OptionDataClass* VolumeMuteBar::Option() const {
@@ -111,12 +106,12 @@ CommonVolumeBar::CommonVolumeBar(XObject* link, XHandle argument) : VolumeMuteBa
   OnSetBounds(MakeRect(0, 0, 430, 54));
   WidgetOrigin = XPoint{265, 460};
   BackgroundFrame.OnSetVisible(true);
-  Icon.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::VolumeBarImage));
+  Icon.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::VolumeBarImage));
   Icon.OnSetBounds(MakeRect(10, 10, 42, 42));
-  CaptionText.OnSetFont(VolumeBarsLoad<Resources::Font>(Fonts::FocusedButton));
-  CaptionText.OnSetColor(kBarTextColor);
-  ValueText.OnSetFont(VolumeBarsLoad<Resources::Font>(Fonts::LargeFont));
-  ValueText.OnSetColor(kBarTextColor);
+  CaptionText.OnSetFont(SkinBin::Art::Font(Fonts::FocusedButton));
+  CaptionText.OnSetColor(SkinBin::Art::FocusedTextColor);
+  ValueText.OnSetFont(SkinBin::Art::Font(Fonts::LargeFont));
+  ValueText.OnSetColor(SkinBin::Art::FocusedTextColor);
   ValueText.OnSetAlignH(2);
   ValueText.OnSetAlignV(1);
   ValueText.OnSetString(EwNewStringAnsi("0"));
@@ -194,10 +189,10 @@ CommonMuteBar::CommonMuteBar(XObject* link, XHandle argument) : VolumeMuteBar(li
   OnSetBounds(MakeRect(0, 0, 160, 54));
   WidgetOrigin = XPoint{400, 460};
   BackgroundFrame.OnSetVisible(true);
-  MuteIcons[1] = VolumeBarsLoad<Resources::Bitmap>(Bitmaps::HalfMuteImage);
-  MuteIcons[2] = VolumeBarsLoad<Resources::Bitmap>(Bitmaps::FullMuteImage);
-  CaptionText.OnSetFont(VolumeBarsLoad<Resources::Font>(Fonts::ExtraLargeFont));
-  CaptionText.OnSetColor(kBarTextColor);
+  MuteIcons[1] = SkinBin::Art::Bitmap(Bitmaps::HalfMuteImage);
+  MuteIcons[2] = SkinBin::Art::Bitmap(Bitmaps::FullMuteImage);
+  CaptionText.OnSetFont(SkinBin::Art::Font(Fonts::ExtraLargeFont));
+  CaptionText.OnSetColor(SkinBin::Art::FocusedTextColor);
   OnSetCaption(Strings::Text(Strings::SID_MUTE_FULL));
   Icon.OnSetBitmap(MuteIcons[2]);
   Icon.OnSetBounds(MakeRect(7, 0, 53, 43));
@@ -258,9 +253,9 @@ AmplifierVolumeBar::AmplifierVolumeBar(XObject* link, XHandle argument) : Volume
   OnSetBounds(MakeRect(0, 0, 260, 40));
   WidgetOrigin = XPoint{672, 498};
   OnSetCaption(Strings::Text(Strings::SID_AMPLIFIER_VOLUME));
-  Icon.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::VolumeBarImage));
+  Icon.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::VolumeBarImage));
   Icon.OnSetBounds(MakeRect(7, 0, 53, 43));
-  Direction.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::AmplifierVolumePlus));
+  Direction.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::AmplifierVolumePlus));
   Direction.OnSetBounds(MakeRect(180, 0, 210, 20));
   Add(&Icon, 0);
   Add(&Direction, 0);
@@ -271,7 +266,7 @@ XObject* AmplifierVolumeBar::HandleEvent(Core::Event* event) {
   Core::KeyEvent* key = KeyDown(event);
   if (!key) return VolumeMuteBar::HandleEvent(event);
   if (key->KeyCode == Core::VolumeUp || key->KeyCode == Core::VolumeDown) {
-    Direction.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(
+    Direction.OnSetBitmap(SkinBin::Art::Bitmap(
         key->KeyCode == Core::VolumeDown ? Bitmaps::AmplifierVolumeMinus : Bitmaps::AmplifierVolumePlus));
     ResetTimeout(this);
     return this;
@@ -302,7 +297,7 @@ AmplifierMuteBar::AmplifierMuteBar(XObject* link, XHandle argument) : VolumeMute
   OnSetBounds(MakeRect(0, 0, 228, 40));
   WidgetOrigin = XPoint{704, 498};
   OnSetCaption(Strings::Text(Strings::SID_AMPLIFIER_MUTE));
-  Icon.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::FullMuteImage));
+  Icon.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::FullMuteImage));
   Icon.OnSetBounds(MakeRect(7, 0, 53, 43));
   Add(&Icon, 0);
   Refresh();
@@ -320,7 +315,7 @@ void AmplifierMuteBar::ToggleMute() {
     option->Id = MuteIndex;
     if (XString text = CourierText(option)) OnSetCaption(text);
   }
-  if (MuteIndex == 1) Icon.OnSetBitmap(VolumeBarsLoad<Resources::Bitmap>(Bitmaps::FullMuteImage));
+  if (MuteIndex == 1) Icon.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::FullMuteImage));
   if (MuteIndex == 0) Close();
 }
 

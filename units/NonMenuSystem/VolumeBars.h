@@ -3,7 +3,7 @@
 #pragma once
 
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/SkinControls.h"
 
 namespace OptionDatabase {
 class OptionDataClass;

@@ -1,26 +1,24 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::WaitingCircle, Primitives::KeyRoutingGroup)
 
 namespace NonMenuSystem {
 
 namespace {
-Resources::Bitmap* WaitingCircleLoadBitmap(const XVariant<XResourceData>& resource) {
-  return static_cast<Resources::Bitmap*>(EwLoadResource(&resource, &Resources::Bitmap::EwClass));
-}
 }  // namespace
 
 WaitingCircle::WaitingCircle(XObject* link, XHandle argument) : Primitives::KeyRoutingGroup(link, argument) {
   Bounds = Core::MakeRect(0, 0, 36, 36);
   Image.OnSetBounds(Core::MakeRect(0, 0, 36, 36));
   Image.OnSetAutoSize(true);
-  Image.OnSetBitmap(WaitingCircleLoadBitmap(Bitmaps::WaitingCircleWyr));
+  Image.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::WaitingCircleWyr));
   Image.OnSetAnimated(true);
   Add(&Image, 0);
   // Named only; the image keeps the circle until a bitmap is set.
-  WaitingImage = WaitingCircleLoadBitmap(Bitmaps::RecordFlag);
+  WaitingImage = SkinBin::Art::Bitmap(Bitmaps::RecordFlag);
 }
 
 void WaitingCircle::OnSetWaitingImage(Resources::Bitmap* value) {

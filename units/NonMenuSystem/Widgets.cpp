@@ -4,8 +4,9 @@
 #include "units/Fonts/Fonts.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/Agent/MessageAgent.h"
-#include "units/SkinBin/Records.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(NonMenuSystem::WidgetClass, Primitives::KeyRoutingForm)
 EW_DEFINE_CLASS(NonMenuSystem::WyrWidgetClass, NonMenuSystem::WidgetClass)
@@ -29,10 +30,6 @@ XClass MenuSubsystemClass(Agent::MessageAgent* agent) {
   return nullptr;
 }
 
-template <class T>
-T* Load(const XVariant<XResourceData>& resource) {
-  return static_cast<T*>(EwLoadResource(&resource, &T::EwClass));
-}
 }  // namespace
 
 // WidgetClass
@@ -164,13 +161,13 @@ WyrWidgetClass::WyrWidgetClass(XObject* link, XHandle argument) : WidgetClass(li
   Background.OnSetVisible(false);
   Background.OnSetColor(XColor{0, 0, 0, 0});
   BackgroundFrame.OnSetVisible(true);
-  BackgroundFrame.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::MiniGuideBackground));
+  BackgroundFrame.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::MiniGuideBackground));
   CaptionText.OnSetBounds(MakeRect(30, 30, 350, 60));
-  CaptionText.OnSetFont(Load<Resources::Font>(Fonts::EPGListFont));
+  CaptionText.OnSetFont(SkinBin::Art::Font(Fonts::EPGListFont));
   CaptionText.OnSetAlignH(0);
   CaptionText.OnSetAlignV(1);
   CaptionText.OnSetColor(XColor{229, 208, 23, 255});
-  Divider.OnSetBitmap(Load<Resources::Bitmap>(Bitmaps::PopUpDivider));
+  Divider.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::PopUpDivider));
   Divider.OnSetBounds(MakeRect(30, 70, 350, 72));
   Add(&CaptionText, 0);
   Add(&Divider, 0);
@@ -215,10 +212,10 @@ BorderWidgetClass::BorderWidgetClass(XObject* link, XHandle argument) : WidgetCl
   Background.OnSetColor(XColor{0, 0, 0, 255});
   BackgroundFrame.OnSetVisible(false);
   CaptionText.OnSetBounds(MakeRect(20, 0, 365, 25));
-  CaptionText.OnSetFont(Load<Resources::Font>(Fonts::MediumFont));
+  CaptionText.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   CaptionText.OnSetAlignH(0);
   CaptionText.OnSetAlignV(1);
-  CaptionText.OnSetColor(XColor{200, 200, 200, 255});
+  CaptionText.OnSetColor(SkinBin::Art::StandardTextColor);
   Border.OnSetWidth(1);
   Border.OnSetColor(XColor{88, 88, 88, 255});
   Border.OnSetBounds(MakeRect(20, 60, 120, 160));

@@ -1,7 +1,7 @@
 #include "units/Primitives/KeyRouting.h"
 
 #include "units/Agent/MessageAgent.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 
 EW_DEFINE_CLASS(Primitives::KeyRoutingParameter, XObject)
 EW_DEFINE_CLASS(Primitives::KeyRoutingCtrl, Forms::Ctrl)

@@ -2,8 +2,8 @@
 
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 EW_DEFINE_CLASS(SubSystem::State, XObject)
 EW_DEFINE_CLASS(SubSystem::SubSystemClass, Primitives::KeyRoutingGroup)

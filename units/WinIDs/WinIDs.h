@@ -139,4 +139,11 @@ inline constexpr int32_t WIN_ID_RecordPlaybackDialog = 0x1200003B;
 inline constexpr int32_t WIN_ID_RecordPlaybackFullscreenDialog = 0x1200003C;
 inline constexpr int32_t WIN_ID_OpenConfirmDialog = 0x1200003D;
 
+// Window groups: the widget manager's HasWidgetInGroup asks for an open form
+// whose id has the group's top byte.
+inline constexpr int32_t WIN_GROUP_Menus = WIN_ID_MenuSystem;
+inline constexpr int32_t WIN_GROUP_OutOfBox = WIN_ID_OutOfBox;
+inline constexpr int32_t WIN_GROUP_QuickMenu = WIN_ID_QuickMenu;
+inline constexpr int32_t WIN_GROUP_MediaPlayer = WIN_ID_MediaPlayer;
+
 }  // namespace WinIDs

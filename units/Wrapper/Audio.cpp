@@ -12,8 +12,6 @@ namespace Wrapper {
 
 namespace {
 
-constexpr int32_t AudioRefused = 1;
-
 void* AudioWindow(int32_t window) { return XPM_WINDOW(window); }
 
 template <class Call>
@@ -39,7 +37,7 @@ void Wrapper::OnSetMute(int32_t on) {
 int32_t Wrapper::OnGetMute() { return GetAudioMute() ? 1 : 0; }
 
 int32_t Wrapper::SetAudioMute(bool on) {
-  if (GetOSDLock()) return AudioRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Audio mute", on ? 1 : 0);
   return XPM_SetMute(8, on ? 1 : 0);
 }
@@ -48,7 +46,7 @@ bool Wrapper::GetAudioMute() { return ReadAudio(0, [](int* v) { return XPM_GetMu
 
 int32_t Wrapper::GetBalance() { return ReadAudio(0, [](int* v) { return XPM_GetBalance(v); }); }
 int32_t Wrapper::SetBalance(int32_t value) {
-  if (GetOSDLock()) return AudioRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Balance", value);
   return XPM_SetBalance(value);
 }
@@ -60,7 +58,7 @@ void Wrapper::OnSetBalance(int32_t value) {
 
 int32_t Wrapper::GetBass() { return ReadAudio(0, [](int* v) { return XPM_GetBass(v); }); }
 int32_t Wrapper::SetBass(int32_t value) {
-  if (GetOSDLock()) return AudioRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Bass", value);
   return XPM_SetBass(value);
 }
@@ -72,7 +70,7 @@ void Wrapper::OnSetBass(int32_t value) {
 
 int32_t Wrapper::GetTreble() { return ReadAudio(0, [](int* v) { return XPM_GetTreble(v); }); }
 int32_t Wrapper::SetTreble(int32_t value) {
-  if (GetOSDLock()) return AudioRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Treble", value);
   return XPM_SetTreble(value);
 }
@@ -84,7 +82,7 @@ void Wrapper::OnSetTreble(int32_t value) {
 
 bool Wrapper::GetSpeaker() { return ReadAudio(1, [](int* v) { return XPM_GetSpeaker(v); }) != 0; }
 int32_t Wrapper::SetSpeaker(bool on) {
-  if (GetOSDLock()) return AudioRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Speaker", on ? 1 : 0);
   return XPM_SetSpeaker(on ? 1 : 0);
 }
@@ -111,7 +109,7 @@ void Wrapper::OnSetHDMIAudioOutput(int32_t format) {
 
 bool Wrapper::GetExtOutputMute() { return ReadAudio(0, [](int* v) { return XPM_GetMuteExtOutput(v); }) != 0; }
 int32_t Wrapper::SetExtOutputMute(bool on) {
-  if (GetOSDLock()) return AudioRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set ExtOutput Mute", on ? 1 : 0);
   return XPM_SetMuteExtOutput(on ? 1 : 0);
 }
@@ -124,7 +122,7 @@ void Wrapper::OnSetMutePreference(int32_t value) {
 // Analog audio modes; with picture-in-picture on, the sub window follows.
 
 int32_t Wrapper::SetPreferAudioDecodeMode(int32_t mode) {
-  if (GetOSDLock()) return AudioRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Prefer Audio Decode Mode", mode);
   int32_t status = XPM_SetPreferredAudioDecodeMode(mode);
   if (GetPIPState() != 0) XPM_SetAudioDecodeMode(AudioWindow(1), mode);
@@ -139,7 +137,7 @@ void Wrapper::OnSetMTS(int32_t mode) {
 }
 
 int32_t Wrapper::SetAudioDecodeMode(int32_t mode) {
-  if (GetOSDLock()) return AudioRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Audio Decode Mode", mode);
   int32_t status = XPM_SetAudioDecodeMode(AudioWindow(Window), mode);
   if (GetPIPState() != 0) XPM_SetAudioDecodeMode(AudioWindow(1), mode);

@@ -12,7 +12,6 @@ namespace Wrapper {
 
 namespace {
 
-constexpr int32_t CaptionRefused = 1;
 constexpr int32_t OpaqueBlack = static_cast<int32_t>(0xFF000000u);
 
 void* CaptionWindow(int32_t window) { return XPM_WINDOW(window); }
@@ -62,7 +61,7 @@ void Wrapper::BackupCCState() {
 void Wrapper::RecoverCCState() { XPM_SetCaptionRenderState(CaptionWindow(Window), SavedCCState); }
 
 int32_t Wrapper::SetCaptionDecodeMode(int32_t mode) {
-  if (GetOSDLock()) return CaptionRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Closed Captions decode mode", mode);
   return XPM_SetCaptionDecodeMode(mode);
 }
@@ -78,7 +77,7 @@ void Wrapper::OnSetCCPreference(int32_t mode) {
 // service stays on screen.
 
 int32_t Wrapper::SetPreferBasicCaptionService(int32_t service) {
-  if (GetOSDLock()) return CaptionRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set basic cc num", service);
   BackupCCState();
   int32_t status = XPM_SetPreferredBasicCaptionService(service + 1);
@@ -97,7 +96,7 @@ void Wrapper::OnSetBasicCCMode(int32_t service) {
 }
 
 int32_t Wrapper::SetPreferAdvanceCaptionService(int32_t service) {
-  if (GetOSDLock()) return CaptionRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set advanced cc num", service);
   BackupCCState();
   int32_t status = XPM_SetPreferredAdvancedCaptionService(service + 1);
@@ -118,7 +117,7 @@ void Wrapper::OnSetAdvancedCCMode(int32_t service) {
 // Digital caption properties.
 
 int32_t Wrapper::SetAdvanceCaptionProperty(int32_t property, int32_t value) {
-  if (GetOSDLock()) return CaptionRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Pair("Set Advance Captions Propety", property, " ", value);
   return XPM_SetAdvancedCaptionProperty(property, value);
 }
@@ -126,7 +125,7 @@ int32_t Wrapper::GetAdvanceCaptionProperty(int32_t property) {
   return ReadCaption(1, [property](int* v) { return XPM_GetAdvancedCaptionProperty(property, v); });
 }
 int32_t Wrapper::SetBasicCaptionProperty(int32_t property, int32_t value) {
-  if (GetOSDLock()) return CaptionRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Pair("Set Basic Captions Propety", property, " ", value);
   return XPM_SetBasicCaptionProperty(property, value);
 }
@@ -180,7 +179,7 @@ void Wrapper::OnSetCC708_BgOpacity(int32_t value) {
 }
 
 int32_t Wrapper::ResetAdvanceCaptionProperty() {
-  if (GetOSDLock()) return CaptionRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Text("Reset Advance Captions Propety");
   XColor black = ColorOf(OpaqueBlack);
   OnSetCC708_FontColor(black);
@@ -225,7 +224,7 @@ Structures::CaptionServiceInfo* Wrapper::GetCaptionServiceInfo(bool advanced, in
 }
 
 int32_t Wrapper::ShowSampleCCText(bool show, XString text, int32_t x, int32_t y) {
-  if (GetOSDLock()) return CaptionRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Text("Show CC Sample Text");
   // Room for 16 characters and the terminator.
   char sample[XPM_SAMPLE_CAPTION_MAX + 1] = {};

@@ -3,7 +3,7 @@
 // at the values it watches.
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/Events/PowerEvents.h"
 #include "units/Wrapper/PopupReceiver.h"
 #include "units/Wrapper/Trace.h"

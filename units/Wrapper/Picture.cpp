@@ -11,8 +11,6 @@ namespace Wrapper {
 
 namespace {
 
-constexpr int32_t PictureRefused = 1;
-
 // User-interface preset n is middleware preset PresetTable[n].
 constexpr int32_t PresetTable[8] = {8, 4, 0, 1, 6, 5, 2, 7};
 // User-interface view mode n is middleware mode ViewModeTable[n].
@@ -62,7 +60,7 @@ void Wrapper::OnSetVideoPreset(int32_t preset) {
 int32_t Wrapper::OnGetVideoPreset() { return GetCustomVideoPreset(); }
 
 int32_t Wrapper::SetCustomVideoPreset(int32_t preset) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("set videp preset", preset);
   return XPM_SetVideoPreset(PictureWindow(Window), PresetToMiddleware(preset));
 }
@@ -74,7 +72,7 @@ int32_t Wrapper::GetCustomVideoPreset() {
 }
 
 int32_t Wrapper::SetVideoPreset(int32_t preset) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("set videp preset", preset);
   return XPM_SetVideoPreset(PictureWindow(Window), preset);
 }
@@ -95,7 +93,7 @@ void Wrapper::ResetVideo() {
 
 int32_t Wrapper::GetBacklight() { return ReadPicture(0, [](int* v) { return XPM_GetBacklight(v); }); }
 int32_t Wrapper::SetBacklight(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("set backlight to ", value);
   return XPM_SetBacklight(value);
 }
@@ -108,7 +106,7 @@ int32_t Wrapper::GetContrast() {
   return ReadPicture(0, [this](int* v) { return XPM_GetContrast(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetContrast(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set contrast value", value);
   return XPM_SetContrast(PictureWindow(Window), value);
 }
@@ -121,7 +119,7 @@ int32_t Wrapper::GetBrightness() {
   return ReadPicture(33, [this](int* v) { return XPM_GetBrightness(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetBrightness(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set brightness", value);
   return XPM_SetBrightness(PictureWindow(Window), value);
 }
@@ -134,7 +132,7 @@ int32_t Wrapper::GetSaturation() {
   return ReadPicture(33, [this](int* v) { return XPM_GetSaturation(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetSaturation(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Saturation", value);
   return XPM_SetSaturation(PictureWindow(Window), value);
 }
@@ -147,7 +145,7 @@ int32_t Wrapper::GetHue() {
   return ReadPicture(33, [this](int* v) { return XPM_GetHue(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetHue(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Hue", value);
   return XPM_SetHue(PictureWindow(Window), value);
 }
@@ -160,7 +158,7 @@ int32_t Wrapper::GetSharpness() {
   return ReadPicture(0, [this](int* v) { return XPM_GetSharpness(PictureWindow(Window), v); });
 }
 int32_t Wrapper::SetSharpness(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Sharpness", value);
   return XPM_SetSharpness(PictureWindow(Window), value);
 }
@@ -171,7 +169,7 @@ void Wrapper::OnSetSharpness(int32_t value) {
 
 int32_t Wrapper::GetColorTemperature() { return ReadPicture(0, [](int* v) { return XPM_GetColorTemperature(v); }); }
 int32_t Wrapper::SetColorTemperature(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Color Temperature", value);
   return XPM_SetColorTemperature(value);
 }
@@ -183,7 +181,7 @@ void Wrapper::OnSetColorTemperature(int32_t value) {
 // White balance: colour 0 red, 1 green, 2 blue.
 
 int32_t Wrapper::SetColorTempOffset(int32_t colour, int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Pair("Set Color Temp Offset value to XPM with value", colour, " ", value);
   return XPM_SetColorTemperatureOffset(colour, value);
 }
@@ -191,7 +189,7 @@ int32_t Wrapper::GetColorTempOffset(int32_t colour) {
   return ReadPicture(0, [colour](int* v) { return XPM_GetColorTemperatureOffset(colour, v); });
 }
 int32_t Wrapper::SetColorTempGain(int32_t colour, int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Pair("Set Color Temp Gain value to XPM with value", colour, " ", value);
   return XPM_SetColorTemperatureGain(colour, value);
 }
@@ -241,7 +239,7 @@ int32_t Wrapper::OnGetViewMode() {
   return ViewMode;
 }
 int32_t Wrapper::SetViewMode(int32_t mode) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set View Mode", mode);
   return XPM_SetViewMode(PictureWindow(Window), ViewModeToMiddleware(mode));
 }
@@ -258,7 +256,7 @@ int32_t Wrapper::OnGetPreferViewMode() {
   return PreferViewMode;
 }
 int32_t Wrapper::SetPreferViewMode(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Prefer View Mode", value);
   return XPM_SetPreferredViewMode(PictureWindow(Window), ViewModeToMiddleware(value) | (value & 0xF00));
 }
@@ -271,7 +269,7 @@ int32_t Wrapper::GetPreferViewMode() {
 
 int32_t Wrapper::GetNoiseReduction() { return ReadPicture(0, [](int* v) { return XPM_GetNoiseReduction(v, 1); }); }
 int32_t Wrapper::SetNoiseReduction(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Noise Reduction ", value);
   return XPM_SetNoiseReduction(value, 1);
 }
@@ -348,7 +346,7 @@ void Wrapper::OnSetVGAPhase(int32_t value) {
 }
 int32_t Wrapper::GetPhaseAdjust() { return ReadPicture(0, [](int* v) { return XPM_GetPhaseAdjust(v); }); }
 int32_t Wrapper::SetPhaseAdjust(int32_t value) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Phase Adjust", value);
   return XPM_SetPhaseAdjust(value);
 }
@@ -431,7 +429,7 @@ int32_t Wrapper::GetVideoAspectRatio() {
 }
 
 int32_t Wrapper::SetDpms(bool on) {
-  if (GetOSDLock()) return PictureRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set DPMS", on ? 1 : 0);
   return 0;
 }

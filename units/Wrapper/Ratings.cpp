@@ -9,8 +9,6 @@ namespace Wrapper {
 
 namespace {
 
-constexpr int32_t RatingRefused = 1;
-
 // Whether the middleware answers with a set flag; a failure reads as clear.
 template <class Call>
 bool Flag(Call call) {
@@ -31,7 +29,7 @@ bool Wrapper::GetUsChildRating(int32_t age, int32_t content) {
 }
 
 int32_t Wrapper::SetUsChildRating(int32_t age, int32_t content, bool locked, int32_t apply) {
-  if (GetOSDLock()) return RatingRefused;
+  if (GetOSDLock()) return Refused;
   TraceRating("Set USA TV Child Rating", age, "Content", content, apply, locked);
   return XPM_SetUsChildRating(age, content, locked ? 1 : 0, apply);
 }
@@ -41,7 +39,7 @@ bool Wrapper::GetUsAgeRating(int32_t age, int32_t content) {
 }
 
 int32_t Wrapper::SetUsAgeRating(int32_t age, int32_t content, bool locked, int32_t apply) {
-  if (GetOSDLock()) return RatingRefused;
+  if (GetOSDLock()) return Refused;
   TraceRating("Set USA TV Age Rating", age, "Content", content, apply, locked);
   return XPM_SetUsAgeRating(age, content, locked ? 1 : 0, apply);
 }
@@ -51,7 +49,7 @@ bool Wrapper::GetUsMovieRating(int32_t rating) {
 }
 
 int32_t Wrapper::SetUsMovieRating(int32_t rating, bool locked, int32_t apply) {
-  if (GetOSDLock()) return RatingRefused;
+  if (GetOSDLock()) return Refused;
   EwTrace("%s%i%s%i%s%i", EwNewStringAnsi("Set USA Movie Rating "), rating, EwNewStringAnsi("Graduation"), apply,
           EwNewStringAnsi("to "), locked ? 1 : 0);
   return XPM_SetUsMovieRating(rating, locked ? 1 : 0, apply);
@@ -62,13 +60,13 @@ bool Wrapper::GetCanadaLevel(int32_t system, int32_t level) {
 }
 
 int32_t Wrapper::SetCanadaLevel(int32_t system, int32_t level, bool locked, int32_t apply) {
-  if (GetOSDLock()) return RatingRefused;
+  if (GetOSDLock()) return Refused;
   TraceRating("Set Canada Rating", system, "Level ", level, apply, locked);
   return XPM_SetCanadaLevel(system, level, locked ? 1 : 0, apply);
 }
 
 int32_t Wrapper::SetUnratedContent(bool blocked) {
-  if (GetOSDLock()) return RatingRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Unrated Content ", blocked ? 1 : 0);
   return XPM_SetUnratedContent(blocked ? 1 : 0);
 }
@@ -85,10 +83,10 @@ void Wrapper::OnSetBlockUnratedContent(int32_t value) {
 }
 
 int32_t Wrapper::SetParentalLocksState(int32_t state) {
-  if (GetOSDLock()) return RatingRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Parental Lock State ", state);
   // The middleware knows the states 0-2 only.
-  if (state < 0 || state > 2) return RatingRefused;
+  if (state < 0 || state > 2) return Refused;
   return XPM_SetParentalLocksState(state);
 }
 
@@ -103,7 +101,7 @@ void Wrapper::OnSetParentalLocks(int32_t state) {
 }
 
 int32_t Wrapper::SetParentalLocksMask(int32_t mask) {
-  if (GetOSDLock()) return RatingRefused;
+  if (GetOSDLock()) return Refused;
   return XPM_SetParentalLocksMask(static_cast<uint8_t>(mask & 0xFF));
 }
 
@@ -118,13 +116,13 @@ bool Wrapper::GetChannelLock(Structures::VirtualChannel* channel) {
 }
 
 int32_t Wrapper::SetChannelLock(Structures::VirtualChannel* channel, bool locked) {
-  if (GetOSDLock()) return RatingRefused;
-  if (!channel) return RatingRefused;
+  if (GetOSDLock()) return Refused;
+  if (!channel) return Refused;
   return XPM_SetChannelLock(channel->Major, channel->Minor, locked ? 1 : 0);
 }
 
 int32_t Wrapper::SetSourceLock(int32_t source, bool locked) {
-  if (GetOSDLock()) return RatingRefused;
+  if (GetOSDLock()) return Refused;
   return XPM_SetSourceLock(source, locked ? 1 : 0);
 }
 

@@ -8,16 +8,12 @@ namespace Wrapper {
 
 namespace {
 
-bool IsTunerType(int type) {
-  return type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
-}
-
 // Whether a window shows a tuner source; a failing call counts as not.
 bool WindowShowsTuner(int32_t window) {
   int source = 0, type = 0;
   if (XPM_GetCurrentSource(XPM_WINDOW(window), &source) != 0) return false;
   if (XPM_GetSourceType(source, &type) != 0) return false;
-  return IsTunerType(type);
+  return Constants::IsTunerSourceType(type);
 }
 
 }  // namespace

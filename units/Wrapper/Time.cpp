@@ -9,12 +9,6 @@
 
 namespace Wrapper {
 
-namespace {
-
-constexpr int32_t TimeRefused = 1;
-
-}  // namespace
-
 Structures::LocalTime* Wrapper::GetCurrentTime() {
   auto* now = Ew::New<Structures::LocalTime>();
   XPM_LocalTime time{};
@@ -32,8 +26,8 @@ Structures::LocalTime* Wrapper::GetCurrentTime() {
 }
 
 int32_t Wrapper::SetCurrentTime(Structures::LocalTime* time) {
-  if (GetOSDLock()) return TimeRefused;
-  if (!time) return TimeRefused;
+  if (GetOSDLock()) return Refused;
+  if (!time) return Refused;
   XPM_LocalTime value{time->Second, time->Minute, time->Hour,    time->Day,           time->Month,
                       time->Year,   time->WeekDay, time->YearDay, time->DaylightSaving};
   std::printf(
@@ -50,7 +44,7 @@ bool Wrapper::GetAutoTimeUpdate() {
 }
 
 int32_t Wrapper::SetAutoTimeUpdate(bool on) {
-  if (GetOSDLock()) return TimeRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Auto Time Update", on ? 1 : 0);
   return XPM_SetAutoTimeUpdate(on ? 1 : 0);
 }
@@ -61,7 +55,7 @@ int32_t Wrapper::GetAutoTimeUpdateStatus() {
 }
 
 int32_t Wrapper::SetAutoTimeUpdateStatus(int32_t status) {
-  if (GetOSDLock()) return TimeRefused;
+  if (GetOSDLock()) return Refused;
   TraceLine::Value("Set Auto Time Update", status);
   return XPM_SetAutoTimeUpdate(status);
 }

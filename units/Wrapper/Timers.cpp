@@ -11,7 +11,6 @@ namespace Wrapper {
 
 namespace {
 
-constexpr int32_t TimerRefused = 1;
 constexpr int32_t NothingToWrite = 1;
 
 // The record's words are little-endian whatever the host.
@@ -97,7 +96,7 @@ Structures::TimerData* Wrapper::GetTimer(int32_t id) {
 
 int32_t Wrapper::SetTimer(Structures::TimerData* timer) {
   // A refused write must not look like a written timer.
-  if (GetOSDLock()) return TimerRefused;
+  if (GetOSDLock()) return Refused;
   if (!timer) {
     if (!TimerEditing || !EditedTimer) return NothingToWrite;
     timer = EditedTimer;

@@ -60,6 +60,8 @@ class Wrapper : public XObject {
   void OnSetRoot(Core::Group* root) { Root = root; }
   void SetOSDLock(bool locked) { OSDLock = locked; }
   bool GetOSDLock();
+  // What a setter returns, changing nothing, while the OSD lock holds.
+  static constexpr int32_t Refused = 1;
   int32_t StartAnimation();
   int32_t StopAnimation();
   bool IsAnimating() const { return AnimationCount > 0; }

@@ -11,7 +11,7 @@
 #include "tests/support/runtime_fixture.h"
 #include "units/Button/Button.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Cursor/Cursor.h"
 #include "units/Forms/Form.h"
 #include "units/Progress/Progress.h"
@@ -82,20 +82,6 @@ class Fixture : public TestSupport::RuntimeTest {
   void TearDown() override {
     EwUnlockObject(root);
     RuntimeTest::TearDown();
-  }
-  // One GUI cycle: expired timers, posted signals, a collection after each.
-  void Cycle() {
-    EwProcessTimers();
-    EwStressPoint();
-    EwProcessSignals();
-    EwStressPoint();
-  }
-  // Lets time pass in 10 ms steps of the GUI loop.
-  void Run(uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Advance(10);
-      Cycle();
-    }
   }
   template <class T>
   T* Place(XRect bounds, Core::Group* owner = nullptr) {

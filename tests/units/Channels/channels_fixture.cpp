@@ -2,7 +2,7 @@
 
 #include "platform/xpm_picture.h"
 #include "platform/xpm_sources.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
 

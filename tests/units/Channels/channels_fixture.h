@@ -16,7 +16,7 @@
 #include "units/Channels/ManualTuning.h"
 #include "units/Events/KeyEvents.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace ChannelsTest {

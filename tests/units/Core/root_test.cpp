@@ -298,13 +298,6 @@ class PointerTest : public Fixture {
     target->extent = MakeRect(10, 10, 60, 60);
     group->Add(target, 0);
   }
-  void Tick(uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Advance(10);
-      EwProcessTimers();
-      Cycle();
-    }
-  }
   ProbeGroup* group = nullptr;
   Target* target = nullptr;
 };
@@ -314,7 +307,7 @@ TEST_F(PointerTest, PressHoldDragRelease) {
   EXPECT_TRUE(root->DriveCursorHitting(true, 0, XPoint{120, 130}));
   EXPECT_FALSE(root->DriveCursorHitting(true, 0, XPoint{121, 130}));  // a second press
   EXPECT_EQ(root->PointerPosition, (XPoint{121, 130}));
-  Tick(200);
+  Run(200);
   EXPECT_TRUE(root->DriveCursorMovement(XPoint{125, 128}));
   EXPECT_FALSE(root->DriveCursorMovement(XPoint{125, 128}));
   EXPECT_FALSE(root->DriveCursorHitting(false, 1, XPoint{125, 128}));  // another finger
@@ -335,7 +328,7 @@ TEST_F(PointerTest, RepeatedPresses) {
   } steps[] = {{0, {120, 130}, 0}, {100, {120, 130}, 1}, {100, {122, 127}, 2}, {300, {120, 130}, 0},
                {50, {125, 130}, 0}};
   for (const Step& s : steps) {
-    Tick(s.waitBefore);
+    Run(s.waitBefore);
     root->DriveCursorHitting(true, 0, s.at);
     EXPECT_EQ(root->Repeats, s.repeats) << s.waitBefore;
     root->DriveCursorHitting(false, 0, s.at);
@@ -346,7 +339,7 @@ TEST_F(PointerTest, LosingTheTargetEndsThePress) {
   root->DriveCursorHitting(true, 0, XPoint{120, 130});
   EwLockObject(target);  // out of the tree only the test holds it
   group->Remove(target);
-  Tick(100);
+  Run(100);
   EXPECT_EQ(target->events.back(), "up 10,20 r0 h0");
   EwUnlockObject(target);
   EXPECT_EQ(root->PointerTarget.get(), nullptr);

@@ -10,7 +10,7 @@
 
 #include "tests/support/runtime_fixture.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Forms/Form.h"
 
 namespace TreeTest {
@@ -104,11 +104,6 @@ class Fixture : public TestSupport::RuntimeTest {
     EwUnlockObject(root);
     RuntimeTest::TearDown();
     Log().clear();
-  }
-  // One GUI cycle: posted signals, then a collection.
-  void Cycle() {
-    EwProcessSignals();
-    EwStressPoint();
   }
   Probe* MakeProbe(const std::string& name, XRect extent = Core::MakeRect(0, 0, 10, 10)) {
     Probe* p = Ew::New<Probe>();

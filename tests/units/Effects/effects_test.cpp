@@ -72,16 +72,6 @@ class EffectsTest : public TestSupport::RuntimeTest {
   XRef Level() { return Ew::MakeRef<&Target::OnGetLevel, &Target::OnSetLevel>(target); }
   XRef Area() { return Ew::MakeRef<&Target::OnGetArea, &Target::OnSetArea>(target); }
   XRef Shown() { return Ew::MakeRef<&Target::OnGetShown, &Target::OnSetShown>(target); }
-  // Lets the GUI loop run for `ms` in 10 ms steps, collecting after each step.
-  void Run(uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Advance(10);
-      EwProcessTimers();
-      EwStressPoint();
-      EwProcessSignals();
-      EwStressPoint();
-    }
-  }
   void UnlockAll() {
     for (XObject* o : locked) EwUnlockObject(o);
     locked.clear();

@@ -4,8 +4,8 @@
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
 #include "units/FactorySystem/FactorySystem.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace FactoryTests {
 

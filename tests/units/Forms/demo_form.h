@@ -2,7 +2,7 @@
 // focus, and a blinking label. Shared by the demo test and the benchmark.
 #pragma once
 
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Effects/Effects.h"
 #include "units/Forms/Form.h"
 #include "units/Forms/ScrollForm.h"

@@ -8,7 +8,7 @@
 
 #include "tests/support/runtime_fixture.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Forms/Form.h"
 #include "units/Forms/ScrollForm.h"
 
@@ -64,20 +64,6 @@ class Fixture : public TestSupport::RuntimeTest {
   void TearDown() override {
     EwUnlockObject(root);
     RuntimeTest::TearDown();
-  }
-  // One GUI cycle: expired timers, posted signals, a collection after each.
-  void Cycle() {
-    EwProcessTimers();
-    EwStressPoint();
-    EwProcessSignals();
-    EwStressPoint();
-  }
-  // Lets time pass in 10 ms steps of the GUI loop.
-  void Run(uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Advance(10);
-      Cycle();
-    }
   }
   template <class F = Forms::Form>
   F* MakeForm(XRect bounds = Core::MakeRect(0, 0, 400, 300)) {

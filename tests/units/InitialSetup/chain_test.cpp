@@ -12,7 +12,7 @@
 #include "tests/support/scan_reports.h"
 #include "units/InitialSetup/ScanDialogs.h"
 #include "tests/units/InitialSetup/setup_fixture.h"
-#include "units/MainApp/Services.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/PersistentData/PersistentData.h"
 
 namespace SetupTest {

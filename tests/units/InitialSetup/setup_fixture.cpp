@@ -7,9 +7,9 @@
 #include "platform/paths.h"
 #include "platform/xpm_sim.h"
 #include "units/Agent/MessageAgent.h"
-#include "units/MainApp/Services.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(SetupTest::Recorder, XObject)

@@ -11,8 +11,8 @@
 #include "tests/units/Views/views_support.h"
 #include "units/InitialSetup/HelpBar.h"
 #include "units/InitialSetup/StepDialogs.h"
-#include "units/MainApp/InitialSetup.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/InitialSetup/InitialSetup.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace SetupTest {
 

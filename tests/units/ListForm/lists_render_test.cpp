@@ -13,11 +13,11 @@
 #include "units/Core/Geometry.h"
 #include "units/ListForm/OptionList.h"
 #include "units/ListForm/SystemInfoList.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Views/Shapes.h"
 
 namespace ListFormTest {

@@ -11,7 +11,7 @@
 #include "units/Media/MediaEvents.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/EventAgent.h"
+#include "units/ProductWrapper/EventAgent.h"
 
 namespace Offers {
 

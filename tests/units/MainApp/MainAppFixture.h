@@ -20,14 +20,14 @@
 #include "tests/support/xstring.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/Events.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/MainApp/ActiveApp.h"
-#include "units/MainApp/InitialSetup.h"
+#include "units/InitialSetup/InitialSetup.h"
 #include "units/MainApp/Root.h"
 #include "units/MainApp/Standby.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/SubSystem/SubSystem.h"
 
 namespace MainAppTests {

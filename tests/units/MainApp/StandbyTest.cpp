@@ -9,7 +9,7 @@
 #include "units/InitialSetup/StepDialogs.h"
 #include "units/MainApp/ExtKeyEvent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/EventAgent.h"
+#include "units/ProductWrapper/EventAgent.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "tests/support/set_root.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/MediaEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/Media/MediaWrapper.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace MediaTests {
 

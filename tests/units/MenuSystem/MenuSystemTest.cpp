@@ -11,13 +11,13 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SkinBin/Wrapper.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace MenuTests {

@@ -5,8 +5,8 @@
 #include "runtime/ewresource.h"
 #include "tests/support/text_fit.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
 

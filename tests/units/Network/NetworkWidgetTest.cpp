@@ -7,9 +7,9 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Events/PowerEvents.h"
 #include "units/Network/NetworkWidget.h"
-#include "units/SkinBin/ScreenQueries.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/ScreenQueries.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace NetworkTests {
 
@@ -151,9 +151,7 @@ TEST_F(NetworkWidgetTest, WithoutAPowerStateGroupTheWorkIsStillCancelled) {
 TEST_F(NetworkWidgetTest, ANetworkPageHasNoTimeOut) {
   auto* page = OpenPage<ScanPage>();
   ASSERT_NE(page, nullptr);
-  Advance(600000);
-  EwProcessTimers();
-  EwProcessSignals();
+  Wait(600000);
   EXPECT_EQ(page->ParentGroup.get(), popups);
 }
 

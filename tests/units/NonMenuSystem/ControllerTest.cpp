@@ -5,9 +5,9 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/PowerEvents.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace PopupTests {

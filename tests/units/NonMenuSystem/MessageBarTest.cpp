@@ -7,9 +7,9 @@
 #include "units/Events/MediaEvents.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/AcquisitionEvents.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace PopupTests {

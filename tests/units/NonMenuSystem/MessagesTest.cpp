@@ -2,7 +2,7 @@
 #include "popup_fixture.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/PowerEvents.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)

@@ -4,8 +4,8 @@
 #include "tests/units/Views/views_support.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/Views/Shapes.h"
 #include "units/WinIDs/WinIDs.h"
 

@@ -9,8 +9,8 @@
 #include "tests/support/set_root.h"
 #include "popup_fixture.h"
 #include "units/Constants/Messages.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace PopupTests {

@@ -8,9 +8,9 @@
 #include "tests/support/text_fit.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/AcquisitionEvents.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace PopupTests {

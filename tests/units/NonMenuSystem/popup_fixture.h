@@ -11,9 +11,9 @@
 #include "tests/units/Views/views_support.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/ScreenQueries.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/ProductWrapper/ScreenQueries.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
 
 namespace PopupTests {
 
@@ -98,10 +98,6 @@ class PopupTest : public ViewsTest::Fixture {
   template <class T>
   T* Open(int32_t winId) {
     return Ew::Cast<T>(widgets->FindForm(winId));
-  }
-  void Wait(uint32_t ms) {
-    Advance(ms);
-    Cycle();
   }
   static XPoint Origin(Core::View* view) { return Ew::Cast<Core::Group>(view)->Bounds.Point1; }
   static XPoint Size(XRect rect) { return Core::RectSize(rect); }

@@ -14,10 +14,10 @@
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/set_root.h"
 #include "tools/optiondump/OptionDump.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "tests/support/xstring.h"
 
 namespace OptionFakes {

@@ -8,7 +8,7 @@
 
 #include "platform/xpm_picture.h"
 #include "tests/units/OptionDatabase/product_modules_fixture.h"
-#include "units/SkinBin/OptionIds.h"
+#include "units/ProductOptions/OptionIds.h"
 
 namespace {
 

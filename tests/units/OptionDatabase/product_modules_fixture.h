@@ -18,10 +18,10 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "tests/support/runtime_fixture.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "tests/support/xstring.h"
 
 namespace ProductOptionsTests {

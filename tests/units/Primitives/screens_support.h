@@ -9,7 +9,7 @@
 
 #include "tests/support/runtime_fixture.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Primitives/KeyRouting.h"
 
 namespace ScreensTest {
@@ -30,17 +30,6 @@ class Fixture : public TestSupport::RuntimeTest {
   void TearDown() override {
     EwUnlockObject(root);
     RuntimeTest::TearDown();
-  }
-  // One GUI cycle: timers, posted signals, a collection after each.
-  void Cycle() {
-    EwProcessTimers();
-    EwStressPoint();
-    EwProcessSignals();
-    EwStressPoint();
-  }
-  void Wait(uint32_t ms) {
-    Advance(ms);
-    Cycle();
   }
   // A key press through the root; returns the consumer.
   XObject* Key(uint16_t code, bool down = true) {

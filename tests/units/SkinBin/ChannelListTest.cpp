@@ -6,7 +6,7 @@
 #include "SkinBinFixture.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/ScanEvents.h"
-#include "units/SkinBin/ChannelList.h"
+#include "units/ProductWrapper/ChannelList.h"
 #include "platform/xpm_product.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "platform/xpm_tvstate.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/PowerEvents.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/ScreenQueries.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/ScreenQueries.h"
 
 namespace CountDownFakes {
 
@@ -88,13 +88,6 @@ class CountDownTest : public SkinBinTest {
     XPMSIM_ResetTVState();
     SkinBinTest::TearDown();
   }
-  void Minutes(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-      Ew::ManualClock::Now += 60000;
-      EwProcessTimers();
-      EwProcessSignals();
-    }
-  }
   Messages Shown() const {
     Messages shown;
     for (auto m : popups->messages)
@@ -140,7 +133,7 @@ TEST_F(CountDownTest, WarningsAndStandbyReasons) {
     wrapper->FactoryMode = S("");
     c.start(wrapper);
     EXPECT_EQ(c.minutes, wrapper->GetApplicationTimer(c.slot));
-    Minutes(c.minutes + 2);
+    Run((c.minutes + 2) * 60000, 60000);
     EXPECT_EQ(c.shown, Shown());
     EXPECT_EQ(c.standbys, root->standbys);
   }
@@ -152,7 +145,7 @@ TEST_F(CountDownTest, GameTimeWarnsAtTenThreeOneAndZero) {
   std::vector<int32_t> warnedAt;
   for (int32_t minute = 1; minute <= 30; ++minute) {
     size_t before = Shown().size();
-    Minutes(1);
+    Run(60000, 60000);
     if (Shown().size() > before) warnedAt.push_back(wrapper->RemainGameTime);
   }
   EXPECT_EQ((std::vector<int32_t>{10, 3, 1, 0}), warnedAt);
@@ -178,7 +171,7 @@ TEST_F(CountDownTest, SleepEndDependsOnTheTunersState) {
     XPMSIM_SetTVState(1, c.tuner1);
     screen.busy = true;  // the recording warning must not wait for the user
     wrapper->OnSetSleepIndex(1);
-    Minutes(1);
+    Run(60000, 60000);
     EXPECT_EQ(c.standby ? std::vector<int32_t>{5} : std::vector<int32_t>{}, root->standbys);
     bool warned = false;
     for (auto m : popups->messages) warned |= m.first == SkinBin::MSG_RECORD_SLEEP_WARNING;
@@ -207,7 +200,7 @@ TEST_F(CountDownTest, MessagesWaitForTheUserUnlessAMediaViewIsOpen) {
     screen.busy = true;
     screen.mediaView = c.mediaView;
     c.start(wrapper);
-    Minutes(c.minutesToWarning);
+    Run(c.minutesToWarning * 60000, 60000);
     EXPECT_EQ(c.atOnce ? 1u : 0u, Shown().size());
     screen.busy = false;
     agent->ProcessEvents();
@@ -229,7 +222,7 @@ TEST_F(CountDownTest, CriticalSectionSilencesAndStopsTheCountDowns) {
   for (int32_t slot : {1, 3, 4}) EXPECT_EQ(0, wrapper->GetApplicationTimer(slot)) << slot;
   EXPECT_EQ(3, wrapper->GetApplicationTimer(0)) << "the sleep timer keeps counting";
   EXPECT_FALSE(wrapper->LumivoRunning);
-  Minutes(5);
+  Run(5 * 60000, 60000);
   EXPECT_EQ(0, wrapper->RemainSleepTime);
   EXPECT_TRUE(Shown().empty());
   EXPECT_TRUE(root->standbys.empty());
@@ -278,7 +271,7 @@ TEST_F(CountDownTest, ThreeDLockKeepsUsedMinutesAcrossAChangeAndAsksAtTheEnd) {
   wrapper->OnSetThreeD_EnableTimer(1);
   wrapper->Start3DLockTimer();
   EXPECT_EQ(30, wrapper->GetApplicationTimer(2));
-  Minutes(10);
+  Run(10 * 60000, 60000);
   EXPECT_EQ(20, wrapper->Remain3DTime);
   wrapper->OnSetThreeD_EnableTimer(2);
   EXPECT_EQ(10, wrapper->ThreeDLockMinutes);
@@ -287,11 +280,11 @@ TEST_F(CountDownTest, ThreeDLockKeepsUsedMinutesAcrossAChangeAndAsksAtTheEnd) {
 
   wrapper->ThreeDState.DisplayState = 1;
   screen.player = true;
-  Minutes(60);
+  Run(60 * 60000, 60000);
   EXPECT_EQ(70, wrapper->ThreeDLockMinutes);
   ASSERT_EQ(1u, popups->messages.size());
   EXPECT_EQ(Constants::MSG_CHANGE_STATE, popups->messages[0].first);
-  EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{4, SkinBin::MSG_FROM_MENUSYSTEM}}), popups->dialogs);
+  EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{4, Constants::MSG_FROM_MENUSYSTEM}}), popups->dialogs);
 
   wrapper->Clear3DLockTimer();
   EwProcessSignals();
@@ -310,7 +303,7 @@ TEST_F(CountDownTest, ContinualViewingAndSleepIndex) {
 
   EXPECT_EQ(0, wrapper->OnGetSleepIndex());
   wrapper->OnSetSleepIndex(45);
-  Minutes(5);
+  Run(5 * 60000, 60000);
   EXPECT_EQ(40, wrapper->OnGetSleepIndex());
   EXPECT_EQ(40, wrapper->SleepIndex);
 }

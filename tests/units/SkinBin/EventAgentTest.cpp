@@ -4,8 +4,8 @@
 #include "units/Constants/EventCodes.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/ScreenQueries.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/ScreenQueries.h"
 
 namespace Fakes {
 
@@ -69,13 +69,6 @@ class EventAgentTest : public SkinBinTest {
     SkinBin::SetScreenQueries({});
     SkinBinTest::TearDown();
   }
-  void Advance(uint32_t milliseconds) {
-    for (uint32_t step = 0; step < milliseconds; step += 100) {
-      Ew::ManualClock::Now += 100;
-      EwProcessTimers();
-      EwProcessSignals();
-    }
-  }
   XPM_EVENT_CHANNEL_ACQUIRED* Channel(int32_t major, int32_t minor, int32_t reason) {
     auto* event = Ew::New<XPM_EVENT_CHANNEL_ACQUIRED>();
     event->Channel.Major = major;
@@ -134,14 +127,14 @@ TEST_F(EventAgentTest, FailedAcquisitionIsReportedOnTheRetryPass) {
   agent->ProcessEvents();
   EXPECT_EQ(1, Forwarded(SkinBin::MSG_EVENT_CACHED)) << "forwarded, but kept for one more pass";
   EXPECT_TRUE(agent->Timer.OnGetEnabled());
-  Advance(900);
+  Run(900, 100);
   EXPECT_EQ(1, Forwarded(SkinBin::MSG_EVENT_CACHED));
-  Advance(200);
+  Run(200, 100);
   EXPECT_EQ(2, Forwarded(SkinBin::MSG_EVENT_CACHED));
   auto* stored = Ew::Cast<XPM_EVENT_CHANNEL_ACQUIRED>(agent->GetMainWindowAcquiredEvent());
   ASSERT_NE(nullptr, stored);
   EXPECT_TRUE(stored->Handled);
-  Advance(6000);
+  Run(6000, 100);
   EXPECT_EQ(2, Forwarded(SkinBin::MSG_EVENT_CACHED)) << "handled events are not offered again";
   EXPECT_FALSE(agent->Timer.OnGetEnabled());
 }
@@ -174,7 +167,7 @@ TEST_F(EventAgentTest, EventsWaitWhileTheUserIsBusy) {
   agent->ProcessEvents();
   EXPECT_EQ(0, Forwarded(SkinBin::MSG_EVENT_CACHED));
   screens = {};
-  Advance(1000);
+  Run(1000, 100);
   EXPECT_EQ(1, Forwarded(SkinBin::MSG_EVENT_CACHED)) << "delivered once the entry closed";
 }
 
@@ -183,10 +176,10 @@ TEST_F(EventAgentTest, AgingModeDefersEveryPass) {
   agent->InsertEvent(Channel(2, 1, 0));
   agent->ProcessEvents();
   EXPECT_EQ(0, Forwarded(SkinBin::MSG_EVENT_CACHED));
-  Advance(5000);
+  Run(5000, 100);
   EXPECT_EQ(0, Forwarded(SkinBin::MSG_EVENT_CACHED));
   wrapper->TVAgingMode = 0;
-  Advance(3000);
+  Run(3000, 100);
   EXPECT_EQ(1, Forwarded(SkinBin::MSG_EVENT_CACHED));
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinBinFixture.h"
-#include "units/SkinBin/HistoryAgent.h"
+#include "units/ProductWrapper/HistoryAgent.h"
 
 namespace {
 
@@ -53,13 +53,6 @@ class HistoryTest : public SkinBinTest {
   void SetUp() override {
     SkinBinTest::SetUp();
     history = Keep(Ew::New<HistoryAgent>());
-  }
-  void Advance(uint32_t milliseconds) {
-    for (uint32_t step = 0; step < milliseconds; step += 100) {
-      Ew::ManualClock::Now += 100;
-      EwProcessTimers();
-      EwProcessSignals();
-    }
   }
   std::vector<int32_t> Sources() {
     std::vector<int32_t> sources;
@@ -118,16 +111,16 @@ TEST_F(HistoryTest, ReaddingMovesToTheEndAndTheOldestGivesWay) {
 
 TEST_F(HistoryTest, DeferredEntryWaitsFiveSecondsAndIsReplacedByANewerOne) {
   history->AddHistory(Input(15), true);
-  Advance(3000);
+  Run(3000, 100);
   history->AddHistory(Input(16), true);
-  Advance(4900);
+  Run(4900, 100);
   EXPECT_EQ(0, history->GetHistoryNum()) << "the second switch restarted the wait";
-  Advance(200);
+  Run(200, 100);
   EXPECT_EQ((std::vector<int32_t>{16}), Sources());
 
   history->AddHistory(Input(17), true);
   history->AddHistory(Channel(0, false, 0, 7, 1), false);
-  Advance(6000);
+  Run(6000, 100);
   EXPECT_EQ((std::vector<int32_t>{16, 7}), Sources()) << "an immediate entry drops the waiting one";
 }
 

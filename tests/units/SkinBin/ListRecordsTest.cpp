@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "SkinBinFixture.h"
-#include "units/SkinBin/ListRecords.h"
+#include "units/ProductWrapper/ListRecords.h"
 
 namespace {
 

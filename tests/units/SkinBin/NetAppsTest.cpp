@@ -11,8 +11,8 @@
 #include "platform/control.h"
 #include "platform/tvsm_apps.h"
 #include "platform/xpm_identity.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/WidgetManager.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {

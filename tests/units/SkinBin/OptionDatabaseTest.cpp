@@ -1,4 +1,4 @@
-#include "units/SkinBin/OptionDatabase.h"
+#include "units/ProductOptions/OptionDatabase.h"
 
 #include "tests/support/runtime_fixture.h"
 

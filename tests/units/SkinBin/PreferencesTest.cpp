@@ -10,8 +10,8 @@
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/AcquisitionEvents.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/MediaViews.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/MediaViews.h"
 
 namespace PreferencesFakes {
 
@@ -83,13 +83,6 @@ class PreferencesTest : public SkinBinTest {
     UDSM_SetSystemCallObserver([](const char* call) {
       if (std::strcmp(call, "rename") == 0) ++storeWrites;
     });
-  }
-  void Minutes(int count) {
-    for (int i = 0; i < count; ++i) {
-      Ew::ManualClock::Now += 60000;
-      EwProcessTimers();
-      EwProcessSignals();
-    }
   }
   Device* device = nullptr;
   PreferencesFakes::Form* form = nullptr;
@@ -227,9 +220,9 @@ TEST_F(PreferencesTest, ScreenSaverCountDownStartsOnlyWithoutASignal) {
   device->OnSetScreenSaverDelay(2);
   EXPECT_EQ(2, device->GetApplicationTimer(6));
   EXPECT_EQ(2, device->OnGetRemainScreenSaverTime());
-  Minutes(1);
+  Run(60000, 60000);
   EXPECT_EQ(1, device->OnGetRemainScreenSaverTime());
-  Minutes(1);
+  Run(60000, 60000);
   EXPECT_EQ(0, device->OnGetRemainScreenSaverTime());
 
   device->OnSetScreenSaverDelay(5);

@@ -7,6 +7,7 @@
 #include "platform/xpm_channels.h"
 #include "platform/xpm_product.h"
 #include "platform/xpm_sources.h"
+#include "units/ProductOptions/OptionDatabase.h"
 
 namespace ProductFakes {
 

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "SkinBinFixture.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 
 namespace {
 

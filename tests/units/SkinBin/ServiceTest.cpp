@@ -11,7 +11,7 @@
 #include "platform/xpm_oem.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
-#include "units/SkinBin/EventAgent.h"
+#include "units/ProductWrapper/EventAgent.h"
 
 namespace ServiceFakes {
 

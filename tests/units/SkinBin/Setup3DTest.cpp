@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SkinBinFixture.h"
-#include "units/SkinBin/Setup3D.h"
+#include "units/ProductWrapper/Setup3D.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/xpm_sim.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/set_root.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace SkinBinTests {
 

@@ -14,8 +14,8 @@
 #include "platform/xpm_oem.h"
 #include "platform/xpm_sources.h"
 #include "units/Core/Event.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/ScreenQueries.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/ScreenQueries.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace SystemOpsFakes {
@@ -304,11 +304,6 @@ class AutoDemoTest : public SystemOpsTest {
   void TearDown() override {
     SkinBin::SetScreenQueries({});
     SystemOpsTest::TearDown();
-  }
-  void Wait(uint32_t ms) {
-    Advance(ms);
-    EwProcessTimers();
-    EwProcessSignals();
   }
   // Events 21 (launch, with the launched name) and 25 (terminate) sent since the last look.
   std::vector<std::string> Sent() {

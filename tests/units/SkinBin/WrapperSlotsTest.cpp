@@ -8,7 +8,7 @@
 #include "platform/tvsm.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_time.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 
 namespace {
 
@@ -33,15 +33,6 @@ class WrapperSlotsTest : public SkinBinTest {
     TVCTL_ClearRequests();
   }
   // Runs the set's timers `ms` milliseconds on, in steps of a second.
-  static void Run(uint32_t ms) {
-    for (uint32_t done = 0; done < ms;) {
-      uint32_t step = ms - done < 1000 ? ms - done : 1000;
-      Ew::ManualClock::Now += step;
-      done += step;
-      EwProcessTimers();
-      EwProcessSignals();
-    }
-  }
   Structures::TimerData* EditBuffer() {
     auto* timer = Ew::New<Structures::TimerData>();
     timer->StartTime = Ew::New<Structures::LocalTime>();
@@ -201,19 +192,19 @@ TEST_F(WrapperSlotsTest, FreezeRequestsRunTheLimitOnlyWhileThePictureIsFrozen) {
 
 TEST_F(WrapperSlotsTest, FreezeEndsAfterFifteenMinutesCountedFromTheLastRequest) {
   wrapper->OnSetIsFrozen(true);
-  Run(600000);
+  Run(600000, 1000);
   wrapper->OnSetIsFrozen(true);  // starts the limit again
   Forget();
-  Run(899000);
+  Run(899000, 1000);
   EXPECT_TRUE(CallsOf("XPM_SetVideoFreezeState").empty());
   EXPECT_TRUE(wrapper->OnGetIsFrozen());
-  Run(1000);
+  Run(1000, 1000);
   EXPECT_EQ(Calls{"XPM_SetVideoFreezeState(0)"}, CallsOf("XPM_SetVideoFreezeState"));
   EXPECT_FALSE(wrapper->IsFrozen);
   EXPECT_FALSE(wrapper->IsFrozenRequest);
   EXPECT_FALSE(wrapper->FreezeTimer.OnGetEnabled());
   Forget();
-  Run(1800000);
+  Run(1800000, 1000);
   EXPECT_TRUE(CallsOf("XPM_SetVideoFreezeState").empty()) << "one-shot";
 }
 

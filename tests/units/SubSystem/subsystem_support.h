@@ -8,8 +8,8 @@
 #include "tests/units/Primitives/screens_support.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinBin/WidgetManager.h"
-#include "units/SubSystem/AutoObjects.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/SubSystem/SubSystem.h"
 
 namespace ScreensTest {

@@ -36,20 +36,6 @@ void Fixture::TearDown() {
   GenDoneGlyphCache();
 }
 
-void Fixture::Cycle() {
-  EwProcessTimers();
-  EwStressPoint();
-  EwProcessSignals();
-  EwStressPoint();
-}
-
-void Fixture::Run(uint32_t ms) {
-  for (uint32_t t = 0; t < ms; ++t) {
-    Advance(1);
-    Cycle();
-  }
-}
-
 Resources::Font* Fixture::LoadFont(const GenFontResource& resource) {
   return Ew::New<Resources::Font>(reinterpret_cast<XHandle>(&resource));
 }

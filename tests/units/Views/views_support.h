@@ -10,7 +10,7 @@
 #include "ge/ge.h"
 #include "tests/support/runtime_fixture.h"
 #include "units/Core/Geometry.h"
-#include "units/Core/Root.h"
+#include "units/CoreRoot/Root.h"
 #include "units/Graphics/Canvas.h"
 #include "units/Resources/Bitmap.h"
 #include "units/Resources/Font.h"
@@ -27,9 +27,8 @@ class Fixture : public TestSupport::RuntimeTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // One GUI cycle: timers, posted signals, a collection.
-  void Cycle();
-  void Run(uint32_t ms);
+  // Time passes in 1 ms steps in these tests.
+  void Run(uint32_t ms) { RuntimeTest::Run(ms, 1); }
   Resources::Font* LoadFont(const GenFontResource& resource = kScreen20);
   // An off-screen canvas filled with one colour, usable as a bitmap.
   Graphics::Canvas* Filled(int32_t w, int32_t h, XColor color);

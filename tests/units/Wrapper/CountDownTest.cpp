@@ -2,7 +2,7 @@
 // timer's standby, each slot's minute ticks, restarts and stops.
 #include "tests/units/Wrapper/WrapperFixture.h"
 #include "units/Agent/MessageAgent.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/Wrapper/PopupReceiver.h"
 
 namespace WrapperTests {

@@ -5,7 +5,7 @@
 #include "units/Constants/Messages.h"
 #include "units/NonMenuSystem/AdjustmentBar.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionIds.h"
+#include "units/ProductOptions/OptionIds.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace AdjustTests {

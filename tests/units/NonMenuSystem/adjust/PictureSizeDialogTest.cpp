@@ -4,7 +4,7 @@
 #include "platform/xpm.h"
 #include "platform/xpm_sources.h"
 #include "units/NonMenuSystem/PictureSizeDialog.h"
-#include "units/SkinBin/OptionIds.h"
+#include "units/ProductOptions/OptionIds.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace AdjustTests {

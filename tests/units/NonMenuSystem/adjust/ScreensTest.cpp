@@ -11,7 +11,7 @@
 #include "units/NonMenuSystem/DateTimeDialog.h"
 #include "units/NonMenuSystem/PictureSizeDialog.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionIds.h"
+#include "units/ProductOptions/OptionIds.h"
 
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
 

@@ -9,10 +9,10 @@
 #include "platform/xpm_sim.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace AdjustTests {
 

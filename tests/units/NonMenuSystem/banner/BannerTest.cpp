@@ -18,10 +18,10 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Event.h"
 #include "units/Events/AcquisitionEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/InfoBanner.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)

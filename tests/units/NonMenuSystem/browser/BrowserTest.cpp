@@ -4,7 +4,7 @@
 #include "browser_fixture.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Events/AcquisitionEvents.h"
-#include "units/SkinBin/EventAgent.h"
+#include "units/ProductWrapper/EventAgent.h"
 
 namespace BrowserTests {
 namespace {

@@ -10,12 +10,12 @@
 #include "platform/xpm_sim.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
-#include "units/MainApp/AutoObjects.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ChBrowserDialog.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace BrowserTests {

@@ -12,11 +12,11 @@
 #include "storage/pin.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/PinDialogs.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace ConfirmTests {

@@ -8,7 +8,7 @@
 #include "runtime/ewresource.h"
 #include "tests/support/text_fit.h"
 #include "units/NonMenuSystem/InputSelection.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace InputsTests {

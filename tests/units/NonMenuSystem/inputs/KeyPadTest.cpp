@@ -7,7 +7,7 @@
 #include "inputs_fixture.h"
 #include "keypad_support.h"
 #include "units/Constants/Messages.h"
-#include "units/SkinBin/Records.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(InputsTests::LabelReceiver, Primitives::KeyRoutingForm)

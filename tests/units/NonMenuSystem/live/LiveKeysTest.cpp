@@ -11,8 +11,8 @@
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/ScreenQueries.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/ScreenQueries.h"
 
 namespace LiveTests {
 namespace {

@@ -9,7 +9,7 @@
 #include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
-#include "units/SkinBin/OptionIds.h"
+#include "units/ProductOptions/OptionIds.h"
 #include "units/Views/Shapes.h"
 
 namespace LiveTests {

@@ -11,10 +11,10 @@
 #include "platform/xpm_tvstate.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
-#include "units/MainApp/Wrapper.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace LiveTests {

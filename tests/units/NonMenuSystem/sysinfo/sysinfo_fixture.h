@@ -12,10 +12,10 @@
 #include "platform/xpm_sysinfo.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/EventAgent.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/EventAgent.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace SysInfoTests {
 

@@ -10,10 +10,10 @@
 #include "tests/support/text_fit.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
 #include "tests/units/NonMenuSystem/update/update_fixture.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/BacklightAdjustment.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace UpdateTests {

@@ -9,13 +9,13 @@
 #include "tests/support/text_fit.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
 #include "tests/units/NonMenuSystem/update/update_fixture.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/BaseColorAdjustment.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/OptionDatabase.h"
-#include "units/SkinBin/OptionIds.h"
-#include "units/SkinBin/Records.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductOptions/OptionDatabase.h"
+#include "units/ProductOptions/OptionIds.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace UpdateTests {

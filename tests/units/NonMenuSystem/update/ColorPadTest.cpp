@@ -9,10 +9,10 @@
 #include "tests/units/NonMenuSystem/popup_fixture.h"
 #include "tests/units/NonMenuSystem/update/update_fixture.h"
 #include "units/Constants/Messages.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/ColorPad.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace UpdateTests {
 namespace {

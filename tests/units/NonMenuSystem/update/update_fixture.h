@@ -16,9 +16,9 @@
 #include "tests/units/NonMenuSystem/popup_fixture.h"
 #include "tests/units/NonMenuSystem/update/update_image.h"
 #include "units/Events/UpdateEvents.h"
-#include "units/MainApp/Wrapper.h"
+#include "units/MainAppServices/Wrapper.h"
 #include "units/PersistentData/PersistentData.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 namespace UpdateTests {
 

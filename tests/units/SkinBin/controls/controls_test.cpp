@@ -12,13 +12,13 @@
 #include "tests/support/xstring.h"
 #include "platform/xpm_sim.h"
 #include "tests/units/Views/views_support.h"
-#include "units/MainApp/AutoObjects.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/OptionDatabase/OptionIds.h"
-#include "units/SkinBin/DigitEntry.h"
-#include "units/SkinBin/MenuEffect.h"
-#include "units/SkinBin/OptionButton.h"
-#include "units/SkinBin/SkinControls.h"
-#include "units/SkinBin/Wrapper.h"
+#include "units/SkinControls/DigitEntry.h"
+#include "units/SkinControls/MenuEffect.h"
+#include "units/SkinControls/OptionButton.h"
+#include "units/SkinControls/SkinControls.h"
+#include "units/ProductWrapper/Wrapper.h"
 
 using Core::MakeRect;
 

@@ -6,10 +6,10 @@
 #include "tests/units/Views/views_support.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Fonts/Fonts.h"
-#include "units/SkinBin/DigitEntry.h"
-#include "units/SkinBin/OptionButton.h"
-#include "units/SkinBin/SkinArt.h"
-#include "units/SkinBin/SkinControls.h"
+#include "units/SkinControls/DigitEntry.h"
+#include "units/SkinControls/OptionButton.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Strings/Strings.h"
 
 using Core::MakeRect;

@@ -1,5 +1,0 @@
-#include "units/MainApp/Wrapper.h"
-
-namespace MainApp {
-EW_DEFINE_AUTOOBJECT(Wrapper, nullptr)
-}  // namespace MainApp

@@ -1,0 +1,5 @@
+#include "units/MainAppServices/Wrapper.h"
+
+namespace MainApp {
+EW_DEFINE_AUTOOBJECT(Wrapper, nullptr)
+}  // namespace MainApp

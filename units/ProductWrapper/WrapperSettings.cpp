@@ -1,0 +1,176 @@
+// Time-zone abbreviations, language names, the country in the register
+// table, the on-timer as minutes from now, and the guide-data service's
+// selection, line-up, account and set-up keys.
+#include <string.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/xpm_guide.h"
+#include "platform/xpm_status.h"
+#include "units/ProductWrapper/AnsiText.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/Strings/Strings.h"
+
+namespace SkinBin {
+
+namespace {
+
+constexpr int32_t OnTimerOff = 10;
+constexpr int32_t OnTimerLimitMinutes = 720;
+// The guide-data service takes 8-bit texts of at most 63 characters.
+constexpr size_t ServiceTextSize = 64;
+
+
+std::string LowerAnsi(XString text) {
+  std::string out;
+  for (const XChar* c = text; c && *c; ++c)
+    out += static_cast<char>(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c > 0xFF ? '?' : *c);
+  return out;
+}
+
+void TraceTime(const char* text, Structures::LocalTime* time) {
+  if (time) EwTrace("%s%i%s%i", Text(text), time->Hour, Text(":"), time->Minute);
+}
+
+// An 8-bit copy of a text for the service, wiped when it goes.
+struct ServiceText {
+  char bytes[ServiceTextSize] = {};
+  explicit ServiceText(XString text) { EwStringToAnsi(text, bytes, ServiceTextSize, '?'); }
+  ~ServiceText() { explicit_bzero(bytes, sizeof bytes); }
+  ServiceText(const ServiceText&) = delete;
+  ServiceText& operator=(const ServiceText&) = delete;
+};
+
+}  // namespace
+
+XString Wrapper::GetTimeZoneAbbrev() {
+  static const char* const Zones[] = {"AK", "HA", "P", "M", "C", "E", "A", "N", "S"};
+  if (TimeZone < 0 || TimeZone > 8) return nullptr;
+  std::string text = std::string(Zones[TimeZone]) + (DaylightSavingTime == 1 ? "DT" : "ST");
+  return Text(text.c_str());
+}
+
+XString Wrapper::LanguageFromXPM(XString code) {
+  if (!code || !*code) return nullptr;
+  std::string lower = LowerAnsi(code);
+  if (lower == "eng") return Strings::Text(Strings::SID_LANGUAGE_ENGLISH);
+  if (lower == "spa") return Strings::Text(Strings::SID_LANGUAGE_SPANISH);
+  if (lower == "fre") return Strings::Text(Strings::SID_LANGUAGE_FRENCH);
+  return lower[0] >= 'a' && lower[0] <= 'z' ? code : nullptr;
+}
+
+XString Wrapper::GetFullLangName(XString code) {
+  static const struct {
+    const char* code;
+    const char* name;
+  } Names[] = {{"fre", "French"}, {"spa", "Spanish"}, {"eng", "English"},
+               {"ger", "German"}, {"ita", "Italian"}, {"dut", "Dutch"}};
+  std::string lower = LowerAnsi(code);
+  for (const auto& entry : Names)
+    if (lower == entry.code) return Text(entry.name);
+  return nullptr;
+}
+
+int32_t Wrapper::SetCountry(int32_t country) {
+  Country = country;
+  const char* two = country == 1 ? "CA" : country == 2 ? "MX" : "US";
+  const char* three = country == 1 ? "CAN" : country == 2 ? "MEX" : "USA";
+  int32_t result = 0;
+  for (auto [key, value] : {std::pair{"COUNTRY_2", two}, std::pair{"COUNTRY_3", three}})
+    if (EwCompString(GetStringFromRegisterTable(Text(key)), Text(value)) != 0)
+      result = PutStringToRegisterTable(Text(key), Text(value));
+  return result;
+}
+
+void Wrapper::OnSetOnTimerTime(int32_t minutes) {
+  OnTimerTime = minutes;
+  if (minutes <= 0) return;
+  Structures::LocalTime* now = GetCurrentTime();
+  if (!now) return;
+  Structures::LocalTime* start = now->AddTicks(int64_t{minutes} * 60);
+  TraceTime("curr timer ", now);
+  TraceTime("new timer ", start);
+  OnSetTimerHour(start->Hour);
+  OnSetTimerMin(start->Minute);
+  if (Store()) Store()->PutInteger(Text("OnTimer_Time"), static_cast<int32_t>(start->GetTicks()));
+}
+
+int32_t Wrapper::OnGetOnTimerTime() {
+  if (OnGetEnableTimer() == 0) return OnTimerOff;
+  Structures::LocalTime* now = GetCurrentTime();
+  int64_t current = now ? now->GetTicks() : 0;
+  int64_t stored = Store() ? Store()->GetInteger(Text("OnTimer_Time")) : 0;
+  int64_t difference = stored - current;
+  EwTrace("%s%i%s%i", Text("currtick "), static_cast<int32_t>(current), Text(" tick "), static_cast<int32_t>(stored));
+  int64_t minutes = difference % 60 == 0 ? difference / 60 : (difference + 60) / 60;
+  if (minutes > OnTimerLimitMinutes || minutes < 0) {
+    OnSetEnableTimer(0);
+    minutes = OnTimerOff;
+  }
+  OnTimerTime = static_cast<int32_t>(minutes);
+  return OnTimerTime;
+}
+
+void Wrapper::OnSetEPGSelection(int32_t selection) {
+  EPGSelection = selection;
+  XPM_Set_EPG_Selection(selection);
+  // The broadcast (selection 0) or the guide service keeps the clock: either
+  // way automatic updating stays on, which is all the base's switch holds.
+  SetAutoTimeUpdate(true);
+}
+
+int32_t Wrapper::OnGetEPGSelection() {
+  int32_t selection = 0;
+  XPM_Get_EPG_Selection(&selection);
+  EPGSelection = selection;
+  return EPGSelection;
+}
+
+XString Wrapper::GetCountryLineup() {
+  char country[XPM_TMS_TEXT_SIZE] = "", system[XPM_TMS_TEXT_SIZE] = "", lineup[XPM_TMS_TEXT_SIZE] = "";
+  if (XPM_Get_TMS_Lineup(1, country, system, lineup) != 0) return nullptr;
+  return Text(std::string(lineup, strnlen(lineup, sizeof lineup)).c_str());
+}
+
+void Wrapper::SetCountryLineup(XString country, XString lineup) {
+  ServiceText countryText(country), lineupText(lineup);
+  XPM_Set_TMS_Country_SysType_Lineup(countryText.bytes, "LocalBroadcast", lineupText.bytes);
+}
+
+int32_t Wrapper::SetUsernamePassword(XString user, XString password) {
+  int status = 0;
+  {
+    ServiceText userText(user), passwordText(password);
+    status = XPM_Setup_TMS_Account(userText.bytes, passwordText.bytes);
+  }
+  if (status == 0) status = XPM_Check_TMS_Account();
+  std::puts(status == 0 ? "the account is ok" : "autherization is failed");
+  return status;
+}
+
+// The guide-service set-up keys: persistent ints, 0 when absent.
+#define TV_PERSISTENT_INT(Name)                                   \
+  int32_t Wrapper::OnGet##Name() {                                \
+    if (Store()) Name = Store()->GetInteger(Text(#Name));         \
+    return Name;                                                  \
+  }                                                               \
+  void Wrapper::OnSet##Name(int32_t value) {                      \
+    Name = value;                                                 \
+    if (Store()) Store()->PutInteger(Text(#Name), value);         \
+  }
+
+TV_PERSISTENT_INT(IsEPGZIPCodeSetup)
+TV_PERSISTENT_INT(IsEPGAccountSetup)
+TV_PERSISTENT_INT(EPGDataService)
+TV_PERSISTENT_INT(EPGTuningMode)
+TV_PERSISTENT_INT(EPGMedium)
+TV_PERSISTENT_INT(EPGCountry)
+TV_PERSISTENT_INT(USBSDAutoStart)
+TV_PERSISTENT_INT(AddDigital)
+TV_PERSISTENT_INT(AddAnalog)
+TV_PERSISTENT_INT(AdditiveScan)
+
+#undef TV_PERSISTENT_INT
+
+}  // namespace SkinBin

@@ -1,5 +1,0 @@
-// The shared services that screens reach by name; they belong to the root's
-// unit, which every subsystem may name.
-#pragma once
-
-#include "units/MainApp/AutoObjects.h"
