@@ -44,3 +44,11 @@ std::vector<int32_t> ConflictingTimers();
 bool IsTimerCheckedOut(int32_t timer_id);
 
 }  // namespace dbsim
+
+namespace dbsim {
+
+// The rating word of the guide's programme on a channel at the time
+// (network seconds); false when the guide has none on air.
+bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating);
+
+}  // namespace dbsim

@@ -707,3 +707,18 @@ int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t m
 }
 
 }  // namespace dbsim
+
+namespace dbsim {
+
+bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  for (const GuideEvent& g : Ctl().db.guide)
+    if (g.major == major && g.minor == minor && g.start <= seconds && g.End() > seconds) {
+      if (rating) *rating = g.rating;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace dbsim

@@ -12,9 +12,11 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/blocks_internal.h"
 #include "platform/set_state.h"
 #include "platform/sim_clock.h"
 #include "platform/timer_internal.h"
+#include "platform/xpm_rrt.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_video_plane.h"
 
@@ -452,27 +454,45 @@ void ReportWords(uint32_t kind, std::initializer_list<int32_t> words) {
   Report(kind, block.data(), static_cast<uint32_t>(block.size() * sizeof(int32_t)));
 }
 
+// The downloadable rating region comes with the first digital programme
+// the main window shows in a run of the set.
+void ReportRatingRegion(int window, const Channel& channel) {
+  Model& m = State();
+  if (m.region_reported || window != 0 || !channel.digital || !XPMSIM_RatingRegionDownloaded()) return;
+  m.region_reported = true;
+  ReportWords(XPM_REPORT_RATING_REGION_UPDATED, {XPM_RATING_REGION_ALTERNATE_US});
+}
+
 void ReportWindowAcquired(int window) {
   Model& m = State();
   if (window < 0 || window > 1 || (window == 1 && m.dual_mode == 0)) return;
   const Source* source = m.FindSource(m.windows[window].source);
   if (!source) return;
+  int blocked = BlockReason(window);
   if (!m.IsTuner(window)) {
-    if (source->connected) ReportWords(XPM_REPORT_SOURCE_ACQUIRED, {window, source->id});
-    else ReportWords(XPM_REPORT_SOURCE_NOT_ACQUIRED, {window, source->id, 1});
+    int status = !source->connected ? 1 : blocked;
+    NoteReported(window, status);
+    if (status == 0) ReportWords(XPM_REPORT_SOURCE_ACQUIRED, {window, source->id});
+    else ReportWords(XPM_REPORT_SOURCE_NOT_ACQUIRED, {window, source->id, status});
     return;
   }
   XPM_VirtualChannel c = m.windows[window].channel;
   Channel* channel = m.Current().Find(c.major, c.minor);
   if (!channel) {
+    NoteReported(window, -1);
     ReportWords(XPM_REPORT_CHANNEL_MAP_EMPTY, {window});
-  } else if (channel->locked) {
-    ReportWords(XPM_REPORT_CHANNEL_NOT_ACQUIRED, {window, c.major, c.minor, 4});
-  } else if (channel->signal == 0) {
-    ReportWords(XPM_REPORT_CHANNEL_NOT_ACQUIRED, {window, c.major, c.minor, 1});
-  } else {
-    ReportWords(XPM_REPORT_CHANNEL_ACQUIRED, {window, c.major, c.minor});
+    return;
   }
+  // A locked channel is refused before its signal is looked at; a rating
+  // only where a programme comes in.
+  int reason = blocked == BlockChannelLock ? blocked : channel->signal == 0 ? 1 : blocked;
+  NoteReported(window, reason);
+  if (reason != 0) {
+    ReportWords(XPM_REPORT_CHANNEL_NOT_ACQUIRED, {window, c.major, c.minor, reason});
+    return;
+  }
+  ReportWords(XPM_REPORT_CHANNEL_ACQUIRED, {window, c.major, c.minor});
+  ReportRatingRegion(window, *channel);
 }
 
 void RetuneToFirstChannel() {

@@ -126,6 +126,8 @@ struct Model {
   std::vector<RingSource> source_rings[XPM_RING_COUNT];
   int pip_size = 0;
   int power_on_hours = 0;
+  // The downloadable rating region was reported in this run.
+  bool region_reported = false;
   // Format (3 Dolby Digital, 4 Dolby Digital Plus) and channel mode (1 mono,
   // 2 stereo, 3-4 stereo with a second programme, 5-8 multi-channel) of the
   // audio each window's digital programme carries.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/blocks_internal.h"
 #include "platform/xpm_settings_state.h"
 
 namespace {
@@ -84,6 +85,7 @@ int SetUs(const char* function, bool child, int age, int content, int locked, in
   if (call.Injected()) return call.Done(call.Injected());
   if (Cells(child, age, content) == 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   Apply(settings::State().*table, child, age, content, locked != 0);
+  lineup::RecheckBlocks();
   return call.Done(0);
 }
 
@@ -92,6 +94,12 @@ int SetUs(const char* function, bool child, int age, int content, int locked, in
 constexpr int FirstMovie = 2, LastMovie = 7;
 bool ValidMovie(int rating) { return rating >= 1 && rating <= 8; }
 bool ValidCanada(int system, int level) { return (system == 0 && level >= 0 && level <= 6) || (system == 1 && level >= 0 && level <= 5); }
+
+// A change that may let a refused picture through, or refuse a shown one.
+int Rechecked(int status) {
+  if (status == 0) lineup::RecheckBlocks();
+  return status;
+}
 
 }  // namespace
 
@@ -132,6 +140,7 @@ int XPM_SetUsMovieRating(int rating, int locked, int apply) {
     else
       for (int milder = FirstMovie; milder < rating; ++milder) movie[milder] = 0;
   }
+  lineup::RecheckBlocks();
   return call.Done(0);
 }
 
@@ -151,14 +160,19 @@ int XPM_SetCanadaLevel(int system, int level, int locked, int apply) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidCanada(system, level)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   settings::State().canada[system][level] = locked != 0;
+  lineup::RecheckBlocks();
   return call.Done(0);
 }
 
 int XPM_GetUnratedContent(int* b) { return settings::GetField("XPM_GetUnratedContent", b, &settings::Model::unrated); }
-int XPM_SetUnratedContent(int b) { return settings::SetFlag("XPM_SetUnratedContent", b, &settings::Model::unrated); }
+int XPM_SetUnratedContent(int b) {
+  settings::Guard guard(lineup::Lock());
+  return Rechecked(settings::SetFlag("XPM_SetUnratedContent", b, &settings::Model::unrated));
+}
 int XPM_GetParentalLocksState(int* s) { return settings::GetField("XPM_GetParentalLocksState", s, &settings::Model::parental_state); }
 int XPM_SetParentalLocksState(int s) {
-  return settings::SetField("XPM_SetParentalLocksState", s, &settings::Model::parental_state, 0, 2);
+  settings::Guard guard(lineup::Lock());
+  return Rechecked(settings::SetField("XPM_SetParentalLocksState", s, &settings::Model::parental_state, 0, 2));
 }
 
 int XPM_GetParentalLocksMask(uint8_t* mask) {
@@ -176,6 +190,7 @@ int XPM_SetParentalLocksMask(uint8_t mask) {
   lineup::Call call("XPM_SetParentalLocksMask", "0x%02x", mask);
   if (call.Injected()) return call.Done(call.Injected());
   settings::State().parental_mask = mask;
+  lineup::RecheckBlocks();
   return call.Done(0);
 }
 
@@ -198,11 +213,13 @@ int XPM_SetChannelLock(int major, int minor, int locked) {
   lineup::Medium& map = lineup::State().Current();
   if (major == -1 && minor == -1) {
     for (lineup::Channel& channel : map.stored) channel.locked = locked != 0;
+    lineup::RecheckBlocks();
     return call.Done(0);
   }
   lineup::Channel* channel = map.Find(major, minor);
   if (!channel) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
   channel->locked = locked != 0;
+  lineup::RecheckBlocks();
   return call.Done(0);
 }
 
@@ -223,6 +240,7 @@ int XPM_SetSourceLock(int source, int locked) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!lineup::State().FindSource(source)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   settings::State().source_locks[source] = locked != 0;
+  lineup::RecheckBlocks();
   return call.Done(0);
 }
 

@@ -179,4 +179,14 @@ int XPMSIM_RatingRegionEnabled(void) {
   return RrtState().enabled;
 }
 
+void XPMSIM_SetRatingDimensionName(int32_t dimension, const char* name) {
+  Guard guard(lineup::Lock());
+  if (Dimension* d = Find(Region, dimension)) d->name = name ? name : "";
+}
+
+int XPMSIM_RatingRegionDownloaded(void) {
+  Guard guard(lineup::Lock());
+  return RrtState().dimensions.empty() ? 0 : 1;
+}
+
 }  // extern "C"

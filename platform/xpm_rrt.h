@@ -22,14 +22,25 @@ int XPM_GetRatingLevel(int32_t region, int32_t dimension, int32_t level, int32_t
 // A graduated dimension blocks every level above a blocked one as well.
 int XPM_SetRatingLevel(int32_t region, int32_t dimension, int32_t level, int32_t blocked, int8_t graduated);
 int XPM_ResetRatingRegion(int32_t region);
+
+// The region this set keeps, and the report that tells of it: one word,
+// the region.
+#define XPM_RATING_REGION_ALTERNATE_US 5
+#define XPM_REPORT_RATING_REGION_UPDATED 24
 int XPM_SetRatingRegion(int32_t region, int8_t enabled);
 
 // Control, for tests: region 5 with `dimensions` dimensions of `levels`
 // levels each (0 dimensions: no region downloaded); every level unblocked.
 void XPMSIM_SetRatingRegion(int32_t dimensions, int32_t levels);
+// Renames a dimension of the region (an empty name: a table that leaves it
+// unnamed).
+void XPMSIM_SetRatingDimensionName(int32_t dimension, const char* name);
 // The region's default: 3 dimensions of 6, 4 and 3 levels.
 void XPMSIM_ResetRatingRegion(void);
 int XPMSIM_RatingRegionEnabled(void);
+// 1 while the set holds a region with dimensions (the middleware reports it
+// with the first digital programme it shows).
+int XPMSIM_RatingRegionDownloaded(void);
 
 #ifdef __cplusplus
 }

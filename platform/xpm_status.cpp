@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/bkni.h"
+#include "platform/blocks_internal.h"
 #include "platform/db_internal.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
@@ -32,6 +33,7 @@ struct StatusState {
   int32_t caption_type[2] = {0, 0};
   int32_t caption_number[2] = {1, 1};
   int32_t rating_word1 = 0, rating_word2 = 0;
+  bool rating_set = false;  // else the words are those of the programme on air
   std::vector<XPM_RatingDimension> ratings;
   std::string tms_user, tms_password;
   std::vector<int32_t> conflicts;
@@ -191,8 +193,7 @@ int XPM_GetCurrentChannelRatingInfo(int window, XPM_ChannelRatingInfo* info) {
   if (call.Injected()) return call.Done(call.Injected());
   if (window < 0 || window > 1 || !info) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   const StatusState& state = StatusData();
-  info->rating_word1 = state.rating_word1;
-  info->rating_word2 = state.rating_word2;
+  lineup::ProgrammeRating(window, &info->rating_word1, &info->rating_word2);
   info->count = static_cast<int32_t>(state.ratings.size());
   info->entries = nullptr;
   if (!state.ratings.empty()) {
@@ -279,7 +280,9 @@ void XPMSIM_SetChannelRating(int32_t word1, int32_t word2, const XPM_RatingDimen
   StatusState& state = StatusData();
   state.rating_word1 = word1;
   state.rating_word2 = word2;
+  state.rating_set = true;
   state.ratings.assign(entries, entries && count > 0 ? entries + count : entries);
+  lineup::RecheckBlocks();
 }
 
 void XPMSIM_SetTMSAccount(const char* user_name, const char* password) {
@@ -295,3 +298,15 @@ void XPMSIM_SetConflictTimers(const int32_t* ids, int32_t count) {
 }
 
 }  // extern "C"
+
+namespace status {
+
+bool RatingOverride(int32_t* word1, int32_t* word2) {
+  const StatusState& state = StatusData();
+  if (!state.rating_set) return false;
+  *word1 = state.rating_word1;
+  *word2 = state.rating_word2;
+  return true;
+}
+
+}  // namespace status

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/blocks_internal.h"
 #include "platform/sim_clock.h"
 #include "platform/video_card_font.h"
 #include "platform/xpm_lineup.h"
@@ -87,6 +88,8 @@ PlanePicture window_picture(lineup::Model& model, int window) {
   const lineup::Source* source = model.FindSource(model.windows[window].source);
   // The streaming applications' sources are theirs to draw.
   if (!source) return picture;
+  // A picture a parental lock refuses stays black until the locks lift.
+  if (lineup::BlockReason(window) != 0) return picture;
   if (model.IsTuner(window)) {
     // A running scan sweeps the tuner: nothing to show.
     if (model.scan.state == 1 || model.scan.state == 2) return picture;

@@ -14,6 +14,7 @@
 #include "platform/xpm_picture.h"
 #include "platform/xpm_power.h"
 #include "platform/xpm_product.h"
+#include "platform/xpm_rating.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
@@ -90,6 +91,18 @@ TEST_F(VideoPlaneTest, ShowsWhatTheSetIsTunedToOrWhyNot) {
          ASSERT_EQ(XPMSIM_SetSourceSignal(16, 1), 0);
        },
        kWhiteBar, true},
+      {"a locked channel", [] { ASSERT_EQ(XPM_SetChannel(0, 13, 3), 0); }, kBlack, false},
+      {"a locked channel with the locks lifted",
+       [] {
+         ASSERT_EQ(XPM_SetChannel(0, 13, 3), 0);
+         ASSERT_EQ(XPM_SetParentalLocksState(1), 0);
+       },
+       kWhiteBar, true},
+      {"a locked input", [] {
+         ASSERT_EQ(XPM_SetSourceLock(17, 1), 0);
+         ASSERT_EQ(XPM_SetSource(window(0), 17), 0);
+       },
+       kBlack, false},
       {"standby", [] { ASSERT_EQ(XPM_StandbyMode(0, 0), 0); }, kBlack, false},
       {"switched on again",
        [] {
@@ -230,6 +243,26 @@ TEST_F(VideoPlaneTest, TheVideoWindowAndTheSubWindowArePlacedWhereTheSetPutsThem
   EXPECT_EQ(draw().at(650, 360), kNoSignal) << "the large size";
   ASSERT_EQ(XPM_SetDualWindow(0), 0);
   EXPECT_EQ(draw().at(750, 420), kBand);
+}
+
+TEST_F(VideoPlaneTest, ALockedChannelStaysBlackBesideAnOpenSubWindow) {
+  ASSERT_EQ(XPM_SetChannel(0, 13, 3), 0);
+  ASSERT_EQ(XPM_SetDualWindow(1), 0);
+  ASSERT_EQ(XPM_SetPipPosition(3), 0);
+  ASSERT_EQ(XPM_SetSource(window(1), 17), 0);
+  Frame frame = draw();
+  EXPECT_EQ(frame.at(20, 20), kBlack);
+  EXPECT_EQ(frame.at(750, 420), kWhiteBar) << "the sub window's input is not locked";
+  // The moving element stands wherever the clock has it: the picture keeps its track alone.
+  Gen::Image plane;
+  plane.Width = kWidth;
+  plane.Height = kHeight;
+  plane.Pixels = frame.pixels;
+  for (std::uint32_t& pixel : plane.Pixels)
+    if (pixel == kElement) pixel = kTrack;
+  EXPECT_TRUE(TestSupport::MatchesReference(plane, TV_PLATFORM_REFERENCE_DIR, "video_plane_locked_channel", 0));
+  ASSERT_EQ(XPM_SetParentalLocksState(1), 0);
+  EXPECT_EQ(draw().at(20, 20), kWhiteBar) << "the right PIN lifts the locks";
 }
 
 TEST_F(VideoPlaneTest, DrawsAtAnySizeAndRefusesBadBuffers) {

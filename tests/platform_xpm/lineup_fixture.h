@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/xpm_channels.h"
+#include "platform/xpm_rrt.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 
@@ -33,6 +34,8 @@ class LineupTest : public ::testing::Test {
     XPMSIM_SetReportSink(nullptr, nullptr);
   }
   static void Collect(void* context, uint32_t kind, const void* data, uint32_t length) {
+    // The rating region the first digital programme brings is a test of its own.
+    if (kind == XPM_REPORT_RATING_REGION_UPDATED) return;
     Delivered report{kind, {}, {}, std::this_thread::get_id()};
     if (data) {
       const auto* bytes = static_cast<const unsigned char*>(data);

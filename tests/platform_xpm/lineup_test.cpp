@@ -237,6 +237,7 @@ class ReportThreadTest : public XpmTest::LineupTest {
     platform::clock::set_manual(true);
     XPMSIM_SetReportSink(
         [](void* context, uint32_t kind, const void*, uint32_t) {
+          if (kind == XPM_REPORT_RATING_REGION_UPDATED) return;
           auto* self = static_cast<ReportThreadTest*>(context);
           std::lock_guard<std::mutex> guard(self->mutex);
           self->got.push_back({kind, {}, {}, std::this_thread::get_id()});

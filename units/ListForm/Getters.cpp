@@ -8,6 +8,7 @@
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
+#include "units/ListForm/RRTLists.h"
 #include "units/ListForm/SystemInfoList.h"
 
 namespace ListForm {
@@ -37,6 +38,10 @@ const GetterEntry kGetters[] = {
     {&ChannelLockList::EwClass, &ListDataSource::GetChannelLockItemData},
     {&ChannelLogoSettingList::EwClass, &ListDataSource::GetChannelLogoSettingItemData},
     {&ChannelLogoGridView::EwClass, &ListDataSource::GetChannelLogoItemData},
+    {&RRTDimensionList::EwClass, &ListDataSource::GetRRTDimensionItemData},
+    {&RRTLevelList::EwClass, &ListDataSource::GetRRTLevelItemData},
+    {&WyrRRTDimensionList::EwClass, &ListDataSource::GetWyrRRTDimensionItemData},
+    {&WyrRRTLevelList::EwClass, &ListDataSource::GetWyrRRTLevelItemData},
 };
 
 std::vector<GetterEntry>& Registered() {

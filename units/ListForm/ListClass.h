@@ -82,6 +82,10 @@ class ListDataSource : public XObject {
   static XObject* GetChannelLockItemData(ListDataSource* source, int32_t row);
   static XObject* GetChannelLogoSettingItemData(ListDataSource* source, int32_t row);
   static XObject* GetChannelLogoItemData(ListDataSource* source, int32_t row);
+  static XObject* GetRRTDimensionItemData(ListDataSource* source, int32_t row);
+  static XObject* GetRRTLevelItemData(ListDataSource* source, int32_t row);
+  static XObject* GetWyrRRTDimensionItemData(ListDataSource* source, int32_t row);
+  static XObject* GetWyrRRTLevelItemData(ListDataSource* source, int32_t row);
 
   int32_t OnGetCursor() const { return Cursor; }
   void OnSetCursor(int32_t value) { Cursor = value; }

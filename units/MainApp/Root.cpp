@@ -9,6 +9,7 @@
 #include "units/MainApp/Standby.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/Network/NetworkWidget.h"
+#include "units/ParentalLocks/ParentalLocks.h"
 #include "units/PersistentData/PersistentData.h"
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/ProductWrapper/ScreenQueries.h"
@@ -102,6 +103,7 @@ Root::Root(XObject* link, XHandle argument) : Core::Root(link, argument) {
   OptionDB = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(::MainApp::OptionDB);
   MediaWrapper = Ew::GetAutoObject<Media::MediaWrapper>(::Media::Wrapper);
   AnswerScreenQueries();
+  ParentalLocks::RegisterScreens();
   Init();
 }
 

@@ -5,6 +5,7 @@
 #include "units/MainAppServices/Wrapper.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/NonMenuSystem/PinDialogs.h"
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
@@ -329,6 +330,19 @@ void DirectMessageBar::Close() {
   }
 }
 
+bool DirectMessageBar::OpenTempUnlock() {
+  SkinBin::Wrapper* device = Device();
+  XClass unlock = GetLockScreenClasses().TempUnlock;
+  if (!unlock || !device->EventAgent || !IsLockReason(device->EventAgent->GetMainWindowAcquiredStatus())) return false;
+  NonMenuSystem* popups = OwnerSubSystem;
+  Close();
+  if (!popups) return true;
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = unlock;
+  popups->ChangeState(state);
+  return true;
+}
+
 XObject* DirectMessageBar::HandleEvent(Core::Event* event) {
   const Row* row = RowOf(MessageType);
   if (row && MessageType == DirectMsgTypeUSBUpdateDone && Ew::Cast<Events::MediaRemovedEvent>(event)) {
@@ -343,6 +357,7 @@ XObject* DirectMessageBar::HandleEvent(Core::Event* event) {
       break;
     case Keys::SignalWarning:
       if (IsKey(code, {Core::Exit, Core::Clear, Core::Return})) return this;
+      if (code == Core::Mute && OpenTempUnlock()) return this;
       break;
     case Keys::AnyCloses:
       Close();

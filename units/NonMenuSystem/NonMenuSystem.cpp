@@ -282,9 +282,10 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
   }
   if (device->OnGetTVAgingMode() != 0) return;
   // Locks ask for the PIN, which their own screen does.
-  if (reason == Constants::CHANNEL_CHANNEL_LOCK || reason == Constants::CHANNEL_RATING_LOCK ||
-      reason == Constants::SOURCE_RATING_LOCK || reason == Constants::SOURCE_SOURCE_LOCK)
+  if (IsLockReason(reason)) {
+    OpenLockPin();
     return;
+  }
   bool tuner = Constants::IsTunerSourceType(sourceType);
   if (tuner && reason == Constants::CHANNEL_NO_TUNER_LOCK) {
     Structures::VirtualChannel* current = device->GetCurrentChannel();
@@ -296,6 +297,20 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
     channel->Reason = Constants::CHANNEL_MAP_IS_EMPTY;
   if (channel->Reason == Constants::CHANNEL_NOT_IN_STREAM || channel->Reason == Constants::CHANNEL_MAP_IS_EMPTY)
     device->DisplayNoChannel();
+}
+
+void NonMenuSystem::OpenLockPin() {
+  XClass pin = GetLockScreenClasses().ChannelLockPin;
+  if (!pin) return;
+  // One PIN bar at a time: a second lock report leaves the open one.
+  Primitives::KeyRoutingForm* open = Manager()->FindForm(WinIDs::WIN_ID_PinEntry);
+  if (open && EwCastObject(open, pin)) return;
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = pin;
+  auto* message = Ew::New<Structures::Message>();
+  message->Id = Constants::MSG_CHANGE_STATE;
+  message->Object = state;
+  MainApp::Messages()->Dispatch(message, &NonMenuSystem::EwClass);
 }
 
 void NonMenuSystem::ShowWaitingCircle(int32_t mode, int32_t image) {

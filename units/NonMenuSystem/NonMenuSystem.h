@@ -3,6 +3,7 @@
 #pragma once
 
 #include "units/Button/Button.h"
+#include "units/Constants/EventCodes.h"
 #include "units/Effects/Effects.h"
 #include "units/SubSystem/SubSystem.h"
 #include "units/Views/Image.h"
@@ -92,6 +93,13 @@ inline constexpr int32_t WaitingCircleHide = 2;
 
 // Confirmation types.
 inline constexpr int32_t ConfirmTypeRecordSleepWarning = 65;
+
+// The acquisition failures a parental lock causes: channel, programme
+// rating and input locks.
+inline bool IsLockReason(int32_t reason) {
+  return reason == Constants::CHANNEL_CHANNEL_LOCK || reason == Constants::CHANNEL_RATING_LOCK ||
+         reason == Constants::SOURCE_RATING_LOCK || reason == Constants::SOURCE_SOURCE_LOCK;
+}
 
 // The base of every pop-up widget: a short auto-close time after which all
 // pop-ups are cleared.
@@ -285,6 +293,8 @@ class DirectMessageBar : public WidgetClass {
   void Refresh() override;
   // A closed signal warning lets the event agent offer the acquisition again.
   void Close() override;
+  // Mute on a warning of a lock: the bar gives way to the temporary unlock.
+  bool OpenTempUnlock();
 
   void OnSetMessageType(int32_t type);
   int32_t OnGetMessageType() const { return MessageType; }
@@ -481,6 +491,9 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   Primitives::KeyRoutingForm* OpenChannelBrowser(int32_t key);
   // The INPUT key: every pop-up closes and the input selection opens.
   Primitives::KeyRoutingForm* OpenInputSelection();
+  // A lock refused the picture: the PIN bar of the parental-lock unit
+  // opens, unless it already shows.
+  void OpenLockPin();
 
   // The field names of the waiting circle and the screen saver would hide
   // their classes' names here.

@@ -145,6 +145,35 @@ SubSystem::State* NewState(XClass formClass, XClass previous, XObject* parameter
 
 }  // namespace
 
+// The check every PIN dialog makes
+
+bool CheckTypedPin(WidgetClass* dialog, SkinBin::PinEntry& field, XString storeKey) {
+  NonMenuSystem* popups = dialog->OwnerSubSystem;
+  if (popups && PinLocked(popups)) {
+    field.Clear();
+    ShowPinMessage(dialog, DirectMsgTypePINError, LockedText());
+    return false;
+  }
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
+  XString typed = field.CurrentPin();
+  bool whole = EwGetStringLength(typed) == SkinBin::PinEntry::BoxCount;
+  if (store && whole && store->IsPinSet(storeKey) && store->CheckPin(storeKey, typed)) {
+    if (popups && popups->WrongPinCount != 0) {
+      popups->WrongPinCount = 0;
+      popups->KeepPinLock();
+    }
+    return true;
+  }
+  EwTrace("%s", EwNewStringAnsi("PasswordIncorrect"));
+  field.Clear();
+  if (!popups) return false;
+  bool locks = ++popups->WrongPinCount >= PinTriesBeforeLock;
+  if (locks) popups->PinLockStart = EwGetTicks();
+  popups->KeepPinLock();
+  ShowPinMessage(dialog, DirectMsgTypePINError, locks ? LockedText() : nullptr);
+  return false;
+}
+
 // The lock-out kept in the store
 
 void NonMenuSystem::RestorePinLock() {
@@ -253,28 +282,7 @@ int32_t EnterPinDialog::GetPrevStateType() const {
 void EnterPinDialog::CheckPassword(XObject* sender) {
   auto* entry = Ew::Cast<SkinBin::PinEntry>(sender);
   if (!entry) return;
-  NonMenuSystem* popups = OwnerSubSystem;
-  if (popups && PinLocked(popups)) {
-    PinField.Clear();
-    ShowPinMessage(this, DirectMsgTypePINError, LockedText());
-    return;
-  }
-  PersistentData::PersistentData* store = MainApp::DeviceStore();
-  if (store && store->CheckPin(StoredPinKey, entry->CurrentPin())) {
-    if (popups && popups->WrongPinCount != 0) {
-      popups->WrongPinCount = 0;
-      popups->KeepPinLock();
-    }
-    EwSignal(Ew::MakeSlot<&EnterPinDialog::EnterNextState>(this), this);
-    return;
-  }
-  EwTrace("%s", EwNewStringAnsi("PasswordIncorrect"));
-  PinField.Clear();
-  if (!popups) return;
-  bool locks = ++popups->WrongPinCount >= PinTriesBeforeLock;
-  if (locks) popups->PinLockStart = EwGetTicks();
-  popups->KeepPinLock();
-  ShowPinMessage(this, DirectMsgTypePINError, locks ? LockedText() : nullptr);
+  if (CheckTypedPin(this, *entry, StoredPinKey)) EwSignal(Ew::MakeSlot<&EnterPinDialog::EnterNextState>(this), this);
 }
 
 XObject* EnterPinDialog::HandleEvent(Core::Event* event) {
@@ -417,5 +425,19 @@ XObject* ChangePinDialog::HandleEvent(Core::Event* event) {
   if (key && key->IsDown && (key->KeyCode == Core::Up || key->KeyCode == Core::Down)) return this;
   return BorderWidgetClass::HandleEvent(event);
 }
+
+// The screens of the parental-lock unit
+
+namespace {
+
+LockScreenClasses& LockScreens() {
+  static LockScreenClasses classes;
+  return classes;
+}
+
+}  // namespace
+
+const LockScreenClasses& GetLockScreenClasses() { return LockScreens(); }
+void SetLockScreenClasses(const LockScreenClasses& classes) { LockScreens() = classes; }
 
 }  // namespace NonMenuSystem

@@ -26,6 +26,22 @@ inline constexpr uint32_t PinLockTime = 60000;
 // How often the time a running lock has left is written into the store.
 inline constexpr int32_t PinLockKeepPeriod = 10000;
 
+// Checks the digits typed into `field` against the PIN kept under
+// `storeKey`, under the lock-out all PIN dialogs share: only a stored PIN's
+// own four digits match, so with no PIN stored nothing does. A wrong or
+// refused try clears the field and shows the wrong-PIN bar centred on
+// `dialog`. True for the right PIN.
+bool CheckTypedPin(WidgetClass* dialog, SkinBin::PinEntry& field, XString storeKey);
+
+// The PIN screens of a locked channel or input belong to the parental-lock
+// unit above this one, which enters their classes here when it starts.
+struct LockScreenClasses {
+  XClass ChannelLockPin = nullptr;  // the PIN bar a lock reason opens
+  XClass TempUnlock = nullptr;      // the dialog Mute opens on a lock warning
+};
+const LockScreenClasses& GetLockScreenClasses();
+void SetLockScreenClasses(const LockScreenClasses& classes);
+
 // Asks for the stored PIN; a right one opens the next screen.
 class EnterPinDialog : public WyrWidgetClass {
   EW_CLASS()

@@ -281,9 +281,10 @@ void PinEntry::refreshPin() {
     return;
   }
   EwSignal(OnCompleteEntry, this);
-  // The owner has read the PIN in its slot; keeping the digits past that only
-  // leaves them in memory.
-  if (NumDigits >= BoxCount) Clear();
+  // An owner that checks on the fourth digit has read the PIN in its slot;
+  // keeping the digits past that only leaves them in memory. An owner that
+  // checks later (on a button of its own) clears them after its check.
+  if (NumDigits >= BoxCount && OnCompleteEntry.Object) Clear();
 }
 
 }  // namespace SkinBin
