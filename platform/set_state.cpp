@@ -19,6 +19,7 @@
 #include "platform/safe_file.h"
 #include "platform/state_text.h"
 #include "platform/timer_internal.h"
+#include "platform/guide_internal.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product_state.h"
@@ -414,6 +415,7 @@ std::string Compose() {
   SaveLineup(out);
   picture_product::SaveState(out);
   recording::SaveState(out);
+  guide::SaveState(out);
   return out.Finish();
 }
 
@@ -425,6 +427,7 @@ bool Take(Reader& in) {
     LoadLineup(in, apply);
     picture_product::LoadState(in, apply);
     recording::LoadState(in, apply);
+    guide::LoadState(in, apply);
     if (in.Failed()) return false;
   }
   return true;

@@ -16,7 +16,13 @@ typedef std::lock_guard<std::recursive_mutex> Guard;
 bool ValidRing(int ring) { return ring >= 0 && ring < XPM_RING_COUNT; }
 
 bool Matches(const lineup::Channel& c, int ring, int mask, int value) {
-  return (c.rings & (1u << ring)) && (c.Properties() & mask) == value;
+  int properties = c.Properties();
+  if (ring == 0) {
+    if (!(c.rings & 1u)) properties |= XPM_CHANNEL_PROP_HIDDEN;
+  } else if (!(c.rings & (1u << ring))) {
+    return false;
+  }
+  return (properties & mask) == value;
 }
 
 // The ring walk shared by next and previous.

@@ -54,7 +54,10 @@ int XPM_AddChannelToRing(int ring, int major, int minor);
 int XPM_RemoveChannelFromRing(int ring, int major, int minor);
 // Walks a ring in channel order from (major, minor), (-1, -1) for the start,
 // over the channels whose properties match. With wrap 0 the end of the ring
-// answers XPM_ERR_END_OF_RING; with wrap 1 the walk goes round.
+// answers XPM_ERR_END_OF_RING; with wrap 1 the walk goes round. A walk of
+// ring 0 goes over the whole channel map: a channel taken out of the master
+// ring (skipped) is walked with XPM_CHANNEL_PROP_HIDDEN, so that the channel
+// keys pass it by while the channel lists still show it.
 int XPM_GetNextChannel(int reserved1, int reserved2, int ring, int major, int minor, XPM_VirtualChannel* channel,
                        int mask, int value, int wrap);
 int XPM_GetPrevChannel(int ring, int major, int minor, XPM_VirtualChannel* channel, int mask, int value, int wrap);

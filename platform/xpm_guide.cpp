@@ -8,6 +8,8 @@
 
 #include "platform/bkni.h"
 #include "platform/db_records.h"
+#include "platform/guide_internal.h"
+#include "platform/xpm_event_kinds.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_status.h"
 
@@ -218,11 +220,17 @@ int XPM_Check_TMS_Account(void) {
   lineup::Call call("XPM_Check_TMS_Account");
   if (call.Injected()) return call.Done(call.Injected());
   GuideState& s = GuideData();
-  bool known = s.service_known && !s.pending_user.empty() && s.pending_user == s.service_user &&
-               s.pending_password == s.service_password;
-  if (known) XPMSIM_SetTMSAccount(s.pending_user.c_str(), s.pending_password.c_str());
+  // The service answers later: 0 for a known account, a negative status for
+  // a wrong one or for no service to ask.
+  int32_t status = !s.service_known ? XPM_TMS_NO_SERVICE
+                   : !s.pending_user.empty() && s.pending_user == s.service_user &&
+                           s.pending_password == s.service_password
+                       ? 0
+                       : XPM_TMS_WRONG_ACCOUNT;
+  if (status == 0) XPMSIM_SetTMSAccount(s.pending_user.c_str(), s.pending_password.c_str());
   Wipe(s.pending_password);
-  return call.Done(known ? 0 : XPM_ERR_INVALID_ARGUMENT);
+  lineup::After(XPM_TMS_CHECK_MS, [status] { lineup::ReportWords(XPM_KIND_CHECK_TMS_ACCOUNT, {status}); });
+  return call.Done(0);
 }
 
 void XPMSIM_SetAnalogEvent(const char* title, const char* text, int32_t duration, int32_t flag) {
@@ -252,3 +260,26 @@ void XPMSIM_ResetGuide(void) {
 }
 
 }  // extern "C"
+
+namespace guide {
+
+void SaveState(state_text::Writer& out) {
+  const GuideState& s = GuideData();
+  out.Text("guide.country", s.country);
+  out.Text("guide.system_type", s.system_type);
+  out.Text("guide.lineup", s.lineup);
+}
+
+void LoadState(state_text::Reader& in, bool apply) {
+  GuideState copy = GuideData();
+  for (auto [key, text] : {std::pair{"guide.country", &copy.country}, std::pair{"guide.system_type", &copy.system_type},
+                           std::pair{"guide.lineup", &copy.lineup}})
+    in.Text(key, *text, XPM_TMS_TEXT_SIZE - 1);
+  if (!apply || in.Failed()) return;
+  GuideState& s = GuideData();
+  s.country = copy.country;
+  s.system_type = copy.system_type;
+  s.lineup = copy.lineup;
+}
+
+}  // namespace guide

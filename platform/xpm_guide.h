@@ -54,8 +54,14 @@ int XPM_Set_EPG_Selection(int32_t selection);
 int XPM_Get_EPG_Selection(int32_t* selection);
 int XPM_Get_TMS_Lineup(int32_t kind, char* country, char* system_type, char* lineup);
 int XPM_Set_TMS_Country_SysType_Lineup(const char* country, const char* system_type, const char* lineup);
-// The account the set gives the service, then the service's check of it:
-// 0 when the service knows the account, with the set's account then changed.
+// The account the set gives the service, then the service's check of it: 0
+// when the check started. The service answers XPM_TMS_CHECK_MS later with a
+// report of kind 119 (XPM_KIND_CHECK_TMS_ACCOUNT) whose word is 0 when it
+// knows the account (the set's account is then changed), else a negative
+// status.
+#define XPM_TMS_CHECK_MS 3000
+#define XPM_TMS_WRONG_ACCOUNT (-1)
+#define XPM_TMS_NO_SERVICE (-2)
 int XPM_Setup_TMS_Account(const char* user_name, const char* password);
 int XPM_Check_TMS_Account(void);
 

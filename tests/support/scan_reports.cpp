@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/xpm_channels.h"
+#include "platform/xpm_event_kinds.h"
 #include "platform/xpm_sim.h"
 #include "units/Events/ScanEvents.h"
 
@@ -93,6 +94,11 @@ Core::Event* ScanEventOf(uint32_t kind, const std::vector<unsigned char>& bytes)
       return Ew::New<Events::XPM_EVENT_EPG_FULL_SCAN_COMPLETE>();
     case XPM_REPORT_EPG_SCAN_ABORTED:
       return Ew::New<Events::XPM_EVENT_EPG_FULL_SCAN_ABORTED>();
+    case XPM_KIND_CHECK_TMS_ACCOUNT: {
+      auto* event = Ew::New<Events::TMSCheckEvent>();
+      event->Status = WordAt(bytes, 0);
+      return event;
+    }
     default:
       return nullptr;
   }

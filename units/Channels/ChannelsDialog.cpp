@@ -1,5 +1,7 @@
 #include "units/Channels/ChannelsDialog.h"
 
+#include <algorithm>
+
 #include "units/Channels/Texts.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
@@ -71,6 +73,16 @@ ChannelKinds KindsToScan() {
 XString ScanCaption(int32_t medium, int32_t source) {
   XString caption = Text(medium == 1 ? AutoTuningCable : AutoTuningAntenna);
   return EwConcatString(caption, Text(source == 0 ? Tuner1Suffix : Tuner2Suffix));
+}
+
+int32_t HintHeight(Views::MultilineText& text, int32_t width, int32_t least) {
+  XRect bounds = text.Bounds;
+  text.OnSetBounds(MakeRect(bounds.Point1.X, bounds.Point1.Y, bounds.Point1.X + width, bounds.Point1.Y + least));
+  Resources::Font* font = text.Font;
+  XString lines = text.DisplayedString;
+  if (!font || EwGetStringLength(lines) < 2) return least;
+  int32_t lineHeight = font->Ascent + font->Descent + font->ExtLeading;
+  return std::max(least, lineHeight * lines[0] + text.Shadow - font->ExtLeading);
 }
 
 // ChannelsDialogClass

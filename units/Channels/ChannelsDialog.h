@@ -41,6 +41,10 @@ ChannelKinds KindsToScan();
 // "Auto Tuning (Cable)" or "(Antenna)", then the tuner of the source.
 XString ScanCaption(int32_t medium, int32_t source);
 
+// The height a hint text needs at the given width, at least `least`: the
+// dialogs' foot grows by a line rather than cut a longer translation.
+int32_t HintHeight(Views::MultilineText& text, int32_t width, int32_t least);
+
 // Closes the dialog and opens its NextState with its open mode (from the
 // menus or not), setting no previous state.
 void OpenNextState(NonMenuSystem::WidgetClass& dialog);

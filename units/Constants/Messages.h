@@ -31,6 +31,11 @@ inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
 inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;
 inline constexpr int32_t MSG_RECORD_CURRENT_SHOW = 0x1F001F;
 inline constexpr int32_t MSG_UPDATE_ALL_SCHEDULES = 0x1F0020;
+// A logo chosen in the logo grid: its position (0-57) as the integer parameter.
+inline constexpr int32_t MSG_SET_CHANNEL_LOGO = 0x1F0021;
+
+// The parameter of a MSG_DELETE_ITEM that removes the focused channel's logo.
+inline constexpr int32_t DELETE_CHANNEL_LOGO = 5;
 
 // Open modes: who opened a screen (SkinBin::UserRefInt::OpenMode).
 inline constexpr int32_t MSG_FROM_MENUSYSTEM = 0x1A30000;

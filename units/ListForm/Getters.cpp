@@ -4,6 +4,7 @@
 
 #include "units/ListForm/CBLists.h"
 #include "units/ListForm/ChannelLists.h"
+#include "units/ListForm/ChannelSetupLists.h"
 #include "units/ListForm/GuideLists.h"
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
@@ -37,6 +38,10 @@ const GetterEntry kGetters[] = {
     {&MiniGuideList::EwClass, &ListDataSource::GetMiniGuideItemData},
     {&MasterChannelList::EwClass, &ListDataSource::GetMasterChannelItemData},
     {&ManualChannelList::EwClass, &ListDataSource::GetManualChannelItemData},
+    {&ChannelOptionList::EwClass, &ListDataSource::GetChannelOptionItemData},
+    {&ChannelLockList::EwClass, &ListDataSource::GetChannelLockItemData},
+    {&ChannelLogoSettingList::EwClass, &ListDataSource::GetChannelLogoSettingItemData},
+    {&ChannelLogoGridView::EwClass, &ListDataSource::GetChannelLogoItemData},
     {&RRTDimensionList::EwClass, &ListDataSource::GetRRTDimensionItemData},
     {&RRTLevelList::EwClass, &ListDataSource::GetRRTLevelItemData},
     {&WyrRRTDimensionList::EwClass, &ListDataSource::GetWyrRRTDimensionItemData},

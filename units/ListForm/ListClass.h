@@ -81,6 +81,10 @@ class ListDataSource : public XObject {
   static XObject* GetMiniGuideItemData(ListDataSource* source, int32_t row);
   static XObject* GetMasterChannelItemData(ListDataSource* source, int32_t row);
   static XObject* GetManualChannelItemData(ListDataSource* source, int32_t row);
+  static XObject* GetChannelOptionItemData(ListDataSource* source, int32_t row);
+  static XObject* GetChannelLockItemData(ListDataSource* source, int32_t row);
+  static XObject* GetChannelLogoSettingItemData(ListDataSource* source, int32_t row);
+  static XObject* GetChannelLogoItemData(ListDataSource* source, int32_t row);
   static XObject* GetRRTDimensionItemData(ListDataSource* source, int32_t row);
   static XObject* GetRRTLevelItemData(ListDataSource* source, int32_t row);
   static XObject* GetWyrRRTDimensionItemData(ListDataSource* source, int32_t row);

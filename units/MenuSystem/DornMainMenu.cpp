@@ -6,6 +6,7 @@
 #include "units/Constants/Messages.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainAppServices/Wrapper.h"
+#include "units/MenuSystem/DornChannelsMenu.h"
 #include "units/MenuSystem/DornPictureMenu.h"
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuServices.h"
@@ -166,6 +167,7 @@ DornMainMenu::DornMainMenu(XObject* link, XHandle argument) : SubSystem::MenuCla
   }
   SetCaptions();
   Entries[0]->OnSetNextState(&DornPictureMenu::EwClass);
+  Entries[2]->OnSetNextState(&DornChannelsMenu::EwClass);
 
   auto* wrap = Ew::New<DornMainMenuItem>();
   WrapItem = wrap;

@@ -2,6 +2,7 @@
 // lookup of a registered form's class that the dialogs address by kind.
 #pragma once
 
+#include "units/Constants/Messages.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinControls/SkinControls.h"
 
@@ -54,7 +55,7 @@ inline constexpr int32_t DeleteItemMovieFile = 1;
 inline constexpr int32_t DeleteItemRecordedShow = 2;
 inline constexpr int32_t DeleteItemScheduledRecord = 3;
 inline constexpr int32_t DeleteItemEPGRecord = 4;
-inline constexpr int32_t DeleteItemChannelLogo = 5;
+inline constexpr int32_t DeleteItemChannelLogo = Constants::DELETE_CHANNEL_LOGO;
 
 // The notice with one button: OK leaves to the next screen.
 class ConfirmOneOptionDialog : public ConfirmOptionDialog {

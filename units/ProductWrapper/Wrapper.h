@@ -179,6 +179,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   Setup3D ThreeDState{this, 0};
   int32_t Remain3DContinualTime = 0;
   Ew::String FactoryMode;
+  // The ZIP or postal code the guide set-up is entering.
+  Ew::String LineupCode;
   // One-shot limit of a requested freeze.
   Core::Timer FreezeTimer{this, 0};
   int32_t RemainGameTime = 0, Remain3DTime = 0, AutoPowerTimer = 0, OnTimerShutdownTimer = 0, ThreeDLockMinutes = 0,
@@ -814,7 +816,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   void OnSetEPGSelection(int32_t selection);
   XString GetCountryLineup();
   void SetCountryLineup(XString country, XString lineup);
-  // 0 when the guide-data service accepts the account.
+  // 0 when the account went to the guide-data service, whose answer comes
+  // as an Events::TMSCheckEvent.
   int32_t SetUsernamePassword(XString user, XString password);
   int32_t OnGetIsEPGZIPCodeSetup();
   void OnSetIsEPGZIPCodeSetup(int32_t value);

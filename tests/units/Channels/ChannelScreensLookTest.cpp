@@ -3,7 +3,12 @@
 #include <functional>
 
 #include "tests/support/text_fit.h"
+#include "platform/xpm_guide.h"
+#include "platform/xpm_product.h"
+#include "platform/xpm_rating.h"
 #include "tests/units/Channels/channels_fixture.h"
+#include "units/Channels/ChannelSettings.h"
+#include "units/Channels/EPGSetup.h"
 
 namespace ChannelsTest {
 namespace {
@@ -54,6 +59,47 @@ class ChannelScreensLook : public ChannelsFixture {
            return manual;
          }},
         {"channels_tuner_choice", [this]() -> Core::Group* { return Open<TunerSelectDialog>(); }},
+        {"channels_options", [this]() -> Core::Group* { return Open<ChannelOptionDialog>(Constants::MSG_FROM_MENUSYSTEM); }},
+        {"channels_locks",
+         [this]() -> Core::Group* {
+           XPM_SetChannelLock(2, 2, 1);
+           return Open<ChannelLockDialog>(Constants::MSG_FROM_MENUSYSTEM);
+         }},
+        {"channels_logo_setting",
+         [this]() -> Core::Group* {
+           XPM_SetChannelLogoIndex(2, 1, 5);
+           XPM_SetChannelLogoIndex(4, 1, 58);
+           return Open<ChannelLogoSettingDialog>(Constants::MSG_FROM_MENUSYSTEM);
+         }},
+        {"channels_logo_panel",
+         [this]() -> Core::Group* {
+           Open<ChannelLogoSettingDialog>(Constants::MSG_FROM_MENUSYSTEM);
+           Press(Core::Ok);
+           return Shown<ChannelLogoPanel>(WinIDs::WIN_ID_ChannelLogoPanel);
+         }},
+        {"channels_logo_panel_page2",
+         [this]() -> Core::Group* {
+           Open<ChannelLogoSettingDialog>(Constants::MSG_FROM_MENUSYSTEM);
+           Press(Core::Ok);
+           Press(Core::Up);
+           return Shown<ChannelLogoPanel>(WinIDs::WIN_ID_ChannelLogoPanel);
+         }},
+        {"channels_epg_login", [this]() -> Core::Group* { return Open<EPGLoginAccountDialog>(Constants::MSG_FROM_MENUSYSTEM); }},
+        {"channels_epg_login_error",
+         [this]() -> Core::Group* {
+           auto* login = Open<EPGLoginAccountDialog>(Constants::MSG_FROM_MENUSYSTEM);
+           login->Name = EwNewStringAnsi("viewer");
+           login->NameButton.OnSetText(login->Name);
+           login->DoNext(login);
+           Deliver(XPM_TMS_CHECK_MS + 100);
+           return login;
+         }},
+        {"channels_epg_country", [this]() -> Core::Group* { return Open<EPGCountrySelectDialog>(); }},
+        {"channels_epg_result",
+         [this]() -> Core::Group* {
+           device->LineupCode = EwNewStringAnsi("10001");
+           return Open<EPGSetupResultDialog>();
+         }},
     };
   }
   void Close() {

@@ -5,7 +5,11 @@
 // come later.
 #include "menu_fixture.h"
 #include "menu_support.h"
+#include "units/Channels/AutoTuning.h"
+#include "units/Channels/ChannelSettings.h"
+#include "units/MenuSystem/DornChannelsMenu.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
+#include "units/NonMenuSystem/PinDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
 
 namespace MenuFlowTests {
@@ -210,11 +214,88 @@ TEST_F(PagesTest, EntriesWhosePagesComeLaterOpenNothing) {
     FinishMove();
     Settle();
     ASSERT_EQ(FocusedEntry(), entry);
+    // "Channel" has its page (ChannelPageTest).
+    if (entry == 3) continue;
     EXPECT_EQ(OpenPage(), nullptr);
     Press(Core::Ok);
     Press(Core::Right);
     EXPECT_EQ(menus->Focus.get(), MainMenu());
   }
+}
+
+
+class ChannelPageTest : public PagesTest {
+ protected:
+  // MENU, down to "Channel" and into its page.
+  MenuSystem::DornSubMenu* OpenChannelPage() {
+    Press(Core::Menu);
+    Settle();
+    Press(Core::Down);
+    FinishMove();
+    Press(Core::Down);
+    FinishMove();
+    Settle();
+    Press(Core::Ok);
+    Settle();
+    return OpenPage();
+  }
+};
+
+TEST_F(ChannelPageTest, ChannelShowsTheRowsThisProductOffersAndOpensTheChannelDialogs) {
+  Start();
+  auto* page = Ew::Cast<MenuSystem::DornChannelsMenu>(OpenChannelPage());
+  ASSERT_NE(page, nullptr);
+  std::vector<std::string> rows;
+  for (int32_t i = 0; i < page->ItemsNum; ++i)
+    rows.push_back(TestSupport::A(Ew::Cast<MenuSystem::DornSubMenuItem>(page->GetCtrlAt(i))->Text));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Master List", "Favorites", "Tuner", "Scan Channels", "Find Channel",
+                                            "EPG Tuning Mode", "Channel Logo Setting"}));
+  EXPECT_EQ(Row(page, "Scan Channels")->NextState, &Channels::AutoTuningConfirmDialog::EwClass) << "no PIN set";
+  EXPECT_EQ(Row(page, "Scan Channels")->OptionType, 3);
+  ASSERT_EQ(FocusedRow(page), "Master List");
+  Press(Core::Ok);
+  Settle();
+  auto* options = Ew::Cast<Channels::ChannelOptionDialog>(widgets->FindForm(WinIDs::WIN_ID_ChannelOptionDialog));
+  ASSERT_NE(options, nullptr);
+  EXPECT_TRUE(options->MenuTriggered);
+  EXPECT_FALSE(MainMenu()->Visible) << "the menus hide behind the dialog";
+  Press(Core::Return);
+  Settle();
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_ChannelOptionDialog), nullptr);
+  EXPECT_TRUE(MainMenu()->Visible) << "Back returns to the menus";
+}
+
+TEST_F(ChannelPageTest, FavoritesPicksTheBrowserListOfTheInputWatched) {
+  Start();
+  MenuSystem::DornSubMenu* page = OpenChannelPage();
+  ASSERT_NE(page, nullptr);
+  device->OnSetCurrentCBList(0);
+  page->DoActivate(Row(page, "Favorites"));
+  Settle();
+  EXPECT_EQ(device->OnGetCurrentCBList(), 3) << "the favourites on the tuner";
+  EXPECT_EQ(store->GetInteger(S("CB_CurrentList")), 3);
+}
+
+
+using ChannelScanPinTest = ChannelPageTest;
+
+TEST_F(ChannelScanPinTest, WithAParentalPinScanChannelsAsksForItAndThenLeadsToTheScan) {
+  store->PutPin(S("Password"), S("2468"));
+  Start();
+  MenuSystem::DornSubMenu* page = OpenChannelPage();
+  ASSERT_NE(page, nullptr);
+  for (int move = 0; move < 6 && FocusedRow(page) != "Scan Channels"; ++move) {
+    Press(Core::Down);
+    FinishMove();
+  }
+  ASSERT_EQ(FocusedRow(page), "Scan Channels");
+  Press(Core::Ok);
+  Settle();
+  ASSERT_NE(Ew::Cast<NonMenuSystem::EnterPinDialog>(widgets->FindForm(WinIDs::WIN_ID_PinEntry)), nullptr);
+  for (uint16_t key : {Core::Key2, Core::Key4, Core::Key6, Core::Key8}) Press(key);
+  Settle();
+  EXPECT_NE(Ew::Cast<Channels::AutoTuningConfirmDialog>(widgets->FindForm(WinIDs::WIN_ID_AutoTuningConfirmDialog)),
+            nullptr);
 }
 
 }  // namespace

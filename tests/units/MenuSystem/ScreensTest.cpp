@@ -124,6 +124,34 @@ TEST_F(MenuScreensTest, EveryTextFitsInEachLanguage) {
   }
 }
 
+TEST_F(MenuScreensTest, TheChannelPageInEachLanguage) {
+  Start();
+  for (XLangId language : {0, 1, 2}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    EwSetLanguage(language);
+    Press(Core::Menu);
+    Rest();
+    // The menu opens on the entry it was left on.
+    for (int move = 0; move < 7 && FocusedEntry() != 3; ++move) {
+      Press(Core::Down);
+      FinishMove();
+    }
+    Rest();
+    ASSERT_EQ(FocusedEntry(), 3);
+    Press(Core::Ok);
+    Rest();
+    MenuSystem::DornSubMenu* page = OpenPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Unfit(page), std::vector<std::string>{});
+    if (language == 0) {
+      EXPECT_TRUE(ViewsTest::MatchesReference(Screen(), "channel_page"));
+    }
+    Press(Core::Exit);
+    Settle();
+  }
+  EwSetLanguage(0);
+}
+
 TEST_F(MenuScreensTest, ALanguageSwitchRecaptionsAnOpenPage) {
   Start();
   Press(Core::Menu);
