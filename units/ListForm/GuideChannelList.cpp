@@ -229,7 +229,8 @@ XObject* ListDataSource::GetEPGChannelItemData(ListDataSource*, int32_t row) {
   courier->Minor = entry->DisplayMinor >= 0 ? entry->DisplayMinor : entry->Minor;
   courier->IsDigital = entry->Digital ? 1 : 0;
   courier->Text = entry->Name;
-  courier->LogoIndex = MainApp::DeviceInterface()->GetChannelLogoIndex(courier->Major, courier->Minor);
+  // The middleware knows the channel by its own minor number, not the one shown.
+  courier->LogoIndex = MainApp::DeviceInterface()->GetChannelLogoIndex(entry->Major, entry->Minor);
   return courier;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/xpm_rating.h"
 #include "tests/units/Channels/channels_fixture.h"
 #include "units/Channels/ChannelSettings.h"
+#include "units/ListForm/GuideLists.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/KeyPad.h"
 
@@ -417,6 +418,11 @@ TEST_F(ChannelSettingsTest, ALogoIsKeptForAChannelShownWithAnotherMinorNumber) {
   Press(Core::Ok);
   EXPECT_EQ(StoredLogo(2, 2), 2);
   EXPECT_EQ(row->LogoIndex, 2);
+  // The guide's channel column shows the same logo beside the shown number.
+  auto* guideRow = Ew::Cast<ListForm::EPGChannelCourier>(ListForm::ListDataSource::GetEPGChannelItemData(nullptr, 1));
+  ASSERT_NE(guideRow, nullptr);
+  EXPECT_EQ(guideRow->Minor, 5);
+  EXPECT_EQ(guideRow->LogoIndex, 2);
 }
 
 }  // namespace
