@@ -245,9 +245,10 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
 TEST_F(WindowRun, PowerTypedIntoTheWindowSwitchesTheSetOffAndOn) {
   Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
   ASSERT_TRUE(app.started());
+  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 60000)) << app.output();
+  ASSERT_GE(app.read_until_any(process_test::kPowerDownReports, 60000), 0) << app.output();
   const std::string window = find_window();
   ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
-  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 20000)) << app.output();
   ASSERT_TRUE(screen_becomes(app, false)) << "the set starts on";
   for (const char* key : {"p", "F5"}) {
     type(window, key);
