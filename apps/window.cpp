@@ -22,6 +22,7 @@ namespace {
 constexpr int kWidth = 960;
 constexpr int kHeight = 540;
 constexpr Uint64 kLongestWaitMs = 500;
+constexpr int kMostEarlyWakes = 1000;
 
 struct Window {
   std::thread task;
@@ -143,15 +144,21 @@ void run_window(std::promise<std::string> started) {
   // window that another client destroyed wakes nothing: the task looks at
   // least twice a second whether its window is gone, and then ends.
   SDL_Event event;
+  int early_wakes = 0;
   while (!window_destroyed.load()) {
     const Uint64 now = SDL_GetTicks64();
     const Uint64 wait = due == 0 ? kLongestWaitMs : std::min<Uint64>(due > now ? due - now : 0, kLongestWaitMs);
     if (SDL_WaitEventTimeout(&event, static_cast<int>(wait)) == 0) {
+      // No event: the time ran out, or SDL woke early (it may, by a tick),
+      // or it failed. Only a failure that keeps coming ends the window;
+      // ending on one early wake took the window away from a running set.
       const Uint64 later = SDL_GetTicks64();
-      if (later < now + wait) break;  // an error, not the time
+      early_wakes = later < now + wait ? early_wakes + 1 : 0;
+      if (connection_lost.load() || early_wakes > kMostEarlyWakes) break;
       if (due != 0 && later >= due) show();
       continue;
     }
+    early_wakes = 0;
     if (event.type == quit_event) break;
     if (event.type == window.frame_event) {
       show();
