@@ -57,7 +57,7 @@ TEST_F(FileReader, ReadsSlicesByMode) {
 // a link there could show any file of the host, a FIFO would stall the GUI.
 TEST_F(FileReader, NeitherFollowsALinkNorWaitsOnAFifo) {
   WriteBytes("/outside.txt", "secret");
-  WriteBytes("/ZELK/placeholder", "");
+  WriteBytes("/ZELK/readme.txt", "");  // makes the folder the link and FIFO go in
   ASSERT_EQ(symlink(Host("/outside.txt").c_str(), Host("/ZELK/eula-RK825U.txt").c_str()), 0);
   ASSERT_EQ(mkfifo(Host("/ZELK/fifo.txt").c_str(), 0600), 0);
   for (const char* path : {"/ZELK/eula-RK825U.txt", "/ZELK/fifo.txt"}) {

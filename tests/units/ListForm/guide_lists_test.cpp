@@ -541,15 +541,15 @@ TEST_F(ChannelColumn, ARowShowsItsNumberAndLogo) {
   EXPECT_EQ("KIDS", A(back->Text));
   EXPECT_EQ(5, back->Major);
   EXPECT_EQ(0, back->IsDigital);
-  // Without a table, any row is the placeholder.
+  // Without a table, any row shows the default channel 2-0.
   device->ChannelList = nullptr;
-  auto* placeholder =
+  auto* default_row =
       Ew::Cast<ListForm::EPGChannelCourier>(ListForm::ListDataSource::GetEPGChannelItemData(nullptr, 4));
-  ASSERT_NE(nullptr, placeholder);
-  EXPECT_EQ(2, placeholder->Major);
-  EXPECT_EQ(0, placeholder->Minor);
-  EXPECT_EQ(1, placeholder->IsDigital);
-  EXPECT_EQ(4, placeholder->ItemIndex);
+  ASSERT_NE(nullptr, default_row);
+  EXPECT_EQ(2, default_row->Major);
+  EXPECT_EQ(0, default_row->Minor);
+  EXPECT_EQ(1, default_row->IsDigital);
+  EXPECT_EQ(4, default_row->ItemIndex);
 }
 
 TEST_F(ChannelColumn, QuickMovesActOnceHalfASecondAfterTheLast) {
