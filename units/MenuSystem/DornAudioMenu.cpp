@@ -77,7 +77,22 @@ void DornAudioMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   DornSubMenu::Initialize(parameter);
 }
 
+void DornAudioMenu::EwReInit() {
+  DornSubMenu::EwReInit();
+  int32_t option = TableRow(EffectFirst)->OptionType;
+  for (const EffectRows& rows : kEffectRows) {
+    if (rows.firstOption != option) continue;
+    TableRow(EffectFirst)->OnSetText(EwGetVariantOfString(rows.firstCaption));
+    TableRow(EffectSecond)->OnSetText(EwGetVariantOfString(rows.secondCaption));
+  }
+}
+
 void DornAudioMenu::LoadSettings() {
+  SetEffectRows();
+  DornSubMenu::LoadSettings();
+}
+
+void DornAudioMenu::SetEffectRows() {
   int32_t effect = MainApp::DeviceInterface()->OnGetAudioEffect();
   DornSubMenuItem* first = TableRow(EffectFirst);
   DornSubMenuItem* second = TableRow(EffectSecond);
@@ -95,7 +110,6 @@ void DornAudioMenu::LoadSettings() {
     second->OnSetText(EwGetVariantOfString(&Equalizer));
     MakeRow(second, RowKind::Choice, nullptr, AudioOptions::OPTION_TYPE_EQUALIZER);
   }
-  DornSubMenu::LoadSettings();
 }
 
 DornTrebleBassMenu::DornTrebleBassMenu(XObject* link, XHandle argument) : DornSubMenu(link, argument) {

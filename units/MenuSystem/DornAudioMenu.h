@@ -17,11 +17,17 @@ class DornAudioMenu : public DornSubMenu {
              ResetAudioRow, RowCount };
 
   DornAudioMenu(XObject* link, XHandle argument);
+  // The effect's own rows keep their captions: a row is never named after
+  // an option it does not open.
+  void EwReInit() override;
 
   // Drops what the product and the programme watched do not offer.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   // Gives the third and fourth rows to the selected sound effect first.
   void LoadSettings() override;
+
+ private:
+  void SetEffectRows();
 };
 
 // Treble and bass, changed in the menu with Left and Right.
