@@ -196,7 +196,9 @@ ChangePinMenu::ChangePinMenu(XObject* link, XHandle argument) : DornSubMenu(link
   ConfirmPinEntry.OnSetOnCompleteEntry(Ew::MakeSlot<&ChangePinMenu::CheckPassword>(this));
   SetUpPinLabel(NewPinLabel, MakeRect(80, 260, 144, 282));
   SetUpPinLabel(ConfirmPinLabel, MakeRect(80, 301, 167, 323));
-  SetUpPinMessage(Message, MakeRect(60, 200, 500, 240));
+  // Ten pixels taller above than the single line it was drawn for: the
+  // Spanish refusal takes two lines.
+  SetUpPinMessage(Message, MakeRect(60, 190, 500, 240));
   Add(&NewPinEntry, 0);
   Add(&ConfirmPinEntry, 0);
   Add(&NewPinLabel, 0);
