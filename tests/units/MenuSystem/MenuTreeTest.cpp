@@ -81,24 +81,13 @@ class MenuTreeTest : public MenuTest {
   }
   // MENU, down to the entry (1-based) and into its page.
   MenuSystem::DornSubMenu* EnterEntry(int32_t entry) {
-    Press(Core::Menu);
-    Settle();
-    for (int move = 0; move < 7 && FocusedEntry() != entry; ++move) {
-      Press(Core::Down);
-      FinishMove();
-    }
-    Settle();
+    MenuToEntry(entry);
     Press(Core::Ok);
     Settle();
     return OpenPage();
   }
-  // Down on the focused page until the row of that caption has the focus.
   MenuSystem::DornSubMenu* FocusRow(MenuSystem::DornSubMenu* page, const std::string& caption) {
-    for (int move = 0; page && move < 14 && FocusedRow(page) != caption; ++move) {
-      Press(Core::Down);
-      FinishMove();
-    }
-    Settle();
+    DownToRow(page, caption);
     return page;
   }
   // The page of the controller that has its focus.

@@ -4,6 +4,7 @@
 // rows on one sheet, and every text of them fitting in English, French and
 // Spanish.
 #include "menu_fixture.h"
+#include "menu_support.h"
 #include "platform/xpm_rrt.h"
 #include "runtime/ewresource.h"
 #include "storage/pin.h"
@@ -42,22 +43,12 @@ class TreeScreensTest : public MenuTest {
   MenuSystem::DornSubMenu* FocusedPage() { return Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get()); }
   // MENU, down to the entry, into its page, then OK on each row of the path.
   MenuSystem::DornSubMenu* Reach(int32_t entry, const std::vector<std::string>& path = {}) {
-    Press(Core::Menu);
-    Settle();
-    for (int move = 0; move < 7 && FocusedEntry() != entry; ++move) {
-      Press(Core::Down);
-      FinishMove();
-    }
-    Settle();
+    MenuToEntry(entry);
     Press(Core::Ok);
     Settle();
     if (Ew::Cast<MenuSystem::EnterPinMenu>(FocusedPage())) Type("1234");
     for (const std::string& row : path) {
-      MenuSystem::DornSubMenu* page = FocusedPage();
-      for (int move = 0; page && move < 14 && FocusedRow(page) != row; ++move) {
-        Press(Core::Down);
-        FinishMove();
-      }
+      DownToRow(FocusedPage(), row);
       Press(Core::Ok);
       Settle();
     }
@@ -98,11 +89,7 @@ TEST_F(TreeScreensTest, EachLeafMenuAsReachedFromMenu) {
     MenuSystem::DornSubMenu* page;
     if (shot.page == &MenuSystem::EnterPinMenu::EwClass) {
       // Beside the Locks entry, before OK moves into it.
-      Press(Core::Menu);
-      for (int move = 0; move < 7 && FocusedEntry() != 5; ++move) {
-        Press(Core::Down);
-        FinishMove();
-      }
+      MenuToEntry(5);
       Rest();
       page = OpenPage();
     } else {
@@ -153,51 +140,19 @@ TEST_F(TreeScreensTest, FrenchWithTheAudioMenuOpenRecaptionsItAtOnce) {
 }
 
 TEST_F(TreeScreensTest, TheChoicesOfTheChoiceRowsOnOneSheet) {
-  struct Sheet {
-    const char* caption;
-    int32_t option;
-  } choices[] = {{"HDMI Output", OptionDatabase::OPTION_TYPE_HDMI_AUDIO_OUTPUT},
-                 {"Equalizer", OptionDatabase::OPTION_TYPE_EQUALIZER},
-                 {"Optical Out (SPDIF)", OptionDatabase::OPTION_TYPE_SPDIF_FORMAT},
-                 {"Analog Perference", OptionDatabase::OPTION_TYPE_MTS},
-                 {"Digital Perference", OptionDatabase::OPTION_TYPE_DIGITAL_PREFERENCE},
-                 {"Preset", SkinBin::OPTION_TYPE_PICTURE_MODE},
-                 {"Front Panel Lock", OptionDatabase::OPTION_TYPE_PANEL_LOCK},
-                 {"Block Unrated Shows", OptionDatabase::OPTION_TYPE_BLOCK_UNRATED_CONTENT}};
   Start();
-  auto* sheet = Ew::New<Core::Group>();
-  sheet->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-  auto* background = Ew::New<Views::Rectangle>();
-  background->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-  background->OnSetColor(XColor{16, 24, 40, 255});
-  sheet->Add(background, 0);
-  int32_t column = 0, top = 10, tallest = 0;
-  for (const Sheet& choice : choices) {
-    int32_t x = 10 + column * 236;
-    auto* label = Ew::New<Views::Text>();
-    label->OnSetFont(LoadFont());
-    label->OnSetColor(XColor{176, 184, 192, 255});
-    label->OnSetAlignH(0);
-    label->OnSetString(S(choice.caption));
-    label->OnSetBounds(Core::MakeRect(x, top, x + 230, top + 28));
-    sheet->Add(label, 0);
-    auto* menu = Ew::New<MenuSystem::DornOptionMenu>();
-    auto* open = Ew::New<SkinBin::UserRefInt>();
-    open->Value = choice.option;
-    menu->Initialize(Primitives::NewRoutingParameter(sheet, open));
-    EXPECT_GT(menu->ItemNum, 1) << choice.caption;
-    menu->OnSetBounds(Core::RectAt(menu->Bounds, XPoint{x, top + 32}));
-    sheet->Add(menu, 0);
-    EXPECT_EQ(Unfit(menu), std::vector<std::string>{}) << choice.caption;
-    tallest = std::max(tallest, Core::RectHeight(menu->Bounds));
-    if (++column == 4) {
-      column = 0;
-      top += 32 + tallest + 12;
-      tallest = 0;
-    }
-  }
+  Core::Group* sheet = ChoicesSheet({{"HDMI Output", OptionDatabase::OPTION_TYPE_HDMI_AUDIO_OUTPUT},
+                                     {"Equalizer", OptionDatabase::OPTION_TYPE_EQUALIZER},
+                                     {"Optical Out (SPDIF)", OptionDatabase::OPTION_TYPE_SPDIF_FORMAT},
+                                     {"Analog Perference", OptionDatabase::OPTION_TYPE_MTS},
+                                     {"Digital Perference", OptionDatabase::OPTION_TYPE_DIGITAL_PREFERENCE},
+                                     {"Preset", SkinBin::OPTION_TYPE_PICTURE_MODE},
+                                     {"Front Panel Lock", OptionDatabase::OPTION_TYPE_PANEL_LOCK},
+                                     {"Block Unrated Shows", OptionDatabase::OPTION_TYPE_BLOCK_UNRATED_CONTENT}},
+                                    SheetLayout{10, 10, 236, 4, 230, 28, 32}, LoadFont());
   root->Add(sheet, 0);
   Settle();
+  EXPECT_EQ(Unfit(sheet), std::vector<std::string>{});
   EXPECT_TRUE(ViewsTest::MatchesReference(Screen(), "tree_choices_sheet"));
 }
 

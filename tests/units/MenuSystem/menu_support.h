@@ -119,6 +119,18 @@ class ChildPage : public MenuSystem::ThirdMenu {
   ChildPage(XObject* link, XHandle argument);
 };
 
+// A contact sheet of choice pop-ups: each under its caption, `perRow` to a
+// row, `step` pixels apart, from (x, y).
+struct SheetChoice {
+  const char* caption;
+  int32_t option;
+};
+struct SheetLayout {
+  int32_t x, y, step, perRow, labelWidth, labelHeight, labelGap;
+};
+// The sheet, over the whole screen; every choice shows more than one choice.
+Core::Group* ChoicesSheet(const std::vector<SheetChoice>& choices, const SheetLayout& layout, Resources::Font* font);
+
 // The menu tests of the option pages: what a test keeps goes in one holder.
 class PageTest : public MenuTest {
  protected:
