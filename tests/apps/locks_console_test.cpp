@@ -12,6 +12,7 @@
 #include "storage/pin.h"
 #include "tests/support/xstring.h"
 #include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -40,6 +41,14 @@ std::string FocusedScreen() {
   if (auto* page = Ew::Cast<MenuSystem::DornSubMenu>(last))
     if (auto* row = Ew::Cast<MenuSystem::DornSubMenuItem>(page->Focus.get())) screen += " / " + TestSupport::A(row->Text);
   return screen;
+}
+
+// The main menu's focused entry (1-based), once its move has ended.
+std::string FocusedEntry() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* main = Ew::Cast<MenuSystem::DornMainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
+  if (!main || main->Animating || !main->Focus) return "moving";
+  return std::to_string(main->CurrentItemIndex);
 }
 
 std::string StoredPin() {
@@ -80,7 +89,14 @@ TEST_F(LocksConsoleTest, LocksSetsThePinThenLeadsToTheRatingAndChannelLocks) {
   finish_setup();
   ASSERT_EQ(ask_gui(StoredPin), "");
 
-  type("menu\nd\nwait 400\nd\nwait 400\nd\nwait 400\nd\nwait 400\nok\n");
+  type("menu\n");
+  ASSERT_TRUE(Shows("main menu"));
+  // Each move ends before the next key: a key during a move is swallowed.
+  for (int entry = 2; entry <= 5; ++entry) {
+    type("d\n");
+    ASSERT_TRUE(eventually([&] { return ask_gui(FocusedEntry) == std::to_string(entry); })) << entry;
+  }
+  type("ok\n");
   EXPECT_TRUE(Shows("MenuSystem::ChangePinMenu"));
   type("2\n9\n5\n8\n2\n9\n5\n8\n");
   EXPECT_TRUE(Shows("MenuSystem::ChangePinMenu"));
@@ -90,7 +106,9 @@ TEST_F(LocksConsoleTest, LocksSetsThePinThenLeadsToTheRatingAndChannelLocks) {
   std::string stored = ask_gui(StoredPin);
   EXPECT_TRUE(PIN_IsHash(stored.c_str())) << "the store keeps the PIN's hash";
 
-  type("ok\nd\nwait 400\n");
+  type("ok\n");
+  EXPECT_TRUE(Shows("MenuSystem::DornRatingsLocksMenu / Block Unrated Shows"));
+  type("d\n");
   EXPECT_TRUE(Shows("MenuSystem::DornRatingsLocksMenu / USA - TV"));
   type("ok\n");
   EXPECT_TRUE(Shows("ParentalLocks::USTVRatingsDialog"));
@@ -99,11 +117,19 @@ TEST_F(LocksConsoleTest, LocksSetsThePinThenLeadsToTheRatingAndChannelLocks) {
   EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
   type("return\n");
   EXPECT_TRUE(Shows("MenuSystem::DornRatingsLocksMenu / USA - TV"));
-  type("d\nwait 400\nd\nwait 400\nd\nwait 400\nok\n");
+  for (const char* row : {"USA - Movie", "CAN - English", "CAN - French"}) {
+    type("d\n");
+    EXPECT_TRUE(Shows(std::string("MenuSystem::DornRatingsLocksMenu / ") + row));
+  }
+  type("ok\n");
   EXPECT_TRUE(Shows("ParentalLocks::CANFrenchRatingsDialog"));
-  type("return\nreturn\n");
+  type("return\n");
+  EXPECT_TRUE(Shows("MenuSystem::DornRatingsLocksMenu / CAN - French"));
+  type("return\n");
   EXPECT_TRUE(Shows("MenuSystem::DornLocksMenu / Ratings Locks"));
-  type("d\nwait 400\nok\n");
+  type("d\n");
+  EXPECT_TRUE(Shows("MenuSystem::DornLocksMenu / Channel Locks"));
+  type("ok\n");
   EXPECT_TRUE(Shows("Channels::ChannelLockDialog"));
   type("return\n");
   EXPECT_TRUE(Shows("MenuSystem::DornLocksMenu / Channel Locks"));
@@ -111,7 +137,9 @@ TEST_F(LocksConsoleTest, LocksSetsThePinThenLeadsToTheRatingAndChannelLocks) {
   EXPECT_TRUE(Shows("closed"));
 
   // The next visit asks for the PIN: a wrong one is refused, the right one opens the locks.
-  type("menu\nok\n");
+  type("menu\n");
+  EXPECT_TRUE(Shows("main menu"));
+  type("ok\n");
   EXPECT_TRUE(Shows("MenuSystem::EnterPinMenu"));
   type("9\n9\n9\n9\n");
   EXPECT_TRUE(Shows("MenuSystem::EnterPinMenu"));
@@ -133,11 +161,21 @@ TEST_F(LocksConsoleTest, ThePictureAndAudioPagesOpenFromTheMainMenu) {
   EXPECT_TRUE(Shows("NonMenuSystem::AdjustmentBarWyr"));
   type("return\n");
   EXPECT_TRUE(Shows("MenuSystem::DornPictureSettingsMenu / Brightness"));
-  type("return\nd\nwait 400\nok\n");
+  type("return\n");
+  EXPECT_TRUE(Shows("MenuSystem::DornPictureMenu / Picture Settings"));
+  type("d\n");
+  EXPECT_TRUE(Shows("MenuSystem::DornPictureMenu / Advanced Settings"));
+  type("ok\n");
   EXPECT_TRUE(Shows("MenuSystem::DornAdvancedSettingsMenu / Dynamic Contrast"));
-  type("return\nreturn\nd\nwait 400\nok\n");
+  type("return\nreturn\n");
+  EXPECT_TRUE(Shows("main menu"));
+  type("d\n");
+  EXPECT_TRUE(eventually([&] { return ask_gui(FocusedEntry) == "2"; }));
+  type("ok\n");
   EXPECT_TRUE(Shows("MenuSystem::DornAudioMenu / HDMI Output"));
-  type("d\nwait 400\nok\n");
+  type("d\n");
+  EXPECT_TRUE(Shows("MenuSystem::DornAudioMenu / Treble & Bass"));
+  type("ok\n");
   EXPECT_TRUE(Shows("MenuSystem::DornTrebleBassMenu / Treble"));
   type("exit\n");
   EXPECT_TRUE(Shows("closed"));

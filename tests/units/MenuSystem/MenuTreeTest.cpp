@@ -296,7 +296,7 @@ TEST_F(MenuTreeTest, LocksCreatesThePinFirstThenAsksForItAndARightPinOpensTheLoc
   auto* locks = Ew::Cast<MenuSystem::DornLocksMenu>(FocusedPage());
   ASSERT_NE(locks, nullptr) << "a new PIN opens the locks menu";
   EXPECT_EQ(OpenPage(), locks);
-  EXPECT_EQ(create->ParentGroup.get(), nullptr);
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_PinEntry), nullptr) << "the PIN page closed";
 
   // Back on the Locks entry the locks menu stays; elsewhere and back, the PIN is asked.
   Press(Core::Return);
@@ -372,7 +372,7 @@ TEST_F(MenuTreeTest, ChangePinFromTheLocksMenuReplacesItAndLeadsBackToIt) {
   Press(Core::Ok);
   auto* change = Ew::Cast<MenuSystem::ChangePinMenu>(FocusedPage());
   ASSERT_NE(change, nullptr);
-  EXPECT_EQ(locks->ParentGroup.get(), nullptr);
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_PinEntry), change) << "it took the locks menu's place";
   EXPECT_EQ(change->ChangePinType, MenuSystem::ChangePinFromLocksMenu);
   EXPECT_EQ(change->MenuLevel, 3);
   EXPECT_EQ(TestSupport::A(change->Title.String), "Locks - Change PIN");
