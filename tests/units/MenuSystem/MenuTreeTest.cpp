@@ -44,19 +44,8 @@ std::string Kind(MenuSystem::DornSubMenuItem* row) {
 
 std::string Id(int32_t option) { return std::to_string(option); }
 
-class MenuTreeTest : public MenuTest {
+class MenuTreeTest : public LocksMenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    PIN_UseTestCost(1);
-    XPMSIM_ResetRatingRegion();
-  }
-  void TearDown() override {
-    PIN_UseTestCost(0);
-    XPMSIM_ResetRatingRegion();
-    EwSetLanguage(0);
-    MenuTest::TearDown();
-  }
   // A page opened by the controller, as a page row opens it.
   MenuSystem::DornSubMenu* OpenLeaf(XClass page) {
     auto* state = Ew::New<SubSystem::State>();
@@ -89,12 +78,6 @@ class MenuTreeTest : public MenuTest {
   MenuSystem::DornSubMenu* FocusRow(MenuSystem::DornSubMenu* page, const std::string& caption) {
     DownToRow(page, caption);
     return page;
-  }
-  // The page of the controller that has its focus.
-  MenuSystem::DornSubMenu* FocusedPage() { return Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get()); }
-  void TypeDigits(const char* digits) {
-    for (const char* d = digits; *d; ++d) Press(static_cast<uint16_t>(Core::Key0 + (*d - '0')));
-    Settle();
   }
   std::string StoredPin() { return TestSupport::A(store->GetString(S("Password"))); }
 };

@@ -23,30 +23,19 @@ namespace {
 
 using namespace MenuTests;
 
-class TreeScreensTest : public MenuTest {
+class TreeScreensTest : public LocksMenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    PIN_UseTestCost(1);
-    XPMSIM_ResetRatingRegion();
-  }
-  void TearDown() override {
-    PIN_UseTestCost(0);
-    EwSetLanguage(0);
-    MenuTest::TearDown();
-  }
   // Lets the icon animation of a newly focused entry run to its end.
   void Rest() {
     Wait(1000);
     Settle();
   }
-  MenuSystem::DornSubMenu* FocusedPage() { return Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get()); }
   // MENU, down to the entry, into its page, then OK on each row of the path.
   MenuSystem::DornSubMenu* Reach(int32_t entry, const std::vector<std::string>& path = {}) {
     MenuToEntry(entry);
     Press(Core::Ok);
     Settle();
-    if (Ew::Cast<MenuSystem::EnterPinMenu>(FocusedPage())) Type("1234");
+    if (Ew::Cast<MenuSystem::EnterPinMenu>(FocusedPage())) TypeDigits("1234");
     for (const std::string& row : path) {
       DownToRow(FocusedPage(), row);
       Press(Core::Ok);
@@ -54,10 +43,6 @@ class TreeScreensTest : public MenuTest {
     }
     Rest();
     return FocusedPage();
-  }
-  void Type(const char* digits) {
-    for (const char* d = digits; *d; ++d) Press(static_cast<uint16_t>(Core::Key0 + (*d - '0')));
-    Settle();
   }
   std::vector<std::string> Unfit(Core::Group* screen) { return TestSupport::TextsThatDoNotFit(screen); }
 };
@@ -120,7 +105,7 @@ TEST_F(TreeScreensTest, TheFirstPinAndItsMessages) {
   Start();
   auto* create = Ew::Cast<MenuSystem::ChangePinMenu>(Reach(5));
   ASSERT_NE(create, nullptr);
-  Type("29582958");
+  TypeDigits("29582958");
   Rest();
   EXPECT_TRUE(ViewsTest::MatchesReference(Screen(), "create_pin_refused"));
 }
@@ -189,7 +174,7 @@ TEST_F(TreeScreensTest, EveryTextOfTheBranchesFitsInEachLanguage) {
     auto* create = Ew::Cast<MenuSystem::ChangePinMenu>(Reach(5));
     ASSERT_NE(create, nullptr);
     for (const char* typed : {"29582958", "12341235"}) {
-      Type(typed);
+      TypeDigits(typed);
       EXPECT_EQ(Unfit(create), std::vector<std::string>{}) << TestSupport::A(create->Message.String);
     }
     Press(Core::Exit);
@@ -200,7 +185,7 @@ TEST_F(TreeScreensTest, EveryTextOfTheBranchesFitsInEachLanguage) {
     auto* ask = Ew::Cast<MenuSystem::EnterPinMenu>(FocusedPage());
     ASSERT_NE(ask, nullptr);
     for (int tries = 0; tries < 5; ++tries) {
-      Type("0000");
+      TypeDigits("0000");
       EXPECT_EQ(Unfit(ask), std::vector<std::string>{}) << TestSupport::A(ask->Message.String);
     }
     // The lock-out runs its minute out before the next language.

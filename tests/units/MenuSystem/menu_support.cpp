@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/xpm_rrt.h"
+#include "runtime/ewresource.h"
+#include "storage/pin.h"
 #include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/Views/Shapes.h"
@@ -19,6 +22,19 @@ EW_DEFINE_CLASS(MenuTests::ParentPage, MenuSystem::ThirdMenu)
 EW_DEFINE_CLASS(MenuTests::ChildPage, MenuSystem::ThirdMenu)
 
 namespace MenuTests {
+
+void LocksMenuTest::SetUp() {
+  MenuTest::SetUp();
+  PIN_UseTestCost(1);
+  XPMSIM_ResetRatingRegion();
+}
+
+void LocksMenuTest::TearDown() {
+  PIN_UseTestCost(0);
+  XPMSIM_ResetRatingRegion();
+  EwSetLanguage(0);
+  MenuTest::TearDown();
+}
 
 Core::Group* ChoicesSheet(const std::vector<SheetChoice>& choices, const SheetLayout& layout, Resources::Font* font) {
   auto* sheet = Ew::New<Core::Group>();

@@ -131,6 +131,22 @@ struct SheetLayout {
 // The sheet, over the whole screen; every choice shows more than one choice.
 Core::Group* ChoicesSheet(const std::vector<SheetChoice>& choices, const SheetLayout& layout, Resources::Font* font);
 
+// The menu tests of the locks branch and the PIN pages: PINs hashed at the
+// cheapest cost, the simulated set's downloadable region at its default,
+// English again at the end.
+class LocksMenuTest : public MenuTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The menu page that has the controller's focus.
+  MenuSystem::DornSubMenu* FocusedPage() { return Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get()); }
+  // Digits on the remote, one key each.
+  void TypeDigits(const char* digits) {
+    for (const char* d = digits; *d; ++d) Press(static_cast<uint16_t>(Core::Key0 + (*d - '0')));
+    Settle();
+  }
+};
+
 // The menu tests of the option pages: what a test keeps goes in one holder.
 class PageTest : public MenuTest {
  protected:
