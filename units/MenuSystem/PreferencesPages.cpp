@@ -594,11 +594,12 @@ void NoSignalPowerDownMenu::LoadSettings() {
     OptionDatabase::OptionDataClass* option = RowOption(row->OptionType);
     if (!option) continue;
     int32_t id = device->GetSourceId(row->ItemTag);
-    // A source id the mask has no bit for cannot be switched: it stays on.
+    // A source id the mask has no bit for cannot be switched: it shows off,
+    // as the set treats it.
     bool storable = id >= 0 && id < kMaskBits;
     option->Initialize(row);
     row->ChoiceCount = option->Num;
-    option->Value = !storable || device->IsBitSet(mask, id) ? 1 : 0;
+    option->Value = device->IsBitSet(mask, id) ? 1 : 0;
     row->Value = option->Value;
     option->Val2Id(row);
     row->ChoiceIndex = option->Id;

@@ -4,6 +4,7 @@
 // the caption sample, the no-signal switches; reference pictures and the
 // text-fit check of every page.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -542,6 +543,8 @@ TEST_F(SetupPagesTest, AnApplicationLaunchLogsItsIdAndModeAndClosesEveryMenu) {
     EXPECT_EQ(launches.back().kind, c.kind);
     EXPECT_EQ(launches.back().name, c.name);
     EXPECT_EQ(launches.back().mode, 2) << "mode flag false";
+    std::string logged = "TVSM_LaunchApp " + std::to_string(c.kind) + " " + c.name + " 2";
+    EXPECT_TRUE(TVCTL_HasRequest(logged.c_str())) << "the service manager logs the launch";
     EXPECT_FALSE(menus->MenuOpen());
     EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_DummyMenu), nullptr);
   }
@@ -593,7 +596,7 @@ TEST_F(SetupPagesTest, TheNoSignalPageTogglesExactlyTheBitOfEachSource) {
       SCOPED_TRACE(id);
       EXPECT_EQ(TestSupport::A(row->Text), TestSupport::A(device->GetSourceName(id)));
       bool storable = id < 32;
-      int32_t expected = storable ? (static_cast<uint32_t>(start) >> id) & 1u : 1;
+      int32_t expected = storable ? (static_cast<uint32_t>(start) >> id) & 1u : 0;
       EXPECT_EQ(row->Value, expected);
       EXPECT_EQ(row->IsDisabled, !storable);
       int32_t before = device->OnGetNoSignalPowerDown();
@@ -750,9 +753,19 @@ std::vector<XClass> AllPages() {
   return pages;
 }
 
+// "option_page_" and the caption in lower case, words joined by "_".
 std::string ReferenceName(MS::ThirdMenu* page) {
-  std::string name = "setup_page_" + std::to_string(page->WinID);
-  if (Ew::Cast<MS::NoSignalPowerDownMenu>(page)) name += "_sources";
+  std::string name = "option_page";
+  bool gap = true;
+  for (char c : TestSupport::A(page->Caption)) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      if (gap) name += '_';
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      gap = false;
+    } else {
+      gap = true;
+    }
+  }
   return name;
 }
 
@@ -760,6 +773,7 @@ TEST_F(SetupPagesTest, EveryPageAsTheViewerSeesIt) {
   Start();
   device->OnSetSeriesType(3);
   device->OnSetLocation(1);
+  device->OnSetNoSignalPowerDown(0x3FFFFF);
   for (XClass pageClass : AllPages()) {
     MS::ThirdMenu* page = OpenPage(pageClass);
     ASSERT_NE(page, nullptr);
