@@ -14,6 +14,7 @@
 #include "menu_support.h"
 #include "platform/control.h"
 #include "platform/paths.h"
+#include "platform/xpm_3d.h"
 #include "platform/xpm_sim.h"
 #include "tests/support/set_root.h"
 #include "tests/support/text_fit.h"
@@ -744,6 +745,125 @@ TEST_F(SetupPagesTest, AVConnectionKeepsTheAudioRowsOfItsSeries) {
     EXPECT_EQ(page->ItemsNum, static_cast<int32_t>(c.rows.size()));
     page->Close();
   }
+}
+
+TEST_F(SetupPagesTest, InThreeDTheWidgetsOnlyShowWhyNot) {
+  Start();
+  XPM_3DTV_SetMode(3);
+  XPM_3DTV_SetOutput(1);
+  size_t before = Launches().size();
+  auto* apps = Open<MS::ApplicationsMenu>();
+  ASSERT_NE(apps, nullptr);
+  PressOn(apps, apps->Rows[MS::ApplicationsMenu::Widgets], Core::Ok);
+  EXPECT_EQ(Launches().size(), before) << "nothing launched";
+  EXPECT_FALSE(menus->MenuOpen());
+  auto* bar = Ew::Cast<NMS::DirectMessageBar>(Popup(WinIDs::WIN_ID_DirectMessageBar));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->MessageType, 32);
+  XPM_3DTV_SetOutput(0);
+  XPM_3DTV_SetMode(1);
+}
+
+TEST_F(SetupPagesTest, ApplicationRowsFollowTheSetsListsMediaAndLocation) {
+  Start();
+  // At home there is no demo; the browsers need their lists.
+  device->OnSetLocation(0);
+  device->OnSetFavoritesList(0);
+  auto* apps = Open<MS::ApplicationsMenu>();
+  ASSERT_NE(apps, nullptr);
+  EXPECT_EQ(RowTexts(apps), (std::vector<std::string>{"Widgets", "Kestrin", "Media Player", "Channel Browser",
+                                                      "Favorites Browser", "On Timer", "Sleep Timer"}));
+  EXPECT_TRUE(apps->Rows[MS::ApplicationsMenu::FavoritesBrowser]->IsDisabled);
+  EXPECT_EQ(apps->Rows[MS::ApplicationsMenu::ChannelBrowser]->IsDisabled, device->GetCBListsNum() == 0);
+  apps->Close();
+  device->OnSetFavoritesList(1);
+  device->OnSetCurrentCBList(0);
+  apps = Open<MS::ApplicationsMenu>();
+  ASSERT_NE(apps, nullptr);
+  ASSERT_FALSE(apps->Rows[MS::ApplicationsMenu::FavoritesBrowser]->IsDisabled);
+  PressOn(apps, apps->Rows[MS::ApplicationsMenu::FavoritesBrowser], Core::Ok);
+  EXPECT_EQ(device->OnGetCurrentCBList(), 3) << "the favourites list";
+  EXPECT_NE(Popup(WinIDs::WIN_ID_ChBrowserDialog), nullptr);
+  Press(Core::Exit);
+  Settle();
+
+  // Without a medium the media kinds are greyed; Setup is not.
+  auto* media = Open<MS::AppMediaPlayerMenu>();
+  ASSERT_NE(media, nullptr);
+  bool none = !device->IsUSBDiskMounted();
+  EXPECT_EQ(media->Rows[MS::AppMediaPlayerMenu::Photo]->IsDisabled, none);
+  EXPECT_EQ(media->Rows[MS::AppMediaPlayerMenu::Movie]->IsDisabled, none);
+  EXPECT_EQ(media->Rows[MS::AppMediaPlayerMenu::Music]->IsDisabled, none);
+  EXPECT_FALSE(media->Rows[MS::AppMediaPlayerMenu::Setup]->IsDisabled);
+  media->Close();
+
+  // The demo starts only with the sticker demo on, and closes the menus.
+  device->OnSetStickerDemo(0);
+  auto* demo = Open<MS::AutoDemoMenu>();
+  ASSERT_NE(demo, nullptr);
+  EXPECT_TRUE(demo->Rows[MS::AutoDemoMenu::StartDemo]->IsDisabled);
+  PressOn(demo, demo->Rows[MS::AutoDemoMenu::StickerDemo], Core::Right);
+  ASSERT_FALSE(demo->Rows[MS::AutoDemoMenu::StartDemo]->IsDisabled);
+  PressOn(demo, demo->Rows[MS::AutoDemoMenu::StartDemo], Core::Ok);
+  EXPECT_TRUE(device->OnGetStartDemo());
+  EXPECT_FALSE(menus->MenuOpen());
+  device->OnSetStartDemo(false);
+}
+
+TEST_F(SetupPagesTest, DoneWritesTheOnTimerAndLeavesThePage) {
+  Start();
+  device->OnSetEnableTimer(0);
+  auto* page = Open<MS::OnTimerMenu>();
+  ASSERT_NE(page, nullptr);
+  PressOn(page, page->Rows[MS::OnTimerMenu::Done], Core::Ok);
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_OnTimerMenu), nullptr) << "Done leaves as Back does";
+  EXPECT_EQ(store->GetInteger(S("OnTimer_Time")), 0) << "a disabled timer keeps no start";
+  EXPECT_EQ(device->OnGetTimerDaysOfWeek(), 0x7F) << "every day";
+  EXPECT_EQ(device->OnGetTimerDuration(), 0);
+
+  // Enabling it frees its rows; the channel only for the timer's tuner input.
+  page = Open<MS::OnTimerMenu>();
+  ASSERT_NE(page, nullptr);
+  PressOn(page, page->Rows[MS::OnTimerMenu::EnableOnTimer], Core::Right);
+  ASSERT_EQ(device->OnGetEnableTimer(), 1);
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    bool tuner = device->OnGetTimerSource() == 0;
+    EXPECT_EQ(DisabledRows(page), tuner ? std::vector<std::string>{} : std::vector<std::string>{"Channel"});
+    PressOn(page, page->Rows[MS::OnTimerMenu::Input], Core::Right);
+  }
+}
+
+TEST_F(SetupPagesTest, CaptionAndNetworkRowsFollowTheirSwitches) {
+  Start();
+  struct Case {
+    int32_t state;
+    std::vector<std::string> disabled;
+  } cases[] = {{2, {"Analog CC Mode", "Digital CC Settings"}}, {1, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    device->SetCCState(c.state);
+    auto* page = Open<MS::ClosedCaptionMenu>();
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> disabled = DisabledRows(page);
+    if (c.state == 2) {
+      EXPECT_EQ(disabled, c.disabled);
+    } else {
+      // One of the two sub-rows, by the channel watched.
+      ASSERT_EQ(disabled.size(), 1u);
+      EXPECT_NE(disabled[0], "Closed Captions");
+    }
+    page->Close();
+  }
+
+  auto* network = Open<MS::NetworkSetupMenu>();
+  ASSERT_NE(network, nullptr);
+  OD::OptionDataClass* type = MS::RowOption(OD::OPTION_TYPE_NETWORK_TYPE);
+  ASSERT_NE(type, nullptr);
+  bool wired = type->RefValue.Object && EwOnGetInt32(type->RefValue) == 0;
+  EXPECT_EQ(network->Rows[MS::NetworkSetupMenu::WirelessSetup]->IsDisabled, wired);
+  PressOn(network, network->Rows[MS::NetworkSetupMenu::NetworkType], Core::Right);
+  EXPECT_EQ(network->Rows[MS::NetworkSetupMenu::WirelessSetup]->IsDisabled, !wired);
 }
 
 // Every page as the viewer sees it, and its texts in every language.
