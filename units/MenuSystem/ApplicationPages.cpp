@@ -25,15 +25,15 @@ namespace {
 
 using AK = PageRowKind;
 
-XClass const kBrowser = &NonMenuSystem::ChBrowserDialog::EwClass;
+XClass const kAppBrowser = &NonMenuSystem::ChBrowserDialog::EwClass;
 
 const PageRow kApplicationsRows[ApplicationsMenu::RowCount] = {
     {&AppPageWidgets, AK::Entry, 0, nullptr},
     {&AppPageKestrin, AK::Entry, 0, nullptr},
     {&AppPageDummy, AK::Entry, 0, &DummyMenu::EwClass},
     {&AppPageMediaPlayer, AK::Entry, 0, &AppMediaPlayerMenu::EwClass},
-    {&AppPageChannelBrowser, AK::Entry, 0, kBrowser},
-    {&AppPageFavoritesBrowser, AK::Entry, 0, kBrowser},
+    {&AppPageChannelBrowser, AK::Entry, 0, kAppBrowser},
+    {&AppPageFavoritesBrowser, AK::Entry, 0, kAppBrowser},
     {&AppPageOnTimer, AK::Entry, 0, &OnTimerMenu::EwClass},
     {&AppPageSleepTimer, AK::Timer, SkinBin::OPTION_TYPE_SLEEP_TIMER, nullptr},
     {&AppPageAutoDemo, AK::Entry, 0, &AutoDemoMenu::EwClass},
@@ -78,16 +78,16 @@ constexpr int32_t kHomeLocation = 0;
 SkinBin::Wrapper* AppDevice() { return MainApp::DeviceInterface(); }
 
 // Every menu and pop-up closes.
-void ClearAllScreens() { SendMenuMessage(Constants::MSG_CLEAR_ALL, 0, nullptr); }
+void AppPagesClearAll() { SendMenuMessage(Constants::MSG_CLEAR_ALL, 0, nullptr); }
 
-bool ShowsThreeD() {
+bool AppPagesIn3D() {
   SkinBin::Setup3D& state = AppDevice()->ThreeDState;
   state.RefreshState();
   return SkinBin::Setup3D::Is3DDisplay(state.DisplayState) ||
          (SkinBin::Setup3D::Is3DMode(state.InputFormat) && SkinBin::Setup3D::Is3DMode(state.Mode));
 }
 
-void PlaceRow(SubMenuItem* row, int32_t y) { row->OnSetBounds(Core::MakeRect(18, y, 508, y + 25)); }
+void PlaceTimerRow(SubMenuItem* row, int32_t y) { row->OnSetBounds(Core::MakeRect(18, y, 508, y + 25)); }
 
 }  // namespace
 
@@ -127,13 +127,13 @@ void ApplicationsMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
 void ApplicationsMenu::LaunchYahoo(XObject* sender) {
   auto* row = Ew::Cast<SubMenuItem>(sender);
   if (!row || row->IsDisabled) return;
-  if (ShowsThreeD()) {
-    ClearAllScreens();
+  if (AppPagesIn3D()) {
+    AppPagesClearAll();
     SendMenuMessage(Constants::MSG_SHOW_MESSAGE, kMessageNotIn3D, &NonMenuSystem::NonMenuSystem::EwClass);
     return;
   }
   AppDevice()->LaunchYahooApp(row == Rows[Kestrin].get() ? 1 : 0, false);
-  ClearAllScreens();
+  AppPagesClearAll();
 }
 
 void ApplicationsMenu::EnterBrowser(XObject* sender) {
@@ -181,7 +181,7 @@ void DummyMenu::DoActivateChannels(XObject* sender) {
       AppDevice()->LaunchVuduDock(true, false);
     else
       AppDevice()->LaunchFlashApp(kDummyApplications[i], false);
-    ClearAllScreens();
+    AppPagesClearAll();
     return;
   }
 }
@@ -222,7 +222,7 @@ OnTimerMenu::OnTimerMenu(XObject* link, XHandle argument) : ThirdMenu(link, argu
   BuildPageRows(this, kOnTimerRows, RowCount, Rows);
   // The button is not one of the page's rows.
   ItemsNum = RowCount - 1;
-  for (int32_t i = 0; i < Done; ++i) PlaceRow(Rows[i], 40 + 26 * i);
+  for (int32_t i = 0; i < Done; ++i) PlaceTimerRow(Rows[i], 40 + 26 * i);
   XSlot refresh = Ew::MakeSlot<&OnTimerMenu::RefreshGrayout>(this);
   OnRowValueChanged(Rows[EnableOnTimer], refresh);
   OnRowValueChanged(Rows[Input], refresh);
@@ -309,7 +309,7 @@ void AutoDemoMenu::StartDemoSlot(XObject* sender) {
   auto* row = Ew::Cast<SubMenuItem>(sender);
   if (row && row->IsDisabled) return;
   AppDevice()->OnSetStartDemo(true);
-  ClearAllScreens();
+  AppPagesClearAll();
 }
 
 }  // namespace MenuSystem

@@ -51,7 +51,7 @@ using PK = PageRowKind;
 namespace OD = OptionDatabase;
 namespace NMS = NonMenuSystem;
 
-XClass const kConfirm = &NMS::ConfirmMultiOptionDialog::EwClass;
+XClass const kPrefConfirm = &NMS::ConfirmMultiOptionDialog::EwClass;
 
 // Rows whose screens are not part of this set yet open nothing (a null NextState).
 const PageRow kPreferencesRows[PreferencesMenu::RowCount] = {
@@ -59,8 +59,8 @@ const PageRow kPreferencesRows[PreferencesMenu::RowCount] = {
     {&PrefPageCECSetup, PK::Entry, 0, &CECSetupMenu::EwClass},
     {&PrefPageNetworkSetup, PK::Entry, 0, &NetworkSetupMenu::EwClass},
     {&PrefPageNetflixSetup, PK::Entry, 0, &NetflixSetupMenu::EwClass},
-    {&PrefPageVuduDeactivation, PK::Entry, NMS::ConfirmTypeVuduDeactivation, kConfirm},
-    {&PrefPageResetYahoo, PK::Entry, NMS::ConfirmTypeYahooReset, kConfirm},
+    {&PrefPageVuduDeactivation, PK::Entry, NMS::ConfirmTypeVuduDeactivation, kPrefConfirm},
+    {&PrefPageResetYahoo, PK::Entry, NMS::ConfirmTypeYahooReset, kPrefConfirm},
     {&PrefPageTVPowerOnControl, PK::Choice, SkinBin::OPTION_TYPE_TV_POWERON_CONTROL, nullptr},
     {&PrefPageMediaRendererSetup, PK::Entry, 0, nullptr},
     {&PrefPageWallpaperSetup, PK::Entry, 0, nullptr},
@@ -93,7 +93,7 @@ const PageRow kNetworkRows[NetworkSetupMenu::RowCount] = {
 
 const PageRow kNetflixRows[NetflixSetupMenu::RowCount] = {
     {&PrefPageESN, PK::Entry, 0, nullptr},
-    {&PrefPageDeactivation, PK::Entry, NMS::ConfirmTypeNetflixDeactivation, kConfirm},
+    {&PrefPageDeactivation, PK::Entry, NMS::ConfirmTypeNetflixDeactivation, kPrefConfirm},
 };
 
 const PageRow kChBrowserRows[ChBrowserSetupMenu::RowCount] = {
@@ -103,7 +103,7 @@ const PageRow kChBrowserRows[ChBrowserSetupMenu::RowCount] = {
     {&PrefPageInputsList, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_INPUTS_LIST, nullptr},
     {&PrefPageFavoritesList, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_FAVORITES_LIST, nullptr},
     {&PrefPageCECList, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_ULMAR_LINK_LIST, nullptr},
-    {&SetupPageReset, PK::Entry, NMS::ConfirmTypeResetChBrowser, kConfirm},
+    {&SetupPageReset, PK::Entry, NMS::ConfirmTypeResetChBrowser, kPrefConfirm},
 };
 
 const PageRow kAVConnectionRows[AVConnectionMenu::RowCount] = {
@@ -132,7 +132,7 @@ const PageRow kAutoInputRows[AutoInputMenu::RowCount] = {
     {&PrefPageAutoInputCableSat, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_AUTO_INPUT_CABLE_SAT, nullptr},
     {&PrefPageAutoInputBDDVD, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_AUTO_INPUT_BD_DVD, nullptr},
     {&PrefPageAutoInputAUX, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_AUTO_INPUT_AUX, nullptr},
-    {&SetupPageReset, PK::Entry, NMS::ConfirmTypeResetAutoInput, kConfirm},
+    {&SetupPageReset, PK::Entry, NMS::ConfirmTypeResetAutoInput, kPrefConfirm},
 };
 
 const PageRow kEnergySavingRows[EnergySavingSettingsMenu::RowCount] = {
@@ -150,7 +150,7 @@ const PageRow kDisplayRows[DisplaySettingsMenu::RowCount] = {
 
 const PageRow kPINRows[PINSettingMenu::RowCount] = {
     {&PrefPageChangePIN, PK::Entry, NMS::PinTypePINSetting, &NMS::ChangePinDialog::EwClass},
-    {&PrefPageDeletePIN, PK::Entry, NMS::ConfirmTypeDeletePin, kConfirm},
+    {&PrefPageDeletePIN, PK::Entry, NMS::ConfirmTypeDeletePin, kPrefConfirm},
 };
 
 const PageRow kParentalRows[ParentalLocksMenu::RowCount] = {
@@ -171,13 +171,13 @@ constexpr int32_t kMaskBits = 32;
 
 SkinBin::Wrapper* PrefDevice() { return MainApp::DeviceInterface(); }
 
-void SetPageHeight(ThirdMenu* page, int32_t height) {
+void SetPrefPageHeight(ThirdMenu* page, int32_t height) {
   XRect bounds = page->Bounds;
   bounds.Point2.Y = bounds.Point1.Y + height;
   page->OnSetBounds(bounds);
 }
 
-bool FormOpen(int32_t windowId) { return MainApp::Widgets()->FindForm(windowId) != nullptr; }
+bool PrefFormOpen(int32_t windowId) { return MainApp::Widgets()->FindForm(windowId) != nullptr; }
 
 bool ContainsNetflix(XString name) {
   char text[512] = "";
@@ -296,7 +296,7 @@ void NetworkSetupMenu::EwReInit() {
 void NetworkSetupMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ThirdMenu::Initialize(parameter);
   // Opened from the network menu: Back returns there.
-  if (FormOpen(WinIDs::WIN_ID_NetworkMenu)) IsShortcut = true;
+  if (PrefFormOpen(WinIDs::WIN_ID_NetworkMenu)) IsShortcut = true;
   RefreshGrayout(this);
 }
 
@@ -350,7 +350,7 @@ void ChBrowserSetupMenu::EwReInit() {
 
 void ChBrowserSetupMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ThirdMenu::Initialize(parameter);
-  SetPageHeight(this, kFullPageHeight);
+  SetPrefPageHeight(this, kFullPageHeight);
   Rows[CECList]->OnSetIsDisabled(PrefDevice()->OnGetEnableUlmar() != 1);
 }
 
@@ -502,7 +502,7 @@ void AutoInputMenu::EwReInit() {
 void AutoInputMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ThirdMenu::Initialize(parameter);
   RefreshGrayout(this);
-  SetPageHeight(this, kAutoInputPageHeight);
+  SetPrefPageHeight(this, kAutoInputPageHeight);
   XPoint size = Core::RectSize(RemotePicture.Bounds);
   // Only series 2 has the remote that shows its light.
   XPoint origin = PrefDevice()->OnGetSeriesType() == 2 ? XPoint{163, 178} : Core::RectSize(Bounds);
@@ -702,7 +702,7 @@ void ParentalLocksMenu::EwReInit() {
 void ParentalLocksMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ThirdMenu::Initialize(parameter);
   // Opened from the timer menu: Back returns there.
-  if (FormOpen(WinIDs::WIN_ID_TimerMenu)) IsShortcut = true;
+  if (PrefFormOpen(WinIDs::WIN_ID_TimerMenu)) IsShortcut = true;
 }
 
 }  // namespace MenuSystem

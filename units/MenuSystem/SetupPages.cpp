@@ -79,7 +79,7 @@ const PageRow kDigitalCCRows[DigitalCCMenu::RowCount] = {
 };
 
 constexpr int32_t kCaptionsOff = 2;
-constexpr const char* kSampleText = "ABC123";
+constexpr const char* kCaptionSampleText = "ABC123";
 
 bool WatchingDigitalChannel() {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
@@ -88,7 +88,7 @@ bool WatchingDigitalChannel() {
   return channel && device->IsDigitalChannel(channel->Major, channel->Minor);
 }
 
-int32_t ChoiceOf(SubMenuItem* row) {
+int32_t CaptionChoiceOf(SubMenuItem* row) {
   auto* value = Ew::Cast<SubMenuItemValue>(row);
   return value ? value->ChoiceIndex : 0;
 }
@@ -263,32 +263,32 @@ void DigitalCCMenu::ShowSampleCC(XObject* sender) {
   if (Stepping) return;
   SubMenuItem* textRow = Rows[CaptionTextColor];
   SubMenuItem* backgroundRow = Rows[BackgroundColor];
-  int32_t text = ChoiceOf(textRow), background = ChoiceOf(backgroundRow);
+  int32_t text = CaptionChoiceOf(textRow), background = CaptionChoiceOf(backgroundRow);
   bool colourRow = sender == textRow || sender == backgroundRow;
   if (colourRow && text == background && background != 0) {
     auto* row = Ew::Cast<SubMenuItemValueSelect>(sender);
     int32_t previous = sender == textRow ? LastTextColor : LastBackgroundColor;
-    int32_t now = ChoiceOf(row);
+    int32_t now = CaptionChoiceOf(row);
     // Wrapping from the first choice to the last is a step back.
     bool wrappedBack = previous == 0 && row && now == row->ChoiceCount - 1;
     bool forward = previous < now && !wrappedBack;
     Stepping = true;
     if (row) row->ToggleOption(forward);
     Stepping = false;
-    text = ChoiceOf(textRow);
-    background = ChoiceOf(backgroundRow);
+    text = CaptionChoiceOf(textRow);
+    background = CaptionChoiceOf(backgroundRow);
   }
   LastTextColor = text;
   LastBackgroundColor = background;
   HideSample();
   SampleShown = true;
-  MainApp::DeviceInterface()->ShowSampleCCText(true, EwNewStringAnsi(kSampleText), SampleX, SampleY);
+  MainApp::DeviceInterface()->ShowSampleCCText(true, EwNewStringAnsi(kCaptionSampleText), SampleX, SampleY);
 }
 
 void DigitalCCMenu::HideSample() {
   if (!SampleShown) return;
   SampleShown = false;
-  MainApp::DeviceInterface()->ShowSampleCCText(false, EwNewStringAnsi(kSampleText), SampleX, SampleY);
+  MainApp::DeviceInterface()->ShowSampleCCText(false, EwNewStringAnsi(kCaptionSampleText), SampleX, SampleY);
 }
 
 void DigitalCCMenu::Close() {

@@ -23,6 +23,7 @@
 #include "units/Channels/ChannelSettings.h"
 #include "units/Channels/ManualTuning.h"
 #include "units/Constants/Messages.h"
+#include "units/Events/KeyEvents.h"
 #include "units/Constants/SourceTypes.h"
 #include "units/MenuSystem/ApplicationPages.h"
 #include "units/MenuSystem/PreferencesPages.h"
@@ -61,25 +62,6 @@ struct PageCase {
   const char* caption;
   std::vector<RowCase> rows;
 };
-
-// The text as UTF-8, for captions beyond Latin-1.
-std::string Utf8(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) {
-    auto code = static_cast<uint32_t>(*c);
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
 
 XClass const Entry = &MS::SubMenuItem::EwClass;
 XClass const Choice = &MS::SubMenuItemValueSelect::EwClass;
@@ -337,7 +319,7 @@ TEST_F(SetupPagesTest, EveryPageHoldsItsRowsWithTheirKindsOptionsAndScreens) {
       auto* row = Ew::Cast<MS::SubMenuItem>(page->GetCtrlAt(static_cast<int32_t>(i)));
       ASSERT_NE(row, nullptr) << i;
       SCOPED_TRACE(c.rows[i].text);
-      EXPECT_EQ(Utf8(row->Text), c.rows[i].text);
+      EXPECT_EQ(TestSupport::Utf8(row->Text), c.rows[i].text);
       EXPECT_EQ(EwClassOf(row), c.rows[i].kind);
       EXPECT_EQ(row->OptionType, c.rows[i].option);
       EXPECT_EQ(row->NextState, c.rows[i].next);
@@ -864,6 +846,36 @@ TEST_F(SetupPagesTest, CaptionAndNetworkRowsFollowTheirSwitches) {
   EXPECT_EQ(network->Rows[MS::NetworkSetupMenu::WirelessSetup]->IsDisabled, wired);
   PressOn(network, network->Rows[MS::NetworkSetupMenu::NetworkType], Core::Right);
   EXPECT_EQ(network->Rows[MS::NetworkSetupMenu::WirelessSetup]->IsDisabled, !wired);
+}
+
+TEST_F(SetupPagesTest, TheHiddenHdmiPageOpensOnlyFromTheFrontPanelCombination) {
+  Start();
+  auto* page = Open<MS::HDMISettingsMenu>();
+  ASSERT_NE(page, nullptr);
+  // The pressed key of the pair from the remote, or without its partner held, is an ordinary key.
+  for (bool frontPanel : {false, true}) {
+    auto* key = Ew::New<Events::XPM_EVENT_KEY>();
+    key->Initialize(MS::HDMISettingsMenu::HiddenPressedKey, true);
+    key->FrontPanel = frontPanel ? 1 : 0;
+    page->DispatchEvent(key);
+    Settle();
+    EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_HDMIInputModeMenu), nullptr) << frontPanel;
+  }
+  page->OnSetFocus(page->Rows[MS::HDMISettingsMenu::RGBRange]);
+  Settle();
+  page->ShowInputModeMenu();
+  Settle();
+  auto* hidden = Ew::Cast<MS::HDMIInputModeMenu>(widgets->FindForm(WinIDs::WIN_ID_HDMIInputModeMenu));
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_HDMISettingsMenu), nullptr);
+  EXPECT_EQ(hidden->Rows[0]->Bounds.Point1.X, 20);
+  EXPECT_EQ(hidden->Rows[0]->Bounds.Point1.Y, 70);
+  // Back returns to the HDMI page on the row it left.
+  Press(Core::Return);
+  Settle();
+  auto* back = Ew::Cast<MS::HDMISettingsMenu>(widgets->FindForm(WinIDs::WIN_ID_HDMISettingsMenu));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Focus.get(), back->Rows[MS::HDMISettingsMenu::RGBRange].get());
 }
 
 // Every page as the viewer sees it, and its texts in every language.
