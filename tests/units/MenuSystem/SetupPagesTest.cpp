@@ -422,7 +422,14 @@ TEST_F(SetupPagesTest, WithoutAPinPinSettingCreatesOneAndWithOneItAsksForItBefor
   EXPECT_EQ(ask->EnterPinType, NMS::PinTypeParentalLocks);
   for (uint16_t key : {Core::Key2, Core::Key4, Core::Key6, Core::Key8}) Press(key);
   Settle();
-  EXPECT_NE(Ew::Cast<MS::ParentalLocksMenu>(widgets->FindForm(WinIDs::WIN_ID_ParentalLocks)), nullptr);
+  auto* locks = Ew::Cast<MS::ParentalLocksMenu>(widgets->FindForm(WinIDs::WIN_ID_ParentalLocks));
+  ASSERT_NE(locks, nullptr);
+  // The rating limits editor opens from the locks page.
+  PressOn(locks, locks->Rows[MS::ParentalLocksMenu::EditRatingLimits], Core::Ok);
+  bool editor = false;
+  for (Core::View* view = popups->FirstView; view; view = view->NextView)
+    editor = editor || Ew::Cast<ParentalLocks::EditRatingLimits>(view) != nullptr;
+  EXPECT_TRUE(editor);
   Press(Core::Exit);
   Settle();
 
