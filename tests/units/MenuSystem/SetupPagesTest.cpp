@@ -885,6 +885,23 @@ TEST_F(SetupPagesTest, TheHiddenHdmiPageOpensOnlyFromTheFrontPanelCombination) {
   EXPECT_EQ(back->Focus.get(), back->Rows[MS::HDMISettingsMenu::RGBRange].get());
 }
 
+TEST_F(SetupPagesTest, ANewMenuLanguageRelabelsTheSetupPageAndItsHelp) {
+  Start();
+  auto* page = Open<MS::SetupMenu>();
+  ASSERT_NE(page, nullptr);
+  PressOn(page, page->Rows[MS::SetupMenu::MenuLanguage], Core::Right);
+  Settle();
+  // The next language of the choice is Spanish.
+  EXPECT_EQ(TestSupport::Utf8(page->Caption), "CONFIGURACIÓN");
+  EXPECT_EQ(TestSupport::Utf8(page->Rows[MS::SetupMenu::AutoTuning]->Text), "Sintonía automática");
+  EXPECT_EQ(TestSupport::A(page->Rows[MS::SetupMenu::MenuLanguage]->HelpString), "Editar,Regresar");
+  EXPECT_EQ(TestSupport::A(page->Rows[MS::SetupMenu::AutoTuning]->HelpString), "Entrar,Regresar");
+  PressOn(page, page->Rows[MS::SetupMenu::MenuLanguage], Core::Left);
+  Settle();
+  EXPECT_EQ(TestSupport::A(page->Caption), "SETUP");
+  EwSetLanguage(0);
+}
+
 // Every page as the viewer sees it, and its texts in every language.
 std::vector<XClass> AllPages() {
   std::vector<XClass> pages;
