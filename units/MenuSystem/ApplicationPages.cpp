@@ -1,6 +1,7 @@
 #include "units/MenuSystem/ApplicationPages.h"
 
 #include "units/Constants/Messages.h"
+#include "units/Core/Geometry.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/SetItems.h"

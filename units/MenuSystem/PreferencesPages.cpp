@@ -7,6 +7,7 @@
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/Core/Geometry.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/KeyEvents.h"
 #include "units/Fonts/Fonts.h"
@@ -14,6 +15,7 @@
 #include "units/MenuSystem/MenuItemArt.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
+#include "units/MenuSystem/PicturePages.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/InputSelection.h"
@@ -103,7 +105,7 @@ const PageRow kChBrowserRows[ChBrowserSetupMenu::RowCount] = {
     {&PrefPageInputsList, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_INPUTS_LIST, nullptr},
     {&PrefPageFavoritesList, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_FAVORITES_LIST, nullptr},
     {&PrefPageCECList, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_ULMAR_LINK_LIST, nullptr},
-    {&SetupPageReset, PK::Entry, NMS::ConfirmTypeResetChBrowser, kPrefConfirm},
+    {&OptReset, PK::Entry, NMS::ConfirmTypeResetChBrowser, kPrefConfirm},
 };
 
 const PageRow kAVConnectionRows[AVConnectionMenu::RowCount] = {
@@ -132,7 +134,7 @@ const PageRow kAutoInputRows[AutoInputMenu::RowCount] = {
     {&PrefPageAutoInputCableSat, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_AUTO_INPUT_CABLE_SAT, nullptr},
     {&PrefPageAutoInputBDDVD, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_AUTO_INPUT_BD_DVD, nullptr},
     {&PrefPageAutoInputAUX, PK::ChoiceFocusOnly, SkinBin::OPTION_TYPE_AUTO_INPUT_AUX, nullptr},
-    {&SetupPageReset, PK::Entry, NMS::ConfirmTypeResetAutoInput, kPrefConfirm},
+    {&OptReset, PK::Entry, NMS::ConfirmTypeResetAutoInput, kPrefConfirm},
 };
 
 const PageRow kEnergySavingRows[EnergySavingSettingsMenu::RowCount] = {
@@ -140,12 +142,11 @@ const PageRow kEnergySavingRows[EnergySavingSettingsMenu::RowCount] = {
     {&PrefPageNoSignalPowerDown, PK::Entry, 0, &NoSignalPowerDownMenu::EwClass},
 };
 
-// "Picture Position" and "PC Settings" open the picture pages once they are part of this set.
 const PageRow kDisplayRows[DisplaySettingsMenu::RowCount] = {
     {&PrefPageAutoAspect, PK::Choice, OD::OPTION_TYPE_AUTO_ASPECT, nullptr},
     {&PrefPageStretch43, PK::ChoiceNoHooks, OD::OPTION_TYPE_4_3_STRETCH, nullptr},
-    {&PrefPagePicturePosition, PK::Entry, 0, nullptr},
-    {&PrefPagePCSettings, PK::Entry, 0, nullptr},
+    {&PrefPagePicturePosition, PK::Entry, 0, &PicturePositionMenu::EwClass},
+    {&PrefPagePCSettings, PK::Entry, 0, &PCSettingsMenu::EwClass},
 };
 
 const PageRow kPINRows[PINSettingMenu::RowCount] = {

@@ -4,6 +4,7 @@
 #include "units/Channels/ChannelSettings.h"
 #include "units/Channels/ManualTuning.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/Core/Geometry.h"
 #include "units/MenuSystem/MenuItemArt.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
@@ -74,7 +75,7 @@ const PageRow kDigitalCCRows[DigitalCCMenu::RowCount] = {
     {&SetupPageBackgroundColor, K::Choice, OD::OPTION_TYPE_CC_BG_COLOR, nullptr},
     {&SetupPageTextBackgroundOpacity, K::Choice, OD::OPTION_TYPE_CC_BG_OPACITY, nullptr},
     {&SetupPageCaptionTextEdgeColor, K::Choice, OD::OPTION_TYPE_CC_EDGE_COLOR, nullptr},
-    {&SetupPageReset, K::Entry, NonMenuSystem::ConfirmTypeResetDigitalCC,
+    {&OptReset, K::Entry, NonMenuSystem::ConfirmTypeResetDigitalCC,
      &NonMenuSystem::ConfirmMultiOptionDialog::EwClass},
 };
 

@@ -26,6 +26,7 @@
 #include "units/Events/KeyEvents.h"
 #include "units/Constants/SourceTypes.h"
 #include "units/MenuSystem/ApplicationPages.h"
+#include "units/MenuSystem/PicturePages.h"
 #include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/SetItems.h"
 #include "units/MenuSystem/SetupPages.h"
@@ -184,8 +185,8 @@ std::vector<PageCase> PageTable() {
        "Display Settings",
        {{"Auto Aspect", Choice, OD::OPTION_TYPE_AUTO_ASPECT, nullptr},
         {"4:3 Stretch", Choice, OD::OPTION_TYPE_4_3_STRETCH, nullptr},
-        {"Picture Position", Entry, 0, nullptr},
-        {"PC Settings", Entry, 0, nullptr}}},
+        {"Picture Position", Entry, 0, &MS::PicturePositionMenu::EwClass},
+        {"PC Settings", Entry, 0, &MS::PCSettingsMenu::EwClass}}},
       {&MS::PINSettingMenu::EwClass, WinIDs::WIN_ID_PINSettingMenu, 4, &MS::PreferencesMenu::EwClass, "PIN Setting",
        {{"Change PIN", Entry, 1, &NMS::ChangePinDialog::EwClass}, {"Delete PIN", Entry, 34, Confirm}}},
       {&MS::ParentalLocksMenu::EwClass, WinIDs::WIN_ID_ParentalLocks, 4, &MS::PreferencesMenu::EwClass,
@@ -234,16 +235,6 @@ std::vector<PageCase> PageTable() {
 
 class SetupPagesTest : public PageTest {
  protected:
-  // Opens a page of this class through the controller.
-  MS::ThirdMenu* OpenPage(XClass page, XObject* parameter = nullptr) {
-    auto* state = Ew::New<SubSystem::State>();
-    state->Class = page;
-    state->Parameter = parameter;
-    app->OnSetFocus(menus);
-    auto* opened = Ew::Cast<MS::ThirdMenu>(menus->ChangeState(state));
-    Settle();
-    return opened ? Hold(opened) : nullptr;
-  }
   template <class Page>
   Page* Open() {
     return Ew::Cast<Page>(OpenPage(&Page::EwClass));
@@ -868,9 +859,15 @@ TEST_F(SetupPagesTest, TheHiddenHdmiPageOpensOnlyFromTheFrontPanelCombination) {
     Settle();
     EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_HDMIInputModeMenu), nullptr) << frontPanel;
   }
+  // Right from the front panel while the panel's MENU is held.
   page->OnSetFocus(page->Rows[MS::HDMISettingsMenu::RGBRange]);
   Settle();
-  page->ShowInputModeMenu();
+  ASSERT_EQ(TVCTL_HoldPanelKey(260, 1), 0);
+  auto* combination = Ew::New<Events::XPM_EVENT_KEY>();
+  combination->Initialize(MS::HDMISettingsMenu::HiddenPressedKey, true);
+  combination->FrontPanel = 1;
+  EXPECT_EQ(page->DispatchEvent(combination), page);
+  TVCTL_HoldPanelKey(260, 0);
   Settle();
   auto* hidden = Ew::Cast<MS::HDMIInputModeMenu>(widgets->FindForm(WinIDs::WIN_ID_HDMIInputModeMenu));
   ASSERT_NE(hidden, nullptr);
