@@ -130,6 +130,7 @@ bool Overlap(const Timer& a, const Timer& b, int64_t now) {
 struct Engine {
   uint64_t generation = 0;
   std::vector<int32_t> refused_overlaps;  // of the last refused write
+  bool checks = true;
   int64_t armed_at = 0;               // the set's time when the plan was made
   std::map<int, int64_t> handled;     // timer id -> the occurrence whose event came
 };
@@ -180,11 +181,13 @@ bool OnSecondTuner(const uint8_t* record) { return timers::RecordWord(record, 60
 // Why an enabled recording timer cannot be stored as it is; 0 when it can.
 int Refusal(int id, const uint8_t* record, std::vector<int32_t>* overlaps) {
   Timer timer = TimerOfRecord(record);
-  if (id == OnTimerId || !timer.enabled) return 0;
+  // Only a timer that would record is checked; a blank or switched-off one
+  // is stored as it is.
+  if (id == OnTimerId || !timer.enabled || timer.times_type < TimesEveryday || timer.times_type > TimesWeekly)
+    return 0;
   if (timer.duration < 60 || timer.duration > LongestDuration) return XPM_TIMER_BAD_DURATION;
   int64_t now = settings::ClockSeconds();
   if (timer.times_type == TimesOnce && timer.start / 60 < now / 60) return XPM_TIMER_START_PASSED;
-  if (!Runs(id, timer)) return 0;
   // A tuner records one channel at a time.
   for (int other = 1; other < XPM_TIMER_COUNT; ++other) {
     if (other == id) continue;
@@ -280,7 +283,7 @@ int XPM_SetTimer(int id, XPM_TimerRecord record) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidId(id)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   std::vector<int32_t> overlaps;
-  if (int refusal = Refusal(id, record.bytes, &overlaps)) {
+  if (int refusal = TheEngine().checks ? Refusal(id, record.bytes, &overlaps) : 0) {
     TheEngine().refused_overlaps = overlaps;
     return call.Done(refusal);
   }
@@ -292,6 +295,11 @@ int XPM_SetTimer(int id, XPM_TimerRecord record) {
   TheEngine().handled.erase(id);
   timers::Rearm();
   return call.Done(0);
+}
+
+void XPMSIM_CheckTimers(int on) {
+  settings::Guard guard(lineup::Lock());
+  TheEngine().checks = on != 0;
 }
 
 int DB_Get_TimerId(int* id) {

@@ -39,6 +39,11 @@ int XPM_SetTimer(int id, XPM_TimerRecord record);
 // The first timer id not in use, nor checked out of the schedule database.
 int DB_Get_TimerId(int* id);
 
+// Control of the simulated set, for tests: with 0 the refusals above are
+// off, so that a test can store timers the set would refuse (overlapping
+// ones, a blank start); 1, the default, turns them back on.
+void XPMSIM_CheckTimers(int on);
+
 #ifdef __cplusplus
 }
 #endif

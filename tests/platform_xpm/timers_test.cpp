@@ -122,8 +122,8 @@ TEST_F(TimersTest, ATimerWrittenInsideItsLeadWarnsAtOnce) {
   ASSERT_EQ(0, XPM_SetTimer(2, Record({true, 8, 0, 10, 600, kOnce, 0, 0, 2, 1})));
   XPMSIM_Pump(0);
   EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{2}});
-  // A timer whose start has passed never fires.
-  ASSERT_EQ(0, XPM_SetTimer(4, Record({true, 7, 59, 0, 600, kOnce, 0, 0, 2, 1})));
+  // A Once timer whose start has passed is refused and never fires.
+  ASSERT_EQ(XPM_TIMER_START_PASSED, XPM_SetTimer(4, Record({true, 7, 59, 0, 600, kOnce, 0, 0, 2, 1})));
   ASSERT_EQ(0, XPM_SetTimer(6, Record({false, 8, 5, 0, 600, kOnce, 0, 0, 2, 1})));
   XPMSIM_Pump(24 * 60 * kMinute);
   EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{2}}) << "nor does one that is off";
