@@ -8,6 +8,7 @@
 #include "units/NonMenuSystem/Device.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/Record/TimerDialogs.h"
+#include "units/Record/TimerLook.h"
 #include "units/Record/TimerRules.h"
 #include "units/Record/TimerTexts.h"
 #include "units/SkinControls/SkinArt.h"
@@ -22,18 +23,6 @@ using Core::MakeRect;
 namespace Art = SkinBin::Art;
 
 XString ConflictDialogAnsi(const char* text) { return EwNewStringAnsi(text); }
-XString ConflictDialogText(const XVariant<XStringConst>& text) { return EwGetVariantOfString(&text); }
-
-void ConflictButton(SkinBin::Button& button, XRect bounds, XString text, const char* help) {
-  button.OnSetBounds(bounds);
-  button.OnSetText(text);
-  button.OnSetHelpString(ConflictDialogAnsi(help));
-  button.OnSetNonfocused_Bitmap(Art::Bitmap(Bitmaps::DialogButtonNonfocus));
-  button.OnSetFocused_Bitmap(Art::Bitmap(Bitmaps::DialogButtonFocus));
-  button.OnSetNonfocused_TextFont(Art::Font(Fonts::BannerBasicInfo));
-  button.OnSetFocused_TextFont(Art::Font(Fonts::BannerBasicInfo));
-}
-
 // The conflicting timers as stored, to put back when the new one is refused.
 std::vector<Ew::Ref<Structures::TimerData>> StoredConflicts(SkinBin::Wrapper* device) {
   std::vector<Ew::Ref<Structures::TimerData>> stored;
@@ -74,7 +63,7 @@ ConflictTimerDialog::ConflictTimerDialog(XObject* link, XHandle argument) : WyrW
   CaptionText.OnSetEllipsis(true);
   OnSetFrameWidth(0);
   XSlot focus = Ew::MakeSlot<&ConflictTimerDialog::DoFocus>(this);
-  ConflictButton(ModifyButton, MakeRect(211, 286, 321, 313), ConflictDialogAnsi("Modify"),
+  SetUpTimerButton(ModifyButton, MakeRect(211, 286, 321, 313), ConflictDialogAnsi("Modify"),
                  "Select this option to save the current schedule and set all previous conflicted schedules to "
                  "Inactive.");
   ModifyButton.OnSetOnActivate(Ew::MakeSlot<&ConflictTimerDialog::DoneSlot>(this));
@@ -83,19 +72,10 @@ ConflictTimerDialog::ConflictTimerDialog(XObject* link, XHandle argument) : WyrW
   BottomDivider.OnSetBounds(MakeRect(3, 286, 359, 287));
   BottomDivider.OnSetColor(XColor{0x78, 0x78, 0x78, 0xFF});
   HelpText.OnSetBounds(MakeRect(20, 295, 768, 341));
-  for (Views::MultilineText* text : {&HelpText, &MessageText}) {
-    text->OnSetFont(Art::Font(Fonts::BannerBasicInfo));
-    text->OnSetColor(XColor{0xC8, 0xC8, 0xC8, 0xFF});
-    text->OnSetAlignH(0);
-    text->OnSetAlignV(0);
-  }
+  SetUpHelpText(HelpText);
+  SetUpHelpText(MessageText);
   TimeText.OnSetBounds(MakeRect(210, 10, 356, 30));
-  TimeText.OnSetFont(Art::Font(Fonts::EPGListFont));
-  TimeText.OnSetColor(XColor{0x17, 0xD0, 0xE5, 0xFF});
-  TimeText.OnSetAlignH(0);
-  TimeText.OnSetAlignV(1);
-  TimeText.OnSetAutoSize(true);
-  TimeText.OnSetString(ConflictDialogAnsi("09:30AM - 10:30AM"));
+  SetUpTimeRange(TimeText);
   AlertIcon.OnSetBitmap(Art::Bitmap(Bitmaps::RecordTimerAlert));
   AlertIcon.OnSetBounds(MakeRect(30, 60, 73, 103));
   MessageText.OnSetBounds(MakeRect(110, 70, 720, 110));
@@ -107,27 +87,21 @@ ConflictTimerDialog::ConflictTimerDialog(XObject* link, XHandle argument) : WyrW
     XRect bounds;
     XString text;
   } headings[7] = {{MakeRect(134, 124, 249, 148), ConflictDialogAnsi("Channel Name")},
-                   {MakeRect(353, 124, 391, 148), ConflictDialogText(TimerTime)},
-                   {MakeRect(412, 124, 478, 148), ConflictDialogText(TimerDuration)},
+                   {MakeRect(353, 124, 391, 148), TimerText(TimerTime)},
+                   {MakeRect(412, 124, 478, 148), TimerText(TimerDuration)},
                    {MakeRect(489, 124, 571, 148), ConflictDialogAnsi("Start-Time")},
                    {MakeRect(589, 124, 663, 148), ConflictDialogAnsi("End-Time")},
-                   {MakeRect(697, 124, 733, 148), ConflictDialogText(TimerType)},
-                   {MakeRect(748, 124, 795, 148), ConflictDialogText(TimerActive)}};
+                   {MakeRect(697, 124, 733, 148), TimerText(TimerType)},
+                   {MakeRect(748, 124, 795, 148), TimerText(TimerActive)}};
   for (int32_t i = 0; i < 7; ++i) {
     Views::Text& text = Headings[i];
-    text.OnSetBounds(headings[i].bounds);
-    text.OnSetString(headings[i].text);
-    text.OnSetFont(Art::Font(Fonts::EPGListFont));
-    text.OnSetColor(Art::StandardTextColor);
-    text.OnSetAlignH(0);
-    text.OnSetAlignV(1);
-    text.OnSetAutoSize(true);
+    SetUpTimerLabel(text, headings[i].bounds, headings[i].text);
   }
   ConflictList.OnSetBounds(MakeRect(26, 160, 806, 261));
-  ConflictButton(CancelButton, MakeRect(511, 286, 621, 313), ConflictDialogText(TimerCancel),
+  SetUpTimerButton(CancelButton, MakeRect(511, 286, 621, 313), TimerText(TimerCancel),
                  "Select this option to cancel your current schedule and still keep all previous schedules Active.");
   CancelButton.OnSetOnActivate(Ew::MakeSlot<&ConflictTimerDialog::DoneSlot>(this));
-  ConflictButton(BackButton, MakeRect(361, 286, 471, 313), ConflictDialogText(TimerBack),
+  SetUpTimerButton(BackButton, MakeRect(361, 286, 471, 313), TimerText(TimerBack),
                  "Select this option to return to the previous screen and re-set a new schedule.");
   BackButton.OnSetOnActivate(Ew::MakeSlot<&ConflictTimerDialog::EnterPrevState>(this));
   for (SkinBin::Button* button : {&ModifyButton, &CancelButton, &BackButton}) button->OnSetOnFocus(focus);
@@ -149,7 +123,7 @@ ConflictTimerDialog::ConflictTimerDialog(XObject* link, XHandle argument) : WyrW
 
 void ConflictTimerDialog::OnSetIsUpdate(bool value) {
   IsUpdate = value;
-  ModifyButton.OnSetText(value ? ConflictDialogText(TimerUpdate) : ConflictDialogAnsi("Modify"));
+  ModifyButton.OnSetText(value ? TimerText(TimerUpdate) : ConflictDialogAnsi("Modify"));
 }
 
 void ConflictTimerDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {

@@ -6,6 +6,7 @@
 #include "units/NonMenuSystem/Device.h"
 #include "units/ProductOptions/OptionIds.h"
 #include "units/Record/TimerDialogs.h"
+#include "units/Record/TimerLook.h"
 #include "units/Record/TimerRules.h"
 #include "units/Record/TimerTexts.h"
 #include "units/SkinControls/SkinArt.h"
@@ -24,35 +25,13 @@ constexpr int32_t kConfirmDeleteGuideRecord = 66;
 constexpr int32_t kSecondTunerSource = 29;
 
 XString GuideAnsi(const char* text) { return EwNewStringAnsi(text); }
-XString GuideText(const XVariant<XStringConst>& text) { return EwGetVariantOfString(&text); }
-
-void GuideLabel(Views::Text& label, XRect bounds, XString text) {
-  label.OnSetBounds(bounds);
-  label.OnSetString(text);
-  label.OnSetFont(Art::Font(Fonts::EPGListFont));
-  label.OnSetColor(Art::StandardTextColor);
-  label.OnSetAlignH(0);
-  label.OnSetAlignV(1);
-  label.OnSetAutoSize(true);
-}
-
 void GuideOption(SkinBin::STBOptionButton& button, XRect bounds, int32_t option, const char* help) {
   button.OnSetBounds(bounds);
   button.OnSetOptionType(option);
   button.OnSetHelpString(GuideAnsi(help));
 }
 
-void GuideButton(SkinBin::Button& button, XRect bounds, XString text, const char* help) {
-  button.OnSetBounds(bounds);
-  button.OnSetText(text);
-  button.OnSetHelpString(GuideAnsi(help));
-  button.OnSetNonfocused_Bitmap(Art::Bitmap(Bitmaps::DialogButtonNonfocus));
-  button.OnSetFocused_Bitmap(Art::Bitmap(Bitmaps::DialogButtonFocus));
-  button.OnSetNonfocused_TextFont(Art::Font(Fonts::BannerBasicInfo));
-  button.OnSetFocused_TextFont(Art::Font(Fonts::BannerBasicInfo));
-}
-
-XString WithColon(const XVariant<XStringConst>& text) { return EwConcatString(GuideText(text), GuideAnsi(":")); }
+XString WithColon(const XVariant<XStringConst>& text) { return EwConcatString(TimerText(text), GuideAnsi(":")); }
 
 }  // namespace
 
@@ -67,41 +46,33 @@ EPGRecordTimerDialog::EPGRecordTimerDialog(XObject* link, XHandle argument) : Wy
   IsShortcut = true;
   OnTimeOut = Ew::MakeSlot<&WidgetClass::Exit>(this);
   XSlot focus = Ew::MakeSlot<&EPGRecordTimerDialog::DoFocus>(this);
-  GuideLabel(TypeLabel, MakeRect(50, 102, 91, 126), WithColon(TimerType));
+  SetUpTimerLabel(TypeLabel, MakeRect(50, 102, 91, 126), WithColon(TimerType));
   GuideOption(TypeButton, MakeRect(190, 102, 340, 129), SkinBin::OPTION_TYPE_TIMER_TIMES_TYPE,
               "5 types of recording options to select from Once, Weekly and more.");
-  GuideButton(DoneButton, MakeRect(141, 236, 251, 263), GuideText(TimerDone),
+  SetUpTimerButton(DoneButton, MakeRect(141, 236, 251, 263), TimerText(TimerDone),
               "Press OK key to confirm and save the settings.");
   DoneButton.OnSetOnActivate(Ew::MakeSlot<&EPGRecordTimerDialog::DoneSlot>(this));
   GuideOption(StartButton, MakeRect(190, 144, 340, 171), SkinBin::OPTION_TYPE_TIMER_START_EARLY,
               "Select recording start time up to 10 minutes earlier.");
-  GuideLabel(StartLabel, MakeRect(50, 144, 134, 168), GuideAnsi("Start Time:"));
+  SetUpTimerLabel(StartLabel, MakeRect(50, 144, 134, 168), GuideAnsi("Start Time:"));
   GuideOption(EndButton, MakeRect(190, 186, 340, 213), SkinBin::OPTION_TYPE_TIMER_END_DELAY,
               "Select recording end time up to 60 minutes later.");
-  GuideLabel(EndLabel, MakeRect(50, 186, 121, 210), GuideAnsi("End Time:"));
+  SetUpTimerLabel(EndLabel, MakeRect(50, 186, 121, 210), GuideAnsi("End Time:"));
   ActiveCheckBox.OnSetBounds(MakeRect(250, 60, 277, 87));
-  ActiveCheckBox.OnSetText(GuideText(TimerActive));
+  ActiveCheckBox.OnSetText(TimerText(TimerActive));
   ActiveCheckBox.OnSetHelpString(
       GuideAnsi("Select Active to enable this schedule, or Inactive to temporarily disable it."));
   ActiveCheckBox.OnSetOnActivate(Ew::MakeSlot<&EPGRecordTimerDialog::SetTimerActive>(this));
-  GuideLabel(ActiveLabel, MakeRect(50, 60, 102, 84), WithColon(TimerActive));
+  SetUpTimerLabel(ActiveLabel, MakeRect(50, 60, 102, 84), WithColon(TimerActive));
   InfoIcon.OnSetBitmap(Art::Bitmap(Bitmaps::RecordTimerInfo));
   InfoIcon.OnSetBounds(MakeRect(310, 296, 353, 339));
   Divider.OnSetBounds(MakeRect(3, 286, 359, 287));
   Divider.OnSetColor(XColor{0x78, 0x78, 0x78, 0xFF});
   HelpText.OnSetBounds(MakeRect(20, 293, 300, 339));
-  HelpText.OnSetFont(Art::Font(Fonts::BannerBasicInfo));
-  HelpText.OnSetColor(XColor{0xC8, 0xC8, 0xC8, 0xFF});
-  HelpText.OnSetAlignH(0);
-  HelpText.OnSetAlignV(0);
+  SetUpHelpText(HelpText);
   TimeText.OnSetBounds(MakeRect(210, 10, 356, 30));
-  TimeText.OnSetFont(Art::Font(Fonts::EPGListFont));
-  TimeText.OnSetColor(XColor{0x17, 0xD0, 0xE5, 0xFF});
-  TimeText.OnSetAlignH(0);
-  TimeText.OnSetAlignV(1);
-  TimeText.OnSetAutoSize(true);
-  TimeText.OnSetString(GuideAnsi("09:30AM - 10:30AM"));
-  GuideButton(DeleteButton, MakeRect(255, 237, 365, 264), GuideText(TimerDelete),
+  SetUpTimeRange(TimeText);
+  SetUpTimerButton(DeleteButton, MakeRect(255, 237, 365, 264), TimerText(TimerDelete),
               "Press OK key to confirm and delete the settings.");
   DeleteButton.OnSetOnActivate(Ew::MakeSlot<&EPGRecordTimerDialog::DeleteSlot>(this));
   for (Forms::Ctrl* control : std::initializer_list<Forms::Ctrl*>{&TypeButton, &DoneButton, &StartButton, &EndButton,
@@ -130,7 +101,7 @@ void EPGRecordTimerDialog::OnSetcanDelete(bool value) {
 
 void EPGRecordTimerDialog::OnSetIsUpdate(bool value) {
   IsUpdate = value;
-  DoneButton.OnSetText(GuideText(value ? TimerUpdate : TimerDone));
+  DoneButton.OnSetText(TimerText(value ? TimerUpdate : TimerDone));
 }
 
 void EPGRecordTimerDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {

@@ -14,6 +14,7 @@
 #include "units/ProductOptions/OptionIds.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/Record/TimerDialogs.h"
+#include "units/Record/TimerLook.h"
 #include "units/Record/TimerRules.h"
 #include "units/Record/TimerTexts.h"
 #include "units/SkinControls/SkinArt.h"
@@ -36,17 +37,6 @@ constexpr XColor kHelpGrey{0xC8, 0xC8, 0xC8, 0xFF};
 constexpr int32_t kMenuTimeOut = 60000;
 
 XString ManualAnsi(const char* text) { return EwNewStringAnsi(text); }
-XString ManualText(const XVariant<XStringConst>& text) { return EwGetVariantOfString(&text); }
-
-void ManualLabel(Views::Text& label, XRect bounds, XString text) {
-  label.OnSetBounds(bounds);
-  label.OnSetString(text);
-  label.OnSetFont(Art::Font(Fonts::EPGListFont));
-  label.OnSetColor(Art::StandardTextColor);
-  label.OnSetAlignH(0);
-  label.OnSetAlignV(1);
-  label.OnSetAutoSize(true);
-}
 
 // Art of the three sizes of dialog button.
 enum class ButtonArt { Wide, Narrow, Duration };
@@ -92,8 +82,8 @@ RecordTimerDialog::RecordTimerDialog(XObject* link, XHandle argument) : WyrWidge
   XSlot focus = Ew::MakeSlot<&RecordTimerDialog::DoFocus>(this);
   XSlot activate = Ew::MakeSlot<&RecordTimerDialog::DoActivate>(this);
 
-  ManualLabel(DateLabel, MakeRect(304, 50, 339, 74), ManualText(TimerDate));
-  ManualLabel(TimeLabel, MakeRect(416, 50, 454, 74), ManualText(TimerTime));
+  SetUpTimerLabel(DateLabel, MakeRect(304, 50, 339, 74), TimerText(TimerDate));
+  SetUpTimerLabel(TimeLabel, MakeRect(416, 50, 454, 74), TimerText(TimerTime));
   ManualButton(DateButton, MakeRect(270, 90, 380, 117), "Jan 30, 2011", "Select the date for recording.",
                ButtonArt::Wide);
   DateButton.OnSetNextState(&NonMenuSystem::DateSettingDialog::EwClass);
@@ -102,17 +92,17 @@ RecordTimerDialog::RecordTimerDialog(XObject* link, XHandle argument) : WyrWidge
                ButtonArt::Narrow);
   TimeButton.OnSetNextState(&NonMenuSystem::TimeSettingDialog::EwClass);
   ActiveCheckBox.OnSetBounds(MakeRect(40, 90, 67, 117));
-  ActiveCheckBox.OnSetText(ManualText(TimerActive));
+  ActiveCheckBox.OnSetText(TimerText(TimerActive));
   ActiveCheckBox.OnSetHelpString(
       ManualAnsi("Select Active to enable this schedule, or Inactive to temporarily disable it."));
   ActiveCheckBox.OnSetOnActivate(Ew::MakeSlot<&RecordTimerDialog::SetTimerActive>(this));
   ActiveCheckBox.OnSetOnFocus(focus);
-  ManualLabel(TypeLabel, MakeRect(608, 50, 644, 74), ManualText(TimerType));
+  SetUpTimerLabel(TypeLabel, MakeRect(608, 50, 644, 74), TimerText(TimerType));
   ManualButton(TypeButton, MakeRect(572, 90, 682, 117), "Everyday",
                "5 types of recording options to select from Once, Weekly and more.", ButtonArt::Wide);
   TypeButton.OnSetOptionType(SkinBin::OPTION_TYPE_TIMER_TIMES_TYPE);
-  ManualLabel(InputLabel, MakeRect(102, 50, 143, 74), ManualText(TimerInput));
-  ManualLabel(ChannelLabel, MakeRect(183, 50, 244, 74), ManualAnsi("Ch Num"));
+  SetUpTimerLabel(InputLabel, MakeRect(102, 50, 143, 74), TimerText(TimerInput));
+  SetUpTimerLabel(ChannelLabel, MakeRect(183, 50, 244, 74), ManualAnsi("Ch Num"));
   ManualButton(InputButton, MakeRect(90, 90, 170, 117), "Tuner 1", "Select the RF input for recording.",
                ButtonArt::Narrow);
   InputButton.OnSetOptionType(SkinBin::OPTION_TYPE_ONTIMER_INPUT);
@@ -121,13 +111,13 @@ RecordTimerDialog::RecordTimerDialog(XObject* link, XHandle argument) : WyrWidge
   ChannelButton.OnSetOptionType(SkinBin::OPTION_TYPE_ONTIMER_CHANNEL);
   for (Network::OptionButton* button : {&TypeButton, &InputButton, &ChannelButton})
     button->OnSetNextState(&NonMenuSystem::OptionDialog::EwClass);
-  ManualLabel(DurationLabel, MakeRect(494, 50, 560, 74), ManualText(TimerDuration));
+  SetUpTimerLabel(DurationLabel, MakeRect(494, 50, 560, 74), TimerText(TimerDuration));
   ManualButton(DurationButton, MakeRect(492, 90, 562, 117), "1:00", "Select the schedule duration for recording.",
                ButtonArt::Duration);
   DurationButton.OnSetNextState(&TimerDurationDialog::EwClass);
   ManualButton(DoneButton, MakeRect(420, 190, 530, 217), "", "Press OK key to save the current schedule.",
                ButtonArt::Wide);
-  DoneButton.OnSetText(ManualText(TimerDone));
+  DoneButton.OnSetText(TimerText(TimerDone));
   DoneButton.OnSetOnActivate(Ew::MakeSlot<&RecordTimerDialog::DoneSlot>(this));
   for (SkinBin::Button* button : {&DateButton, &TimeButton, static_cast<SkinBin::Button*>(&TypeButton),
                                   static_cast<SkinBin::Button*>(&InputButton),
@@ -137,7 +127,7 @@ RecordTimerDialog::RecordTimerDialog(XObject* link, XHandle argument) : WyrWidge
   }
   for (int32_t i = 0; i < 12; ++i) MonthNames[i] = ManualAnsi(kMonths[i]);
   for (int32_t i = 0; i < 7; ++i) WeekdayNames[i] = ManualAnsi(kWeekdays[i]);
-  ManualLabel(ActiveLabel, MakeRect(30, 50, 77, 74), ManualText(TimerActive));
+  SetUpTimerLabel(ActiveLabel, MakeRect(30, 50, 77, 74), TimerText(TimerActive));
   UpperDivider.OnSetBounds(MakeRect(10, 80, 750, 81));
   UpperDivider.OnSetColor(kDividerGrey);
   InfoIcon.OnSetBitmap(Art::Bitmap(Bitmaps::RecordTimerInfo));
@@ -145,10 +135,7 @@ RecordTimerDialog::RecordTimerDialog(XObject* link, XHandle argument) : WyrWidge
   LowerDivider.OnSetBounds(MakeRect(10, 240, 750, 241));
   LowerDivider.OnSetColor(kDividerGrey);
   HelpText.OnSetBounds(MakeRect(90, 170, 830, 285));
-  HelpText.OnSetFont(Art::Font(Fonts::BannerBasicInfo));
-  HelpText.OnSetColor(kHelpGrey);
-  HelpText.OnSetAlignH(0);
-  HelpText.OnSetAlignV(0);
+  SetUpHelpText(HelpText);
   StartTime = Ew::New<Structures::LocalTime>();
   for (Core::View* view : std::initializer_list<Core::View*>{
            &DateLabel, &TimeLabel, &DateButton, &TimeButton, &ActiveCheckBox, &TypeLabel, &TypeButton, &InputLabel,
@@ -161,7 +148,7 @@ RecordTimerDialog::RecordTimerDialog(XObject* link, XHandle argument) : WyrWidge
 
 void RecordTimerDialog::OnSetIsUpdate(bool value) {
   IsUpdate = value;
-  DoneButton.OnSetText(ManualText(value ? TimerUpdate : TimerDone));
+  DoneButton.OnSetText(TimerText(value ? TimerUpdate : TimerDone));
 }
 
 void RecordTimerDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
@@ -580,7 +567,7 @@ TimerDurationDialog::TimerDurationDialog(XObject* link, XHandle argument) : WyrW
   SpinArrows.OnSetUpOffset(XPoint{0, -3});
   SpinArrows.OnSetDownOffset(XPoint{0, 6});
   SpinArrows.OnSetClientBounds(MakeRect(0, 0, 70, 30));
-  ManualLabel(Separator, MakeRect(94, 36, 99, 60), ManualAnsi(":"));
+  SetUpTimerLabel(Separator, MakeRect(94, 36, 99, 60), ManualAnsi(":"));
   Separator.OnSetColor(kHelpGrey);
   Separator.OnSetAutoSize(false);
   Add(&HourSpinner, 0);
