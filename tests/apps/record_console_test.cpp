@@ -9,6 +9,8 @@
 #include "console_fixture.h"
 #include "platform/paths.h"
 #include "platform/xpm_recording.h"
+#include "units/Channels/GuideDialog.h"
+#include "units/Record/TimerDialogs.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {
@@ -45,6 +47,30 @@ TEST_F(RecordConsoleTest, BlueAndRecordOpenTheTimerScreensAndRecordNowRecords) {
            std::filesystem::path(disk).parent_path(), error))
     file = file || entry.path().extension() == ".ts";
   EXPECT_TRUE(file) << "the recording is a file on the disk";
+  stop();
+}
+
+TEST_F(RecordConsoleTest, RecordOnALaterProgrammeOfTheGuideOpensItsTimer) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_FullEPGDialog); }));
+  console("r\nd\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  console("rec\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  std::string caption, title;
+  ASSERT_TRUE(on_gui([&] {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    auto* guide = Ew::Cast<Channels::FullEPGDialog>(widgets->FindForm(WinIDs::WIN_ID_FullEPGDialog));
+    auto* dialog = Ew::Cast<Record::EPGRecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_EPGRecordTimerDialog));
+    if (guide) title = shell_test::text_of(guide->GetFocusedProgramTitle());
+    if (dialog) caption = shell_test::text_of(dialog->Caption);
+  }));
+  EXPECT_FALSE(title.empty());
+  EXPECT_EQ(caption, title);
   stop();
 }
 
