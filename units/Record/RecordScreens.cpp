@@ -1,6 +1,7 @@
 // The openers the pop-up subsystem and the guide call for the recording
 // screens, which they cannot name themselves.
 #include "units/ListForm/GuideLists.h"
+#include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/RecordScreens.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/Record/TimerDialogs.h"
@@ -21,11 +22,7 @@ SubSystem::State* OpenRequest(XClass form, int32_t value, int32_t mode) {
 }
 
 void OpenManualTimer(NonMenuSystem::NonMenuSystem* popups) {
-  auto* dialog = Ew::Cast<RecordTimerDialog>(
-      popups->ChangeState(OpenRequest(&RecordTimerDialog::EwClass, KindManual, Constants::MSG_FROM_MENUSYSTEM)));
-  if (!dialog) return;
-  dialog->IsShortcut = false;
-  dialog->ApplySourceType();
+  OpenNewManualTimer(popups, Constants::MSG_FROM_MENUSYSTEM, nullptr, false);
 }
 
 void OpenRecordOptions(NonMenuSystem::NonMenuSystem* popups, int32_t liveState) {
@@ -51,6 +48,20 @@ XObject* OpenGuideTimer(XObject* popupSystem, ListForm::GuideRecordRequest* requ
 }
 
 }  // namespace
+
+RecordTimerDialog* OpenNewManualTimer(SubSystem::SubSystemClass* system, int32_t openMode, XClass previous,
+                                      bool shortcut) {
+  SkinBin::Wrapper* device = NonMenuSystem::Device();
+  if (!system || device->GetFirstAvailableTimerId() < 0) return nullptr;
+  SubSystem::State* state = OpenRequest(&RecordTimerDialog::EwClass, KindManual, openMode);
+  state->PrevState = previous;
+  auto* dialog = Ew::Cast<RecordTimerDialog>(system->ChangeState(state));
+  if (!dialog) return nullptr;
+  dialog->IsShortcut = shortcut;
+  if (previous) dialog->PrevState = previous;
+  dialog->ApplySourceType();
+  return dialog;
+}
 
 void RegisterRecordScreens() {
   NonMenuSystem::RecordScreenOpeners openers;

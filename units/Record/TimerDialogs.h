@@ -245,6 +245,13 @@ ConflictTimerDialog* OpenConflictDialog(NonMenuSystem::NonMenuSystem* popups, No
                                         int32_t kind, bool isUpdate, Structures::LocalTime* start, int32_t duration,
                                         XString caption, Structures::TimerData* original);
 
+// Opens the manual timer dialog for a new timer through a subsystem (the
+// menu's or the pop-ups'): takes the first free timer id, opens the dialog
+// with the open mode and previous state and fills it. Null when no timer id
+// is free (the caller then shows message 44) or nothing opened.
+RecordTimerDialog* OpenNewManualTimer(SubSystem::SubSystemClass* system, int32_t openMode, XClass previous,
+                                      bool shortcut);
+
 // Enters the openers of these screens with the pop-up subsystem and the guide.
 void RegisterRecordScreens();
 

@@ -205,5 +205,27 @@ TEST_F(RecordTimerDialogTest, AnEditedScheduleKeepsBlueAndUpdatesOnlyWhatChanged
   EXPECT_EQ(std::string("Old show"), row.title) << "the title is not rewritten";
 }
 
+TEST_F(RecordTimerDialogTest, TheMenusOpenerTakesAFreeTimerAndGoesBackToTheMenu) {
+  XPMSIM_FailCall("DB_Get_TimerId", 4);
+  EXPECT_EQ(Record::OpenNewManualTimer(popups, Constants::MSG_FROM_MENUSYSTEM, nullptr, true), nullptr);
+  XPMSIM_FailCall("DB_Get_TimerId", 0);
+  EXPECT_EQ(TimerDialog(), nullptr);
+
+  // A menu page stands behind it as its previous state.
+  XClass page = &Record::RecordOptionsDialog::EwClass;
+  RecordTimerDialog* dialog = Record::OpenNewManualTimer(popups, Constants::MSG_FROM_MENUSYSTEM, page, true);
+  ASSERT_NE(dialog, nullptr);
+  Cycle();
+  EXPECT_TRUE(dialog->IsShortcut);
+  EXPECT_EQ(page, dialog->PrevState);
+  EXPECT_EQ("01:00", A(dialog->DurationButton.Text));
+  Key(Core::Blue);
+  EXPECT_EQ(TimerDialog(), dialog) << "Blue closes only a dialog without a previous state";
+  Key(Core::Return);
+  EXPECT_EQ(TimerDialog(), nullptr);
+  EXPECT_EQ(Open<Record::RecordOptionsDialog>(WinIDs::WIN_ID_RecordOptionsDialog), nullptr)
+      << "a shortcut goes back to the menu, not to its previous state";
+}
+
 }  // namespace
 }  // namespace RecordTests
