@@ -113,6 +113,8 @@ void DornChannelsMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   DropRow(Rows[kAdditiveScan]);
   DropRow(Rows[kAddAnalog]);
   DropRow(Rows[kAddDigital]);
+  // A row remembered from a longer page would leave this one without a focused row.
+  if (CurrentItemIndex > ItemsNum) CurrentItemIndex = 1;
   DornSubMenu::Initialize(parameter);
   Rows[kScanChannels]->OnSetNextState(device->IsPinExisting() ? &NonMenuSystem::EnterPinDialog::EwClass
                                                               : &Channels::AutoTuningConfirmDialog::EwClass);
