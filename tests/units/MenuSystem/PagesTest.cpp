@@ -214,8 +214,8 @@ TEST_F(PagesTest, EntriesWhosePagesComeLaterOpenNothing) {
     FinishMove();
     Settle();
     ASSERT_EQ(FocusedEntry(), entry);
-    // "Channel" has its page (ChannelPageTest).
-    if (entry == 3) continue;
+    // "Channel", "Settings", the media entry and "Record" have their pages.
+    if (entry == 3 || entry == 4 || entry == 6 || entry == 7) continue;
     EXPECT_EQ(OpenPage(), nullptr);
     Press(Core::Ok);
     Press(Core::Right);
