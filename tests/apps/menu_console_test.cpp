@@ -127,7 +127,7 @@ TEST_F(MenuConsoleTest, TheMenuOpensAfterARestartOnTheEntryItWasLeftOn) {
   ASSERT_TRUE(gui_up(1));
   finish_setup();
   type("menu\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
-  EXPECT_TRUE(Shows("entry 4"));
+  EXPECT_TRUE(Shows("entry 4 / Input Labels"));
   type("exit\n");
   EXPECT_TRUE(Shows("closed"));
 
@@ -139,7 +139,7 @@ TEST_F(MenuConsoleTest, TheMenuOpensAfterARestartOnTheEntryItWasLeftOn) {
   TVCTL_ReportWakeUp(1);
   ASSERT_TRUE(eventually([] { return ask_gui(menus_ready) == "yes"; })) << "television is on again";
   type("menu\n");
-  EXPECT_TRUE(Shows("entry 4"));
+  EXPECT_TRUE(Shows("entry 4 / Input Labels"));
   EXPECT_EQ(ask_gui([] {
               auto* store = Ew::GetAutoObject<PersistentData::PersistentData>(MainApp::PersistentData);
               return std::to_string(store->GetInteger(EwNewStringAnsi("MainMenuIndex")));
