@@ -9,18 +9,15 @@ namespace MenuSystem {
 class DornMediaMenu : public DornSubMenu {
   EW_CLASS()
  public:
+  // Rows in table order: Recordings, Video, Photo, Music, Media Renderer Setup,
+  // Forward Skip Time, Backward Skip Time, USB Pop up Message.
   static constexpr int32_t RowCount = 8;
 
   DornMediaMenu(XObject* link, XHandle argument);
-  void EwReInit() override;
 
   // Restores the remembered row, drops the renderer set-up when no renderer
   // is configured and greys it while a net application is in front.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
-
-  // In table order: Recordings, Video, Photo, Music, Media Renderer Setup,
-  // Forward Skip Time, Backward Skip Time, USB Pop up Message.
-  Ew::Ref<DornSubMenuItem> Rows[RowCount];
 };
 
 }  // namespace MenuSystem

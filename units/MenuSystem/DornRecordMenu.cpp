@@ -4,7 +4,6 @@
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
-#include "units/MenuSystem/DornLeafRows.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
@@ -43,23 +42,25 @@ constexpr XClass kRecordTimerDialog = nullptr;
 constexpr XClass kUSBDiskErrorDialog = nullptr;
 constexpr XClass kUSBDiskFormatDialog = nullptr;
 
-const LeafRow kRecordRows[DornRecordMenu::RowCount] = {
-    {&RecordProgramGuide, LeafKind::Dialog, &Channels::FullEPGDialog::EwClass, 0},
-    {&RecordManualSchedule, LeafKind::Dialog, nullptr, kNewTimer},
-    {&RecordUpcoming, LeafKind::Dialog, nullptr, 0},
-    {&RecordHistory, LeafKind::Dialog, nullptr, 0},
-    {&RecordUSBStatus, LeafKind::Dialog, nullptr, 0},
-    {&RecordUSBSpeed, LeafKind::Dialog, nullptr, 0},
-    {&RecordUSBFormat, LeafKind::Dialog, nullptr, 0},
-    {&RecordAllTuner1, LeafKind::Choice, nullptr, SkinBin::OPTION_TYPE_TUNER1_RECORD_ALL},
-    {&RecordAllTuner2, LeafKind::Choice, nullptr, SkinBin::OPTION_TYPE_TUNER2_RECORD_ALL},
-    {&RecordTimeshiftDuration, LeafKind::Choice, nullptr, SkinBin::OPTION_TYPE_TIMESHIFT_DURATION},
-    {&RecordTimeshiftStatus, LeafKind::Dialog, nullptr, 0},
+const RowSpec kRecordRows[DornRecordMenu::RowCount] = {
+    {&RecordProgramGuide, RowKind::Dialog, &Channels::FullEPGDialog::EwClass, 0},
+    {&RecordManualSchedule, RowKind::Dialog, nullptr, kNewTimer},
+    {&RecordUpcoming, RowKind::Dialog, nullptr, 0},
+    {&RecordHistory, RowKind::Dialog, nullptr, 0},
+    {&RecordUSBStatus, RowKind::Dialog, nullptr, 0},
+    {&RecordUSBSpeed, RowKind::Dialog, nullptr, 0},
+    {&RecordUSBFormat, RowKind::Dialog, nullptr, 0},
+    {&RecordAllTuner1, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_TUNER1_RECORD_ALL},
+    {&RecordAllTuner2, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_TUNER2_RECORD_ALL},
+    {&RecordTimeshiftDuration, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_TIMESHIFT_DURATION},
+    {&RecordTimeshiftStatus, RowKind::Dialog, nullptr, 0},
 };
 
-const LeafRow kScheduleRows[DornScheduleRecordMenu::RowCount] = {
-    {&RecordProgramGuide, LeafKind::Dialog, &Channels::FullEPGDialog::EwClass, 0},
-    {&RecordManualSchedule, LeafKind::Dialog, nullptr, kNewTimer},
+constexpr int32_t kScheduleManual = 1;
+
+const RowSpec kScheduleRows[DornScheduleRecordMenu::RowCount] = {
+    {&RecordProgramGuide, RowKind::Dialog, &Channels::FullEPGDialog::EwClass, 0},
+    {&RecordManualSchedule, RowKind::Dialog, nullptr, kNewTimer},
 };
 
 // "Manual Schedule" of either page: the timer dialog for a new timer when a
@@ -89,60 +90,54 @@ void OpenManualSchedule(DornSubMenu& page, DornSubMenuItem* row) {
 // DornRecordMenu
 
 DornRecordMenu::DornRecordMenu(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
-  AddLeafRows(*this, kRecordRows, RowCount, Rows);
-  ItemsNum = RowCount;
+  BuildRows(kRecordRows, RowCount);
   PrevState = &DornMainMenu::EwClass;
   NeedAdjustCurrentItemIndex = true;
-  OnSetLabelstring(LeafText(EntryRecord));
-}
-
-void DornRecordMenu::EwReInit() {
-  DornSubMenu::EwReInit();
-  OnSetLabelstring(LeafText(EntryRecord));
-  RecaptionLeafRows(kRecordRows, RowCount, Rows);
+  SetTitle(&EntryRecord);
 }
 
 void DornRecordMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  DropRow(Rows[kRecordAllTuner1]);
-  DropRow(Rows[kRecordAllTuner2]);
-  CurrentItemIndex = RememberedRow(*this);
+  DropRow(TableRow(kRecordAllTuner1));
+  DropRow(TableRow(kRecordAllTuner2));
+  if (auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get()))
+    CurrentItemIndex = menus->GetMenuIndex(MenuLevel);
   bool paused = false;
   if (Constants::IsTunerSourceType(device->GetSourceType(device->GetCurrentSource(0))))
     paused = device->GetLiveTVState(device->GetCurrentTunerId()) == Constants::XPM_TV_STATE_PAUSE_LIVE_TV;
   else
-    DropRow(Rows[kRecordGuide]);
+    DropTableRow(kRecordGuide);
   bool recording = device->GetLiveTVState(0) == Constants::XPM_TV_STATE_RECORDING_LIVE_TV ||
                    device->GetLiveTVState(1) == Constants::XPM_TV_STATE_RECORDING_LIVE_TV;
   if (paused) {
-    DropRow(Rows[kRecordTimeshiftDuration]);
-    DropRow(Rows[kRecordUSBSpeed]);
-    DropRow(Rows[kRecordUSBFormat]);
+    DropTableRow(kRecordTimeshiftDuration);
+    DropTableRow(kRecordUSBSpeed);
+    DropTableRow(kRecordUSBFormat);
   } else {
-    DropRow(Rows[kRecordTimeshiftStatus]);
+    DropTableRow(kRecordTimeshiftStatus);
     if (recording) {
-      DropRow(Rows[kRecordUSBSpeed]);
-      DropRow(Rows[kRecordUSBFormat]);
+      DropTableRow(kRecordUSBSpeed);
+      DropTableRow(kRecordUSBFormat);
     }
   }
   if (CurrentItemIndex > ItemsNum) CurrentItemIndex = 1;
   DornSubMenu::Initialize(parameter);
   if (!device->IsUSBDiskMounted()) {
     for (RecordRow usb : {kRecordUSBStatus, kRecordUSBSpeed, kRecordUSBFormat})
-      Rows[usb]->OnSetNextState(kUSBDiskErrorDialog);
+      TableRow(usb)->OnSetNextState(kUSBDiskErrorDialog);
   } else if (device->IsPinExisting() && kUSBDiskFormatDialog) {
     // The PIN leads on to the format only once that screen exists.
-    Rows[kRecordUSBFormat]->OnSetNextState(&NonMenuSystem::EnterPinDialog::EwClass);
-    Rows[kRecordUSBFormat]->OnSetOptionType(NonMenuSystem::PinTypeUSBDiskFormat);
+    TableRow(kRecordUSBFormat)->OnSetNextState(&NonMenuSystem::EnterPinDialog::EwClass);
+    TableRow(kRecordUSBFormat)->OnSetOptionType(NonMenuSystem::PinTypeUSBDiskFormat);
   } else {
-    Rows[kRecordUSBFormat]->OnSetNextState(kUSBDiskFormatDialog);
+    TableRow(kRecordUSBFormat)->OnSetNextState(kUSBDiskFormatDialog);
   }
   EwSignal(Ew::MakeSlot<&DornRecordMenu::ApplyCurrentItemIndex>(this), this);
 }
 
 void DornRecordMenu::DoActivate(XObject* sender) {
-  if (sender == Rows[kRecordManual].get())
-    OpenManualSchedule(*this, Rows[kRecordManual]);
+  if (sender == TableRow(kRecordManual))
+    OpenManualSchedule(*this, TableRow(kRecordManual));
   else
     DornSubMenu::DoActivate(sender);
 }
@@ -150,17 +145,16 @@ void DornRecordMenu::DoActivate(XObject* sender) {
 // DornScheduleRecordMenu
 
 DornScheduleRecordMenu::DornScheduleRecordMenu(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
-  AddLeafRows(*this, kScheduleRows, RowCount, Rows);
-  ItemsNum = RowCount;
+  BuildRows(kScheduleRows, RowCount);
   PrevState = &DornRecordMenu::EwClass;
   MenuLevel = 3;
   // One text in every language.
-  OnSetLabelstring(LeafText(ScheduleRecordTitle));
+  SetTitle(&ScheduleRecordTitle);
 }
 
 void DornScheduleRecordMenu::DoActivate(XObject* sender) {
-  if (sender == Rows[1].get())
-    OpenManualSchedule(*this, Rows[1]);
+  if (sender == TableRow(kScheduleManual))
+    OpenManualSchedule(*this, TableRow(kScheduleManual));
   else
     DornSubMenu::DoActivate(sender);
 }

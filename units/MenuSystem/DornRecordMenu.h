@@ -10,10 +10,12 @@ namespace MenuSystem {
 class DornRecordMenu : public DornSubMenu {
   EW_CLASS()
  public:
+  // Rows in table order: Program Guide, Manual Schedule, Upcoming Recordings,
+  // Recording History, USB Disk Status, USB Speed Check, USB Disk Format,
+  // Record All Tuner1, Record All Tuner2, Timeshift Duration, Timeshift Status.
   static constexpr int32_t RowCount = 11;
 
   DornRecordMenu(XObject* link, XHandle argument);
-  void EwReInit() override;
 
   // Chooses the rows by the input watched and what both tuners do, restores
   // the remembered row and sends the USB rows to the disk error notice when
@@ -22,25 +24,18 @@ class DornRecordMenu : public DornSubMenu {
   // "Manual Schedule" opens the timer dialog for a new timer, or says that
   // every timer is taken.
   void DoActivate(XObject* sender) override;
-
-  // In table order: Program Guide, Manual Schedule, Upcoming Recordings,
-  // Recording History, USB Disk Status, USB Speed Check, USB Disk Format,
-  // Record All Tuner1, Record All Tuner2, Timeshift Duration, Timeshift Status.
-  Ew::Ref<DornSubMenuItem> Rows[RowCount];
 };
 
 // No row of the tree opens it.
 class DornScheduleRecordMenu : public DornSubMenu {
   EW_CLASS()
  public:
+  // Rows in table order: Program Guide, Manual Schedule.
   static constexpr int32_t RowCount = 2;
 
   DornScheduleRecordMenu(XObject* link, XHandle argument);
 
   void DoActivate(XObject* sender) override;
-
-  // In table order: Program Guide, Manual Schedule.
-  Ew::Ref<DornSubMenuItem> Rows[RowCount];
 };
 
 }  // namespace MenuSystem

@@ -331,7 +331,7 @@ TEST_F(TreeMenuTest, ChoosingWirelessShowsWirelessSetupAtOnce) {
   auto* page = OpenDirectly<MenuSystem::DornNetworkingMenu>();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(Shown(page), (Rows{"Network Type", "Network Setup", "Test Connection"}));
-  EXPECT_FALSE(page->Rows[1]->Visible);
+  EXPECT_FALSE(page->TableRow(1)->Visible);
   // Up and Down move among the three.
   Press(Core::Down);
   FinishMove();
@@ -348,7 +348,7 @@ TEST_F(TreeMenuTest, ChoosingWirelessShowsWirelessSetupAtOnce) {
   Settle();
   ASSERT_NE(device->OnGetNetworkType(), 0) << "the choice wrote the wireless type";
   EXPECT_EQ(Shown(page), (Rows{"Network Type", "Wireless Setup", "Network Setup", "Test Connection"}));
-  EXPECT_TRUE(page->Rows[1]->Visible);
+  EXPECT_TRUE(page->TableRow(1)->Visible);
   // The four rows rest in the slots of the positions, in table order.
   for (int32_t i = 1; i < 4; ++i)
     EXPECT_LT(page->GetCtrlAt(i - 1)->Bounds.Point1.Y, page->GetCtrlAt(i)->Bounds.Point1.Y);
@@ -356,7 +356,7 @@ TEST_F(TreeMenuTest, ChoosingWirelessShowsWirelessSetupAtOnce) {
   Settle();
   EXPECT_EQ(device->OnGetNetworkType(), 0);
   EXPECT_EQ(Shown(page), (Rows{"Network Type", "Network Setup", "Test Connection"}));
-  EXPECT_FALSE(page->Rows[1]->Visible);
+  EXPECT_FALSE(page->TableRow(1)->Visible);
 }
 
 // "Favorites" sets the channel browser's list for the input watched and
@@ -383,7 +383,7 @@ TEST_F(TreeMenuTest, FavoritesWritesTheBrowserListOnlyWhenItChanges) {
     device->OnSetCurrentCBList(c.before);
     int32_t writes = store->WriteCount();
     // Only the list of the browser is of interest here, not the browser.
-    MenuSystem::DornSubMenuItem* favorites = page->Rows[1];
+    MenuSystem::DornSubMenuItem* favorites = page->TableRow(1);
     XClass browser = favorites->NextState;
     favorites->NextState = nullptr;
     page->DoActivate(favorites);
@@ -491,8 +491,8 @@ TEST_F(TreeMenuTest, ThePictureInPicturePageFollowsTheMode) {
   ASSERT_EQ(device->OnGetPipMode(), 0);
   EXPECT_EQ(page->ItemsNum, 1);
   for (int32_t i = 1; i < MenuSystem::DornPIPMenu::RowCount; ++i) {
-    EXPECT_TRUE(page->Rows[i]->IsDisabled) << i;
-    EXPECT_TRUE(page->Rows[i]->Visible) << "all six captions show";
+    EXPECT_TRUE(page->TableRow(i)->IsDisabled) << i;
+    EXPECT_TRUE(page->TableRow(i)->Visible) << "all six captions show";
   }
   Press(Core::Down);
   FinishMove();
@@ -532,7 +532,7 @@ TEST_F(TreeMenuTest, TheScreenSaverSwatchShowsTheStoredColour) {
     store->PutString(S("ScreenSaverColor"), S(c.stored));
     auto* page = OpenDirectly<MenuSystem::DornScreenSaverMenu>();
     ASSERT_NE(page, nullptr);
-    MenuSystem::DornSubMenuItem* swatch = page->Rows[1];
+    MenuSystem::DornSubMenuItem* swatch = page->TableRow(1);
     EXPECT_EQ(swatch->Color.Red, c.shown.Red);
     EXPECT_EQ(swatch->Color.Green, c.shown.Green);
     EXPECT_EQ(swatch->Color.Blue, c.shown.Blue);
