@@ -512,6 +512,24 @@ TEST_F(TreeMenuTest, SwapClosesEveryMenuBeforeTheSourcesSwap) {
   XPMSIM_SetCallRecording(0);
 }
 
+// Choices too long for the pop-up's rows widen it, and it moves left to
+// stay on the screen.
+TEST_F(TreeMenuTest, LongChoicesWidenThePopUpWithinTheScreen) {
+  Start();
+  EwSetLanguage(1);
+  auto* page = OpenDirectly<MenuSystem::DornDateTimeMenu>();
+  ASSERT_NE(page, nullptr);
+  Settle();
+  MenuSystem::DornOptionMenu* choices = page->OpenOptionMenu;
+  ASSERT_NE(choices, nullptr) << "the time zones open beside their row";
+  EXPECT_GT(Core::RectWidth(choices->Bounds), 212);
+  EXPECT_EQ(choices->Bounds.Point2.X, 960);
+  EXPECT_EQ(choices->Bounds.Point1.Y, 95);
+  for (int32_t i = 0; i < choices->ItemNum; ++i)
+    EXPECT_EQ(Core::RectWidth(choices->GetCtrlAt(i)->Bounds), Core::RectWidth(choices->Bounds) - 12) << i;
+  EwSetLanguage(0);
+}
+
 // The colour pad writes its coordinates without leading zeros before the
 // three components; the swatch shows the components however wide they are.
 TEST_F(TreeMenuTest, TheScreenSaverSwatchShowsTheStoredColour) {
