@@ -1,10 +1,7 @@
 // The settings and record pages in the running application, walked from the
 // console: MENU, down the column to "Settings", into a page below it and
 // back, then on to "Record".
-#include <gtest/gtest.h>
-
-#include "app_fixture.h"
-#include "apps/console.h"
+#include "menu_console_fixture.h"
 #include "tests/support/xstring.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -15,9 +12,6 @@
 #include "units/WinIDs/WinIDs.h"
 
 namespace {
-
-using shell_test::AppTest;
-using shell_test::eventually;
 
 // The page of the menus that has the focus, as "<title> / <focused row>";
 // "column" while the main menu has it, "closed" without menus.
@@ -33,28 +27,15 @@ std::string FocusedPage() {
   return TestSupport::A(page->Title.String) + " / " + (row ? TestSupport::A(row->Text) : std::string("-"));
 }
 
-class MenuTreeConsoleTest : public AppTest {
+class MenuTreeConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    shell::use_demo_root(false);
-  }
-  static void type(const std::string& script) {
-    console(script);
-    shell::wait_for_gui(5000);
-  }
-  static ::testing::AssertionResult Shows(const std::string& expected) {
-    std::string seen;
-    if (eventually([&] { return (seen = ask_gui(FocusedPage)) == expected; })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the menus show \"" << seen << "\"";
-  }
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(FocusedPage, expected); }
 };
 
 TEST_F(MenuTreeConsoleTest, MenuReachesTheSettingsAndRecordPages) {
   start();
   ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { type(line); },
-                                     [] { return setup_finished() == 1; }, false));
+  FinishSetup();
   type("menu\nwait 400\nd\nwait 400\nd\nwait 400\nd\nwait 400\nok\n");
   EXPECT_TRUE(Shows("Settings / Input Labels"));
   type("d\nwait 400\nd\nwait 400\nok\n");

@@ -66,12 +66,7 @@ TEST_F(MenuScreensTest, TheChoicesOfEachChoiceRowOnOneSheet) {
                  {"View Mode", SkinBin::OPTION_TYPE_PICTURE_SIZE},
                  {"HDMI Output Resolution", SkinBin::OPTION_TYPE_HDMI_OUTPUT}};
   Start();
-  auto* sheet = Ew::New<Core::Group>();
-  sheet->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-  auto* background = Ew::New<Views::Rectangle>();
-  background->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-  background->OnSetColor(XColor{16, 24, 40, 255});
-  sheet->Add(background, 0);
+  Core::Group* sheet = ContactSheet();
   int32_t x = 40;
   for (const Sheet& choice : choices) {
     auto* label = Ew::New<Views::Text>();

@@ -11,7 +11,6 @@
 #include "units/MenuSystem/DornRecordMenu.h"
 #include "units/MenuSystem/DornSettingsMenu.h"
 #include "units/ProductWrapper/Records.h"
-#include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
 
 namespace TreeScreenTests {
@@ -71,12 +70,7 @@ class TreeScreensTest : public MenuTest {
   }
   // A group over the whole screen for pop-ups made by the test.
   Core::Group* Sheet() {
-    auto* sheet = Ew::New<Core::Group>();
-    sheet->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-    auto* background = Ew::New<Views::Rectangle>();
-    background->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-    background->OnSetColor(XColor{16, 24, 40, 255});
-    sheet->Add(background, 0);
+    Core::Group* sheet = ContactSheet();
     root->Add(sheet, 0);
     return sheet;
   }
