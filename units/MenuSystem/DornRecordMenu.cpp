@@ -98,8 +98,8 @@ DornRecordMenu::DornRecordMenu(XObject* link, XHandle argument) : DornSubMenu(li
 
 void DornRecordMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  DropRow(TableRow(kRecordAllTuner1));
-  DropRow(TableRow(kRecordAllTuner2));
+  DropTableRow(kRecordAllTuner1);
+  DropTableRow(kRecordAllTuner2);
   if (auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get()))
     CurrentItemIndex = menus->GetMenuIndex(MenuLevel);
   bool paused = false;
