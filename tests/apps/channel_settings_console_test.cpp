@@ -2,9 +2,7 @@
 // as a viewer at `make run` does: MENU, down to "Channel", into its page,
 // "Master List" to skip a channel and clear the ring, "Channel Logo
 // Setting" to give a channel a logo from the grid.
-#include <gtest/gtest.h>
-
-#include "app_fixture.h"
+#include "menu_console_fixture.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_product.h"
 #include "tests/support/xstring.h"
@@ -17,7 +15,6 @@
 
 namespace {
 
-using shell_test::AppTest;
 using shell_test::eventually;
 
 // The open channel dialog and its focused row, or the menus' focused row.
@@ -40,28 +37,15 @@ std::string ChannelScreen() {
   return "menu " + std::to_string(main->CurrentItemIndex) + " / " + (page ? caption(page->Focus) : "-");
 }
 
-class ChannelSettingsConsoleTest : public AppTest {
+class ChannelSettingsConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    shell::use_demo_root(false);
-  }
-  static void type(const std::string& script) {
-    console(script);
-    shell::wait_for_gui(5000);
-  }
-  static ::testing::AssertionResult Shows(const std::string& expected) {
-    std::string seen;
-    if (eventually([&] { return (seen = ask_gui(ChannelScreen)) == expected; })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the screen shows \"" << seen << "\"";
-  }
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(ChannelScreen, expected); }
 };
 
 TEST_F(ChannelSettingsConsoleTest, TheChannelMenuLeadsToTheChannelOptionsAndLogos) {
   start();
   ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { type(line); },
-                                     [] { return setup_finished() == 1; }, false));
+  FinishSetup();
   int ring = -1;
   ASSERT_EQ(0, XPM_GetNumChannelsInRing(0, &ring));
   ASSERT_GT(ring, 1);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <future>
 
-#include "app_fixture.h"
+#include "menu_console_fixture.h"
 #include "apps/console.h"
 #include "tests/support/xstring.h"
 #include "units/Agent/MessageAgent.h"
@@ -25,7 +25,6 @@
 
 namespace {
 
-using shell_test::AppTest;
 using shell_test::eventually;
 
 // What the menus show, as one line asked on the GUI thread: the focused
@@ -58,28 +57,12 @@ std::string menus_ready() {
   return "no";
 }
 
-class MenuConsoleTest : public AppTest {
+class MenuConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    shell::use_demo_root(false);
-  }
-  static void type(const std::string& script) {
-    console(script);
-    shell::wait_for_gui(5000);
-  }
   // The menus' state once the GUI has settled on it.
-  static ::testing::AssertionResult Shows(const std::string& expected) {
-    std::string seen;
-    if (eventually([&] { return (seen = ask_gui(MenuState)) == expected; })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the menus show \"" << seen << "\"";
-  }
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(MenuState, expected); }
   // The set-up without its channel scan: the menus need no channels.
-  void finish_setup() {
-    ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { type(line); },
-                                       [] { return setup_finished() == 1; }, false))
-        << "the set-up has finished";
-  }
+  static void finish_setup() { FinishSetup(); }
 };
 
 TEST_F(MenuConsoleTest, MenuArrowsOkBackAndExitWalkTheMenus) {
@@ -129,7 +112,7 @@ TEST_F(MenuConsoleTest, TheMenuOpensAfterARestartOnTheEntryItWasLeftOn) {
   ASSERT_TRUE(gui_up(1));
   finish_setup();
   type("menu\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
-  EXPECT_TRUE(Shows("entry 4"));
+  EXPECT_TRUE(Shows("entry 4 / Input Labels"));
   type("exit\n");
   EXPECT_TRUE(Shows("closed"));
 
@@ -141,7 +124,7 @@ TEST_F(MenuConsoleTest, TheMenuOpensAfterARestartOnTheEntryItWasLeftOn) {
   TVCTL_ReportWakeUp(1);
   ASSERT_TRUE(eventually([] { return ask_gui(menus_ready) == "yes"; })) << "television is on again";
   type("menu\n");
-  EXPECT_TRUE(Shows("entry 4"));
+  EXPECT_TRUE(Shows("entry 4 / Input Labels"));
   EXPECT_EQ(ask_gui([] {
               auto* store = Ew::GetAutoObject<PersistentData::PersistentData>(MainApp::PersistentData);
               return std::to_string(store->GetInteger(EwNewStringAnsi("MainMenuIndex")));

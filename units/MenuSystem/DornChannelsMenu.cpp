@@ -43,78 +43,54 @@ enum ChannelsRow {
   kChannelLogoSetting
 };
 
-const XVariant<XStringConst>* const kChannelsCaptions[DornChannelsMenu::RowCount] = {
-    &MasterList,    &Favorites,   &Tuner,       &AdditiveScan,   &AddAnalog,     &AddDigital,           &ScanChannels,
-    &FindChannel,   &FullEPGScanRow, &EPGSetupRow, &EPGDataService, &EPGTuningMode, &ChannelLogoSettingRow};
+const RowSpec kChannelsRows[DornChannelsMenu::RowCount] = {
+    {&MasterList, RowKind::Dialog, &Channels::ChannelOptionDialog::EwClass, 0},
+    {&Favorites, RowKind::Dialog, &NonMenuSystem::ChBrowserDialog::EwClass, 0},
+    {&Tuner, RowKind::Choice, nullptr, OptionDatabase::OPTION_TYPE_ANT_CABLE_IN},
+    {&AdditiveScan, RowKind::Choice, nullptr, OptionDatabase::OPTION_TYPE_ADDITIVE_SCAN},
+    {&AddAnalog, RowKind::Choice, nullptr, OptionDatabase::OPTION_TYPE_ADD_ANALOG},
+    {&AddDigital, RowKind::Choice, nullptr, OptionDatabase::OPTION_TYPE_ADD_DIGITAL},
+    {&ScanChannels, RowKind::Dialog, &Channels::AutoTuningConfirmDialog::EwClass, NonMenuSystem::PinTypeChannelScan},
+    {&FindChannel, RowKind::Dialog, &Channels::ManualTuningDialog::EwClass, 0},
+    {&FullEPGScanRow, RowKind::Dialog, &Channels::FullEPGScanConfirmDialog::EwClass, 0},
+    {&EPGSetupRow, RowKind::Dialog, &Channels::EPGLoginAccountDialog::EwClass, 0},
+    {&EPGDataService, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_EPG_SERVICE},
+    {&EPGTuningMode, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_EPG_TUNING_MODE},
+    {&ChannelLogoSettingRow, RowKind::Dialog, &Channels::ChannelLogoSettingDialog::EwClass, 0},
+};
 
 // The channel browser's favourites list on a tuner, its history elsewhere.
 constexpr int32_t kFavoritesList = 3;
 constexpr int32_t kHistoryList = 0;
 constexpr XColor kEnabledRowText{255, 255, 255, 255};
 
-XString ChannelsText(const XVariant<XStringConst>& record) { return EwGetVariantOfString(&record); }
-
-void MakeDialogRow(DornSubMenuItem* row, XClass dialog, int32_t value = 0) {
-  row->OnSetNeedHideMenu(true);
-  row->OnSetNextState(dialog);
-  row->OnSetOptionType(value);
-}
-
-void MakeChannelsChoiceRow(DornSubMenuItem* row, int32_t option) {
-  row->OnSetIsItemValue(true);
-  row->OnSetNextState(&DornOptionMenu::EwClass);
-  row->OnSetOptionType(option);
-}
-
 }  // namespace
 
 DornChannelsMenu::DornChannelsMenu(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
-  for (int32_t i = 0; i < RowCount; ++i) Rows[i] = AddRow(ChannelsText(*kChannelsCaptions[i]));
-  ItemsNum = RowCount;
+  BuildRows(kChannelsRows, RowCount);
   PrevState = &DornMainMenu::EwClass;
   NeedAdjustCurrentItemIndex = true;
-  SetTexts();
-  MakeDialogRow(Rows[kMasterList], &Channels::ChannelOptionDialog::EwClass);
-  MakeDialogRow(Rows[kFavorites], &NonMenuSystem::ChBrowserDialog::EwClass);
-  MakeChannelsChoiceRow(Rows[kTuner], OptionDatabase::OPTION_TYPE_ANT_CABLE_IN);
-  MakeChannelsChoiceRow(Rows[kAdditiveScan], OptionDatabase::OPTION_TYPE_ADDITIVE_SCAN);
-  MakeChannelsChoiceRow(Rows[kAddAnalog], OptionDatabase::OPTION_TYPE_ADD_ANALOG);
-  MakeChannelsChoiceRow(Rows[kAddDigital], OptionDatabase::OPTION_TYPE_ADD_DIGITAL);
-  MakeDialogRow(Rows[kScanChannels], &Channels::AutoTuningConfirmDialog::EwClass, NonMenuSystem::PinTypeChannelScan);
-  MakeDialogRow(Rows[kFindChannel], &Channels::ManualTuningDialog::EwClass);
-  MakeDialogRow(Rows[kFullEPGScan], &Channels::FullEPGScanConfirmDialog::EwClass);
-  MakeDialogRow(Rows[kEPGSetup], &Channels::EPGLoginAccountDialog::EwClass);
-  Rows[kEPGSetup]->OnSetDisabled_TextColor(SkinBin::Art::DisableTextColor);
-  MakeChannelsChoiceRow(Rows[kEPGDataService], SkinBin::OPTION_TYPE_EPG_SERVICE);
-  MakeChannelsChoiceRow(Rows[kEPGTuningMode], SkinBin::OPTION_TYPE_EPG_TUNING_MODE);
-  MakeDialogRow(Rows[kChannelLogoSetting], &Channels::ChannelLogoSettingDialog::EwClass);
-  Rows[kChannelLogoSetting]->OnSetDisabled_TextColor(SkinBin::Art::DisableTextColor);
-}
-
-void DornChannelsMenu::SetTexts() {
-  OnSetLabelstring(ChannelsText(EntryChannel));
-  for (int32_t i = 0; i < RowCount; ++i) Rows[i]->OnSetText(ChannelsText(*kChannelsCaptions[i]));
-}
-
-void DornChannelsMenu::EwReInit() {
-  DornSubMenu::EwReInit();
-  SetTexts();
+  SetTitle(&EntryChannel);
+  TableRow(kEPGSetup)->OnSetDisabled_TextColor(SkinBin::Art::DisableTextColor);
+  TableRow(kChannelLogoSetting)->OnSetDisabled_TextColor(SkinBin::Art::DisableTextColor);
 }
 
 void DornChannelsMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  DropRow(Rows[kFullEPGScan]);
+  DropTableRow(kFullEPGScan);
   if (!device->HasEPGTheme()) {
-    DropRow(Rows[kEPGSetup]);
-    DropRow(Rows[kEPGDataService]);
+    DropTableRow(kEPGSetup);
+    DropTableRow(kEPGDataService);
   }
   auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get());
   if (menus) CurrentItemIndex = menus->GetMenuIndex(MenuLevel);
-  DropRow(Rows[kAdditiveScan]);
-  DropRow(Rows[kAddAnalog]);
-  DropRow(Rows[kAddDigital]);
+  DropTableRow(kAdditiveScan);
+  DropTableRow(kAddAnalog);
+  DropTableRow(kAddDigital);
+  // A row remembered from a longer page would leave this one without a focused row.
+  if (CurrentItemIndex > ItemsNum) CurrentItemIndex = 1;
   DornSubMenu::Initialize(parameter);
-  Rows[kScanChannels]->OnSetNextState(device->IsPinExisting() ? &NonMenuSystem::EnterPinDialog::EwClass
+  TableRow(kScanChannels)->OnSetNextState(device->IsPinExisting() ? &NonMenuSystem::EnterPinDialog::EwClass
                                                               : &Channels::AutoTuningConfirmDialog::EwClass);
   EwSignal(Ew::MakeSlot<&DornChannelsMenu::ApplyCurrentItemIndex>(this), this);
 }
@@ -122,13 +98,13 @@ void DornChannelsMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
 void DornChannelsMenu::LoadSettings() {
   DornSubMenu::LoadSettings();
   bool selected = MainApp::DeviceInterface()->OnGetEPGSelection() != 0;
-  DornSubMenuItem* setup = Rows[kEPGSetup];
+  DornSubMenuItem* setup = TableRow(kEPGSetup);
   setup->OnSetNonfocused_TextColor(selected ? kEnabledRowText : SkinBin::Art::DisableTextColor);
   setup->OnSetIsEnabled(selected);
 }
 
 void DornChannelsMenu::DoActivate(XObject* sender) {
-  if (sender == Rows[kFavorites].get()) {
+  if (sender == TableRow(kFavorites)) {
     SkinBin::Wrapper* device = MainApp::DeviceInterface();
     int32_t type = device->GetSourceType(device->GetCurrentSource(0));
     bool tuner = type == Constants::SOURCE_TYPE_TUNER || type == Constants::SOURCE_TYPE_DIGITAL_TUNER;
@@ -136,7 +112,8 @@ void DornChannelsMenu::DoActivate(XObject* sender) {
     if (device->OnGetCurrentCBList() != wanted) device->OnSetCurrentCBList(wanted);
   }
   DornSubMenu::DoActivate(sender);
-  if (sender == Rows[kScanChannels].get() && Rows[kScanChannels]->NextState == &NonMenuSystem::EnterPinDialog::EwClass) {
+  DornSubMenuItem* scan = TableRow(kScanChannels);
+  if (sender == scan && scan->NextState == &NonMenuSystem::EnterPinDialog::EwClass) {
     // The PIN dialog knows no channel screen: the right PIN leads on to the scan.
     if (auto* pin = Ew::Cast<NonMenuSystem::EnterPinDialog>(MainApp::Widgets()->FindForm(WinIDs::WIN_ID_PinEntry)))
       pin->NextState = &Channels::AutoTuningConfirmDialog::EwClass;

@@ -10,10 +10,12 @@ namespace MenuSystem {
 class DornChannelsMenu : public DornSubMenu {
   EW_CLASS()
  public:
+  // Rows in table order: Master List, Favorites, Tuner, Additive Scan, Add
+  // Analog, Add Digital, Scan Channels, Find Channel, Full EPG Scan, EPG
+  // Setup, EPG Data Service, EPG Tuning Mode, Channel Logo Setting.
   static constexpr int32_t RowCount = 13;
 
   DornChannelsMenu(XObject* link, XHandle argument);
-  void EwReInit() override;
 
   // Drops the rows this product does not offer; a set parental PIN is asked
   // before a scan.
@@ -22,14 +24,6 @@ class DornChannelsMenu : public DornSubMenu {
   void LoadSettings() override;
   // "Favorites" first shows the list that suits the input watched.
   void DoActivate(XObject* sender) override;
-
-  // In table order: Master List, Favorites, Tuner, Additive Scan, Add
-  // Analog, Add Digital, Scan Channels, Find Channel, Full EPG Scan, EPG
-  // Setup, EPG Data Service, EPG Tuning Mode, Channel Logo Setting.
-  Ew::Ref<DornSubMenuItem> Rows[RowCount];
-
- private:
-  void SetTexts();
 };
 
 }  // namespace MenuSystem

@@ -10,6 +10,9 @@
 #include "units/MenuSystem/DornChannelsMenu.h"
 #include "units/MenuSystem/DornLocksMenu.h"
 #include "units/MenuSystem/DornPictureMenu.h"
+#include "units/MenuSystem/DornMediaMenu.h"
+#include "units/MenuSystem/DornRecordMenu.h"
+#include "units/MenuSystem/DornSettingsMenu.h"
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
@@ -172,6 +175,9 @@ DornMainMenu::DornMainMenu(XObject* link, XHandle argument) : SubSystem::MenuCla
   Entries[0]->OnSetNextState(&DornPictureMenu::EwClass);
   Entries[1]->OnSetNextState(&DornAudioMenu::EwClass);
   Entries[2]->OnSetNextState(&DornChannelsMenu::EwClass);
+  Entries[3]->OnSetNextState(&DornSettingsMenu::EwClass);
+  Entries[5]->OnSetNextState(&DornMediaMenu::EwClass);
+  Entries[6]->OnSetNextState(&DornRecordMenu::EwClass);
 
   auto* wrap = Ew::New<DornMainMenuItem>();
   WrapItem = wrap;

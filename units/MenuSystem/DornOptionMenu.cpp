@@ -1,5 +1,7 @@
 #include "units/MenuSystem/DornOptionMenu.h"
 
+#include <algorithm>
+
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Fonts/Fonts.h"
@@ -63,7 +65,20 @@ void DornOptionMenu::LoadingSettings() {
     option->Val2Id(this);
     OnSetCurrentItemIndex(option->Id + 1);
   }
-  int32_t width = 2 * ItemXOffset + RowWidth;
+  // Choices longer than a row widen every row, the focused row's larger font included.
+  int32_t rowWidth = RowWidth;
+  for (int32_t i = 0; i < ItemNum; ++i) {
+    auto* row = Ew::Cast<DornSubMenuItem>(GetCtrlAt(i));
+    if (!row) continue;
+    int32_t length = EwGetStringLength(row->Text);
+    for (Resources::Font* font : {row->Nonfocused_TextFont.get(), row->Focused_TextFont.get()})
+      if (font && length > 0) rowWidth = std::max(rowWidth, font->GetTextWidth(row->Text, 0, length) + row->CaptionGap);
+  }
+  if (rowWidth > RowWidth) {
+    for (int32_t i = 0; i < ItemNum; ++i)
+      if (Forms::Ctrl* row = GetCtrlAt(i)) row->OnSetBounds(Core::RectAt(MakeRect(0, 0, rowWidth, RowHeight), row->Bounds.Point1));
+  }
+  int32_t width = 2 * ItemXOffset + rowWidth;
   int32_t height = (ItemNum - 1) * (ItemInterval + RowHeight) + 2 * ItemYOffset + RowHeight;
   OnSetBounds(MakeRect(Bounds.Point1.X, Bounds.Point1.Y, Bounds.Point1.X + width, Bounds.Point1.Y + height));
   Refresh();

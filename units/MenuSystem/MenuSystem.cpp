@@ -1,5 +1,7 @@
 #include "units/MenuSystem/MenuSystem.h"
 
+#include <algorithm>
+
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
@@ -144,6 +146,9 @@ Primitives::KeyRoutingForm* MenuSystem::ChangeState(SubSystem::State* state) {
   XPoint origin = page->MenuLevel == 1                ? XPoint{0, 0}
                   : Ew::Cast<DornOptionMenu>(page) ? kOptionMenuOrigin
                                                       : kPageOrigin;
+  // Choices too long for the pop-up widen it; it stays on the screen.
+  if (Ew::Cast<DornOptionMenu>(page))
+    origin.X = std::min(origin.X, kScreenSize.X - Core::RectWidth(page->Bounds));
   page->OnSetBounds(Core::RectAt(page->Bounds, origin));
   if (page->FocusOnOpen) OnSetFocus(page);
   return form;

@@ -44,6 +44,25 @@ int32_t DigitAt(XString text, int32_t index, int32_t limit) {
 
 }  // namespace
 
+ScreenSaverColorTexts SplitScreenSaverColor(XString stored) {
+  // Both coordinates take at least one digit.
+  constexpr int32_t kComponentDigits = 9, kShortest = kComponentDigits + 2;
+  int32_t length = EwGetStringLength(stored);
+  if (length < kShortest) return {};
+  int32_t at = length - kComponentDigits;
+  return {EwStringMiddle(stored, at, 3), EwStringMiddle(stored, at + 3, 3), EwStringMiddle(stored, at + 6, 3)};
+}
+
+int32_t ScreenSaverColorComponent(XString text) {
+  if (EwGetStringLength(text) != 3) return 256;
+  int32_t value = 0;
+  for (int32_t i = 0; i < 3; ++i) {
+    if (text[i] < '0' || text[i] > '9') return 256;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
 ColorPad::ColorPad(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
   OnSetBounds(Core::MakeRect(0, 0, 380, 300));
   OnSetHasCaption(false);

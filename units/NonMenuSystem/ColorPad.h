@@ -7,6 +7,18 @@
 
 namespace NonMenuSystem {
 
+// The red, green and blue texts of a stored "ScreenSaverColor": its last
+// nine characters, three each, however many digits the swatch's coordinates
+// before them took. Empty texts when it is too short to hold a colour.
+struct ScreenSaverColorTexts {
+  XString Red = nullptr;
+  XString Green = nullptr;
+  XString Blue = nullptr;
+};
+ScreenSaverColorTexts SplitScreenSaverColor(XString stored);
+// A component of three digits as a number; 256, out of range, for any other text.
+int32_t ScreenSaverColorComponent(XString text);
+
 class ColorPad : public WyrWidgetClass {
   EW_CLASS()
  public:

@@ -6,6 +6,7 @@
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
+#include "units/SubSystem/Menu.h"
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
@@ -300,6 +301,8 @@ void DirectMessageBar::Close() {
   bool open = ParentGroup && ParentGroup.get() == Parent.get();
   WidgetClass::Close();
   if (!open) return;
+  // A menu page that hid the menus for this bar gets them back, however the bar closes.
+  if (IsShortcut && PrevState && EwCastClass(PrevState, &SubSystem::MenuClass::EwClass)) ReturnToMenus();
   switch (MessageType) {
     case DirectMsgTypeChannelSourceWarning:
       if (EwGetStringLength(MessageInfo) > 0) Device()->ResumeSignalEvent();

@@ -126,6 +126,8 @@ class WidgetClass : public Primitives::KeyRoutingForm {
   virtual void FakeInit() {}
   // Closes this pop-up alone; a time-out action of pop-ups that close only themselves.
   void Exit(XObject* sender);
+  // The menus that were hidden for a short-cut show again and take the focus.
+  void ReturnToMenus();
 
   NonMenuSystem* OnGetNonMenuSystem() const;
   void OnSetNonMenuSystem(NonMenuSystem* value);

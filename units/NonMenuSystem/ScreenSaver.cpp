@@ -3,6 +3,7 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Geometry.h"
 #include "units/MainAppServices/Wrapper.h"
+#include "units/NonMenuSystem/ColorPad.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -56,16 +57,10 @@ void ScreenSaverWindow::Initialize(Primitives::KeyRoutingParameter* parameter) {
   PersistentData::PersistentData* store = device->PersistentData.get();
   XString color = store ? store->GetString(EwNewStringAnsi("ScreenSaverColor")) : nullptr;
   if (EwGetStringLength(color) == 0) return;
-  XString red = EwStringMiddle(color, 2, 3), green = EwStringMiddle(color, 5, 3), blue = EwStringMiddle(color, 8, 3);
-  EwTrace("%s%s%s%s", u"get Color", red, green, blue);
-  // A component that is not three digits counts as out of range.
-  auto component = [device](XString text) {
-    if (EwGetStringLength(text) != 3) return 256;
-    for (int32_t i = 0; i < 3; ++i)
-      if (text[i] < '0' || text[i] > '9') return 256;
-    return device->String2Int(text);
-  };
-  int32_t r = component(red), g = component(green), b = component(blue);
+  ScreenSaverColorTexts texts = SplitScreenSaverColor(color);
+  EwTrace("%s%s%s%s", u"get Color", texts.Red, texts.Green, texts.Blue);
+  int32_t r = ScreenSaverColorComponent(texts.Red), g = ScreenSaverColorComponent(texts.Green),
+          b = ScreenSaverColorComponent(texts.Blue);
   if (r > 255 || g > 255 || b > 255) return;
   XColor c = Background.Color;
   Background.OnSetColor(XColor{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), c.Alpha});

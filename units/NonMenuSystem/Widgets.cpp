@@ -130,18 +130,7 @@ void WidgetClass::EnterPrevState(XObject*) {
   Close();
   if (IsShortcut) {
     if (OwnerSubSystem) OwnerSubSystem->ClearHelpBar();
-    // Back to the menu: every form hears of it, then the menu takes the focus.
-    auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
-    auto* all = Ew::New<Structures::Message>();
-    all->Id = Constants::MSG_CHANGE_APPEARANCE;
-    all->Parameter = 1;
-    agent->Dispatch(all, nullptr);
-    if (XClass menus = MenuSubsystemClass(agent)) {
-      auto* menu = Ew::New<Structures::Message>();
-      menu->Id = Constants::MSG_CHANGE_APPEARANCE;
-      menu->Parameter = 3;
-      agent->Dispatch(menu, menus);
-    }
+    ReturnToMenus();
     return;
   }
   if (!PrevState || !OwnerSubSystem) return;
@@ -151,6 +140,21 @@ void WidgetClass::EnterPrevState(XObject*) {
   open->OpenMode = NextOpenMode();
   state->Parameter = open;
   OwnerSubSystem->ChangeState(state);
+}
+
+void WidgetClass::ReturnToMenus() {
+  // Every form hears of it, then the menu takes the focus.
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  auto* all = Ew::New<Structures::Message>();
+  all->Id = Constants::MSG_CHANGE_APPEARANCE;
+  all->Parameter = 1;
+  agent->Dispatch(all, nullptr);
+  if (XClass menus = MenuSubsystemClass(agent)) {
+    auto* menu = Ew::New<Structures::Message>();
+    menu->Id = Constants::MSG_CHANGE_APPEARANCE;
+    menu->Parameter = 3;
+    agent->Dispatch(menu, menus);
+  }
 }
 
 // WyrWidgetClass

@@ -331,6 +331,7 @@ int32_t PersistentData::putTempString(XString key, XString value) {
 // cannot be written reports so (the last save's code, or that the file is
 // not used), so a full or unwritable store is not taken for success.
 int32_t PersistentData::PutString(XString key, XString value) {
+  ++writeCount;
   int32_t result = putTempString(key, value);
   if (AutoSyncData) ChangeMade();
   return result == UDSM_OK ? SaveState() : result;
@@ -345,6 +346,7 @@ int32_t PersistentData::PutInteger(XString key, int32_t value) {
 }
 
 int32_t PersistentData::RemoveString(XString key) {
+  ++writeCount;
   Ansi keyText(key);
   int32_t result = UDSM_Remove(storageHandle, keyText.get());
   if (AutoSyncData) ChangeMade();
@@ -352,6 +354,7 @@ int32_t PersistentData::RemoveString(XString key) {
 }
 
 int32_t PersistentData::RemoveStrings(XString prefix) {
+  ++writeCount;
   Ansi prefixText(prefix);
   int32_t result = UDSM_AdvanceRemove(storageHandle, prefixText.get());
   if (AutoSyncData) ChangeMade();

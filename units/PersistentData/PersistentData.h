@@ -67,6 +67,9 @@ class PersistentData : public XObject {
   void WriteChanges(XObject* sender);
   // A change has been made since the writer was last handed the map.
   bool HasUnwrittenChanges() const { return dirty; }
+  // How many puts and removes this store has taken, changed or not, for
+  // checks that a screen writes only what changed.
+  int32_t WriteCount() const { return writeCount; }
   // Every store's file holds its map (terminate).
   static void WaitForAllSaves();
 
@@ -87,6 +90,7 @@ class PersistentData : public XObject {
 
   bool fileUsable = true;
   bool dirty = false;
+  int32_t writeCount = 0;
   bool leftOut = false;  // the last file written lacks some entries
   uint64_t lastTicket = 0;
   std::unique_ptr<StorageWriter> writer;

@@ -1,13 +1,17 @@
 // The pages beside the main menu and the choice pop-up: the picture page
 // the "Picture" entry shows, moving into it and back, a choice row's pop-up
 // that applies each choice once and the row that shows it, the reset row
-// that hides the menus for its confirmation, and the entries whose pages
-// come later.
+// that hides the menus for its confirmation, and the page each entry shows.
 #include "menu_fixture.h"
 #include "menu_support.h"
 #include "units/Channels/AutoTuning.h"
 #include "units/Channels/ChannelSettings.h"
+#include "units/MenuSystem/DornAudioMenu.h"
 #include "units/MenuSystem/DornChannelsMenu.h"
+#include "units/MenuSystem/DornMediaMenu.h"
+#include "units/MenuSystem/DornRecordMenu.h"
+#include "units/MenuSystem/DornSettingsMenu.h"
+#include "units/MenuSystem/PinMenus.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
@@ -205,21 +209,23 @@ TEST_F(PagesTest, ResetHidesTheMenusForItsConfirmationAndBackBringsThemBack) {
   EXPECT_EQ(FocusedRow(page), "RESET PICTURE");
 }
 
-TEST_F(PagesTest, EntriesWhosePagesComeLaterOpenNothing) {
+TEST_F(PagesTest, EveryEntryShowsItsPageBesideTheColumn) {
+  const XClass pages[] = {&MenuSystem::DornPictureMenu::EwClass, &MenuSystem::DornAudioMenu::EwClass,
+                          &MenuSystem::DornChannelsMenu::EwClass, &MenuSystem::DornSettingsMenu::EwClass,
+                          &MenuSystem::ChangePinMenu::EwClass,   &MenuSystem::DornMediaMenu::EwClass,
+                          &MenuSystem::DornRecordMenu::EwClass};
   Start();
   Press(Core::Menu);
-  for (int32_t entry = 2; entry <= 7; ++entry) {
+  Settle();
+  for (int32_t entry = 1; entry <= 7; ++entry) {
     SCOPED_TRACE(entry);
+    ASSERT_EQ(FocusedEntry(), entry);
+    ASSERT_NE(OpenPage(), nullptr);
+    EXPECT_EQ(EwClassOf(OpenPage()), pages[entry - 1]);
+    EXPECT_EQ(menus->Focus.get(), MainMenu()) << "the page shows without the focus";
     Press(Core::Down);
     FinishMove();
     Settle();
-    ASSERT_EQ(FocusedEntry(), entry);
-    // "Audio", "Channel" and "Locks" have their pages (MenuTreeTest, ChannelPageTest).
-    if (entry == 2 || entry == 3 || entry == 5) continue;
-    EXPECT_EQ(OpenPage(), nullptr);
-    Press(Core::Ok);
-    Press(Core::Right);
-    EXPECT_EQ(menus->Focus.get(), MainMenu());
   }
 }
 

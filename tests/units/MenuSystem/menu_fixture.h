@@ -29,6 +29,7 @@
 #include "units/ProductOptions/OptionDatabase.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/Views/Shapes.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace MenuTests {
@@ -172,6 +173,16 @@ class MenuTest : public ViewsTest::Fixture {
   }
   // Hands the front panel's key-held state to the simulated set.
   static void HoldInfoKey(bool held) { XPM_SetExtOemProperty(kInfoHeldProperty, held ? 1 : 0); }
+  // An empty dark group over the whole screen, for a contact sheet of pop-ups.
+  static Core::Group* ContactSheet() {
+    auto* sheet = Ew::New<Core::Group>();
+    sheet->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
+    auto* background = Ew::New<Views::Rectangle>();
+    background->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
+    background->OnSetColor(XColor{16, 24, 40, 255});
+    sheet->Add(background, 0);
+    return sheet;
+  }
   // The whole screen as a viewer sees the on-screen display.
   Graphics::Canvas* Screen() {
     root->Update();

@@ -37,12 +37,7 @@ void LocksMenuTest::TearDown() {
 }
 
 Core::Group* ChoicesSheet(const std::vector<SheetChoice>& choices, const SheetLayout& layout, Resources::Font* font) {
-  auto* sheet = Ew::New<Core::Group>();
-  sheet->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-  auto* background = Ew::New<Views::Rectangle>();
-  background->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-  background->OnSetColor(XColor{16, 24, 40, 255});
-  sheet->Add(background, 0);
+  Core::Group* sheet = MenuTest::ContactSheet();
   int32_t column = 0, top = layout.y, tallest = 0;
   for (const SheetChoice& choice : choices) {
     int32_t x = layout.x + column * layout.step;

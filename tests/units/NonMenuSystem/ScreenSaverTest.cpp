@@ -197,6 +197,8 @@ TEST_F(ScreenSaverTest, BackgroundTakesTheStoredColour) {
   } cases[] = {
       {"06017017017", {17, 17, 17, 255}},
       {"00255000000", {255, 0, 0, 255}},
+      // A coordinate written with two digits moves the components, not their value.
+      {"100200100050", {200, 100, 50, 255}},
       {"00256000000", {9, 10, 11, 255}},
       {"0012a000000", {9, 10, 11, 255}},
       {"0025500", {9, 10, 11, 255}},

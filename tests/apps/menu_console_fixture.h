@@ -1,0 +1,38 @@
+// The menus in the running application, driven from the console: a test
+// types keys as a viewer at `make run` does and asks the GUI thread what a
+// screen shows until it shows what is expected.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app_fixture.h"
+#include "apps/console.h"
+
+namespace shell_test {
+
+class MenuConsoleFixture : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shell::use_demo_root(false);
+  }
+  static void type(const std::string& script) {
+    console(script);
+    shell::wait_for_gui(5000);
+  }
+  // `screen` describes, on the GUI thread, what the screen shows.
+  static ::testing::AssertionResult ShowsOn(std::string (*screen)(), const std::string& expected) {
+    std::string seen;
+    if (eventually([&] { return (seen = ask_gui(screen)) == expected; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen shows \"" << seen << "\"";
+  }
+  // The set-up without its channel scan.
+  static void FinishSetup() {
+    ASSERT_TRUE(walk_setup([](const std::string& line) { type(line); }, [] { return setup_finished() == 1; }, false))
+        << "the set-up has finished";
+  }
+};
+
+}  // namespace shell_test

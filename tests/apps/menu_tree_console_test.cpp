@@ -1,0 +1,52 @@
+// The settings and record pages in the running application, walked from the
+// console: MENU, down the column to "Settings", into a page below it and
+// back, then on to "Record".
+#include "menu_console_fixture.h"
+#include "tests/support/xstring.h"
+#include "units/Agent/MessageAgent.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/DornMainMenu.h"
+#include "units/MenuSystem/DornSubMenu.h"
+#include "units/MenuSystem/MenuSystem.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+// The page of the menus that has the focus, as "<title> / <focused row>";
+// "column" while the main menu has it, "closed" without menus.
+std::string FocusedPage() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  MenuSystem::MenuSystem* menus = nullptr;
+  for (int32_t i = 1; i <= agent->Length() && !menus; ++i)
+    menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data);
+  if (!menus || !menus->MenuOpen()) return "closed";
+  auto* page = Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get());
+  if (!page) return "column";
+  auto* row = Ew::Cast<MenuSystem::DornSubMenuItem>(page->Focus.get());
+  return TestSupport::A(page->Title.String) + " / " + (row ? TestSupport::A(row->Text) : std::string("-"));
+}
+
+class MenuTreeConsoleTest : public shell_test::MenuConsoleFixture {
+ protected:
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(FocusedPage, expected); }
+};
+
+TEST_F(MenuTreeConsoleTest, MenuReachesTheSettingsAndRecordPages) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  type("menu\nwait 400\nd\nwait 400\nd\nwait 400\nd\nwait 400\nok\n");
+  EXPECT_TRUE(Shows("Settings / Input Labels"));
+  type("d\nwait 400\nd\nwait 400\nok\n");
+  EXPECT_TRUE(Shows("Settings - Closed Caption / Caption Rendering"));
+  type("return\n");
+  EXPECT_TRUE(Shows("Settings / Closed Captions"));
+  type("l\nd\nwait 400\nd\nwait 400\nd\nwait 400\nok\n");
+  EXPECT_TRUE(Shows("Record / Program Guide"));
+  type("exit\n");
+  EXPECT_TRUE(Shows("closed"));
+  stop();
+}
+
+}  // namespace
