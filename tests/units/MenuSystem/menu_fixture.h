@@ -36,6 +36,17 @@ namespace MenuTests {
 
 inline XString S(const char* text) { return EwNewStringAnsi(text); }
 
+// An empty dark group over the whole screen, for a contact sheet of pop-ups.
+inline Core::Group* ContactSheet() {
+  auto* sheet = Ew::New<Core::Group>();
+  sheet->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
+  auto* background = Ew::New<Views::Rectangle>();
+  background->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
+  background->OnSetColor(XColor{16, 24, 40, 255});
+  sheet->Add(background, 0);
+  return sheet;
+}
+
 class MenuTest : public ViewsTest::Fixture {
  protected:
   void SetUp() override {
@@ -173,16 +184,6 @@ class MenuTest : public ViewsTest::Fixture {
   }
   // Hands the front panel's key-held state to the simulated set.
   static void HoldInfoKey(bool held) { XPM_SetExtOemProperty(kInfoHeldProperty, held ? 1 : 0); }
-  // An empty dark group over the whole screen, for a contact sheet of pop-ups.
-  static Core::Group* ContactSheet() {
-    auto* sheet = Ew::New<Core::Group>();
-    sheet->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-    auto* background = Ew::New<Views::Rectangle>();
-    background->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-    background->OnSetColor(XColor{16, 24, 40, 255});
-    sheet->Add(background, 0);
-    return sheet;
-  }
   // The whole screen as a viewer sees the on-screen display.
   Graphics::Canvas* Screen() {
     root->Update();

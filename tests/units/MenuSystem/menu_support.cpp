@@ -37,7 +37,7 @@ void LocksMenuTest::TearDown() {
 }
 
 Core::Group* ChoicesSheet(const std::vector<SheetChoice>& choices, const SheetLayout& layout, Resources::Font* font) {
-  Core::Group* sheet = MenuTest::ContactSheet();
+  Core::Group* sheet = ContactSheet();
   int32_t column = 0, top = layout.y, tallest = 0;
   for (const SheetChoice& choice : choices) {
     int32_t x = layout.x + column * layout.step;
