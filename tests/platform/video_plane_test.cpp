@@ -371,7 +371,7 @@ TEST_F(VideoPlaneTest, AThreeDPictureShowsItsHalvesAndItsMode) {
     EXPECT_EQ(frame.pixels == flat.pixels, index == 0) << "every 3D look differs from the 2D card";
     // Side by side the bars start again at the middle; top and bottom they stop half-way down.
     EXPECT_EQ(frame.at(kWidth / 2 + 4, 200) == kWhiteBar, looks[index].mode == 2 && looks[index].output);
-    EXPECT_EQ(frame.at(4, kHeight / 2 + 10) == kWhiteBar, looks[index].mode == 3 && looks[index].output);
+    EXPECT_EQ(frame.at(4, kHeight * 3 / 4) == kWhiteBar, looks[index].mode == 3 && looks[index].output);
   }
   for (std::uint32_t& pixel : sheet.Pixels)
     if (pixel == kElement) pixel = kTrack;
