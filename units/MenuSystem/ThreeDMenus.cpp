@@ -1,6 +1,7 @@
 #include "units/MenuSystem/ThreeDMenus.h"
 
 #include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/ThreeDPopups.h"
 #include "units/MenuSystem/ThreeDWizard.h"
 #include "units/NonMenuSystem/AdjustmentBar.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
@@ -26,8 +27,6 @@ XString OptionCaption(int32_t optionId) {
   return option ? static_cast<XString>(option->Name) : nullptr;
 }
 
-XString MenuText(const XVariant<XStringConst>& text) { return EwGetVariantOfString(&text); }
-
 // A row greyed while the page opened gives the focus to the first row that is not.
 void KeepFocusOnAnEnabledRow(::MenuSystem::ThirdMenu& page) {
   auto* row = Ew::Cast<::MenuSystem::SubMenuItem>(page.Focus.get());
@@ -43,7 +42,7 @@ ThreeDMenu::ThreeDMenu(XObject* link, XHandle argument) : ::MenuSystem::ThirdMen
   WinID = WinIDs::WIN_ID_ThreeDMenu;
   MenuLevel = 4;
   ItemsNum = RowCount;
-  OnSetCaption(MenuText(TxtThreeDSetup));
+  OnSetCaption(Text3D(TxtThreeDSetup));
   auto* depth = AddRow<::MenuSystem::AdjustItemSlider>(OptionCaption(SkinBin::OPTION_TYPE_2D_3D_DEPTH),
                                                         SkinBin::OPTION_TYPE_2D_3D_DEPTH,
                                                         &NonMenuSystem::AdjustmentBar::EwClass);
@@ -54,9 +53,9 @@ ThreeDMenu::ThreeDMenu(XObject* link, XHandle argument) : ::MenuSystem::ThirdMen
   Rows[0] = depth;
   Rows[1] = autoStart;
   Rows[2] = AddRow<::MenuSystem::SubMenuItem>(Strings::Text(Strings::SID_3D_PIN), 0, &ThreeDPinMenu::EwClass);
-  Rows[3] = AddRow<::MenuSystem::SubMenuItem>(MenuText(TxtSafetySettings), NonMenuSystem::PinType3DSafety,
+  Rows[3] = AddRow<::MenuSystem::SubMenuItem>(Text3D(TxtSafetySettings), NonMenuSystem::PinType3DSafety,
                                               &NonMenuSystem::EnterPinDialog::EwClass);
-  Rows[4] = AddRow<::MenuSystem::SubMenuItem>(MenuText(TxtImportantInfo), 0, &ImportantInfoDialog::EwClass);
+  Rows[4] = AddRow<::MenuSystem::SubMenuItem>(Text3D(TxtImportantInfo), 0, &ImportantInfoDialog::EwClass);
   OnSetFocus(Rows[0]);
 }
 
@@ -92,7 +91,7 @@ ThreeDSafetyMenu::ThreeDSafetyMenu(XObject* link, XHandle argument) : ::MenuSyst
   PrevState = &ThreeDMenu::EwClass;
   MenuLevel = 5;
   ItemsNum = RowCount;
-  OnSetCaption(MenuText(TxtSafetySettings));
+  OnSetCaption(Text3D(TxtSafetySettings));
   static constexpr int32_t kOptions[RowCount] = {SkinBin::OPTION_TYPE_3D_START_MESSAGE, SkinBin::OPTION_TYPE_3D_LOCK,
                                                  SkinBin::OPTION_TYPE_3D_TIMER_LOCK, SkinBin::OPTION_TYPE_ENABLE_3D_TIMER};
   for (int32_t i = 0; i < RowCount; ++i)
@@ -125,7 +124,7 @@ ThreeDPinMenu::ThreeDPinMenu(XObject* link, XHandle argument) : ::MenuSystem::Th
   MenuLevel = 5;
   ItemsNum = 2;
   OnSetCaption(Strings::Text(Strings::SID_3D_PIN));
-  ChangeRow = AddRow<::MenuSystem::SubMenuItem>(MenuText(TxtChangePin), 2, &NonMenuSystem::ChangePinDialog::EwClass);
+  ChangeRow = AddRow<::MenuSystem::SubMenuItem>(Text3D(TxtChangePin), 2, &NonMenuSystem::ChangePinDialog::EwClass);
   DeleteRow = AddRow<::MenuSystem::SubMenuItem>(Strings::Text(Strings::SID_CONFIRM_DELETE_PIN_CAPTION),
                                                 NonMenuSystem::ConfirmTypeDelete3DPin,
                                                 &NonMenuSystem::ConfirmMultiOptionDialog::EwClass);

@@ -6,6 +6,7 @@
 #include "units/Core/KeyCodes.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MenuSystem/MenuItemArt.h"
+#include "units/MenuSystem/MenuItemKeys.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/SkinControls/SkinArt.h"
@@ -35,30 +36,25 @@ constexpr int32_t kChoiceTimeOut = 6000;
 constexpr int32_t kFormatTimeOut = 8000;
 constexpr int32_t kNoticeTimeOut = 20000;
 
-Core::KeyEvent* PressedKey(Core::Event* event) {
-  auto* key = Ew::Cast<Core::KeyEvent>(event);
-  return key && key->IsDown ? key : nullptr;
-}
+}  // namespace
 
-XString Line(const XVariant<XStringConst>& text) { return EwGetVariantOfString(&text); }
+XString Text3D(const XVariant<XStringConst>& text) { return EwGetVariantOfString(&text); }
 
 XString JoinLines(std::initializer_list<const XVariant<XStringConst>*> lines) {
   XString joined = nullptr;
   for (const XVariant<XStringConst>* line : lines) {
     if (joined) joined = EwConcatStringChar(joined, '\n');
-    joined = EwConcatString(joined, Line(*line));
+    joined = EwConcatString(joined, Text3D(*line));
   }
   return joined;
 }
-
-}  // namespace
 
 // SelectMode
 
 SelectMode::SelectMode(XObject* link, XHandle argument) : NonMenuSystem::BorderWidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_3D_Dialog;
   OnSetTimeOutValue(kChoiceTimeOut);
-  OnSetCaption(Line(TxtDisplayModeSelect));
+  OnSetCaption(Text3D(TxtDisplayModeSelect));
   // The line reaches across the pop-up so that it reads as one line in
   // every language; it grows downward, never over the caption.
   MessageText.OnSetBounds(MakeRect(18, 40, 452, 62));
@@ -67,7 +63,7 @@ SelectMode::SelectMode(XObject* link, XHandle argument) : NonMenuSystem::BorderW
   MessageText.OnSetAlignH(0);
   MessageText.OnSetAlignV(0);
   MessageText.OnSetAutoSize(true);
-  MessageText.OnSetString(Line(TxtPleaseSelect));
+  MessageText.OnSetString(Text3D(TxtPleaseSelect));
   Add(&MessageText, 0);
   OnSetBounds(MakeRect(0, 0, 470, 190));
 }
@@ -92,7 +88,7 @@ void SelectMode::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 XObject* SelectMode::HandleEvent(Core::Event* event) {
-  Core::KeyEvent* key = PressedKey(event);
+  Core::KeyEvent* key = ::MenuSystem::PressedKey(event);
   if (!key) return NonMenuSystem::BorderWidgetClass::HandleEvent(event);
   Forms::Ctrl* focus = Forms::AsCtrl(Focus);
   switch (key->KeyCode) {
@@ -165,7 +161,7 @@ void SelectMode_Button::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 XObject* SelectMode_Button::HandleEvent(Core::Event* event) {
-  if (Core::KeyEvent* key = PressedKey(event)) {
+  if (Core::KeyEvent* key = ::MenuSystem::PressedKey(event)) {
     if (key->KeyCode == Core::Return) {
       ResetTimeout(this);
       return this;
@@ -203,7 +199,7 @@ SelectMode_Flag::SelectMode_Flag(XObject* link, XHandle argument) : SelectMode(l
   TwoDButton.OnSetOnActivate(Ew::MakeSlot<&SelectMode_Flag::SelectModeSlot>(this));
   MessageText.OnSetBounds(MakeRect(18, 34, 452, 56));
   MessageText.OnSetString(EwConcatString(EwConcatStringChar(Strings::Text(Strings::SID_MSG_3D_DETECTED), '\n'),
-                                         Line(TxtPleaseSelect)));
+                                         Text3D(TxtPleaseSelect)));
   OnExit = Ew::MakeSlot<&SelectMode_Flag::SelectModeSlot>(this);
   // Stays until the viewer chooses.
   OnTimeOut = XSlot{};
@@ -212,7 +208,7 @@ SelectMode_Flag::SelectMode_Flag(XObject* link, XHandle argument) : SelectMode(l
 }
 
 XObject* SelectMode_Flag::HandleEvent(Core::Event* event) {
-  Core::KeyEvent* key = PressedKey(event);
+  Core::KeyEvent* key = ::MenuSystem::PressedKey(event);
   if (key && key->KeyCode == Core::Return) return this;
   return SelectMode::HandleEvent(event);
 }
@@ -238,7 +234,7 @@ void SelectMode_Flag::SelectModeSlot(XObject* sender) {
 // SelectFormat
 
 SelectFormat::SelectFormat(XObject* link, XHandle argument) : SelectMode(link, argument) {
-  OnSetCaption(Line(TxtFormatSelect));
+  OnSetCaption(Text3D(TxtFormatSelect));
   MessageText.OnSetVisible(false);
   // Wide enough for the captions in every language.
   SetUpButton(SideBySideButton, MakeRect(85, 50, 230, 180), Bitmaps::Format3D_SBS, Bitmaps::Format3D_SBS_Focus);
@@ -266,7 +262,7 @@ void SelectFormat::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 XObject* SelectFormat::HandleEvent(Core::Event* event) {
-  Core::KeyEvent* key = PressedKey(event);
+  Core::KeyEvent* key = ::MenuSystem::PressedKey(event);
   if (key && key->KeyCode == Core::Return && !FromQuickMenu) return this;
   return SelectMode::HandleEvent(event);
 }
@@ -320,7 +316,7 @@ void DisplayMode::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 XObject* DisplayMode::HandleEvent(Core::Event* event) {
-  if (Core::KeyEvent* key = PressedKey(event)) {
+  if (Core::KeyEvent* key = ::MenuSystem::PressedKey(event)) {
     if (key->KeyCode == Core::Ok) {
       EwSignal(Ew::MakeSlot<&NonMenuSystem::WidgetClass::ClearAll>(this), this);
       return this;
@@ -360,7 +356,7 @@ void StartMessage::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 XObject* StartMessage::HandleEvent(Core::Event* event) {
-  Core::KeyEvent* key = PressedKey(event);
+  Core::KeyEvent* key = ::MenuSystem::PressedKey(event);
   if (!key) return NonMenuSystem::WidgetClass::HandleEvent(event);
   if (key->KeyCode == Core::Ok || key->KeyCode == Core::Exit || key->KeyCode == Core::Clear) {
     EwSignal(Ew::MakeSlot<&NonMenuSystem::WidgetClass::EnterNextState>(this), this);

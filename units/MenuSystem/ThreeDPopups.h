@@ -3,12 +3,19 @@
 // mode icon that confirms the display mode, and the 3D safety notice.
 #pragma once
 
+#include <initializer_list>
+
 #include "units/Button/Button.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/Views/Image.h"
 #include "units/Views/Text.h"
 
 namespace ThreeD {
+
+// A text of the 3D screens in the current language.
+XString Text3D(const XVariant<XStringConst>& text);
+// Texts of several lines, joined by line breaks.
+XString JoinLines(std::initializer_list<const XVariant<XStringConst>*> lines);
 
 // The base of the choice pop-ups: a caption, a line of text, two buttons.
 class SelectMode : public NonMenuSystem::BorderWidgetClass {

@@ -7,6 +7,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/MenuSystem/MenuItemArt.h"
+#include "units/MenuSystem/MenuItemKeys.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/PinDialogs.h"
@@ -58,8 +59,6 @@ Step StepAfter(XClass previous) {
 bool FirstStart(PersistentData::PersistentData* store) {
   return store && EwGetStringLength(store->GetString(EwNewStringAnsi(kFirstStartKey))) > 0;
 }
-
-XString InfoLine(const XVariant<XStringConst>& text) { return EwGetVariantOfString(&text); }
 
 }  // namespace
 
@@ -183,34 +182,20 @@ void Start3DWizard::EnterNextState(XObject*) {
 // ImportantInfoDialog
 
 XString ImportantInfoText(bool seriesTwo) {
-  std::initializer_list<const XVariant<XStringConst>*> common = {
-      &TxtInfoReadManual, &TxtInfoSeizure,     &TxtInfoIll,         &TxtInfoAlcohol, &TxtInfoChildren,
-      &TxtInfoSymptoms,   &TxtInfoEyes,        &TxtInfoGlasses,     &TxtInfoPrescription,
-      &TxtInfoDistance,   &TxtInfoDizzy};
-  XString text = nullptr;
-  auto add = [&text](const XVariant<XStringConst>* line) {
-    if (text) text = EwConcatStringChar(text, '\n');
-    text = EwConcatString(text, InfoLine(*line));
-  };
-  for (const XVariant<XStringConst>* line : common) add(line);
-  if (seriesTwo) {
-    add(&TxtInfoMoveToCentre);
-    add(&TxtInfoDoubleAtCentre);
-  } else {
-    add(&TxtInfoDoubleImages);
-  }
-  add(&TxtInfoWalking);
-  add(&TxtInfoSunglasses);
-  add(seriesTwo ? &TxtInfoDamage : &TxtInfoDamageHeat);
-  add(&TxtInfoPersonal);
-  add(&TxtInfoMoreInManual);
-  return text;
+  XString common = JoinLines({&TxtInfoReadManual, &TxtInfoSeizure, &TxtInfoIll, &TxtInfoAlcohol, &TxtInfoChildren,
+                              &TxtInfoSymptoms, &TxtInfoEyes, &TxtInfoGlasses, &TxtInfoPrescription, &TxtInfoDistance,
+                              &TxtInfoDizzy});
+  // The series-2 panel asks the viewer to move to the centre before giving up.
+  XString variant = seriesTwo ? JoinLines({&TxtInfoMoveToCentre, &TxtInfoDoubleAtCentre}) : Text3D(TxtInfoDoubleImages);
+  XString rest = JoinLines({&TxtInfoWalking, &TxtInfoSunglasses, seriesTwo ? &TxtInfoDamage : &TxtInfoDamageHeat,
+                            &TxtInfoPersonal, &TxtInfoMoreInManual});
+  return EwConcatString(EwConcatString(EwConcatStringChar(common, '\n'), EwConcatStringChar(variant, '\n')), rest);
 }
 
 ImportantInfoDialog::ImportantInfoDialog(XObject* link, XHandle argument)
     : NonMenuSystem::BorderWidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_3D_Dialog;
-  OnSetCaption(InfoLine(TxtImportantInfo));
+  OnSetCaption(Text3D(TxtImportantInfo));
   Resources::Font* font = SkinBin::Art::Font(Fonts::MediumFont);
   Panel.OnSetBounds(MakeRect(19, 36, 709, 316));
   Panel.OnSetColor(kInfoPanel);
@@ -275,8 +260,8 @@ void ImportantInfoDialog::UpdateHelp() {
 }
 
 XObject* ImportantInfoDialog::HandleEvent(Core::Event* event) {
-  auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown) return NonMenuSystem::BorderWidgetClass::HandleEvent(event);
+  Core::KeyEvent* key = ::MenuSystem::PressedKey(event);
+  if (!key) return NonMenuSystem::BorderWidgetClass::HandleEvent(event);
   bool fromMenu = PrevState == &ThreeDMenu::EwClass;
   switch (key->KeyCode) {
     case Core::Ok:

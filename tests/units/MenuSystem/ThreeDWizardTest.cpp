@@ -108,6 +108,8 @@ TEST_F(WizardTest, EveryRowOfTheDecision) {
     log->Started.clear();
     auto* wizard = Ew::Cast<Start3DWizard>(OpenStep(&Start3DWizard::EwClass, row.from));
     ASSERT_NE(wizard, nullptr);
+    // Closed once it has decided: kept for reading its decision.
+    EwLockObject(wizard);
     Settle();
     Settle();
     const Outcome& expect = row.expect;
@@ -133,6 +135,7 @@ TEST_F(WizardTest, EveryRowOfTheDecision) {
     if (expect.next == nullptr) {
       EXPECT_EQ(Shown3D<Start3DWizard>(), nullptr) << "the wizard only closes";
     }
+    EwUnlockObject(wizard);
   }
 }
 
