@@ -58,7 +58,7 @@
   KEY(40,  "audio",    nullptr,                  Audio,         nullptr,    "the audio-track pop-up")                                    \
   KEY(42,  "cc",       "C",                      ClosedCaption, nullptr,    "the captions pop-up")                                       \
   KEY(46,  "sleep",    nullptr,                  Sleep,         nullptr,    "the sleep-timer pop-up")                                    \
-  KEY(49,  "3d",       nullptr,                  ThreeD,        nullptr,    "3D (opens nothing yet)")                                    \
+  KEY(49,  "3d",       nullptr,                  ThreeD,        nullptr,    "3D: the mode choice, or back to 2D")                        \
   KEY(54,  nullptr,    nullptr,                  Unlabeled90,   nullptr,    nullptr)                                                     \
   KEY(55,  nullptr,    nullptr,                  Unlabeled92,   nullptr,    nullptr)                                                     \
   KEY(56,  nullptr,    nullptr,                  Unlabeled93,   nullptr,    nullptr)                                                     \

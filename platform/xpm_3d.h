@@ -9,6 +9,9 @@
 extern "C" {
 #endif
 
+// The set's panel shows no 3D (its model is of a series without 3D).
+#define XPM_ERR_NOT_SUPPORTED 12
+
 // The input's format, the mode requested last and the display (2 or more:
 // shown in 3D).
 int XPM_3DTV_GetVideoStatus(int32_t* input, int32_t* mode, int32_t* display);
@@ -17,12 +20,22 @@ int XPM_3DTV_SetMode(int32_t mode);
 int XPM_3DTV_SetOutput(int32_t output);
 int XPM_3DTV_Set3DLRReverse(int32_t reverse);
 
-// Control of the simulated 3D state, for tests: what the input carries, and
-// what the set was last asked to do.
+// Control of the simulated 3D state, for tests: what the input carries (as
+// if its device switched; the set reports the change, and the next input
+// change forgets it), and what the set was last asked to do.
 void XPMSIM_Set3DInput(int32_t input_format);
 void XPMSIM_Get3DState(int32_t* mode, int32_t* output, int32_t* reverse);
 void XPMSIM_Reset3D(void);
 
 #ifdef __cplusplus
 }
+
+namespace platform {
+// The main window shows another input: the set leaves 3D, and once the
+// picture has come in reports the input's 3D format when it differs from the
+// one found last.
+void threed_main_source_changed();
+// The mode and output the picture is shown with (output 0 on a set without 3D).
+void threed_view(int32_t* mode, int32_t* output);
+}  // namespace platform
 #endif

@@ -187,6 +187,13 @@ bool Parse(const char* path, Model& model, std::string& error) {
       auto at = std::find_if(devices.begin(), devices.end(), [&](const CecDevice& d) { return d.address >= device.address; });
       if (at != devices.end() && at->address == device.address) return fail("cec: address listed twice");
       devices.insert(at, device);
+    } else if (keyword == "3d") {
+      int id = 0, format = 0;
+      bool read = static_cast<bool>(words >> id >> format);
+      auto source = std::find_if(model.sources.begin(), model.sources.end(), [&](const Source& s) { return s.id == id; });
+      if (!read || source == model.sources.end() || format < -2 || format > 6 || format == -1)
+        return fail("3d: <listed source> <format: -2 unsupported, 0 none, 1 2D, 2-6 3D>");
+      source->format3d = format;
     } else if (keyword == "tracks") {
       std::string medium, text, audio, captions;
       int major = 0, minor = 0;

@@ -19,6 +19,8 @@ struct Source {
   int type = 0;
   bool connected = false;
   std::string name;
+  // The 3D format of the picture the device behind the input sends (1 2D).
+  int format3d = 1;
 };
 
 struct Channel {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/siblings.h"
+#include "platform/xpm_3d.h"
 #include "platform/sim_state.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_sim.h"
@@ -47,9 +48,12 @@ int XPM_SetSource(void* window, int source) {
   if (w < 0 || w > 1 || (!m.FindSource(source) && !application)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   if (w == 1 && m.dual_mode == 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   if (m.scan.state == 1 || m.scan.state == 2) return call.Done(XPM_ERR_BUSY);
-  m.windows[w].source = source;
+  lineup::Window& shown = w == 0 ? m.windows[0] : m.windows[1];
+  bool main_changes = w == 0 && shown.source != source;
+  shown.source = source;
   if (w == 0) platform::record_request("XPM_SetSource %d", source);
-  uint32_t generation = ++m.windows[w].tune_generation;
+  if (main_changes) platform::threed_main_source_changed();
+  uint32_t generation = ++shown.tune_generation;
   lineup::After(SourceAcquireMs, [w, generation] {
     if (lineup::State().windows[w].tune_generation == generation) lineup::ReportWindowAcquired(w);
   });

@@ -9,6 +9,7 @@
 #include "platform/blocks_internal.h"
 #include "platform/sim_clock.h"
 #include "platform/video_card_font.h"
+#include "platform/xpm_3d.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_settings_state.h"
 
@@ -56,6 +57,9 @@ struct Scene {
   Rect sub_area;
   std::uint64_t time_ms = 0;
   bool frozen = false;
+  // How a 3D-capable set shows the main picture: the 3D mode while its
+  // output is 3D, else 0.
+  int threed_mode = 0;
 };
 
 struct Plane {
@@ -147,6 +151,9 @@ Scene take_scene() {
   scene.main = window_picture(model, 0);
   scene.view_mode = settings::State().picture[0].view_mode;
   scene.preset = settings::State().picture[0].preset;
+  int32_t mode = 1, output = 0;
+  platform::threed_view(&mode, &output);
+  scene.threed_mode = output ? mode : 0;
   if (model.display[0] == 0)
     scene.main_area = {model.display[1], model.display[2], model.display[3], model.display[4]};
   if (model.dual_mode != 0) {
@@ -298,6 +305,51 @@ void draw_labels(const Canvas& canvas, Rect card, Rect shown, int view_mode, int
   canvas.text(mode, shown.right() - margin - mode_width + mode_width / 2, top, scale, shown);
 }
 
+// The label of a 3D picture, null for a 2D one.
+const char* threed_label(int mode) {
+  switch (mode) {
+    case 0: return nullptr;
+    case 1: return "3D FROM 2D";
+    case 2: return "3D SIDE BY SIDE";
+    case 3: return "3D TOP AND BOTTOM";
+    case 5:
+    case 6: return "3D FRAME PACKING";
+    default: return "3D";
+  }
+}
+
+// A picture sent for 3D holds one card for each eye: side by side, or one
+// above the other; a 2D picture made 3D keeps its single card.
+void draw_threed_card(const Canvas& canvas, Rect card, Rect shown, const PlanePicture& picture, int mode,
+                      std::uint64_t time_ms) {
+  Rect halves[2] = {card, card};
+  if (mode == 2) {
+    halves[0].width = card.width / 2;
+    halves[1].x = card.x + halves[0].width;
+    halves[1].width = card.width - halves[0].width;
+  } else if (mode == 1) {
+    draw_card(canvas, card, picture, time_ms, shown);
+    return;
+  } else {
+    halves[0].height = card.height / 2;
+    halves[1].y = card.y + halves[0].height;
+    halves[1].height = card.height - halves[0].height;
+  }
+  for (const Rect& half : halves) draw_card(canvas, half, picture, time_ms, intersection(half, shown));
+}
+
+void draw_threed_label(const Canvas& canvas, Rect shown, int mode) {
+  const char* label = threed_label(mode);
+  if (!label) return;
+  int scale = text_scale(shown.height, 4);
+  int margin = std::max(2, shown.height / 40);
+  int width = platform::card_font::text_width(label, scale) + 2 * margin;
+  int height = platform::card_font::kGlyphHeight * scale + 2 * margin;
+  Rect box{shown.x + (shown.width - width) / 2, shown.y + margin, width, height};
+  canvas.fill(box, kBand, shown);
+  canvas.text(label, box.x + box.width / 2, box.y + margin, scale, shown);
+}
+
 // Draws one window's picture; true when it moves by itself.
 bool draw_picture(const Canvas& canvas, Rect area, const PlanePicture& picture, std::uint64_t time_ms) {
   switch (picture.kind) {
@@ -357,8 +409,12 @@ int32_t XPMSIM_DrawVideoPlane(uint32_t* pixels, int32_t width, int32_t height, i
     Rect card = framed_card(main_window, scene.view_mode);
     Rect shown = intersection(card, main_window);
     canvas.fill(main_window, kBlack, main_window);
-    draw_card(canvas, card, scene.main, scene.time_ms, shown);
+    if (scene.threed_mode != 0)
+      draw_threed_card(canvas, card, shown, scene.main, scene.threed_mode, scene.time_ms);
+    else
+      draw_card(canvas, card, scene.main, scene.time_ms, shown);
     draw_labels(canvas, card, shown, scene.view_mode, scene.preset);
+    draw_threed_label(canvas, shown, scene.threed_mode);
     moving = true;
   } else {
     moving = draw_picture(canvas, main_window, scene.main, scene.time_ms);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/xpm_3d.h"
 #include "platform/xpm_channels.h"
+#include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_power.h"
 #include "platform/xpm_product.h"
@@ -342,6 +344,42 @@ TEST_F(VideoPlaneTest, PictureSizeAndModeShowOnTheCard) {
   for (std::uint32_t& pixel : sheet.Pixels)
     if (pixel == kElement) pixel = kTrack;
   EXPECT_TRUE(TestSupport::MatchesReference(sheet, TV_PLATFORM_REFERENCE_DIR, "video_plane_sizes_and_modes", 0));
+}
+
+TEST_F(VideoPlaneTest, AThreeDPictureShowsItsHalvesAndItsMode) {
+  constexpr int kColumns = 2;
+  constexpr int kCellWidth = kWidth / kColumns;
+  constexpr int kCellHeight = kHeight / 2;
+  struct Look {
+    int mode, output;
+  };
+  // 2D, side by side, top and bottom, 2D made 3D.
+  const Look looks[] = {{1, 0}, {2, 1}, {3, 1}, {1, 1}};
+  Gen::Image sheet;
+  sheet.Width = kWidth;
+  sheet.Height = kHeight;
+  sheet.Pixels.assign(static_cast<size_t>(kWidth) * kHeight, 0xFF000000u);
+  Frame flat = draw();
+  for (int index = 0; index < static_cast<int>(std::size(looks)); ++index) {
+    SCOPED_TRACE(index);
+    ASSERT_EQ(XPM_3DTV_SetMode(looks[index].mode), 0);
+    ASSERT_EQ(XPM_3DTV_SetOutput(looks[index].output), 0);
+    std::uint32_t* cell = sheet.Pixels.data() + static_cast<size_t>(index / kColumns) * kCellHeight * kWidth +
+                          static_cast<size_t>(index % kColumns) * kCellWidth;
+    EXPECT_GT(XPMSIM_DrawVideoPlane(cell, kCellWidth, kCellHeight, kWidth), 0);
+    Frame frame = draw();
+    EXPECT_EQ(frame.pixels == flat.pixels, index == 0) << "every 3D look differs from the 2D card";
+    // Side by side the bars start again at the middle; top and bottom they stop half-way down.
+    EXPECT_EQ(frame.at(kWidth / 2 + 4, 200) == kWhiteBar, looks[index].mode == 2 && looks[index].output);
+    EXPECT_EQ(frame.at(4, kHeight * 3 / 4) == kWhiteBar, looks[index].mode == 3 && looks[index].output);
+  }
+  for (std::uint32_t& pixel : sheet.Pixels)
+    if (pixel == kElement) pixel = kTrack;
+  EXPECT_TRUE(TestSupport::MatchesReference(sheet, TV_PLATFORM_REFERENCE_DIR, "video_plane_3d", 0));
+  // A model without a 3D panel shows 2D whatever was asked before.
+  ASSERT_EQ(XPM_SetExtOemProperty(38, 6), 0);
+  EXPECT_EQ(draw().pixels, flat.pixels);
+  ASSERT_EQ(XPM_SetExtOemProperty(38, 0), 0);
 }
 
 }  // namespace

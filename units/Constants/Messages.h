@@ -17,6 +17,8 @@ inline constexpr int32_t MSG_SHOW_WAITING_CIRCLE = 0x1F000B;
 inline constexpr int32_t MSG_RESTART_INITIAL_SETUP = 0x1F000D;
 inline constexpr int32_t MSG_SHOW_MESSAGE = 0x1F000E;
 inline constexpr int32_t MSG_CLEAR_MESSAGE = 0x1F000F;
+// Integer parameter 1: 3D viewing starts; 0: the set went back to 2D.
+inline constexpr int32_t MSG_3D_STARTED = 0x1F0011;
 inline constexpr int32_t MSG_MM_STATUS_INFO = 0x1F0012;
 inline constexpr int32_t MSG_OPTION_CHANGE = 0x1F0013;
 inline constexpr int32_t MSG_UPDATE_MAIN_MENU_HELP = 0x1F0014;

@@ -15,6 +15,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
 #include "units/MenuSystem/MenuSystem.h"
+#include "units/MenuSystem/ThreeD.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/PersistentData/PersistentData.h"
 #include "units/ProductWrapper/EventAgent.h"
@@ -47,7 +48,7 @@ Route RouteOfKey(uint16_t code) {
       {N, {Key0, Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9, PipAudio, PipSwap, ChannelUp, ChannelDown,
            PictureMode, VolumeUp, VolumeDown, Quick, Play, Pause, Core::Record, Stop, Last, Rewind, FastForward, Tv, Guide,
            Pip, Audio, ClosedCaption, PictureSize, Info, Input, Mute, ChannelInfo, Freeze, Unlabeled90, Unlabeled91,
-           Unlabeled92, Unlabeled93, OutputMode, ThreeD, PanelLock, Sleep, Favorites, ChannelList, Unlabeled101,
+           Unlabeled92, Unlabeled93, OutputMode, Core::ThreeD, PanelLock, Sleep, Favorites, ChannelList, Unlabeled101,
            NetApp, Core::Widgets, Unlabeled104, ChannelBrowser}},
   };
   for (const KeyRoute& row : kTable)
@@ -72,7 +73,7 @@ bool IsPopupEvent(Core::Event* event) {
          Is<Events::XPM_EVENT_USB_OVERCURRENT>(event) || Is<Media::MetadataReadyEvent>(event) ||
          Is<Media::PictureEvent>(event) || Is<Events::PVRRecordStatusEvent>(event) ||
          Is<Events::TimerStandbyEvent>(event) || Is<Events::TimerRecordWarningEvent>(event) ||
-         Is<Events::RecordPlaybackStatusEvent>(event);
+         Is<Events::RecordPlaybackStatusEvent>(event) || Is<Events::XPM_EVENT_REPORT_3DMODE>(event);
 }
 
 bool Same(XString text, const char* ansi) { return EwCompString(text, Text(ansi)) == 0; }
@@ -125,6 +126,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     // The guides the pop-up subsystem opens belong to a later unit.
     Channels::RegisterGuideScreens();
     Record::RegisterRecordScreens();
+    ThreeD::RegisterScreens();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

@@ -6,6 +6,7 @@
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
+#include "units/NonMenuSystem/ThreeDScreens.h"
 #include "units/SubSystem/Menu.h"
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/ProductWrapper/Records.h"
@@ -260,8 +261,11 @@ void DirectMessageBar::OnSetMessageType(int32_t type) {
   }
   if (row->timeOut == kStays) OnTimeOut = XSlot{};
   else OnSetTimeOutValue(row->timeOut);
-  // The 3D notice leads on to the 3D wizard when it is set as the next screen.
-  if (type == DirectMsgType3DDetected) OnTimeOut = Ew::MakeSlot<&WidgetClass::EnterNextState>(this);
+  // The 3D notice leads on to the 3D start sequence when it times out.
+  if (type == DirectMsgType3DDetected) {
+    NextState = GetThreeDScreenClasses().Wizard;
+    OnTimeOut = Ew::MakeSlot<&WidgetClass::EnterNextState>(this);
+  }
   EwPostSignal(Ew::MakeSlot<&DirectMessageBar::RefreshSlot>(this));
 }
 

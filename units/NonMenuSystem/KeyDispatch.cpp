@@ -576,6 +576,7 @@ struct NonMenuSystem::KeyActions {
     else device->LaunchYahooApp(0, true);
   }
 
+  static void ThreeDKey(NonMenuSystem& self, Core::KeyEvent*) { self.Handle3DKey(); }
   static void InfoKey(NonMenuSystem& self, Core::KeyEvent* key) { self.HandleInfoKey(key); }
   static void InputKey(NonMenuSystem& self, Core::KeyEvent*) { self.OpenInputSelection(); }
   static void BrowserKey(NonMenuSystem& self, Core::KeyEvent* key) { self.OpenChannelBrowser(key->KeyCode); }
@@ -611,6 +612,7 @@ struct NonMenuSystem::KeyActions {
         {{Core::Widgets}, &WidgetsKey},
         {{Unlabeled104}, &ClosePopups},
         {{Info, ChannelInfo}, &InfoKey},
+        {{ThreeD}, &ThreeDKey},
         {{Input}, &InputKey},
         {{Favorites, ChannelList, ChannelBrowser}, &BrowserKey},
     };
@@ -669,6 +671,10 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
       ClearAll(this);
       ShowMessage(DirectMsgTypeFanError);
     }
+    return this;
+  }
+  if (auto* report = Ew::Cast<Events::XPM_EVENT_REPORT_3DMODE>(event)) {
+    Handle3DModeReport(report);
     return this;
   }
   if (Ew::Cast<Events::XPM_EVENT_USB_OVERCURRENT>(event)) {

@@ -10,6 +10,10 @@
 #include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
 
+namespace Events {
+class XPM_EVENT_REPORT_3DMODE;
+}
+
 namespace NonMenuSystem {
 
 class NonMenuSystem;
@@ -501,6 +505,11 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   // A lock refused the picture: the PIN bar of the parental-lock unit
   // opens, unless it already shows.
   void OpenLockPin();
+  // The 3D key (95) and the middleware's 3D-mode report (ThreeDHandling.cpp).
+  void Handle3DKey();
+  void Handle3DModeReport(Events::XPM_EVENT_REPORT_3DMODE* report);
+  // Opens a 3D screen, known or not, with a previous state.
+  void Open3DScreen(XClass screen, XClass previous);
 
   // The field names of the waiting circle and the screen saver would hide
   // their classes' names here.

@@ -1,5 +1,6 @@
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/PinDialogs.h"
+#include "units/NonMenuSystem/ThreeDScreens.h"
 
 #include "runtime/ewdebug.h"
 #include "runtime/ewtimer.h"
@@ -272,9 +273,12 @@ void EnterPinDialog::OnSetEnterPinType(int32_t type) {
     case PinType3DPin:
     case PinType3DSafety:
       OnSetCaption(Strings::Text(device->OnGetThreeDLock() == 1 ? Strings::SID_3D_LOCKED : Strings::SID_3D_PIN));
+      NextState = type == PinType3DPin ? GetThreeDScreenClasses().PinMenu : GetThreeDScreenClasses().SafetyMenu;
       break;
     case PinType3DViewing:
       OnSetCaption(Strings::Text(Strings::SID_3D_LOCKED));
+      // The right PIN lets the 3D start sequence go on.
+      NextState = GetThreeDScreenClasses().Wizard;
       if (device->OnGetThreeDTimerLock())
         OnSetTimeOutValue(60000);
       else

@@ -177,6 +177,10 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   int32_t CurrentCBList = 0;
   HistoryAgent History{this, 0};
   Setup3D ThreeDState{this, 0};
+  // The viewer's last choices in the 3D pop-ups: 1 when 3D (not 2D to 3D)
+  // was chosen; 0 side by side, 1 top and bottom.
+  int32_t ModeChoice3D = 0;
+  int32_t FormatChoice3D = 0;
   int32_t Remain3DContinualTime = 0;
   Ew::String FactoryMode;
   // The ZIP or postal code the guide set-up is entering.
