@@ -16,6 +16,7 @@
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/PicturePages.h"
+#include "units/MenuSystem/ThreeDMenus.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/InputSelection.h"
@@ -57,7 +58,7 @@ XClass const kPrefConfirm = &NMS::ConfirmMultiOptionDialog::EwClass;
 
 // Rows whose screens are not part of this set yet open nothing (a null NextState).
 const PageRow kPreferencesRows[PreferencesMenu::RowCount] = {
-    {&PrefPage3DSetup, PK::Entry, 0, nullptr},
+    {&PrefPage3DSetup, PK::Entry, 0, &ThreeD::ThreeDMenu::EwClass},
     {&PrefPageCECSetup, PK::Entry, 0, &CECSetupMenu::EwClass},
     {&PrefPageNetworkSetup, PK::Entry, 0, &NetworkSetupMenu::EwClass},
     {&PrefPageNetflixSetup, PK::Entry, 0, &NetflixSetupMenu::EwClass},

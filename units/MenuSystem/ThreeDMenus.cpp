@@ -1,6 +1,7 @@
 #include "units/MenuSystem/ThreeDMenus.h"
 
 #include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/ThreeDPopups.h"
 #include "units/MenuSystem/ThreeDWizard.h"
 #include "units/NonMenuSystem/AdjustmentBar.h"
@@ -40,6 +41,7 @@ void KeepFocusOnAnEnabledRow(::MenuSystem::ThirdMenu& page) {
 
 ThreeDMenu::ThreeDMenu(XObject* link, XHandle argument) : ::MenuSystem::ThirdMenu(link, argument) {
   WinID = WinIDs::WIN_ID_ThreeDMenu;
+  PrevState = &::MenuSystem::PreferencesMenu::EwClass;
   MenuLevel = 4;
   ItemsNum = RowCount;
   OnSetCaption(Text3D(TxtThreeDSetup));

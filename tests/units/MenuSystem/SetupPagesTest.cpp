@@ -28,6 +28,7 @@
 #include "units/MenuSystem/ApplicationPages.h"
 #include "units/MenuSystem/PicturePages.h"
 #include "units/MenuSystem/PreferencesPages.h"
+#include "units/MenuSystem/ThreeDMenus.h"
 #include "units/MenuSystem/SetItems.h"
 #include "units/MenuSystem/SetupPages.h"
 #include "units/NonMenuSystem/ChBrowserDialog.h"
@@ -109,7 +110,7 @@ std::vector<PageCase> PageTable() {
         {"Caption Text Edge Color", Choice, OD::OPTION_TYPE_CC_EDGE_COLOR, nullptr},
         {"Reset", Entry, 40, Confirm}}},
       {&MS::PreferencesMenu::EwClass, WinIDs::WIN_ID_PreferencesMenu, 3, nullptr, "PREFERENCES",
-       {{"3D Setup", Entry, 0, nullptr},
+       {{"3D Setup", Entry, 0, &ThreeD::ThreeDMenu::EwClass},
         {"HDMI-CEC Control Setup", Entry, 0, &MS::CECSetupMenu::EwClass},
         {"Network Setup", Entry, 0, &MS::NetworkSetupMenu::EwClass},
         {"Netflix Setup", Entry, 0, &MS::NetflixSetupMenu::EwClass},

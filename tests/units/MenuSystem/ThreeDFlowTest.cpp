@@ -5,6 +5,7 @@
 #include "threed_fixture.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Events/PowerEvents.h"
+#include "units/MenuSystem/PreferencesPages.h"
 #include "units/SkinControls/SkinArt.h"
 
 namespace ThreeDTests {
@@ -241,6 +242,24 @@ TEST_F(FlowTest, TurningTheThreeDLockOffTurnsTheTimerLockOffAndGreysIt) {
   EXPECT_EQ(device->OnGetThreeDLock(), 1);
   EXPECT_FALSE(page->Rows[2]->IsDisabled) << "selectable again";
   EXPECT_EQ(device->OnGetThreeDTimerLock(), 0);
+}
+
+TEST_F(FlowTest, TheSetupPageOpensFromThePreferencesAndBackReturnsThere) {
+  auto* preferences = OpenPage<::MenuSystem::PreferencesMenu>();
+  ASSERT_NE(preferences, nullptr);
+  for (int32_t row = 0; row < 20; ++row) {
+    auto* focused = Ew::Cast<::MenuSystem::SubMenuItem>(preferences->Focus.get());
+    if (focused && focused->NextState == &ThreeDMenu::EwClass) break;
+    Press(Core::Down);
+  }
+  Press(Core::Ok);
+  Settle();
+  ASSERT_NE(ShownForm<ThreeDMenu>(WinIDs::WIN_ID_ThreeDMenu), nullptr) << "\"3D Setup\" opens the 3D page";
+  Press(Core::Return);
+  Settle();
+  EXPECT_EQ(ShownForm<ThreeDMenu>(WinIDs::WIN_ID_ThreeDMenu), nullptr);
+  EXPECT_NE(ShownForm<::MenuSystem::PreferencesMenu>(WinIDs::WIN_ID_PreferencesMenu), nullptr)
+      << "Back returns to the preferences";
 }
 
 TEST_F(FlowTest, TheImportantInformationFromTheMenuReturnsThere) {
