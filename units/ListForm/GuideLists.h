@@ -64,6 +64,11 @@ void GuideWaitingCircle(Core::Group* list, int32_t mode, int32_t image);
 void ToggleGuideRecord(Core::Group* list, int32_t recordType, int32_t timerId, int32_t itemIndex,
                        Structures::LocalTime* start, int32_t minutes, XString title, bool presetChannel = false);
 
+// The column keys of a list that reads its rows a page at a time: a key
+// that would pass the last row loaded has the next page read first (when
+// `morePages` says there is one); every key reports the move.
+XObject* HandlePagedKeys(ListClass& list, Core::Event* event, bool (*morePages)(), void (*readPage)(ListClass& list));
+
 // The marks of a scheduled recording by repeat type 1-5, active or not; null
 // for type 0. Any other type gives `previous`.
 Resources::Bitmap* RecordMarkBitmap(int32_t recordType, bool active, Resources::Bitmap* previous);

@@ -255,35 +255,13 @@ void EPGThemeProgramList::UpdateThemebyPage() {
 }
 
 XObject* EPGThemeProgramList::HandleEvent(Core::Event* event) {
-  auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown) return ListClass::HandleEvent(event);
-  Core::View* focus = Focus;
-  int32_t cursor = DataSource ? DataSource->Cursor : 0;
-  uint16_t code = key->KeyCode;
-  auto morePages = [] {
-    SkinBin::DB_EPGThemeInfo* table = ThemeTable(false);
-    return table && !table->Complete;
-  };
-  if (code == DecreaseKey) {
-    ScrollItems(-1);
-  } else if (code == IncreaseKey) {
-    if (ScrollItems(1) == 0 && morePages()) {
-      UpdateThemebyPage();
-      ScrollItems(1);
-    }
-  } else if (code == PageUpKey) {
-    ScrollPages(-1);
-  } else if (code == PageDownKey) {
-    if (ScrollPages(1) == 0 && morePages()) {
-      UpdateThemebyPage();
-      ScrollPages(1);
-    }
-  } else {
-    return ListClass::HandleEvent(event);
-  }
-  if (DataSource && Focus.get() == focus && DataSource->Cursor != cursor) EwSignal(OnFocusOption, this);
-  EwSignal(FocusMove, this);
-  return this;
+  return HandlePagedKeys(
+      *this, event,
+      [] {
+        SkinBin::DB_EPGThemeInfo* table = ThemeTable(false);
+        return table && !table->Complete;
+      },
+      [](ListClass& list) { static_cast<EPGThemeProgramList&>(list).UpdateThemebyPage(); });
 }
 
 void EPGThemeProgramList::Refresh() {

@@ -277,6 +277,34 @@ void EndTurn(Page& page) {
   page.LastItemIndex = next;
 }
 
+// Each icon at its opening place, sized by its position, with the effect
+// that takes it to its resting place (position + `shift` of `rests`).
+template <class Page, std::size_t NS, std::size_t NR>
+void DefineShowEffects(Page& page, const XPoint (&starts)[NS], const XPoint (&rests)[NR], int32_t shift) {
+  for (int32_t p = page.FirstPosition; p < page.FirstPosition + page.VisibleCount; ++p) {
+    Forms::Ctrl* item = ItemAtPosition(page, p);
+    if (!item) continue;
+    page.SetItemSizeByPos(item, p);
+    XRect from = PlaceRect<Page>(starts, p);
+    item->OnSetBounds(from);
+    item->OnSetOpacity(255);
+    item->OnSetVisible(true);
+    Animate(page.Effects[p], item, from, PlaceRect<Page>(rests, p + shift), 1, kOpeningFrames);
+  }
+}
+
+// The end of the opening: every icon exactly on its resting place, the
+// current one focused.
+template <class Page, std::size_t N>
+void EndShow(Page& page, const XPoint (&rests)[N], int32_t shift) {
+  page.OnSetAnimating(false);
+  for (int32_t p = page.FirstPosition; p < page.FirstPosition + page.VisibleCount; ++p) {
+    if (SkinBin::MenuEffect* effect = page.Effects[p]) effect->OnSetEnabled(false);
+    if (Forms::Ctrl* item = ItemAtPosition(page, p)) item->OnSetBounds(PlaceRect<Page>(rests, p + shift));
+  }
+  page.ApplyCurrentItemIndex(&page);
+}
+
 template <class Page>
 void SetAnimatingFlag(Page& page, bool value) {
   Ring::SetAnimating(page, value);
@@ -397,16 +425,7 @@ void MainMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   CurrentItemIndex = RememberedIndex(*this);
   // The icons rise one after the other, 50 ms apart, from the left.
   const int32_t s = FirstPosition, k = VisibleCount;
-  for (int32_t p = s; p < s + k; ++p) {
-    Forms::Ctrl* item = ItemAtPosition(*this, p);
-    if (!item) continue;
-    SetItemSizeByPos(item, p);
-    XRect from = PlaceRect<MainMenu>(ShowPlaces, p);
-    item->OnSetBounds(from);
-    item->OnSetOpacity(255);
-    item->OnSetVisible(true);
-    Animate(Effects[p], item, from, PlaceRect<MainMenu>(RowPlaces, p + 1), 1, kOpeningFrames);
-  }
+  DefineShowEffects(*this, ShowPlaces, RowPlaces, 1);
   CreateIndex = 0;
   if (SkinBin::MenuEffect* last = Effects[s + k - 1]) last->OnSetOnFinished(Ew::MakeSlot<&MainMenu::CreateEndSlot>(this));
   if (SkinBin::MenuEffect* first = Effects[s]) {
@@ -481,12 +500,7 @@ void MainMenu::CreateTriggerSlot(XObject*) {
 }
 
 void MainMenu::CreateEndSlot(XObject*) {
-  OnSetAnimating(false);
-  for (int32_t p = FirstPosition; p < FirstPosition + VisibleCount; ++p) {
-    if (SkinBin::MenuEffect* effect = Effects[p]) effect->OnSetEnabled(false);
-    if (Forms::Ctrl* item = ItemAtPosition(*this, p)) item->OnSetBounds(PlaceRect<MainMenu>(RowPlaces, p + 1));
-  }
-  ApplyCurrentItemIndex(this);
+  EndShow(*this, RowPlaces, 1);
 }
 
 void MainMenu::StartMoveItemsPos() {
@@ -663,15 +677,7 @@ void SecondaryMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   CurrentItemIndex = RememberedIndex(*this);
   // The icons grow out of one point into the arc, all at once.
   const int32_t s = FirstPosition, k = VisibleCount;
-  for (int32_t p = s; p < s + k; ++p) {
-    Forms::Ctrl* item = ItemAtPosition(*this, p);
-    if (!item) continue;
-    SetItemSizeByPos(item, p);
-    XRect from = PlaceRect<SecondaryMenu>(StartPlaces, p);
-    item->OnSetBounds(from);
-    item->OnSetVisible(true);
-    Animate(Effects[p], item, from, PlaceRect<SecondaryMenu>(ArcPlaces, p), 1, kOpeningFrames);
-  }
+  DefineShowEffects(*this, StartPlaces, ArcPlaces, 0);
   if (SkinBin::MenuEffect* last = Effects[s + k - 1])
     last->OnSetOnFinished(Ew::MakeSlot<&SecondaryMenu::CreateEndSlot>(this));
   for (int32_t p = s; p < s + k; ++p)
@@ -728,12 +734,7 @@ void SecondaryMenu::MoveEndSlot(XObject*) { EndTurn(*this); }
 
 void SecondaryMenu::CreateEndSlot(XObject*) {
   Opening = false;
-  OnSetAnimating(false);
-  for (int32_t p = FirstPosition; p < FirstPosition + VisibleCount; ++p) {
-    if (SkinBin::MenuEffect* effect = Effects[p]) effect->OnSetEnabled(false);
-    if (Forms::Ctrl* item = ItemAtPosition(*this, p)) item->OnSetBounds(PlaceRect<SecondaryMenu>(ArcPlaces, p));
-  }
-  ApplyCurrentItemIndex(this);
+  EndShow(*this, ArcPlaces, 0);
 }
 
 void SecondaryMenu::StartMoveItemsPos() {
