@@ -117,9 +117,10 @@ TEST_F(AnimatedMenuConsoleTest, ThemesOnGivesTheGuideItsThemeView) {
   finish_setup();
   type("guide\n");
   EXPECT_TRUE(Shows(ThemeViewState, "channels"));
+  // Without the guide service's themes the guide leaves green to the pop-ups.
   type("green\n");
-  EXPECT_TRUE(Shows(ThemeViewState, "channels")) << "no themes without the guide service's";
-  type("guide\nthemes on\nguide\ngreen\n");
+  EXPECT_TRUE(Shows(ThemeViewState, "none"));
+  type("themes on\nguide\ngreen\n");
   EXPECT_TRUE(Shows(ThemeViewState, "Movie Movie 8"));
   // Down three times quickly, then rest: News is reported once and loaded.
   type("d\nd\nd\nwait 700\n");
