@@ -305,6 +305,23 @@ void EndShow(Page& page, const XPoint (&rests)[N], int32_t shift) {
   page.ApplyCurrentItemIndex(&page);
 }
 
+// Left or Right: the row turns by one place, unless a turn runs (the key is
+// then swallowed and does not prolong it).
+template <class Page>
+void Turn(Page& page, uint16_t code) {
+  if (page.Animating) return;
+  page.OnSetFocus(nullptr);
+  page.MoveDirection = code == Core::Left;
+  page.StartMove();
+}
+
+// An item's size by its position; positions outside the table leave it.
+template <class Item, std::size_t N>
+void SizeByPosition(Forms::Ctrl* item, int32_t position, const int32_t (&sizes)[N]) {
+  auto* entry = Ew::Cast<Item>(item);
+  if (entry && position >= 0 && position < static_cast<int32_t>(N)) entry->OnSetImageSize(sizes[position]);
+}
+
 template <class Page>
 void SetAnimatingFlag(Page& page, bool value) {
   Ring::SetAnimating(page, value);
@@ -452,8 +469,7 @@ void MainMenu::ApplyCurrentItemIndex(XObject*) { FocusCurrent(*this); }
 
 void MainMenu::SetItemSizeByPos(Forms::Ctrl* item, int32_t position) {
   static constexpr int32_t kSizes[MaxPositions] = {0, 1, 2, 1, 0};
-  auto* entry = Ew::Cast<MainMenuItem>(item);
-  if (entry && position >= 0 && position < MaxPositions) entry->OnSetImageSize(kSizes[position]);
+  SizeByPosition<MainMenuItem>(item, position, kSizes);
 }
 
 XObject* MainMenu::HandleEvent(Core::Event* event) {
@@ -462,12 +478,7 @@ XObject* MainMenu::HandleEvent(Core::Event* event) {
   switch (key->KeyCode) {
     case Core::Left:
     case Core::Right:
-      // Swallowed during a turn, which the key does not prolong.
-      if (!Animating) {
-        OnSetFocus(nullptr);
-        MoveDirection = key->KeyCode == Core::Left;
-        StartMove();
-      }
+      Turn(*this, key->KeyCode);
       break;
     case Core::Down:
     case Core::Return:
@@ -699,8 +710,7 @@ void SecondaryMenu::ApplyCurrentItemIndex(XObject*) { FocusCurrent(*this); }
 
 void SecondaryMenu::SetItemSizeByPos(Forms::Ctrl* item, int32_t position) {
   static constexpr int32_t kSizes[MaxPositions] = {0, 1, 2, 2, 2, 1, 0};
-  auto* entry = Ew::Cast<SecondaryMenuItem>(item);
-  if (entry && position >= 0 && position < MaxPositions) entry->OnSetImageSize(kSizes[position]);
+  SizeByPosition<SecondaryMenuItem>(item, position, kSizes);
 }
 
 XObject* SecondaryMenu::HandleEvent(Core::Event* event) {
@@ -713,11 +723,7 @@ XObject* SecondaryMenu::HandleEvent(Core::Event* event) {
       break;
     case Core::Left:
     case Core::Right:
-      if (!Animating) {
-        OnSetFocus(nullptr);
-        MoveDirection = key->KeyCode == Core::Left;
-        StartMove();
-      }
+      Turn(*this, key->KeyCode);
       break;
     default:
       return nullptr;
