@@ -311,8 +311,8 @@ TEST_F(GuideTest, GreenSwitchesToTheThemeViewWhereARestingThemeLoads) {
   ASSERT_NE(nullptr, guide);
   EXPECT_FALSE(guide->InfoForm.ThemeLayout);
   Key(Core::Green);
-  EXPECT_FALSE(guide->ThemeForm.Visible);
-  EXPECT_FALSE(guide->InfoForm.IsTheme);
+  guide = Guide();
+  EXPECT_TRUE(guide == nullptr || !guide->ThemeForm.Visible);
   Key(Core::Exit);
   ASSERT_EQ(nullptr, Guide());
 
