@@ -249,11 +249,13 @@ TEST_F(AnimatedMenuTest, EachIconOpensItsArcAndWallpaperNone) {
     const char* caption;
     int32_t winId;
     std::vector<std::string> row;
+    const char* reference;
   } cases[] = {
-      {4, "Network", WinIDs::WIN_ID_NetworkMenu, {"KESTRIN", "Network Setup", "Wireless Information"}},
-      {3, "Media Player", WinIDs::WIN_ID_MediaPlayerMenu, {"Photo", "Movie", "Music"}},
-      {2, "Wallpaper", 0, {}},
-      {1, "Timer", WinIDs::WIN_ID_TimerMenu, {"On Timer", "Sleep Timer", "Pallix"}},
+      {4, "Network", WinIDs::WIN_ID_NetworkMenu, {"KESTRIN", "Network Setup", "Wireless Information"},
+       "animated_menu_network_arc"},
+      {3, "Media Player", WinIDs::WIN_ID_MediaPlayerMenu, {"Photo", "Movie", "Music"}, "animated_menu_media_arc"},
+      {2, "Wallpaper", 0, {}, nullptr},
+      {1, "Timer", WinIDs::WIN_ID_TimerMenu, {"On Timer", "Sleep Timer", "Pallix"}, "animated_menu_timer_arc"},
   };
   Start();
   for (const Case& c : cases) {
@@ -280,6 +282,10 @@ TEST_F(AnimatedMenuTest, EachIconOpensItsArcAndWallpaperNone) {
     EXPECT_EQ(arc->VisibleCount, 3);
     EXPECT_EQ(Row(arc), (std::vector<std::string>{c.row[2], c.row[0], c.row[1]}));
     EXPECT_EQ(arc->GetCtrlAt(0)->Bounds.Point1.X, 451 - 31);
+    // The arc raised, as the viewer meets it once Up moved into it.
+    Press(Core::Up);
+    Rest();
+    EXPECT_TRUE(ViewsTest::MatchesReference(Screen(), c.reference));
     Press(Core::Exit);
   }
 }
