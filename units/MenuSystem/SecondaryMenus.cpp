@@ -7,6 +7,8 @@
 #include "units/MenuSystem/AnimatedMenus.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
+#include "units/MenuSystem/PicturePages.h"
+#include "units/MenuSystem/SoundPages.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
@@ -40,8 +42,8 @@ constexpr int32_t kSleepTimerEntry = 1;
 // The option pages and the media dialog come with their own units; until
 // then their entries open nothing.
 const ArcEntry kSettingsEntries[] = {
-    {&ArcPicture, &Bitmaps::L2PictureMenu, nullptr, 0},
-    {&ArcSound, &Bitmaps::L2SoundMenu, nullptr, 0},
+    {&ArcPicture, &Bitmaps::L2PictureMenu, &PictureMenu::EwClass, 0},
+    {&ArcSound, &Bitmaps::L2SoundMenu, &SoundMenu::EwClass, 0},
     {&ArcApplications, &Bitmaps::L2ApplicationMenu, nullptr, 0},
     {&ArcPreferences, &Bitmaps::L2PreferencesMenu, nullptr, 0},
     {&ArcSetup, &Bitmaps::L2SetupMenu, nullptr, 0},

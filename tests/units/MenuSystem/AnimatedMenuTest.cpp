@@ -9,6 +9,7 @@
 #include "menu_support.h"
 #include "tests/support/text_fit.h"
 #include "units/MenuSystem/AnimatedMenus.h"
+#include "units/MenuSystem/ThirdMenu.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 
 namespace MenuFlowTests {
@@ -219,12 +220,21 @@ TEST_F(AnimatedMenuTest, TheArcTakesTheFocusAndGivesItBack) {
   EXPECT_EQ(Press(Core::Right), settings);
   FinishTurn();
   EXPECT_EQ(Caption(settings->Focus), "SOUND");
-  // Entries whose pages are not in this build open nothing: both menus stay.
+  // OK opens the sound page in place of both rows; Back on it brings them back.
   Press(Core::Ok);
   Settle();
+  auto* sound = Ew::Cast<MenuSystem::ThirdMenu>(widgets->FindForm(WinIDs::WIN_ID_SoundMenu));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(menus->Focus.get(), sound);
+  EXPECT_FALSE(settings->Visible);
+  EXPECT_FALSE(main->Visible);
+  Press(Core::Return);
+  Settle();
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_SoundMenu), nullptr);
   EXPECT_TRUE(settings->Visible);
   EXPECT_TRUE(main->Visible);
   EXPECT_EQ(menus->Focus.get(), settings);
+  EXPECT_EQ(Caption(settings->Focus), "SOUND");
 
   // Back: both rows return, the carousel has the focus again.
   Press(Core::Return);

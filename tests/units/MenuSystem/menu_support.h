@@ -140,6 +140,22 @@ class PageTest : public MenuTest {
     Settle();
   }
   SlotCounter* Counter() { return Hold(Ew::New<SlotCounter>()); }
+  // Opens a page of this class through the controller, with a parameter.
+  MenuSystem::ThirdMenu* OpenPage(XClass page, XObject* parameter = nullptr) {
+    auto* state = Ew::New<SubSystem::State>();
+    state->Class = page;
+    state->Parameter = parameter;
+    app->OnSetFocus(menus);
+    auto* opened = Ew::Cast<MenuSystem::ThirdMenu>(menus->ChangeState(state));
+    Settle();
+    return opened ? Hold(opened) : nullptr;
+  }
+  // The option page that is open now, if any.
+  MenuSystem::ThirdMenu* Shown() {
+    for (Core::View* view = menus->FirstView; view; view = view->NextView)
+      if (auto* page = Ew::Cast<MenuSystem::ThirdMenu>(view)) return Hold(page);
+    return nullptr;
+  }
 
  private:
   Holder* holder_ = nullptr;
