@@ -111,6 +111,32 @@ TEST_F(AnimatedMenuConsoleTest, MainMenuOpensTheCarouselAndItsArcs) {
   stop();
 }
 
+// The open page of the menus by its window id, "none" without one.
+std::string OptionPage() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  for (int32_t id : {WinIDs::WIN_ID_PictureMenu, WinIDs::WIN_ID_SoundMenu})
+    if (XObject* form = widgets->FindForm(id)) return EwClassOf(form)->Name;
+  return "none";
+}
+
+TEST_F(AnimatedMenuConsoleTest, TheSettingsArcOpensTheOptionPages) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  finish_setup();
+  type("mainmenu\nwait 1500\nu\nwait 500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / PICTURE"));
+  type("ok\n");
+  EXPECT_TRUE(Shows(OptionPage, "MenuSystem::PictureMenu"));
+  type("return\nwait 300\n");
+  EXPECT_TRUE(Shows(OptionPage, "none"));
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / PICTURE")) << "back in the arc";
+  type("r\nwait 500\nok\n");
+  EXPECT_TRUE(Shows(OptionPage, "MenuSystem::SoundMenu"));
+  type("exit\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "closed"));
+  stop();
+}
+
 TEST_F(AnimatedMenuConsoleTest, ThemesOnGivesTheGuideItsThemeView) {
   start();
   ASSERT_TRUE(gui_up(1));
