@@ -804,17 +804,24 @@ void SecondaryMenu::DoActivate(XObject* sender) {
   auto* entry = Ew::Cast<SecondaryMenuItem>(sender);
   auto* menus = Ew::Cast<SubSystem::SubSystemClass>(MenuSystem.get());
   if (!entry || !entry->NextState || entry->IsDisabled || !menus) return;
-  SendMenuMessage(Constants::MSG_CHANGE_APPEARANCE, AppearanceHide, &MainMenu::EwClass);
-  OnSetVisible(false);
   auto* open = Ew::New<SkinBin::UserRefInt>();
   open->Value = entry->OptionType;
   open->OpenMode = Constants::MSG_FROM_MENUSYSTEM;
+  Primitives::KeyRoutingForm* form = OpenEntry(entry, open);
+  if (auto* page = Ew::Cast<ThirdMenu>(form); page && page->MenuLevel > 3) page->OnSetIsShortcut(true);
+}
+
+Primitives::KeyRoutingForm* SecondaryMenu::OpenEntry(SecondaryMenuItem* entry, XObject* parameter, XClass nextState) {
+  auto* menus = Ew::Cast<SubSystem::SubSystemClass>(MenuSystem.get());
+  if (!entry || !entry->NextState || !menus) return nullptr;
+  SendMenuMessage(Constants::MSG_CHANGE_APPEARANCE, AppearanceHide, &MainMenu::EwClass);
+  OnSetVisible(false);
   auto* state = Ew::New<SubSystem::State>();
   state->Class = entry->NextState;
-  state->Parameter = open;
+  state->Parameter = parameter;
   state->PrevState = EwClassOf(this);
-  Primitives::KeyRoutingForm* form = menus->ChangeState(state);
-  if (auto* page = Ew::Cast<ThirdMenu>(form); page && page->MenuLevel > 3) page->OnSetIsShortcut(true);
+  state->NextState = nextState;
+  return menus->ChangeState(state);
 }
 
 // The console's way in.

@@ -192,6 +192,9 @@ class SecondaryMenu : public SubSystem::MenuClass {
   SecondaryMenuItem* AddEntry(XString caption, Resources::Bitmap* icon, XClass nextState, int32_t optionType);
   // Captions of the entries again, after a change of language.
   void SetCaptions(const XVariant<XStringConst>* const* captions, int32_t count);
+  // Hides both rows and opens the entry's screen with `parameter`; the
+  // screen leads on to `nextState` (none: its own).
+  Primitives::KeyRoutingForm* OpenEntry(SecondaryMenuItem* entry, XObject* parameter, XClass nextState = nullptr);
 
   bool Animating = false;
   int32_t VisibleCount = MaxPositions;

@@ -170,18 +170,10 @@ void TimerMenu::DoActivate(XObject* sender) {
     SecondaryMenu::DoActivate(sender);
     return;
   }
-  auto* menus = Ew::Cast<SubSystem::SubSystemClass>(MenuSystem.get());
-  if (!entry->NextState || !menus) return;
-  SendMenuMessage(Constants::MSG_CHANGE_APPEARANCE, AppearanceHide, &MainMenu::EwClass);
-  OnSetVisible(false);
-  // The applications page opens on its sleep-timer row.
+  // The applications page opens on its sleep-timer row, even from a greyed entry.
   auto* row = Ew::New<Structures::RefInt>();
   row->Value = kSleepTimerRow;
-  auto* state = Ew::New<SubSystem::State>();
-  state->Class = entry->NextState;
-  state->Parameter = row;
-  state->PrevState = EwClassOf(this);
-  menus->ChangeState(state);
+  OpenEntry(entry, row);
 }
 
 }  // namespace MenuSystem
