@@ -6,8 +6,11 @@
 #include "units/Constants/Messages.h"
 #include "units/MenuSystem/AnimatedMenus.h"
 #include "units/MenuSystem/MenuServices.h"
+#include "units/MenuSystem/ApplicationPages.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/PicturePages.h"
+#include "units/MenuSystem/PreferencesPages.h"
+#include "units/MenuSystem/SetupPages.h"
 #include "units/MenuSystem/SoundPages.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -39,18 +42,18 @@ constexpr int32_t kWirelessInformationEntry = 2;
 constexpr int32_t kPallixEntry = 2;
 constexpr int32_t kSleepTimerEntry = 1;
 
-// The option pages and the media dialog come with their own units; until
-// then their entries open nothing.
+// Wireless Information and the media dialog come with their own units;
+// until then their entries open nothing.
 const ArcEntry kSettingsEntries[] = {
     {&ArcPicture, &Bitmaps::L2PictureMenu, &PictureMenu::EwClass, 0},
     {&ArcSound, &Bitmaps::L2SoundMenu, &SoundMenu::EwClass, 0},
-    {&ArcApplications, &Bitmaps::L2ApplicationMenu, nullptr, 0},
-    {&ArcPreferences, &Bitmaps::L2PreferencesMenu, nullptr, 0},
-    {&ArcSetup, &Bitmaps::L2SetupMenu, nullptr, 0},
+    {&ArcApplications, &Bitmaps::L2ApplicationMenu, &ApplicationsMenu::EwClass, 0},
+    {&ArcPreferences, &Bitmaps::L2PreferencesMenu, &PreferencesMenu::EwClass, 0},
+    {&ArcSetup, &Bitmaps::L2SetupMenu, &SetupMenu::EwClass, 0},
 };
 const ArcEntry kNetworkEntries[] = {
     {&ArcKestrin, &Bitmaps::L2KestrinMenu, nullptr, 0},
-    {&ArcNetworkSetup, &Bitmaps::L2NetSetupMenu, nullptr, 0},
+    {&ArcNetworkSetup, &Bitmaps::L2NetSetupMenu, &NetworkSetupMenu::EwClass, 0},
     {&ArcWirelessInformation, &Bitmaps::L2InfoMenu, nullptr, 0},
 };
 const ArcEntry kMediaEntries[] = {
@@ -59,8 +62,8 @@ const ArcEntry kMediaEntries[] = {
     {&ArcMusic, &Bitmaps::L2MusicMenu, nullptr, kMusicMedia},
 };
 const ArcEntry kTimerEntries[] = {
-    {&ArcOnTimer, &Bitmaps::L2OnTimerMenu, nullptr, 0},
-    {&ArcSleepTimer, &Bitmaps::L2SleepTimerMenu, nullptr, 0},
+    {&ArcOnTimer, &Bitmaps::L2OnTimerMenu, &OnTimerMenu::EwClass, 0},
+    {&ArcSleepTimer, &Bitmaps::L2SleepTimerMenu, &ApplicationsMenu::EwClass, 0},
     {&ArcPallix, &Bitmaps::L2PallixMenu, &NonMenuSystem::EnterPinDialog::EwClass, NonMenuSystem::PinTypeGameTimeLimit},
 };
 
@@ -166,6 +169,14 @@ void TimerMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void TimerMenu::DoActivate(XObject* sender) {
   auto* entry = Ew::Cast<SecondaryMenuItem>(sender);
+  if (entry && entry == GetCtrlAt(kPallixEntry) && !entry->IsDisabled) {
+    // After the right PIN the parental-control page opens.
+    auto* open = Ew::New<SkinBin::UserRefInt>();
+    open->Value = entry->OptionType;
+    open->OpenMode = Constants::MSG_FROM_MENUSYSTEM;
+    OpenEntry(entry, open, &ParentalLocksMenu::EwClass);
+    return;
+  }
   if (!entry || entry != GetCtrlAt(kSleepTimerEntry)) {
     SecondaryMenu::DoActivate(sender);
     return;
