@@ -114,7 +114,7 @@ TEST_F(AnimatedMenuConsoleTest, MainMenuOpensTheCarouselAndItsArcs) {
 // The open page of the menus by its window id, "none" without one.
 std::string OptionPage() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-  for (int32_t id : {WinIDs::WIN_ID_PictureMenu, WinIDs::WIN_ID_SoundMenu})
+  for (int32_t id : {WinIDs::WIN_ID_PictureMenu, WinIDs::WIN_ID_SoundMenu, WinIDs::WIN_ID_SetupMenu})
     if (XObject* form = widgets->FindForm(id)) return EwClassOf(form)->Name;
   return "none";
 }
@@ -132,6 +132,11 @@ TEST_F(AnimatedMenuConsoleTest, TheSettingsArcOpensTheOptionPages) {
   EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / PICTURE")) << "back in the arc";
   type("r\nwait 500\nok\n");
   EXPECT_TRUE(Shows(OptionPage, "MenuSystem::SoundMenu"));
+  // SOUND, PICTURE, then round to SETUP, the set-up page.
+  type("return\nwait 300\nl\nwait 500\nl\nwait 500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / SETUP"));
+  type("ok\n");
+  EXPECT_TRUE(Shows(OptionPage, "MenuSystem::SetupMenu"));
   type("exit\n");
   EXPECT_TRUE(Shows(AnimatedMenuState, "closed"));
   stop();

@@ -18,6 +18,7 @@
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WidgetManager/WidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 

@@ -369,6 +369,29 @@ TEST_F(AnimatedMenuTest, PallixAsksForThePinOnceAPinExists) {
   EXPECT_EQ(pin->EnterPinType, NonMenuSystem::PinTypeGameTimeLimit);
   EXPECT_FALSE(timer->Visible);
   EXPECT_FALSE(Carousel()->Visible);
+  // The right PIN leads on to the parental-control page.
+  for (uint16_t digit : {Core::Key1, Core::Key2, Core::Key3, Core::Key4}) Press(digit);
+  Settle();
+  EXPECT_NE(widgets->FindForm(WinIDs::WIN_ID_ParentalLocks), nullptr);
+}
+
+TEST_F(AnimatedMenuTest, SleepTimerOpensTheApplicationsPageOnItsSleepTimerRow) {
+  Start();
+  menus->SetMenuIndex(1, 5);
+  Open();
+  Rest();
+  Press(Core::Up);
+  FinishTurn();
+  Press(Core::Right);
+  FinishTurn();
+  Settle();
+  ASSERT_EQ(Caption(Arc<MenuSystem::TimerMenu>(WinIDs::WIN_ID_TimerMenu)->Focus), "Sleep Timer");
+  Press(Core::Ok);
+  Settle();
+  auto* page = Ew::Cast<MenuSystem::ThirdMenu>(widgets->FindForm(WinIDs::WIN_ID_ApplicationsMenu));
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(TestSupport::A(Ew::Cast<Button::ButtonClass>(page->Focus.get())->Text), "Sleep Timer");
+  EXPECT_FALSE(page->IsShortcut);
 }
 
 TEST_F(AnimatedMenuTest, WallpaperUnderANetApplicationSaysItIsNotAvailable) {
