@@ -1,5 +1,6 @@
 #include "apps/console.h"
 #include "apps/console_input.h"
+#include "apps/console_screens.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -29,6 +30,8 @@
 #include "platform/xpm_audio.h"
 #include "platform/xpm_caption.h"
 #include "platform/xpm_channels.h"
+#include "platform/xpm_guide.h"
+#include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
@@ -192,6 +195,9 @@ void print_help(std::FILE* out) {
                "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
                "  status             the set's state in one line: power, source, channel, volume, mute,\n"
                "                     picture mode, captions and the open screens' window ids\n"
+               "  mainmenu           opens the animated main menu (the MENU key opens the other one)\n"
+               "  themes on|off      the guide service offers its programmes by theme and is the set's\n"
+               "                     guide (the guide's green key then shows the themes), or not\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
@@ -331,6 +337,15 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
     }
     case Kind::kMistake:
       std::fprintf(out, "console: %s\n", command.argument.c_str());
+      break;
+    case Kind::kMainMenu:
+      if (!open_main_menu_family(kKeyHandledTimeoutMs)) std::fprintf(out, "console: no menus to open (set off or being set up)\n");
+      break;
+    case Kind::kGuideThemes:
+      // The service that lists by theme becomes the set's guide, as its menu row would make it.
+      XPM_SetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, static_cast<int>(command.number));
+      XPM_Set_EPG_Selection(static_cast<int32_t>(command.number));
+      std::fprintf(out, "console: the guide service %s themes\n", command.number != 0 ? "offers" : "offers no");
       break;
     default:
       break;

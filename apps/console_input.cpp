@@ -126,19 +126,27 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     if (!parse_number(argument, 0, kLongestConsoleWaitMs, &command.number))
       return mistake("wait needs milliseconds from 0 to " + std::to_string(kLongestConsoleWaitMs) + ": wait <ms>");
     command.kind = ConsoleCommand::Kind::kWait;
+  } else if (line == "mainmenu") {
+    command.kind = ConsoleCommand::Kind::kMainMenu;
+  } else if (command_argument(line, "themes", &argument)) {
+    if (argument != "on" && argument != "off") return mistake("themes needs on or off: themes on|off");
+    command.kind = ConsoleCommand::Kind::kGuideThemes;
+    command.number = argument == "on" ? 1 : 0;
   } else if (command_argument(line, "key", &argument)) {
     if (!parse_number(argument, 0, kHighestRawKey, &command.number))
       return mistake("key needs a raw code from 0 to " + std::to_string(kHighestRawKey) + ": key <code>");
     command.kind = ConsoleCommand::Kind::kKey;
   } else if (line.find_first_of(" \t") != std::string::npos) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
-                   "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>");
+                   "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
+                   "themes on|off");
   } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
   } else {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
-                   "; commands: key <code>, screenshot <file>, wait <ms>, status, help, terminate");
+                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, help, "
+                   "terminate");
   }
   return command;
 }

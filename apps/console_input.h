@@ -25,6 +25,8 @@ struct ConsoleCommand {
     kKey,         // number: raw code
     kKeyName,     // argument: a name for the host-link key decoder
     kMistake,     // argument: what is wrong, for the user
+    kMainMenu,    // opens the animated main menu
+    kGuideThemes, // number: 1 the guide service offers themes, 0 not
   };
   Kind kind = Kind::kNothing;
   std::string argument;

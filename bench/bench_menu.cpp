@@ -21,7 +21,9 @@
 #include "units/Events/KeyEvents.h"
 #include "units/MainApp/ActiveApp.h"
 #include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/AnimatedMenus.h"
 #include "units/MenuSystem/DornMainMenu.h"
+#include "units/MenuSystem/MenuSystem.h"
 #include "units/PersistentData/PersistentData.h"
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/ProductOptions/OptionDatabase.h"
@@ -150,6 +152,7 @@ class HeadlessMenus {
     app->Initialize(Primitives::NewRoutingParameter(root_));
     app->Open();
     root_->OnSetFocus(app);
+    app_ = app;
     Step(10);
   }
   ~HeadlessMenus() {
@@ -178,6 +181,13 @@ class HeadlessMenus {
   MenuSystem::DornMainMenu* MainMenu() {
     return Ew::Cast<MenuSystem::DornMainMenu>(widgets_->FindForm(WinIDs::WIN_ID_MainMenu));
   }
+  // The animated main menu, opened as the console opens it.
+  MenuSystem::MainMenu* OpenCarousel() {
+    app_->OnSetFocus(app_->MenuSystem.get());
+    MenuSystem::OpenAnimatedMainMenu(app_->MenuSystem.get());
+    EwProcessSignals();
+    return Ew::Cast<MenuSystem::MainMenu>(widgets_->FindForm(WinIDs::WIN_ID_MainMenu));
+  }
 
  private:
   template <class T>
@@ -191,6 +201,7 @@ class HeadlessMenus {
   Core::Root* root_ = nullptr;
   SkinBin::Wrapper* device_ = nullptr;
   SkinBin::WidgetManager* widgets_ = nullptr;
+  MainApp::ActiveApp* app_ = nullptr;
 };
 
 // CPU time of the calling thread, in microseconds.
@@ -256,6 +267,40 @@ void MenuAnimationStep(benchmark::State& state) {
 }
 BENCHMARK(MenuAnimationStep)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK(MenuAnimationStep)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// One 50 ms tick of the animated main menu's carousel turning: five icons
+// slide, the spare icon fades in and the leaving one out, and the screen is
+// redrawn; the tick that ends a turn also focuses the new icon and the tick
+// after it opens that icon's arc. A new turn starts (untimed) once the last
+// one and the focused icon's animation have ended.
+void CarouselTurnTick(benchmark::State& state) {
+  HeadlessMenus menus;
+  MenuSystem::MainMenu* carousel = menus.OpenCarousel();
+  if (!carousel) {
+    state.SkipWithError("the animated main menu did not open");
+    return;
+  }
+  for (int i = 0; i < 40; ++i) menus.Step(50);
+  std::vector<double> wall, cpu;
+  int turns = 0;
+  for (auto _ : state) {
+    if (!carousel->Animating) {
+      state.PauseTiming();
+      for (int i = 0; i < 40; ++i) menus.Step(50);
+      menus.Press(++turns % 4 < 2 ? Core::Left : Core::Right);
+      state.ResumeTiming();
+    }
+    double startCpu = thread_cpu_us();
+    auto start = std::chrono::steady_clock::now();
+    menus.Step(50);
+    wall.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    cpu.push_back(thread_cpu_us() - startCpu);
+  }
+  report_steps(state, "tick_wall", wall);
+  report_steps(state, "tick_cpu", cpu);
+  state.counters["turns"] = turns;
+}
+BENCHMARK(CarouselTurnTick)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 

@@ -53,6 +53,11 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       return has_zero ? "help taken from a line with a zero byte" : "";
     case Kind::kStatus:
       return has_zero ? "status taken from a line with a zero byte" : "";
+    case Kind::kMainMenu:
+      return has_zero ? "mainmenu taken from a line with a zero byte" : "";
+    case Kind::kGuideThemes:
+      if (command.number != 0 && command.number != 1) return "themes neither on nor off";
+      return has_zero ? "themes taken from a line with a zero byte" : "";
     case Kind::kWait:
       if (command.number < 0 || command.number > shell::kLongestConsoleWaitMs) return "wait out of range";
       return has_zero ? "wait taken from a line with a zero byte" : "";

@@ -8,6 +8,9 @@
 extern "C" {
 #endif
 
+// Board property: the guide service lists its programmes by theme too.
+#define XPM_OEM_PROPERTY_GUIDE_THEMES 140
+
 int XPM_GetExtOemProperty(int property, int* value);
 int XPM_SetExtOemProperty(int property, int value);
 int XPM_SetExtOemPathProperty(int path, int property, int value);

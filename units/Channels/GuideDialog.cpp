@@ -75,10 +75,7 @@ bool IsTunerState(int32_t reason) {
          reason == Constants::CHANNEL_RATING_LOCK;
 }
 
-// The theme view needs theme support, the antenna and the theme guide data.
-bool ThemeViewCondition(SkinBin::Wrapper* device) {
-  return device->HasEPGTheme() && device->OnGetAntCableIn() == 0 && device->OnGetEPGSelection() == 1;
-}
+constexpr const char* kFirstTheme = "Movie";
 
 }  // namespace
 
@@ -127,13 +124,19 @@ FullEPGDialog::FullEPGDialog(XObject* link, XHandle argument) : NonMenuSystem::W
   ChannelForm.OnSetOnFocusMove(
       Ew::MakeSlot<&Primitives::KeyRoutingForm::ResetTimeout>(static_cast<Primitives::KeyRoutingForm*>(this)));
   ChannelForm.OnSetOnProgramChanged(Ew::MakeSlot<&FullEPGDialog::UpdateEPGInfo>(this));
+  ThemeForm.OnSetBounds(MakeRect(10, 50, 950, 320));
+  ThemeForm.OnSetVisible(false);
+  ThemeForm.OnSetOnFocusChanged(Ew::MakeSlot<&FullEPGDialog::ChannelChangeSlot>(this));
+  ThemeForm.OnSetOnFocusMove(
+      Ew::MakeSlot<&Primitives::KeyRoutingForm::ResetTimeout>(static_cast<Primitives::KeyRoutingForm*>(this)));
+  ThemeForm.OnSetOnProgramChanged(Ew::MakeSlot<&FullEPGDialog::UpdateEPGInfo>(this));
   ChannelLogo.OnSetBounds(MakeRect(350, 10, 386, 37));
   ChannelLogo.OnSetFrameNumber(kLogoFrame);
   ChannelLogo.OnSetAlignH(1);
   ChannelLogo.OnSetAlignV(1);
   for (Core::View* view : std::initializer_list<Core::View*>{
            &ChannelFrame, &DateFrame, &VideoFrame, &ChannelNumberText, &ChannelNameText, &DateText, &InfoForm,
-           &TunerFrame, &TunerText, &VolumeText, &RecordFlagImage, &ChannelForm, &ChannelLogo})
+           &TunerFrame, &TunerText, &VolumeText, &RecordFlagImage, &ChannelForm, &ChannelLogo, &ThemeForm})
     Add(view, 0);
   Refresh();
 }
@@ -143,10 +146,9 @@ void FullEPGDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   MainApp::Messages()->Register(this);
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   int32_t source = device->GetCurrentSource(0);
-  // This product has no theme view: the channel view is the guide.
-  ChannelForm.OnSetVisible(true);
-  OnSetFocus(&ChannelForm);
-  InfoForm.OnSetThemeLayout(ThemeViewCondition(device));
+  const bool theme = ThemeCondition();
+  ShowThemeView(theme);
+  InfoForm.OnSetThemeLayout(ThemeViewCondition());
 
   XString label = device->GetSourceLabel(source);
   if (EwGetStringLength(label) == 0) label = device->GetSourceName(source);
@@ -169,12 +171,21 @@ void FullEPGDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
     channels.TuneLocked = true;
   }
   if (parameter) parameter->Parent = this;
-  Structures::VirtualChannel* current = device->GetCurrentChannel();
-  channels.GuideChannel = current;
-  channels.Busy = true;
-  channels.Initialize(parameter);
-  ChannelForm.ProgramList.OnSetm_channel(current);
-  channels.Busy = false;
+  if (theme) {
+    ListForm::EPGThemeNameList& names = ThemeForm.ThemeNameList;
+    names.Initialize(parameter);
+    ThemeForm.ThemeListReady = true;
+    XString name = EwGetStringLength(names.FocusedTheme) > 0 ? static_cast<XString>(names.FocusedTheme)
+                                                             : EwNewStringAnsi(kFirstTheme);
+    ThemeForm.ThemeProgramList.OnSetTheme(name);
+  } else {
+    Structures::VirtualChannel* current = device->GetCurrentChannel();
+    channels.GuideChannel = current;
+    channels.Busy = true;
+    channels.Initialize(parameter);
+    ChannelForm.ProgramList.OnSetm_channel(current);
+    channels.Busy = false;
+  }
   UpdateEPGInfo(this);
   InfoForm.UpdateBanner();
   device->SetDisplayWindow(kVideoX, kVideoY, kVideoWidth, kVideoHeight);
@@ -188,6 +199,7 @@ void FullEPGDialog::Close() {
   VolumeTimer.OnSetEnabled(false);
   InfoForm.OnSetEnableBannerRefresh(false);
   ChannelForm.ChannelList.DwellTimer.OnSetEnabled(false);
+  ThemeForm.ThemeNameList.DwellTimer.OnSetEnabled(false);
   if (open) MainApp::DeviceInterface()->SetDisplayWindow(0, 0, kScreenWidth, kScreenHeight);
 }
 
@@ -223,8 +235,52 @@ void FullEPGDialog::UpdateBanner() {
   PlaceFrom(VolumeText, (ChannelFrame.Bounds.Point2.X + DateFrame.Bounds.Point1.X - TextWidthOf(VolumeText)) / 2);
 }
 
+bool FullEPGDialog::ThemeViewCondition() {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  return device->HasEPGTheme() && device->OnGetAntCableIn() == 0 && device->OnGetEPGSelection() == 1;
+}
+
+bool FullEPGDialog::ThemeCondition() { return InfoForm.IsTheme && ThemeViewCondition(); }
+
+void FullEPGDialog::ShowThemeView(bool theme) {
+  ChannelForm.OnSetVisible(!theme);
+  ThemeForm.OnSetVisible(theme);
+  OnSetFocus(theme ? static_cast<Core::View*>(&ThemeForm) : &ChannelForm);
+}
+
+void FullEPGDialog::ToggleTheme() {
+  InfoForm.OnSetIsTheme(!InfoForm.IsTheme);
+  if (!InfoForm.IsTheme) {
+    ShowThemeView(false);
+    return;
+  }
+  ShowThemeView(true);
+  if (!ThemeForm.ThemeListReady) {
+    ThemeForm.ThemeListReady = true;
+    ThemeForm.ThemeNameList.Initialize(nullptr);
+    ThemeForm.ThemeNameList.FocusedTheme = EwNewStringAnsi(kFirstTheme);
+    ThemeForm.ThemeProgramList.OnSetTheme(ThemeForm.ThemeNameList.FocusedTheme);
+  }
+  EwSignal(Ew::MakeSlot<&FullEPGDialog::UpdateEPGInfo>(this), this);
+  InfoForm.UpdateBanner();
+}
+
 void FullEPGDialog::UpdateEPGInfo(XObject*) {
-  SkinBin::EPGEventsInfo_DB* table = MainApp::DeviceInterface()->EPGProgramList;
+  if (ThemeCondition()) {
+    SkinBin::DB_EPGThemeInfo* themes = MainApp::DeviceInterface()->EPGThemeProgramList;
+    int32_t count = themes ? std::clamp(themes->GetNumEvents(), 0, SkinBin::DB_EPGThemeInfo::Capacity) : 0;
+    int32_t at = ThemeForm.ThemeProgramList.FocusedIndex;
+    if (count > 0) {
+      if (Structures::EventInfo* event = at >= 0 && at < count ? themes->Events[at].get() : nullptr) {
+        InfoForm.OnSetTitle(event->Title);
+        InfoForm.OnSetDescriptionText(event->Description);
+        InfoForm.OnSetDuration(event->Duration / 60);
+        InfoForm.OnSetStartTime(event->StartTime);
+      }
+      return;
+    }
+  }
+  SkinBin::EPGEventsInfo_DB* table = ThemeCondition() ? nullptr : MainApp::DeviceInterface()->EPGProgramList.get();
   int32_t loaded = table ? std::min(table->GetNumEvents(), SkinBin::EPGEventsInfo_DB::Capacity) : 0;
   if (loaded < 1) {
     XString nothing = Strings::Text(Strings::SID_NO_INFORMATION_AVAILABLE);
@@ -244,6 +300,12 @@ void FullEPGDialog::UpdateEPGInfo(XObject*) {
 }
 
 void FullEPGDialog::ChannelChangeSlot(XObject*) {
+  if (ThemeCondition()) {
+    ThemeForm.ThemeProgramList.OnSetTheme(ThemeForm.ThemeNameList.FocusedTheme);
+    InfoForm.UpdateBanner();
+    UpdateEPGInfo(this);
+    return;
+  }
   ListForm::EPGChannelList& channels = ChannelForm.ChannelList;
   ChannelForm.ProgramList.OnSetm_channel(channels.GuideChannel);
   InfoForm.UpdateBanner();
@@ -336,8 +398,11 @@ XObject* FullEPGDialog::HandleEvent(Core::Event* event) {
     case Core::Mute:
       ToggleMute();
       break;
+    case Core::Green:
+      if (!ThemeViewCondition()) return NonMenuSystem::WidgetClass::HandleEvent(event);
+      ToggleTheme();
+      break;
     default:
-      // The green and TV keys act only in a guide with a theme view.
       return NonMenuSystem::WidgetClass::HandleEvent(event);
   }
   ResetTimeout(this);
@@ -346,7 +411,10 @@ XObject* FullEPGDialog::HandleEvent(Core::Event* event) {
 
 void FullEPGDialog::HandleMessage(Structures::Message* message) {
   if (!message) return;
-  ChannelForm.ProgramList.HandleMessage(message);
+  if (ThemeCondition())
+    ThemeForm.ThemeProgramList.HandleMessage(message);
+  else
+    ChannelForm.ProgramList.HandleMessage(message);
   if (message->Id == Constants::MSG_SET_VIDEO_PREVIEW_WINDOW)
     MainApp::DeviceInterface()->SetDisplayWindow(kVideoX, kVideoY, kVideoWidth, kVideoHeight);
   else if (message->Id == Constants::MSG_RECORD_CURRENT_SHOW)

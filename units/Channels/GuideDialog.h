@@ -34,6 +34,8 @@ class FullEPGDialog : public NonMenuSystem::WidgetClass {
   void UpdateVolume(int32_t key);
   void ToggleMute();
   void ClearVolume(XObject* sender);
+  // The theme view and the channel view change places (Green).
+  void ToggleTheme();
   XString GetFocusedProgramTitle() const { return InfoForm.Title; }
   XString GetFocusedProgramSubtitle() const { return InfoForm.DescriptionText; }
 
@@ -54,8 +56,13 @@ class FullEPGDialog : public NonMenuSystem::WidgetClass {
   Views::Image RecordFlagImage{this, 0};
   EPGChannelForm ChannelForm{this, 0};
   Views::Image ChannelLogo{this, 0};
+  EPGThemeForm ThemeForm{this, 0};
 
  private:
+  // The theme view is shown (and could be: without the IsTheme test).
+  bool ThemeCondition();
+  bool ThemeViewCondition();
+  void ShowThemeView(bool theme);
   void ShowDate();
   void ChannelAcquired(Core::Event* event);
 };

@@ -17,6 +17,7 @@
 #include "units/Strings/Strings.h"
 
 EW_DEFINE_CLASS(Channels::EPGChannelForm, Primitives::KeyRoutingForm)
+EW_DEFINE_CLASS(Channels::EPGThemeForm, Primitives::KeyRoutingForm)
 EW_DEFINE_CLASS(Channels::EPGInfoForm, Primitives::KeyRoutingForm)
 
 namespace Channels {
@@ -65,6 +66,23 @@ int32_t MainWindowStatus(SkinBin::Wrapper* device) {
   return device->EventAgent ? device->EventAgent->GetMainWindowAcquiredStatus() : Constants::CHANNEL_OK;
 }
 
+// The arrows the columns leave move the focus between them; OK stops here.
+template <class Form>
+XObject* MoveBetweenColumns(Form& form, Core::Event* event) {
+  auto* key = Ew::Cast<Core::KeyEvent>(event);
+  if (!key || !key->IsDown) return form.Primitives::KeyRoutingForm::HandleEvent(event);
+  switch (key->KeyCode) {
+    case Core::Ok: break;
+    case Core::Up: form.SelectUpper(); break;
+    case Core::Down: form.SelectLower(); break;
+    case Core::Left: form.SelectLeft(); break;
+    case Core::Right: form.SelectRight(); break;
+    default: return form.Primitives::KeyRoutingForm::HandleEvent(event);
+  }
+  EwSignal(form.OnFocusMove, &form);
+  return &form;
+}
+
 }  // namespace
 
 // EPGChannelForm
@@ -102,24 +120,48 @@ EPGChannelForm::EPGChannelForm(XObject* link, XHandle argument) : Primitives::Ke
   OnSetFocus(&ChannelList);
 }
 
-XObject* EPGChannelForm::HandleEvent(Core::Event* event) {
-  auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown) return Primitives::KeyRoutingForm::HandleEvent(event);
-  switch (key->KeyCode) {
-    case Core::Ok: break;
-    case Core::Up: SelectUpper(); break;
-    case Core::Down: SelectLower(); break;
-    case Core::Left: SelectLeft(); break;
-    case Core::Right: SelectRight(); break;
-    default: return Primitives::KeyRoutingForm::HandleEvent(event);
-  }
-  EwSignal(OnFocusMove, this);
-  return this;
-}
+XObject* EPGChannelForm::HandleEvent(Core::Event* event) { return MoveBetweenColumns(*this, event); }
 
 void EPGChannelForm::FocusMoved(XObject*) { EwSignal(OnFocusMove, this); }
 void EPGChannelForm::FocusChangeSlot(XObject*) { EwSignal(OnFocusChanged, this); }
 void EPGChannelForm::ProgramChangeSlot(XObject*) { EwSignal(OnProgramChanged, this); }
+
+// EPGThemeForm
+
+EPGThemeForm::EPGThemeForm(XObject* link, XHandle argument) : Primitives::KeyRoutingForm(link, argument) {
+  Bounds = MakeRect(0, 0, 940, 270);
+  for (auto [panel, bounds] : {std::pair{&LeftPanel, MakeRect(0, 0, 276, 270)},
+                               std::pair{&RightPanel, MakeRect(280, 0, 940, 270)}}) {
+    panel->OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_PopupBackground));
+    panel->OnSetOpacity(255);
+    panel->OnSetBounds(bounds);
+  }
+  ThemeNameList.OnSetBounds(MakeRect(15, 37, 265, 265));
+  ThemeNameList.OnSetFocusMove(Ew::MakeSlot<&EPGThemeForm::FocusMoved>(this));
+  ThemeNameList.OnSetOnFocusChanged(Ew::MakeSlot<&EPGThemeForm::FocusChangeSlot>(this));
+  ThemeProgramList.OnSetBounds(MakeRect(300, 37, 920, 265));
+  ThemeProgramList.OnSetFocusMove(Ew::MakeSlot<&EPGThemeForm::FocusMoved>(this));
+  ThemeProgramList.OnSetOnProgramChanged(Ew::MakeSlot<&EPGThemeForm::ProgramChangeSlot>(this));
+  SetLine(LeftLine, XPoint{3, 28}, XPoint{273, 28}, kDividerColor);
+  SetLine(RightLine, XPoint{283, 28}, XPoint{937, 28}, kDividerColor);
+  SetHeading(ThemesHeading, Strings::SID_EPG_THEMES, MakeRect(106, 4, 166, 28));
+  SetHeading(ChannelHeading, Strings::SID_EPG_CHANNEL_NAME, MakeRect(340, 4, 452, 28));
+  SetHeading(TitleHeading, Strings::SID_EPG_PROGRAM_TITLE, MakeRect(544, 4, 648, 28));
+  SetHeading(DateHeading, Strings::SID_EPG_DATE, MakeRect(763, 4, 798, 28));
+  SetHeading(TimeHeading, Strings::SID_EPG_TIME, MakeRect(835, 4, 873, 28));
+  for (Core::View* view : std::initializer_list<Core::View*>{&LeftPanel, &RightPanel, &ThemeNameList,
+                                                             &ThemeProgramList, &LeftLine, &RightLine,
+                                                             &ThemesHeading, &ChannelHeading, &TitleHeading,
+                                                             &DateHeading, &TimeHeading})
+    Add(view, 0);
+  OnSetFocus(&ThemeNameList);
+}
+
+XObject* EPGThemeForm::HandleEvent(Core::Event* event) { return MoveBetweenColumns(*this, event); }
+
+void EPGThemeForm::FocusMoved(XObject*) { EwSignal(OnFocusMove, this); }
+void EPGThemeForm::FocusChangeSlot(XObject*) { EwSignal(OnFocusChanged, this); }
+void EPGThemeForm::ProgramChangeSlot(XObject*) { EwSignal(OnProgramChanged, this); }
 
 // EPGInfoForm
 

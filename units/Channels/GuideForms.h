@@ -7,6 +7,7 @@
 
 #include "units/Core/Timer.h"
 #include "units/ListForm/GuideLists.h"
+#include "units/ListForm/GuideThemeLists.h"
 #include "units/Primitives/KeyRouting.h"
 #include "units/SkinControls/SkinControls.h"
 #include "units/Views/Image.h"
@@ -47,6 +48,44 @@ class EPGChannelForm : public Primitives::KeyRoutingForm {
   XSlot OnFocusChanged;
   XSlot OnFocusMove;
   XSlot OnProgramChanged;
+};
+
+// The theme view: the theme names beside the programmes of the theme.
+class EPGThemeForm : public Primitives::KeyRoutingForm {
+  EW_CLASS()
+ public:
+  EPGThemeForm(XObject* link, XHandle argument);
+
+  // OK and the arrows the columns leave: focus between the columns.
+  XObject* HandleEvent(Core::Event* event) override;
+
+  void FocusMoved(XObject* sender);
+  void FocusChangeSlot(XObject* sender);
+  void ProgramChangeSlot(XObject* sender);
+
+  void OnSetOnFocusChanged(XSlot value) { OnFocusChanged = value; }
+  XSlot OnGetOnFocusChanged() const { return OnFocusChanged; }
+  void OnSetOnFocusMove(XSlot value) { OnFocusMove = value; }
+  XSlot OnGetOnFocusMove() const { return OnFocusMove; }
+  void OnSetOnProgramChanged(XSlot value) { OnProgramChanged = value; }
+  XSlot OnGetOnProgramChanged() const { return OnProgramChanged; }
+
+  Views::Frame LeftPanel{this, 0};
+  Views::Frame RightPanel{this, 0};
+  ListForm::EPGThemeNameList ThemeNameList{this, 0};
+  ListForm::EPGThemeProgramList ThemeProgramList{this, 0};
+  Views::Line LeftLine{this, 0};
+  Views::Line RightLine{this, 0};
+  Views::Text ThemesHeading{this, 0};
+  Views::Text ChannelHeading{this, 0};
+  Views::Text TitleHeading{this, 0};
+  Views::Text DateHeading{this, 0};
+  Views::Text TimeHeading{this, 0};
+  XSlot OnFocusChanged;
+  XSlot OnFocusMove;
+  XSlot OnProgramChanged;
+  // The theme name list was initialised (by the guide).
+  bool ThemeListReady = false;
 };
 
 class EPGInfoForm : public Primitives::KeyRoutingForm {

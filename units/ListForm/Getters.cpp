@@ -6,6 +6,7 @@
 #include "units/ListForm/ChannelLists.h"
 #include "units/ListForm/ChannelSetupLists.h"
 #include "units/ListForm/GuideLists.h"
+#include "units/ListForm/GuideThemeLists.h"
 #include "units/ListForm/InputLists.h"
 #include "units/ListForm/ListClass.h"
 #include "units/ListForm/OptionList.h"
@@ -36,6 +37,8 @@ const GetterEntry kGetters[] = {
     {&EPGChannelList::EwClass, &ListDataSource::GetEPGChannelItemData},
     {&EPGProgramList::EwClass, &ListDataSource::GetEPGProgramItemData},
     {&MiniGuideList::EwClass, &ListDataSource::GetMiniGuideItemData},
+    {&EPGThemeNameList::EwClass, &ListDataSource::GetEPGThemeNameItemData},
+    {&EPGThemeProgramList::EwClass, &ListDataSource::GetEPGThemeProgramItemData},
     {&MasterChannelList::EwClass, &ListDataSource::GetMasterChannelItemData},
     {&ManualChannelList::EwClass, &ListDataSource::GetManualChannelItemData},
     {&ChannelOptionList::EwClass, &ListDataSource::GetChannelOptionItemData},

@@ -44,6 +44,8 @@ class GuideRecordRequest : public XObject {
   Ew::Ref<Structures::LocalTime> StartTime;
   int32_t Duration = 0;  // seconds
   Ew::String Caption;
+  // The device interface holds the programme's own source and channel.
+  bool HasPresetChannel = false;
 };
 // Opens the guide recording-timer dialog through the pop-up subsystem for
 // the request: the recording screens enter it. Returns the dialog, or null.
@@ -60,7 +62,12 @@ void GuideWaitingCircle(Core::Group* list, int32_t mode, int32_t image);
 // timer-in-use message, or the recording-timer dialog for the programme.
 // Nothing happens unless `list` sits in a full guide with a pop-up subsystem.
 void ToggleGuideRecord(Core::Group* list, int32_t recordType, int32_t timerId, int32_t itemIndex,
-                       Structures::LocalTime* start, int32_t minutes, XString title);
+                       Structures::LocalTime* start, int32_t minutes, XString title, bool presetChannel = false);
+
+// The column keys of a list that reads its rows a page at a time: a key
+// that would pass the last row loaded has the next page read first (when
+// `morePages` says there is one); every key reports the move.
+XObject* HandlePagedKeys(ListClass& list, Core::Event* event, bool (*morePages)(), void (*readPage)(ListClass& list));
 
 // The marks of a scheduled recording by repeat type 1-5, active or not; null
 // for type 0. Any other type gives `previous`.

@@ -257,36 +257,44 @@ void EPGProgramList::UpdateEPGbyPage() {
   GuideWaitingCircle(this, 0, 0);
 }
 
-XObject* EPGProgramList::HandleEvent(Core::Event* event) {
+XObject* HandlePagedKeys(ListClass& list, Core::Event* event, bool (*morePages)(), void (*readPage)(ListClass& list)) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown) return ListClass::HandleEvent(event);
-  Core::View* focus = Focus;
-  int32_t cursor = DataSource ? DataSource->Cursor : 0;
+  if (!key || !key->IsDown) return list.ListClass::HandleEvent(event);
+  Core::View* focus = list.Focus;
+  ListDataSource* source = list.DataSource;
+  int32_t cursor = source ? source->Cursor : 0;
   uint16_t code = key->KeyCode;
-  auto morePages = [] {
-    SkinBin::EPGEventsInfo_DB* table = ProgrammeTable(false);
-    return table && !table->Complete;
-  };
-  if (code == DecreaseKey) {
-    ScrollItems(-1);
-  } else if (code == IncreaseKey) {
-    if (ScrollItems(1) == 0 && morePages()) {
-      UpdateEPGbyPage();
-      ScrollItems(1);
+  if (code == list.DecreaseKey) {
+    list.ScrollItems(-1);
+  } else if (code == list.IncreaseKey) {
+    if (list.ScrollItems(1) == 0 && morePages()) {
+      readPage(list);
+      list.ScrollItems(1);
     }
-  } else if (code == PageUpKey) {
-    ScrollPages(-1);
-  } else if (code == PageDownKey) {
-    if (ScrollPages(1) == 0 && morePages()) {
-      UpdateEPGbyPage();
-      ScrollPages(1);
+  } else if (code == list.PageUpKey) {
+    list.ScrollPages(-1);
+  } else if (code == list.PageDownKey) {
+    if (list.ScrollPages(1) == 0 && morePages()) {
+      readPage(list);
+      list.ScrollPages(1);
     }
   } else {
-    return ListClass::HandleEvent(event);
+    return list.ListClass::HandleEvent(event);
   }
-  if (DataSource && Focus.get() == focus && DataSource->Cursor != cursor) EwSignal(OnFocusOption, this);
-  EwSignal(FocusMove, this);
-  return this;
+  if (list.DataSource && list.Focus.get() == focus && list.DataSource->Cursor != cursor)
+    EwSignal(list.OnFocusOption, &list);
+  EwSignal(list.FocusMove, &list);
+  return &list;
+}
+
+XObject* EPGProgramList::HandleEvent(Core::Event* event) {
+  return HandlePagedKeys(
+      *this, event,
+      [] {
+        SkinBin::EPGEventsInfo_DB* table = ProgrammeTable(false);
+        return table && !table->Complete;
+      },
+      [](ListClass& list) { static_cast<EPGProgramList&>(list).UpdateEPGbyPage(); });
 }
 
 void EPGProgramList::Refresh() {

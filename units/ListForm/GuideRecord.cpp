@@ -50,7 +50,7 @@ void GuideWaitingCircle(Core::Group* list, int32_t mode, int32_t image) {
 }
 
 void ToggleGuideRecord(Core::Group* list, int32_t recordType, int32_t timerId, int32_t itemIndex,
-                       Structures::LocalTime* start, int32_t minutes, XString title) {
+                       Structures::LocalTime* start, int32_t minutes, XString title, bool presetChannel) {
   XObject* popups = GuidePopupSystemOf(list);
   if (!popups) return;
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
@@ -72,6 +72,7 @@ void ToggleGuideRecord(Core::Group* list, int32_t recordType, int32_t timerId, i
   request->StartTime = start;
   request->Duration = minutes * 60;
   request->Caption = title;
+  request->HasPresetChannel = presetChannel;
   if (GuideRecordOpener opener = RecordOpener()) {
     opener(popups, request);
   } else {

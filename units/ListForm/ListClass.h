@@ -79,6 +79,8 @@ class ListDataSource : public XObject {
   static XObject* GetEPGChannelItemData(ListDataSource* source, int32_t row);
   static XObject* GetEPGProgramItemData(ListDataSource* source, int32_t row);
   static XObject* GetMiniGuideItemData(ListDataSource* source, int32_t row);
+  static XObject* GetEPGThemeNameItemData(ListDataSource* source, int32_t row);
+  static XObject* GetEPGThemeProgramItemData(ListDataSource* source, int32_t row);
   static XObject* GetMasterChannelItemData(ListDataSource* source, int32_t row);
   static XObject* GetManualChannelItemData(ListDataSource* source, int32_t row);
   static XObject* GetChannelOptionItemData(ListDataSource* source, int32_t row);

@@ -9,6 +9,7 @@
 #include "units/Events/KeyEvents.h"
 #include "units/Events/MediaEvents.h"
 #include "units/MainAppServices/Wrapper.h"
+#include "units/MenuSystem/AnimatedMenus.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/MenuServices.h"
@@ -143,7 +144,8 @@ Primitives::KeyRoutingForm* MenuSystem::ChangeState(SubSystem::State* state) {
   auto* parameter = Primitives::NewRoutingParameter(this, state->Parameter.get());
   page->Initialize(parameter);
   page->Open();
-  XPoint origin = page->MenuLevel == 1                ? XPoint{0, 0}
+  // The arcs of the animated main menu span the screen as the carousel does.
+  XPoint origin = page->MenuLevel == 1 || Ew::Cast<SecondaryMenu>(page) ? XPoint{0, 0}
                   : Ew::Cast<DornOptionMenu>(page) ? kOptionMenuOrigin
                                                       : kPageOrigin;
   // Choices too long for the pop-up widen it; it stays on the screen.

@@ -350,7 +350,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   int32_t GetUpdateProgress() const;
   int32_t GetUBNVersion() const { return 0; }
   bool IsUBNEnabled() const { return false; }
-  bool HasEPGTheme() const { return false; }
+  // The guide service offers its programmes by theme (a board property).
+  bool HasEPGTheme() const;
   void StartUpdateCheck(int32_t kind, XString path);
   bool IsWyrVuq2() const { return true; }
 

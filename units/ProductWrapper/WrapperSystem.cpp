@@ -52,6 +52,11 @@ bool IsMode(XString mode, const char* text) { return EwCompString(mode, Text(tex
 
 }  // namespace
 
+bool Wrapper::HasEPGTheme() const {
+  int value = 0;
+  return XPM_GetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, &value) == 0 && value != 0;
+}
+
 void Wrapper::NotifySetupStatus(int32_t status) {
   if (status == 0 || status == 1) {
     EwPrint("\n\n\n@@@ Informing TVSM that we %s perform onboarding...\n\n\n", status == 1 ? "will" : "will not");

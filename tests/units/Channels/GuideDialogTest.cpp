@@ -305,5 +305,59 @@ TEST_F(GuideTest, RecordKeyOnAProgrammeAsksForTheTimerDialogOrSaysNoTimerIsFree)
   ListForm::SetGuideRecordOpener(nullptr);
 }
 
+TEST_F(GuideTest, GreenSwitchesToTheThemeViewWhereARestingThemeLoads) {
+  // Without the guide service's themes the guide leaves Green to the pop-ups.
+  Channels::FullEPGDialog* guide = OpenGuide();
+  ASSERT_NE(nullptr, guide);
+  EXPECT_FALSE(guide->InfoForm.ThemeLayout);
+  Key(Core::Green);
+  guide = Guide();
+  EXPECT_TRUE(guide == nullptr || !guide->ThemeForm.Visible);
+  Key(Core::Exit);
+  ASSERT_EQ(nullptr, Guide());
+
+  ThemesOffered themes(device);
+  DBSIM_GenerateGuide(5, 1, XPM_GetCurrentNetworkTime(), 20, 30, "News");
+  guide = OpenGuide();
+  ASSERT_NE(nullptr, guide);
+  EXPECT_TRUE(guide->InfoForm.ThemeLayout);
+  EXPECT_TRUE(guide->ChannelForm.Visible) << "the guide opens on its channels";
+  Key(Core::Green);
+  ASSERT_TRUE(guide->ThemeForm.Visible);
+  EXPECT_FALSE(guide->ChannelForm.Visible);
+  EXPECT_TRUE(guide->InfoForm.IsTheme);
+  ListForm::EPGThemeProgramList& programmes = guide->ThemeForm.ThemeProgramList;
+  EXPECT_EQ("Movie", A(programmes.Theme));
+  // This guide has no film from now on.
+  EXPECT_EQ(0, programmes.DataSource->Num);
+  EXPECT_EQ("No Information Available", A(guide->InfoForm.Title));
+
+  // Through Sports and Children to News, which loads once the focus rests.
+  int loads = DBSIM_CallCount("DB_Get_All_Theme_Counts");
+  for (int move = 0; move < 3; ++move) {
+    Key(Core::Down);
+    Wait(100);
+  }
+  Wait(399);
+  EXPECT_EQ(loads, DBSIM_CallCount("DB_Get_All_Theme_Counts"));
+  Wait(1);
+  EXPECT_EQ(loads + 1, DBSIM_CallCount("DB_Get_All_Theme_Counts")) << "one load, for the theme focused last";
+  EXPECT_EQ("News", A(programmes.Theme));
+  EXPECT_EQ(8, programmes.DataSource->Num);
+  // Into the programmes, which page by eight.
+  Key(Core::Right);
+  for (int move = 0; move < 8; ++move) Key(Core::Down);
+  EXPECT_EQ(16, programmes.DataSource->Num);
+  EXPECT_EQ(8, programmes.FocusedIndex);
+  EXPECT_EQ(A(guide->InfoForm.Title), A(Ew::Cast<ListForm::ListItem>(programmes.Focus.get())->Text));
+
+  // Green again: back to the channels; the theme view keeps its theme.
+  Key(Core::Green);
+  EXPECT_TRUE(guide->ChannelForm.Visible);
+  EXPECT_FALSE(guide->ThemeForm.Visible);
+  Key(Core::Green);
+  EXPECT_EQ("News", A(programmes.Theme));
+}
+
 }  // namespace
 }  // namespace GuideTests

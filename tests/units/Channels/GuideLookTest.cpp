@@ -37,6 +37,26 @@ TEST_F(GuideLook, TheFullGuideAndItsInformationPanel) {
   XPMSIM_SetTVState(0, 1);
 }
 
+TEST_F(GuideLook, TheThemeViewInEachLanguage) {
+  ThemesOffered themes(device);
+  DBSIM_GenerateGuide(4, 1, XPM_GetCurrentNetworkTime(), 12, 30, "Movie");
+  for (XLangId language : {0, 1, 2}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    EwSetLanguage(language);
+    Channels::FullEPGDialog* guide = OpenGuide();
+    ASSERT_NE(nullptr, guide);
+    Key(Core::Green);
+    ASSERT_TRUE(guide->ThemeForm.Visible);
+    Key(Core::Right);
+    EXPECT_EQ(Misfits(guide), std::vector<std::string>{});
+    if (language == 0) {
+      root->Update();
+      EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "guide_theme_view"));
+    }
+    Key(Core::Guide);
+  }
+}
+
 TEST_F(GuideLook, TheMiniGuideInItsTwoSizes) {
   Key(Core::Info);
   ASSERT_NE(nullptr, MiniGuide());

@@ -2,6 +2,8 @@
 // default line-up and recording database, with the middleware's call log.
 #pragma once
 
+#include "platform/xpm_oem.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -101,6 +103,18 @@ class GuideTest : public PopupTests::PopupTest {
       if (auto* item = Ew::Cast<ListForm::ListItem>(ctrl); item && item->Visible) titles.push_back(A(item->Text));
     return titles;
   }
+  // The guide service offers themes and is the set's guide, for the test.
+  struct ThemesOffered {
+    explicit ThemesOffered(SkinBin::Wrapper* wrapper) : device(wrapper) {
+      XPM_SetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, 1);
+      device->OnSetEPGSelection(1);
+    }
+    ~ThemesOffered() {
+      device->OnSetEPGSelection(0);
+      XPM_SetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, 0);
+    }
+    SkinBin::Wrapper* device;
+  };
   // Replaces the guide with a listing written for the test.
   void UseListing(const std::string& xml) {
     std::string path = scratch_.path() + "/listing.xml";

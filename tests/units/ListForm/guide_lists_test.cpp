@@ -18,6 +18,7 @@
 #include "units/Constants/Messages.h"
 #include "units/Core/Event.h"
 #include "units/ListForm/GuideLists.h"
+#include "units/ListForm/GuideThemeLists.h"
 #include "units/MainAppServices/Wrapper.h"
 #include "units/ProductWrapper/ListRecords.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -654,6 +655,107 @@ TEST_F(GuideLists, TheMiniGuideListShowsTenProgrammesOfTheChannelWatched) {
   ASSERT_NE(nullptr, row);
   EXPECT_FALSE(row->RecordMark.Visible);
   EXPECT_EQ(nullptr, row->StartTime.get());
+}
+
+// The theme view's columns.
+
+TEST_F(GuideLists, RestingOnAThemeReportsItOnceAndQuickMovesReportNothing) {
+  auto* list = Ew::New<ListForm::EPGThemeNameList>();
+  owner->Add(list, 0);
+  owner->OnSetFocus(list);
+  list->OnSetOnFocusChanged(Ew::MakeSlot<&Slots::Changed>(slots));
+  list->Initialize(nullptr);
+  Cycle();
+  EXPECT_EQ(12, list->DataSource->Num);
+  EXPECT_EQ("Movie", A(FocusedItem<ListForm::EPGThemeNameItem>(list)->Text));
+  EXPECT_TRUE(FocusedItem<ListForm::EPGThemeNameItem>(list)->FocusArrow.Visible);
+  // Sports and Children are passed within 500 ms: only News is reported.
+  for (int move = 0; move < 3; ++move) {
+    Key(Core::Down);
+    Advance(300);
+    Cycle();
+  }
+  EXPECT_EQ(0, slots->changes);
+  Advance(199);
+  Cycle();
+  EXPECT_EQ(0, slots->changes) << "the dwell counts from the last move";
+  Advance(1);
+  Cycle();
+  EXPECT_EQ(1, slots->changes);
+  EXPECT_EQ("News", A(list->FocusedTheme));
+  Advance(2000);
+  Cycle();
+  EXPECT_EQ(1, slots->changes) << "reported once";
+  // Down on the last theme comes round to the first.
+  for (int move = 0; move < 8; ++move) Key(Core::Down);
+  EXPECT_EQ("Travel", A(FocusedItem<ListForm::EPGThemeNameItem>(list)->Text));
+  Key(Core::Down);
+  EXPECT_EQ("Movie", A(FocusedItem<ListForm::EPGThemeNameItem>(list)->Text));
+}
+
+TEST_F(GuideLists, AThemesProgrammesLoadPageByPage) {
+  DBSIM_GenerateGuide(7, 1, XPM_GetCurrentNetworkTime(), 20, 30, "Travel");
+  int32_t total = 0;
+  int32_t ids[1000];
+  ASSERT_EQ(0, DB_Get_All_Theme_Counts("Travel", 0, 0, XPM_GetCurrentNetworkTime(), &total, ids, 1000));
+  ASSERT_GT(total, 16);
+  ASSERT_LE(total, 24);
+  auto* list = Ew::New<ListForm::EPGThemeProgramList>();
+  owner->Add(list, 0);
+  owner->OnSetFocus(list);
+  list->OnSetOnProgramChanged(Ew::MakeSlot<&Slots::Program>(slots));
+  list->OnSetTheme(EwNewStringAnsi("Travel"));
+  Cycle();
+  EXPECT_EQ(8, list->ItemNum);
+  EXPECT_EQ(8, list->DataSource->Num);
+  EXPECT_FALSE(device->EPGThemeProgramList->Complete);
+  auto* first = FocusedItem<ListForm::EPGThemeProgramListItem>(list);
+  ASSERT_NE(nullptr, first);
+  EXPECT_FALSE(A(first->ChannelNumberText.String).empty());
+  for (int i = 0; i < 7; ++i) Key(Core::Down);
+  EXPECT_EQ(8, list->DataSource->Num) << "the next page only when the focus would pass the last row";
+  popups->Seen.clear();
+  Key(Core::Down);
+  EXPECT_EQ(16, list->DataSource->Num);
+  EXPECT_EQ(8, list->FocusedIndex);
+  EXPECT_EQ((std::vector<std::string>{"circle 1,1", "circle 0,0"}), popups->Seen);
+  Key(Core::SkipForward);
+  Key(Core::SkipForward);
+  EXPECT_EQ(total, list->DataSource->Num) << "the third page, the last, sets the end";
+  EXPECT_TRUE(device->EPGThemeProgramList->Complete);
+  int calls = DBSIM_CallCount("DB_Get_Theme_Program_Info");
+  Key(Core::SkipForward);
+  Key(Core::Down);
+  EXPECT_EQ(calls, DBSIM_CallCount("DB_Get_Theme_Program_Info")) << "nothing more is read";
+
+  // A theme without programmes: no rows and no paging.
+  list->OnSetTheme(EwNewStringAnsi("Nothing"));
+  Cycle();
+  EXPECT_EQ(0, list->DataSource->Num);
+  EXPECT_TRUE(device->EPGThemeProgramList->Complete);
+}
+
+TEST_F(GuideLists, RecordingAThemeProgrammeUsesItsOwnChannel) {
+  DBSIM_GenerateGuide(5, 1, XPM_GetCurrentNetworkTime(), 3, 30, "Cooking");
+  ASSERT_EQ(0, device->SetChannel(7, 1, true, false));
+  auto* list = Ew::New<ListForm::EPGThemeProgramList>();
+  owner->Add(list, 0);
+  owner->OnSetFocus(list);
+  list->OnSetTheme(EwNewStringAnsi("Cooking"));
+  Cycle();
+  // Down to the generated programmes on 5-1.
+  for (int i = 0; i < 8; ++i) {
+    auto* row = FocusedItem<ListForm::EPGThemeProgramListItem>(list);
+    if (row && row->Major == 5) break;
+    Key(Core::Down);
+  }
+  auto* row = FocusedItem<ListForm::EPGThemeProgramListItem>(list);
+  ASSERT_NE(nullptr, row);
+  ASSERT_EQ(5, row->Major);
+  Key(Core::Record);
+  ASSERT_EQ(1u, opened.size());
+  EXPECT_EQ(device->UniteChannelNum(5, 1), device->OnGetTimerChannel()) << "5-1, not the 7-1 watched";
+  EXPECT_EQ(row->MapId, device->OnGetTimerMapId());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "menu_fixture.h"
+#include "units/SkinControls/SkinArt.h"
 #include "menu_support.h"
 #include "platform/control.h"
 #include "platform/paths.h"

@@ -1,0 +1,169 @@
+// The screens only the console opens, in the running application: the
+// animated main menu ("mainmenu") with its carousel and arcs, and the guide's
+// theme view once the guide service offers themes ("themes on").
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app_fixture.h"
+#include "apps/console.h"
+#include "platform/db_records.h"
+#include "platform/guide_listing.h"
+#include "platform/xpm_oem.h"
+#include "tests/support/xstring.h"
+#include "units/Channels/GuideDialog.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/AnimatedMenus.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+using shell_test::AppTest;
+using shell_test::eventually;
+
+// The caption of a menu's focused entry, "none" without one.
+std::string FocusedCaption(SubSystem::MenuClass* menu) {
+  auto* button = menu ? Ew::Cast<Button::ButtonClass>(menu->Focus.get()) : nullptr;
+  return button ? TestSupport::A(button->Text) : std::string("none");
+}
+
+// "<carousel entry> / <arc entry>" where each has the focus, the arc part
+// only while the arc holds the controller's focus; "closed" without the menu.
+std::string AnimatedMenuState() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* main = Ew::Cast<MenuSystem::MainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
+  if (!main) return "closed";
+  std::string state = FocusedCaption(main);
+  MenuSystem::SecondaryMenu* arc = main->OpenSecondaryMenu;
+  if (arc && arc->ParentGroup && arc->ParentGroup->Focus.get() == arc) state += " / " + FocusedCaption(arc);
+  return state;
+}
+
+// The guide's theme view: "<focused theme> <theme shown> <rows>", "channels"
+// in the channel view, "none" without a guide.
+std::string ThemeViewState() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* guide = Ew::Cast<Channels::FullEPGDialog>(widgets->FindForm(WinIDs::WIN_ID_FullEPGDialog));
+  if (!guide) return "none";
+  if (!guide->ThemeForm.Visible) return "channels";
+  ListForm::EPGThemeProgramList& programmes = guide->ThemeForm.ThemeProgramList;
+  auto* name = Ew::Cast<ListForm::ListItem>(guide->ThemeForm.ThemeNameList.Focus.get());
+  return (name ? TestSupport::A(name->Text) : std::string("-")) + " " + TestSupport::A(programmes.Theme) + " " +
+         std::to_string(programmes.DataSource ? programmes.DataSource->Num : 0);
+}
+
+class AnimatedMenuConsoleTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shell::use_demo_root(false);
+    char error[256] = "";
+    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
+  }
+  void TearDown() override {
+    XPM_SetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, 0);
+    AppTest::TearDown();
+  }
+  static void type(const std::string& script) {
+    console(script);
+    shell::wait_for_gui(5000);
+  }
+  static ::testing::AssertionResult Shows(std::string (*state)(), const std::string& expected) {
+    std::string seen;
+    if (eventually([&] { return (seen = ask_gui(state)) == expected; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the screen shows \"" << seen << "\"";
+  }
+  void finish_setup() {
+    ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { type(line); },
+                                       [] { return setup_finished() == 1; }, false))
+        << "the set-up has finished";
+  }
+};
+
+TEST_F(AnimatedMenuConsoleTest, MainMenuOpensTheCarouselAndItsArcs) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  finish_setup();
+  type("mainmenu\nwait 1500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings"));
+  // Left turns to Timer, Right twice on to Network; Up into its arc.
+  type("l\nwait 500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Timer"));
+  type("r\nwait 500\nr\nwait 500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Network"));
+  type("wait 500\nu\nwait 500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Network / KESTRIN"));
+  type("r\nwait 500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Network / Network Setup"));
+  std::string path = root_ + "/mainmenu.png";
+  type("screenshot " + path + "\n");
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
+  // Back returns to the carousel, Back there closes every menu.
+  type("return\nwait 500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Network"));
+  type("return\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "closed"));
+  // MENU still opens the other main menu.
+  type("menu\n");
+  EXPECT_EQ(ask_gui(AnimatedMenuState), "closed");
+  stop();
+}
+
+// The open page of the menus by its window id, "none" without one.
+std::string OptionPage() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  for (int32_t id : {WinIDs::WIN_ID_PictureMenu, WinIDs::WIN_ID_SoundMenu, WinIDs::WIN_ID_SetupMenu})
+    if (XObject* form = widgets->FindForm(id)) return EwClassOf(form)->Name;
+  return "none";
+}
+
+TEST_F(AnimatedMenuConsoleTest, TheSettingsArcOpensTheOptionPages) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  finish_setup();
+  type("mainmenu\nwait 1500\nu\nwait 500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / PICTURE"));
+  type("ok\n");
+  EXPECT_TRUE(Shows(OptionPage, "MenuSystem::PictureMenu"));
+  type("return\nwait 300\n");
+  EXPECT_TRUE(Shows(OptionPage, "none"));
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / PICTURE")) << "back in the arc";
+  type("r\nwait 500\nok\n");
+  EXPECT_TRUE(Shows(OptionPage, "MenuSystem::SoundMenu"));
+  // SOUND, PICTURE, then round to SETUP, the set-up page.
+  type("return\nwait 300\nl\nwait 500\nl\nwait 500\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / SETUP"));
+  type("ok\n");
+  EXPECT_TRUE(Shows(OptionPage, "MenuSystem::SetupMenu"));
+  type("exit\n");
+  EXPECT_TRUE(Shows(AnimatedMenuState, "closed"));
+  stop();
+}
+
+TEST_F(AnimatedMenuConsoleTest, ThemesOnGivesTheGuideItsThemeView) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  finish_setup();
+  type("guide\n");
+  EXPECT_TRUE(Shows(ThemeViewState, "channels"));
+  // Without the guide service's themes the guide leaves green to the pop-ups.
+  type("green\n");
+  EXPECT_TRUE(Shows(ThemeViewState, "none"));
+  type("themes on\nguide\ngreen\n");
+  EXPECT_TRUE(Shows(ThemeViewState, "Movie Movie 8"));
+  // Down three times quickly, then rest: News is reported once and loaded.
+  type("d\nd\nd\nwait 700\n");
+  std::string state;
+  EXPECT_TRUE(eventually([&] {
+    state = ask_gui(ThemeViewState);
+    return state.rfind("News News ", 0) == 0;
+  })) << state;
+  type("green\n");
+  EXPECT_TRUE(Shows(ThemeViewState, "channels"));
+  type("guide\nthemes off\n");
+  stop();
+}
+
+}  // namespace
