@@ -21,6 +21,7 @@
 #include "platform/timer_internal.h"
 #include "platform/guide_internal.h"
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product_state.h"
 #include "platform/xpm_settings_state.h"
@@ -37,6 +38,12 @@ constexpr uint32_t kGatherMs = 1000;
 
 using state_text::Reader;
 using state_text::Writer;
+
+// A key held down when the set stops is not held at its next start.
+bool IsMomentaryOem(int property) {
+  return property == XPM_OEM_PROPERTY_MUTE_HELD || property == XPM_OEM_PROPERTY_OK_HELD ||
+         property == XPM_OEM_PROPERTY_INFO_HELD || property == XPM_OEM_PROPERTY_PANEL_MENU_HELD;
+}
 
 std::string Key(const char* family, int index, const char* field) {
   return std::string(family) + "." + std::to_string(index) + "." + field;
@@ -291,7 +298,8 @@ void SaveLineup(Writer& out) {
   out.Ints("device.cec_quick_items", quick, 32);
   for (const auto& [source, address] : d.selected) out.Int("device.cec_selected." + std::to_string(source), address);
   out.Text("device.language", d.ui_language);
-  for (const auto& [property, value] : d.oem) out.Int("device.oem." + std::to_string(property), value);
+  for (const auto& [property, value] : d.oem)
+    if (!IsMomentaryOem(property)) out.Int("device.oem." + std::to_string(property), value);
   for (int path = 0; path < 2; ++path)
     for (const auto& [property, value] : d.oem_path[path])
       out.Int("device.oem_path." + std::to_string(path) + "." + std::to_string(property), value);

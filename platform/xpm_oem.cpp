@@ -42,12 +42,10 @@ int XPM_SetExtOemProperty(int property, int value) {
 }
 
 int TVCTL_HoldPanelKey(int raw_code, int held) {
-  // The panel's MENU key reports its state in this property.
   constexpr int kPanelMenu = 260;
-  constexpr int kMenuHeldProperty = 119;
   if (raw_code != kPanelMenu) return -1;
   Guard guard(lineup::Lock());
-  OemDevice().oem[kMenuHeldProperty] = held ? 1 : 0;
+  OemDevice().oem[XPM_OEM_PROPERTY_PANEL_MENU_HELD] = held ? 1 : 0;
   return 0;
 }
 

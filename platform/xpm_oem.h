@@ -11,6 +11,13 @@ extern "C" {
 // Board property: the guide service lists its programmes by theme too.
 #define XPM_OEM_PROPERTY_GUIDE_THEMES 140
 
+// Board properties: a key of the remote or the front panel is held down
+// (1) now. They report the moment only: the set does not keep them.
+#define XPM_OEM_PROPERTY_MUTE_HELD 51
+#define XPM_OEM_PROPERTY_OK_HELD 52
+#define XPM_OEM_PROPERTY_INFO_HELD 53
+#define XPM_OEM_PROPERTY_PANEL_MENU_HELD 119
+
 int XPM_GetExtOemProperty(int property, int* value);
 int XPM_SetExtOemProperty(int property, int value);
 int XPM_SetExtOemPathProperty(int path, int property, int value);

@@ -22,6 +22,7 @@
 #include "platform/xpm_audio.h"
 #include "platform/xpm_caption.h"
 #include "platform/xpm_channels.h"
+#include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product.h"
 #include "platform/xpm_rating.h"
@@ -143,6 +144,23 @@ TEST_F(SetStateTest, WhatTheViewerSetComesBackAtTheNextStart) {
   EXPECT_EQ(now.year, 120) << "the clock set goes on";
   EXPECT_EQ(now.month, 4);
   EXPECT_EQ(now.day, 5);
+}
+
+TEST_F(SetStateTest, AKeyHeldWhenTheSetStopsIsNotHeldAtTheNextStart) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1);
+  ASSERT_EQ(0, XPM_SetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, 1));
+  ASSERT_EQ(0, XPM_SetExtOemProperty(XPM_OEM_PROPERTY_INFO_HELD, 1));
+  ASSERT_EQ(0, TVCTL_HoldPanelKey(260, 1));
+  ASSERT_EQ(0, XPMSIM_SaveState());
+
+  ASSERT_EQ(Restart(), 0);
+  int value = -1;
+  ASSERT_EQ(0, XPM_GetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, &value));
+  EXPECT_EQ(value, 1) << "a board setting is kept";
+  for (int held : {XPM_OEM_PROPERTY_INFO_HELD, XPM_OEM_PROPERTY_PANEL_MENU_HELD}) {
+    ASSERT_EQ(0, XPM_GetExtOemProperty(held, &value));
+    EXPECT_EQ(value, 0) << "property " << held;
+  }
 }
 
 TEST_F(SetStateTest, ChangesAreWrittenGatheredAndOnlyWhenTheyChangeSomething) {

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "tests/support/xstring.h"
 #include "units/Core/Geometry.h"
 #include "units/Core/Group.h"
 #include "units/Resources/Font.h"
@@ -14,19 +15,7 @@ namespace {
 
 std::string Utf8(const XChar* text, int32_t start, int32_t count) {
   std::string out;
-  for (int32_t i = start; i < start + count; ++i) {
-    unsigned code = text[i];
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
+  for (int32_t i = start; i < start + count; ++i) AppendUtf8(out, text[i]);
   return out;
 }
 

@@ -417,30 +417,14 @@ void HDMISettingsMenu::EwReInit() {
 }
 
 XObject* HDMISettingsMenu::DispatchEvent(Core::Event* event) {
-  auto* key = Ew::Cast<Events::XPM_EVENT_KEY>(event);
-  if (key && key->IsDown && key->FrontPanel == 1 && key->KeyCode == HiddenPressedKey &&
-      PrefDevice()->GetKeyHeld(HiddenHeldKey)) {
+  if (IsPanelCombination(event, HiddenPressedKey, HiddenHeldKey)) {
     ShowInputModeMenu();
     return this;
   }
   return ThirdMenu::DispatchEvent(event);
 }
 
-void HDMISettingsMenu::ShowInputModeMenu() {
-  auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get());
-  if (!menus) return;
-  auto* state = Ew::New<SubSystem::State>();
-  state->Class = &HDMIInputModeMenu::EwClass;
-  state->PrevState = EwClassOf(this);
-  auto* open = Ew::New<SkinBin::UserRefInt>();
-  open->Value = 0;
-  open->OpenMode = FromQuickMenu ? Constants::MSG_FROM_QUICKMENU : Constants::MSG_FROM_MENUSYSTEM;
-  state->Parameter = open;
-  int32_t focused = OnGetCurrentItemIndex();
-  Close();
-  menus->SetMenuIndex(MenuLevel, focused);
-  menus->ChangeState(state);
-}
+void HDMISettingsMenu::ShowInputModeMenu() { ReplaceWithPage(&HDMIInputModeMenu::EwClass); }
 
 // HDMIInputModeMenu
 

@@ -113,30 +113,14 @@ AdvancedSoundSettingsMenu::AdvancedSoundSettingsMenu(XObject* link, XHandle argu
 void AdvancedSoundSettingsMenu::ExitMuteState(XObject*) { EndMute(); }
 
 XObject* AdvancedSoundSettingsMenu::DispatchEvent(Core::Event* event) {
-  auto* key = Ew::Cast<Events::XPM_EVENT_KEY>(event);
-  if (key && key->IsDown && key->FrontPanel == 1 && key->KeyCode == kComboPressedKey &&
-      MainApp::DeviceInterface()->GetKeyHeld(kComboHeldKey)) {
+  if (IsPanelCombination(event, kComboPressedKey, kComboHeldKey)) {
     ShowAudEQMenu();
     return this;
   }
   return ThirdMenu::DispatchEvent(event);
 }
 
-void AdvancedSoundSettingsMenu::ShowAudEQMenu() {
-  auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get());
-  if (!menus) return;
-  auto* state = Ew::New<SubSystem::State>();
-  state->Class = &AudysseyEQMenu::EwClass;
-  state->PrevState = EwClassOf(this);
-  auto* open = Ew::New<SkinBin::UserRefInt>();
-  open->Value = 0;
-  open->OpenMode = FromQuickMenu ? Constants::MSG_FROM_QUICKMENU : Constants::MSG_FROM_MENUSYSTEM;
-  state->Parameter = open;
-  int32_t focused = OnGetCurrentItemIndex();
-  Close();
-  menus->SetMenuIndex(MenuLevel, focused);
-  menus->ChangeState(state);
-}
+void AdvancedSoundSettingsMenu::ShowAudEQMenu() { ReplaceWithPage(&AudysseyEQMenu::EwClass); }
 
 // AudysseyEQMenu
 

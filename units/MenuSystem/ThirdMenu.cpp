@@ -5,6 +5,8 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
+#include "units/Events/KeyEvents.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MenuSystem/ColorItems.h"
 #include "units/MenuSystem/MenuItemArt.h"
@@ -13,6 +15,7 @@
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/OptionDatabase/OptionModule.h"
 #include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/SubSystem/SubSystem.h"
 
@@ -287,6 +290,28 @@ void ThirdMenu::Refresh() {
   EnsureVisible(Focus);
   DoScrollContent(0, 0);
   RefreshArrow();
+}
+
+bool ThirdMenu::IsPanelCombination(Core::Event* event, uint16_t pressed, int32_t held) {
+  auto* key = Ew::Cast<Events::XPM_EVENT_KEY>(event);
+  return key && key->IsDown && key->FrontPanel == 1 && key->KeyCode == pressed &&
+         MainApp::DeviceInterface()->GetKeyHeld(held);
+}
+
+void ThirdMenu::ReplaceWithPage(XClass page) {
+  auto* menus = Ew::Cast<SubSystem::MenuSystemClass>(MenuSystem.get());
+  if (!menus) return;
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = page;
+  state->PrevState = EwClassOf(this);
+  auto* open = Ew::New<SkinBin::UserRefInt>();
+  open->Value = 0;
+  open->OpenMode = FromQuickMenu ? Constants::MSG_FROM_QUICKMENU : Constants::MSG_FROM_MENUSYSTEM;
+  state->Parameter = open;
+  int32_t focused = OnGetCurrentItemIndex();
+  Close();
+  menus->SetMenuIndex(MenuLevel, focused);
+  menus->ChangeState(state);
 }
 
 }  // namespace MenuSystem

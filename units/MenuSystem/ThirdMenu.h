@@ -39,6 +39,13 @@ class ThirdMenu : public SubSystem::MenuClass {
   void FakeInit() {}
   void RefreshArrow();
 
+  // A hidden page's combination: `pressed` arriving from the front panel
+  // while the panel's `held` key is down.
+  static bool IsPanelCombination(Core::Event* event, uint16_t pressed, int32_t held);
+  // Closes this page and opens `page` in its place; this page's focused row
+  // is remembered for its level, and Back on `page` returns here.
+  void ReplaceWithPage(XClass page);
+
   void OnSetCaption(XString value);
   XString OnGetCaption() const { return Caption; }
   void OnSetIsShortcut(bool value) { IsShortcut = value; }

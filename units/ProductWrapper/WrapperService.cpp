@@ -191,10 +191,10 @@ int32_t Wrapper::GetADCCalibResult(int32_t value) {
 }
 
 bool Wrapper::GetKeyHeld(int32_t key) {
-  int property = key == Core::Mute   ? 51
-                 : key == Core::Ok   ? 52
-                 : key == Core::Info ? 53
-                 : key == Core::Menu ? 119  // the front panel's MENU, for the hidden sound page
+  int property = key == Core::Mute   ? XPM_OEM_PROPERTY_MUTE_HELD
+                 : key == Core::Ok   ? XPM_OEM_PROPERTY_OK_HELD
+                 : key == Core::Info ? XPM_OEM_PROPERTY_INFO_HELD
+                 : key == Core::Menu ? XPM_OEM_PROPERTY_PANEL_MENU_HELD  // the front panel's MENU
                                      : 0;
   return property != 0 && ReadServiceOem(property) == 1;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "platform/xpm_sim.h"
+#include "tests/support/xstring.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/PersistentData/PersistentData.h"
@@ -16,23 +17,7 @@ EW_DEFINE_CLASS(SetupTest::Recorder, XObject)
 
 namespace SetupTest {
 
-std::string A(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) {
-    unsigned code = *c;
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
+std::string A(XString text) { return TestSupport::Utf8(text); }
 
 void SetupFixture::SetUp() {
   Fixture::SetUp();
