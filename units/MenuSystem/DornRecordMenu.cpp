@@ -12,6 +12,7 @@
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/ProductOptions/OptionIds.h"
 #include "units/ProductWrapper/Records.h"
+#include "units/Record/TimerDialogs.h"
 
 EW_DEFINE_CLASS(MenuSystem::DornRecordMenu, MenuSystem::DornSubMenu)
 EW_DEFINE_CLASS(MenuSystem::DornScheduleRecordMenu, MenuSystem::DornSubMenu)
@@ -38,7 +39,6 @@ enum RecordRow {
 constexpr int32_t kNewTimer = 1;
 
 // The recording unit's screens are not built yet: their rows open nothing.
-constexpr XClass kRecordTimerDialog = nullptr;
 constexpr XClass kUSBDiskErrorDialog = nullptr;
 constexpr XClass kUSBDiskFormatDialog = nullptr;
 
@@ -69,17 +69,21 @@ const RowSpec kScheduleRows[DornScheduleRecordMenu::RowCount] = {
 void OpenManualSchedule(DornSubMenu& page, DornSubMenuItem* row) {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   bool full = device->GetFirstAvailableTimerId() < 0;
-  row->OnSetNextState(full ? &NonMenuSystem::DirectMessageBar::EwClass : kRecordTimerDialog);
+  row->OnSetNextState(full ? &NonMenuSystem::DirectMessageBar::EwClass : &Record::RecordTimerDialog::EwClass);
   auto* menus = Ew::Cast<MenuSystem>(page.MenuSystem.get());
-  if (!menus || !row->NextState) return;
+  if (!menus) return;
   SendMenuMessage(Constants::MSG_CHANGE_APPEARANCE, AppearanceHide, &DornMainMenu::EwClass);
   page.OnSetVisible(false);
+  if (!full) {
+    Record::OpenNewManualTimer(menus, Constants::MSG_FROM_MENUSYSTEM, EwClassOf(&page), true);
+    return;
+  }
   auto* state = Ew::New<SubSystem::State>();
   state->Class = row->NextState;
   state->PrevState = EwClassOf(&page);
   auto* open = Ew::New<SkinBin::UserRefInt>();
   open->OpenMode = Constants::MSG_FROM_MENUSYSTEM;
-  open->Value = full ? NonMenuSystem::DirectMsgTypeInvalidTimerId : row->OptionType;
+  open->Value = NonMenuSystem::DirectMsgTypeInvalidTimerId;
   state->Parameter = open;
   Primitives::KeyRoutingForm* form = menus->ChangeState(state);
   if (auto* bar = Ew::Cast<NonMenuSystem::DirectMessageBar>(form)) bar->OnSetIsShortcut(true);

@@ -25,6 +25,7 @@
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/NonMenuSystem/SystemInfoDialog.h"
 #include "units/OptionDatabase/OptionIds.h"
+#include "units/Record/TimerDialogs.h"
 
 namespace TreeMenuTests {
 namespace {
@@ -421,15 +422,23 @@ TEST_F(TreeMenuTest, ManualScheduleWithEveryTimerTakenSaysSoAndTheMenusComeBack)
   XPMSIM_FailCall("DB_Get_TimerId", 0);
 }
 
-TEST_F(TreeMenuTest, ManualScheduleWithAFreeTimerOpensNothingYetAndKeepsTheMenus) {
+TEST_F(TreeMenuTest, ManualScheduleWithAFreeTimerOpensANewTimerAndBackBringsTheMenus) {
   Start();
   auto* page = EnterPage<MenuSystem::DornRecordMenu>();
   ASSERT_NE(page, nullptr);
   FocusRow(page, "Manual Schedule");
   Press(Core::Ok);
   Settle();
-  // The timer dialog comes with the recording screens.
   EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar), nullptr);
+  auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->IsUpdate) << "a new timer";
+  EXPECT_EQ(dialog->PrevState, &MenuSystem::DornRecordMenu::EwClass);
+  EXPECT_FALSE(MainMenu()->Visible);
+  EXPECT_FALSE(page->Visible);
+  Press(Core::Return);
+  Settle();
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog), nullptr);
   EXPECT_TRUE(MainMenu()->Visible);
   EXPECT_TRUE(page->Visible);
   EXPECT_EQ(menus->Focus.get(), page);
