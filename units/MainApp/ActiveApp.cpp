@@ -4,6 +4,7 @@
 
 #include "units/Agent/MessageAgent.h"
 #include "units/Channels/GuideDialog.h"
+#include "units/Record/HistoryDialog.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
@@ -44,7 +45,7 @@ Route RouteOfKey(uint16_t code) {
       {NM, {Red, Green, Blue, Yellow}},
       {F, {Factory}},
       {N, {Key0, Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9, PipAudio, PipSwap, ChannelUp, ChannelDown,
-           PictureMode, VolumeUp, VolumeDown, Quick, Play, Pause, Record, Stop, Last, Rewind, FastForward, Tv, Guide,
+           PictureMode, VolumeUp, VolumeDown, Quick, Play, Pause, Core::Record, Stop, Last, Rewind, FastForward, Tv, Guide,
            Pip, Audio, ClosedCaption, PictureSize, Info, Input, Mute, ChannelInfo, Freeze, Unlabeled90, Unlabeled91,
            Unlabeled92, Unlabeled93, OutputMode, ThreeD, PanelLock, Sleep, Favorites, ChannelList, Unlabeled101,
            NetApp, Core::Widgets, Unlabeled104, ChannelBrowser}},
@@ -123,6 +124,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
   } else if (subsystemClass == &NonMenuSystem::NonMenuSystem::EwClass && !NonMenuSystem) {
     // The guides the pop-up subsystem opens belong to a later unit.
     Channels::RegisterGuideScreens();
+    Record::RegisterRecordListScreens();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {
