@@ -1,6 +1,7 @@
-// The recording lists the key table opens: the upcoming recordings on the
-// Green key of live television. They belong to a later unit, which enters
-// their classes here when the application starts.
+// The recording lists: the upcoming recordings, which the key table opens on
+// the Green key of live television, and the recording history, which the
+// record menu opens. They belong to a later unit, which enters their classes
+// here when the application starts.
 #pragma once
 
 #include "runtime/ewrt.h"
@@ -9,6 +10,7 @@ namespace NonMenuSystem {
 
 struct RecordListScreenClasses {
   XClass Upcoming = nullptr;
+  XClass History = nullptr;
 };
 void SetRecordListScreenClasses(const RecordListScreenClasses& classes);
 const RecordListScreenClasses& GetRecordListScreenClasses();

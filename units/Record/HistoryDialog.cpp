@@ -105,6 +105,7 @@ XObject* RecordedShowsDialog::HandleEvent(Core::Event* event) {
 void RegisterRecordListScreens() {
   NonMenuSystem::RecordListScreenClasses classes;
   classes.Upcoming = &ScheduledRecordDialog::EwClass;
+  classes.History = &RecordedShowsDialog::EwClass;
   NonMenuSystem::SetRecordListScreenClasses(classes);
 }
 
