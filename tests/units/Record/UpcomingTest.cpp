@@ -120,6 +120,41 @@ TEST_F(UpcomingList, FillingTheRowsKeepsTheTimerBeingEdited) {
   EXPECT_EQ(held, device->EditedTimer.get()) << "the rows read their timers without taking the held record";
 }
 
+TEST_F(UpcomingList, ARowShowsOnlyItsOwnRecord) {
+  auto* row = Ew::New<ListForm::ScheduledRecordListItem>();
+  auto* full = Ew::New<ListForm::ScheduledRecordListCourier>();
+  full->HasSchedule = true;
+  full->Text = S("Night Film");
+  full->RecordStartTime = Ew::New<Structures::LocalTime>();
+  full->RecordStartTime->Hour = 21;
+  full->TimesType = 5;
+  full->Status = 18;
+  full->Active = true;
+  row->SetData(full);
+  ASSERT_NE(nullptr, row->RepeatImage.Bitmap.get());
+  ASSERT_NE("", A(row->TimeText.String));
+  // The next content has no time, an unknown repeat type and a status
+  // without a mark: nothing of the row before stays.
+  auto* bare = Ew::New<ListForm::ScheduledRecordListCourier>();
+  bare->HasSchedule = true;
+  bare->Text = S("Bare");
+  bare->TimesType = 6;
+  bare->Status = 19;
+  row->SetData(bare);
+  EXPECT_EQ("", A(row->DateText.String));
+  EXPECT_EQ("", A(row->TimeText.String));
+  EXPECT_EQ(nullptr, row->RepeatImage.Bitmap.get());
+  EXPECT_EQ(nullptr, row->StatusImage.Bitmap.get());
+  EXPECT_FALSE(row->Active);
+  // GetData and SetData carry a row's schedule to another row, timer included.
+  full->TimerId = 9;
+  row->SetData(full);
+  auto* moved = Ew::Cast<ListForm::ScheduledRecordListCourier>(row->GetData(nullptr));
+  ASSERT_NE(nullptr, moved);
+  EXPECT_EQ(9, moved->TimerId);
+  EXPECT_EQ(5, moved->TimesType);
+}
+
 TEST_F(UpcomingList, OpeningDropsOnlyOneTimeSchedulesThatAreOver) {
   UseRecords(
       "scheduled 201 0 ant 2-1 2012-01-01T06:00 60 0 WCBS-HD | Over | Ended at seven.\n"
