@@ -1,5 +1,5 @@
 // The recording history: its rows, the information pane and deletion.
-#include "record_fixture.h"
+#include "lists_fixture.h"
 
 #include "units/Constants/Messages.h"
 

@@ -1,6 +1,6 @@
 // How the upcoming recordings, the recording history and their panels look,
 // and that their texts fit in English, French and Spanish.
-#include "record_fixture.h"
+#include "lists_fixture.h"
 
 #include "tests/support/text_fit.h"
 

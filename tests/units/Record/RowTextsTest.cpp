@@ -1,6 +1,6 @@
 // What the recording lists write of dates, times, lengths and margins, and
 // the marks they choose, in a table of cases.
-#include "record_fixture.h"
+#include "lists_fixture.h"
 
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Record/RowTexts.h"

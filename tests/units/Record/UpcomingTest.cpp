@@ -1,6 +1,6 @@
 // The upcoming recordings: opened by Green, its rows, the details of the
 // focused schedule, deletion, editing and the two panels.
-#include "record_fixture.h"
+#include "lists_fixture.h"
 
 #include <filesystem>
 
