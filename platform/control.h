@@ -63,6 +63,10 @@ TVCTL_ScreenState TVCTL_GetScreen(void);
 
 // Keys: a remote or front-panel key pressed `age_us` microseconds ago.
 void TVCTL_PressKey(int raw_code, int pressed, int64_t age_us);
+// Holds a front-panel key down (held 1) or lets it go (0) without a press:
+// the key-state the panel reports for a key combination. Only MENU (260)
+// has one; -1 for any other code.
+int TVCTL_HoldPanelKey(int raw_code, int held);
 // The key names of the host-link key parser, by index from 0; null past the last.
 const char* TVCTL_KeyName(int index);
 // Marks a raw code as relayed to HDMI-CEC, with the key type OAM reports.

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <optional>
+#include <vector>
 
 namespace timers {
 
@@ -27,5 +28,9 @@ void Rearm();
 // ends: the end (with the end delay) of the occurrence under way or about to
 // start, or now plus the duration when there is none.
 std::optional<int64_t> RecordingEnd(int timer_id);
+
+// The timers that the last refused write overlapped, until a timer is
+// written; empty when the last write was not refused for an overlap.
+std::vector<int32_t> RefusedOverlaps();
 
 }  // namespace timers

@@ -22,6 +22,10 @@ namespace {
 
 constexpr std::uint32_t kRegisterTableChanged = XPM_KIND_REPORT_REGISTER_TABLE_CHANGED;
 constexpr std::size_t kLargestRecordedBlock = 4096;
+// The service manager's launch request: kind, name, mode.
+constexpr int kLaunchAppEvent = 21;
+constexpr std::size_t kLaunchNameSize = 512;
+constexpr uint32_t kLaunchRequestSize = 520;
 // Reports kept for reading back; a long run keeps only the newest.
 constexpr std::size_t kReportLimit = 1000;
 
@@ -185,6 +189,15 @@ int TVSM_ReportAsyncEvent(int application, int event, const void* block, uint32_
   sm.async_events.push_back({application, event, length, stored != 0 ? std::string(static_cast<const char*>(block), stored) : std::string()});
   if (sm.async_events.size() > platform::kReportLimit) sm.async_events.pop_front();
   platform::record_request("TVSM_ReportAsyncEvent %d %d %u", application, event, length);
+  if (event == platform::kLaunchAppEvent && length == platform::kLaunchRequestSize) {
+    // A launch request: kind, a 512-byte name (its terminator not trusted), mode.
+    int32_t kind = 0, mode = 0;
+    const auto* bytes = static_cast<const char*>(block);
+    std::memcpy(&kind, bytes, sizeof kind);
+    std::string name(bytes + 4, strnlen(bytes + 4, platform::kLaunchNameSize));
+    std::memcpy(&mode, bytes + 4 + platform::kLaunchNameSize, sizeof mode);
+    platform::record_request("TVSM_LaunchApp %d %.*s %d", kind, 120, name.c_str(), mode);
+  }
   return 1;
 }
 

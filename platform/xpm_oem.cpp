@@ -41,6 +41,16 @@ int XPM_SetExtOemProperty(int property, int value) {
   return call.Done(0);
 }
 
+int TVCTL_HoldPanelKey(int raw_code, int held) {
+  // The panel's MENU key reports its state in this property.
+  constexpr int kPanelMenu = 260;
+  constexpr int kMenuHeldProperty = 119;
+  if (raw_code != kPanelMenu) return -1;
+  Guard guard(lineup::Lock());
+  OemDevice().oem[kMenuHeldProperty] = held ? 1 : 0;
+  return 0;
+}
+
 int XPM_SetExtOemPathProperty(int path, int property, int value) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetExtOemPathProperty", "%d, %d, %d", path, property, value);

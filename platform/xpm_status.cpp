@@ -11,6 +11,7 @@
 #include "platform/bkni.h"
 #include "platform/blocks_internal.h"
 #include "platform/db_internal.h"
+#include "platform/timer_internal.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
 #include "platform/tracks_internal.h"
@@ -227,7 +228,9 @@ int XPM_GetConflictTimers(int32_t* count, int32_t* ids) {
   lineup::Call call("XPM_GetConflictTimers");
   if (call.Injected()) return call.Done(call.Injected());
   if (!count || !ids) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const auto conflicts = StatusData().conflicts_set ? StatusData().conflicts : dbsim::ConflictingTimers();
+  // A refused timer's overlaps come first: they are what its screen lists.
+  std::vector<int32_t> conflicts = StatusData().conflicts_set ? StatusData().conflicts : timers::RefusedOverlaps();
+  if (!StatusData().conflicts_set && conflicts.empty()) conflicts = dbsim::ConflictingTimers();
   *count = static_cast<int32_t>(conflicts.size());
   size_t copied = std::min<size_t>(conflicts.size(), XPM_CONFLICT_TIMER_MAX);
   std::copy_n(conflicts.begin(), copied, ids);

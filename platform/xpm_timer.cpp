@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/db_internal.h"
 #include "platform/timer_internal.h"
@@ -46,10 +47,7 @@ struct Timer {
   int32_t duration = 0, days = 0, times_type = 0, start_early = 0, end_delay = 0;
 };
 
-std::optional<Timer> TimerOf(int id) {
-  const auto& stored = settings::State().timers[id];
-  if (!stored) return std::nullopt;
-  const uint8_t* bytes = stored->data();
+Timer TimerOfRecord(const uint8_t* bytes) {
   Timer timer;
   timer.enabled = static_cast<int8_t>(bytes[4]) != 0;
   std::tm broken = timers::RecordStart(bytes);
@@ -60,6 +58,12 @@ std::optional<Timer> TimerOf(int id) {
   timer.start_early = std::max(0, timers::RecordWord(bytes, 92));
   timer.end_delay = std::max(0, timers::RecordWord(bytes, 96));
   return timer;
+}
+
+std::optional<Timer> TimerOf(int id) {
+  const auto& stored = settings::State().timers[id];
+  if (!stored) return std::nullopt;
+  return TimerOfRecord(stored->data());
 }
 
 bool Runs(int id, const Timer& timer) {
@@ -105,8 +109,28 @@ std::optional<int64_t> NextStart(const Timer& timer, int64_t from) {
   return std::nullopt;
 }
 
+// Whether two timers would record at the same moment within the next week
+// (from a day back, so that a recording under way counts): each occurrence
+// runs from its early start to its delayed end.
+bool Overlap(const Timer& a, const Timer& b, int64_t now) {
+  constexpr int Occurrences = 16;
+  const int64_t from = now - Day, until = now + 8 * Day;
+  int n = 0;
+  for (auto sa = NextStart(a, from); sa && *sa < until && n < Occurrences; sa = NextStart(a, *sa + 1), ++n) {
+    int64_t a0 = *sa - a.start_early, a1 = *sa + a.duration + a.end_delay;
+    int m = 0;
+    for (auto sb = NextStart(b, from); sb && *sb < until && m < Occurrences; sb = NextStart(b, *sb + 1), ++m) {
+      int64_t b0 = *sb - b.start_early, b1 = *sb + b.duration + b.end_delay;
+      if (a0 < b1 && b0 < a1) return true;
+    }
+  }
+  return false;
+}
+
 struct Engine {
   uint64_t generation = 0;
+  std::vector<int32_t> refused_overlaps;  // of the last refused write
+  bool checks = true;
   int64_t armed_at = 0;               // the set's time when the plan was made
   std::map<int, int64_t> handled;     // timer id -> the occurrence whose event came
 };
@@ -150,9 +174,37 @@ void Fire(uint64_t generation) {
   timers::Rearm();
 }
 
+constexpr int32_t LongestDuration = 24 * 3600;
+
+bool OnSecondTuner(const uint8_t* record) { return timers::RecordWord(record, 60) != 0; }
+
+// Why an enabled recording timer cannot be stored as it is; 0 when it can.
+int Refusal(int id, const uint8_t* record, std::vector<int32_t>* overlaps) {
+  Timer timer = TimerOfRecord(record);
+  // Only a timer that would record is checked; a blank or switched-off one
+  // is stored as it is.
+  if (id == OnTimerId || !timer.enabled || timer.times_type < TimesEveryday || timer.times_type > TimesWeekly)
+    return 0;
+  if (timer.duration < 60 || timer.duration > LongestDuration) return XPM_TIMER_BAD_DURATION;
+  int64_t now = settings::ClockSeconds();
+  if (timer.times_type == TimesOnce && timer.start / 60 < now / 60) return XPM_TIMER_START_PASSED;
+  // A tuner records one channel at a time.
+  for (int other = 1; other < XPM_TIMER_COUNT; ++other) {
+    if (other == id) continue;
+    const auto& stored = settings::State().timers[other];
+    if (!stored || OnSecondTuner(stored->data()) != OnSecondTuner(record)) continue;
+    Timer existing = TimerOfRecord(stored->data());
+    if (Runs(other, existing) && Overlap(timer, existing, now)) overlaps->push_back(other);
+  }
+  return overlaps->empty() ? 0 : XPM_TIMER_OVERLAP;
+}
+
 }  // namespace
 
 namespace timers {
+
+std::vector<int32_t> RefusedOverlaps() { return TheEngine().refused_overlaps; }
+
 
 int32_t RecordWord(const uint8_t* record, int offset) {
   int32_t value = 0;
@@ -230,6 +282,12 @@ int XPM_SetTimer(int id, XPM_TimerRecord record) {
   lineup::Call call("XPM_SetTimer", "%d, {%s}", id, Words(record.bytes).c_str());
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidId(id)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  std::vector<int32_t> overlaps;
+  if (int refusal = TheEngine().checks ? Refusal(id, record.bytes, &overlaps) : 0) {
+    TheEngine().refused_overlaps = overlaps;
+    return call.Done(refusal);
+  }
+  TheEngine().refused_overlaps.clear();
   auto& stored = settings::State().timers[id];
   stored.emplace();
   std::memcpy(stored->data(), record.bytes, XPM_TIMER_RECORD_SIZE);
@@ -237,6 +295,11 @@ int XPM_SetTimer(int id, XPM_TimerRecord record) {
   TheEngine().handled.erase(id);
   timers::Rearm();
   return call.Done(0);
+}
+
+void XPMSIM_CheckTimers(int on) {
+  settings::Guard guard(lineup::Lock());
+  TheEngine().checks = on != 0;
 }
 
 int DB_Get_TimerId(int* id) {

@@ -21,12 +21,28 @@ typedef struct {
   uint8_t bytes[XPM_TIMER_RECORD_SIZE];
 } XPM_TimerRecord;
 
+// Refusals of XPM_SetTimer for an enabled recording timer (ids 1 and up):
+// an occurrence that overlaps one of another enabled timer on the same tuner
+// (XPM_GetConflictTimers then names those timers), a duration under a minute
+// or over a day, a Once timer whose start minute has passed. A refused
+// record is not stored. A full table (XPM_TIMER_FULL) never happens here,
+// each recording timer id having its own slot, but callers must expect it.
+#define XPM_TIMER_FULL 5
+#define XPM_TIMER_OVERLAP 39
+#define XPM_TIMER_BAD_DURATION 41
+#define XPM_TIMER_START_PASSED 43
+
 // A timer id that was never written is unknown.
 int XPM_GetTimer(int id, XPM_TimerRecord* record);
 int XPM_SetTimer(int id, XPM_TimerRecord record);
 
 // The first timer id not in use, nor checked out of the schedule database.
 int DB_Get_TimerId(int* id);
+
+// Control of the simulated set, for tests: with 0 the refusals above are
+// off, so that a test can store timers the set would refuse (overlapping
+// ones, a blank start); 1, the default, turns them back on.
+void XPMSIM_CheckTimers(int on);
 
 #ifdef __cplusplus
 }

@@ -114,9 +114,11 @@ TEST_F(MenuConsoleTest, MenuArrowsOkBackAndExitWalkTheMenus) {
   EXPECT_EQ(ask_gui(MenuState).rfind("entry 1 / View Mode=", 0), 0u);
   EXPECT_EQ(ask_gui(MenuState).find(" / ", 20), std::string::npos) << "the choices closed";
 
-  // The column rolls on Down; entries whose pages come later open nothing.
-  type("d\nwait 500\nok\nr\n");
-  EXPECT_TRUE(Shows("entry 2"));
+  // The column rolls on Down to "Audio", whose page shows beside it.
+  type("d\nwait 500\n");
+  std::string audio;
+  EXPECT_TRUE(eventually([&] { return (audio = ask_gui(MenuState)).rfind("entry 2 / HDMI Output=", 0) == 0; }))
+      << audio;
   type("exit\n");
   EXPECT_TRUE(Shows("closed"));
   stop();

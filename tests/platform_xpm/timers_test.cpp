@@ -12,6 +12,7 @@
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_power.h"
 #include "platform/xpm_recording.h"
+#include "platform/xpm_status.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
 #include "tests/support/set_root.h"
@@ -122,8 +123,8 @@ TEST_F(TimersTest, ATimerWrittenInsideItsLeadWarnsAtOnce) {
   ASSERT_EQ(0, XPM_SetTimer(2, Record({true, 8, 0, 10, 600, kOnce, 0, 0, 2, 1})));
   XPMSIM_Pump(0);
   EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{2}});
-  // A timer whose start has passed never fires.
-  ASSERT_EQ(0, XPM_SetTimer(4, Record({true, 7, 59, 0, 600, kOnce, 0, 0, 2, 1})));
+  // A Once timer whose start has passed is refused and never fires.
+  ASSERT_EQ(XPM_TIMER_START_PASSED, XPM_SetTimer(4, Record({true, 7, 59, 0, 600, kOnce, 0, 0, 2, 1})));
   ASSERT_EQ(0, XPM_SetTimer(6, Record({false, 8, 5, 0, 600, kOnce, 0, 0, 2, 1})));
   XPMSIM_Pump(24 * 60 * kMinute);
   EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{2}}) << "nor does one that is off";
@@ -153,6 +154,46 @@ TEST_F(TimersTest, TheOnTimerWakesTheSetInStandby) {
   EXPECT_EQ(XPMSIM_GetPowerState(nullptr, nullptr), 1);
   EXPECT_EQ(Reports(XPM_KIND_PARAMS_WAKEUP), Words{{2}}) << "woken by a timer";
   EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{});
+}
+
+}  // namespace
+}  // namespace XpmTest
+
+namespace XpmTest {
+namespace {
+
+TEST_F(TimersTest, OverlapsOnATunerAndBadTimersAreRefused) {
+  XPM_TimerRecord first = Record({true, 9, 0, 0, 3600, kOnce, 0, 0, 7, 1});
+  ASSERT_EQ(0, XPM_SetTimer(3, first));
+  // 09:30 to 10:30 on the same tuner overlaps; the set names the other timer.
+  XPM_TimerRecord second = Record({true, 9, 30, 0, 3600, kOnce, 0, 0, 4, 1});
+  EXPECT_EQ(XPM_TIMER_OVERLAP, XPM_SetTimer(4, second));
+  int32_t count = 0, ids[XPM_CONFLICT_TIMER_MAX] = {};
+  ASSERT_EQ(0, XPM_GetConflictTimers(&count, ids));
+  ASSERT_EQ(1, count);
+  EXPECT_EQ(3, ids[0]);
+  XPM_TimerRecord stored{};
+  EXPECT_NE(0, XPM_GetTimer(4, &stored)) << "a refused timer is not stored";
+  // A margin makes an overlap of timers that merely touch.
+  EXPECT_EQ(0, XPM_SetTimer(5, Record({true, 10, 0, 0, 600, kOnce, 0, 0, 4, 1})));
+  EXPECT_EQ(XPM_TIMER_OVERLAP, XPM_SetTimer(6, Record({true, 10, 10, 0, 600, kOnce, 60, 0, 4, 1})));
+  // On the second tuner, or switched off, it is stored.
+  second.bytes[60] = 29;
+  EXPECT_EQ(0, XPM_SetTimer(4, second));
+  XPM_TimerRecord off = Record({false, 9, 30, 0, 3600, kOnce, 0, 0, 4, 1});
+  EXPECT_EQ(0, XPM_SetTimer(7, off));
+  ASSERT_EQ(0, XPM_GetConflictTimers(&count, ids));
+  EXPECT_EQ(0, count) << "a stored timer clears the refusal's conflicts";
+  // A repeating timer overlaps the days it shares with another.
+  EXPECT_EQ(XPM_TIMER_OVERLAP, XPM_SetTimer(8, Record({true, 8, 30, 0, 3600, kEveryday, 0, 0, 4, 1})));
+
+  EXPECT_EQ(XPM_TIMER_BAD_DURATION, XPM_SetTimer(9, Record({true, 12, 0, 0, 30, kOnce, 0, 0, 4, 1})));
+  EXPECT_EQ(XPM_TIMER_BAD_DURATION, XPM_SetTimer(9, Record({true, 12, 0, 0, 86401, kOnce, 0, 0, 4, 1})));
+  EXPECT_EQ(XPM_TIMER_START_PASSED, XPM_SetTimer(9, Record({true, 7, 59, 0, 600, kOnce, 0, 0, 4, 1})));
+  EXPECT_EQ(0, XPM_SetTimer(9, Record({true, 8, 0, 59, 600, kOnce, 0, 0, 4, 1}))) << "the current minute";
+  XPMSIM_CheckTimers(0);
+  EXPECT_EQ(0, XPM_SetTimer(10, Record({true, 7, 0, 0, 0, kOnce, 0, 0, 4, 1})));
+  XPMSIM_CheckTimers(1);
 }
 
 }  // namespace

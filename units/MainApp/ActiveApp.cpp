@@ -5,6 +5,7 @@
 #include "units/Agent/MessageAgent.h"
 #include "units/Channels/GuideDialog.h"
 #include "units/Record/HistoryDialog.h"
+#include "units/Record/TimerDialogs.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
@@ -125,6 +126,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     // The guides the pop-up subsystem opens belong to a later unit.
     Channels::RegisterGuideScreens();
     Record::RegisterRecordListScreens();
+    Record::RegisterRecordScreens();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

@@ -6,11 +6,14 @@
 #include "units/Constants/Messages.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainAppServices/Wrapper.h"
+#include "units/MenuSystem/DornAudioMenu.h"
 #include "units/MenuSystem/DornChannelsMenu.h"
+#include "units/MenuSystem/DornLocksMenu.h"
 #include "units/MenuSystem/DornPictureMenu.h"
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
+#include "units/MenuSystem/PinMenus.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/SkinControls/SkinArt.h"
@@ -167,6 +170,7 @@ DornMainMenu::DornMainMenu(XObject* link, XHandle argument) : SubSystem::MenuCla
   }
   SetCaptions();
   Entries[0]->OnSetNextState(&DornPictureMenu::EwClass);
+  Entries[1]->OnSetNextState(&DornAudioMenu::EwClass);
   Entries[2]->OnSetNextState(&DornChannelsMenu::EwClass);
 
   auto* wrap = Ew::New<DornMainMenuItem>();
@@ -224,8 +228,9 @@ void DornMainMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
     }
     if (CurrentItemIndex > ItemsNum) CurrentItemIndex = 1;
   } else {
-    // The PIN menus come with the locks; until then Locks opens nothing.
-    locks->OnSetOptionType(device->IsPinExisting() ? 2 : 1);
+    bool pin = device->IsPinExisting();
+    locks->OnSetNextState(pin ? &EnterPinMenu::EwClass : &ChangePinMenu::EwClass);
+    locks->OnSetOptionType(pin ? EnterPinFromMainMenu : ChangePinFromMainMenu);
   }
   SubSystem::MenuClass::Initialize(parameter);
   Ring::LayOut(*this);
@@ -301,6 +306,8 @@ void DornMainMenu::DoFocus(XObject* sender) {
     return;
   }
   if (DornSubMenu* open = OpenSubMenu; open && EwClassOf(open) == entry->NextState) return;
+  // The locks menu reached through the PIN stays while the focus is back on Locks.
+  if (entry == Entries[kLocksEntry].get() && Ew::Cast<DornLocksMenu>(OpenSubMenu.get())) return;
   EwSignal(Ew::MakeSlot<&DornMainMenu::LaunchSecondaryMenu>(this), this);
 }
 
@@ -356,7 +363,8 @@ void DornMainMenu::HandleMessage(Structures::Message* message) {
       // A PIN now exists: the locks menu reached through it stays the sub-menu.
       if (page && MenuSystem) {
         OpenSubMenu = page;
-        Entries[kLocksEntry]->OnSetOptionType(2);
+        Entries[kLocksEntry]->OnSetNextState(&EnterPinMenu::EwClass);
+        Entries[kLocksEntry]->OnSetOptionType(EnterPinFromMainMenu);
       }
       break;
     default:

@@ -281,6 +281,54 @@ void DornSubMenu::DropRow(DornSubMenuItem* row) {
   --ItemsNum;
 }
 
+void DornSubMenu::BuildRows(const RowSpec* table, int32_t count) {
+  RowTable = table;
+  TableRows.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    const RowSpec& spec = table[i];
+    DornSubMenuItem* row = AddRow(EwGetVariantOfString(spec.Caption));
+    MakeRow(row, spec.Kind, spec.Next, spec.OptionType);
+    TableRows.push_back(row);
+  }
+  ItemsNum = count;
+}
+
+void DornSubMenu::MakeRow(DornSubMenuItem* row, RowKind kind, XClass next, int32_t optionType) {
+  if (!row) return;
+  row->OnSetIsItemValue(kind == RowKind::Choice);
+  row->OnSetIsSlider(kind == RowKind::Bar || kind == RowKind::Slider || kind == RowKind::TimedSlider);
+  row->OnSetIsSelect(kind == RowKind::Slider || kind == RowKind::TimedSlider);
+  row->OnSetIsColor(kind == RowKind::Colour);
+  row->OnSetNeedHideMenu(kind == RowKind::Bar || kind == RowKind::Dialog || kind == RowKind::Colour);
+  row->OnSetOnResetTimeout(kind == RowKind::TimedSlider ? Ew::MakeSlot<&DornSubMenu::ResetTimeout>(this) : XSlot{});
+  bool opens = kind != RowKind::Slider && kind != RowKind::TimedSlider && kind != RowKind::Inert;
+  row->OnSetNextState(kind == RowKind::Choice ? &DornOptionMenu::EwClass : opens ? next : nullptr);
+  row->OnSetOptionType(optionType);
+}
+
+DornSubMenuItem* DornSubMenu::TableRow(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= TableRows.size()) return nullptr;
+  return TableRows[static_cast<size_t>(index)];
+}
+
+void DornSubMenu::SetTitle(const XVariant<XStringConst>* text, const XVariant<XStringConst>* detail) {
+  TitleText = text;
+  TitleDetail = detail;
+  if (!text) return;
+  XString title = EwGetVariantOfString(text);
+  if (detail)
+    title = EwConcatString(EwConcatString(title, EwNewStringAnsi(" - ")), EwGetVariantOfString(detail));
+  OnSetLabelstring(title);
+}
+
+void DornSubMenu::EwReInit() {
+  SubSystem::MenuClass::EwReInit();
+  if (TitleText) SetTitle(TitleText, TitleDetail);
+  // The table's captions again: a row a page re-labelled takes its table caption back.
+  if (!RowTable) return;
+  for (size_t i = 0; i < TableRows.size(); ++i) TableRows[i]->OnSetText(EwGetVariantOfString(RowTable[i].Caption));
+}
+
 void DornSubMenu::OnSetLabelstring(XString value) {
   Labelstring = value;
   Title.OnSetString(value);

@@ -17,6 +17,26 @@ namespace MenuSystem {
 
 class DornOptionMenu;
 
+// What a row of a leaf menu is: the flags it takes and what it opens.
+//   Page        opens another menu page (Next)
+//   Choice      shows its option's choice and opens the choice pop-up
+//   Bar         shows its option as a bar; OK hides the menus and opens Next
+//   Slider      its option changes in the row with Left and Right
+//   TimedSlider a slider whose every step restarts the page's time-out
+//   Dialog      OK hides the menus and opens Next, a screen of another subsystem
+//   Colour      shows a colour swatch; OK hides the menus and opens Next
+//   Inert       nothing until the page gives it a kind (or drops it)
+enum class RowKind : uint8_t { Page, Choice, Bar, Slider, TimedSlider, Dialog, Colour, Inert };
+
+// One row of a leaf menu's table: caption, kind, the form it opens (a choice
+// row always opens the choice pop-up) and its option id or open value.
+struct RowSpec {
+  const XVariant<XStringConst>* Caption;
+  RowKind Kind;
+  XClass Next;
+  int32_t OptionType;
+};
+
 class DornSubMenuItem : public Button::IconButton {
   EW_CLASS()
  public:
@@ -102,6 +122,8 @@ class DornSubMenu : public SubSystem::MenuClass {
   static constexpr int32_t PositionShift = 0;
 
   DornSubMenu(XObject* link, XHandle argument);
+  // The title and the table rows take the new language's captions.
+  void EwReInit() override;
 
   XObject* HandleEvent(Core::Event* event) override;
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
@@ -141,6 +163,17 @@ class DornSubMenu : public SubSystem::MenuClass {
   // Takes a row out of the rolling column for good.
   void DropRow(DornSubMenuItem* row);
 
+  // A leaf menu's rows from its table, in table order; ItemsNum becomes the
+  // row count. The table must outlive the page (a constant of the menu's file).
+  void BuildRows(const RowSpec* table, int32_t count);
+  // The title: one text, or the two joined by " - ", in the current language.
+  void SetTitle(const XVariant<XStringConst>* text, const XVariant<XStringConst>* detail = nullptr);
+  // The row built for a 0-based table index, dropped or not; null outside the table.
+  DornSubMenuItem* TableRow(int32_t index) const;
+  void DropTableRow(int32_t index) { DropRow(TableRow(index)); }
+  // Gives a row a kind of the table: its flags, what it opens and its value.
+  void MakeRow(DornSubMenuItem* row, RowKind kind, XClass next, int32_t optionType);
+
   bool NeedAdjustCurrentItemIndex = false;
   bool Animating = false;
   bool MovingUp = false;
@@ -154,6 +187,12 @@ class DornSubMenu : public SubSystem::MenuClass {
 
   Ew::Ref<DornSubMenuItem> WrapItem;
   Views::Text Title{this, 0};
+
+  // The rows BuildRows made, in table order; dropped rows stay here.
+  Ew::RefList<DornSubMenuItem> TableRows;
+  const RowSpec* RowTable = nullptr;
+  const XVariant<XStringConst>* TitleText = nullptr;
+  const XVariant<XStringConst>* TitleDetail = nullptr;
 };
 
 }  // namespace MenuSystem

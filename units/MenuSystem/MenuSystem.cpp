@@ -10,6 +10,7 @@
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/MenuServices.h"
+#include "units/MenuSystem/PicturePages.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
@@ -54,6 +55,7 @@ void MenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SubSystem::MenuSystemClass::Initialize(parameter);
   OnSetBounds(Core::MakeRect(0, 0, kScreenSize.X, kScreenSize.Y));
   MainApp::Messages()->Register(this);
+  RegisterZorvikMenu();
   // The key holds the 0-based item; an absent key reads 0.
   if (PersistentData::PersistentData* store = MainApp::DeviceStore()) MenuIndex[0] = store->GetInteger(MainMenuIndexKey()) + 1;
 }

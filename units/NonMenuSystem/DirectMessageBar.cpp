@@ -32,9 +32,6 @@ constexpr XPoint kPinSize{330, 46};
 constexpr XPoint kShortPinSize{320, 46};
 constexpr int32_t kScreenBottom = 536;
 constexpr int32_t kStays = 0;
-// The set's built-in reserved PIN, kept as a setting with this default.
-constexpr const char* kReservedPinKey = "ReservedPIN";
-constexpr const char* kReservedPin = "2958";
 
 // What the keys do while a type is shown.
 enum class Keys {
@@ -147,12 +144,6 @@ XString PallixText() {
     case 10: return Strings::Text(Strings::SID_MSG_PALLIX_10);
     default: return nullptr;
   }
-}
-
-XString ReservedPin() {
-  PersistentData::PersistentData* store = Device()->PersistentData.get();
-  XString pin = store ? store->GetString(EwNewStringAnsi(kReservedPinKey)) : nullptr;
-  return EwGetStringLength(pin) > 0 ? pin : EwNewStringAnsi(kReservedPin);
 }
 
 XString Concat(std::initializer_list<XString> parts) {

@@ -21,6 +21,7 @@
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/GuideScreens.h"
 #include "units/NonMenuSystem/RecordListScreens.h"
+#include "units/NonMenuSystem/RecordScreens.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
@@ -408,6 +409,8 @@ struct NonMenuSystem::KeyActions {
       self.ClearAll(&self);
       if (device->GetFirstAvailableTimerId() < 0)
         self.OpenWithValue(&DirectMessageBar::EwClass, DirectMsgTypeInvalidTimerId, Constants::MSG_FROM_MENUSYSTEM);
+      else if (auto open = GetRecordScreenOpeners().ManualTimer)
+        open(&self);
     }
   }
 
@@ -452,12 +455,14 @@ struct NonMenuSystem::KeyActions {
 
   static void QuickKey(NonMenuSystem& self, Core::KeyEvent*) { self.HandleQuickConditions(); }
 
-  // The record options belong to the recording screens, not built in this set.
+  // RECORD on live television: the record options of the recording screens.
   static void RecordKey(NonMenuSystem& self, Core::KeyEvent*) {
     SkinBin::Wrapper* device = Device();
     self.ClearAll(&self);
     int32_t tuner = device->GetCurrentTunerId();
-    if ((tuner != 0 && tuner != 1) || TVState(device) != kTVLive) Refuse(self);
+    int32_t state = TVState(device);
+    if ((tuner != 0 && tuner != 1) || state != kTVLive) return Refuse(self);
+    if (auto open = GetRecordScreenOpeners().RecordOptions) open(&self, state);
   }
 
   // STOP asks to end the time-shift or the recording.

@@ -84,16 +84,6 @@ class Digits {
   char buffer_[16] = {};
 };
 
-// The reserved PIN is a setting; it is compared in constant time and never
-// copied out of this function.
-bool IsReservedPin(XString typed) {
-  PersistentData::PersistentData* store = MainApp::DeviceStore();
-  XString setting = store ? store->GetString(EwNewStringAnsi(kPinDialogsReservedPinKey)) : nullptr;
-  Digits reserved(EwGetStringLength(setting) > 0 ? setting : EwNewStringAnsi(kReservedPinDefault));
-  Digits digits(typed);
-  return PIN_Matches(reserved.get(), digits.get()) == 1;
-}
-
 // Shows a message bar centred on the PIN dialog; `text`, when given,
 // replaces the type's own text.
 void ShowPinMessage(WidgetClass* dialog, int32_t type, XString text = nullptr) {
@@ -145,32 +135,60 @@ SubSystem::State* NewState(XClass formClass, XClass previous, XObject* parameter
 
 }  // namespace
 
-// The check every PIN dialog makes
+// The check every PIN screen makes
 
-bool CheckTypedPin(WidgetClass* dialog, SkinBin::PinEntry& field, XString storeKey) {
-  NonMenuSystem* popups = dialog->OwnerSubSystem;
-  if (popups && PinLocked(popups)) {
-    field.Clear();
-    ShowPinMessage(dialog, DirectMsgTypePINError, LockedText());
-    return false;
-  }
+XString ReservedPin() {
   PersistentData::PersistentData* store = MainApp::DeviceStore();
-  XString typed = field.CurrentPin();
+  XString setting = store ? store->GetString(EwNewStringAnsi(kPinDialogsReservedPinKey)) : nullptr;
+  return EwGetStringLength(setting) > 0 ? setting : EwNewStringAnsi(kReservedPinDefault);
+}
+
+// Compared in constant time.
+bool IsReservedPin(XString typed) {
+  Digits reserved(ReservedPin());
+  Digits digits(typed);
+  return PIN_Matches(reserved.get(), digits.get()) == 1;
+}
+
+namespace {
+
+// The lock-out lives in the pop-up subsystem; without it the PIN is still
+// checked, but nothing is counted.
+PinTry TryPinWith(NonMenuSystem* popups, XString typed, XString storeKey) {
+  if (popups && PinLocked(popups)) return PinTry::Locked;
+  PersistentData::PersistentData* store = MainApp::DeviceStore();
   bool whole = EwGetStringLength(typed) == SkinBin::PinEntry::BoxCount;
   if (store && whole && store->IsPinSet(storeKey) && store->CheckPin(storeKey, typed)) {
     if (popups && popups->WrongPinCount != 0) {
       popups->WrongPinCount = 0;
       popups->KeepPinLock();
     }
-    return true;
+    return PinTry::Right;
   }
   EwTrace("%s", EwNewStringAnsi("PasswordIncorrect"));
-  field.Clear();
-  if (!popups) return false;
+  if (!popups) return PinTry::Wrong;
   bool locks = ++popups->WrongPinCount >= PinTriesBeforeLock;
   if (locks) popups->PinLockStart = EwGetTicks();
   popups->KeepPinLock();
-  ShowPinMessage(dialog, DirectMsgTypePINError, locks ? LockedText() : nullptr);
+  return locks ? PinTry::Locked : PinTry::Wrong;
+}
+
+NonMenuSystem* RegisteredPopups() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (auto* popups = Ew::Cast<NonMenuSystem>(agent->GetNode(i)->data)) return popups;
+  return nullptr;
+}
+
+}  // namespace
+
+PinTry TryPin(XString typed, XString storeKey) { return TryPinWith(RegisteredPopups(), typed, storeKey); }
+
+bool CheckTypedPin(WidgetClass* dialog, SkinBin::PinEntry& field, XString storeKey) {
+  PinTry result = TryPinWith(dialog->OwnerSubSystem, field.CurrentPin(), storeKey);
+  if (result == PinTry::Right) return true;
+  field.Clear();
+  if (dialog->OwnerSubSystem) ShowPinMessage(dialog, DirectMsgTypePINError, result == PinTry::Locked ? LockedText() : nullptr);
   return false;
 }
 

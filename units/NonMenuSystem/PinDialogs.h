@@ -26,6 +26,16 @@ inline constexpr uint32_t PinLockTime = 60000;
 // How often the time a running lock has left is written into the store.
 inline constexpr int32_t PinLockKeepPeriod = 10000;
 
+// A PIN typed on any screen, under the lock-out that every PIN screen shares
+// (the dialogs and the menus' PIN pages): Locked when the try was refused
+// unchecked, or when it was the wrong one that started the lock.
+enum class PinTry { Right, Wrong, Locked };
+PinTry TryPin(XString typed, XString storeKey);
+
+// The reserved PIN no one may choose: a setting, "2958" unless set.
+XString ReservedPin();
+bool IsReservedPin(XString typed);
+
 // Checks the digits typed into `field` against the PIN kept under
 // `storeKey`, under the lock-out all PIN dialogs share: only a stored PIN's
 // own four digits match, so with no PIN stored nothing does. A wrong or

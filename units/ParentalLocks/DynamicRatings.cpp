@@ -198,6 +198,8 @@ RRTDimensionDialog::RRTDimensionDialog(XObject* link, XHandle argument)
 void RRTDimensionDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   NonMenuSystem::WidgetClass::Initialize(parameter);
   PrevState = GetMenuPages().RatingsLocksMenu;
+  // From the menu, Back shows the hidden menus again, as the rating dialogs do.
+  IsShortcut = MenuTriggered;
   if (SkinBin::UserRefInt* open = OpenValue(parameter)) Dimensions.InitialFocusIndex = open->Value;
   Dimensions.Initialize(Primitives::NewRoutingParameter(this));
   ShrinkForRows(*this, Dimensions, kDimensionRow);

@@ -191,7 +191,11 @@ int32_t Wrapper::GetADCCalibResult(int32_t value) {
 }
 
 bool Wrapper::GetKeyHeld(int32_t key) {
-  int property = key == Core::Mute ? 51 : key == Core::Ok ? 52 : key == Core::Info ? 53 : 0;
+  int property = key == Core::Mute   ? 51
+                 : key == Core::Ok   ? 52
+                 : key == Core::Info ? 53
+                 : key == Core::Menu ? 119  // the front panel's MENU, for the hidden sound page
+                                     : 0;
   return property != 0 && ReadServiceOem(property) == 1;
 }
 

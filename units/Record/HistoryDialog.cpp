@@ -8,6 +8,8 @@
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/RecordListScreens.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/ProductWrapper/Records.h"
+#include "units/Record/TimerDialogs.h"
 #include "units/Record/UpcomingDialog.h"
 #include "units/RecordLists/ListTexts.h"
 #include "units/SkinControls/SkinArt.h"
@@ -102,7 +104,48 @@ XObject* RecordedShowsDialog::HandleEvent(Core::Event* event) {
   return this;
 }
 
+namespace {
+
+constexpr int32_t kMethodTimer = 1, kMethodGuide = 2;
+
+// OK on a schedule: its timer dialog, marked as an update of the schedule,
+// with the schedule's start and length; Back and its end close it.
+void OpenScheduleEditor(const ScheduleEditRequest& request) {
+  auto* popups = Ew::Cast<NonMenuSystem::NonMenuSystem>(request.Popups);
+  if (!popups) return;
+  auto* state = Ew::New<SubSystem::State>();
+  if (request.SourceType == kMethodTimer) state->Class = &RecordTimerDialog::EwClass;
+  if (request.SourceType == kMethodGuide) state->Class = &EPGRecordTimerDialog::EwClass;
+  auto* parameter = Ew::New<SkinBin::UserRefInt>();
+  parameter->Value = request.SourceType;
+  parameter->OpenMode = Constants::MSG_FROM_NONMENUSYSTEM;
+  state->Parameter = parameter;
+  Primitives::KeyRoutingForm* form = popups->ChangeState(state);
+  if (auto* timer = Ew::Cast<RecordTimerDialog>(form)) {
+    timer->OnSetIsUpdate(true);
+    timer->NextState = nullptr;
+    timer->PrevState = nullptr;
+    timer->IsShortcut = false;
+    timer->StartTime = request.StartTime;
+    timer->Duration = request.Duration;
+    timer->ApplySourceType();
+  } else if (auto* guide = Ew::Cast<EPGRecordTimerDialog>(form)) {
+    guide->OnSetIsUpdate(true);
+    guide->OnSetcanDelete(false);
+    guide->NextState = nullptr;
+    guide->PrevState = nullptr;
+    guide->IsShortcut = false;
+    guide->StartTime = request.StartTime;
+    guide->Duration = request.Duration;
+    guide->OnSetCaption(request.Title);
+    guide->ApplySourceType();
+  }
+}
+
+}  // namespace
+
 void RegisterRecordListScreens() {
+  SetScheduleEditor(&OpenScheduleEditor);
   NonMenuSystem::RecordListScreenClasses classes;
   classes.Upcoming = &ScheduledRecordDialog::EwClass;
   classes.History = &RecordedShowsDialog::EwClass;

@@ -12,6 +12,7 @@
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Record/ListScreen.h"
 #include "units/Record/RowTexts.h"
+#include "units/Record/TimerRules.h"
 #include "units/Record/UpcomingDialog.h"
 #include "units/RecordLists/ListTexts.h"
 #include "units/SkinControls/SkinArt.h"
@@ -82,7 +83,7 @@ void ProgrammeInfoForm::OnSetDescriptionText(XString value) {
 
 void ProgrammeInfoForm::OnSetStartTime(Structures::LocalTime* value) {
   StartTime = value;
-  TimeText.OnSetString(TimeRangeText(value, Duration));
+  TimeText.OnSetString(TimeRangeText(MainApp::DeviceInterface(), value, Duration * 60));
 }
 
 void ProgrammeInfoForm::HideAllInfo() {

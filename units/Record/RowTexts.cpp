@@ -1,4 +1,5 @@
 #include "units/Record/RowTexts.h"
+#include "units/Record/TimerRules.h"
 
 #include <cstdio>
 
@@ -31,7 +32,6 @@ XString Name(const Ew::String* names, int32_t count, int32_t index) {
   return index >= 0 && index < count ? static_cast<XString>(names[index]) : nullptr;
 }
 
-XString TimeOf(int32_t hour, int32_t minute) { return MainApp::DeviceInterface()->GetTimeAMPM(hour, minute); }
 
 }  // namespace
 
@@ -56,18 +56,6 @@ XString DurationText(int32_t seconds) {
   return EwNewStringAnsi(text);
 }
 
-XString TimeRangeText(const Structures::LocalTime* start, int32_t minutes) {
-  if (!start) return nullptr;
-  int32_t endMinute = start->Minute + minutes % 60;
-  int32_t endHour = start->Hour + minutes / 60;
-  if (endMinute > 59) {
-    endMinute -= 60;
-    ++endHour;
-  }
-  if (endHour > 23) endHour -= 24;
-  return Concat({TimeOf(start->Hour, start->Minute), EwNewStringAnsi(" - "), TimeOf(endHour, endMinute)});
-}
-
 XString StartEarlyText(int32_t seconds) {
   int32_t minutes = seconds / 60;
   if (minutes == 0) return Strings::Text(RecordLists::OnTime);
@@ -86,17 +74,6 @@ XString MethodText(int32_t method) {
   if (method == 1) return Strings::Text(RecordLists::MethodTimer);
   if (method == 2) return Strings::Text(RecordLists::MethodGuide);
   return nullptr;
-}
-
-int32_t GetWeekDay(int32_t year, int32_t month, int32_t day) {
-  if (month < 3) {
-    month += 12;
-    year -= 1;
-  }
-  int32_t j = year / 100, k = year % 100;
-  int32_t w = (day - 1) + k + k / 4 + j / 4 + 13 * (month + 1) / 5 - 2 * j;
-  if (w < 0) w = -6 * w;
-  return w % 7;
 }
 
 XString ScheduleTimeText(int32_t timesType, const Structures::LocalTime* start, int32_t seconds,
@@ -129,7 +106,8 @@ XString ScheduleTimeText(int32_t timesType, const Structures::LocalTime* start, 
     default:
       break;
   }
-  return Concat({prefix, Strings::Text(RecordLists::At), TimeRangeText(start, seconds / 60)});
+  return Concat({prefix, Strings::Text(RecordLists::At),
+                 TimeRangeText(MainApp::DeviceInterface(), start, seconds / 60 * 60)});
 }
 
 Resources::Bitmap* RepeatBitmap(int32_t timesType) {

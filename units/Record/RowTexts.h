@@ -21,9 +21,6 @@ XString ScheduleDateText(const RowNames& names, const Structures::LocalTime* tim
 XString ShowDateText(const RowNames& names, const Structures::LocalTime* time);
 // "01:30" of seconds: hours of at least two digits, minutes of two.
 XString DurationText(int32_t seconds);
-// "09:30AM - 11:00AM": the start and the start plus whole minutes, the hour
-// wrapping once at 24.
-XString TimeRangeText(const Structures::LocalTime* start, int32_t minutes);
 // "On Time", "n min. Early" up to 10 minutes, else empty.
 XString StartEarlyText(int32_t seconds);
 // "On Time", "n min. Delay" up to 60 minutes, else empty.
@@ -34,8 +31,6 @@ XString MethodText(int32_t method);
 // range of a schedule; null without a start time.
 XString ScheduleTimeText(int32_t timesType, const Structures::LocalTime* start, int32_t seconds,
                          const RowNames& names);
-// The weekday of a date, 0 Sunday, by Zeller's congruence (month 1-12).
-int32_t GetWeekDay(int32_t year, int32_t month, int32_t day);
 
 // The repeat mark of a type 1-5; none for any other.
 Resources::Bitmap* RepeatBitmap(int32_t timesType);

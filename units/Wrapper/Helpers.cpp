@@ -3,12 +3,16 @@
 
 namespace Wrapper {
 
+// A bit past the 32 a mask holds is never set and cannot be set: folding it
+// onto a lower bit would switch another entry.
 bool Wrapper::IsBitSet(int32_t value, int32_t bit) const {
-  return (static_cast<uint32_t>(value) >> (bit & 31)) & 1u;
+  if (bit < 0 || bit > 31) return false;
+  return (static_cast<uint32_t>(value) >> bit) & 1u;
 }
 
 int32_t Wrapper::SetBit(int32_t value, int32_t bit, bool on) const {
-  uint32_t mask = 1u << (bit & 31);
+  if (bit < 0 || bit > 31) return value;
+  uint32_t mask = 1u << bit;
   uint32_t bits = static_cast<uint32_t>(value);
   return static_cast<int32_t>(on ? bits | mask : bits & ~mask);
 }

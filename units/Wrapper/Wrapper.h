@@ -69,6 +69,7 @@ class Wrapper : public XObject {
   // Value and text helpers.
   int32_t Bool2Int(bool value) const { return value ? 1 : 0; }
   bool Int2Bool(int32_t value) const { return value != 0; }
+  // Bits 0 to 31; any other bit reads as clear and leaves the value alone.
   bool IsBitSet(int32_t value, int32_t bit) const;
   int32_t SetBit(int32_t value, int32_t bit, bool on) const;
   int32_t UniteChannelNum(int32_t major, int32_t minor) const;

@@ -214,8 +214,8 @@ TEST_F(PagesTest, EntriesWhosePagesComeLaterOpenNothing) {
     FinishMove();
     Settle();
     ASSERT_EQ(FocusedEntry(), entry);
-    // "Channel" has its page (ChannelPageTest).
-    if (entry == 3) continue;
+    // "Audio", "Channel" and "Locks" have their pages (MenuTreeTest, ChannelPageTest).
+    if (entry == 2 || entry == 3 || entry == 5) continue;
     EXPECT_EQ(OpenPage(), nullptr);
     Press(Core::Ok);
     Press(Core::Right);

@@ -2,6 +2,7 @@
 // the picture page with the focus and a choice pop-up, as reference
 // pictures; and every text of them fits in English, French and Spanish.
 #include "menu_fixture.h"
+#include "menu_support.h"
 #include "runtime/ewresource.h"
 #include "tests/support/text_fit.h"
 #include "units/OptionDatabase/OptionIds.h"
@@ -59,38 +60,12 @@ TEST_F(MenuScreensTest, ThePicturePageAndTheChoicesOfOneOfItsRows) {
 }
 
 TEST_F(MenuScreensTest, TheChoicesOfEachChoiceRowOnOneSheet) {
-  struct Sheet {
-    const char* caption;
-    int32_t option;
-  } choices[] = {{"Auto Aspect", OptionDatabase::OPTION_TYPE_AUTO_ASPECT},
-                 {"View Mode", SkinBin::OPTION_TYPE_PICTURE_SIZE},
-                 {"HDMI Output Resolution", SkinBin::OPTION_TYPE_HDMI_OUTPUT}};
   Start();
-  auto* sheet = Ew::New<Core::Group>();
-  sheet->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-  auto* background = Ew::New<Views::Rectangle>();
-  background->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
-  background->OnSetColor(XColor{16, 24, 40, 255});
-  sheet->Add(background, 0);
-  int32_t x = 40;
-  for (const Sheet& choice : choices) {
-    auto* label = Ew::New<Views::Text>();
-    label->OnSetFont(LoadFont());
-    label->OnSetColor(XColor{176, 184, 192, 255});
-    label->OnSetAlignH(0);
-    label->OnSetString(S(choice.caption));
-    label->OnSetBounds(Core::MakeRect(x, 40, x + 280, 70));
-    sheet->Add(label, 0);
-    auto* menu = Ew::New<MenuSystem::DornOptionMenu>();
-    auto* open = Ew::New<SkinBin::UserRefInt>();
-    open->Value = choice.option;
-    menu->Initialize(Primitives::NewRoutingParameter(sheet, open));
-    EXPECT_GT(menu->ItemNum, 1) << choice.caption;
-    menu->OnSetBounds(Core::RectAt(menu->Bounds, XPoint{x, 80}));
-    sheet->Add(menu, 0);
-    x += 300;
-  }
-  root->Add(sheet, 0);
+  root->Add(ChoicesSheet({{"Auto Aspect", OptionDatabase::OPTION_TYPE_AUTO_ASPECT},
+                          {"View Mode", SkinBin::OPTION_TYPE_PICTURE_SIZE},
+                          {"HDMI Output Resolution", SkinBin::OPTION_TYPE_HDMI_OUTPUT}},
+                         SheetLayout{40, 40, 300, 3, 280, 30, 40}, LoadFont()),
+            0);
   Settle();
   EXPECT_TRUE(ViewsTest::MatchesReference(Screen(), "picture_choices_sheet"));
 }

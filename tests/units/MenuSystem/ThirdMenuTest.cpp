@@ -25,22 +25,6 @@ using MenuSystem::SubMenuItem;
 
 class ThirdMenuTest : public PageTest {
  protected:
-  // Opens a page of this class through the controller, with a parameter.
-  MenuSystem::ThirdMenu* OpenPage(XClass page, XObject* parameter = nullptr) {
-    auto* state = Ew::New<SubSystem::State>();
-    state->Class = page;
-    state->Parameter = parameter;
-    app->OnSetFocus(menus);
-    auto* opened = Ew::Cast<MenuSystem::ThirdMenu>(menus->ChangeState(state));
-    Settle();
-    return opened ? Hold(opened) : nullptr;
-  }
-  // The option page that is open now, if any.
-  MenuSystem::ThirdMenu* Shown() {
-    for (Core::View* view = menus->FirstView; view; view = view->NextView)
-      if (auto* page = Ew::Cast<MenuSystem::ThirdMenu>(view)) return Hold(page);
-    return nullptr;
-  }
   std::string FocusedCaption(MenuSystem::ThirdMenu* page) {
     auto* row = page ? Ew::Cast<SubMenuItem>(page->Focus.get()) : nullptr;
     return row ? TestSupport::A(row->Text) : std::string("none");

@@ -147,6 +147,24 @@ class MenuTest : public ViewsTest::Fixture {
     auto* focus = main ? Forms::AsCtrl(main->Focus) : nullptr;
     return focus ? main->GetIndexOf(focus) + 1 : 0;
   }
+  // MENU, then Down until the entry (1-based) has the focus.
+  void MenuToEntry(int32_t entry) {
+    Press(Core::Menu);
+    Settle();
+    for (int move = 0; move < 7 && FocusedEntry() != entry; ++move) {
+      Press(Core::Down);
+      FinishMove();
+    }
+    Settle();
+  }
+  // Down on a page until the row of that caption has the focus.
+  void DownToRow(MenuSystem::DornSubMenu* page, const std::string& caption) {
+    for (int move = 0; page && move < 14 && FocusedRow(page) != caption; ++move) {
+      Press(Core::Down);
+      FinishMove();
+    }
+    Settle();
+  }
   // The caption of the focused row of a page.
   std::string FocusedRow(MenuSystem::DornSubMenu* page) {
     auto* row = page ? Ew::Cast<MenuSystem::DornSubMenuItem>(page->Focus.get()) : nullptr;

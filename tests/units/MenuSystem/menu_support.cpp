@@ -1,8 +1,15 @@
 #include "menu_support.h"
 
+#include <algorithm>
 #include <string>
 
+#include "platform/xpm_rrt.h"
+#include "runtime/ewresource.h"
+#include "storage/pin.h"
+#include "units/MenuSystem/DornOptionMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
+#include "units/Views/Shapes.h"
+#include "units/Views/Text.h"
 #include "units/ProductOptions/OptionDatabase.h"
 
 EW_DEFINE_CLASS(MenuTests::Holder, XObject)
@@ -15,6 +22,53 @@ EW_DEFINE_CLASS(MenuTests::ParentPage, MenuSystem::ThirdMenu)
 EW_DEFINE_CLASS(MenuTests::ChildPage, MenuSystem::ThirdMenu)
 
 namespace MenuTests {
+
+void LocksMenuTest::SetUp() {
+  MenuTest::SetUp();
+  PIN_UseTestCost(1);
+  XPMSIM_ResetRatingRegion();
+}
+
+void LocksMenuTest::TearDown() {
+  PIN_UseTestCost(0);
+  XPMSIM_ResetRatingRegion();
+  EwSetLanguage(0);
+  MenuTest::TearDown();
+}
+
+Core::Group* ChoicesSheet(const std::vector<SheetChoice>& choices, const SheetLayout& layout, Resources::Font* font) {
+  auto* sheet = Ew::New<Core::Group>();
+  sheet->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
+  auto* background = Ew::New<Views::Rectangle>();
+  background->OnSetBounds(Core::MakeRect(0, 0, 960, 540));
+  background->OnSetColor(XColor{16, 24, 40, 255});
+  sheet->Add(background, 0);
+  int32_t column = 0, top = layout.y, tallest = 0;
+  for (const SheetChoice& choice : choices) {
+    int32_t x = layout.x + column * layout.step;
+    auto* label = Ew::New<Views::Text>();
+    label->OnSetFont(font);
+    label->OnSetColor(XColor{176, 184, 192, 255});
+    label->OnSetAlignH(0);
+    label->OnSetString(EwNewStringAnsi(choice.caption));
+    label->OnSetBounds(Core::MakeRect(x, top, x + layout.labelWidth, top + layout.labelHeight));
+    sheet->Add(label, 0);
+    auto* menu = Ew::New<MenuSystem::DornOptionMenu>();
+    auto* open = Ew::New<SkinBin::UserRefInt>();
+    open->Value = choice.option;
+    menu->Initialize(Primitives::NewRoutingParameter(sheet, open));
+    EXPECT_GT(menu->ItemNum, 1) << choice.caption;
+    menu->OnSetBounds(Core::RectAt(menu->Bounds, XPoint{x, top + layout.labelGap}));
+    sheet->Add(menu, 0);
+    tallest = std::max(tallest, Core::RectHeight(menu->Bounds));
+    if (++column == layout.perRow) {
+      column = 0;
+      top += layout.labelGap + tallest + 12;
+      tallest = 0;
+    }
+  }
+  return sheet;
+}
 
 OptionWriteCounter::OptionWriteCounter(int32_t optionId) : option_(SkinBin::OptionOf(optionId)) {
   if (!option_) return;

@@ -119,6 +119,34 @@ class ChildPage : public MenuSystem::ThirdMenu {
   ChildPage(XObject* link, XHandle argument);
 };
 
+// A contact sheet of choice pop-ups: each under its caption, `perRow` to a
+// row, `step` pixels apart, from (x, y).
+struct SheetChoice {
+  const char* caption;
+  int32_t option;
+};
+struct SheetLayout {
+  int32_t x, y, step, perRow, labelWidth, labelHeight, labelGap;
+};
+// The sheet, over the whole screen; every choice shows more than one choice.
+Core::Group* ChoicesSheet(const std::vector<SheetChoice>& choices, const SheetLayout& layout, Resources::Font* font);
+
+// The menu tests of the locks branch and the PIN pages: PINs hashed at the
+// cheapest cost, the simulated set's downloadable region at its default,
+// English again at the end.
+class LocksMenuTest : public MenuTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The menu page that has the controller's focus.
+  MenuSystem::DornSubMenu* FocusedPage() { return Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get()); }
+  // Digits on the remote, one key each.
+  void TypeDigits(const char* digits) {
+    for (const char* d = digits; *d; ++d) Press(static_cast<uint16_t>(Core::Key0 + (*d - '0')));
+    Settle();
+  }
+};
+
 // The menu tests of the option pages: what a test keeps goes in one holder.
 class PageTest : public MenuTest {
  protected:
@@ -140,6 +168,22 @@ class PageTest : public MenuTest {
     Settle();
   }
   SlotCounter* Counter() { return Hold(Ew::New<SlotCounter>()); }
+  // Opens a page of this class through the controller, with a parameter.
+  MenuSystem::ThirdMenu* OpenPage(XClass page, XObject* parameter = nullptr) {
+    auto* state = Ew::New<SubSystem::State>();
+    state->Class = page;
+    state->Parameter = parameter;
+    app->OnSetFocus(menus);
+    auto* opened = Ew::Cast<MenuSystem::ThirdMenu>(menus->ChangeState(state));
+    Settle();
+    return opened ? Hold(opened) : nullptr;
+  }
+  // The option page that is open now, if any.
+  MenuSystem::ThirdMenu* Shown() {
+    for (Core::View* view = menus->FirstView; view; view = view->NextView)
+      if (auto* page = Ew::Cast<MenuSystem::ThirdMenu>(view)) return Hold(page);
+    return nullptr;
+  }
 
  private:
   Holder* holder_ = nullptr;

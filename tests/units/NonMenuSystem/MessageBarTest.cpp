@@ -88,7 +88,7 @@ const TypeCase kTypes[] = {
      Icon::Alert, {}, {}},
     {42, "Timeshift is stopped.", 6000, Icon::Hidden, {}, {}},
     {43, "Not available when you are on an analog channel", 2000, Icon::Alert, {}, {}},
-    {44, "There are 28 scheduled timers already, if you set a new one, please delete some old timers.", 4000,
+    {44, "There are 31 scheduled timers already, if you set a new one, please delete some old timers.", 4000,
      Icon::Hidden, {}, {-1, -1}},
     {45, "Timer duration setting is invalid, please check timer settings again.", 4000, Icon::Hidden, {}, {-1, -1}},
     {46, "Timer setting is overlapped, please check timer settings again.", 4000, Icon::Hidden, {}, {-1, -1}},

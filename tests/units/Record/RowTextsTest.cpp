@@ -4,6 +4,7 @@
 
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Record/RowTexts.h"
+#include "units/Record/TimerRules.h"
 #include "units/SkinControls/SkinArt.h"
 
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
@@ -44,9 +45,9 @@ TEST_F(RowTexts, DatesTimesAndLengths) {
   } lengths[] = {{5400, "01:30"}, {59, "00:00"}, {36000, "10:00"}, {0, "00:00"}, {100 * 3600 + 30 * 60, "100:30"}};
   for (const auto& length : lengths) EXPECT_EQ(length.text, A(Record::DurationText(length.seconds))) << length.seconds;
   // The end wraps past midnight once.
-  EXPECT_EQ("11:30PM - 01:00AM", A(Record::TimeRangeText(At(2012, 1, 1, 0, 23, 30), 90)));
-  EXPECT_EQ("11:45PM - 12:15AM", A(Record::TimeRangeText(At(2012, 1, 1, 0, 23, 45), 30)));
-  EXPECT_EQ("", A(Record::TimeRangeText(nullptr, 30)));
+  EXPECT_EQ("11:30PM - 01:00AM", A(Record::TimeRangeText(device, At(2012, 1, 1, 0, 23, 30), 90 * 60)));
+  EXPECT_EQ("11:45PM - 12:15AM", A(Record::TimeRangeText(device, At(2012, 1, 1, 0, 23, 45), 30 * 60)));
+  EXPECT_EQ("", A(Record::TimeRangeText(device, nullptr, 30 * 60)));
 }
 
 TEST_F(RowTexts, MarginsAtTheirBoundariesAndTheMethod) {

@@ -6,6 +6,8 @@
 
 #include "platform/xpm_recording.h"
 #include "units/Constants/Messages.h"
+#include "units/Record/TimerDialogs.h"
+#include "units/WinIDs/WinIDs.h"
 
 namespace RecordListTests {
 namespace {
@@ -96,6 +98,24 @@ TEST_F(UpcomingList, ARecordingScheduleIsNeitherDeletedNorEdited) {
   EXPECT_EQ(51, MessageShown()) << "its timer records now";
   DBSIM_ScheduledRow row{};
   EXPECT_EQ(0, DBSIM_GetScheduledRow(4, &row));
+}
+
+TEST_F(UpcomingList, OkEditsTheScheduleInItsTimerDialog) {
+  MakeTimer(3, 4, 2, 21, 0, 3600, "Night Film");
+  Record::ScheduledRecordDialog* dialog = OpenUpcoming();
+  ASSERT_NE(nullptr, dialog);
+  for (int i = 0; i < 4; ++i) Key(Core::Down);
+  Key(Core::Ok);
+  Cycle();
+  auto* editor = Open<Record::RecordTimerDialog>(WinIDs::WIN_ID_RecordTimerDialog);
+  ASSERT_NE(nullptr, editor);
+  EXPECT_TRUE(editor->IsUpdate);
+  EXPECT_EQ(nullptr, editor->PrevState);
+  EXPECT_FALSE(editor->IsShortcut);
+  EXPECT_EQ(3600, editor->Duration);
+  ASSERT_NE(nullptr, editor->StartTime.get());
+  EXPECT_EQ(21, editor->StartTime->Hour);
+  EXPECT_EQ(3, device->OnGetActiveTimerId());
 }
 
 TEST_F(UpcomingList, OkOffATunerSaysTimersCannotBeSet) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/xpm_timer.h"
 #include "tests/units/Channels/guide_fixture.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/RecordListScreens.h"
@@ -20,6 +21,8 @@ class RecordListTest : public GuideTests::GuideTest {
  protected:
   void SetUp() override {
     GuideTest::SetUp();
+    // Timers made here start in the past or overlap, as the set's own may.
+    XPMSIM_CheckTimers(0);
     Record::RegisterRecordListScreens();
     device->ScheduledRecordList = nullptr;
     device->RecordedShowsList = nullptr;
@@ -28,6 +31,8 @@ class RecordListTest : public GuideTests::GuideTest {
     device->ScheduledRecordList = nullptr;
     device->RecordedShowsList = nullptr;
     NonMenuSystem::SetRecordListScreenClasses({});
+    Record::SetScheduleEditor(nullptr);
+    XPMSIM_CheckTimers(1);
     GuideTest::TearDown();
   }
 

@@ -28,9 +28,13 @@ class ScheduleGuideTest : public SkinBinTest {
     XPMSIM_ResetStatus();
     XPMSIM_ResetGuide();
     DBSIM_ResetSchedule();
+    // The conflicts here are stored as the schedule holds them, overlaps the
+    // set would refuse included.
+    XPMSIM_CheckTimers(0);
     wrapper = NewWrapper(true);
   }
   void TearDown() override {
+    XPMSIM_CheckTimers(1);
     DBSIM_ResetSchedule();
     XPMSIM_ResetGuide();
     SkinBinTest::TearDown();

@@ -79,11 +79,16 @@ TEST_F(WrapperTest, ChannelNumbersPackIntoOneWord) {
 }
 
 TEST_F(WrapperTest, BitsAndBooleans) {
-  EXPECT_EQ(2, wrapper->SetBit(0, 33, true));
   EXPECT_EQ(static_cast<int32_t>(0x7FFFFFFF), wrapper->SetBit(-1, 31, false));
+  EXPECT_EQ(static_cast<int32_t>(0x80000000), wrapper->SetBit(0, 31, true));
   EXPECT_TRUE(wrapper->IsBitSet(0x400000, 22));
-  EXPECT_TRUE(wrapper->IsBitSet(1, 32));
   EXPECT_FALSE(wrapper->IsBitSet(1, 1));
+  // A bit past the mask's 32 is not folded onto a lower one.
+  for (int32_t bit : {32, 33, 40, -1}) {
+    EXPECT_EQ(0x1234, wrapper->SetBit(0x1234, bit, true)) << bit;
+    EXPECT_EQ(-1, wrapper->SetBit(-1, bit, false)) << bit;
+    EXPECT_FALSE(wrapper->IsBitSet(-1, bit)) << bit;
+  }
   EXPECT_EQ(1, wrapper->Bool2Int(true));
   EXPECT_TRUE(wrapper->Int2Bool(-7));
 }

@@ -8,6 +8,7 @@
 #include "confirm_fixture.h"
 #include "platform/tvsm_apps.h"
 #include "platform/xpm_channels.h"
+#include "platform/xpm_timer.h"
 #include "platform/xpm_tvstate.h"
 #include "units/Constants/Messages.h"
 #include "units/Constants/SourceTypes.h"
@@ -39,7 +40,13 @@ constexpr int32_t kTimeshifting = 2, kRecording = 3;
 
 class ConfirmActionsTest : public ConfirmTest {
  protected:
+  // The timers here are bare records (no start), which the set would refuse.
+  void SetUp() override {
+    ConfirmTest::SetUp();
+    XPMSIM_CheckTimers(0);
+  }
   void TearDown() override {
+    XPMSIM_CheckTimers(1);
     XPMSIM_ResetTVState();
     ConfirmTest::TearDown();
   }
