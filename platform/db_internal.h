@@ -57,6 +57,29 @@ bool FindTimerSchedule(int64_t start_seconds, int32_t major, int32_t minor, Time
 // Removes the timer row with the schedule key; false when there is none.
 bool DeleteTimerSchedule(int32_t schedule_id);
 
+// A timer's schedule row as the listing of the scheduled shows gives it.
+struct TimerRow {
+  int32_t timer_id = 0;
+  int32_t schedule_id = 0;
+  int32_t active = 0;
+  int32_t times_type = 0;
+  int32_t tuner = 0;
+  int32_t cable = 0;
+  int32_t major = 0;
+  int32_t minor = 0;
+  int64_t start = 0;
+  int32_t minutes = 0;
+  int32_t status = 0;  // XPM_RECORD_STATUS_*: 1 recording, 18 will record, 0 inactive
+  std::string channel, title, description;
+};
+std::vector<TimerRow> TimerRows();
+// Drops the rows of one-time timers over by `seconds`; a repeating timer's
+// row stays, its next occurrence is still to come.
+void DropFinishedTimerRows(int64_t seconds);
+// The timers whose recordings run now; the listing marks their rows.
+void SetRecordingTimers(const std::vector<int32_t>& timer_ids);
+std::vector<int32_t> RecordingTimers();
+
 // A programme of the guide as a listing gives it; the guide keeps its
 // programmes in start order and numbers them from 1.
 struct GuideProgramme {

@@ -34,6 +34,10 @@ struct Recording {
 
 struct Schedule {
   int32_t key = 0;
+  int32_t timer_id = -1;
+  int32_t times_type = 4;  // the file's schedules record once
+  int32_t active = 1;
+  int32_t status = 18;     // will record
   int32_t tuner = 0;
   int32_t cable = 0;
   int32_t major = 0;
@@ -257,9 +261,54 @@ void Fill(const Schedule& s, DB_ScheduledShow* show) {
   CopyText(show->title, s.title);
   CopyText(show->description, s.description);
   show->rating = s.rating;
-  show->info6 = 1;
+  // Answers 15 to 18: the repeat type, the timer, the record status and the
+  // timer's active flag.
+  show->info6 = s.times_type;
+  show->info1 = s.timer_id;
+  show->info5 = s.status;
+  show->info2 = s.active;
   show->info7 = 1;
   CopyText(show->channel_name, s.channel);
+}
+
+// The file's schedules and the timers' rows, in start order, then key. The
+// timers' rows and recordings are read before the database's lock is taken.
+struct TimerSide {
+  std::vector<dbsim::TimerRow> rows = dbsim::TimerRows();
+  std::vector<int32_t> recording = dbsim::RecordingTimers();
+};
+
+std::vector<Schedule> AllSchedules(const TimerSide& timers) {
+  std::vector<Schedule> all;
+  for (Schedule s : Ctl().db.schedules) {
+    for (const auto& [id, title] : Ctl().db.timer_titles)
+      if (title == s.title) s.timer_id = id;
+    if (std::find(timers.recording.begin(), timers.recording.end(), s.timer_id) != timers.recording.end())
+      s.status = 1;
+    all.push_back(std::move(s));
+  }
+  for (const dbsim::TimerRow& row : timers.rows) {
+    Schedule s;
+    s.key = row.schedule_id;
+    s.timer_id = row.timer_id;
+    s.times_type = row.times_type;
+    s.active = row.active;
+    s.status = row.status;
+    s.tuner = row.tuner;
+    s.cable = row.cable;
+    s.major = row.major;
+    s.minor = row.minor;
+    s.start = row.start;
+    s.minutes = row.minutes;
+    s.channel = row.channel;
+    s.title = row.title;
+    s.description = row.description;
+    all.push_back(std::move(s));
+  }
+  std::stable_sort(all.begin(), all.end(), [](const Schedule& a, const Schedule& b) {
+    return a.start != b.start ? a.start < b.start : a.key < b.key;
+  });
+  return all;
 }
 
 const Recording* FindRecording(int32_t id, const char* folder) {
@@ -595,14 +644,16 @@ int XPM_Get_Recorded_Show_with_Path(const char* path, int32_t record_id, XPM_Rec
 }
 
 int DB_Get_First_Scheduled_Show(int64_t from_seconds, DB_ScheduledShow* show) {
+  TimerSide timers;
   std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Get_First_Scheduled_Show", -1, "%lld", static_cast<long long>(from_seconds));
   if (call.Injected()) return call.Done(call.Injected());
   EnsureLoaded();
   if (!show) return call.Done(DB_ERR_INVALID_ARGUMENT);
-  // A recording under way at that time counts as well: it is still scheduled.
-  for (const Schedule& s : Ctl().db.schedules)
-    if (s.start >= from_seconds || s.End() > from_seconds) {
+  // A recording under way at that time counts as well: it is still
+  // scheduled; so does a repeating timer, whose next occurrence is to come.
+  for (const Schedule& s : AllSchedules(timers))
+    if (s.start >= from_seconds || s.End() > from_seconds || s.times_type != 4) {
       Fill(s, show);
       return call.Done(0);
     }
@@ -610,12 +661,13 @@ int DB_Get_First_Scheduled_Show(int64_t from_seconds, DB_ScheduledShow* show) {
 }
 
 int DB_Get_Scheduled_Show_Next(int64_t start_seconds, int32_t schedule_key, DB_ScheduledShow* show) {
+  TimerSide timers;
   std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Get_Scheduled_Show_Next", schedule_key, "%lld, %d", static_cast<long long>(start_seconds), schedule_key);
   if (call.Injected()) return call.Done(call.Injected());
   EnsureLoaded();
   if (!show) return call.Done(DB_ERR_INVALID_ARGUMENT);
-  for (const Schedule& s : Ctl().db.schedules)
+  for (const Schedule& s : AllSchedules(timers))
     if (s.start > start_seconds || (s.start == start_seconds && s.key > schedule_key)) {
       Fill(s, show);
       return call.Done(0);
@@ -624,20 +676,16 @@ int DB_Get_Scheduled_Show_Next(int64_t start_seconds, int32_t schedule_key, DB_S
 }
 
 int DB_Delete_Scheduled_Event_Via_Starttime(int64_t seconds) {
-  std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Delete_Scheduled_Event_Via_Starttime", -1, "%lld", static_cast<long long>(seconds));
   if (call.Injected()) return call.Done(call.Injected());
+  dbsim::DropFinishedTimerRows(seconds);
+  std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
   auto& list = Ctl().db.schedules;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [seconds](const Schedule& s) { return s.start < seconds && s.End() <= seconds; }),
              list.end());
   return call.Done(0);
-}
-
-int XPM_Check_Update_Scheduled_Data_Status(void) {
-  dbsim::Call call("XPM_Check_Update_Scheduled_Data_Status", -1, "%s", "");
-  return call.Done(call.Injected());
 }
 
 }  // extern "C"

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/db_internal.h"
 #include "platform/db_records.h"
@@ -20,6 +21,7 @@ struct ScheduledShows {
   std::map<int32_t, DBSIM_ScheduledRow> rows;  // by timer id
   bool checked_out[DB_TIMER_ID_COUNT] = {};
   int32_t next_schedule_id = 500;
+  std::vector<int32_t> recording;  // timers recording now
 };
 
 std::mutex& ScheduleLock() {
@@ -105,6 +107,54 @@ bool FindTimerSchedule(int64_t start_seconds, int32_t major, int32_t minor, Time
       return true;
     }
   return false;
+}
+
+std::vector<TimerRow> TimerRows() {
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  const ScheduledShows& state = ScheduleState();
+  std::vector<TimerRow> rows;
+  for (const auto& [id, row] : state.rows) {
+    TimerRow out;
+    out.timer_id = id;
+    out.schedule_id = row.schedule_id;
+    out.active = row.active;
+    out.times_type = row.times_type;
+    out.tuner = row.tuner;
+    out.cable = Word(row.record, 88) == 1;
+    out.major = row.major;
+    out.minor = row.minor;
+    out.start = row.start_seconds;
+    out.minutes = row.duration / 60;
+    bool recording = std::find(state.recording.begin(), state.recording.end(), id) != state.recording.end();
+    out.status = recording ? 1 : row.active ? 18 : 0;
+    out.channel = row.channel_name;
+    out.title = row.title;
+    out.description = row.description;
+    rows.push_back(std::move(out));
+  }
+  return rows;
+}
+
+void DropFinishedTimerRows(int64_t seconds) {
+  constexpr int32_t kOnce = 4;
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  ScheduledShows& state = ScheduleState();
+  for (auto it = state.rows.begin(); it != state.rows.end();) {
+    const DBSIM_ScheduledRow& row = it->second;
+    bool recording = std::find(state.recording.begin(), state.recording.end(), it->first) != state.recording.end();
+    bool over = row.start_seconds + row.duration <= seconds;
+    it = row.times_type == kOnce && over && !recording ? state.rows.erase(it) : std::next(it);
+  }
+}
+
+void SetRecordingTimers(const std::vector<int32_t>& timer_ids) {
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  ScheduleState().recording = timer_ids;
+}
+
+std::vector<int32_t> RecordingTimers() {
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  return ScheduleState().recording;
 }
 
 }  // namespace dbsim

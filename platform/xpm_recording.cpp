@@ -16,6 +16,7 @@
 
 #include "platform/control.h"
 #include "platform/db_internal.h"
+#include "platform/db_records.h"
 #include "platform/db_schedule.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
@@ -519,6 +520,21 @@ int XPM_Set_Timer_Record_Valid(int32_t valid, int32_t tuner, int32_t timer_id, i
   if (!ValidTuner(tuner) || timer_id < 0 || timer_id >= 32) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   Recorder& r = Sim().recorders[tuner];
   r.armed_timer = valid ? timer_id : -1;
+  return call.Done(0);
+}
+
+int XPM_Check_Update_Scheduled_Data_Status(void) {
+  dbsim::Call call("XPM_Check_Update_Scheduled_Data_Status", -1, "%s", "");
+  if (call.Injected()) return call.Done(call.Injected());
+  // The schedule learns which timers record now; the lock of the recorders
+  // is let go before the schedule's is taken.
+  std::vector<int32_t> recording;
+  {
+    Guard guard(lineup::Lock());
+    for (const Recorder& r : Sim().recorders)
+      if (r.active && r.timer_id >= 0) recording.push_back(r.timer_id);
+  }
+  dbsim::SetRecordingTimers(recording);
   return call.Done(0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "units/Agent/MessageAgent.h"
 #include "units/Channels/GuideDialog.h"
+#include "units/Record/HistoryDialog.h"
 #include "units/Record/TimerDialogs.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Constants/Messages.h"
@@ -125,6 +126,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
   } else if (subsystemClass == &NonMenuSystem::NonMenuSystem::EwClass && !NonMenuSystem) {
     // The guides the pop-up subsystem opens belong to a later unit.
     Channels::RegisterGuideScreens();
+    Record::RegisterRecordListScreens();
     Record::RegisterRecordScreens();
     ThreeD::RegisterScreens();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();

@@ -20,6 +20,7 @@
 #include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/GuideScreens.h"
+#include "units/NonMenuSystem/RecordListScreens.h"
 #include "units/NonMenuSystem/RecordScreens.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/OptionPopups.h"
@@ -378,8 +379,18 @@ struct NonMenuSystem::KeyActions {
     }
   }
 
-  // The scheduled-recording list belongs to the recording screens, not built in this set.
   static void ClosePopups(NonMenuSystem& self, Core::KeyEvent*) { self.ClearAll(&self); }
+
+  // GREEN: the upcoming recordings, opened from live television, so that
+  // Back and Green close them.
+  static void UpcomingKey(NonMenuSystem& self, Core::KeyEvent*) {
+    self.ClearAll(&self);
+    XClass upcoming = GetRecordListScreenClasses().Upcoming;
+    if (auto* form = Ew::Cast<WidgetClass>(upcoming ? self.OpenState(upcoming, nullptr) : nullptr)) {
+      form->PrevState = nullptr;
+      form->IsShortcut = false;
+    }
+  }
 
   // During time-shift these keys steer it; else YELLOW closes the pop-ups and
   // BLUE checks for a free recording timer.
@@ -586,7 +597,7 @@ struct NonMenuSystem::KeyActions {
     static const Row kTable[] = {
         {{Key0, Key1, Key2, Key3, Key4, Key5, Key6, Key7, Key8, Key9}, &Digit},
         {{Red}, &RedKey},
-        {{Green}, &ClosePopups},
+        {{Green}, &UpcomingKey},
         {{Blue, Yellow, SkipBack, SkipForward, Play, Pause, Rewind, FastForward}, &TimeshiftOrColour},
         {{PipAudio}, &PipAudioKey},
         {{PipSwap}, &PipSwapKey},

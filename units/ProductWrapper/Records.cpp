@@ -140,13 +140,21 @@ void DB_RecordedInfo::GetEventInfoByCount(int32_t) {
   int32_t reported = 0;
   int status = XPM_Get_All_Recorded_Show_Counts(&reported, ids->Ids, Capacity);
   int32_t count = CheckedCount(status, reported, Capacity);
-  if (PreviewOnly) count = std::min(count, 3);
+  // The middleware lists the oldest first: the preview shows the three
+  // most recent, newest first.
+  int32_t first = 0, step = 1;
+  if (PreviewOnly && count > 0) {
+    first = count - 1;
+    step = -1;
+    count = std::min(count, 3);
+  }
   NumEvents = count;
   for (int32_t i = 0; i < count; ++i) {
+    int32_t id = ids->Ids[first + step * i];
     XPM_RecordedShow show{};
-    if (XPM_Get_Recorded_Show(ids->Ids[i], &show) != 0) continue;
+    if (XPM_Get_Recorded_Show(id, &show) != 0) continue;
     auto* record = Ew::New<RecordedShowData>();
-    FillRecorded(record, show, ids->Ids[i]);
+    FillRecorded(record, show, id);
     Events[i] = record;
   }
 }

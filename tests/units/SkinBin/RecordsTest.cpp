@@ -56,6 +56,10 @@ TEST_F(RecordsTest, CapsFailuresAndPreview) {
   EXPECT_EQ(3, list->GetNumEvents());
   EXPECT_EQ(reads + 3, DBSIM_CallCount("XPM_Get_Recorded_Show"));
   EXPECT_EQ(nullptr, list->Events[3].get()) << "slots of the earlier load are cleared";
+  // The most recent three of those listed, newest first.
+  ASSERT_NE(nullptr, list->Events[0].get());
+  EXPECT_EQ(1000, list->Events[0]->RecordId);
+  EXPECT_EQ(998, list->Events[2]->RecordId);
 
   DBSIM_FailCall("XPM_Get_All_Recorded_Show_Counts", -1, 5);
   list->GetEventInfoByCount();
