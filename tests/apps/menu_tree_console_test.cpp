@@ -1,6 +1,6 @@
 // The settings and record pages in the running application, walked from the
 // console: MENU, down the column to "Settings", into a page below it and
-// back, then on to "Record".
+// back, then on to "Record" and its recording lists.
 #include "menu_console_fixture.h"
 #include "tests/support/xstring.h"
 #include "units/Agent/MessageAgent.h"
@@ -14,8 +14,12 @@
 namespace {
 
 // The page of the menus that has the focus, as "<title> / <focused row>";
-// "column" while the main menu has it, "closed" without menus.
+// "column" while the main menu has it, "closed" without menus; a recording
+// list over the menus by its name.
 std::string FocusedPage() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (widgets->FindForm(WinIDs::WIN_ID_ScheduledRecordDialog)) return "upcoming recordings";
+  if (widgets->FindForm(WinIDs::WIN_ID_RecordedShowsDialog)) return "recording history";
   auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
   MenuSystem::MenuSystem* menus = nullptr;
   for (int32_t i = 1; i <= agent->Length() && !menus; ++i)
@@ -44,6 +48,14 @@ TEST_F(MenuTreeConsoleTest, MenuReachesTheSettingsAndRecordPages) {
   EXPECT_TRUE(Shows("Settings / Closed Captions"));
   type("l\nd\nwait 400\nd\nwait 400\nd\nwait 400\nok\n");
   EXPECT_TRUE(Shows("Record / Program Guide"));
+  type("d\nwait 400\nd\nwait 400\nok\n");
+  EXPECT_TRUE(Shows("upcoming recordings"));
+  type("return\n");
+  EXPECT_TRUE(Shows("Record / Upcoming Recordings"));
+  type("d\nwait 400\nok\n");
+  EXPECT_TRUE(Shows("recording history"));
+  type("return\n");
+  EXPECT_TRUE(Shows("Record / Recording History"));
   type("exit\n");
   EXPECT_TRUE(Shows("closed"));
   stop();

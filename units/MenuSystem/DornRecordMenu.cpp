@@ -12,7 +12,10 @@
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/ProductOptions/OptionIds.h"
 #include "units/ProductWrapper/Records.h"
+#include "units/Record/HistoryDialog.h"
+#include "units/Record/ListScreen.h"
 #include "units/Record/TimerDialogs.h"
+#include "units/Record/UpcomingDialog.h"
 
 EW_DEFINE_CLASS(MenuSystem::DornRecordMenu, MenuSystem::DornSubMenu)
 EW_DEFINE_CLASS(MenuSystem::DornScheduleRecordMenu, MenuSystem::DornSubMenu)
@@ -38,15 +41,15 @@ enum RecordRow {
 // The value the timer dialog opens with for a new timer.
 constexpr int32_t kNewTimer = 1;
 
-// The recording unit's screens are not built yet: their rows open nothing.
+// The USB disk screens are not built yet: their rows open nothing.
 constexpr XClass kUSBDiskErrorDialog = nullptr;
 constexpr XClass kUSBDiskFormatDialog = nullptr;
 
 const RowSpec kRecordRows[DornRecordMenu::RowCount] = {
     {&RecordProgramGuide, RowKind::Dialog, &Channels::FullEPGDialog::EwClass, 0},
     {&RecordManualSchedule, RowKind::Dialog, nullptr, kNewTimer},
-    {&RecordUpcoming, RowKind::Dialog, nullptr, 0},
-    {&RecordHistory, RowKind::Dialog, nullptr, 0},
+    {&RecordUpcoming, RowKind::Dialog, &Record::ScheduledRecordDialog::EwClass, 0},
+    {&RecordHistory, RowKind::Dialog, &Record::RecordedShowsDialog::EwClass, 0},
     {&RecordUSBStatus, RowKind::Dialog, nullptr, 0},
     {&RecordUSBSpeed, RowKind::Dialog, nullptr, 0},
     {&RecordUSBFormat, RowKind::Dialog, nullptr, 0},

@@ -12,10 +12,12 @@
 #include "units/MenuSystem/AnimatedMenus.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornOptionMenu.h"
+#include "units/MenuSystem/DornRecordMenu.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/PicturePages.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/ProductWrapper/EventAgent.h"
+#include "units/Record/ListScreen.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -59,6 +61,8 @@ void MenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
   OnSetBounds(Core::MakeRect(0, 0, kScreenSize.X, kScreenSize.Y));
   MainApp::Messages()->Register(this);
   RegisterZorvikMenu();
+  // The recording lists go back to the record page.
+  Record::SetRecordListsMenu(&DornRecordMenu::EwClass);
   // The key holds the 0-based item; an absent key reads 0.
   if (PersistentData::PersistentData* store = MainApp::DeviceStore()) MenuIndex[0] = store->GetInteger(MainMenuIndexKey()) + 1;
 }

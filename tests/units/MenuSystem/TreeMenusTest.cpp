@@ -444,6 +444,35 @@ TEST_F(TreeMenuTest, ManualScheduleWithAFreeTimerOpensANewTimerAndBackBringsTheM
   EXPECT_EQ(menus->Focus.get(), page);
 }
 
+TEST_F(TreeMenuTest, TheRecordingListsOpenFromTheRecordPageAndBackReturnsThere) {
+  Start();
+  struct Case {
+    const char* row;
+    int32_t window;
+  } cases[] = {{"Upcoming Recordings", WinIDs::WIN_ID_ScheduledRecordDialog},
+               {"Recording History", WinIDs::WIN_ID_RecordedShowsDialog}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    auto* page = EnterPage<MenuSystem::DornRecordMenu>();
+    ASSERT_NE(page, nullptr);
+    FocusRow(page, c.row);
+    ASSERT_EQ(FocusedRow(page), c.row);
+    Press(Core::Ok);
+    Settle();
+    auto* screen = widgets->FindForm(c.window);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Ew::Cast<Primitives::KeyRoutingForm>(screen)->PrevState, &MenuSystem::DornRecordMenu::EwClass);
+    Press(Core::Return);
+    Settle();
+    EXPECT_EQ(widgets->FindForm(c.window), nullptr);
+    auto* back = Ew::Cast<MenuSystem::DornRecordMenu>(menus->Focus.get());
+    ASSERT_NE(back, nullptr) << "Back returns to the record page";
+    EXPECT_TRUE(back->Visible);
+    Press(Core::Exit);
+    Settle();
+  }
+}
+
 TEST_F(TreeMenuTest, TheMediaPageOffersNoRendererAndPassesEachKindOfMedia) {
   Start();
   auto* page = EnterPage<MenuSystem::DornMediaMenu>();
