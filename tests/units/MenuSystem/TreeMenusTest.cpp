@@ -25,7 +25,9 @@
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/NonMenuSystem/SystemInfoDialog.h"
 #include "units/OptionDatabase/OptionIds.h"
+#include "units/Record/HistoryDialog.h"
 #include "units/Record/TimerDialogs.h"
+#include "units/Record/UpcomingDialog.h"
 
 namespace TreeMenuTests {
 namespace {
@@ -153,9 +155,10 @@ TEST_F(TreeMenuTest, TheRecordPageFollowsTheInputTheTunersAndTheDisk) {
     if (auto* guide = Row(page, "Program Guide")) {
       EXPECT_EQ(guide->NextState, &Channels::FullEPGDialog::EwClass);
     }
-    // The recording screens come later: these rows open nothing yet.
-    for (const char* later : {"Upcoming Recordings", "Recording History", "USB Disk Status", "USB Speed Check",
-                              "USB Disk Format", "Timeshift Status"})
+    EXPECT_EQ(Row(page, "Upcoming Recordings")->NextState, &Record::ScheduledRecordDialog::EwClass);
+    EXPECT_EQ(Row(page, "Recording History")->NextState, &Record::RecordedShowsDialog::EwClass);
+    // The USB disk and time-shift screens come later: these rows open nothing yet.
+    for (const char* later : {"USB Disk Status", "USB Speed Check", "USB Disk Format", "Timeshift Status"})
       if (auto* row = Row(page, later)) {
         EXPECT_EQ(row->NextState, nullptr) << later;
       }
