@@ -2,6 +2,7 @@
 // row written with a new timer, later edits carried over field by field,
 // the timer ids, the on-timer's cancellation and the write-back of the
 // timers in conflict.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +10,8 @@
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
 #include "platform/xpm_channels.h"
+#include "runtime/ewdebug.h"
+#include "runtime/ewstring.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Wrapper/TimerRecord.h"
 
@@ -19,6 +22,16 @@ namespace {
 constexpr int32_t TimesTypeOnce = 4;
 const char* const Unknown = "---";
 
+// A line of the schedule's trace: on the traces' stream, never among the
+// console's replies on standard output.
+__attribute__((format(printf, 1, 2))) void TraceSchedule(const char* format, ...) {
+  char line[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  EwTrace("%s", EwNewStringAnsi(line));
+}
 
 // An 8-bit copy of a text cut to its buffer; empty for none.
 template <size_t N>
@@ -53,16 +66,16 @@ int32_t Wrapper::DB_UpdateScheduledData(Structures::TimerData* old, Structures::
   if (oldStart != newStart) DB_Update_Scheduled_Show_Starttime(id, newStart);
   if (old->Source != fresh->Source) DB_Update_Scheduled_Show_TunerId(id, fresh->Source != 0);
   if (old->Major != fresh->Major || old->Minor != fresh->Minor || old->Source != fresh->Source) {
-    std::printf("DB_UpdateScheduledData: update schedule channel %d.%d\n", fresh->Major, fresh->Minor);
+    TraceSchedule("DB_UpdateScheduledData: update schedule channel %d.%d", fresh->Major, fresh->Minor);
     DB_Update_Scheduled_Show_Channel(id, fresh->Major, fresh->Minor);
     char name[DB_STATION_SIZE];
     std::snprintf(name, sizeof name, "%s", Unknown);
     XPM_ChannelInfo info{};
     if (XPM_GetChannelInfo(fresh->Major, fresh->Minor, &info) == 0) {
       std::snprintf(name, sizeof name, "%.*s", static_cast<int>(strnlen(info.name, sizeof info.name)), info.name);
-      std::printf("DB_UpdateScheduledData: channel name from channel info is %s\n", name);
+      TraceSchedule("DB_UpdateScheduledData: channel name from channel info is %s", name);
     }
-    std::printf("DB_UpdateScheduledData: update schedule channel name %s\n", name);
+    TraceSchedule("DB_UpdateScheduledData: update schedule channel name %s", name);
     DB_Update_Scheduled_Show_Station(id, name);
     char title[DB_PROGRAM_TITLE_SIZE];
     std::snprintf(title, sizeof title, "%s", Unknown);
@@ -70,9 +83,9 @@ int32_t Wrapper::DB_UpdateScheduledData(Structures::TimerData* old, Structures::
     if (DB_Get_Program_Info(fresh->Major, fresh->Minor, newStart, fresh->Source != 0, AntCableIn, &program) == 0) {
       std::snprintf(title, sizeof title, "%.*s", static_cast<int>(strnlen(program.title, sizeof program.title)),
                     program.title);
-      std::printf("DB_UpdateScheduledData: channel title from database is %s\n", title);
+      TraceSchedule("DB_UpdateScheduledData: channel title from database is %s", title);
     }
-    std::printf("DB_UpdateScheduledData: update schedule channel title %s\n", title);
+    TraceSchedule("DB_UpdateScheduledData: update schedule channel title %s", title);
     DB_Update_Scheduled_Show_Title(id, title);
   }
   if (old->Enable != fresh->Enable) DB_Update_Scheduled_Show_Active(id, fresh->Enable);
