@@ -66,7 +66,7 @@ const TVRow kTVRows[USARatings::TVCount] = {
 };
 
 // The cells of the matrix that have no rating: row and column.
-const int32_t kEmptyCells[USARatings::PlaceholderCount][2] = {
+const int32_t kEmptyCells[USARatings::EmptyCellCount][2] = {
     {0, kColumnFV}, {0, kColumnD}, {0, kColumnL},  {0, kColumnS},  {0, kColumnV},  {1, kColumnD},
     {1, kColumnL},  {1, kColumnS}, {1, kColumnV},  {2, kColumnFV}, {2, kColumnD},  {2, kColumnL},
     {2, kColumnS},  {2, kColumnV}, {3, kColumnFV}, {4, kColumnFV}, {5, kColumnFV}, {5, kColumnD},
@@ -179,8 +179,8 @@ USARatings::USARatings(XObject* link, XHandle argument) : Primitives::KeyRouting
     Add(&title, 0);
   }
 
-  for (int32_t i = 0; i < PlaceholderCount; ++i) {
-    RatingItem& empty = Placeholders[i];
+  for (int32_t i = 0; i < EmptyCellCount; ++i) {
+    RatingItem& empty = EmptyCells[i];
     int32_t row = kEmptyCells[i][0], column = kEmptyCells[i][1];
     empty.OnSetText(nullptr);
     empty.OnSetBounds(RowRect(row, column, column + kRowHeight));

@@ -17,7 +17,7 @@ class USARatings : public Primitives::KeyRoutingForm {
  public:
   static constexpr int32_t TVCount = 18;
   static constexpr int32_t TitleCount = 7;
-  static constexpr int32_t PlaceholderCount = 18;
+  static constexpr int32_t EmptyCellCount = 18;
   static constexpr int32_t MovieCount = 6;
   static constexpr int32_t ButtonCount = 5;
   enum ButtonIndex { ButtonChildren, ButtonYouth, ButtonAltRS, ButtonDone, ButtonReset };
@@ -85,7 +85,7 @@ class USARatings : public Primitives::KeyRoutingForm {
                                    {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0},
                                    {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}};
   Views::Text Titles[TitleCount] = {{this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}};
-  RatingItem Placeholders[PlaceholderCount] = {{this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0},
+  RatingItem EmptyCells[EmptyCellCount] = {{this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0},
                                                {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0},
                                                {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}};
   MPAARatingItem MovieItems[MovieCount] = {{this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}, {this, 0}};

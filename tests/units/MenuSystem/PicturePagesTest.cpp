@@ -293,7 +293,7 @@ TEST_F(PicturePagesTest, TheAdvancedPageKeepsTheMotionRowsOfItsSeries) {
   }
 }
 
-TEST_F(PicturePagesTest, TheAdvancedPageGreysWhatTheSourcePresetAndSignalLeaveNothingToDo) {
+TEST_F(PicturePagesTest, TheAdvancedPageGreysWhatTheSourcePresetAndSignalLeaveNoUseFor) {
   Start();
   struct Case {
     const char* what;

@@ -137,21 +137,21 @@ TEST_F(CascadeTest, TheMovieScaleCascadesAlikeInTheEditorAndTheDialog) {
     }
 }
 
-TEST_F(CascadeTest, TheUnratedBoxAndThePlaceholdersStandApart) {
+TEST_F(CascadeTest, TheUnratedBoxAndTheEmptyCellsStandApart) {
   auto* form = Make<ParentalLocks::USARatings>();
   form->NoneItem.OnSetIsChecked(true);
   form->UpdateRelatedItem(&form->NoneItem);
   for (auto& item : form->TVItems) EXPECT_FALSE(item.IsChecked);
   for (auto& item : form->MovieItems) EXPECT_FALSE(item.IsChecked);
   // The empty cells of the matrix take no focus and stay empty.
-  for (auto& empty : form->Placeholders) {
+  for (auto& empty : form->EmptyCells) {
     EXPECT_FALSE(empty.Enabled);
     EXPECT_TRUE(empty.IsDisabled);
     EXPECT_FALSE(empty.IsChecked);
   }
   form->TVItems[ParentalLocks::USARatings::TVY].OnSetIsChecked(true);
   form->UpdateRelatedItem(&form->TVItems[ParentalLocks::USARatings::TVY]);
-  for (auto& empty : form->Placeholders) EXPECT_FALSE(empty.IsChecked) << "a TV walk skips the empty cells";
+  for (auto& empty : form->EmptyCells) EXPECT_FALSE(empty.IsChecked) << "a TV walk skips the empty cells";
   EXPECT_FALSE(form->MovieItems[0].IsChecked) << "and ends before the movies";
 }
 
