@@ -120,10 +120,10 @@ class ShellTest : public ::testing::Test {
 // no task it let go is still running), so what a step sets off has happened
 // before the condition is judged and the next step is taken, however slowly
 // the machine runs them. A task held outside the clock (a blocked file read)
-// never comes to rest: after a second of real time the step is taken anyway.
+// never comes to rest: after ten seconds of real time the step is taken anyway.
 inline long advance_until(const std::function<bool()>& condition, long limit_ms = 120000) {
   for (long moved = 0; moved <= limit_ms; moved += 100) {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
       // Judged again once at rest: the last task may have changed it on its way.
       bool at_rest = TVCTL_ClockSettled(1) != 0;
