@@ -23,7 +23,7 @@ inline std::uint64_t deadline_after_ms(std::int64_t ms) {
 
 // A wait on the clock, counted while it lasts. A timed wait notes each look
 // at the clock, so a test can tell when every timed waiter has seen the
-// latest advance; a thread a wait let go counts as running until it waits
+// latest advance; a thread a timed wait let go counts as running until it waits
 // again or ends.
 class Wait {
  public:
@@ -44,7 +44,7 @@ class Wait {
 int timed_waiters();
 // True while the clock is manual, at least `min_waiters` timed waits are in
 // progress, each of them has looked at the clock since its latest advance,
-// and no other thread than the caller was let go by a wait and has not yet
+// and no other thread than the caller was let go by a timed wait and has not yet
 // waited again: nothing happens on the clock until it moves.
 bool settled(int min_waiters);
 
