@@ -138,10 +138,7 @@ RecordPlaybackDialog::RecordPlaybackDialog(XObject* link, XHandle argument) : Re
   PrevState = &MediaPlayer::MediaDeviceSelectDialog::EwClass;
   PreemptiveFocus = true;
   IsShortcut = false;
-  // The screen has no source or channel bar of its own.
-  for (Core::View* view : std::initializer_list<Core::View*>{&SourceFrame, &SourceIcon, &SourceText, &ChannelFrame,
-                                                             &ChannelLogo, &ChannelNumberText, &ChannelNameText})
-    view->OnSetVisible(false);
+  HideChannelBar();
   BackgroundImage.OnSetBounds(MakeRect(0, 0, 48, 48));
   BackgroundImage.OnSetBitmap(Art::Bitmap(Bitmaps::MediaMovieBg));
   BackgroundImage.OnSetAutoSize(true);
@@ -155,7 +152,7 @@ RecordPlaybackDialog::RecordPlaybackDialog(XObject* link, XHandle argument) : Re
   SortText.OnSetVisible(false);
   SetUpPlaybackText(SeparatorText, MakeRect(50, 55, 57, 79), Ansi("/"), Art::WhiteColor, 0);
   SeparatorText.OnSetVisible(false);
-  SetUpPlaybackText(PositionText, MakeRect(242, 505, 360, 520), nullptr, Art::WhiteColor, 2);
+  SetUpPlaybackText(PositionText, MakeRect(242, 501, 360, 523), nullptr, Art::WhiteColor, 2);
   SetUpPlaybackText(FileSizeView, MakeRect(390, 330, 935, 354), Strings::Text(RecordPlayback::FileSizeLabel),
                     Art::WhiteColor, 0);
   SetUpScreenFrame(ControlFrame, MakeRect(422, 395, 912, 455), Bitmaps::MediaPopBg);
@@ -222,8 +219,16 @@ RecordPlaybackDialog::RecordPlaybackDialog(XObject* link, XHandle argument) : Re
   OnSetFocus(&List);
 }
 
+// The screen has no source or channel bar of its own.
+void RecordPlaybackDialog::HideChannelBar() {
+  for (Core::View* view : std::initializer_list<Core::View*>{&SourceFrame, &SourceIcon, &SourceText, &ChannelFrame,
+                                                             &ChannelLogo, &ChannelNumberText, &ChannelNameText})
+    view->OnSetVisible(false);
+}
+
 void RecordPlaybackDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   RecordListScreen::Initialize(parameter);
+  HideChannelBar();
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   device->StartAnimation();
   XObject* data = parameter ? parameter->Data.get() : nullptr;
@@ -341,8 +346,6 @@ void RecordPlaybackDialog::StatusCheckSlot(XObject*) {
   ElapsedText.OnSetString(PlayTimeFormat(status->Position));
   Progress.OnSetValue(status->Position);
 }
-
-XString RecordPlaybackDialog::PlayPathOf(ListForm::RecordPlaybackListItem*) const { return DiskFolder(); }
 
 void RecordPlaybackDialog::DoItemActivate(XObject* sender) {
   auto* item = Ew::Cast<ListForm::RecordPlaybackListItem>(sender);

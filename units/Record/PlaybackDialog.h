@@ -114,9 +114,9 @@ class RecordPlaybackDialog : public RecordListScreen {
   ListForm::RecordPlaybackList List{this, 0};
 
  private:
+  void HideChannelBar();
   void StopAndLeave(bool back);
   void ResetProgress();
-  XString PlayPathOf(ListForm::RecordPlaybackListItem* item) const;
 };
 
 }  // namespace Record

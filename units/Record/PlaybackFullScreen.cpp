@@ -445,7 +445,7 @@ PlayOptionsDialog::PlayOptionsDialog(XObject* link, XHandle argument) : WyrWidge
                                                       &RecordPlayback::PlayFromBeginning};
   for (int32_t i = 0; i < ButtonCount; ++i) {
     SkinBin::Button& button = Buttons[i];
-    button.OnSetBounds(MakeRect(60, 90 + 37 * i, 310, 118 + 37 * i));
+    button.OnSetBounds(MakeRect(20, 90 + 37 * i, 350, 118 + 37 * i));
     button.OnSetText(Strings::Text(*texts[i]));
     button.OnSetTag(i);
     button.OnSetFocused_Bitmap(Art::Bitmap(Bitmaps::CECInputDialogButtonFocus));

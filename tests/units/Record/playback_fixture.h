@@ -9,6 +9,8 @@
 #include "lists_fixture.h"
 #include "platform/xpm_playback.h"
 #include "platform/xpm_recording.h"
+#include "units/Constants/Messages.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/Events/RecordingEvents.h"
 #include "units/Record/DeviceSelectDialog.h"
 #include "units/Record/PlaybackDialog.h"
