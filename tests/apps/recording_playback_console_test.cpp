@@ -6,6 +6,11 @@
 #include <string>
 
 #include "menu_console_fixture.h"
+#include "plane_reference.h"
+#include "platform/control.h"
+#include "platform/xpm_sim.h"
+#include "platform/xpm_sources.h"
+#include "tests/support/set_root.h"
 #include "platform/xpm_playback.h"
 #include "platform/xpm_recording.h"
 #include "tests/support/xstring.h"
@@ -82,6 +87,26 @@ TEST_F(RecordingPlaybackConsoleTest, TheMediaPagePlaysTheDisksRecordings) {
   EXPECT_EQ(0, XPMSIM_GetRecorder().playing);
   EXPECT_EQ(0, XPMSIM_PlugDisk("usba"));
   stop();
+}
+
+// The media input shows the recording that plays: its title and the time
+// code of its position, on the set's clock.
+TEST(RecordingVideoCard, ShowsTheTitleAndTheTimeCode) {
+  TestSupport::ScratchSetRoot root;
+  ASSERT_TRUE(root.Make("tvset-playback-card"));
+  root.Use();
+  char error[200] = "";
+  ASSERT_EQ(XPMSIM_LoadLineup(nullptr, error, sizeof error), 0) << error;
+  XPMSIM_ResetSettings();
+  TVCTL_UseManualClock(1);
+  ASSERT_EQ(4, XPMSIM_FillDisk("usba"));
+  ASSERT_EQ(XPM_SetSource(nullptr, 22), 0);
+  ASSERT_EQ(0, XPM_Record_Playback_Play("/mnt/removable/usba", 3, 0, 3723000));
+  XPMSIM_Pump(2000);
+  EXPECT_TRUE(shell_test::plane_matches_reference("video_card_recording")) << "Late Movie at 01:02:05";
+  ASSERT_EQ(0, XPM_Record_Playback_Stop(0));
+  TVCTL_UseManualClock(0);
+  TVCTL_ResetPlatform();
 }
 
 }  // namespace
