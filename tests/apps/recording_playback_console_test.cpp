@@ -35,15 +35,7 @@ std::string PlaybackScreen() {
   if (widgets->FindForm(WinIDs::WIN_ID_MediaPlayer)) return "devices";
   if (auto* bar = Ew::Cast<NonMenuSystem::DirectMessageBar>(widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar)))
     return "message " + std::to_string(bar->MessageType);
-  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
-  MenuSystem::MenuSystem* menus = nullptr;
-  for (int32_t i = 1; i <= agent->Length() && !menus; ++i)
-    menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data);
-  if (!menus || !menus->MenuOpen()) return "closed";
-  auto* page = Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get());
-  if (!page) return "column";
-  auto* row = Ew::Cast<MenuSystem::DornSubMenuItem>(page->Focus.get());
-  return TestSupport::A(page->Title.String) + " / " + (row ? TestSupport::A(row->Text) : std::string("-"));
+  return shell_test::FocusedMenuPage();
 }
 
 class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {

@@ -11,6 +11,7 @@
 #include "units/ProductWrapper/ListRecords.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/Record/ListScreen.h"
 #include "units/Record/PlaybackDialog.h"
 #include "units/RecordPlayback/PlaybackTexts.h"
 #include "units/SkinControls/SkinArt.h"
@@ -94,15 +95,9 @@ void MediaDeviceSelectDialog::Initialize(Primitives::KeyRoutingParameter* parame
 
 void MediaDeviceSelectDialog::Refresh() {
   WyrWidgetClass::Refresh();
-  int32_t w = Core::RectWidth(Bounds);
   int32_t y = Divider.Bounds.Point2.Y + 14;
-  NoDeviceText.OnSetBounds(MakeRect(10, y, w - 10, y + 60));
-  for (SkinBin::Button& button : Buttons) {
-    XPoint size = Core::RectSize(button.Bounds);
-    int32_t x = (w - size.X) / 2;
-    button.OnSetBounds(MakeRect(x, y, x + size.X, y + size.Y));
-    y += size.Y + 4;
-  }
+  NoDeviceText.OnSetBounds(MakeRect(10, y, Core::RectWidth(Bounds) - 10, y + 60));
+  Record::StackButtons(*this, Buttons, ButtonCount);
 }
 
 XObject* MediaDeviceSelectDialog::HandleEvent(Core::Event* event) {

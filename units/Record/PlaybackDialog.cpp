@@ -42,6 +42,8 @@ constexpr XColor kPlaybackYellow{0xF9, 0xBC, 0x28, 0xFF};
 constexpr int32_t kTitleLength = 63;
 constexpr int32_t kFastestStep = 9;
 constexpr int32_t kDeviceRemovedStatus = 18, kDeviceGone = 5;
+// The media services' status that the pop-ups pass on as a message.
+constexpr int32_t kForwardedStatus = 27;
 
 XString Ansi(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
 
@@ -443,7 +445,7 @@ void RecordPlaybackDialog::HandleMessage(Structures::Message* message) {
       break;
     case Constants::MSG_MM_STATUS_INFO: {
       auto* status = Ew::Cast<Events::StatusEvent>(message->Object.get());
-      if (status && status->Code == kDeviceRemovedStatus) HandleEvent(status);
+      if (status && status->Code == kForwardedStatus) HandleEvent(status);
       break;
     }
     case Constants::MSG_DELETE_ITEM:

@@ -1,3 +1,4 @@
+#include "units/Record/ListScreen.h"
 #include "units/Record/PlaybackFullScreen.h"
 
 #include "units/Agent/MessageAgent.h"
@@ -465,14 +466,7 @@ void PlayOptionsDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void PlayOptionsDialog::Refresh() {
   WyrWidgetClass::Refresh();
-  int32_t w = Core::RectWidth(Bounds);
-  int32_t y = Divider.Bounds.Point2.Y + 14;
-  for (SkinBin::Button& button : Buttons) {
-    XPoint size = Core::RectSize(button.Bounds);
-    int32_t x = (w - size.X) / 2;
-    button.OnSetBounds(MakeRect(x, y, x + size.X, y + size.Y));
-    y += size.Y + 4;
-  }
+  StackButtons(*this, Buttons, ButtonCount);
 }
 
 XString PlayOptionsDialog::GetUsbPath() const { return Record::GetUsbPath(DiskName); }
