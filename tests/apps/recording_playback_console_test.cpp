@@ -31,7 +31,7 @@ std::string PlaybackScreen() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
   if (widgets->FindForm(WinIDs::WIN_ID_RecordPlaybackFullscreenDialog)) return "full screen";
   if (auto* list = Ew::Cast<Record::RecordPlaybackDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordPlaybackDialog)))
-    return "recordings x" + std::to_string(list->PlayRate);
+    return list->RateText.Visible ? "recordings " + TestSupport::A(list->RateText.String) : "recordings";
   if (widgets->FindForm(WinIDs::WIN_ID_MediaPlayer)) return "devices";
   if (auto* bar = Ew::Cast<NonMenuSystem::DirectMessageBar>(widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar)))
     return "message " + std::to_string(bar->MessageType);
@@ -63,13 +63,13 @@ TEST_F(RecordingPlaybackConsoleTest, TheMediaPagePlaysTheDisksRecordings) {
   type("ok\n");
   ASSERT_TRUE(Shows("devices"));
   type("ok\n");
-  ASSERT_TRUE(Shows("recordings x0"));
+  ASSERT_TRUE(Shows("recordings"));
   EXPECT_TRUE(shell_test::eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "the preview plays";
   EXPECT_TRUE(ScreenshotTaken("recording_playback_list"));
   type("ff\n");
   EXPECT_TRUE(Shows("recordings x2"));
   type("ff\n");
-  EXPECT_TRUE(Shows("recordings x3"));
+  EXPECT_TRUE(Shows("recordings x4"));
   type("ok\n");
   ASSERT_TRUE(Shows("full screen"));
   EXPECT_TRUE(ScreenshotTaken("recording_full_screen"));
