@@ -69,6 +69,8 @@ int TVCTL_WaitForTimedWaiters(int count, int timeout_ms) {
   return 1;
 }
 
+int TVCTL_ClockSettled(int min_waiters) { return platform::clock::settled(min_waiters) ? 1 : 0; }
+
 void TVCTL_SetMountFails(int fails) { platform::set_mount_fails(fails != 0); }
 int TVCTL_RunStatus(void) { return platform::current_run_status(); }
 int TVCTL_LiveThreadCount(void) { return platform::live_thread_count(); }

@@ -26,6 +26,11 @@ void TVCTL_AdvanceClock(uint32_t milliseconds);
 // Waits (real time) until at least `count` timed waits or sleeps are in
 // progress on the set's clock. 1 on success.
 int TVCTL_WaitForTimedWaiters(int count, int timeout_ms);
+// 1 while the manual clock holds at least `min_waiters` timed waits, each of
+// which has looked at the clock since it last moved, and no task other than
+// the caller that a timed wait let go is still on its way to its next wait:
+// until the clock moves, no task does anything more on its account.
+int TVCTL_ClockSettled(int min_waiters);
 
 // Middleware reports, delivered on the middleware's thread once XPM_Init ran.
 void TVCTL_InjectEvent(uint32_t cookie, uint32_t kind, const void* data, uint32_t length);

@@ -2,9 +2,15 @@
 
 #include <directfb.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 IDirectFB* g_dfb = nullptr;
 
@@ -20,6 +26,22 @@ bool startFailed = false;
 const char* ChooseSystem() {
   const char* forced = std::getenv("TV_DFB_SYSTEM");
   return forced && *forced ? forced : "dummy";
+}
+
+// DirectFB tears its core down at exit from a handler of its own, which frees
+// the state its dispatch thread waits on and only sleeps a moment instead of
+// waiting for that thread to end: on a loaded machine the thread wakes into
+// freed memory and the process faults as it ends. Once DirectFB is up, an
+// exit therefore ends the process here, before that handler runs: output is
+// flushed and the leak check done, and the rest is left to the system. The
+// thread sanitizer's own report at exit needs the handlers that follow; its
+// builds keep DirectFB's tear-down (and suppress what it reports there).
+void EndBeforeDirectFBTearsDown(int status, void*) {
+  std::fflush(nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_do_leak_check();
+#endif
+  _exit(status);
 }
 
 IDirectFB* Start() {
@@ -44,6 +66,9 @@ IDirectFB* Start() {
     DirectFBSetOption("no-sighandler", nullptr);
     result = DirectFBCreate(&g_dfb);
   }
+#if !defined(__SANITIZE_THREAD__)
+  if (result == DFB_OK) on_exit(EndBeforeDirectFBTearsDown, nullptr);
+#endif
   if (result != DFB_OK) {
     std::fprintf(stderr, "GCM: DirectFB could not be started: %s\n", DirectFBErrorString(result));
     g_dfb = nullptr;

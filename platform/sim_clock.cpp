@@ -10,6 +10,37 @@ std::atomic<bool> manual_mode{false};
 std::atomic<std::uint64_t> manual_now{0};
 std::atomic<int> waiters{0};
 
+// Who has seen the latest advance: taken with the clock's reading so that a
+// look falls wholly before or after an advance.
+struct Book {
+  std::mutex mutex;
+  std::uint64_t advances = 0;
+  int current = 0;  // timed waiters that looked since the latest advance
+  int let_go = 0;   // threads a timed wait let go that have not waited again
+};
+
+Book& book() {
+  static Book instance;
+  return instance;
+}
+
+// Whether this thread was let go by a timed wait and has not waited since;
+// a thread that ends is no longer running.
+struct LetGo {
+  bool on = false;
+  void set(bool value) {
+    if (value == on) return;
+    on = value;
+    book().let_go += value ? 1 : -1;
+  }
+  ~LetGo() {
+    if (!on) return;
+    std::lock_guard<std::mutex> hold(book().mutex);
+    set(false);
+  }
+};
+thread_local LetGo let_go_here;
+
 std::uint64_t real_now_us() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
                                         std::chrono::steady_clock::now().time_since_epoch())
@@ -20,9 +51,37 @@ std::uint64_t real_now_us() {
 
 std::uint64_t now_us() { return manual_mode.load() ? manual_now.load() : real_now_us(); }
 
-void timed_wait_began() { waiters.fetch_add(1); }
-void timed_wait_ended() { waiters.fetch_sub(1); }
+Wait::Wait(bool timed) : timed_(timed) {
+  std::lock_guard<std::mutex> hold(book().mutex);
+  let_go_here.set(false);
+  if (timed_) waiters.fetch_add(1);
+}
+
+Wait::~Wait() {
+  if (!timed_) return;
+  std::lock_guard<std::mutex> hold(book().mutex);
+  waiters.fetch_sub(1);
+  if (seen_ == book().advances) --book().current;
+  let_go_here.set(true);
+}
+
+std::uint64_t Wait::look() {
+  std::lock_guard<std::mutex> hold(book().mutex);
+  if (timed_ && seen_ != book().advances) {
+    seen_ = book().advances;
+    ++book().current;
+  }
+  return now_us();
+}
+
 int timed_waiters() { return waiters.load(); }
+
+bool settled(int min_waiters) {
+  std::lock_guard<std::mutex> hold(book().mutex);
+  int others_let_go = book().let_go - (let_go_here.on ? 1 : 0);
+  int timed = waiters.load();
+  return manual() && timed >= min_waiters && book().current == timed && others_let_go == 0;
+}
 
 bool manual() { return manual_mode.load(); }
 
@@ -34,17 +93,21 @@ void set_manual(bool on) {
   manual_mode.store(on);
 }
 
-void advance_us(std::uint64_t us) { manual_now.fetch_add(us); }
+void advance_us(std::uint64_t us) {
+  std::lock_guard<std::mutex> hold(book().mutex);
+  manual_now.fetch_add(us);
+  ++book().advances;
+  book().current = 0;
+}
 
 void sleep_us(std::uint64_t us) {
   if (!manual()) {
     std::this_thread::sleep_for(std::chrono::microseconds(us));
     return;
   }
-  timed_wait_began();
-  std::uint64_t deadline = now_us() + us;
-  while (manual() && now_us() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  timed_wait_ended();
+  Wait wait(true);
+  std::uint64_t deadline = wait.look() + us;
+  while (manual() && wait.look() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace platform::clock

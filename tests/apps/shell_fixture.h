@@ -114,13 +114,22 @@ class ShellTest : public ::testing::Test {
   RecordingSink sink_;
 };
 
-// Moves the set's clock in small steps until the condition holds; returns
-// the time moved, or -1 when it never held.
+// Moves the set's clock in steps of 100 ms until the condition holds; returns
+// the time moved, or -1 when it never held. Before each step the set's tasks
+// come to rest on the clock (every timed waiter has seen the latest step and
+// no task it let go is still running), so what a step sets off has happened
+// before the condition is judged and the next step is taken, however slowly
+// the machine runs them. A task held outside the clock (a blocked file read)
+// never comes to rest: after ten seconds of real time the step is taken anyway.
 inline long advance_until(const std::function<bool()>& condition, long limit_ms = 120000) {
   for (long moved = 0; moved <= limit_ms; moved += 100) {
-    for (int settle = 0; settle < 5; ++settle) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      // Judged again once at rest: the last task may have changed it on its way.
+      bool at_rest = TVCTL_ClockSettled(1) != 0;
       if (condition()) return moved;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (at_rest || std::chrono::steady_clock::now() > give_up) break;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     TVCTL_AdvanceClock(100);
   }

@@ -138,23 +138,40 @@ TEST_F(StartUpTest, TerminateWhileTheGuiStartsIsKeptAndRestartWaits) {
   EXPECT_EQ(gui_order, (std::vector<std::string>{"begin", "end", "begin", "end"}));
 }
 
+// A task that takes its time over each line, as on a loaded machine.
+void slow_capture(const char* text, bool error) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  shell_test::capture(text, error);
+}
+
+// The times hold on the set's clock however slowly the task runs.
 TEST_F(StartUpTest, DeferredStartUpRunsAfter12sWithoutAReportThen3sMore) {
+  const std::pair<const char*, void (*)(const char*, bool)> sinks[] = {{"at full speed", shell_test::capture},
+                                                                        {"on a loaded machine", slow_capture}};
   TVCTL_UseManualClock(1);
-  BKNI_EventHandle start_up = nullptr;
-  BKNI_CreateEvent(&start_up);
-  shell::g_ctv_event_id = start_up;
-  shell::begin_round();
-  std::thread task(shell::ctv_init_task, nullptr);
-  ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000));
-  long waited = advance_until([] { return output().find("---- start to init cApp ---") != std::string::npos; });
-  EXPECT_GE(waited, 12000);
-  EXPECT_LE(waited, 12500);
-  long delayed = advance_until([] { return TVCTL_HasRequest("MPLCore_MountPartitionName") != 0; });
-  EXPECT_GE(delayed, 3000);
-  task.join();
-  EXPECT_EQ(shell::ctvInited.load(), 1);
-  shell::g_ctv_event_id = nullptr;
-  BKNI_DestroyEvent(start_up);
+  for (const auto& [name, sink] : sinks) {
+    SCOPED_TRACE(name);
+    TVCTL_ResetPlatform();
+    shell::ctvInited = 0;
+    {
+      std::lock_guard<std::mutex> lock(shell_test::printed_mutex);
+      shell_test::printed.clear();
+    }
+    shell::set_print_sink(sink);
+    BKNI_EventHandle start_up = nullptr;
+    BKNI_CreateEvent(&start_up);
+    shell::g_ctv_event_id = start_up;
+    shell::begin_round();
+    std::thread task(shell::ctv_init_task, nullptr);
+    ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000));
+    EXPECT_EQ(advance_until([] { return output().find("---- start to init cApp ---") != std::string::npos; }), 12000);
+    EXPECT_EQ(advance_until([] { return TVCTL_HasRequest("MPLCore_MountPartitionName") != 0; }), 3000);
+    task.join();
+    EXPECT_EQ(shell::ctvInited.load(), 1);
+    shell::g_ctv_event_id = nullptr;
+    BKNI_DestroyEvent(start_up);
+  }
+  shell::set_print_sink(shell_test::capture);
 }
 
 // The command line is the set's own: a link planted in its place is not
