@@ -18,26 +18,9 @@
 namespace PopupTests {
 
 using TestSupport::A;
+using TestSupport::Utf8;
 
 inline XString S(const char* text) { return EwNewStringAnsi(text); }
-
-// A string as UTF-8, for comparing texts with accents.
-inline std::string Utf8(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) {
-    if (*c < 0x80) {
-      out += static_cast<char>(*c);
-    } else if (*c < 0x800) {
-      out += static_cast<char>(0xC0 | (*c >> 6));
-      out += static_cast<char>(0x80 | (*c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (*c >> 12));
-      out += static_cast<char>(0x80 | ((*c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (*c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Keeps the events that reach the application group.
 class Application : public Core::Group {
