@@ -42,12 +42,6 @@ constexpr int32_t kMenuAppearanceFocus = 3;
 constexpr int32_t kArrowInset = 7;
 constexpr XColor kSwatchBorder{88, 88, 88, 255};
 
-
-OptionDataClass* AdjustmentBarOptionOf(int32_t id) {
-  auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-  return database ? database->GetOptionData(id) : nullptr;
-}
-
 SkinBin::UserRefInt* OpenParameter(Primitives::KeyRoutingParameter* parameter) {
   return parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr;
 }
@@ -70,7 +64,7 @@ void WriteSlider(int32_t optionId, int32_t position) {
     else if (optionId >= ::OptionDatabase::OPTION_TYPE_RED_GAIN && optionId <= ::OptionDatabase::OPTION_TYPE_BLUE_GAIN)
       device->SetTestPattern(kGainPattern);
   }
-  if (OptionDataClass* option = AdjustmentBarOptionOf(optionId)) {
+  if (OptionDataClass* option = SkinBin::OptionOf(optionId)) {
     option->Id = position;
     option->Id2Value();
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);
@@ -168,7 +162,7 @@ void AdjustmentBar::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void AdjustmentBar::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = AdjustmentBarOptionOf(id);
+  OptionDataClass* option = SkinBin::OptionOf(id);
   if (!option) return;
   SliderCourier* courier = LoadSlider(option, this);
   if (!courier) return;
@@ -285,7 +279,7 @@ void AdjustmentBarWyr::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void AdjustmentBarWyr::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = AdjustmentBarOptionOf(id);
+  OptionDataClass* option = SkinBin::OptionOf(id);
   if (!option) return;
   SliderCourier* courier = LoadSlider(option, this);
   if (!courier) return;
@@ -357,7 +351,7 @@ void NoSliderAdjustmentBar::Initialize(Primitives::KeyRoutingParameter* paramete
 
 void NoSliderAdjustmentBar::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = AdjustmentBarOptionOf(id);
+  OptionDataClass* option = SkinBin::OptionOf(id);
   if (!option) return;
   SliderCourier* courier = LoadSlider(option, this);
   if (!courier) return;
@@ -386,7 +380,7 @@ void NoSliderAdjustmentBar::OnSetValueString(XString text) {
 }
 
 void NoSliderAdjustmentBar::Write() {
-  if (OptionDataClass* option = AdjustmentBarOptionOf(OptionType)) {
+  if (OptionDataClass* option = SkinBin::OptionOf(OptionType)) {
     option->Id = Value;
     option->Id2Value();
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);
@@ -458,7 +452,7 @@ void ToggleOptionOverlay::Initialize(Primitives::KeyRoutingParameter* parameter)
 
 void ToggleOptionOverlay::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = AdjustmentBarOptionOf(id);
+  OptionDataClass* option = SkinBin::OptionOf(id);
   if (!option) return;
   option->Initialize(this);
   Count = option->Num;
@@ -479,7 +473,7 @@ void ToggleOptionOverlay::ToggleOption(bool forward) {
     Index = Index >= last ? 0 : Index + 1;
   else
     Index = Index <= 0 ? last : Index - 1;
-  if (OptionDataClass* option = AdjustmentBarOptionOf(OptionType)) {
+  if (OptionDataClass* option = SkinBin::OptionOf(OptionType)) {
     option->Id = Index;
     option->Id2Value(this);
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);
