@@ -396,6 +396,37 @@ Structures::VirtualChannel* ShowChannelTexts(Views::Text& number, Views::Text& n
   return current;
 }
 
+int32_t ShowChannelLogo(Views::Image& logo, Structures::VirtualChannel* channel, int32_t frameLeft) {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  int32_t index = channel ? device->GetChannelLogoIndex(channel->Major, channel->Minor) : 0;
+  if (index < 1) {
+    logo.OnSetVisible(false);
+    logo.OnSetBitmap(nullptr);
+    return frameLeft + 10;
+  }
+  logo.OnSetBitmap(device->GetBigChannelLogo(index - 1));
+  logo.OnSetFrameNumber(ChannelLogoFrame);
+  logo.OnSetBounds(MakeRect(frameLeft + 10, 11, frameLeft + 10 + 36, 11 + 27));
+  logo.OnSetVisible(true);
+  return logo.Bounds.Point2.X + 10;
+}
+
+void ToggleMuteReadout(Views::Text& readout, Core::Timer& timer, const std::function<void()>& place) {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  if (device->OnGetMute()) {
+    readout.OnSetVisible(false);
+    timer.OnSetEnabled(false);
+    device->OnSetMute(0);
+    return;
+  }
+  readout.OnSetString(Strings::Text(Strings::SID_MUTE_FULL));
+  place();
+  readout.OnSetVisible(true);
+  timer.OnSetEnabled(false);
+  timer.OnSetEnabled(true);
+  device->OnSetMute(1);
+}
+
 void InsetDescription(SkinBin::TextForm& view) {
   XRect text = view.TextView.Bounds;
   view.TextView.OnSetBounds(MakeRect(2, text.Point1.Y, Core::RectWidth(view.Bounds) - 2, text.Point2.Y));

@@ -3,6 +3,7 @@
 // shows the focused programme, the live channel's icons and the help line.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "units/Core/Timer.h"
@@ -173,6 +174,15 @@ void ShowLiveState(Views::Image& icon, ViewLook& look);
 // The number and name of the channel watched into two texts (a number
 // "---" shows as nothing); the channel, null when there is none.
 Structures::VirtualChannel* ShowChannelTexts(Views::Text& number, Views::Text& name);
+// The frame of the big channel logos the top bars show.
+inline constexpr int32_t ChannelLogoFrame = 2;
+// The logo of the channel in the top bar, at the left of the channel's frame
+// from `frameLeft`; hidden for a channel without one. Returns where the
+// channel number starts, after the logo.
+int32_t ShowChannelLogo(Views::Image& logo, Structures::VirtualChannel* channel, int32_t frameLeft);
+// MUTE on a screen that shows the volume itself: unmuting hides the readout;
+// muting shows the mute text in it, placed by `place`, until `timer` ends it.
+void ToggleMuteReadout(Views::Text& readout, Core::Timer& timer, const std::function<void()>& place);
 // A programme description's lines keep clear of its scroll form's edges.
 void InsetDescription(SkinBin::TextForm& view);
 // The day names and month abbreviations the guides' clocks show.
