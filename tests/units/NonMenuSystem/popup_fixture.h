@@ -14,6 +14,7 @@
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/MainAppServices/AutoObjects.h"
+#include "units/WinIDs/WinIDs.h"
 
 namespace PopupTests {
 
@@ -81,6 +82,11 @@ class PopupTest : public ViewsTest::Fixture {
   template <class T>
   T* Open(int32_t winId) {
     return Ew::Cast<T>(widgets->FindForm(winId));
+  }
+  // The type of the message bar shown, -1 for none.
+  int32_t MessageShown() {
+    auto* bar = Open<NonMenuSystem::DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);
+    return bar ? bar->MessageType : -1;
   }
   static XPoint Origin(Core::View* view) { return Ew::Cast<Core::Group>(view)->Bounds.Point1; }
   static XPoint Size(XRect rect) { return Core::RectSize(rect); }
