@@ -71,14 +71,8 @@ int32_t MainWindowStatus(SkinBin::Wrapper* device) {
 XObject* MoveBetweenColumns(EPGColumnsForm& form, Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (!key || !key->IsDown) return form.Primitives::KeyRoutingForm::HandleEvent(event);
-  switch (key->KeyCode) {
-    case Core::Ok: break;
-    case Core::Up: form.SelectUpper(); break;
-    case Core::Down: form.SelectLower(); break;
-    case Core::Left: form.SelectLeft(); break;
-    case Core::Right: form.SelectRight(); break;
-    default: return form.Primitives::KeyRoutingForm::HandleEvent(event);
-  }
+  if (key->KeyCode != Core::Ok && !Forms::SelectByArrow(form, key->KeyCode))
+    return form.Primitives::KeyRoutingForm::HandleEvent(event);
   EwSignal(form.OnFocusMove, &form);
   return &form;
 }
