@@ -131,6 +131,24 @@ Resources::Bitmap* SliderBackground(bool withCentreMark) {
   return Art::Bitmap(withCentreMark ? Bitmaps::BlueSliderBgFrame : Bitmaps::BlueSliderBgFrameNoY);
 }
 
+// A bar with a slider takes the option's caption, range, step and value.
+template <class Bar>
+void ShowSliderOption(Bar& bar, int32_t id) {
+  bar.OptionType = id;
+  OptionDataClass* option = SkinBin::OptionOf(id);
+  if (!option) return;
+  SliderCourier* courier = LoadSlider(option, &bar);
+  if (!courier) return;
+  bar.OnSetCaption(option->Name);
+  bar.Slider.OnSetMax(courier->Max);
+  bar.Slider.OnSetMin(courier->Min);
+  bar.Slider.OnSetStep(courier->Step);
+  option->Value = courier->Value;
+  option->Val2Id(&bar);
+  bar.ValueText.OnSetString(EwNewStringInt(option->Id, 0));
+  bar.Slider.OnSetValue(option->Id);
+}
+
 }  // namespace
 
 // AdjustmentBar
@@ -161,19 +179,7 @@ void AdjustmentBar::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 void AdjustmentBar::OnSetOptionType(int32_t id) {
-  OptionType = id;
-  OptionDataClass* option = SkinBin::OptionOf(id);
-  if (!option) return;
-  SliderCourier* courier = LoadSlider(option, this);
-  if (!courier) return;
-  OnSetCaption(option->Name);
-  Slider.OnSetMax(courier->Max);
-  Slider.OnSetMin(courier->Min);
-  Slider.OnSetStep(courier->Step);
-  option->Value = courier->Value;
-  option->Val2Id(this);
-  ValueText.OnSetString(EwNewStringInt(option->Id, 0));
-  Slider.OnSetValue(option->Id);
+  ShowSliderOption(*this, id);
 }
 
 void AdjustmentBar::DoValueChanged(XObject*) {
@@ -278,19 +284,7 @@ void AdjustmentBarWyr::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 void AdjustmentBarWyr::OnSetOptionType(int32_t id) {
-  OptionType = id;
-  OptionDataClass* option = SkinBin::OptionOf(id);
-  if (!option) return;
-  SliderCourier* courier = LoadSlider(option, this);
-  if (!courier) return;
-  OnSetCaption(option->Name);
-  Slider.OnSetMax(courier->Max);
-  Slider.OnSetMin(courier->Min);
-  Slider.OnSetStep(courier->Step);
-  option->Value = courier->Value;
-  option->Val2Id(this);
-  ValueText.OnSetString(EwNewStringInt(option->Id, 0));
-  Slider.OnSetValue(option->Id);
+  ShowSliderOption(*this, id);
 }
 
 void AdjustmentBarWyr::DoValueChanged(XObject*) {
