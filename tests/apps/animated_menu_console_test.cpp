@@ -3,11 +3,9 @@
 // theme view once the guide service offers themes ("themes on").
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app_fixture.h"
-#include "apps/console.h"
+#include "menu_console_fixture.h"
 #include "platform/db_records.h"
 #include "platform/guide_listing.h"
 #include "platform/xpm_oem.h"
@@ -20,7 +18,6 @@
 
 namespace {
 
-using shell_test::AppTest;
 using shell_test::eventually;
 
 // The caption of a menu's focused entry, "none" without one.
@@ -54,57 +51,40 @@ std::string ThemeViewState() {
          std::to_string(programmes.DataSource ? programmes.DataSource->Num : 0);
 }
 
-class AnimatedMenuConsoleTest : public AppTest {
+class AnimatedMenuConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    shell::use_demo_root(false);
+    MenuConsoleFixture::SetUp();
     char error[256] = "";
     ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
   }
   void TearDown() override {
     XPM_SetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, 0);
-    AppTest::TearDown();
-  }
-  static void type(const std::string& script) {
-    console(script);
-    shell::wait_for_gui(5000);
-  }
-  static ::testing::AssertionResult Shows(std::string (*state)(), const std::string& expected) {
-    std::string seen;
-    if (eventually([&] { return (seen = ask_gui(state)) == expected; })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the screen shows \"" << seen << "\"";
-  }
-  void finish_setup() {
-    ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { type(line); },
-                                       [] { return setup_finished() == 1; }, false))
-        << "the set-up has finished";
+    MenuConsoleFixture::TearDown();
   }
 };
 
 TEST_F(AnimatedMenuConsoleTest, MainMenuOpensTheCarouselAndItsArcs) {
   start();
   ASSERT_TRUE(gui_up(1));
-  finish_setup();
+  FinishSetup();
   type("mainmenu\nwait 1500\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Settings"));
   // Left turns to Timer, Right twice on to Network; Up into its arc.
   type("l\nwait 500\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "Timer"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Timer"));
   type("r\nwait 500\nr\nwait 500\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "Network"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Network"));
   type("wait 500\nu\nwait 500\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "Network / KESTRIN"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Network / KESTRIN"));
   type("r\nwait 500\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "Network / Network Setup"));
-  std::string path = root_ + "/mainmenu.png";
-  type("screenshot " + path + "\n");
-  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Network / Network Setup"));
+  EXPECT_TRUE(screenshot_taken("mainmenu"));
   // Back returns to the carousel, Back there closes every menu.
   type("return\nwait 500\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "Network"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Network"));
   type("return\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "closed"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "closed"));
   // MENU still opens the other main menu.
   type("menu\n");
   EXPECT_EQ(ask_gui(AnimatedMenuState), "closed");
@@ -122,37 +102,37 @@ std::string OptionPage() {
 TEST_F(AnimatedMenuConsoleTest, TheSettingsArcOpensTheOptionPages) {
   start();
   ASSERT_TRUE(gui_up(1));
-  finish_setup();
+  FinishSetup();
   type("mainmenu\nwait 1500\nu\nwait 500\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / PICTURE"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Settings / PICTURE"));
   type("ok\n");
-  EXPECT_TRUE(Shows(OptionPage, "MenuSystem::PictureMenu"));
+  EXPECT_TRUE(ShowsOn(OptionPage, "MenuSystem::PictureMenu"));
   type("return\nwait 300\n");
-  EXPECT_TRUE(Shows(OptionPage, "none"));
-  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / PICTURE")) << "back in the arc";
+  EXPECT_TRUE(ShowsOn(OptionPage, "none"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Settings / PICTURE")) << "back in the arc";
   type("r\nwait 500\nok\n");
-  EXPECT_TRUE(Shows(OptionPage, "MenuSystem::SoundMenu"));
+  EXPECT_TRUE(ShowsOn(OptionPage, "MenuSystem::SoundMenu"));
   // SOUND, PICTURE, then round to SETUP, the set-up page.
   type("return\nwait 300\nl\nwait 500\nl\nwait 500\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "Settings / SETUP"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Settings / SETUP"));
   type("ok\n");
-  EXPECT_TRUE(Shows(OptionPage, "MenuSystem::SetupMenu"));
+  EXPECT_TRUE(ShowsOn(OptionPage, "MenuSystem::SetupMenu"));
   type("exit\n");
-  EXPECT_TRUE(Shows(AnimatedMenuState, "closed"));
+  EXPECT_TRUE(ShowsOn(AnimatedMenuState, "closed"));
   stop();
 }
 
 TEST_F(AnimatedMenuConsoleTest, ThemesOnGivesTheGuideItsThemeView) {
   start();
   ASSERT_TRUE(gui_up(1));
-  finish_setup();
+  FinishSetup();
   type("guide\n");
-  EXPECT_TRUE(Shows(ThemeViewState, "channels"));
+  EXPECT_TRUE(ShowsOn(ThemeViewState, "channels"));
   // Without the guide service's themes the guide leaves green to the pop-ups.
   type("green\n");
-  EXPECT_TRUE(Shows(ThemeViewState, "none"));
+  EXPECT_TRUE(ShowsOn(ThemeViewState, "none"));
   type("themes on\nguide\ngreen\n");
-  EXPECT_TRUE(Shows(ThemeViewState, "Movie Movie 8"));
+  EXPECT_TRUE(ShowsOn(ThemeViewState, "Movie Movie 8"));
   // Down three times quickly, then rest: News is reported once and loaded.
   type("d\nd\nd\nwait 700\n");
   std::string state;
@@ -161,7 +141,7 @@ TEST_F(AnimatedMenuConsoleTest, ThemesOnGivesTheGuideItsThemeView) {
     return state.rfind("News News ", 0) == 0;
   })) << state;
   type("green\n");
-  EXPECT_TRUE(Shows(ThemeViewState, "channels"));
+  EXPECT_TRUE(ShowsOn(ThemeViewState, "channels"));
   type("guide\nthemes off\n");
   stop();
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <functional>
 #include <future>
@@ -260,6 +261,15 @@ class AppTest : public ShellTest {
   void stop() {
     TVCTL_ServiceManagerShutdown();
     application_.join();
+  }
+  // The console's "screenshot" into <set root>/<name>.png, and whether the
+  // file came.
+  ::testing::AssertionResult screenshot_taken(const std::string& name) {
+    std::string path = root_ + "/" + name + ".png";
+    console("screenshot " + path + "\n");
+    if (eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no screenshot " << path;
   }
   std::thread application_;
   std::string previous_directory_;

@@ -68,13 +68,21 @@ class ConsoleAppTest : public AppTest {
     });
     return asked && shown;
   }
+  // The class of the screen open under the window id, "none" when there is
+  // none.
+  static std::string open_screen(int32_t win_id) {
+    return ask_gui([win_id] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      XObject* form = widgets ? widgets->FindForm(win_id) : nullptr;
+      return std::string(form ? EwClassOf(form)->Name : "none");
+    });
+  }
   // The console's screenshot, as an image.
   Gen::Image screenshot(const std::string& name) {
-    std::string path = root_ + "/" + name + ".png";
-    console("screenshot " + path + "\n");
+    EXPECT_TRUE(screenshot_taken(name));
     Gen::Image image;
     std::string error;
-    EXPECT_TRUE(Gen::ReadPng(path, &image, &error)) << name << ": " << error;
+    EXPECT_TRUE(Gen::ReadPng(root_ + "/" + name + ".png", &image, &error)) << name << ": " << error;
     return image;
   }
 };

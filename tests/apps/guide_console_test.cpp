@@ -4,14 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app_fixture.h"
-#include "apps/console.h"
-#include "apps/event_bridge.h"
-#include "ge/GenScreenshot.h"
+#include "console_fixture.h"
 #include "platform/control.h"
 #include "platform/guide_listing.h"
 #include "platform/xpm_channels.h"
@@ -22,40 +18,20 @@
 
 namespace {
 
-using shell_test::AppTest;
 using shell_test::eventually;
 
-class GuideConsoleTest : public AppTest {
+class GuideConsoleTest : public shell_test::ConsoleAppTest {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    shell::use_demo_root(false);
+    ConsoleAppTest::SetUp();
     // The guide the running set reads at its start.
     char error[256] = "";
     ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
-  }
-  // The class of the screen open under the window id, asked on the GUI
-  // thread; "none" when there is none.
-  static std::string screen(int32_t winId) {
-    return ask_gui([winId] {
-      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-      XObject* form = widgets ? widgets->FindForm(winId) : nullptr;
-      return std::string(form ? EwClassOf(form)->Name : "none");
-    });
   }
   static std::string channel() {
     XPM_VirtualChannel tuned{};
     if (XPM_GetCurrentChannel(0, &tuned) != 0) return "none";
     return std::to_string(tuned.major) + "-" + std::to_string(tuned.minor);
-  }
-  Gen::Image screenshot_of(const std::string& name) {
-    std::string path = root_ + "/" + name + ".png";
-    console("screenshot " + path + "\n");
-    Gen::Image image;
-    std::string error;
-    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
-    EXPECT_TRUE(Gen::ReadPng(path, &image, &error)) << error;
-    return image;
   }
 };
 
@@ -68,8 +44,8 @@ TEST_F(GuideConsoleTest, GuideAndInfoKeysOpenTheGuidesOverTelevision) {
   ASSERT_EQ(channel(), "2-1");
 
   console("guide\n");
-  ASSERT_TRUE(eventually([] { return screen(WinIDs::WIN_ID_FullEPGDialog) == "Channels::FullEPGDialog"; }));
-  Gen::Image guide = screenshot_of("guide");
+  ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_FullEPGDialog) == "Channels::FullEPGDialog"; }));
+  Gen::Image guide = screenshot("guide");
   ASSERT_EQ(guide.Pixels.size(), 960u * 540u);
   // The picture shows through the guide's window at the lower left, and the
   // guide covers it everywhere else.
@@ -87,16 +63,16 @@ TEST_F(GuideConsoleTest, GuideAndInfoKeysOpenTheGuidesOverTelevision) {
   console("d\nwait 700\n");
   EXPECT_TRUE(eventually([] { return channel() == "2-2"; })) << channel();
   console("guide\n");
-  EXPECT_TRUE(eventually([] { return screen(WinIDs::WIN_ID_FullEPGDialog) == "none"; }));
+  EXPECT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_FullEPGDialog) == "none"; }));
 
   console("info\n");
-  EXPECT_TRUE(eventually([] { return screen(WinIDs::WIN_ID_InfoBanner) == "Channels::MiniGuideDialog"; }));
-  screenshot_of("mini_guide");
+  EXPECT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_InfoBanner) == "Channels::MiniGuideDialog"; }));
+  screenshot("mini_guide");
   console("info\n");
-  screenshot_of("mini_guide_description");
-  EXPECT_EQ(screen(WinIDs::WIN_ID_InfoBanner), "Channels::MiniGuideDialog");
+  screenshot("mini_guide_description");
+  EXPECT_EQ(open_screen(WinIDs::WIN_ID_InfoBanner), "Channels::MiniGuideDialog");
   console("info\n");
-  EXPECT_TRUE(eventually([] { return screen(WinIDs::WIN_ID_InfoBanner) == "none"; }));
+  EXPECT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_InfoBanner) == "none"; }));
   stop();
 }
 

@@ -6,9 +6,8 @@
 // main menu open on OK.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 
-#include "app_fixture.h"
+#include "menu_console_fixture.h"
 #include "storage/pin.h"
 #include "tests/support/xstring.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -22,7 +21,6 @@
 
 namespace {
 
-using shell_test::AppTest;
 using shell_test::eventually;
 
 // The screen that has the focus as one line, asked on the GUI thread: a menu
@@ -56,37 +54,23 @@ std::string StoredPin() {
   return TestSupport::A(store->GetString(EwNewStringAnsi("Password")));
 }
 
-class LocksConsoleTest : public AppTest {
+class LocksConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   void SetUp() override {
-    AppTest::SetUp();
-    shell::use_demo_root(false);
+    MenuConsoleFixture::SetUp();
     PIN_UseTestCost(1);
   }
   void TearDown() override {
     PIN_UseTestCost(0);
-    AppTest::TearDown();
+    MenuConsoleFixture::TearDown();
   }
-  static void type(const std::string& script) {
-    console(script);
-    shell::wait_for_gui(5000);
-  }
-  static ::testing::AssertionResult Shows(const std::string& expected) {
-    std::string seen;
-    if (eventually([&] { return (seen = ask_gui(FocusedScreen)) == expected; })) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the focus is on \"" << seen << "\"";
-  }
-  void finish_setup() {
-    ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { type(line); },
-                                       [] { return setup_finished() == 1; }, false))
-        << "the set-up has finished";
-  }
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(FocusedScreen, expected); }
 };
 
 TEST_F(LocksConsoleTest, LocksSetsThePinThenLeadsToTheRatingAndChannelLocks) {
   start();
   ASSERT_TRUE(gui_up(1));
-  finish_setup();
+  FinishSetup();
   ASSERT_EQ(ask_gui(StoredPin), "");
 
   type("menu\n");
@@ -112,9 +96,7 @@ TEST_F(LocksConsoleTest, LocksSetsThePinThenLeadsToTheRatingAndChannelLocks) {
   EXPECT_TRUE(Shows("MenuSystem::DornRatingsLocksMenu / USA - TV"));
   type("ok\n");
   EXPECT_TRUE(Shows("ParentalLocks::USTVRatingsDialog"));
-  std::string path = root_ + "/ratings.png";
-  type("screenshot " + path + "\n");
-  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
+  EXPECT_TRUE(screenshot_taken("ratings"));
   type("return\n");
   EXPECT_TRUE(Shows("MenuSystem::DornRatingsLocksMenu / USA - TV"));
   for (const char* row : {"USA - Movie", "CAN - English", "CAN - French"}) {
@@ -152,7 +134,7 @@ TEST_F(LocksConsoleTest, LocksSetsThePinThenLeadsToTheRatingAndChannelLocks) {
 TEST_F(LocksConsoleTest, ThePictureAndAudioPagesOpenFromTheMainMenu) {
   start();
   ASSERT_TRUE(gui_up(1));
-  finish_setup();
+  FinishSetup();
   type("menu\nok\n");
   EXPECT_TRUE(Shows("MenuSystem::DornPictureMenu / Picture Settings"));
   type("ok\n");

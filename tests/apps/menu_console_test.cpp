@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <future>
 
@@ -72,9 +71,7 @@ TEST_F(MenuConsoleTest, MenuArrowsOkBackAndExitWalkTheMenus) {
 
   type("menu\n");
   EXPECT_TRUE(Shows("entry 1 / Picture Settings"));
-  std::string path = root_ + "/menu.png";
-  type("screenshot " + path + "\n");
-  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }));
+  EXPECT_TRUE(screenshot_taken("menu"));
 
   // Into the picture page, down to "View Mode" and its choices, which show
   // the row's value; OK moves into them and Down applies the next one.

@@ -4,7 +4,6 @@
 // channel changes, and the screenshot shows the bar over the black picture.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "app_fixture.h"
@@ -88,9 +87,7 @@ TEST_F(ParentalConsoleTest, ALockedChannelAsksForThePinAndTheRightOneShowsIt) {
   ASSERT_TRUE(eventually([] { return channel() == "13-3"; })) << channel();
   ASSERT_TRUE(eventually([] { return pin_bar_open(); })) << "the lock brings the PIN bar";
   EXPECT_EQ(picture_at(20, 20), kBlack) << "the locked picture is black";
-  std::string shot = root_ + "/locked_channel.png";
-  console("screenshot " + shot + "\n");
-  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(shot) && std::filesystem::file_size(shot) > 0; }));
+  EXPECT_TRUE(screenshot_taken("locked_channel"));
 
   console("exit\nreturn\n");
   EXPECT_TRUE(pin_bar_open()) << "EXIT and BACK leave the bar";

@@ -4,41 +4,18 @@
 // closes them again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app_fixture.h"
-#include "apps/console.h"
+#include "console_fixture.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {
 
-using shell_test::AppTest;
 using shell_test::eventually;
 
-class RecordListsConsoleTest : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    shell::use_demo_root(false);
-  }
-  // The class of the screen open under the window id, asked on the GUI
-  // thread; "none" when there is none.
-  static std::string open_screen(int32_t winId) {
-    return ask_gui([winId] {
-      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-      XObject* form = widgets ? widgets->FindForm(winId) : nullptr;
-      return std::string(form ? EwClassOf(form)->Name : "none");
-    });
-  }
-  bool screenshot_taken(const std::string& name) {
-    std::string path = root_ + "/" + name + ".png";
-    console("screenshot " + path + "\n");
-    return eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; });
-  }
-};
+class RecordListsConsoleTest : public shell_test::ConsoleAppTest {};
 
 TEST_F(RecordListsConsoleTest, GreenOpensTheUpcomingRecordings) {
   start();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/xpm_sim.h"
@@ -17,6 +18,16 @@ inline std::vector<std::string> MiddlewareCalls(const std::string& prefix = "") 
     std::string call = line;
     if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call.substr(0, call.find(" = ")));
   }
+  return found;
+}
+
+// The whole logged lines, results and all, of the calls that start with
+// `prefix`: "XPM_SetChannel(0, 4, 1) = 0".
+inline std::vector<std::string> LoggedCalls(const std::string& prefix = "") {
+  std::vector<std::string> found;
+  char line[512];
+  for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
+    if (std::string_view(line).substr(0, prefix.size()) == prefix) found.emplace_back(line);
   return found;
 }
 

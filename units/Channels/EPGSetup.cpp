@@ -103,23 +103,7 @@ EPGSetupDialogClass::EPGSetupDialogClass(XObject* link, XHandle argument)
 
 XObject* EPGSetupDialogClass::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (key && key->IsDown) {
-    switch (key->KeyCode) {
-      case Core::Up:
-        SelectUpper();
-        break;
-      case Core::Down:
-        SelectLower();
-        break;
-      case Core::Left:
-        SelectLeft();
-        break;
-      case Core::Right:
-        SelectRight();
-        break;
-      default:
-        return ConfirmOptionDialog::HandleEvent(event);
-    }
+  if (key && key->IsDown && Forms::SelectByArrow(*this, key->KeyCode)) {
     ResetTimeout(this);
     return this;
   }

@@ -32,7 +32,6 @@ constexpr XColor kGuideBannerColor{0x28, 0xBC, 0xF9, 0xFF};
 // The banner row's texts are centred on this line.
 constexpr int32_t kBannerCentre = 25;
 constexpr int32_t kBannerTop = 5, kBannerBottom = 45;
-constexpr int32_t kLogoFrame = 2;
 constexpr int32_t kScreenWidth = 960, kScreenHeight = 540;
 constexpr int32_t kVideoX = 10, kVideoY = 324, kVideoWidth = 366, kVideoHeight = 206;
 
@@ -131,7 +130,7 @@ FullEPGDialog::FullEPGDialog(XObject* link, XHandle argument) : NonMenuSystem::W
       Ew::MakeSlot<&Primitives::KeyRoutingForm::ResetTimeout>(static_cast<Primitives::KeyRoutingForm*>(this)));
   ThemeForm.OnSetOnProgramChanged(Ew::MakeSlot<&FullEPGDialog::UpdateEPGInfo>(this));
   ChannelLogo.OnSetBounds(MakeRect(350, 10, 386, 37));
-  ChannelLogo.OnSetFrameNumber(kLogoFrame);
+  ChannelLogo.OnSetFrameNumber(ChannelLogoFrame);
   ChannelLogo.OnSetAlignH(1);
   ChannelLogo.OnSetAlignV(1);
   for (Core::View* view : std::initializer_list<Core::View*>{
@@ -214,22 +213,9 @@ void FullEPGDialog::ShowDate() {
 void FullEPGDialog::RefreshSlot(XObject*) { ShowDate(); }
 
 void FullEPGDialog::UpdateBanner() {
-  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   Structures::VirtualChannel* current = ShowChannelTexts(ChannelNumberText, ChannelNameText);
   int32_t frameLeft = ChannelFrame.Bounds.Point1.X;
-  int32_t logo = current ? device->GetChannelLogoIndex(current->Major, current->Minor) : 0;
-  int32_t numberLeft = frameLeft + 10;
-  if (logo < 1) {
-    ChannelLogo.OnSetVisible(false);
-    ChannelLogo.OnSetBitmap(nullptr);
-  } else {
-    ChannelLogo.OnSetBitmap(device->GetBigChannelLogo(logo - 1));
-    ChannelLogo.OnSetFrameNumber(kLogoFrame);
-    ChannelLogo.OnSetBounds(MakeRect(frameLeft + 10, 11, frameLeft + 10 + 36, 11 + 27));
-    ChannelLogo.OnSetVisible(true);
-    numberLeft = ChannelLogo.Bounds.Point2.X + 10;
-  }
-  PlaceFrom(ChannelNumberText, numberLeft);
+  PlaceFrom(ChannelNumberText, ShowChannelLogo(ChannelLogo, current, frameLeft));
   PlaceFrom(ChannelNameText, ChannelNumberText.Bounds.Point2.X + 20);
   ChannelFrame.OnSetBounds(MakeRect(frameLeft, kBannerTop, ChannelNameText.Bounds.Point2.X + 10, kBannerBottom));
   PlaceFrom(VolumeText, (ChannelFrame.Bounds.Point2.X + DateFrame.Bounds.Point1.X - TextWidthOf(VolumeText)) / 2);
@@ -350,19 +336,9 @@ void FullEPGDialog::UpdateVolume(int32_t key) {
 }
 
 void FullEPGDialog::ToggleMute() {
-  SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (device->OnGetMute()) {
-    VolumeText.OnSetVisible(false);
-    VolumeTimer.OnSetEnabled(false);
-    device->OnSetMute(0);
-    return;
-  }
-  VolumeText.OnSetString(Strings::Text(Strings::SID_MUTE_FULL));
-  PlaceFrom(VolumeText, (ChannelFrame.Bounds.Point2.X + DateFrame.Bounds.Point1.X - TextWidthOf(VolumeText)) / 2);
-  VolumeText.OnSetVisible(true);
-  VolumeTimer.OnSetEnabled(false);
-  VolumeTimer.OnSetEnabled(true);
-  device->OnSetMute(1);
+  ToggleMuteReadout(VolumeText, VolumeTimer, [this] {
+    PlaceFrom(VolumeText, (ChannelFrame.Bounds.Point2.X + DateFrame.Bounds.Point1.X - TextWidthOf(VolumeText)) / 2);
+  });
 }
 
 void FullEPGDialog::ClearVolume(XObject*) {

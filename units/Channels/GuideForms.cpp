@@ -16,8 +16,9 @@
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Strings/Strings.h"
 
-EW_DEFINE_CLASS(Channels::EPGChannelForm, Primitives::KeyRoutingForm)
-EW_DEFINE_CLASS(Channels::EPGThemeForm, Primitives::KeyRoutingForm)
+EW_DEFINE_ABSTRACT_CLASS(Channels::EPGColumnsForm, Primitives::KeyRoutingForm)
+EW_DEFINE_CLASS(Channels::EPGChannelForm, Channels::EPGColumnsForm)
+EW_DEFINE_CLASS(Channels::EPGThemeForm, Channels::EPGColumnsForm)
 EW_DEFINE_CLASS(Channels::EPGInfoForm, Primitives::KeyRoutingForm)
 
 namespace Channels {
@@ -67,83 +68,69 @@ int32_t MainWindowStatus(SkinBin::Wrapper* device) {
 }
 
 // The arrows the columns leave move the focus between them; OK stops here.
-template <class Form>
-XObject* MoveBetweenColumns(Form& form, Core::Event* event) {
+XObject* MoveBetweenColumns(EPGColumnsForm& form, Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   if (!key || !key->IsDown) return form.Primitives::KeyRoutingForm::HandleEvent(event);
-  switch (key->KeyCode) {
-    case Core::Ok: break;
-    case Core::Up: form.SelectUpper(); break;
-    case Core::Down: form.SelectLower(); break;
-    case Core::Left: form.SelectLeft(); break;
-    case Core::Right: form.SelectRight(); break;
-    default: return form.Primitives::KeyRoutingForm::HandleEvent(event);
-  }
+  if (key->KeyCode != Core::Ok && !Forms::SelectByArrow(form, key->KeyCode))
+    return form.Primitives::KeyRoutingForm::HandleEvent(event);
   EwSignal(form.OnFocusMove, &form);
   return &form;
 }
 
 }  // namespace
 
-// EPGChannelForm
+// EPGColumnsForm
 
-EPGChannelForm::EPGChannelForm(XObject* link, XHandle argument) : Primitives::KeyRoutingForm(link, argument) {
+EPGColumnsForm::EPGColumnsForm(XObject* link, XHandle argument) : Primitives::KeyRoutingForm(link, argument) {
   Bounds = MakeRect(0, 0, 940, 270);
-  for (auto [panel, bounds] : {std::pair{&LeftPanel, MakeRect(0, 0, 366, 270)},
-                               std::pair{&RightPanel, MakeRect(370, 0, 940, 270)}}) {
+}
+
+void EPGColumnsForm::SetUpColumns(int32_t split, ListForm::ListClass& left, ListForm::ListClass& right) {
+  for (auto [panel, bounds] : {std::pair{&LeftPanel, MakeRect(0, 0, split, 270)},
+                               std::pair{&RightPanel, MakeRect(split + 4, 0, 940, 270)}}) {
     panel->OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_PopupBackground));
     panel->OnSetOpacity(255);
     panel->OnSetBounds(bounds);
   }
+  left.OnSetFocusMove(Ew::MakeSlot<&EPGColumnsForm::FocusMoved>(this));
+  right.OnSetFocusMove(Ew::MakeSlot<&EPGColumnsForm::FocusMoved>(this));
+  SetLine(LeftLine, XPoint{3, 28}, XPoint{split - 3, 28}, kDividerColor);
+  SetLine(RightLine, XPoint{split + 7, 28}, XPoint{937, 28}, kDividerColor);
+}
+
+XObject* EPGColumnsForm::HandleEvent(Core::Event* event) { return MoveBetweenColumns(*this, event); }
+
+void EPGColumnsForm::FocusMoved(XObject*) { EwSignal(OnFocusMove, this); }
+void EPGColumnsForm::FocusChangeSlot(XObject*) { EwSignal(OnFocusChanged, this); }
+void EPGColumnsForm::ProgramChangeSlot(XObject*) { EwSignal(OnProgramChanged, this); }
+
+// EPGChannelForm
+
+EPGChannelForm::EPGChannelForm(XObject* link, XHandle argument) : EPGColumnsForm(link, argument) {
+  SetUpColumns(366, ChannelList, ProgramList);
   ChannelList.OnSetBounds(MakeRect(15, 37, 351, 265));
-  ChannelList.OnSetFocusMove(Ew::MakeSlot<&EPGChannelForm::FocusMoved>(this));
-  ChannelList.OnSetOnFocusChanged(Ew::MakeSlot<&EPGChannelForm::FocusChangeSlot>(this));
+  ChannelList.OnSetOnFocusChanged(Ew::MakeSlot<&EPGColumnsForm::FocusChangeSlot>(this));
   ProgramList.OnSetBounds(MakeRect(390, 37, 920, 265));
-  ProgramList.OnSetFocusMove(Ew::MakeSlot<&EPGChannelForm::FocusMoved>(this));
-  ProgramList.OnSetOnProgramChanged(Ew::MakeSlot<&EPGChannelForm::ProgramChangeSlot>(this));
-  SetLine(LeftLine, XPoint{3, 28}, XPoint{363, 28}, kDividerColor);
-  SetLine(RightLine, XPoint{373, 28}, XPoint{937, 28}, kDividerColor);
+  ProgramList.OnSetOnProgramChanged(Ew::MakeSlot<&EPGColumnsForm::ProgramChangeSlot>(this));
   SetHeading(ChannelHeading, Strings::SID_EPG_CHANNEL_NAME, MakeRect(124, 4, 236, 28));
   SetHeading(TitleHeading, Strings::SID_EPG_PROGRAM_TITLE, MakeRect(515, 4, 619, 28));
   SetHeading(DateHeading, Strings::SID_EPG_DATE, MakeRect(766, 4, 801, 28));
   SetHeading(TimeHeading, Strings::SID_EPG_TIME, MakeRect(836, 4, 874, 28));
-  Add(&LeftPanel, 0);
-  Add(&RightPanel, 0);
-  Add(&ChannelList, 0);
-  Add(&ProgramList, 0);
-  Add(&LeftLine, 0);
-  Add(&RightLine, 0);
-  Add(&ChannelHeading, 0);
-  Add(&TitleHeading, 0);
-  Add(&DateHeading, 0);
-  Add(&TimeHeading, 0);
+  for (Core::View* view : std::initializer_list<Core::View*>{&LeftPanel, &RightPanel, &ChannelList, &ProgramList,
+                                                             &LeftLine, &RightLine, &ChannelHeading, &TitleHeading,
+                                                             &DateHeading, &TimeHeading})
+    Add(view, 0);
   OnSetFocus(&ChannelList);
 }
 
-XObject* EPGChannelForm::HandleEvent(Core::Event* event) { return MoveBetweenColumns(*this, event); }
-
-void EPGChannelForm::FocusMoved(XObject*) { EwSignal(OnFocusMove, this); }
-void EPGChannelForm::FocusChangeSlot(XObject*) { EwSignal(OnFocusChanged, this); }
-void EPGChannelForm::ProgramChangeSlot(XObject*) { EwSignal(OnProgramChanged, this); }
-
 // EPGThemeForm
 
-EPGThemeForm::EPGThemeForm(XObject* link, XHandle argument) : Primitives::KeyRoutingForm(link, argument) {
-  Bounds = MakeRect(0, 0, 940, 270);
-  for (auto [panel, bounds] : {std::pair{&LeftPanel, MakeRect(0, 0, 276, 270)},
-                               std::pair{&RightPanel, MakeRect(280, 0, 940, 270)}}) {
-    panel->OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::EPG_PopupBackground));
-    panel->OnSetOpacity(255);
-    panel->OnSetBounds(bounds);
-  }
+EPGThemeForm::EPGThemeForm(XObject* link, XHandle argument) : EPGColumnsForm(link, argument) {
+  SetUpColumns(276, ThemeNameList, ThemeProgramList);
   ThemeNameList.OnSetBounds(MakeRect(15, 37, 265, 265));
-  ThemeNameList.OnSetFocusMove(Ew::MakeSlot<&EPGThemeForm::FocusMoved>(this));
-  ThemeNameList.OnSetOnFocusChanged(Ew::MakeSlot<&EPGThemeForm::FocusChangeSlot>(this));
+  ThemeNameList.OnSetOnFocusChanged(Ew::MakeSlot<&EPGColumnsForm::FocusChangeSlot>(this));
   ThemeProgramList.OnSetBounds(MakeRect(300, 37, 920, 265));
-  ThemeProgramList.OnSetFocusMove(Ew::MakeSlot<&EPGThemeForm::FocusMoved>(this));
-  ThemeProgramList.OnSetOnProgramChanged(Ew::MakeSlot<&EPGThemeForm::ProgramChangeSlot>(this));
-  SetLine(LeftLine, XPoint{3, 28}, XPoint{273, 28}, kDividerColor);
-  SetLine(RightLine, XPoint{283, 28}, XPoint{937, 28}, kDividerColor);
+  ThemeProgramList.OnSetOnProgramChanged(Ew::MakeSlot<&EPGColumnsForm::ProgramChangeSlot>(this));
   SetHeading(ThemesHeading, Strings::SID_EPG_THEMES, MakeRect(106, 4, 166, 28));
   SetHeading(ChannelHeading, Strings::SID_EPG_CHANNEL_NAME, MakeRect(340, 4, 452, 28));
   SetHeading(TitleHeading, Strings::SID_EPG_PROGRAM_TITLE, MakeRect(544, 4, 648, 28));
@@ -156,12 +143,6 @@ EPGThemeForm::EPGThemeForm(XObject* link, XHandle argument) : Primitives::KeyRou
     Add(view, 0);
   OnSetFocus(&ThemeNameList);
 }
-
-XObject* EPGThemeForm::HandleEvent(Core::Event* event) { return MoveBetweenColumns(*this, event); }
-
-void EPGThemeForm::FocusMoved(XObject*) { EwSignal(OnFocusMove, this); }
-void EPGThemeForm::FocusChangeSlot(XObject*) { EwSignal(OnFocusChanged, this); }
-void EPGThemeForm::ProgramChangeSlot(XObject*) { EwSignal(OnProgramChanged, this); }
 
 // EPGInfoForm
 
@@ -407,6 +388,37 @@ Structures::VirtualChannel* ShowChannelTexts(Views::Text& number, Views::Text& n
     number.OnSetString(EwCompString(digits, u"---") == 0 ? nullptr : digits);
   }
   return current;
+}
+
+int32_t ShowChannelLogo(Views::Image& logo, Structures::VirtualChannel* channel, int32_t frameLeft) {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  int32_t index = channel ? device->GetChannelLogoIndex(channel->Major, channel->Minor) : 0;
+  if (index < 1) {
+    logo.OnSetVisible(false);
+    logo.OnSetBitmap(nullptr);
+    return frameLeft + 10;
+  }
+  logo.OnSetBitmap(device->GetBigChannelLogo(index - 1));
+  logo.OnSetFrameNumber(ChannelLogoFrame);
+  logo.OnSetBounds(MakeRect(frameLeft + 10, 11, frameLeft + 10 + 36, 11 + 27));
+  logo.OnSetVisible(true);
+  return logo.Bounds.Point2.X + 10;
+}
+
+void ToggleMuteReadout(Views::Text& readout, Core::Timer& timer, const std::function<void()>& place) {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  if (device->OnGetMute()) {
+    readout.OnSetVisible(false);
+    timer.OnSetEnabled(false);
+    device->OnSetMute(0);
+    return;
+  }
+  readout.OnSetString(Strings::Text(Strings::SID_MUTE_FULL));
+  place();
+  readout.OnSetVisible(true);
+  timer.OnSetEnabled(false);
+  timer.OnSetEnabled(true);
+  device->OnSetMute(1);
 }
 
 void InsetDescription(SkinBin::TextForm& view) {

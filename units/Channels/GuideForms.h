@@ -3,6 +3,7 @@
 // shows the focused programme, the live channel's icons and the help line.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "units/Core/Timer.h"
@@ -16,74 +17,63 @@
 
 namespace Channels {
 
-class EPGChannelForm : public Primitives::KeyRoutingForm {
+// What the channel view and the theme view share: two panels with a line
+// under their headings, a list in each, and focus moves between the lists.
+class EPGColumnsForm : public Primitives::KeyRoutingForm {
+  EW_CLASS()
+ public:
+  EPGColumnsForm(XObject* link, XHandle argument);
+
+  // OK and the arrows the columns leave: focus between the columns.
+  XObject* HandleEvent(Core::Event* event) override;
+
+  void FocusMoved(XObject* sender);
+  void FocusChangeSlot(XObject* sender);
+  void ProgramChangeSlot(XObject* sender);
+
+  void OnSetOnFocusChanged(XSlot value) { OnFocusChanged = value; }
+  XSlot OnGetOnFocusChanged() const { return OnFocusChanged; }
+  void OnSetOnFocusMove(XSlot value) { OnFocusMove = value; }
+  XSlot OnGetOnFocusMove() const { return OnFocusMove; }
+  void OnSetOnProgramChanged(XSlot value) { OnProgramChanged = value; }
+  XSlot OnGetOnProgramChanged() const { return OnProgramChanged; }
+
+  Views::Frame LeftPanel{this, 0};
+  Views::Frame RightPanel{this, 0};
+  Views::Line LeftLine{this, 0};
+  Views::Line RightLine{this, 0};
+  Views::Text ChannelHeading{this, 0};
+  Views::Text TitleHeading{this, 0};
+  Views::Text DateHeading{this, 0};
+  Views::Text TimeHeading{this, 0};
+  XSlot OnFocusChanged;
+  XSlot OnFocusMove;
+  XSlot OnProgramChanged;
+
+ protected:
+  // The left panel ends at `split` and the right one starts 4 pixels on,
+  // each with the line under its headings; both lists tell of focus moves.
+  void SetUpColumns(int32_t split, ListForm::ListClass& left, ListForm::ListClass& right);
+};
+
+class EPGChannelForm : public EPGColumnsForm {
   EW_CLASS()
  public:
   EPGChannelForm(XObject* link, XHandle argument);
 
-  // OK and the arrows the columns leave: focus between the columns.
-  XObject* HandleEvent(Core::Event* event) override;
-
-  void FocusMoved(XObject* sender);
-  void FocusChangeSlot(XObject* sender);
-  void ProgramChangeSlot(XObject* sender);
-
-  void OnSetOnFocusChanged(XSlot value) { OnFocusChanged = value; }
-  XSlot OnGetOnFocusChanged() const { return OnFocusChanged; }
-  void OnSetOnFocusMove(XSlot value) { OnFocusMove = value; }
-  XSlot OnGetOnFocusMove() const { return OnFocusMove; }
-  void OnSetOnProgramChanged(XSlot value) { OnProgramChanged = value; }
-  XSlot OnGetOnProgramChanged() const { return OnProgramChanged; }
-
-  Views::Frame LeftPanel{this, 0};
-  Views::Frame RightPanel{this, 0};
   ListForm::EPGChannelList ChannelList{this, 0};
   ListForm::EPGProgramList ProgramList{this, 0};
-  Views::Line LeftLine{this, 0};
-  Views::Line RightLine{this, 0};
-  Views::Text ChannelHeading{this, 0};
-  Views::Text TitleHeading{this, 0};
-  Views::Text DateHeading{this, 0};
-  Views::Text TimeHeading{this, 0};
-  XSlot OnFocusChanged;
-  XSlot OnFocusMove;
-  XSlot OnProgramChanged;
 };
 
 // The theme view: the theme names beside the programmes of the theme.
-class EPGThemeForm : public Primitives::KeyRoutingForm {
+class EPGThemeForm : public EPGColumnsForm {
   EW_CLASS()
  public:
   EPGThemeForm(XObject* link, XHandle argument);
 
-  // OK and the arrows the columns leave: focus between the columns.
-  XObject* HandleEvent(Core::Event* event) override;
-
-  void FocusMoved(XObject* sender);
-  void FocusChangeSlot(XObject* sender);
-  void ProgramChangeSlot(XObject* sender);
-
-  void OnSetOnFocusChanged(XSlot value) { OnFocusChanged = value; }
-  XSlot OnGetOnFocusChanged() const { return OnFocusChanged; }
-  void OnSetOnFocusMove(XSlot value) { OnFocusMove = value; }
-  XSlot OnGetOnFocusMove() const { return OnFocusMove; }
-  void OnSetOnProgramChanged(XSlot value) { OnProgramChanged = value; }
-  XSlot OnGetOnProgramChanged() const { return OnProgramChanged; }
-
-  Views::Frame LeftPanel{this, 0};
-  Views::Frame RightPanel{this, 0};
   ListForm::EPGThemeNameList ThemeNameList{this, 0};
   ListForm::EPGThemeProgramList ThemeProgramList{this, 0};
-  Views::Line LeftLine{this, 0};
-  Views::Line RightLine{this, 0};
   Views::Text ThemesHeading{this, 0};
-  Views::Text ChannelHeading{this, 0};
-  Views::Text TitleHeading{this, 0};
-  Views::Text DateHeading{this, 0};
-  Views::Text TimeHeading{this, 0};
-  XSlot OnFocusChanged;
-  XSlot OnFocusMove;
-  XSlot OnProgramChanged;
   // The theme name list was initialised (by the guide).
   bool ThemeListReady = false;
 };
@@ -184,6 +174,15 @@ void ShowLiveState(Views::Image& icon, ViewLook& look);
 // The number and name of the channel watched into two texts (a number
 // "---" shows as nothing); the channel, null when there is none.
 Structures::VirtualChannel* ShowChannelTexts(Views::Text& number, Views::Text& name);
+// The frame of the big channel logos the top bars show.
+inline constexpr int32_t ChannelLogoFrame = 2;
+// The logo of the channel in the top bar, at the left of the channel's frame
+// from `frameLeft`; hidden for a channel without one. Returns where the
+// channel number starts, after the logo.
+int32_t ShowChannelLogo(Views::Image& logo, Structures::VirtualChannel* channel, int32_t frameLeft);
+// MUTE on a screen that shows the volume itself: unmuting hides the readout;
+// muting shows the mute text in it, placed by `place`, until `timer` ends it.
+void ToggleMuteReadout(Views::Text& readout, Core::Timer& timer, const std::function<void()>& place);
 // A programme description's lines keep clear of its scroll form's edges.
 void InsetDescription(SkinBin::TextForm& view);
 // The day names and month abbreviations the guides' clocks show.

@@ -30,11 +30,6 @@ namespace {
 constexpr int32_t kHelpInputEditBack = NonMenuSystem::HelpReturn | NonMenuSystem::HelpLR | NonMenuSystem::HelpNum;
 constexpr int32_t kHelpInputEnterBack = NonMenuSystem::HelpReturn | NonMenuSystem::HelpOk | NonMenuSystem::HelpNum;
 
-::OptionDatabase::OptionDataClass* OptionOf(int32_t id) {
-  auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-  return database ? database->GetOptionData(id) : nullptr;
-}
-
 void SetUpLabel(Views::Text& text, XRect bounds, XString string, XColor color) {
   text.OnSetBounds(bounds);
   text.OnSetFont(Art::Font(Fonts::MediumFont));
@@ -114,7 +109,7 @@ XObject* ChannelSelectItem::HandleEvent(Core::Event* event) {
 
 void ChannelSelectItem::OnSetOptionType(int32_t id) {
   OptionType = id;
-  if (::OptionDatabase::OptionDataClass* option = OptionOf(id)) {
+  if (::OptionDatabase::OptionDataClass* option = SkinBin::OptionOf(id)) {
     option->Initialize(this);
     option->GetData(this);
     if (auto* slider = Ew::Cast<::OptionDatabase::SliderCourier>(option->Data.get())) {
@@ -143,7 +138,7 @@ void ChannelSelectItem::ToggleOption(bool up) {
 }
 
 void ChannelSelectItem::WriteOption() {
-  ::OptionDatabase::OptionDataClass* option = OptionOf(OptionType);
+  ::OptionDatabase::OptionDataClass* option = SkinBin::OptionOf(OptionType);
   if (option && option->RefValue.Object) EwOnSetInt32(option->RefValue, ChNum);
 }
 

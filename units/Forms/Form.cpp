@@ -2,6 +2,7 @@
 
 #include "runtime/ewdebug.h"
 #include "units/Core/Geometry.h"
+#include "units/Core/KeyCodes.h"
 #include "units/Forms/Accessories.h"
 
 EW_DEFINE_CLASS(Forms::Form, Forms::Ctrl)
@@ -286,6 +287,25 @@ void Form::DoEndModal(XObject* data) {
   ModalData = data;
   EwSignal(OnEndModal, this);
   ModalData = nullptr;
+}
+
+bool SelectByArrow(Form& form, uint16_t code) {
+  switch (code) {
+    case Core::Up:
+      form.SelectUpper();
+      return true;
+    case Core::Down:
+      form.SelectLower();
+      return true;
+    case Core::Left:
+      form.SelectLeft();
+      return true;
+    case Core::Right:
+      form.SelectRight();
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace Forms

@@ -90,5 +90,8 @@ class Form : public Ctrl {
 Ctrl* AsCtrl(Core::View* view);
 // The view as an enabled control, null otherwise.
 Ctrl* AsEnabledCtrl(Core::View* view);
+// An arrow key moves the form's focus the way of the arrow (the form's own
+// directional selection); false for any other key.
+bool SelectByArrow(Form& form, uint16_t code);
 
 }  // namespace Forms

@@ -97,22 +97,11 @@ XObject* InitialSetupDialog::HandleEvent(Core::Event* event) {
         NextStep(this);
       }
       break;
-    case Core::Up:
-      SelectUpper();
-      break;
-    case Core::Down:
-      SelectLower();
-      break;
-    case Core::Left:
-      SelectLeft();
-      break;
-    case Core::Right:
-      SelectRight();
-      break;
     case Core::Return:
       PrevStep(this);
       break;
     default:
+      Forms::SelectByArrow(*this, key->KeyCode);
       break;
   }
   // The set-up keeps every key from the screens behind it.

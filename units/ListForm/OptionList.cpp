@@ -22,10 +22,6 @@ using OptionDatabase::OptionDataClass;
 
 namespace {
 
-OptionDataClass* OptionOf(int32_t id) {
-  return Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB)->GetOptionData(id);
-}
-
 bool HasRefValue(const OptionDataClass* option) { return option->RefValue.Object != nullptr; }
 
 void Resize(Core::Group& view, int32_t w, int32_t h) {
@@ -71,7 +67,7 @@ OptionList::OptionList(XObject* link, XHandle argument) : ListClass(link, argume
                   Core::MakeRect(180, 280, 200, 300));
 }
 
-OptionDataClass* OptionList::Option() const { return OptionOf(OptionType); }
+OptionDataClass* OptionList::Option() const { return SkinBin::OptionOf(OptionType); }
 
 // The time-zone rows hold the longest French and Spanish zone names whole.
 int32_t OptionList::ItemWidth() const { return OptionType == OptionDatabase::OPTION_TYPE_TIME_ZONE_WYR ? 220 : 150; }
@@ -135,7 +131,7 @@ void OptionList::DoActivate(XObject* sender) {
 
 XObject* ListDataSource::GetOptionItemData(ListDataSource* source, int32_t row) {
   auto* courier = Ew::New<ListCourier>();
-  OptionDataClass* option = OptionOf(source->Param);
+  OptionDataClass* option = SkinBin::OptionOf(source->Param);
   if (!option) return courier;
   courier->ItemIndex = row;
   option->Id = row;

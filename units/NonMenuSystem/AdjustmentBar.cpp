@@ -42,12 +42,6 @@ constexpr int32_t kMenuAppearanceFocus = 3;
 constexpr int32_t kArrowInset = 7;
 constexpr XColor kSwatchBorder{88, 88, 88, 255};
 
-
-OptionDataClass* AdjustmentBarOptionOf(int32_t id) {
-  auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-  return database ? database->GetOptionData(id) : nullptr;
-}
-
 SkinBin::UserRefInt* OpenParameter(Primitives::KeyRoutingParameter* parameter) {
   return parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr;
 }
@@ -70,7 +64,7 @@ void WriteSlider(int32_t optionId, int32_t position) {
     else if (optionId >= ::OptionDatabase::OPTION_TYPE_RED_GAIN && optionId <= ::OptionDatabase::OPTION_TYPE_BLUE_GAIN)
       device->SetTestPattern(kGainPattern);
   }
-  if (OptionDataClass* option = AdjustmentBarOptionOf(optionId)) {
+  if (OptionDataClass* option = SkinBin::OptionOf(optionId)) {
     option->Id = position;
     option->Id2Value();
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);
@@ -137,6 +131,24 @@ Resources::Bitmap* SliderBackground(bool withCentreMark) {
   return Art::Bitmap(withCentreMark ? Bitmaps::BlueSliderBgFrame : Bitmaps::BlueSliderBgFrameNoY);
 }
 
+// A bar with a slider takes the option's caption, range, step and value.
+template <class Bar>
+void ShowSliderOption(Bar& bar, int32_t id) {
+  bar.OptionType = id;
+  OptionDataClass* option = SkinBin::OptionOf(id);
+  if (!option) return;
+  SliderCourier* courier = LoadSlider(option, &bar);
+  if (!courier) return;
+  bar.OnSetCaption(option->Name);
+  bar.Slider.OnSetMax(courier->Max);
+  bar.Slider.OnSetMin(courier->Min);
+  bar.Slider.OnSetStep(courier->Step);
+  option->Value = courier->Value;
+  option->Val2Id(&bar);
+  bar.ValueText.OnSetString(EwNewStringInt(option->Id, 0));
+  bar.Slider.OnSetValue(option->Id);
+}
+
 }  // namespace
 
 // AdjustmentBar
@@ -167,19 +179,7 @@ void AdjustmentBar::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 void AdjustmentBar::OnSetOptionType(int32_t id) {
-  OptionType = id;
-  OptionDataClass* option = AdjustmentBarOptionOf(id);
-  if (!option) return;
-  SliderCourier* courier = LoadSlider(option, this);
-  if (!courier) return;
-  OnSetCaption(option->Name);
-  Slider.OnSetMax(courier->Max);
-  Slider.OnSetMin(courier->Min);
-  Slider.OnSetStep(courier->Step);
-  option->Value = courier->Value;
-  option->Val2Id(this);
-  ValueText.OnSetString(EwNewStringInt(option->Id, 0));
-  Slider.OnSetValue(option->Id);
+  ShowSliderOption(*this, id);
 }
 
 void AdjustmentBar::DoValueChanged(XObject*) {
@@ -284,19 +284,7 @@ void AdjustmentBarWyr::Initialize(Primitives::KeyRoutingParameter* parameter) {
 }
 
 void AdjustmentBarWyr::OnSetOptionType(int32_t id) {
-  OptionType = id;
-  OptionDataClass* option = AdjustmentBarOptionOf(id);
-  if (!option) return;
-  SliderCourier* courier = LoadSlider(option, this);
-  if (!courier) return;
-  OnSetCaption(option->Name);
-  Slider.OnSetMax(courier->Max);
-  Slider.OnSetMin(courier->Min);
-  Slider.OnSetStep(courier->Step);
-  option->Value = courier->Value;
-  option->Val2Id(this);
-  ValueText.OnSetString(EwNewStringInt(option->Id, 0));
-  Slider.OnSetValue(option->Id);
+  ShowSliderOption(*this, id);
 }
 
 void AdjustmentBarWyr::DoValueChanged(XObject*) {
@@ -357,7 +345,7 @@ void NoSliderAdjustmentBar::Initialize(Primitives::KeyRoutingParameter* paramete
 
 void NoSliderAdjustmentBar::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = AdjustmentBarOptionOf(id);
+  OptionDataClass* option = SkinBin::OptionOf(id);
   if (!option) return;
   SliderCourier* courier = LoadSlider(option, this);
   if (!courier) return;
@@ -386,7 +374,7 @@ void NoSliderAdjustmentBar::OnSetValueString(XString text) {
 }
 
 void NoSliderAdjustmentBar::Write() {
-  if (OptionDataClass* option = AdjustmentBarOptionOf(OptionType)) {
+  if (OptionDataClass* option = SkinBin::OptionOf(OptionType)) {
     option->Id = Value;
     option->Id2Value();
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);
@@ -458,7 +446,7 @@ void ToggleOptionOverlay::Initialize(Primitives::KeyRoutingParameter* parameter)
 
 void ToggleOptionOverlay::OnSetOptionType(int32_t id) {
   OptionType = id;
-  OptionDataClass* option = AdjustmentBarOptionOf(id);
+  OptionDataClass* option = SkinBin::OptionOf(id);
   if (!option) return;
   option->Initialize(this);
   Count = option->Num;
@@ -479,7 +467,7 @@ void ToggleOptionOverlay::ToggleOption(bool forward) {
     Index = Index >= last ? 0 : Index + 1;
   else
     Index = Index <= 0 ? last : Index - 1;
-  if (OptionDataClass* option = AdjustmentBarOptionOf(OptionType)) {
+  if (OptionDataClass* option = SkinBin::OptionOf(OptionType)) {
     option->Id = Index;
     option->Id2Value(this);
     if (option->RefValue.Object) EwOnSetInt32(option->RefValue, option->Value);

@@ -41,11 +41,6 @@ constexpr Swatch kBaseColorAdjustmentSwatches[] = {
     {SkinBin::OPTION_TYPE_BASECOLOR_ADJUST_CYAN_HUE, {0, 255, 255, 255}},
 };
 
-::OptionDatabase::OptionDataClass* OptionData(int32_t id) {
-  auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-  return database ? database->GetOptionData(id) : nullptr;
-}
-
 // The option's slider courier after reading it; null for other options.
 ::OptionDatabase::SliderCourier* ReadSlider(::OptionDatabase::OptionDataClass* option) {
   if (!option) return nullptr;
@@ -86,7 +81,7 @@ BaseColorAdjustItem::BaseColorAdjustItem(XObject* link, XHandle argument) : Skin
 
 void BaseColorAdjustItem::OnSetOptionType(int32_t id) {
   OptionType = id;
-  ::OptionDatabase::SliderCourier* slider = ReadSlider(OptionData(id));
+  ::OptionDatabase::SliderCourier* slider = ReadSlider(SkinBin::OptionOf(id));
   if (!slider) return;
   Max = slider->Max;
   Min = slider->Min;
@@ -103,7 +98,7 @@ void BaseColorAdjustItem::OnSetValue(int32_t value) {
 }
 
 void BaseColorAdjustItem::ChangeValue() {
-  ::OptionDatabase::OptionDataClass* option = OptionData(OptionType);
+  ::OptionDatabase::OptionDataClass* option = SkinBin::OptionOf(OptionType);
   if (option && option->RefValue.Object) EwOnSetInt32(option->RefValue, Value);
   Device()->MarkOptionChange(OptionType);
 }
@@ -190,7 +185,7 @@ void BaseColorAdjustmentBar::Initialize(Primitives::KeyRoutingParameter* paramet
 
 void BaseColorAdjustmentBar::OnSetOptionType(int32_t hueId) {
   OptionType = hueId;
-  ::OptionDatabase::OptionDataClass* option = OptionData(hueId);
+  ::OptionDatabase::OptionDataClass* option = SkinBin::OptionOf(hueId);
   if (ReadSlider(option)) TitleText.OnSetString(option->Name);
   for (const Swatch& swatch : kBaseColorAdjustmentSwatches)
     if (swatch.hueId == hueId) ColorSwatch.OnSetColor(swatch.color);

@@ -53,8 +53,7 @@ constexpr int32_t kChannelListKeyF = Core::ChannelBrowser;
 // Source types without a name of their own.
 
 OptionDatabase::OptionDataClass* ListOption() {
-  return Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB)
-      ->GetOptionData(SkinBin::OPTION_TYPE_CURRENT_CBLIST);
+  return SkinBin::OptionOf(SkinBin::OPTION_TYPE_CURRENT_CBLIST);
 }
 
 int32_t TextWidth(const Views::Text& view) {

@@ -36,8 +36,7 @@ constexpr int32_t kCableFirst = 1, kCableLast = 135, kAntennaFirst = 2, kAntenna
 constexpr int32_t kNoMinor = -2;
 
 OptionDatabase::OptionDataClass* GuideChannelOption() {
-  auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-  return database ? database->GetOptionData(SkinBin::OPTION_TYPE_GUIDE_CHANNEL) : nullptr;
+  return SkinBin::OptionOf(SkinBin::OPTION_TYPE_GUIDE_CHANNEL);
 }
 
 XString Separator() { return EwNewStringAnsi("-"); }

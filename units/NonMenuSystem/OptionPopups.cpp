@@ -31,11 +31,6 @@ Resources::Bitmap* FocusBitmap() {
   return SkinBin::Art::Bitmap(Bitmaps::TimeZoneListButtonFocus);
 }
 
-OptionDataClass* OptionOf(int32_t id) {
-  auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-  return database ? database->GetOptionData(id) : nullptr;
-}
-
 SkinBin::UserRefInt* OpenValue(Primitives::KeyRoutingParameter* parameter) {
   return parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr;
 }
@@ -89,7 +84,7 @@ void OptionDialogWithCaption::Initialize(Primitives::KeyRoutingParameter* parame
   // Only the picture-size pop-up is the picture-size dialog to its peers.
   WinID = OptionType == SkinBin::OPTION_TYPE_PICTURE_SIZE ? WinIDs::WIN_ID_PictureSizeDialog
                                                           : WinIDs::WIN_ID_OptionDialogWithCaption;
-  if (OptionDataClass* option = OptionOf(OptionType)) {
+  if (OptionDataClass* option = SkinBin::OptionOf(OptionType)) {
     option->Initialize(this);
     OnSetCaption(option->Name);
     ChoiceCount = option->Num;
@@ -118,7 +113,7 @@ void OptionDialogWithCaption::Initialize(Primitives::KeyRoutingParameter* parame
 
 void OptionDialogWithCaption::DoFocus(XObject* sender) {
   auto* button = Ew::Cast<OptionButton>(sender);
-  OptionDataClass* option = OptionOf(OptionType);
+  OptionDataClass* option = SkinBin::OptionOf(OptionType);
   if (!button || !option) return;
   option->Id = GetIndexOf(button);
   option->Id2Value(this);

@@ -30,12 +30,6 @@ constexpr XColor kDisabledText{120, 120, 120, 255};
 // Auto aspect (bit 8) and 4:3 stretch (bit 9) of the preferred view mode.
 constexpr int32_t kAspectFlags = 0x300;
 
-
-OptionDataClass* PictureSizeDialogOptionOf(int32_t id) {
-  auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-  return database ? database->GetOptionData(id) : nullptr;
-}
-
 // A 3D picture is shown: the input is 3D, or 2D is shown as 3D while no
 // plain 2D mode was asked for.
 bool ShowsThreeD(const SkinBin::Setup3D& state) {
@@ -98,7 +92,7 @@ PictureSizeDialog::PictureSizeDialog(XObject* link, XHandle argument)
 void PictureSizeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WyrWidgetClass::Initialize(parameter);
   SkinBin::Wrapper* device = Device();
-  if (OptionDataClass* option = PictureSizeDialogOptionOf(OptionType)) {
+  if (OptionDataClass* option = SkinBin::OptionOf(OptionType)) {
     option->Initialize(this);
     ChoiceCount = option->Num;
     bool threeD = ShowsThreeD(device->ThreeDState);
@@ -129,7 +123,7 @@ void PictureSizeDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 void PictureSizeDialog::SetViewMode(XObject* sender) {
   auto* item = Ew::Cast<PictureSizeItem>(sender);
-  OptionDataClass* option = PictureSizeDialogOptionOf(OptionType);
+  OptionDataClass* option = SkinBin::OptionOf(OptionType);
   if (!item || !option || item->IsDisabled) return;
   option->Id = item->Tag;
   option->Id2Value(this);

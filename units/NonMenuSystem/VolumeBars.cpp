@@ -75,8 +75,7 @@ VolumeMuteBar::VolumeMuteBar(XObject* link, XHandle argument) : WyrWidgetClass(l
 }
 
 OptionDataClass* VolumeMuteBar::Option() const {
-  auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-  return database ? database->GetOptionData(OptionType) : nullptr;
+  return SkinBin::OptionOf(OptionType);
 }
 
 void VolumeMuteBar::Initialize(Primitives::KeyRoutingParameter* parameter) {

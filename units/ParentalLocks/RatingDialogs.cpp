@@ -148,7 +148,7 @@ void USTVRatingsDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 XObject* USTVRatingsDialog::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown || !SelectByArrow(*this, key->KeyCode))
+  if (!key || !key->IsDown || !Forms::SelectByArrow(*this, key->KeyCode))
     return NonMenuSystem::WidgetClass::HandleEvent(event);
   ResetTimeout(this);
   return this;

@@ -231,7 +231,7 @@ void USARatings::Initialize(Primitives::KeyRoutingParameter* parameter) {
 
 XObject* USARatings::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (!key || !key->IsDown || !SelectByArrow(*this, key->KeyCode))
+  if (!key || !key->IsDown || !Forms::SelectByArrow(*this, key->KeyCode))
     return Primitives::KeyRoutingForm::HandleEvent(event);
   Moved();
   return this;

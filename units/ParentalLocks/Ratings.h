@@ -125,27 +125,6 @@ bool ApplyMovieBoxes(Forms::Form& form) {
 // a short note says the change is not available.
 void ShowRefused(NonMenuSystem::WidgetClass* screen);
 
-// An arrow key moves the form's focus the way of the arrow (the form's own
-// directional selection); false for any other key.
-inline bool SelectByArrow(Forms::Form& form, uint16_t code) {
-  switch (code) {
-    case Core::Up:
-      form.SelectUpper();
-      return true;
-    case Core::Down:
-      form.SelectLower();
-      return true;
-    case Core::Left:
-      form.SelectLeft();
-      return true;
-    case Core::Right:
-      form.SelectRight();
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The help-bar keys of the parental screens: arrows, OK and Return.
 inline constexpr int32_t RatingHelpMask = 0x40300;
 // "Select,Enter,Back".

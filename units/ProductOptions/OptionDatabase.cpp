@@ -205,7 +205,8 @@ void CaptionColorProperties::OnSetWinColor(int32_t value) {
 }
 
 ::OptionDatabase::OptionDataClass* OptionOf(int32_t id) {
-  return Ew::GetAutoObject<OptionDatabaseClass>(MainApp::OptionDB)->GetOptionData(id);
+  auto* database = Ew::GetAutoObject<OptionDatabaseClass>(MainApp::OptionDB);
+  return database ? database->GetOptionData(id) : nullptr;
 }
 
 }  // namespace SkinBin

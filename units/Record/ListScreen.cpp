@@ -23,7 +23,6 @@ using Core::MakeRect;
 namespace {
 
 constexpr int32_t kBarTop = 5, kBarBottom = 45;
-constexpr int32_t kLogoFrame = 2;
 constexpr int32_t kTunerType = 1, kSecondTunerType = 12;
 
 XString Joined(std::initializer_list<XString> parts) {
@@ -107,7 +106,7 @@ RecordListScreen::RecordListScreen(XObject* link, XHandle argument) : NonMenuSys
   ChannelLogo.OnSetAlignH(1);
   ChannelLogo.OnSetAlignV(1);
   ChannelLogo.OnSetBitmap(SkinBin::Art::Bitmap(Bitmaps::ChannelLogoBig_45));
-  ChannelLogo.OnSetFrameNumber(kLogoFrame);
+  ChannelLogo.OnSetFrameNumber(Channels::ChannelLogoFrame);
   SetUpScreenText(ChannelNumberText, MakeRect(210, 14, 276, 37), EwNewStringAnsi("222-222"), BannerColor);
   SetUpScreenText(ChannelNameText, MakeRect(290, 14, 318, 37), EwNewStringAnsi("ABC"), BannerColor);
   SetUpScreenFrame(ClockFrame, MakeRect(760, kBarTop, 950, kBarBottom), Bitmaps::MiniGuideBackground);
@@ -192,21 +191,9 @@ void RecordListScreen::UpdateSourceImage(int32_t sourceType) {
 }
 
 void RecordListScreen::UpdateBanner() {
-  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   Structures::VirtualChannel* current = Channels::ShowChannelTexts(ChannelNumberText, ChannelNameText);
   int32_t frameLeft = ChannelFrame.Bounds.Point1.X;
-  int32_t logo = current ? device->GetChannelLogoIndex(current->Major, current->Minor) : 0;
-  int32_t numberLeft = frameLeft + 10;
-  if (logo < 1) {
-    ChannelLogo.OnSetVisible(false);
-  } else {
-    ChannelLogo.OnSetBitmap(device->GetBigChannelLogo(logo - 1));
-    ChannelLogo.OnSetFrameNumber(kLogoFrame);
-    ChannelLogo.OnSetBounds(MakeRect(frameLeft + 10, 11, frameLeft + 10 + 36, 11 + 27));
-    ChannelLogo.OnSetVisible(true);
-    numberLeft = ChannelLogo.Bounds.Point2.X + 10;
-  }
-  FitScreenText(ChannelNumberText, numberLeft);
+  FitScreenText(ChannelNumberText, Channels::ShowChannelLogo(ChannelLogo, current, frameLeft));
   FitScreenText(ChannelNameText, ChannelNumberText.Bounds.Point2.X + 20);
   ChannelFrame.OnSetBounds(MakeRect(frameLeft, kBarTop, ChannelNameText.Bounds.Point2.X + 10, kBarBottom));
   CentreVolume();
@@ -234,19 +221,7 @@ void RecordListScreen::UpdateVolume(int32_t key) {
 }
 
 void RecordListScreen::ToggleMute() {
-  SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (device->OnGetMute()) {
-    VolumeText.OnSetVisible(false);
-    VolumeTimer.OnSetEnabled(false);
-    device->OnSetMute(0);
-    return;
-  }
-  VolumeText.OnSetString(Strings::Text(Strings::SID_MUTE_FULL));
-  CentreVolume();
-  VolumeText.OnSetVisible(true);
-  VolumeTimer.OnSetEnabled(false);
-  VolumeTimer.OnSetEnabled(true);
-  device->OnSetMute(1);
+  Channels::ToggleMuteReadout(VolumeText, VolumeTimer, [this] { CentreVolume(); });
 }
 
 void RecordListScreen::ClearVolume(XObject*) {

@@ -53,8 +53,7 @@ OptionButtonClass::OptionButtonClass(XObject* link, XHandle argument) : ::Button
 }
 
 ::OptionDatabase::OptionDataClass* OptionButtonClass::BoundOption() {
-  auto* database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-  return database ? database->GetOptionData(OptionType) : nullptr;
+  return SkinBin::OptionOf(OptionType);
 }
 
 void OptionButtonClass::ShowChoiceText(::OptionDatabase::OptionDataClass* option, bool withCaption) {

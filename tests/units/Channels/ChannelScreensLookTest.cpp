@@ -1,11 +1,9 @@
 // Every channel screen as the viewer sees it: its reference picture, and its
 // texts fitting their views in English, French and Spanish.
-#include <functional>
-
-#include "tests/support/text_fit.h"
 #include "platform/xpm_guide.h"
 #include "platform/xpm_product.h"
 #include "platform/xpm_rating.h"
+#include "tests/support/screen_checks.h"
 #include "tests/units/Channels/channels_fixture.h"
 #include "units/Channels/ChannelSettings.h"
 #include "units/Channels/EPGSetup.h"
@@ -15,12 +13,8 @@ namespace {
 
 class ChannelScreensLook : public ChannelsFixture {
  protected:
-  struct Screen {
-    const char* name;
-    std::function<Core::Group*()> open;
-  };
   // Each screen, opened as the viewer gets to it.
-  std::vector<Screen> Screens() {
+  std::vector<TestSupport::ScreenCase> Screens() {
     using namespace Channels;
     return {
         {"channels_scan_confirm",
@@ -108,35 +102,23 @@ class ChannelScreensLook : public ChannelsFixture {
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
   }
+  // A screen settles in one cycle; the help bar beside it must fit its texts too.
+  TestSupport::ScreenTour Tour() {
+    return {[this] { Cycle(); }, [this](Core::Group*) { Close(); },
+            [this] {
+              std::vector<Core::Group*> beside;
+              if (auto* bar = Shown<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar)) beside.push_back(bar);
+              return beside;
+            }};
+  }
 };
 
 TEST_F(ChannelScreensLook, EveryTextFitsInEachLanguage) {
-  // Resource languages: 0 English, 1 French, 2 Spanish.
-  for (XLangId language : {0, 1, 2}) {
-    EwSetLanguage(language);
-    for (const Screen& screen : Screens()) {
-      SCOPED_TRACE(std::string(screen.name) + " in language " + std::to_string(language));
-      Core::Group* shown = screen.open();
-      ASSERT_NE(shown, nullptr);
-      Cycle();
-      EXPECT_EQ(TestSupport::TextsThatDoNotFit(shown), std::vector<std::string>{});
-      if (auto* bar = Shown<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar)) {
-        EXPECT_EQ(TestSupport::TextsThatDoNotFit(bar), std::vector<std::string>{});
-      }
-      Close();
-    }
-  }
+  TestSupport::ExpectEveryTextFitsInEachLanguage(Screens(), Tour());
 }
 
 TEST_F(ChannelScreensLook, ScreensMatchTheirReferencePictures) {
-  for (const Screen& screen : Screens()) {
-    SCOPED_TRACE(screen.name);
-    ASSERT_NE(screen.open(), nullptr);
-    Cycle();
-    root->Update();
-    EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, screen.name));
-    Close();
-  }
+  TestSupport::ExpectEachScreenMatchesItsReference(Screens(), Tour(), root);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_status.h"
 #include "platform/xpm_tvstate.h"
+#include "tests/support/call_log.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
 #include "units/Channels/GuideDialog.h"
@@ -81,17 +82,7 @@ class GuideTest : public PopupTests::PopupTest {
   Channels::FullEPGDialog* Guide() { return Open<Channels::FullEPGDialog>(WinIDs::WIN_ID_FullEPGDialog); }
   Channels::MiniGuideDialog* MiniGuide() { return Open<Channels::MiniGuideDialog>(WinIDs::WIN_ID_InfoBanner); }
   // Middleware calls logged since the last look whose text starts with the prefix.
-  std::vector<std::string> Calls(const std::string& prefix) {
-    std::vector<std::string> found;
-    char line[256];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
-      if (std::string(line).rfind(prefix, 0) == 0) found.push_back(line);
-    return found;
-  }
-  int32_t MessageShown() {
-    auto* bar = Open<NonMenuSystem::DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);
-    return bar ? bar->MessageType : -1;
-  }
+  std::vector<std::string> Calls(const std::string& prefix) { return TestSupport::LoggedCalls(prefix); }
   std::string Tuned() {
     Structures::VirtualChannel* current = device->GetCurrentChannel();
     return std::to_string(current->Major) + "-" + std::to_string(current->Minor);

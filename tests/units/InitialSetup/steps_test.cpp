@@ -6,6 +6,7 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_time.h"
+#include "tests/support/call_log.h"
 #include "tests/units/InitialSetup/setup_fixture.h"
 
 using Core::MakeRect;
@@ -45,13 +46,7 @@ class StepsTest : public SetupFixture {
     EXPECT_EQ(0, XPM_GetCurrentSource(XPM_WINDOW(0), &source));
     return source;
   }
-  static int SetSourceCalls() {
-    int count = 0;
-    char line[512];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
-      if (std::string(line).rfind("XPM_SetSource(", 0) == 0) ++count;
-    return count;
-  }
+  static int SetSourceCalls() { return static_cast<int>(TestSupport::LoggedCalls("XPM_SetSource(").size()); }
 };
 
 TEST_F(StepsTest, LanguageScreenStartsOnTheStoredLanguage) {

@@ -2,6 +2,7 @@
 // mode and format choices with their previews, the first start's important
 // information, 3D video detected with each auto-start setting, and the 3D
 // set-up pages with their PIN, lock and timer-lock rules.
+#include "tests/support/call_log.h"
 #include "threed_fixture.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Events/PowerEvents.h"
@@ -27,10 +28,7 @@ class FlowTest : public ThreeDTest {
   }
   // The calls that set the 3D mode since the last look.
   static int ModeCalls() {
-    int count = 0;
-    char line[512];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
-      count += std::string(line).rfind("XPM_3DTV_SetMode", 0) == 0;
+    int count = static_cast<int>(TestSupport::LoggedCalls("XPM_3DTV_SetMode").size());
     XPMSIM_ClearCalls();
     return count;
   }

@@ -1,9 +1,7 @@
 // How the 3D screens look: a reference picture of each pop-up and page, a
 // contact sheet of the choice pop-ups and the three mode icons, and the
 // text-fit check of every one in English, French and Spanish.
-#include <functional>
-
-#include "tests/support/text_fit.h"
+#include "tests/support/screen_checks.h"
 #include "tests/units/NonMenuSystem/confirm/confirm_fixture.h"
 #include "threed_fixture.h"
 
@@ -11,11 +9,7 @@ namespace ThreeDTests {
 namespace {
 
 using namespace ThreeD;
-
-struct ScreenCase {
-  const char* name;
-  std::function<Core::Group*()> open;
-};
+using TestSupport::ScreenCase;
 
 class PopupScreensTest : public ConfirmTests::ConfirmTest {
  protected:
@@ -55,32 +49,17 @@ class PopupScreensTest : public ConfirmTests::ConfirmTest {
     popups->ClearAll(nullptr);
     Cycle();
   }
+  TestSupport::ScreenTour Tour() {
+    return {[this] { Cycle(); }, [this](Core::Group*) { CloseAll(); }, {}};
+  }
 };
 
 TEST_F(PopupScreensTest, EveryTextFitsInEachLanguage) {
-  for (XLangId language : {0, 1, 2}) {
-    EwSetLanguage(language);
-    for (const ScreenCase& screen : Screens()) {
-      SCOPED_TRACE(std::string(screen.name) + " in language " + std::to_string(language));
-      Core::Group* shown = screen.open();
-      ASSERT_NE(shown, nullptr);
-      Cycle();
-      EXPECT_EQ(TestSupport::TextsThatDoNotFit(shown), std::vector<std::string>{});
-      CloseAll();
-    }
-  }
-  EwSetLanguage(0);
+  TestSupport::ExpectEveryTextFitsInEachLanguage(Screens(), Tour());
 }
 
 TEST_F(PopupScreensTest, ScreensMatchTheirReferencePictures) {
-  for (const ScreenCase& screen : Screens()) {
-    SCOPED_TRACE(screen.name);
-    ASSERT_NE(screen.open(), nullptr);
-    Cycle();
-    root->Update();
-    EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, screen.name));
-    CloseAll();
-  }
+  TestSupport::ExpectEachScreenMatchesItsReference(Screens(), Tour(), root);
 }
 
 TEST_F(PopupScreensTest, TheChoicesAndTheModeIconsOnOneSheet) {
@@ -116,30 +95,17 @@ class PageScreensTest : public ThreeDTest {
     popups->ClearAll(nullptr);
     Settle();
   }
+  TestSupport::ScreenTour Tour() {
+    return {{}, [this](Core::Group* page) { ClosePage(page); }, {}};
+  }
 };
 
 TEST_F(PageScreensTest, EveryTextFitsInEachLanguage) {
-  for (XLangId language : {0, 1, 2}) {
-    EwSetLanguage(language);
-    for (const ScreenCase& page : Pages()) {
-      SCOPED_TRACE(std::string(page.name) + " in language " + std::to_string(language));
-      Core::Group* shown = page.open();
-      ASSERT_NE(shown, nullptr);
-      EXPECT_EQ(TestSupport::TextsThatDoNotFit(shown), std::vector<std::string>{});
-      ClosePage(shown);
-    }
-  }
-  EwSetLanguage(0);
+  TestSupport::ExpectEveryTextFitsInEachLanguage(Pages(), Tour());
 }
 
 TEST_F(PageScreensTest, PagesMatchTheirReferencePictures) {
-  for (const ScreenCase& page : Pages()) {
-    SCOPED_TRACE(page.name);
-    Core::Group* shown = page.open();
-    ASSERT_NE(shown, nullptr);
-    EXPECT_TRUE(ViewsTest::MatchesReference(Screen(), page.name));
-    ClosePage(shown);
-  }
+  TestSupport::ExpectEachScreenMatchesItsReference(Pages(), Tour(), root);
 }
 
 }  // namespace

@@ -14,30 +14,14 @@
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/MainAppServices/AutoObjects.h"
+#include "units/WinIDs/WinIDs.h"
 
 namespace PopupTests {
 
 using TestSupport::A;
+using TestSupport::Utf8;
 
 inline XString S(const char* text) { return EwNewStringAnsi(text); }
-
-// A string as UTF-8, for comparing texts with accents.
-inline std::string Utf8(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) {
-    if (*c < 0x80) {
-      out += static_cast<char>(*c);
-    } else if (*c < 0x800) {
-      out += static_cast<char>(0xC0 | (*c >> 6));
-      out += static_cast<char>(0x80 | (*c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (*c >> 12));
-      out += static_cast<char>(0x80 | ((*c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (*c & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Keeps the events that reach the application group.
 class Application : public Core::Group {
@@ -98,6 +82,11 @@ class PopupTest : public ViewsTest::Fixture {
   template <class T>
   T* Open(int32_t winId) {
     return Ew::Cast<T>(widgets->FindForm(winId));
+  }
+  // The type of the message bar shown, -1 for none.
+  int32_t MessageShown() {
+    auto* bar = Open<NonMenuSystem::DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);
+    return bar ? bar->MessageType : -1;
   }
   static XPoint Origin(Core::View* view) { return Ew::Cast<Core::Group>(view)->Bounds.Point1; }
   static XPoint Size(XRect rect) { return Core::RectSize(rect); }

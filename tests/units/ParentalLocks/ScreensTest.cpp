@@ -1,10 +1,8 @@
 // How the parental-lock screens look: a reference picture of each, a
 // contact sheet of the rating lock dialogs (one family, four tables), and
 // the text-fit check of every screen in English, French and Spanish.
-#include <functional>
-
 #include "parental_fixture.h"
-#include "tests/support/text_fit.h"
+#include "tests/support/screen_checks.h"
 
 namespace ParentalTests {
 namespace {
@@ -22,10 +20,6 @@ class ScreensTest : public ParentalTest {
     ASSERT_EQ(XPM_SetCanadaLevel(1, 5, 1, 1), 0);
     ASSERT_EQ(XPM_SetRatingLevel(5, 0, 4, 1, 1), 0);
   }
-  struct Screen {
-    const char* name;
-    std::function<Core::Group*()> open;
-  };
   Core::Group* Lock() {
     auto* state = Ew::New<SubSystem::State>();
     state->Class = &ParentalLocks::ChannelLockEnterPin::EwClass;
@@ -43,7 +37,7 @@ class ScreensTest : public ParentalTest {
     Cycle();
     return dialog;
   }
-  std::vector<Screen> Screens() {
+  std::vector<TestSupport::ScreenCase> Screens() {
     return {
         {"edit_rating_limits", [this] { return OpenScreen<ParentalLocks::EditRatingLimits>(); }},
         {"usa_tv_ratings", [this] { return OpenScreen<ParentalLocks::USTVRatingsDialog>(); }},
@@ -57,31 +51,17 @@ class ScreensTest : public ParentalTest {
         {"temporary_unlock", [this] { return Unlock(); }},
     };
   }
+  TestSupport::ScreenTour Tour() {
+    return {[this] { Cycle(); }, [this](Core::Group*) { CloseAll(); }, {}};
+  }
 };
 
 TEST_F(ScreensTest, EveryTextFitsInEachLanguage) {
-  for (XLangId language : {0, 1, 2}) {
-    EwSetLanguage(language);
-    for (const Screen& screen : Screens()) {
-      SCOPED_TRACE(std::string(screen.name) + " in language " + std::to_string(language));
-      Core::Group* shown = screen.open();
-      ASSERT_NE(shown, nullptr);
-      Cycle();
-      EXPECT_EQ(TestSupport::TextsThatDoNotFit(shown), std::vector<std::string>{});
-      CloseAll();
-    }
-  }
+  TestSupport::ExpectEveryTextFitsInEachLanguage(Screens(), Tour());
 }
 
 TEST_F(ScreensTest, ScreensMatchTheirReferencePictures) {
-  for (const Screen& screen : Screens()) {
-    SCOPED_TRACE(screen.name);
-    ASSERT_NE(screen.open(), nullptr);
-    Cycle();
-    root->Update();
-    EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, screen.name));
-    CloseAll();
-  }
+  TestSupport::ExpectEachScreenMatchesItsReference(Screens(), Tour(), root);
 }
 
 TEST_F(ScreensTest, TheRatingLockDialogsOnOneSheet) {

@@ -1,9 +1,7 @@
 // How the recording-timer screens look: reference pictures, and every text
 // fits its view in English, French and Spanish.
-#include <functional>
-
 #include "record_fixture.h"
-#include "tests/support/text_fit.h"
+#include "tests/support/screen_checks.h"
 #include "units/ListForm/GuideLists.h"
 
 EW_DEFINE_CLASS(PopupTests::Application, Core::Group)
@@ -43,11 +41,7 @@ class TimerScreensLookTest : public RecordTest {
     return Shown<Record::TimerDurationDialog>();
   }
 
-  struct Screen {
-    const char* name;
-    std::function<Core::Group*()> open;
-  };
-  std::vector<Screen> Screens() {
+  std::vector<TestSupport::ScreenCase> Screens() {
     return {
         {"record_timer_dialog", [this] { Key(Core::Blue); return TimerDialog(); }},
         {"timer_duration_dialog", [this] { return OpenDuration(); }},
@@ -69,31 +63,17 @@ class TimerScreensLookTest : public RecordTest {
     XPMSIM_ResetTVState();
     SetClock(2, 20, 0);
   }
+  TestSupport::ScreenTour Tour() {
+    return {[this] { Cycle(); }, [this](Core::Group*) { Reset(); }, {}};
+  }
 };
 
 TEST_F(TimerScreensLookTest, EveryTextFitsInEachLanguage) {
-  for (XLangId language : {0, 1, 2}) {
-    EwSetLanguage(language);
-    for (const Screen& screen : Screens()) {
-      SCOPED_TRACE(std::string(screen.name) + " in language " + std::to_string(language));
-      Core::Group* shown = screen.open();
-      ASSERT_NE(shown, nullptr);
-      Cycle();
-      EXPECT_EQ(TestSupport::TextsThatDoNotFit(shown), std::vector<std::string>{});
-      Reset();
-    }
-  }
+  TestSupport::ExpectEveryTextFitsInEachLanguage(Screens(), Tour());
 }
 
 TEST_F(TimerScreensLookTest, ScreensMatchTheirReferencePictures) {
-  for (const Screen& screen : Screens()) {
-    SCOPED_TRACE(screen.name);
-    ASSERT_NE(screen.open(), nullptr);
-    Cycle();
-    root->Update();
-    EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, screen.name));
-    Reset();
-  }
+  TestSupport::ExpectEachScreenMatchesItsReference(Screens(), Tour(), root);
 }
 
 }  // namespace

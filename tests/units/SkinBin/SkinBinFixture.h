@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/xpm_3d.h"
 #include "platform/xpm_sim.h"
+#include "tests/support/call_log.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/set_root.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -76,13 +77,7 @@ class SkinBinTest : public TestSupport::RuntimeTest {
     return wrapper;
   }
   static std::vector<std::string> CallsOf(const std::string& function) {
-    std::vector<std::string> found;
-    char line[512];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i) {
-      std::string call = line;
-      if (call.compare(0, function.size() + 1, function + "(") == 0) found.push_back(call.substr(0, call.find(" = ")));
-    }
-    return found;
+    return TestSupport::MiddlewareCalls(function + "(");
   }
 
  private:

@@ -7,30 +7,12 @@
 #include <vector>
 
 #include "SkinBinFixture.h"
+#include "tests/support/xstring.h"
 
 namespace {
 
 using namespace SkinBinTests;
 using SkinBin::Wrapper;
-
-// The text as UTF-8, so that accented letters compare as written.
-std::string U(XString text) {
-  std::string out;
-  for (const XChar* c = text; c && *c; ++c) {
-    uint32_t code = *c;
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | code >> 6);
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | code >> 12);
-      out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return out;
-}
 
 // Runtime language ids.
 constexpr XLangId English = 0, French = 1, Spanish = 2;
@@ -79,11 +61,11 @@ TEST_F(TranslationsTest, TranslatableTextsFollowTheLanguage) {
   };
   for (XLangId language : {French, Spanish, English}) {
     EwSetLanguage(language);
-    EXPECT_EQ(none.In(language), U(Wrapper::GetUsRatingName(0))) << "language " << language;
-    for (int32_t id : {25, 30}) EXPECT_EQ(unknown.In(language), U(wrapper->GetSourceName(id))) << id;
+    EXPECT_EQ(none.In(language), TestSupport::Utf8(Wrapper::GetUsRatingName(0))) << "language " << language;
+    for (int32_t id : {25, 30}) EXPECT_EQ(unknown.In(language), TestSupport::Utf8(wrapper->GetSourceName(id))) << id;
     for (const Failure& failure : failures)
       for (int32_t code : failure.codes)
-        EXPECT_EQ(failure.texts.In(language), U(Wrapper::GetFailReasonString(code)))
+        EXPECT_EQ(failure.texts.In(language), TestSupport::Utf8(Wrapper::GetFailReasonString(code)))
             << "code " << code << ", language " << language;
   }
 }
@@ -110,7 +92,8 @@ TEST_F(TranslationsTest, UntranslatedTextsReadTheSameInEveryLanguage) {
   };
   for (XLangId language : {English, French, Spanish}) {
     EwSetLanguage(language);
-    for (const Case& c : cases) EXPECT_EQ(c.expected, U(c.text())) << c.what << " in language " << language;
+    for (const Case& c : cases)
+      EXPECT_EQ(c.expected, TestSupport::Utf8(c.text())) << c.what << " in language " << language;
   }
 }
 
@@ -128,10 +111,10 @@ const NamesInLanguage GenericNames[] = {
 };
 
 void ExpectGenericNames(Wrapper* wrapper, const NamesInLanguage& names, const char* how) {
-  EXPECT_EQ(names.tuner1, U(wrapper->GetSourceName(0))) << how << ", language " << names.language;
-  EXPECT_EQ(names.video2, U(wrapper->GetSourceName(6))) << how << ", language " << names.language;
-  EXPECT_EQ(names.component, U(wrapper->GetSourceName(12))) << how << ", language " << names.language;
-  EXPECT_EQ(names.tuner2, U(wrapper->GetSourceName(29))) << how << ", language " << names.language;
+  EXPECT_EQ(names.tuner1, TestSupport::Utf8(wrapper->GetSourceName(0))) << how << ", language " << names.language;
+  EXPECT_EQ(names.video2, TestSupport::Utf8(wrapper->GetSourceName(6))) << how << ", language " << names.language;
+  EXPECT_EQ(names.component, TestSupport::Utf8(wrapper->GetSourceName(12))) << how << ", language " << names.language;
+  EXPECT_EQ(names.tuner2, TestSupport::Utf8(wrapper->GetSourceName(29))) << how << ", language " << names.language;
 }
 
 // The input names are taken in the language of construction and stay so: a

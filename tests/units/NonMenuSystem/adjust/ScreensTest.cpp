@@ -1,12 +1,10 @@
 // How the adjustment pop-ups look: reference pictures, and every text fits
 // its view in English, French and Spanish.
-#include <functional>
-
 #include "adjust_fixture.h"
 #include "platform/xpm.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_time.h"
-#include "tests/support/text_fit.h"
+#include "tests/support/screen_checks.h"
 #include "units/NonMenuSystem/AdjustmentBar.h"
 #include "units/NonMenuSystem/DateTimeDialog.h"
 #include "units/NonMenuSystem/PictureSizeDialog.h"
@@ -54,11 +52,7 @@ class AdjustScreensTest : public AdjustTest {
     return dialog;
   }
 
-  struct Screen {
-    const char* name;
-    std::function<Core::Group*()> open;
-  };
-  std::vector<Screen> Screens() {
+  std::vector<TestSupport::ScreenCase> Screens() {
     return {
         {"adjustment_bar", [this] { return OpenState<AdjustmentBar>(Ids::OPTION_TYPE_BRIGHTNESS, 0, true); }},
         {"adjustment_bar_tint", [this] { return OpenState<AdjustmentBarTint>(Ids::OPTION_TYPE_TINT, 0, true); }},
@@ -72,33 +66,22 @@ class AdjustScreensTest : public AdjustTest {
         {"picture_size_dialog", [this] { return OpenPictureSize(); }},
     };
   }
+  TestSupport::ScreenTour Tour() {
+    return {[this] { Cycle(); },
+            [this](Core::Group*) {
+              popups->ClearAll(nullptr);
+              Cycle();
+            },
+            {}};
+  }
 };
 
 TEST_F(AdjustScreensTest, EveryTextFitsInEachLanguage) {
-  for (XLangId language : {0, 1, 2}) {
-    EwSetLanguage(language);
-    for (const Screen& screen : Screens()) {
-      SCOPED_TRACE(std::string(screen.name) + " in language " + std::to_string(language));
-      Core::Group* shown = screen.open();
-      ASSERT_NE(shown, nullptr);
-      Cycle();
-      EXPECT_EQ(TestSupport::TextsThatDoNotFit(shown), std::vector<std::string>{});
-      popups->ClearAll(nullptr);
-      Cycle();
-    }
-  }
+  TestSupport::ExpectEveryTextFitsInEachLanguage(Screens(), Tour());
 }
 
 TEST_F(AdjustScreensTest, ScreensMatchTheirReferencePictures) {
-  for (const Screen& screen : Screens()) {
-    SCOPED_TRACE(screen.name);
-    ASSERT_NE(screen.open(), nullptr);
-    Cycle();
-    root->Update();
-    EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, screen.name));
-    popups->ClearAll(nullptr);
-    Cycle();
-  }
+  TestSupport::ExpectEachScreenMatchesItsReference(Screens(), Tour(), root);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/xpm_sim.h"
+#include "tests/support/call_log.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -48,11 +49,7 @@ class AdjustTest : public PopupTests::PopupTest {
   }
   // The logged calls of one function, arguments and status as logged.
   static std::vector<std::string> Calls(const std::string& function) {
-    std::vector<std::string> found;
-    char line[512];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
-      if (std::string(line).rfind(function + "(", 0) == 0) found.emplace_back(line);
-    return found;
+    return TestSupport::LoggedCalls(function + "(");
   }
 
   // Opens a form of the class as a menu item would: the option id (or

@@ -8,6 +8,7 @@
 
 #include "platform/xpm_cec.h"
 #include "platform/xpm_sim.h"
+#include "tests/support/call_log.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -94,17 +95,7 @@ class BrowserTest : public PopupTests::PopupTest {
     return item ? A(item->Text) + "|" + A(item->LabelText) : std::string("none");
   }
   // Middleware calls logged since the last look whose text starts with the prefix.
-  std::vector<std::string> Calls(const std::string& prefix) {
-    std::vector<std::string> found;
-    char line[256];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
-      if (std::string(line).rfind(prefix, 0) == 0) found.push_back(line);
-    return found;
-  }
-  int32_t MessageShown() {
-    auto* bar = Open<NonMenuSystem::DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);
-    return bar ? bar->MessageType : -1;
-  }
+  std::vector<std::string> Calls(const std::string& prefix) { return TestSupport::LoggedCalls(prefix); }
   void Watch(int32_t source) { device->SetSource(0, source); }
 
   TestSupport::ScratchSetRoot scratch_;

@@ -10,6 +10,7 @@
 #include "platform/xpm_3d.h"
 #include "platform/xpm_sim.h"
 #include "storage/pin.h"
+#include "tests/support/call_log.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
 #include "units/MainAppServices/Wrapper.h"
@@ -109,15 +110,7 @@ class ConfirmTest : public PopupTests::PopupTest {
     return Open<NonMenuSystem::ConfirmMultiOptionDialog>(WinIDs::WIN_ID_ConfirmMultiOptionsDialog);
   }
   // The middleware calls made since the last look, without their results.
-  static std::vector<std::string> Calls(const std::string& prefix = "") {
-    std::vector<std::string> found;
-    char line[512];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i) {
-      std::string call = line;
-      if (call.compare(0, prefix.size(), prefix) == 0) found.push_back(call.substr(0, call.find(" = ")));
-    }
-    return found;
-  }
+  static std::vector<std::string> Calls(const std::string& prefix = "") { return TestSupport::MiddlewareCalls(prefix); }
   static bool Called(const std::string& call) {
     for (const std::string& made : Calls()) if (made == call) return true;
     return false;

@@ -1,12 +1,11 @@
 // How the input pop-ups and the keyboard look, against reference pictures,
 // and that each of their texts fits in English, French and Spanish.
-#include <functional>
 #include <vector>
 
 #include "inputs_fixture.h"
 #include "keypad_support.h"
 #include "runtime/ewresource.h"
-#include "tests/support/text_fit.h"
+#include "tests/support/screen_checks.h"
 #include "units/NonMenuSystem/InputSelection.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/WinIDs/WinIDs.h"
@@ -46,11 +45,7 @@ class InputsRenderTest : public InputsTest {
   }
 
   // Each screen: how to reach it, and the form to check.
-  struct Screen {
-    const char* name;
-    std::function<Core::Group*()> open;
-  };
-  std::vector<Screen> Screens() {
+  std::vector<TestSupport::ScreenCase> Screens() {
     auto pad = [this](int greens, bool accents) {
       return [this, greens, accents]() -> Core::Group* {
         KeyPad* keypad = OpenPad("Game");
@@ -103,36 +98,30 @@ class InputsRenderTest : public InputsTest {
         {"keypad_accents", pad(0, true)},
     };
   }
+  // Each screen starts from no pop-up and the usual lineup; its help bar's
+  // texts must fit too.
+  TestSupport::ScreenTour Tour() {
+    return {{},
+            [this](Core::Group*) {
+              XPMSIM_LoadLineup(nullptr, nullptr, 0);
+              Reset();
+            },
+            [this] {
+              std::vector<Core::Group*> beside;
+              if (auto* help = Open<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar)) beside.push_back(help);
+              return beside;
+            }};
+  }
 };
 
 TEST_F(InputsRenderTest, EachScreenLooksAsItsReference) {
-  for (const Screen& entry : Screens()) {
-    SCOPED_TRACE(entry.name);
-    Reset();
-    ASSERT_NE(entry.open(), nullptr);
-    root->Update();
-    EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, entry.name));
-    XPMSIM_LoadLineup(nullptr, nullptr, 0);
-  }
+  Reset();
+  TestSupport::ExpectEachScreenMatchesItsReference(Screens(), Tour(), root);
 }
 
 TEST_F(InputsRenderTest, EveryTextFitsInEachLanguage) {
-  // Resource languages: 0 English, 1 French, 2 Spanish.
-  for (XLangId language : {0, 1, 2}) {
-    EwSetLanguage(language);
-    for (const Screen& entry : Screens()) {
-      SCOPED_TRACE(std::string(entry.name) + " language " + std::to_string(language));
-      Reset();
-      Core::Group* form = entry.open();
-      ASSERT_NE(form, nullptr);
-      EXPECT_EQ(TestSupport::TextsThatDoNotFit(form), std::vector<std::string>{});
-      auto* help = Open<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar);
-      if (help) {
-        EXPECT_EQ(TestSupport::TextsThatDoNotFit(help), std::vector<std::string>{});
-      }
-      XPMSIM_LoadLineup(nullptr, nullptr, 0);
-    }
-  }
+  Reset();
+  TestSupport::ExpectEveryTextFitsInEachLanguage(Screens(), Tour());
 }
 
 }  // namespace

@@ -92,10 +92,6 @@ class LiveTest : public PopupTest {
     device->SetChannel(major, minor, true, false);
     Cycle();
   }
-  int32_t MessageShown() {
-    auto* bar = Open<NonMenuSystem::DirectMessageBar>(WinIDs::WIN_ID_DirectMessageBar);
-    return bar ? bar->MessageType : -1;
-  }
   // A key press handed to the controller, as the application offers it.
   XObject* Press(uint16_t code) {
     XObject* handler = popups->HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(code, true));

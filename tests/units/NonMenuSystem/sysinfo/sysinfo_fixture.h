@@ -10,6 +10,7 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_status.h"
 #include "platform/xpm_sysinfo.h"
+#include "tests/support/call_log.h"
 #include "tests/support/set_root.h"
 #include "tests/units/NonMenuSystem/popup_fixture.h"
 #include "units/MainAppServices/Wrapper.h"
@@ -60,18 +61,10 @@ class SysInfoTest : public PopupTests::PopupTest {
     scratch_.Remove();
   }
   static int CallCount(const std::string& function) {
-    int found = 0;
-    char line[512];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
-      if (std::string(line).compare(0, function.size() + 1, function + "(") == 0) ++found;
-    return found;
+    return static_cast<int>(TestSupport::LoggedCalls(function + "(").size());
   }
   static std::vector<std::string> Calls(const std::string& function) {
-    std::vector<std::string> found;
-    char line[512];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
-      if (std::string(line).compare(0, function.size() + 1, function + "(") == 0) found.push_back(line);
-    return found;
+    return TestSupport::LoggedCalls(function + "(");
   }
   // Opens a pop-up of the class the way a menu item does.
   template <class T>

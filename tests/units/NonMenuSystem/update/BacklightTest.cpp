@@ -32,10 +32,8 @@ class BacklightTest : public StoredDeviceTest {
   void SetUp() override {
     StoredDeviceTest::SetUp();
     if (HasFatalFailure()) return;
-    char error[256] = "";
-    ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
-    XPMSIM_ResetSettings();
-    device->Initialize();
+    UseShippedSet();
+    if (HasFatalFailure()) return;
     XPMSIM_SetLightSensor(512);
   }
   void SetDeviceLevels(const Levels& levels) {

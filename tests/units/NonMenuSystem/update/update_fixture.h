@@ -46,6 +46,14 @@ class StoredDeviceTest : public PopupTests::PopupTest {
     PopupTest::TearDown();
     scratch_.Remove();
   }
+  // The default lineup with the set's settings as shipped, read by the
+  // device interface.
+  void UseShippedSet() {
+    char error[256] = "";
+    ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
+    XPMSIM_ResetSettings();
+    device->Initialize();
+  }
 
   TestSupport::ScratchSetRoot scratch_;
   SkinBin::Wrapper* device = nullptr;

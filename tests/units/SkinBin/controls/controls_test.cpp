@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "tests/support/call_log.h"
 #include "tests/support/set_root.h"
 #include "tests/support/xstring.h"
 #include "platform/xpm_sim.h"
@@ -104,11 +105,7 @@ class OptionButtonTest : public ControlsTest {
     scratch_.Remove();
   }
   static std::vector<std::string> Calls(const std::string& function) {
-    std::vector<std::string> found;
-    char line[512];
-    for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
-      if (std::string(line).rfind(function + "(", 0) == 0) found.push_back(line);
-    return found;
+    return TestSupport::LoggedCalls(function + "(");
   }
 
   SkinBin::Wrapper* device = nullptr;
