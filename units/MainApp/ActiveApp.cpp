@@ -4,6 +4,7 @@
 
 #include "units/Agent/MessageAgent.h"
 #include "units/Channels/GuideDialog.h"
+#include "units/Record/DiskDialogs.h"
 #include "units/Record/HistoryDialog.h"
 #include "units/Record/TimerDialogs.h"
 #include "units/Constants/EventCodes.h"
@@ -128,6 +129,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     Channels::RegisterGuideScreens();
     Record::RegisterRecordListScreens();
     Record::RegisterRecordScreens();
+    Record::RegisterDiskScreens();
     ThreeD::RegisterScreens();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;

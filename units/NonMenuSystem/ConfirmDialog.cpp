@@ -32,8 +32,21 @@ namespace {
 constexpr int32_t kAppearanceAll = 1;
 constexpr int32_t kAppearanceMenu = 3;
 
-void SetUpButton(Button::Button& button, XRect bounds, XString text, XSlot action,
-                 const XVariant<XResourceData>& normalArt, const XVariant<XResourceData>& focusedArt) {
+bool IsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
+
+}  // namespace
+
+XClass RegisteredFormClass(bool (*matches)(XObject* form)) {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i) {
+    XObject* form = agent->GetNode(i)->data;
+    if (matches(form)) return EwClassOf(form);
+  }
+  return nullptr;
+}
+
+void SetUpDialogButton(Button::Button& button, XRect bounds, XString text, XSlot action,
+                       const XVariant<XResourceData>& normalArt, const XVariant<XResourceData>& focusedArt) {
   Resources::Bitmap* normal = SkinBin::Art::Bitmap(normalArt);
   Resources::Bitmap* focused = SkinBin::Art::Bitmap(focusedArt);
   Resources::Font* font = SkinBin::Art::Font(Fonts::MediumFont);
@@ -51,19 +64,6 @@ void SetUpButton(Button::Button& button, XRect bounds, XString text, XSlot actio
     (button.*setter)(font);
   button.OnSetText(text);
   button.OnSetOnActivate(action);
-}
-
-bool IsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
-
-}  // namespace
-
-XClass RegisteredFormClass(bool (*matches)(XObject* form)) {
-  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
-  for (int32_t i = 1; i <= agent->Length(); ++i) {
-    XObject* form = agent->GetNode(i)->data;
-    if (matches(form)) return EwClassOf(form);
-  }
-  return nullptr;
 }
 
 // ConfirmOptionDialog
@@ -132,7 +132,7 @@ ConfirmOneOptionDialog::ConfirmOneOptionDialog(XObject* link, XHandle argument) 
   WinID = WinIDs::WIN_ID_ConfirmOneOptionDialog;
   ItemWidth = 180;
   ItemHeight = 27;
-  SetUpButton(OkButton, MakeRect(150, 70, 270, 110), nullptr, Ew::MakeSlot<&WidgetClass::EnterNextState>(this),
+  SetUpDialogButton(OkButton, MakeRect(150, 70, 270, 110), nullptr, Ew::MakeSlot<&WidgetClass::EnterNextState>(this),
               Bitmaps::TimeZoneListButtonNonfocus, Bitmaps::TimeZoneListButtonFocus);
   OkButton.OnSetHelpMask(HelpOk | HelpReturn);
   OkButton.OnSetHelpString(EwConcatString(EwConcatString(Strings::Text(Strings::SID_ENTER), EwNewStringAnsi(",")),
@@ -176,9 +176,9 @@ ConfirmMultiOptionDialog::ConfirmMultiOptionDialog(XObject* link, XHandle argume
       &Strings::SID_PRESET_GAME,    &Strings::SID_PRESET_PC};
   for (int32_t i = 0; i < PresetCount; ++i) PresetNames[i] = Strings::Text(*kPresets[i]);
   XSlot activate = Ew::MakeSlot<&ConfirmMultiOptionDialog::DoActivate>(this);
-  SetUpButton(YesButton, MakeRect(140, 130, 250, 157), YesButtonLabel, activate, Bitmaps::DialogButtonNonfocus,
+  SetUpDialogButton(YesButton, MakeRect(140, 130, 250, 157), YesButtonLabel, activate, Bitmaps::DialogButtonNonfocus,
               Bitmaps::DialogButtonFocus);
-  SetUpButton(NoButton, MakeRect(270, 130, 380, 157), NoButtonLabel, activate, Bitmaps::DialogButtonNonfocus,
+  SetUpDialogButton(NoButton, MakeRect(270, 130, 380, 157), NoButtonLabel, activate, Bitmaps::DialogButtonNonfocus,
               Bitmaps::DialogButtonFocus);
   Add(&YesButton, 0);
   Add(&NoButton, 0);

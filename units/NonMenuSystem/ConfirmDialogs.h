@@ -71,6 +71,11 @@ class ConfirmOneOptionDialog : public ConfirmOptionDialog {
   SkinBin::Button OkButton{this, 0};
 };
 
+// A button of the dialogs' look: the medium font, the standard text colour
+// in every state, the two pictures and the action of OK.
+void SetUpDialogButton(Button::Button& button, XRect bounds, XString text, XSlot action,
+                       const XVariant<XResourceData>& normalArt, const XVariant<XResourceData>& focusedArt);
+
 // The class of the first form registered with the message agent that
 // matches; null when none does. Forms of units above this one are found by
 // what they are, not by name.
