@@ -155,6 +155,7 @@ void RecordStatusDialog::SetButton(XString label, StatusAction action) {
 }
 
 void RecordStatusDialog::DoActivate(XObject*) {
+  if (OkButton.IsDisabled) return;
   switch (ButtonAction) {
     case StatusAction::Next: EwPostSignal(Ew::MakeSlot<&WidgetClass::EnterNextState>(this)); break;
     case StatusAction::Back: EwPostSignal(Ew::MakeSlot<&WidgetClass::EnterPrevState>(this)); break;
@@ -251,6 +252,7 @@ USBDiskFormatStatusDialog::USBDiskFormatStatusDialog(XObject* link, XHandle argu
   SetButton(Strings::Text(Strings::SID_OK), StatusAction::Back);
   OkButton.OnSetVisible(false);
   OkButton.OnSetIsDisabled(true);
+  OnSetFocus(nullptr);
   // It never closes by itself: the result, or the disk's silence, ends it.
   OnSetOnTimeOut(XSlot{});
   SetUpDiskText(StatusText, MakeRect(146, 126, 222, 148), DiskAnsi("Formatting"));

@@ -125,6 +125,8 @@ TimeshiftStatusDialog::TimeshiftStatusDialog(XObject* link, XHandle argument) : 
   SetUpBarText(WindowStartText, MakeRect(BarLeft, 77, 225, 98), kBarWhite, "00:00");
   SetUpBarText(WindowEndText, MakeRect(566, 77, BarRight, 98), kBarWhite, "00:00");
   WindowEndText.OnSetAlignH(2);
+  // The clock times are wider than their "00:00" design.
+  for (Views::Text* text : {&WindowStartText, &WindowEndText}) text->OnSetAutoSize(true);
   BufferBar.OnSetBounds(MakeRect(BarLeft, 96, BarRight, 108));
   BufferBar.OnSetValue(50);
   BufferBar.OnSetStretchIndicator(::Progress::Bar);
@@ -256,7 +258,9 @@ void TimeshiftStatusDialog::StatusCheckSlot(XObject*) {
   int32_t buffered = std::clamp(status->Buffered, 0, window);
   WindowStart = CurrentTime->AddTicks(-buffered);
   WindowStartText.OnSetString(ClockOf(device, WindowStart));
+  PlaceFrom(WindowStartText, BarLeft);
   WindowEndText.OnSetString(ClockOf(device, WindowStart->AddTicks(window)));
+  PlaceUpTo(WindowEndText, BarRight);
   BufferBar.OnSetValue(static_cast<int32_t>(CurrentTime->Difference(WindowStart)));
 
   int32_t position = status->Position;
