@@ -41,6 +41,8 @@ constexpr int32_t TimeshiftSkipMs = 30000;
 constexpr int32_t TimeshiftMaxSpeed = 256;
 // Recording status reported when a timer recording has recorded its programme.
 constexpr int32_t RecordStatusComplete = 19;
+// Recording statuses the set reports when time-shift starts and stops.
+constexpr int32_t RecordStatusTimeshiftStart = 13, RecordStatusTimeshiftStop = 14;
 constexpr int32_t TimesTypeOnce = 4;
 
 enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Forward = 3, Backward = 4, AtEnd = 5 };
@@ -621,6 +623,7 @@ int XPM_TIMESHIFT_START_USER(void) {
   t.active = true;
   t.started = t.anchor = lineup::Now();
   SetTvState(t.tuner);
+  lineup::ReportWords(XPM_KIND_RECORD_STATUS, {t.tuner, 0, RecordStatusTimeshiftStart});
   return call.Done(0);
 }
 
@@ -632,6 +635,7 @@ int XPM_TIMESHIFT_STOP_USER(void) {
   if (!t.active) return call.Done(XPM_ERR_NOT_RUNNING);
   t.active = false;
   SetTvState(t.tuner);
+  lineup::ReportWords(XPM_KIND_RECORD_STATUS, {t.tuner, 0, RecordStatusTimeshiftStop});
   return call.Done(0);
 }
 
@@ -663,6 +667,7 @@ int Timeshift_KeyProc(int32_t code) {
     if (!t.active) return call.Done(XPM_ERR_NOT_RUNNING);
     t.active = false;
     SetTvState(t.tuner);
+    lineup::ReportWords(XPM_KIND_RECORD_STATUS, {t.tuner, 0, RecordStatusTimeshiftStop});
     return call.Done(0);
   }
   // A pause from live starts the buffer, as the time-shift key does on the set.
@@ -671,6 +676,7 @@ int Timeshift_KeyProc(int32_t code) {
     t = Timeshift{};
     t.active = true;
     t.started = t.anchor = lineup::Now();
+    lineup::ReportWords(XPM_KIND_RECORD_STATUS, {t.tuner, 0, RecordStatusTimeshiftStart});
   }
   if (!t.active) return call.Done(XPM_ERR_NOT_RUNNING);
   Reanchor(t);

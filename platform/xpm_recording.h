@@ -55,7 +55,8 @@ int XPM_Get_Record_All(int32_t tuner, uint8_t* on);
 int XPM_Set_Record_All(int32_t tuner, int32_t on);
 
 // Time-shift of the tuner in use, on the mounted disk, at most the interval
-// (minutes, 1-255) behind live.
+// (minutes, 1-255) behind live. Starting and stopping report the recording
+// statuses 13 and 14 (XPM_KIND_RECORD_STATUS: tuner, 0, status).
 int XPM_TIMESHIFT_START_USER(void);
 int XPM_TIMESHIFT_STOP_USER(void);
 int XPM_Get_Timeshift_Interval(uint8_t* minutes);

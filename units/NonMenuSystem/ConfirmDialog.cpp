@@ -66,6 +66,14 @@ void SetUpDialogButton(Button::Button& button, XRect bounds, XString text, XSlot
   button.OnSetOnActivate(action);
 }
 
+void PlaceButtonPair(const ConfirmOptionDialog& dialog, Core::Group& yes, Core::Group& no) {
+  int32_t w = Core::RectWidth(dialog.Bounds), h = Core::RectHeight(dialog.Bounds);
+  int32_t x = (w - 2 * dialog.ItemWidth - 20) / 2, y = h - dialog.ItemHeight - dialog.FrameWidth - 25;
+  yes.OnSetBounds(MakeRect(x, y, x + dialog.ItemWidth, y + dialog.ItemHeight));
+  x += dialog.ItemWidth + 20;
+  no.OnSetBounds(MakeRect(x, y, x + dialog.ItemWidth, y + dialog.ItemHeight));
+}
+
 // ConfirmOptionDialog
 
 ConfirmOptionDialog::ConfirmOptionDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
@@ -209,11 +217,7 @@ void ConfirmMultiOptionDialog::OnSetNoButtonLabel(XString label) {
 
 void ConfirmMultiOptionDialog::Refresh() {
   ConfirmOptionDialog::Refresh();
-  int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
-  int32_t x = (w - 2 * ItemWidth - 20) / 2, y = h - ItemHeight - FrameWidth - 25;
-  YesButton.OnSetBounds(MakeRect(x, y, x + ItemWidth, y + ItemHeight));
-  x += ItemWidth + 20;
-  NoButton.OnSetBounds(MakeRect(x, y, x + ItemWidth, y + ItemHeight));
+  PlaceButtonPair(*this, YesButton, NoButton);
 }
 
 XObject* ConfirmMultiOptionDialog::HandleEvent(Core::Event* event) {

@@ -110,11 +110,7 @@ XObject* RecordConfirmDialog::HandleEvent(Core::Event* event) {
 
 void RecordConfirmDialog::Refresh() {
   ConfirmOptionDialog::Refresh();
-  int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
-  int32_t x = (w - 2 * ItemWidth - 20) / 2, y = h - ItemHeight - FrameWidth - 25;
-  YesButton.OnSetBounds(MakeRect(x, y, x + ItemWidth, y + ItemHeight));
-  x += ItemWidth + 20;
-  NoButton.OnSetBounds(MakeRect(x, y, x + ItemWidth, y + ItemHeight));
+  NonMenuSystem::PlaceButtonPair(*this, YesButton, NoButton);
 }
 
 void RecordConfirmDialog::OnSetYesButtonLabel(XString label) {

@@ -16,6 +16,7 @@
 #include "units/ProductWrapper/ListRecords.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/Record/ListScreen.h"
 #include "units/Record/TimerRules.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/WinIDs/WinIDs.h"
@@ -56,23 +57,8 @@ void SetUpBarImage(Views::Image& image, const XVariant<XResourceData>& bitmap, X
   image.OnSetVisible(shown);
 }
 
-int32_t BarTextWidth(const Views::Text& text) {
-  Resources::Font* font = text.Font;
-  int32_t length = EwGetStringLength(text.String);
-  return font && length > 0 ? font->GetTextWidth(text.String, 0, length) : 0;
-}
-
-// A text as wide as what it shows, its left edge at `left`.
-void PlaceFrom(Views::Text& text, int32_t left) {
-  XRect b = text.Bounds;
-  text.OnSetBounds(MakeRect(left, b.Point1.Y, left + BarTextWidth(text), b.Point2.Y));
-}
-
 // A text as wide as what it shows, its right edge at `right`.
-void PlaceUpTo(Views::Text& text, int32_t right) {
-  XRect b = text.Bounds;
-  text.OnSetBounds(MakeRect(right - BarTextWidth(text), b.Point1.Y, right, b.Point2.Y));
-}
+void PlaceUpTo(Views::Text& text, int32_t right) { FitScreenText(text, right - ScreenTextWidth(text)); }
 
 void SetBarLeft(Views::Text& text, int32_t left, int32_t right) {
   XRect b = text.Bounds;
@@ -223,7 +209,7 @@ void TimeshiftStatusDialog::LoadSettings() {
 void TimeshiftStatusDialog::UpdateBanner() {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   Structures::VirtualChannel* current = Channels::ShowChannelTexts(ChannelNumberText, ChannelNameText);
-  PlaceFrom(ChannelNumberText, InputIcon.Bounds.Point2.X + 8);
+  FitScreenText(ChannelNumberText, InputIcon.Bounds.Point2.X + 8);
   int32_t logo = current ? device->GetChannelLogoIndex(current->Major, current->Minor) : 0;
   if (logo < 1) {
     ChannelLogo.OnSetVisible(false);
@@ -258,7 +244,7 @@ void TimeshiftStatusDialog::StatusCheckSlot(XObject*) {
   int32_t buffered = std::clamp(status->Buffered, 0, window);
   WindowStart = CurrentTime->AddTicks(-buffered);
   WindowStartText.OnSetString(ClockOf(device, WindowStart));
-  PlaceFrom(WindowStartText, BarLeft);
+  FitScreenText(WindowStartText, BarLeft);
   WindowEndText.OnSetString(ClockOf(device, WindowStart->AddTicks(window)));
   PlaceUpTo(WindowEndText, BarRight);
   BufferBar.OnSetValue(static_cast<int32_t>(CurrentTime->Difference(WindowStart)));
@@ -275,7 +261,7 @@ void TimeshiftStatusDialog::StatusCheckSlot(XObject*) {
   PositionMarker.OnSetPoint1(XPoint{x, PositionMarker.Point1.Y});
   PositionMarker.OnSetPoint2(XPoint{x, PositionMarker.Point2.Y});
   PositionTimeText.OnSetString(ClockOf(device, WindowStart->AddTicks(position)));
-  PlaceFrom(PositionTimeText, x);
+  FitScreenText(PositionTimeText, x);
 }
 
 void TimeshiftStatusDialog::OnSetPlayState(int32_t state) {
