@@ -339,11 +339,14 @@ void USBSpeedCheckStatusDialog::OnSetWarningInfo(XString text) {
 
 XObject* USBSpeedCheckStatusDialog::HandleEvent(Core::Event* event) {
   if (auto* result = Ew::Cast<Events::PVRPerfStatusEvent>(event)) {
-    MainApp::DeviceInterface()->LastDiskSpeed = result->SpeedMBs;
-    OnSetWarningInfo(EwConcatString(DiskAnsi("Read/Write Speed:     "), DiskNumber(result->SpeedMBs, "MB/s")));
+    // A test that failed (the disk went) measured nothing: no speed is kept.
+    bool measured = result->Status == 0;
+    if (measured) MainApp::DeviceInterface()->LastDiskSpeed = result->SpeedMBs;
+    OnSetWarningInfo(EwConcatString(DiskAnsi("Read/Write Speed:     "),
+                                    measured ? DiskNumber(result->SpeedMBs, "MB/s") : DiskAnsi("---")));
     SetButton(Strings::Text(Strings::SID_OK), StatusAction::Next);
     WaitingTimer.OnSetEnabled(false);
-    StatusText.OnSetString(DiskAnsi("Testing is finished."));
+    StatusText.OnSetString(measured ? DiskAnsi("Testing is finished.") : Strings::Text(RecordDisk::DiskTestFailed));
     CentreDiskText(StatusText, Core::RectWidth(Bounds));
   }
   return RecordStatusDialog::HandleEvent(event);

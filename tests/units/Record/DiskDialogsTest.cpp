@@ -155,6 +155,18 @@ TEST_F(DiskDialogsTest, TheSpeedTestShowsItsResultAndEveryCloseAbortsIt) {
   EXPECT_EQ(Shown<USBSpeedCheckStatusDialog>(), nullptr);
   EXPECT_EQ(Calls("XPM_USB_Test_Abort").size(), 1u) << "also after the result";
 
+  // A test that fails keeps the speed measured before.
+  ASSERT_NE(OpenFromMenu<USBSpeedCheckStatusDialog>(), nullptr);
+  auto* failed = Ew::New<Events::PVRPerfStatusEvent>();
+  failed->Status = XPM_ERR_NO_MEDIA;
+  Deliver(failed);
+  test = Shown<USBSpeedCheckStatusDialog>();
+  ASSERT_NE(test, nullptr);
+  EXPECT_EQ("Read/Write Speed:     ---", A(test->WarningInfo));
+  EXPECT_EQ("The disk could not be tested.", A(test->StatusText.String));
+  EXPECT_EQ(device->LastDiskSpeed, 23);
+  Key(Core::Ok);
+
   // Exit while it runs stops the test.
   ASSERT_NE(OpenFromMenu<USBSpeedCheckStatusDialog>(), nullptr);
   EXPECT_EQ(XPMSIM_GetRecorder().usb_test, 1);

@@ -44,6 +44,14 @@ class DiskLookTest : public DiskTest {
            DeliverSpeed(23);
            return test;
          }},
+        {"speed test failed",
+         [this] {
+           auto* test = OpenFromMenu<Record::USBSpeedCheckStatusDialog>();
+           auto* failed = Ew::New<Events::PVRPerfStatusEvent>();
+           failed->Status = XPM_ERR_NO_MEDIA;
+           Deliver(failed);
+           return test;
+         }},
         {"disk error", [this] { return OpenFromMenu<Record::USBDiskErrorDialog>(); }},
         {"time-shift bar",
          [this] {
