@@ -122,7 +122,7 @@
 
 // Help texts that several rows share.
 #define TV_REMOTE_KEY_DIGIT_HELP "digits type a channel number; ok, or 6 s without a key, tunes it"
-#define TV_REMOTE_KEY_TIMESHIFT_HELP "time-shift, while it runs (starting it opens nothing yet)"
+#define TV_REMOTE_KEY_TIMESHIFT_HELP "time-shift, while it runs: steers it and shows its bar"
 
 // The highest raw code the table may name, plus one.
 #define TV_REMOTE_RAW_CODE_COUNT 278

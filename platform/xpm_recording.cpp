@@ -18,6 +18,7 @@
 #include "platform/db_internal.h"
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
+#include "platform/disk_tools_internal.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
 #include "platform/safe_file.h"
@@ -36,9 +37,12 @@ namespace fs = std::filesystem;
 
 constexpr int32_t MaxSpeed = 32;
 constexpr int32_t TimeshiftSkipMs = 30000;
-constexpr uint32_t UsbTestMs = 5000;
+// Time-shift trick speeds double with each press up to this, then play again.
+constexpr int32_t TimeshiftMaxSpeed = 256;
 // Recording status reported when a timer recording has recorded its programme.
 constexpr int32_t RecordStatusComplete = 19;
+// Recording statuses the set reports when time-shift starts and stops.
+constexpr int32_t RecordStatusTimeshiftStart = 13, RecordStatusTimeshiftStop = 14;
 constexpr int32_t TimesTypeOnce = 4;
 
 enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Forward = 3, Backward = 4, AtEnd = 5 };
@@ -73,9 +77,6 @@ struct State {
   uint8_t interval = 60;
   int32_t active_timers[2] = {0, 0};
   std::map<int32_t, int> wake;
-  int usb_test = 0;
-  uint32_t usb_test_generation = 0;
-  int formats = 0;
   int power_key = 1;
   int power_off = 0;
   int source_record = 0;
@@ -158,8 +159,25 @@ void Reanchor(Timeshift& t) {
   t.anchor = lineup::Now();
 }
 
+// The rate step the status reports: 1 at normal speed or paused, k + 1 at
+// 2^k times in either direction.
+int32_t TimeshiftRateStep(int32_t rate) {
+  int32_t step = 1;
+  for (int32_t speed = rate < 0 ? -rate : rate; speed > 1; speed /= 2) ++step;
+  return step;
+}
+
+// The time-shift's own play states: 1 pause, 2 play, 3 fast forward, 5
+// fast backward (4 and 6, the slow speeds, this buffer has not).
+enum TimeshiftState { TimeshiftStopped = 0, TimeshiftPaused = 1, TimeshiftPlaying = 2, TimeshiftForward = 3,
+                      TimeshiftBackward = 5 };
+
 int TimeshiftPlayState(const Timeshift& t) {
-  return !t.active ? Stopped : t.rate == 0 ? Paused : t.rate > 1 ? Forward : t.rate < 0 ? Backward : Playing;
+  return !t.active      ? TimeshiftStopped
+         : t.rate == 0  ? TimeshiftPaused
+         : t.rate > 1   ? TimeshiftForward
+         : t.rate < 0   ? TimeshiftBackward
+                        : TimeshiftPlaying;
 }
 
 void SetTvState(int32_t tuner) {
@@ -229,7 +247,7 @@ bool TimeshiftAnswers(int tuner, int32_t answers[9]) {
   answers[5] = Sim().interval;
   answers[6] = 0;
   answers[7] = TimeshiftPlayState(t);
-  answers[8] = t.rate;
+  answers[8] = TimeshiftRateStep(t.rate);
   return true;
 }
 
@@ -504,6 +522,7 @@ int XPM_TIMESHIFT_START_USER(void) {
   t.active = true;
   t.started = t.anchor = lineup::Now();
   SetTvState(t.tuner);
+  lineup::ReportWords(XPM_KIND_RECORD_STATUS, {t.tuner, 0, RecordStatusTimeshiftStart});
   return call.Done(0);
 }
 
@@ -515,6 +534,7 @@ int XPM_TIMESHIFT_STOP_USER(void) {
   if (!t.active) return call.Done(XPM_ERR_NOT_RUNNING);
   t.active = false;
   SetTvState(t.tuner);
+  lineup::ReportWords(XPM_KIND_RECORD_STATUS, {t.tuner, 0, RecordStatusTimeshiftStop});
   return call.Done(0);
 }
 
@@ -546,6 +566,7 @@ int Timeshift_KeyProc(int32_t code) {
     if (!t.active) return call.Done(XPM_ERR_NOT_RUNNING);
     t.active = false;
     SetTvState(t.tuner);
+    lineup::ReportWords(XPM_KIND_RECORD_STATUS, {t.tuner, 0, RecordStatusTimeshiftStop});
     return call.Done(0);
   }
   // A pause from live starts the buffer, as the time-shift key does on the set.
@@ -554,14 +575,15 @@ int Timeshift_KeyProc(int32_t code) {
     t = Timeshift{};
     t.active = true;
     t.started = t.anchor = lineup::Now();
+    lineup::ReportWords(XPM_KIND_RECORD_STATUS, {t.tuner, 0, RecordStatusTimeshiftStart});
   }
   if (!t.active) return call.Done(XPM_ERR_NOT_RUNNING);
   Reanchor(t);
   switch (code) {
     case 0x66: t.rate = 1; break;
     case 0x68: t.rate = t.rate == 0 ? 1 : 0; break;
-    case 0x6E: t.rate = t.rate > 1 ? std::min(t.rate * 2, MaxSpeed) : 2; break;
-    case 0x6D: t.rate = t.rate < 0 ? std::max(t.rate * 2, -MaxSpeed) : -2; break;
+    case 0x6E: t.rate = t.rate >= TimeshiftMaxSpeed ? 1 : t.rate > 1 ? t.rate * 2 : 2; break;
+    case 0x6D: t.rate = t.rate <= -TimeshiftMaxSpeed ? 1 : t.rate < 0 ? t.rate * 2 : -2; break;
     case 0x6C: t.delay_ms = std::max<int64_t>(t.delay_ms - TimeshiftSkipMs, 0); break;
     case 0x6B: t.delay_ms = std::min<int64_t>(t.delay_ms + TimeshiftSkipMs, TimeshiftBuffered(t)); break;
     case 0x72:
@@ -583,41 +605,6 @@ int XPM_Get_USB_MountPoint(uint8_t* mounted, char* mount_point) {
   *mounted = !disk.empty();
   std::snprintf(mount_point, XPM_USB_TEXT_SIZE, "%s", disk.c_str());
   call.Out("%d, \"%s\"", *mounted, mount_point);
-  return call.Done(0);
-}
-
-int XPM_USB_Format_Start(void) {
-  Guard guard(lineup::Lock());
-  lineup::Call call("XPM_USB_Format_Start");
-  if (call.Injected()) return call.Done(call.Injected());
-  std::string disk = recording::MountedDisk();
-  if (disk.empty()) return call.Done(XPM_ERR_NO_MEDIA);
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(HostOf(disk), error)) fs::remove_all(entry.path(), error);
-  ++Sim().formats;
-  return call.Done(0);
-}
-
-int XPM_USB_Test(void) {
-  Guard guard(lineup::Lock());
-  lineup::Call call("XPM_USB_Test");
-  if (call.Injected()) return call.Done(call.Injected());
-  if (recording::MountedDisk().empty()) return call.Done(XPM_ERR_NO_MEDIA);
-  if (Sim().usb_test == 1) return call.Done(XPM_ERR_BUSY);
-  Sim().usb_test = 1;
-  uint32_t generation = ++Sim().usb_test_generation;
-  lineup::After(UsbTestMs, [generation] {
-    if (Sim().usb_test == 1 && Sim().usb_test_generation == generation) Sim().usb_test = 2;
-  });
-  return call.Done(0);
-}
-
-int XPM_USB_Test_Abort(void) {
-  Guard guard(lineup::Lock());
-  lineup::Call call("XPM_USB_Test_Abort");
-  if (call.Injected()) return call.Done(call.Injected());
-  if (Sim().usb_test != 1) return call.Done(XPM_ERR_NOT_RUNNING);
-  Sim().usb_test = 0;
   return call.Done(0);
 }
 
@@ -663,6 +650,7 @@ int XPM_PowerKeyCtrl(int8_t enabled) {
 void XPMSIM_ResetRecording(void) {
   Guard guard(lineup::Lock());
   Sim() = State{};
+  disk_tools::Reset();
   recording::ResetPlayback();
 }
 
@@ -674,8 +662,8 @@ XPMSIM_RecorderState XPMSIM_GetRecorder(void) {
   out.recording[1] = s.recorders[1].active;
   out.playing = recording::PlaybackActive();
   out.timeshift = s.timeshift.active;
-  out.usb_test = s.usb_test;
-  out.formats = s.formats;
+  out.usb_test = disk_tools::TestState();
+  out.formats = disk_tools::Formats();
   out.power_key_enabled = s.power_key;
   out.power_off_enabled = s.power_off;
   out.source_record = s.source_record;

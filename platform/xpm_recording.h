@@ -60,20 +60,25 @@ int XPM_Get_Record_All(int32_t tuner, uint8_t* on);
 int XPM_Set_Record_All(int32_t tuner, int32_t on);
 
 // Time-shift of the tuner in use, on the mounted disk, at most the interval
-// (minutes, 1-255) behind live.
+// (minutes, 1-255) behind live. Starting and stopping report the recording
+// statuses 13 and 14 (XPM_KIND_RECORD_STATUS: tuner, 0, status).
 int XPM_TIMESHIFT_START_USER(void);
 int XPM_TIMESHIFT_STOP_USER(void);
 int XPM_Get_Timeshift_Interval(uint8_t* minutes);
 int XPM_Set_Timeshift_Interval(uint8_t minutes);
 // Key codes of the time-shift library: 0x66 play, 0x68 pause, 0x6E fast
 // forward, 0x6D rewind, 0x6C skip 30 s forward, 0x6B skip 30 s back, 0x72
-// back to live, 0x73 stop. Another code is refused.
+// back to live, 0x73 stop. Another code is refused. Each fast forward or
+// rewind doubles the speed from 2 up to 256 times, the next press plays at
+// normal speed again; the status reports the speed as a rate step (1 normal
+// or paused, k + 1 for 2^k times).
 int Timeshift_KeyProc(int32_t code);
 
 // USB disk: a folder "/mnt/removable/usb*" of the set. The mount point is
 // written into a buffer of XPM_USB_TEXT_SIZE bytes (xpm_status.h).
 int XPM_Get_USB_MountPoint(uint8_t* mounted, char* mount_point);
-// Empties the disk; the speed test runs 5 s of the clock.
+// Formatting empties the disk and the speed test measures it; each reports
+// its result later (xpm_disk_tools.h).
 int XPM_USB_Format_Start(void);
 int XPM_USB_Test(void);
 int XPM_USB_Test_Abort(void);

@@ -1,7 +1,5 @@
 #include "platform/xpm_status.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "platform/bkni.h"
 #include "platform/blocks_internal.h"
 #include "platform/db_internal.h"
+#include "platform/disk_tools_internal.h"
 #include "platform/timer_internal.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
@@ -130,17 +129,8 @@ int XPM_CheckUSB_Space(const char* mount_point, uint32_t* total_kb, uint32_t* fr
   if (!mount_point || !total_kb || !free_kb) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   const StatusState& state = StatusData();
   if (!state.disk_set) {
-    // The folder's file system stands for the disk.
-    char host[4096];
-    struct statvfs space {};
-    if (recording::MountedDisk() != mount_point || TV_MapSetPath(mount_point, host, sizeof host) != 0 ||
-        statvfs(host, &space) != 0)
-      return call.Done(XPM_ERR_INVALID_ARGUMENT);
-    auto kb = [&](uint64_t blocks) {
-      return static_cast<uint32_t>(std::min<uint64_t>(blocks * space.f_frsize / 1024, UINT32_MAX));
-    };
-    *total_kb = kb(space.f_blocks);
-    *free_kb = kb(space.f_bavail);
+    // The set's disk folder, with the simulated disk's size.
+    if (!disk_tools::Space(mount_point, total_kb, free_kb)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   } else {
     if (!state.mounted || state.mount_point != mount_point) return call.Done(XPM_ERR_INVALID_ARGUMENT);
     *total_kb = state.total_kb;

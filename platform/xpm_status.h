@@ -89,7 +89,7 @@ void XPMSIM_ResetStatus(void);
 void XPMSIM_SetRecordPlaybackStatus(XPM_RecordPlaybackStatus status);
 void XPMSIM_SetTimeshiftAnswers(const int32_t answers[9]);
 // Until this is called the disk is the set's first "/mnt/removable/usb*"
-// folder, with the space of the host's file system.
+// folder, with the simulated disk's size (xpm_disk_tools.h).
 void XPMSIM_SetUSBDisk(int mounted, const char* mount_point, const char* file_system, uint32_t total_kb,
                        uint32_t free_kb);
 void XPMSIM_SetModelInfo(const OAM_ModelInfo* info);

@@ -4,6 +4,7 @@
 
 #include "units/Agent/MessageAgent.h"
 #include "units/Channels/GuideDialog.h"
+#include "units/Record/DiskDialogs.h"
 #include "units/Record/HistoryDialog.h"
 #include "units/Record/TimerDialogs.h"
 #include "units/Constants/EventCodes.h"
@@ -74,7 +75,8 @@ bool IsPopupEvent(Core::Event* event) {
          Is<Events::XPM_EVENT_USB_OVERCURRENT>(event) || Is<Media::MetadataReadyEvent>(event) ||
          Is<Media::PictureEvent>(event) || Is<Events::PVRRecordStatusEvent>(event) ||
          Is<Events::TimerStandbyEvent>(event) || Is<Events::TimerRecordWarningEvent>(event) ||
-         Is<Events::RecordPlaybackStatusEvent>(event) || Is<Events::XPM_EVENT_REPORT_3DMODE>(event);
+         Is<Events::RecordPlaybackStatusEvent>(event) || Is<Events::XPM_EVENT_REPORT_3DMODE>(event) ||
+         Is<Events::PVRUSBFormatEvent>(event) || Is<Events::PVRPerfStatusEvent>(event);
 }
 
 bool Same(XString text, const char* ansi) { return EwCompString(text, Text(ansi)) == 0; }
@@ -128,6 +130,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     Channels::RegisterGuideScreens();
     Record::RegisterRecordListScreens();
     Record::RegisterRecordScreens();
+    Record::RegisterDiskScreens();
     ThreeD::RegisterScreens();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;

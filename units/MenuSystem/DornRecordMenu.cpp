@@ -12,8 +12,10 @@
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/ProductOptions/OptionIds.h"
 #include "units/ProductWrapper/Records.h"
+#include "units/Record/DiskDialogs.h"
 #include "units/Record/HistoryDialog.h"
 #include "units/Record/ListScreen.h"
+#include "units/Record/TimeshiftStatusDialog.h"
 #include "units/Record/TimerDialogs.h"
 #include "units/Record/UpcomingDialog.h"
 
@@ -41,22 +43,18 @@ enum RecordRow {
 // The value the timer dialog opens with for a new timer.
 constexpr int32_t kNewTimer = 1;
 
-// The USB disk screens are not built yet: their rows open nothing.
-constexpr XClass kUSBDiskErrorDialog = nullptr;
-constexpr XClass kUSBDiskFormatDialog = nullptr;
-
 const RowSpec kRecordRows[DornRecordMenu::RowCount] = {
     {&RecordProgramGuide, RowKind::Dialog, &Channels::FullEPGDialog::EwClass, 0},
     {&RecordManualSchedule, RowKind::Dialog, nullptr, kNewTimer},
     {&RecordUpcoming, RowKind::Dialog, &Record::ScheduledRecordDialog::EwClass, 0},
     {&RecordHistory, RowKind::Dialog, &Record::RecordedShowsDialog::EwClass, 0},
-    {&RecordUSBStatus, RowKind::Dialog, nullptr, 0},
-    {&RecordUSBSpeed, RowKind::Dialog, nullptr, 0},
-    {&RecordUSBFormat, RowKind::Dialog, nullptr, 0},
+    {&RecordUSBStatus, RowKind::Dialog, &Record::USBDiskStatusDialog::EwClass, 0},
+    {&RecordUSBSpeed, RowKind::Dialog, &Record::USBSpeedCheckDialog::EwClass, 0},
+    {&RecordUSBFormat, RowKind::Dialog, &Record::USBDiskFormatDialog::EwClass, 0},
     {&RecordAllTuner1, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_TUNER1_RECORD_ALL},
     {&RecordAllTuner2, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_TUNER2_RECORD_ALL},
     {&RecordTimeshiftDuration, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_TIMESHIFT_DURATION},
-    {&RecordTimeshiftStatus, RowKind::Dialog, nullptr, 0},
+    {&RecordTimeshiftStatus, RowKind::Dialog, &Record::TimeshiftStatusDialog::EwClass, 0},
 };
 
 constexpr int32_t kScheduleManual = 1;
@@ -131,13 +129,12 @@ void DornRecordMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   DornSubMenu::Initialize(parameter);
   if (!device->IsUSBDiskMounted()) {
     for (RecordRow usb : {kRecordUSBStatus, kRecordUSBSpeed, kRecordUSBFormat})
-      TableRow(usb)->OnSetNextState(kUSBDiskErrorDialog);
-  } else if (device->IsPinExisting() && kUSBDiskFormatDialog) {
-    // The PIN leads on to the format only once that screen exists.
+      TableRow(usb)->OnSetNextState(&Record::USBDiskErrorDialog::EwClass);
+  } else if (device->IsPinExisting()) {
     TableRow(kRecordUSBFormat)->OnSetNextState(&NonMenuSystem::EnterPinDialog::EwClass);
     TableRow(kRecordUSBFormat)->OnSetOptionType(NonMenuSystem::PinTypeUSBDiskFormat);
   } else {
-    TableRow(kRecordUSBFormat)->OnSetNextState(kUSBDiskFormatDialog);
+    TableRow(kRecordUSBFormat)->OnSetNextState(&Record::USBDiskFormatDialog::EwClass);
   }
   EwSignal(Ew::MakeSlot<&DornRecordMenu::ApplyCurrentItemIndex>(this), this);
 }

@@ -32,8 +32,21 @@ namespace {
 constexpr int32_t kAppearanceAll = 1;
 constexpr int32_t kAppearanceMenu = 3;
 
-void SetUpButton(Button::Button& button, XRect bounds, XString text, XSlot action,
-                 const XVariant<XResourceData>& normalArt, const XVariant<XResourceData>& focusedArt) {
+bool IsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
+
+}  // namespace
+
+XClass RegisteredFormClass(bool (*matches)(XObject* form)) {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i) {
+    XObject* form = agent->GetNode(i)->data;
+    if (matches(form)) return EwClassOf(form);
+  }
+  return nullptr;
+}
+
+void SetUpDialogButton(Button::Button& button, XRect bounds, XString text, XSlot action,
+                       const XVariant<XResourceData>& normalArt, const XVariant<XResourceData>& focusedArt) {
   Resources::Bitmap* normal = SkinBin::Art::Bitmap(normalArt);
   Resources::Bitmap* focused = SkinBin::Art::Bitmap(focusedArt);
   Resources::Font* font = SkinBin::Art::Font(Fonts::MediumFont);
@@ -53,17 +66,12 @@ void SetUpButton(Button::Button& button, XRect bounds, XString text, XSlot actio
   button.OnSetOnActivate(action);
 }
 
-bool IsMenuSystem(XObject* form) { return Ew::Cast<SubSystem::MenuSystemClass>(form) != nullptr; }
-
-}  // namespace
-
-XClass RegisteredFormClass(bool (*matches)(XObject* form)) {
-  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
-  for (int32_t i = 1; i <= agent->Length(); ++i) {
-    XObject* form = agent->GetNode(i)->data;
-    if (matches(form)) return EwClassOf(form);
-  }
-  return nullptr;
+void PlaceButtonPair(const ConfirmOptionDialog& dialog, Core::Group& yes, Core::Group& no) {
+  int32_t w = Core::RectWidth(dialog.Bounds), h = Core::RectHeight(dialog.Bounds);
+  int32_t x = (w - 2 * dialog.ItemWidth - 20) / 2, y = h - dialog.ItemHeight - dialog.FrameWidth - 25;
+  yes.OnSetBounds(MakeRect(x, y, x + dialog.ItemWidth, y + dialog.ItemHeight));
+  x += dialog.ItemWidth + 20;
+  no.OnSetBounds(MakeRect(x, y, x + dialog.ItemWidth, y + dialog.ItemHeight));
 }
 
 // ConfirmOptionDialog
@@ -132,7 +140,7 @@ ConfirmOneOptionDialog::ConfirmOneOptionDialog(XObject* link, XHandle argument) 
   WinID = WinIDs::WIN_ID_ConfirmOneOptionDialog;
   ItemWidth = 180;
   ItemHeight = 27;
-  SetUpButton(OkButton, MakeRect(150, 70, 270, 110), nullptr, Ew::MakeSlot<&WidgetClass::EnterNextState>(this),
+  SetUpDialogButton(OkButton, MakeRect(150, 70, 270, 110), nullptr, Ew::MakeSlot<&WidgetClass::EnterNextState>(this),
               Bitmaps::TimeZoneListButtonNonfocus, Bitmaps::TimeZoneListButtonFocus);
   OkButton.OnSetHelpMask(HelpOk | HelpReturn);
   OkButton.OnSetHelpString(EwConcatString(EwConcatString(Strings::Text(Strings::SID_ENTER), EwNewStringAnsi(",")),
@@ -176,9 +184,9 @@ ConfirmMultiOptionDialog::ConfirmMultiOptionDialog(XObject* link, XHandle argume
       &Strings::SID_PRESET_GAME,    &Strings::SID_PRESET_PC};
   for (int32_t i = 0; i < PresetCount; ++i) PresetNames[i] = Strings::Text(*kPresets[i]);
   XSlot activate = Ew::MakeSlot<&ConfirmMultiOptionDialog::DoActivate>(this);
-  SetUpButton(YesButton, MakeRect(140, 130, 250, 157), YesButtonLabel, activate, Bitmaps::DialogButtonNonfocus,
+  SetUpDialogButton(YesButton, MakeRect(140, 130, 250, 157), YesButtonLabel, activate, Bitmaps::DialogButtonNonfocus,
               Bitmaps::DialogButtonFocus);
-  SetUpButton(NoButton, MakeRect(270, 130, 380, 157), NoButtonLabel, activate, Bitmaps::DialogButtonNonfocus,
+  SetUpDialogButton(NoButton, MakeRect(270, 130, 380, 157), NoButtonLabel, activate, Bitmaps::DialogButtonNonfocus,
               Bitmaps::DialogButtonFocus);
   Add(&YesButton, 0);
   Add(&NoButton, 0);
@@ -209,11 +217,7 @@ void ConfirmMultiOptionDialog::OnSetNoButtonLabel(XString label) {
 
 void ConfirmMultiOptionDialog::Refresh() {
   ConfirmOptionDialog::Refresh();
-  int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
-  int32_t x = (w - 2 * ItemWidth - 20) / 2, y = h - ItemHeight - FrameWidth - 25;
-  YesButton.OnSetBounds(MakeRect(x, y, x + ItemWidth, y + ItemHeight));
-  x += ItemWidth + 20;
-  NoButton.OnSetBounds(MakeRect(x, y, x + ItemWidth, y + ItemHeight));
+  PlaceButtonPair(*this, YesButton, NoButton);
 }
 
 XObject* ConfirmMultiOptionDialog::HandleEvent(Core::Event* event) {

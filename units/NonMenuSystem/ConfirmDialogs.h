@@ -71,6 +71,15 @@ class ConfirmOneOptionDialog : public ConfirmOptionDialog {
   SkinBin::Button OkButton{this, 0};
 };
 
+// A button of the dialogs' look: the medium font, the standard text colour
+// in every state, the two pictures and the action of OK.
+void SetUpDialogButton(Button::Button& button, XRect bounds, XString text, XSlot action,
+                       const XVariant<XResourceData>& normalArt, const XVariant<XResourceData>& focusedArt);
+
+// Yes and No of a question, each of the dialog's item size, centred with a
+// 20-pixel gap, 25 pixels above the bottom.
+void PlaceButtonPair(const ConfirmOptionDialog& dialog, Core::Group& yes, Core::Group& no);
+
 // The class of the first form registered with the message agent that
 // matches; null when none does. Forms of units above this one are found by
 // what they are, not by name.

@@ -2,6 +2,7 @@
 // message, buttons, focus, time-out and the actions of Yes, No and the time-out.
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/MainAppServices/Wrapper.h"
+#include "units/NonMenuSystem/DiskScreens.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -156,6 +157,8 @@ void ConfirmMultiOptionDialog::OnSetConfirmType(int32_t type) {
     IsShortcut = false;
     NextState = nullptr;
     PrevState = nullptr;
+    // Format leads on to the disk's format question.
+    if (type == ConfirmTypeUSBDiskFAT32) NextState = GetDiskScreenOpeners().FormatQuestion;
     OnYesSlot = row.yes ? row.yes(this) : XSlot{};
     if (row.no) OnNoSlot = row.no(this);
     OnSetTimeOutValue(row.timeOut);

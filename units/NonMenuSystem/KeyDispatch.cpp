@@ -22,6 +22,7 @@
 #include "units/NonMenuSystem/GuideScreens.h"
 #include "units/NonMenuSystem/RecordListScreens.h"
 #include "units/NonMenuSystem/RecordScreens.h"
+#include "units/NonMenuSystem/DiskScreens.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/OptionPopups.h"
 #include "units/NonMenuSystem/VolumeBars.h"
@@ -399,6 +400,7 @@ struct NonMenuSystem::KeyActions {
     int32_t code = key->KeyCode;
     if (TVState(device) == kTVTimeshift) {
       device->TimeshiftKeyProc(TimeshiftAction(code));
+      OpenTimeshiftBar(self);
       return;
     }
     if (code == Core::Yellow) {
@@ -412,6 +414,12 @@ struct NonMenuSystem::KeyActions {
       else if (auto open = GetRecordScreenOpeners().ManualTimer)
         open(&self);
     }
+  }
+
+  // The time-shift bar, unless it is open already.
+  static void OpenTimeshiftBar(NonMenuSystem& self) {
+    if (IsOpen(WinIDs::WIN_ID_TimeshiftStatusDialog)) return;
+    if (auto open = GetDiskScreenOpeners().TimeshiftBar) open(&self);
   }
 
   static void PipAudioKey(NonMenuSystem&, Core::KeyEvent*) {
@@ -702,6 +710,7 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
       case 2: case 13:
         ShowWaitingCircle(WaitingCircleShow, 2);
         WaitingCircleTimer.OnSetEnabled(true);
+        if (record->Status == 13) KeyActions::OpenTimeshiftBar(*this);
         break;
       case 3: case 14:
         EwSignal(Ew::MakeSlot<&NonMenuSystem::ClearWaitingCircle>(this), this);

@@ -1,3 +1,4 @@
+#include "units/NonMenuSystem/DiskScreens.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/NonMenuSystem/ThreeDScreens.h"
@@ -283,6 +284,9 @@ void EnterPinDialog::OnSetEnterPinType(int32_t type) {
         OnSetTimeOutValue(60000);
       else
         OnTimeOut = XSlot{};
+      break;
+    case PinTypeUSBDiskFormat:
+      NextState = GetDiskScreenOpeners().FormatQuestion;
       break;
     default:
       break;

@@ -912,6 +912,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
           EPGTuningMode = 0, EPGMedium = 0, EPGCountry = 0, ForwardSkipTime = 0, BackwardSkipTime = 0,
           TimeshiftDuration = 0, USBSDAutoStart = 0, AddDigital = 0, AddAnalog = 0, AdditiveScan = 0;
   bool Tuner1RecordAll = false, Tuner2RecordAll = false;
+  // The USB disk's speed (MB/s) the last speed test measured; 0 before one.
+  int32_t LastDiskSpeed = 0;
   DynamicRatingData RatingRegion{this, 0};
   // ---- end of the television operations.
 

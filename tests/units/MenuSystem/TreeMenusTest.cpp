@@ -25,6 +25,8 @@
 #include "units/NonMenuSystem/PinDialogs.h"
 #include "units/NonMenuSystem/SystemInfoDialog.h"
 #include "units/OptionDatabase/OptionIds.h"
+#include "units/Record/DiskDialogs.h"
+#include "units/Record/TimeshiftStatusDialog.h"
 #include "units/Record/HistoryDialog.h"
 #include "units/Record/TimerDialogs.h"
 #include "units/Record/UpcomingDialog.h"
@@ -157,11 +159,19 @@ TEST_F(TreeMenuTest, TheRecordPageFollowsTheInputTheTunersAndTheDisk) {
     }
     EXPECT_EQ(Row(page, "Upcoming Recordings")->NextState, &Record::ScheduledRecordDialog::EwClass);
     EXPECT_EQ(Row(page, "Recording History")->NextState, &Record::RecordedShowsDialog::EwClass);
-    // The USB disk and time-shift screens come later: these rows open nothing yet.
-    for (const char* later : {"USB Disk Status", "USB Speed Check", "USB Disk Format", "Timeshift Status"})
-      if (auto* row = Row(page, later)) {
-        EXPECT_EQ(row->NextState, nullptr) << later;
+    // Without a disk every USB row opens the disk error notice.
+    const std::pair<const char*, XClass> screens[] = {
+        {"USB Disk Status", &Record::USBDiskStatusDialog::EwClass},
+        {"USB Speed Check", &Record::USBSpeedCheckDialog::EwClass},
+        {"USB Disk Format", &Record::USBDiskFormatDialog::EwClass},
+    };
+    for (const auto& [caption, screen] : screens)
+      if (auto* row = Row(page, caption)) {
+        EXPECT_EQ(row->NextState, c.disk ? screen : &Record::USBDiskErrorDialog::EwClass) << caption;
       }
+    if (auto* row = Row(page, "Timeshift Status")) {
+      EXPECT_EQ(row->NextState, &Record::TimeshiftStatusDialog::EwClass);
+    }
     Press(Core::Exit);
     Stop();
     XPMSIM_ResetTVState();

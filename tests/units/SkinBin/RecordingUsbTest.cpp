@@ -9,6 +9,7 @@
 
 #include "SkinBinFixture.h"
 #include "platform/db_records.h"
+#include "platform/xpm_disk_tools.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_status.h"
@@ -274,6 +275,7 @@ TEST_F(RecordingUsbTest, UsbDiskIsTheSetsFolder) {
   EXPECT_EQ("/mnt/removable/usba", A(status->MountPoint));
   EXPECT_GT(status->Total, 0);
   ASSERT_EQ(0, wrapper->USBDiskFormat());
+  XPMSIM_Pump(XPMSIM_DISK_FORMAT_MS);
   EXPECT_TRUE(std::filesystem::is_empty(Host("/mnt/removable/usba/") ));
   EXPECT_EQ(1, XPMSIM_GetRecorder().formats);
 
