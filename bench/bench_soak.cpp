@@ -5,7 +5,9 @@
 // so both stay where they are after the first tenth, the warm-up.
 //
 // TV_SOAK_KEYS=<n> runs another number of keys; TV_SOAK_TRACE=1 prints a
-// line at each tenth, TV_SOAK_LOG=<file> a line for each key. The families and forms the keys opened, and the
+// line at each tenth, TV_SOAK_LOG=<file> a line for each key. PINs are
+// hashed at the set's own cost (a second or more of the GUI for each PIN
+// typed, and 64 MiB while it runs) unless TV_SOAK_CHEAP_PINS=1. The families and forms the keys opened, and the
 // slowest keys, follow the benchmark's table.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -25,6 +27,7 @@ void RandomKeysOverEveryScreen(benchmark::State& state) {
   if (const char* keys = getenv("TV_SOAK_KEYS")) options.keys = std::max(1, atoi(keys));
   options.progress = getenv("TV_SOAK_TRACE") != nullptr;
   if (const char* log = getenv("TV_SOAK_LOG")) options.log_path = log;
+  options.cheap_pins = getenv("TV_SOAK_CHEAP_PINS") != nullptr;
   for (auto _ : state) last_report = soak::run(options);
   const soak::Report& report = last_report;
   if (!report.failure.empty()) {
@@ -43,12 +46,13 @@ void RandomKeysOverEveryScreen(benchmark::State& state) {
   state.counters["rss_mb_tenth"] = at(0.1)->rss_mb;
   state.counters["rss_mb_half"] = at(0.5)->rss_mb;
   state.counters["rss_mb_end"] = report.samples.back().rss_mb;
-  state.counters["rss_growth_after_tenth_mb"] = report.rss_growth_after_warm_up_mb();
+  state.counters["rss_mb_peak"] = report.peak_rss_mb;
+  state.counters["rss_growth_after_warm_up_mb"] = report.rss_growth_after_warm_up_mb();
   state.counters["heap_mb_start"] = report.samples.front().heap_mb;
   state.counters["heap_mb_tenth"] = at(0.1)->heap_mb;
   state.counters["heap_mb_half"] = at(0.5)->heap_mb;
   state.counters["heap_mb_end"] = report.samples.back().heap_mb;
-  state.counters["heap_growth_after_tenth_mb"] = report.heap_growth_after_warm_up_mb();
+  state.counters["heap_growth_after_warm_up_mb"] = report.heap_growth_after_warm_up_mb();
 }
 BENCHMARK(RandomKeysOverEveryScreen)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -49,6 +50,18 @@ double resident_megabytes() {
     std::fclose(statm);
   }
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double peak_resident_megabytes() {
+  double peak = 0;
+  if (FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    long kilobytes = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+      if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) peak = static_cast<double>(kilobytes) / 1024.0;
+    std::fclose(status);
+  }
+  return peak;
 }
 
 double live_heap_megabytes() {
@@ -219,7 +232,7 @@ class Driver {
   // The next step; a new episode starts when the last one is used up. A
   // PIN asked for is mostly answered with the PIN the driver sets.
   Step next(Report& report, const Screen& screen) {
-    if (screen.pin_asked && pin_digits_pending_ == 0 && chance(70)) {
+    if (screen.pin_asked && pin_digits_pending_ == 0 && chance(85)) {
       std::vector<Step> digits;
       for (char d : std::string("1234")) digits.push_back(word(std::string(1, d), 200));
       queue_.insert(queue_.begin(), digits.begin(), digits.end());
@@ -312,7 +325,17 @@ class Driver {
       add(chance(80) ? "ok" : "r");
       // A wrong PIN now and then (the right one follows as the screen asks).
       if (entry == "MENU locks" && chance(15)) add_digits("9999");
-      if (chance(85)) {
+      if (entry == "MENU locks" && chance(70)) {
+        // Past the PIN: the rating lock dialogs below "Ratings Locks", or
+        // the channel locks beside it.
+        if (chance(60)) {
+          add("ok", 600);
+          add_times("d", between(0, 5), 400);
+        } else {
+          add("d", 400);
+        }
+        add("ok", 600);
+      } else if (chance(85)) {
         add_times("d", between(0, 8), 400);
         add("ok", 600);
       }
@@ -320,13 +343,13 @@ class Driver {
       if (chance(60)) add("exit", 450);
       return;
     } else if (entry == "main menu") {
+      // The carousel opens on the settings icon, whose arc holds the option
+      // pages; Up moves into the arc, OK there opens the focused page.
       queue_.push_back(command("mainmenu", 1500));
-      add_times(chance(50) ? "l" : "r", between(0, 4), 500);
-      add(chance(70) ? "u" : "ok", 500);
+      if (chance(50)) add_times(chance(50) ? "l" : "r", between(1, 4), 500);
+      add("u", 500);
       if (chance(85)) {
         add_times(chance(50) ? "l" : "r", between(0, 5), 500);
-        add("ok", 600);
-        add_times("d", between(0, 6), 400);
         add("ok", 600);
       }
       add_inside(inside, true);
@@ -429,19 +452,25 @@ void collect_forms(Core::Group* group, std::set<OpenForm>* forms, Screen* screen
 }
 
 std::set<OpenForm> open_forms(Screen* screen) {
-  std::set<OpenForm> forms;
-  *screen = Screen{};
-  on_gui([&forms, screen] {
+  struct Seen {
+    std::set<OpenForm> forms;
+    Screen screen;
+  };
+  // Shared with the request: should the GUI answer after the wait gave up,
+  // it writes into what it holds itself.
+  auto seen = std::make_shared<Seen>();
+  bool answered = on_gui([seen] {
     Core::Root* root = shell::root_object();
     if (root == nullptr) return;
-    collect_forms(root, &forms, screen);
+    collect_forms(root, &seen->forms, &seen->screen);
     for (Core::View* view = root; view != nullptr;) {
-      if (std::strstr(view->EwGetClass()->Name, "Pin") != nullptr) screen->pin_asked = true;
+      if (std::strstr(view->EwGetClass()->Name, "Pin") != nullptr) seen->screen.pin_asked = true;
       auto* group = Ew::Cast<Core::Group>(view);
       view = group != nullptr ? group->Focus.get() : nullptr;
     }
   });
-  return forms;
+  *screen = answered ? seen->screen : Screen{};
+  return answered ? seen->forms : std::set<OpenForm>{};
 }
 
 std::string form_label(const OpenForm& form) {
@@ -474,17 +503,27 @@ bool gui_caught_up() {
   constexpr int kSliceMs = 20;
   for (int waited = 0; waited < 10000; waited += kSliceMs) {
     if (shell::wait_for_gui(kSliceMs)) return true;
-    TVCTL_AdvanceClock(10);
+    TVCTL_AdvanceClock(kSliceMs);
   }
   return false;
 }
 
-// Moves the set's clock on in steps; after each the set reports what fell
-// due and the GUI catches up (its timers run on the same clock).
+// Milliseconds until the GUI's next timer is due (0x7FFFFFFF without one),
+// asked on the GUI thread once it has handled what came before.
+std::int32_t next_gui_timer_ms() {
+  auto next = std::make_shared<std::atomic<std::int32_t>>(0x7FFFFFFF);
+  if (!on_gui([next] { next->store(EwNextTimerExpiration()); })) return 0x7FFFFFFF;
+  return next->load();
+}
+
+// Moves the set's clock on in steps, each to the GUI's next timer (at most
+// half a second), so that an animation sees each of its frames as on the
+// set; after each step the set reports what fell due and the GUI catches up.
 void advance(std::uint32_t ms, Report& report) {
-  constexpr std::uint32_t kStepMs = 250;
+  constexpr std::int32_t kLongestStepMs = 500;
   for (std::uint32_t done = 0; done < ms;) {
-    std::uint32_t step = std::min(kStepMs, ms - done);
+    std::int32_t next = std::clamp(next_gui_timer_ms(), 1, kLongestStepMs);
+    std::uint32_t step = std::min(static_cast<std::uint32_t>(next), ms - done);
     TVCTL_AdvanceClock(step);
     XPMSIM_Pump(step);
     TVCTL_WaitEventsDelivered(2000);
@@ -699,6 +738,7 @@ Report run(const Options& options) {
         }
       }
       report.seconds = elapsed();
+      report.peak_rss_mb = peak_resident_megabytes();
     }
   }
   std::fclose(replies);

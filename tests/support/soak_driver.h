@@ -52,6 +52,7 @@ struct Report {
   int hung_keys = 0;       // keys the GUI had not handled within 10 s
   int late_steps = 0;      // clock steps the GUI had not caught up with within 10 s
   double seconds = 0;      // wall time of the keys, the set-up excluded
+  double peak_rss_mb = 0;  // the process's peak resident memory at the end
   // Before the first key, then at each tenth; each after EXIT and ten
   // seconds on the set's clock, so that the screens have closed.
   std::vector<Sample> samples;
@@ -81,6 +82,8 @@ std::string family_of(const std::string& form_class, std::int32_t win_id);
 const std::vector<std::string>& expected_families();
 
 double resident_megabytes();
+// The most the process has had resident since it started (VmHWM).
+double peak_resident_megabytes();
 // Bytes the allocator handed out and did not have back (with AddressSanitizer,
 // its own count).
 double live_heap_megabytes();
