@@ -65,9 +65,10 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   const soak::Report& report = last_report;
   if (report.samples.empty()) return 0;
-  std::printf("\nmemory by tenth (keys, rss MB, live heap MB, seconds):\n");
+  std::printf("\nmemory by tenth (keys, rss MB, live heap MB, seconds, open forms):\n");
   for (const soak::Sample& sample : report.samples)
-    std::printf("  %7d  %6.1f  %6.1f  %7.1f\n", sample.keys, sample.rss_mb, sample.heap_mb, sample.seconds);
+    std::printf("  %7d  %6.1f  %6.1f  %7.1f  %s\n", sample.keys, sample.rss_mb, sample.heap_mb, sample.seconds,
+                sample.forms.c_str());
   std::printf("slowest keys (ms, key, open forms after it):\n");
   for (const soak::SlowKey& key : report.slowest)
     std::printf("  %8.1f  %s  %s\n", key.ms, key.key.c_str(), key.forms.c_str());

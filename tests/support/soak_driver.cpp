@@ -147,14 +147,22 @@ const Sample* Report::warmed_up() const {
   return keys > 0 ? at_fraction(static_cast<double>(warm_up) / keys) : nullptr;
 }
 
+namespace {
+
+double growth_after(const Sample* warm, const std::vector<Sample>& samples, double Sample::*figure) {
+  if (warm == nullptr || samples.size() < 2) return 0;
+  const double end = std::min(samples[samples.size() - 1].*figure, samples[samples.size() - 2].*figure);
+  return end - warm->*figure;
+}
+
+}  // namespace
+
 double Report::heap_growth_after_warm_up_mb() const {
-  const Sample* warm = warmed_up();
-  return warm == nullptr ? 0 : samples.back().heap_mb - warm->heap_mb;
+  return growth_after(warmed_up(), samples, &Sample::heap_mb);
 }
 
 double Report::rss_growth_after_warm_up_mb() const {
-  const Sample* warm = warmed_up();
-  return warm == nullptr ? 0 : samples.back().rss_mb - warm->rss_mb;
+  return growth_after(warmed_up(), samples, &Sample::rss_mb);
 }
 
 std::string Report::coverage() const {
@@ -691,11 +699,12 @@ Report run(const Options& options) {
       };
       auto sample = [&](int keys) {
         settle();
-        report.samples.push_back(Sample{keys, resident_megabytes(), live_heap_megabytes(), elapsed()});
+        report.samples.push_back(
+            Sample{keys, resident_megabytes(), live_heap_megabytes(), elapsed(), forms_text(before)});
         if (options.progress)
-          std::fprintf(stderr, "soak: %d keys, rss %.1f MB, live heap %.1f MB, %.0f s, %d late\n", keys,
+          std::fprintf(stderr, "soak: %d keys, rss %.1f MB, live heap %.1f MB, %.0f s, %d late, open: %s\n", keys,
                        report.samples.back().rss_mb, report.samples.back().heap_mb, report.samples.back().seconds,
-                       report.late_keys);
+                       report.late_keys, report.samples.back().forms.c_str());
       };
       sample(0);
       const int tenth = std::max(1, options.keys / 10);

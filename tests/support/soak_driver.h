@@ -33,6 +33,7 @@ struct Sample {
   double rss_mb = 0;
   double heap_mb = 0;
   double seconds = 0;
+  std::string forms;  // open when the sample was taken
 };
 
 struct SlowKey {
@@ -69,7 +70,10 @@ struct Report {
   // the run) where that is longer; the screens' first visits and the
   // allocator's pools fill it.
   const Sample* warmed_up() const;
-  // Heap and RSS growth from the end of the warm-up to the end.
+  // Heap and RSS growth from the end of the warm-up to the end: the lower
+  // of the last two samples, since a screen that EXIT does not close (the
+  // first-time set-up after "Reset All", a channel scan) may hold its
+  // memory at one of them.
   double heap_growth_after_warm_up_mb() const;
   double rss_growth_after_warm_up_mb() const;
   // The coverage as text: families, then forms.
