@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
@@ -52,17 +53,25 @@ double resident_megabytes() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-double peak_resident_megabytes() {
-  double peak = 0;
+namespace {
+
+// A "Name: <n> kB" line of /proc/self/status, in megabytes.
+double status_megabytes(const char* name) {
+  double megabytes = 0;
   if (FILE* status = std::fopen("/proc/self/status", "r")) {
     char line[256];
-    long kilobytes = 0;
+    const std::size_t length = std::strlen(name);
     while (std::fgets(line, sizeof line, status) != nullptr)
-      if (std::sscanf(line, "VmHWM: %ld kB", &kilobytes) == 1) peak = static_cast<double>(kilobytes) / 1024.0;
+      if (std::strncmp(line, name, length) == 0 && line[length] == ':')
+        megabytes = std::strtod(line + length + 1, nullptr) / 1024.0;
     std::fclose(status);
   }
-  return peak;
+  return megabytes;
 }
+
+}  // namespace
+
+double peak_resident_megabytes() { return status_megabytes("VmHWM"); }
 
 double live_heap_megabytes() {
 #if defined(__SANITIZE_ADDRESS__)
@@ -702,8 +711,11 @@ Report run(const Options& options) {
         report.samples.push_back(
             Sample{keys, resident_megabytes(), live_heap_megabytes(), elapsed(), forms_text(before)});
         if (options.progress)
-          std::fprintf(stderr, "soak: %d keys, rss %.1f MB, live heap %.1f MB, %.0f s, %d late, open: %s\n", keys,
-                       report.samples.back().rss_mb, report.samples.back().heap_mb, report.samples.back().seconds,
+          std::fprintf(stderr,
+                       "soak: %d keys, rss %.1f MB (anonymous %.1f, files %.1f, shared %.1f), live heap %.1f MB, "
+                       "%.0f s, %d late, open: %s\n",
+                       keys, report.samples.back().rss_mb, status_megabytes("RssAnon"), status_megabytes("RssFile"),
+                       status_megabytes("RssShmem"), report.samples.back().heap_mb, report.samples.back().seconds,
                        report.late_keys, report.samples.back().forms.c_str());
       };
       sample(0);
