@@ -27,6 +27,7 @@ void RandomKeysOverEveryScreen(benchmark::State& state) {
   if (const char* keys = getenv("TV_SOAK_KEYS")) options.keys = std::max(1, atoi(keys));
   options.progress = getenv("TV_SOAK_TRACE") != nullptr;
   if (const char* log = getenv("TV_SOAK_LOG")) options.log_path = log;
+  options.recordings_on_disk = getenv("TV_SOAK_FILL_DISK") != nullptr;
   options.cheap_pins = getenv("TV_SOAK_CHEAP_PINS") != nullptr;
   for (auto _ : state) last_report = soak::run(options);
   const soak::Report& report = last_report;

@@ -32,6 +32,7 @@ TEST(Soak, RandomKeysReachEveryFamilyOfScreensAndHoldTheHeap) {
   options.progress = getenv("TV_SOAK_TRACE") != nullptr;
   options.cheap_pins = true;
   if (const char* log = getenv("TV_SOAK_LOG")) options.log_path = log;
+  options.recordings_on_disk = getenv("TV_SOAK_FILL_DISK") != nullptr;
   soak::Report report = soak::run(options);
 
   ASSERT_TRUE(report.set_up);

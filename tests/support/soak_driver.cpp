@@ -26,6 +26,7 @@
 #include "platform/bcm.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
+#include "platform/xpm_playback.h"
 #include "platform/sim_internal.h"
 #include "platform/xpm_sim.h"
 #include "runtime/ewtimer.h"
@@ -616,7 +617,8 @@ class RunningSet {
   ~RunningSet() {
     if (application_.joinable()) {
       TVCTL_ServiceManagerShutdown();
-      // The clock moves on while the application stops, for whatever waits on it.
+      // The clock moves on at its own pace while the application stops, for
+      // whatever waits on it (faster, it would run out the watchdog).
       std::atomic<bool> joined{false};
       std::thread joiner([this, &joined] {
         application_.join();
@@ -624,10 +626,10 @@ class RunningSet {
       });
       while (!joined.load()) {
         if (clock_) {
-          TVCTL_AdvanceClock(100);
-          XPMSIM_Pump(100);
+          TVCTL_AdvanceClock(10);
+          XPMSIM_Pump(10);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
       joiner.join();
     }
@@ -686,6 +688,8 @@ Report run(const Options& options) {
     if (set.start(report)) {
       report.set_up = walk_setup(report);
       if (!report.set_up) report.failure = "the first-time set-up did not end";
+      // A disk with recordings on it, for the recording playback screens.
+      if (options.recordings_on_disk) XPMSIM_FillDisk("usba");
     }
     if (report.set_up) {
       Driver driver(options.seed);

@@ -26,6 +26,9 @@ struct Options {
   // PINs hashed at the cheapest cost, for runs that only look for faults:
   // the set's own cost takes a second or two of the GUI for every PIN typed.
   bool cheap_pins = false;
+  // The disk filled with the database's recordings before the first key,
+  // so that the recording playback screens have something to play.
+  bool recordings_on_disk = false;
 };
 
 struct Sample {
