@@ -1,123 +1,78 @@
-// A soak of the whole application on the simulated set: random remote keys,
-// POWER among them, and the process's resident memory as they go. Nothing
-// the set keeps (logs, reports, settings) may grow without bound, so the
-// memory after the first 10,000 keys stays where it is.
+// A soak of the whole application on the simulated set: 100,000 remote keys
+// from a fixed seed over every family of screens, POWER among them, and the
+// process's resident memory and live heap as they go. Nothing the set keeps
+// (logs, reports, settings, screens closed long ago) may grow without bound,
+// so both stay where they are after the first tenth, the warm-up.
+//
+// TV_SOAK_KEYS=<n> runs another number of keys; TV_SOAK_TRACE=1 prints a
+// line at each tenth, TV_SOAK_LOG=<file> a line for each key. PINs are
+// hashed at the set's own cost (a second or more of the GUI for each PIN
+// typed, and 64 MiB while it runs) unless TV_SOAK_CHEAP_PINS=1. The families and forms the keys opened, and the
+// slowest keys, follow the benchmark's table.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "apps/console.h"
-#include "apps/gui_task.h"
-#include "apps/keys.h"
-#include "apps/shell_trace.h"
-#include "apps/startup.h"
-#include "platform/control.h"
+#include "tests/support/soak_driver.h"
 
 namespace {
 
-constexpr int kPowerRaw = 2;
+soak::Report last_report;
 
-double ResidentMegabytes() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
+void RandomKeysOverEveryScreen(benchmark::State& state) {
+  soak::Options options;
+  options.keys = static_cast<int>(state.range(0));
+  if (const char* keys = getenv("TV_SOAK_KEYS")) options.keys = std::max(1, atoi(keys));
+  options.progress = getenv("TV_SOAK_TRACE") != nullptr;
+  if (const char* log = getenv("TV_SOAK_LOG")) options.log_path = log;
+  options.recordings_on_disk = getenv("TV_SOAK_FILL_DISK") != nullptr;
+  options.cheap_pins = getenv("TV_SOAK_CHEAP_PINS") != nullptr;
+  for (auto _ : state) last_report = soak::run(options);
+  const soak::Report& report = last_report;
+  if (!report.failure.empty()) {
+    state.SkipWithError(report.failure.c_str());
+    return;
   }
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+  auto at = [&](double fraction) { return report.at_fraction(fraction); };
+  state.counters["keys"] = report.keys;
+  state.counters["power_keys"] = report.power_presses;
+  state.counters["episodes"] = report.episodes;
+  state.counters["late_keys"] = report.late_keys;
+  state.counters["hung_keys"] = report.hung_keys;
+  state.counters["late_steps"] = report.late_steps;
+  state.counters["key_seconds"] = report.seconds;
+  state.counters["rss_mb_start"] = report.samples.front().rss_mb;
+  state.counters["rss_mb_tenth"] = at(0.1)->rss_mb;
+  state.counters["rss_mb_half"] = at(0.5)->rss_mb;
+  state.counters["rss_mb_end"] = report.samples.back().rss_mb;
+  state.counters["rss_mb_peak"] = report.peak_rss_mb;
+  state.counters["rss_growth_after_warm_up_mb"] = report.rss_growth_after_warm_up_mb();
+  state.counters["heap_mb_start"] = report.samples.front().heap_mb;
+  state.counters["heap_mb_tenth"] = at(0.1)->heap_mb;
+  state.counters["heap_mb_half"] = at(0.5)->heap_mb;
+  state.counters["heap_mb_end"] = report.samples.back().heap_mb;
+  state.counters["heap_growth_after_warm_up_mb"] = report.heap_growth_after_warm_up_mb();
 }
-
-// Bytes the allocator has handed out and not had back: what the program
-// holds, apart from pages the allocator keeps for reuse (which RSS counts).
-double LiveHeapMegabytes() {
-  struct mallinfo2 info = mallinfo2();
-  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// Every raw code that means a key, and POWER once more in every 50 keys.
-std::vector<int> KeyCodes() {
-  std::vector<int> codes;
-  for (int raw = 0; raw < shell::kRawKeyCount; ++raw)
-    if (shell::gui_key_code(raw) != 0) codes.push_back(raw);
-  return codes;
-}
-
-void RandomKeysWithPower(benchmark::State& state) {
-  const int keys = static_cast<int>(state.range(0));
-  char pattern[] = "/tmp/tvsoak_XXXXXX";
-  std::string root = mkdtemp(pattern);
-  setenv("TV_SET_ROOT", root.c_str(), 1);
-  setenv("TV_DFB_SYSTEM", "dummy", 0);
-  if (chdir(TV_BUILD_DIR) != 0) std::perror("chdir");
-  shell::set_print_sink([](const char*, bool) {});
-  TVCTL_ResetPlatform();
-  shell::install_gui_task();
-  std::thread application([] { shell::app_main(); });
-  TVCTL_WaitForRound(1, 1, 10000);
-  while (shell::root_object() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  shell::wait_for_gui(5000);
-
-  std::vector<int> codes = KeyCodes();
-  std::mt19937 random(20261215);
-  std::uniform_int_distribution<size_t> pick(0, codes.size() - 1);
-  std::uniform_int_distribution<int> percent(0, 99);
-  double atStart = ResidentMegabytes();
-  double heapAtStart = LiveHeapMegabytes();
-  double atTenth = 0, heapAtTenth = 0;
-  double atHalf = 0, heapAtHalf = 0;
-  int late = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < keys; ++i) {
-      int raw = percent(random) < 2 ? kPowerRaw : codes[pick(random)];
-      TVCTL_PressKey(raw, 1, 0);
-      if (!shell::wait_for_gui(2000)) ++late;
-      if (i + 1 == keys / 10) {
-        atTenth = ResidentMegabytes();
-        heapAtTenth = LiveHeapMegabytes();
-      }
-      if (i + 1 == keys / 2) {
-        atHalf = ResidentMegabytes();
-        heapAtHalf = LiveHeapMegabytes();
-      }
-      if (getenv("TV_SOAK_TRACE") && (i + 1) % (keys / 20) == 0)
-        std::fprintf(stderr, "%d keys: rss %.1f MB, live heap %.1f MB\n", i + 1, ResidentMegabytes(), LiveHeapMegabytes());
-    }
-  }
-  double atEnd = ResidentMegabytes();
-  double heapAtEnd = LiveHeapMegabytes();
-  state.counters["keys"] = keys;
-  state.counters["late_keys"] = late;
-  state.counters["rss_mb_start"] = atStart;
-  state.counters["rss_mb_tenth"] = atTenth;
-  state.counters["rss_mb_half"] = atHalf;
-  state.counters["rss_mb_end"] = atEnd;
-  state.counters["growth_after_tenth_mb"] = atEnd - atTenth;
-  state.counters["growth_after_half_mb"] = atEnd - atHalf;
-  state.counters["heap_mb_start"] = heapAtStart;
-  state.counters["heap_mb_tenth"] = heapAtTenth;
-  state.counters["heap_mb_half"] = heapAtHalf;
-  state.counters["heap_mb_end"] = heapAtEnd;
-  state.counters["heap_growth_after_tenth_mb"] = heapAtEnd - heapAtTenth;
-
-  TVCTL_ServiceManagerShutdown();
-  application.join();
-  shell::stop_watchdog_task();
-  shell::set_gui_task(nullptr);
-  TVCTL_ResetPlatform();
-  shell::set_print_sink(nullptr);
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
-}
-BENCHMARK(RandomKeysWithPower)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(RandomKeysOverEveryScreen)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  const soak::Report& report = last_report;
+  if (report.samples.empty()) return 0;
+  std::printf("\nmemory by tenth (keys, rss MB, live heap MB, seconds, open forms):\n");
+  for (const soak::Sample& sample : report.samples)
+    std::printf("  %7d  %6.1f  %6.1f  %7.1f  %s\n", sample.keys, sample.rss_mb, sample.heap_mb, sample.seconds,
+                sample.forms.c_str());
+  std::printf("slowest keys (ms, key, open forms after it):\n");
+  for (const soak::SlowKey& key : report.slowest)
+    std::printf("  %8.1f  %s  %s\n", key.ms, key.key.c_str(), key.forms.c_str());
+  std::printf("%s", report.coverage().c_str());
+  return 0;
+}

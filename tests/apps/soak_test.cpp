@@ -1,0 +1,56 @@
+// A short soak of the whole application: thousands of random keys over the
+// menus, the guide, the recording screens, locks and 3D, POWER among them,
+// on the set's clock. Under the sanitizers any fault the keys provoke ends
+// the run; here the run must also reach every family of screens (a driver
+// that no longer gets in proves nothing) and hold its heap after the
+// warm-up. TV_SOAK_KEYS=<n> runs another number of keys (the benchmark
+// bench_soak runs 100,000 with the figures).
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/soak_driver.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKeys = 3000;
+#else
+constexpr int kKeys = 8000;
+#endif
+
+int KeysToPress() {
+  const char* keys = getenv("TV_SOAK_KEYS");
+  return keys != nullptr ? std::max(1, atoi(keys)) : kKeys;
+}
+
+TEST(Soak, RandomKeysReachEveryFamilyOfScreensAndHoldTheHeap) {
+  soak::Options options;
+  options.keys = KeysToPress();
+  options.progress = getenv("TV_SOAK_TRACE") != nullptr;
+  options.cheap_pins = true;
+  if (const char* log = getenv("TV_SOAK_LOG")) options.log_path = log;
+  options.recordings_on_disk = getenv("TV_SOAK_FILL_DISK") != nullptr;
+  soak::Report report = soak::run(options);
+
+  ASSERT_TRUE(report.set_up);
+  ASSERT_EQ(report.failure, "");
+  EXPECT_EQ(report.keys, options.keys);
+  EXPECT_GT(report.power_presses, 0);
+  // A key the GUI has not handled within 10 s hangs it.
+  EXPECT_EQ(report.hung_keys, 0);
+  EXPECT_EQ(report.late_steps, 0);
+  for (const std::string& family : soak::expected_families())
+    EXPECT_GT(report.families[family], 0) << family << " was never reached\n" << report.coverage();
+
+  // What the screens hold comes back when they close: after the warm-up the
+  // live heap stays within a megabyte.
+  EXPECT_LT(report.heap_growth_after_warm_up_mb(), 1.0) << report.coverage();
+#if !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(report.samples.back().rss_mb, 48.0);
+#endif
+}
+
+}  // namespace
