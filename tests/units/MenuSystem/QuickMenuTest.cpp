@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "quick_fixture.h"
+#include "units/MenuSystem/PicturePages.h"
+#include "units/MenuSystem/SoundPages.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/QuickMenuScreen.h"
 #include "units/NonMenuSystem/SystemInfoDialog.h"
@@ -467,6 +469,35 @@ TEST_F(QuickTest, TheScaleWindowMovesTheMovieListPreviewAtOnce) {
   popups->OnSetFocus(scale);
   EXPECT_EQ(scale->HandleEvent(Ew::New<Media::PictureEvent>()), scale);
   EXPECT_EQ(photo->EventsSeen, 1);
+}
+
+}  // namespace
+}  // namespace QuickTests
+
+namespace QuickTests {
+namespace {
+
+// The picture and sound option pages, opened from the quick menu, go back to it.
+TEST_F(QuickTest, TheOptionPagesOpenedFromTheQuickMenuGoBackToIt) {
+  Source(kTuner);
+  for (XClass page : {&MenuSystem::PictureMenu::EwClass, &MenuSystem::SoundMenu::EwClass}) {
+    SCOPED_TRACE(page->Name);
+    auto* open = Ew::New<SkinBin::UserRefInt>();
+    open->OpenMode = Constants::MSG_FROM_QUICKMENU;
+    auto* state = Ew::New<SubSystem::State>();
+    state->Class = page;
+    state->Parameter = open;
+    Primitives::KeyRoutingForm* shown = menus->ChangeState(state);
+    ASSERT_NE(shown, nullptr);
+    Settle();
+    EXPECT_EQ(shown->PrevState, &QuickMenu::QuickMenu::EwClass);
+    Press(Core::Return);
+    Settle();
+    EXPECT_EQ(widgets->FindForm(shown->WinID), nullptr) << "the page closed";
+    EXPECT_NE(Menu(), nullptr) << "Back opens the quick menu";
+    popups->ClearAll(nullptr);
+    Settle();
+  }
 }
 
 }  // namespace
