@@ -173,7 +173,9 @@ TEST_F(QuickTest, TheFilterGivesTheSameItemsInEachLanguage) {
   Source(kTuner);
   XPMSIM_SetTVState(0, 2);
   MountDisk();
-  std::vector<int32_t> english;
+  // Items told apart by what they do, not by their texts.
+  using Identity = std::pair<int32_t, XClass>;
+  std::vector<Identity> english;
   for (XLangId language : {0, 1, 2}) {
     SCOPED_TRACE(language);
     EwSetLanguage(language);
@@ -181,10 +183,11 @@ TEST_F(QuickTest, TheFilterGivesTheSameItemsInEachLanguage) {
     Press(Core::Quick);
     QuickMenu::QuickMenu* menu = Menu();
     ASSERT_NE(menu, nullptr);
-    std::vector<int32_t> options;
-    for (int32_t i = 0; menu->GetCtrlAt(i); ++i)
-      options.push_back(Ew::Cast<QuickMenu::QuickMenuItem>(menu->GetCtrlAt(i))->OptionType * 100 +
-                        (Ew::Cast<QuickMenu::QuickMenuItem>(menu->GetCtrlAt(i))->NextState ? 1 : 0));
+    std::vector<Identity> options;
+    for (int32_t i = 0; menu->GetCtrlAt(i); ++i) {
+      auto* item = Ew::Cast<QuickMenu::QuickMenuItem>(menu->GetCtrlAt(i));
+      options.emplace_back(item->OptionType, item->NextState);
+    }
     if (language == 0) english = options;
     EXPECT_EQ(options, english);
     EXPECT_EQ(options.size(), 9u);
@@ -234,6 +237,7 @@ TEST_F(QuickTest, SteppersLeaveThePresetMarksAndSlidersSetThem) {
   open->PrevState = &QuickMenu::QuickMenu::EwClass;
   auto* picture = Ew::Cast<QuickMenu::PictureMenu>(popups->ChangeState(open));
   ASSERT_NE(picture, nullptr);
+  Keep(picture);
   Cycle();
   ASSERT_EQ(FocusedCaption(picture), "Brightness");
   DownTo(picture, "Color Enhancement");
@@ -389,6 +393,7 @@ TEST_F(QuickTest, ADisabledStepperChangesNothingButRestartsTheTimeOut) {
   state->Class = &QuickMenu::AudioMenu::EwClass;
   auto* audio = Ew::Cast<QuickMenu::AudioMenu>(popups->ChangeState(state));
   ASSERT_NE(audio, nullptr);
+  Keep(audio);
   Cycle();
   DownTo(audio, "Equalizer");
   auto* equalizer = Ew::Cast<QuickMenu::QuickOptionItemSelect>(audio->Focus.get());
@@ -489,6 +494,7 @@ TEST_F(QuickTest, TheOptionPagesOpenedFromTheQuickMenuGoBackToIt) {
     state->Parameter = open;
     Primitives::KeyRoutingForm* shown = menus->ChangeState(state);
     ASSERT_NE(shown, nullptr);
+    Keep(shown);
     Settle();
     EXPECT_EQ(shown->PrevState, &QuickMenu::QuickMenu::EwClass);
     Press(Core::Return);
