@@ -362,6 +362,9 @@ bool QuickMenu::IsValidItem(int32_t quickType, ItemDataClass* record) {
 
 void QuickMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   QuickMenuClass::Initialize(parameter);
+  // With nothing to offer the quick menu closes again; the quick key's
+  // opener closes it at once, a pop-up going back to it a cycle later.
+  PostExitWhenEmpty();
   GetQuickType();
   if (QuickType == QuickType_None) return;
   ItemCount = 0;
@@ -395,6 +398,14 @@ void QuickMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   auto* open = parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr;
   if (auto* key = open ? Ew::Cast<Core::KeyEvent>(open->Trigger.get()) : nullptr) HandleEvent(key);
   Refresh();
+}
+
+void QuickMenu::PostExitWhenEmpty() {
+  EwPostSignal(Ew::MakeSlot<&QuickMenu::ExitWhenEmpty>(this));
+}
+
+void QuickMenu::ExitWhenEmpty(XObject*) {
+  if (QuickType == QuickType_None && ParentGroup) Close();
 }
 
 void QuickMenu::Refresh() {

@@ -112,6 +112,10 @@ class QuickMenu : public QuickMenuClass {
   bool IsValidItem(int32_t quickType, ItemDataClass* record);
 
   int32_t QuickType = QuickType_None;
+
+ private:
+  void PostExitWhenEmpty();
+  void ExitWhenEmpty(XObject* sender);
 };
 
 // Enters the quick menu into the pop-up subsystem's quick key.

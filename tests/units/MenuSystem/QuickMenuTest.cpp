@@ -508,3 +508,76 @@ TEST_F(QuickTest, TheOptionPagesOpenedFromTheQuickMenuGoBackToIt) {
 
 }  // namespace
 }  // namespace QuickTests
+
+namespace QuickTests {
+namespace {
+
+// The items alone, in a group of their own: wrapping, clamping and the look
+// of a focused disabled item.
+TEST_F(QuickTest, ItemsWrapClampAndGreyOut) {
+  auto* group = Keep(Ew::New<Core::Group>());
+  group->OnSetBounds(Core::MakeRect(0, 0, 400, 100));
+  root->Add(group, 0);
+
+  auto* stepper = Ew::New<QuickMenu::QuickOptionItemSelect>();
+  stepper->OptionType = 0x02000077;  // no option of that id
+  group->Add(stepper, 0);
+  struct Case {
+    int32_t from;
+    bool increase;
+    int32_t to;
+  } steps[] = {{2, true, 0}, {0, false, 2}, {1, true, 2}, {1, false, 0}};
+  for (const Case& c : steps) {
+    stepper->ChoiceCount = 3;
+    stepper->ChoiceIndex = c.from;
+    stepper->ToggleOption(c.increase);
+    EXPECT_EQ(stepper->ChoiceIndex, c.to) << c.from << (c.increase ? " up" : " down");
+  }
+  EXPECT_EQ(A(stepper->ValueString), "Value") << "without an option the text stays";
+
+  auto* slider = Ew::New<QuickMenu::QuickSliderItem>();
+  group->Add(slider, 0);
+  for (auto [value, shown] : {std::pair{150, "100"}, {-5, "0"}, {42, "42"}}) {
+    slider->OnSetValue(value);
+    EXPECT_EQ(A(slider->ValueText.String), shown);
+    EXPECT_EQ(slider->Slider.Value, std::stoi(shown));
+  }
+
+  // A focused disabled option item: the greyed caption and no arrows.
+  auto* option = Ew::New<QuickMenu::QuickOptionItem>();
+  group->Add(option, 0);
+  option->OnSetIsDisabled(true);
+  group->OnSetFocus(option);
+  root->OnSetFocus(group);
+  Cycle();
+  EXPECT_EQ(option->CaptionText.Color, (XColor{0x78, 0x78, 0x78, 0xFF}));
+  EXPECT_FALSE(option->LeftArrow.Visible);
+  EXPECT_FALSE(option->RightArrow.Visible);
+  option->OnSetIsDisabled(false);
+  Cycle();
+  EXPECT_EQ(option->CaptionText.Color, (XColor{0xF9, 0xBC, 0x28, 0xFF}));
+  EXPECT_TRUE(option->LeftArrow.Visible && option->RightArrow.Visible);
+  root->Remove(group);
+}
+
+}  // namespace
+}  // namespace QuickTests
+
+namespace QuickTests {
+namespace {
+
+// Back from a pop-up when the set has left every quick type: no empty quick menu stays.
+TEST_F(QuickTest, BackToAQuickMenuWithNothingToOfferClosesIt) {
+  Source(kTuner);
+  Press(Core::Quick);
+  DownTo(Menu(), "SOUND");
+  Press(Core::Ok);
+  ASSERT_NE(Ew::Cast<QuickMenu::AudioMenu>(popups->Focus.get()), nullptr);
+  TVCTL_AddActiveApp(3, "chess", 0);
+  Press(Core::Return);
+  Cycle();
+  EXPECT_EQ(Menu(), nullptr);
+}
+
+}  // namespace
+}  // namespace QuickTests
