@@ -27,10 +27,14 @@ class Call {
 // Removes a recording (of one folder, or any when folder is null); false when none.
 bool DeleteRecording(int32_t id, const char* folder);
 bool RenameRecording(int32_t id, const char* folder, const std::string& title);
+// The file name (in its folder) and title of a recording; false when none.
+bool RecordingFile(int32_t id, const char* folder, std::string* file, std::string* title);
+// Where the playback of a recording stopped, for the next time.
+bool SetRecordingPosition(int32_t id, const char* folder, int32_t position_ms);
 bool DeleteSchedule(int32_t key);
 // Adds a recorded show to the list of a folder; returns its id.
 int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
-                     int32_t minutes, const std::string& channel);
+                     int32_t minutes, const std::string& channel, const std::string& file);
 
 }  // namespace dbsim
 

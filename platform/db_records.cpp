@@ -21,6 +21,8 @@ namespace {
 struct Recording {
   int32_t id = 0;
   std::string folder;
+  std::string file;          // name of the recording file in its folder
+  int32_t position_ms = 0;   // where its playback stopped last, 0 for none
   int32_t tuner = 0;
   int32_t cable = 0;
   int32_t major = 0;
@@ -149,6 +151,31 @@ bool ParseTexts(std::istream& in, std::string* channel, std::string* title, std:
   return true;
 }
 
+// The folder of a recording, or its file with an optional "@<seconds>" of
+// remembered playback position; a folder alone gives the file "rec<id>.ts".
+bool ParsePlace(const std::string& place, Recording* r) {
+  std::string path = place;
+  size_t at = path.rfind('@');
+  if (at != std::string::npos) {
+    char* end = nullptr;
+    long seconds = std::strtol(path.c_str() + at + 1, &end, 10);
+    if (!end || *end || seconds < 0 || seconds > 86400 * 7) return false;
+    r->position_ms = static_cast<int32_t>(seconds * 1000);
+    path.erase(at);
+  }
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  std::string last = path.substr(slash + 1);
+  if (last.find('.') != std::string::npos) {
+    r->folder = path.substr(0, slash);
+    r->file = last;
+  } else {
+    r->folder = path;
+    r->file = "rec" + std::to_string(r->id) + ".ts";
+  }
+  return true;
+}
+
 bool Parse(const char* path, Database& db, std::string& why) {
   std::ifstream file(path);
   if (!file) {
@@ -168,9 +195,10 @@ bool Parse(const char* path, Database& db, std::string& why) {
     if (kind == "recorded") {
       Recording r;
       std::string rating;
-      in >> r.id >> r.folder >> r.tuner >> medium >> channel >> start >> r.minutes >> rating >> r.icon;
+      std::string place;
+      in >> r.id >> place >> r.tuner >> medium >> channel >> start >> r.minutes >> rating >> r.icon;
       r.rating = static_cast<int32_t>(std::strtoul(rating.c_str(), nullptr, 0));
-      ok = in && ParseMedium(medium, &r.cable) && ParseChannel(channel, &r.major, &r.minor) &&
+      ok = in && ParsePlace(place, &r) && ParseMedium(medium, &r.cable) && ParseChannel(channel, &r.major, &r.minor) &&
            ParseTime(start, &r.start) && ParseTexts(in, &r.channel, &r.title, &r.description);
       if (ok) db.recordings.push_back(r);
     } else if (kind == "scheduled") {
@@ -227,7 +255,9 @@ void CopyText(char (&buffer)[N], const std::string& text) {
   std::snprintf(buffer, N, "%s", text.c_str());
 }
 
-void Fill(const Recording& r, XPM_RecordedShow* show) {
+// The recording lists of a folder name each recording's file; the list of
+// all recordings names its folder.
+void Fill(const Recording& r, XPM_RecordedShow* show, bool withFile) {
   std::memset(show, 0, sizeof *show);
   show->tuner_id = r.tuner;
   show->ant_cable = r.cable;
@@ -240,13 +270,13 @@ void Fill(const Recording& r, XPM_RecordedShow* show) {
   CopyText(show->description, r.description);
   show->rating = r.rating;
   show->status_icon = r.icon;
-  CopyText(show->info3, r.folder);
+  CopyText(show->info3, withFile ? r.folder + "/" + r.file : r.folder);
   show->info1 = r.id;
   // The simulated recorder starts on time and records the whole show.
   show->record_start = r.start;
   show->record_duration = r.minutes;
   show->info2 = r.tuner;
-  show->info4 = r.minutes * 60;
+  show->info4 = r.position_ms;
 }
 
 void Fill(const Schedule& s, DB_ScheduledShow* show) {
@@ -379,7 +409,8 @@ void DBSIM_GenerateRecordings(int32_t count, const char* folder) {
   for (int32_t i = 0; i < count; ++i) {
     Recording r;
     r.id = i + 1;
-    r.folder = folder ? folder : "/mnt/removable/usba/RECORD";
+    r.folder = folder ? folder : "/mnt/removable/usba";
+    r.file = "rec" + std::to_string(r.id) + ".ts";
     r.major = 2 + i % 60;
     r.minor = 1;
     r.start = start + int64_t{i} * 3600;
@@ -610,7 +641,7 @@ int XPM_Get_Recorded_Show(int32_t record_id, XPM_RecordedShow* show) {
   if (!show) return call.Done(DB_ERR_INVALID_ARGUMENT);
   const Recording* r = FindRecording(record_id, nullptr);
   if (!r) return call.Done(DB_ERR_NOT_FOUND);
-  Fill(*r, show);
+  Fill(*r, show, false);
   return call.Done(0);
 }
 
@@ -624,10 +655,22 @@ int XPM_Get_All_Recorded_Show_Counts_with_Path(const char* path, int32_t sort_ty
   std::vector<const Recording*> list;
   for (const Recording& r : Ctl().db.recordings)
     if (r.folder == path) list.push_back(&r);
-  if (sort_type == 1)
-    std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->title < b->title; });
-  else if (sort_type == 2)
-    std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->start > b->start; });
+  // The playback list's sort choices: time, title and channel, each
+  // descending then ascending.
+  auto channel = [](const Recording* r) { return std::pair(r->major, r->minor); };
+  switch (sort_type) {
+    case 0: std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->start > b->start; }); break;
+    case 1: std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->start < b->start; }); break;
+    case 2: std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->title > b->title; }); break;
+    case 3: std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->title < b->title; }); break;
+    case 4:
+      std::stable_sort(list.begin(), list.end(), [&](auto* a, auto* b) { return channel(a) > channel(b); });
+      break;
+    case 5:
+      std::stable_sort(list.begin(), list.end(), [&](auto* a, auto* b) { return channel(a) < channel(b); });
+      break;
+    default: break;
+  }
   return call.Done(ListIds(list, count, ids, capacity));
 }
 
@@ -639,7 +682,7 @@ int XPM_Get_Recorded_Show_with_Path(const char* path, int32_t record_id, XPM_Rec
   if (!path || !show) return call.Done(DB_ERR_INVALID_ARGUMENT);
   const Recording* r = FindRecording(record_id, path);
   if (!r) return call.Done(DB_ERR_NOT_FOUND);
-  Fill(*r, show);
+  Fill(*r, show, true);
   return call.Done(0);
 }
 
@@ -729,6 +772,27 @@ bool DeleteRecording(int32_t id, const char* folder) {
   return true;
 }
 
+bool RecordingFile(int32_t id, const char* folder, std::string* file, std::string* title) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  const Recording* r = FindRecording(id, folder);
+  if (!r) return false;
+  if (file) *file = r->file;
+  if (title) *title = r->title;
+  return true;
+}
+
+bool SetRecordingPosition(int32_t id, const char* folder, int32_t position_ms) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  for (Recording& r : Ctl().db.recordings)
+    if (r.id == id && (!folder || r.folder == folder)) {
+      r.position_ms = position_ms;
+      return true;
+    }
+  return false;
+}
+
 bool RenameRecording(int32_t id, const char* folder, const std::string& title) {
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
@@ -784,13 +848,14 @@ bool DeleteSchedule(int32_t key) {
 }
 
 int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
-                     int32_t minutes, const std::string& channel) {
+                     int32_t minutes, const std::string& channel, const std::string& file) {
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
   auto& list = Ctl().db.recordings;
   Recording r;
   r.id = list.empty() ? 1 : list.back().id + 1;
   r.folder = folder ? folder : "";
+  r.file = file;
   r.tuner = tuner;
   r.major = major;
   r.minor = minor;

@@ -68,8 +68,9 @@ typedef struct {
 // the first `capacity` of them, oldest first.
 int XPM_Get_All_Recorded_Show_Counts(int32_t* count, int32_t* ids, int32_t capacity);
 int XPM_Get_Recorded_Show(int32_t record_id, XPM_RecordedShow* show);
-// The same for the recordings of one folder, ordered by `sort_type`: 0 id,
-// 1 title, 2 start time (newest first).
+// The same for the recordings of one folder, ordered by `sort_type`: 0 start
+// time newest first, 1 oldest first, 2 title descending, 3 ascending, 4
+// channel descending, 5 ascending; other values keep the id order.
 int XPM_Get_All_Recorded_Show_Counts_with_Path(const char* path, int32_t sort_type, int32_t* count, int32_t* ids,
                                                int32_t capacity);
 int XPM_Get_Recorded_Show_with_Path(const char* path, int32_t record_id, XPM_RecordedShow* show);

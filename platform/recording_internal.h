@@ -4,16 +4,29 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/state_text.h"
 #include "platform/xpm_status.h"
 
 namespace recording {
 
-// False while nothing plays.
+// The playback of recordings (xpm_playback.cpp). False while nothing plays.
 bool PlaybackStatus(XPM_RecordPlaybackStatus* status);
+bool PlaybackActive();
+void ResetPlayback();
+// What the video plane shows of the recording that plays: its title and
+// its time code; false while nothing plays.
+bool PlaybackCard(std::string* title, std::string* time_code);
 // The nine answers of the time-shift status; false while the tuner does not time-shift.
 bool TimeshiftAnswers(int tuner, int32_t answers[9]);
+// The host path of a set path; empty when it has none.
+std::string HostOf(const std::string& set_path);
+// The disk folders of the set ("/mnt/removable/usba" ...), in name order.
+std::vector<std::string> Disks();
+// The host path of a file on a mounted disk; empty for a path that leaves
+// the disk, by ".." or by a link.
+std::string DiskFile(const char* path);
 // The set path of the mounted disk ("/mnt/removable/usba"); empty when none.
 std::string MountedDisk();
 

@@ -43,16 +43,6 @@ constexpr int32_t TimesTypeOnce = 4;
 
 enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Forward = 3, Backward = 4, AtEnd = 5 };
 
-struct Playback {
-  bool active = false;
-  std::string path;
-  int64_t length_ms = 0;
-  int64_t position_ms = 0;  // at `anchor`
-  uint64_t anchor = 0;
-  int32_t rate = 1;  // 0 paused
-  int32_t value2 = 0, value3 = 0;
-};
-
 struct Recorder {
   bool active = false;
   int32_t major = 0, minor = 0;
@@ -76,7 +66,6 @@ struct Timeshift {
 };
 
 struct State {
-  Playback playback;
   Recorder recorders[2];
   Timeshift timeshift;
   int32_t forward_skip = 30, backward_skip = 30;
@@ -97,6 +86,10 @@ State& Sim() {
   static State state;
   return state;
 }
+
+}  // namespace
+
+namespace recording {
 
 std::string HostOf(const std::string& set_path) {
   char host[4096];
@@ -135,17 +128,13 @@ std::string DiskFile(const char* path) {
   return "";
 }
 
-int64_t Clamp(int64_t value, int64_t low, int64_t high) { return std::max(low, std::min(value, high)); }
+}  // namespace recording
 
-int64_t PlaybackPosition(const Playback& p) {
-  int64_t elapsed = static_cast<int64_t>(lineup::Now() - p.anchor);
-  return Clamp(p.position_ms + p.rate * elapsed, 0, p.length_ms);
-}
+namespace {
 
-void Reanchor(Playback& p) {
-  p.position_ms = PlaybackPosition(p);
-  p.anchor = lineup::Now();
-}
+using recording::Disks;
+using recording::DiskFile;
+using recording::HostOf;
 
 int64_t TimeshiftBuffered(const Timeshift& t) {
   int64_t limit = int64_t{Sim().interval} * 60 * 1000;
@@ -197,9 +186,10 @@ void FinishRecording(int32_t tuner) {
   std::string host = HostOf(r.file);
   if (!host.empty() && SafeFile::Resize(host.c_str(), static_cast<uint64_t>(seconds) * XPM_RECORDING_BYTES_PER_SECOND) != 0)
     std::fprintf(stderr, "simulated recorder: cannot size %s\n", r.file.c_str());
-  std::string folder = r.file.substr(0, r.file.rfind('/'));
+  size_t slash = r.file.rfind('/');
+  std::string folder = r.file.substr(0, slash);
   dbsim::AddRecording(folder.c_str(), tuner, r.major, r.minor, r.start_seconds,
-                      static_cast<int32_t>((seconds + 59) / 60), r.channel);
+                      static_cast<int32_t>((seconds + 59) / 60), r.channel, r.file.substr(slash + 1));
   SetTvState(tuner);
 }
 
@@ -225,22 +215,6 @@ void EndTimerRecordingAt(int32_t tuner, int number, int64_t seconds) {
 }  // namespace
 
 namespace recording {
-
-bool PlaybackStatus(XPM_RecordPlaybackStatus* status) {
-  const Playback& p = Sim().playback;
-  if (!p.active) return false;
-  int64_t position = PlaybackPosition(p);
-  status->flag = 1;
-  status->length_ms = static_cast<int32_t>(p.length_ms);
-  status->position_ms = static_cast<int32_t>(position);
-  status->play_rate = p.rate;
-  status->play_state = position >= p.length_ms && p.rate > 0 ? AtEnd
-                       : p.rate == 0                          ? Paused
-                       : p.rate > 1                           ? Forward
-                       : p.rate < 0                           ? Backward
-                                                              : Playing;
-  return true;
-}
 
 bool TimeshiftAnswers(int tuner, int32_t answers[9]) {
   Timeshift& t = Sim().timeshift;
@@ -292,81 +266,6 @@ void LoadState(state_text::Reader& in, bool apply) {
 }  // namespace recording
 
 extern "C" {
-
-int XPM_Record_Playback_Play(const char* path, int32_t resume_seconds, int32_t value2, int32_t value3) {
-  Guard guard(lineup::Lock());
-  lineup::Call call("XPM_Record_Playback_Play", "\"%s\", %d, %d, %d", path ? path : "", resume_seconds, value2,
-                    value3);
-  if (call.Injected()) return call.Done(call.Injected());
-  std::string host = DiskFile(path);
-  struct stat info {};
-  if (host.empty() || stat(host.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-    return call.Done(XPM_ERR_NO_SUCH_FILE);
-  Playback& p = Sim().playback;
-  p = Playback{};
-  p.active = true;
-  p.path = path;
-  p.length_ms = static_cast<int64_t>(info.st_size) * 1000 / XPM_RECORDING_BYTES_PER_SECOND;
-  p.position_ms = Clamp(int64_t{resume_seconds} * 1000, 0, p.length_ms);
-  p.anchor = lineup::Now();
-  p.value2 = value2;
-  p.value3 = value3;
-  return call.Done(0);
-}
-
-int XPM_Record_Playback_Pause(void) {
-  Guard guard(lineup::Lock());
-  lineup::Call call("XPM_Record_Playback_Pause");
-  if (call.Injected()) return call.Done(call.Injected());
-  Playback& p = Sim().playback;
-  if (!p.active) return call.Done(XPM_ERR_NOT_RUNNING);
-  Reanchor(p);
-  p.rate = p.rate == 0 ? 1 : 0;
-  return call.Done(0);
-}
-
-static int ChangeSpeed(const char* function, int32_t sign) {
-  Guard guard(lineup::Lock());
-  lineup::Call call(function);
-  if (call.Injected()) return call.Done(call.Injected());
-  Playback& p = Sim().playback;
-  if (!p.active) return call.Done(XPM_ERR_NOT_RUNNING);
-  Reanchor(p);
-  bool same_way = p.rate * sign > 1;
-  p.rate = same_way ? sign * std::min(std::abs(p.rate) * 2, MaxSpeed) : sign * 2;
-  call.Out("%d", p.rate);
-  return call.Done(0);
-}
-
-int XPM_Record_Playback_Fast_Forward(void) { return ChangeSpeed("XPM_Record_Playback_Fast_Forward", 1); }
-int XPM_Record_Playback_Fast_Backward(void) { return ChangeSpeed("XPM_Record_Playback_Fast_Backward", -1); }
-
-int XPM_Record_Playback_Stop(int8_t keep_position) {
-  Guard guard(lineup::Lock());
-  lineup::Call call("XPM_Record_Playback_Stop", "%d", keep_position);
-  if (call.Injected()) return call.Done(call.Injected());
-  Playback& p = Sim().playback;
-  if (!p.active) return call.Done(XPM_ERR_NOT_RUNNING);
-  p.active = false;
-  return call.Done(0);
-}
-
-static int Skip(const char* function, int32_t seconds, int32_t sign) {
-  Guard guard(lineup::Lock());
-  lineup::Call call(function, "%d", seconds);
-  if (call.Injected()) return call.Done(call.Injected());
-  Playback& p = Sim().playback;
-  if (!p.active) return call.Done(XPM_ERR_NOT_RUNNING);
-  if (seconds <= 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Reanchor(p);
-  p.position_ms = Clamp(p.position_ms + sign * int64_t{seconds} * 1000, 0, p.length_ms);
-  return call.Done(0);
-}
-
-int XPM_Record_Playback_Skip_Forward(int32_t seconds) { return Skip("XPM_Record_Playback_Skip_Forward", seconds, 1); }
-int XPM_Record_Playback_Skip_Backward(int32_t seconds) {
-  return Skip("XPM_Record_Playback_Skip_Backward", seconds, -1);
-}
 
 int XPM_Record_Playback_Update_TitleName(const char* path, int32_t record_id, const char* title) {
   Guard guard(lineup::Lock());
@@ -440,7 +339,7 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   if (disk.empty()) return call.Done(XPM_ERR_NO_MEDIA);
   char name[64];
   int number = ++Sim().recordings_made;
-  std::snprintf(name, sizeof name, "/RECORD/rec%d_%d.ts", tuner, number);
+  std::snprintf(name, sizeof name, "/rec%d_%d.ts", tuner, number);
   // A timer armed for this tuner makes this the timer's recording.
   int32_t timer_id = r.armed_timer;
   r = Recorder{};
@@ -764,6 +663,7 @@ int XPM_PowerKeyCtrl(int8_t enabled) {
 void XPMSIM_ResetRecording(void) {
   Guard guard(lineup::Lock());
   Sim() = State{};
+  recording::ResetPlayback();
 }
 
 XPMSIM_RecorderState XPMSIM_GetRecorder(void) {
@@ -772,7 +672,7 @@ XPMSIM_RecorderState XPMSIM_GetRecorder(void) {
   XPMSIM_RecorderState out{};
   out.recording[0] = s.recorders[0].active;
   out.recording[1] = s.recorders[1].active;
-  out.playing = s.playback.active;
+  out.playing = recording::PlaybackActive();
   out.timeshift = s.timeshift.active;
   out.usb_test = s.usb_test;
   out.formats = s.formats;

@@ -16,11 +16,16 @@ extern "C" {
 #define XPM_ERR_NO_SUCH_FILE 22  // or a path outside the disk
 #define XPM_ERR_NOT_RUNNING 23
 
-// Playback of a recording file (a set path): play from `resume_seconds`; the
-// other two values are kept. Pause toggles; fast forward and backward double
-// their speed up to 32; skips move the position. States in the status: 0
-// stopped, 1 playing, 2 paused, 3 fast forward, 4 fast backward, 5 at the end.
-int XPM_Record_Playback_Play(const char* path, int32_t resume_seconds, int32_t value2, int32_t value3);
+// Playback of recording `record_id` of the disk folder `path` from
+// `resume_ms` (xpm_playback.cpp); `value2` is kept. Pause toggles; each fast
+// forward or backward in the same direction takes the next rate step (2 to
+// 9, twice as fast each), step 9 is followed by normal play; skips move the
+// position. The status gives state 0 stopped, 1 paused, 2 playing, 3 fast
+// forward, 5 fast backward, and the rate step (1 normal). Reaching the end
+// reports XPM_KIND_RECORD_PLAYBACK_STATUS with status 5, winding back to the
+// start status 6 (play resumes at normal speed). Stop with `keep_position`
+// remembers where the recording stopped (its database value).
+int XPM_Record_Playback_Play(const char* path, int32_t record_id, int32_t value2, int32_t resume_ms);
 int XPM_Record_Playback_Pause(void);
 int XPM_Record_Playback_Fast_Forward(void);
 int XPM_Record_Playback_Fast_Backward(void);
@@ -38,7 +43,7 @@ int XPM_Set_Backward_Skip_Time(int32_t seconds);
 int XPM_Get_Backward_Skip_Time(int32_t* seconds);
 
 // Recording: a tuner (0 or 1) records a stored channel onto the mounted disk
-// ("<disk>/RECORD"); stopping adds the show to the recorded list.
+// ("<disk>/rec<tuner>_<n>.ts"); stopping adds the show to the recorded list.
 int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, int32_t reserved, int32_t tries);
 int XPM_RECORDING_STOP(int32_t tuner);
 int XPM_Update_Scheduled_Show_Status(int32_t tuner, int32_t status);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/blocks_internal.h"
+#include "platform/recording_internal.h"
 #include "platform/sim_clock.h"
 #include "platform/video_card_font.h"
 #include "platform/xpm_3d.h"
@@ -32,6 +33,8 @@ constexpr std::uint32_t kNoSignalBackground = 0xFF1A2030u;
 // Colour bars at 75 %: white, yellow, cyan, green, magenta, red, blue.
 constexpr std::uint32_t kBars[] = {0xFFC0C0C0u, 0xFFC0C000u, 0xFF00C0C0u, 0xFF00C000u,
                                    0xFFC000C0u, 0xFFC00000u, 0xFF0000C0u};
+
+constexpr int kMediaPlayerSourceType = 7;
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
@@ -111,6 +114,9 @@ PlanePicture window_picture(lineup::Model& model, int window) {
   }
   picture.kind = source->connected ? PlanePicture::Kind::kCard : PlanePicture::Kind::kNoSignal;
   picture.title = source->name;
+  // The media input shows the recording that plays, with its time code.
+  if (source->type == kMediaPlayerSourceType && recording::PlaybackCard(&picture.title, &picture.subtitle))
+    picture.kind = PlanePicture::Kind::kCard;
   return picture;
 }
 

@@ -9,8 +9,27 @@
 
 #include "app_fixture.h"
 #include "apps/console.h"
+#include "tests/support/xstring.h"
+#include "units/Agent/MessageAgent.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/DornSubMenu.h"
+#include "units/MenuSystem/MenuSystem.h"
 
 namespace shell_test {
+
+// On the GUI thread: the menu page that has the focus as "<title> / <focused
+// row>", "column" while the main menu has it, "closed" without menus.
+inline std::string FocusedMenuPage() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  MenuSystem::MenuSystem* menus = nullptr;
+  for (int32_t i = 1; i <= agent->Length() && !menus; ++i)
+    menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data);
+  if (!menus || !menus->MenuOpen()) return "closed";
+  auto* page = Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get());
+  if (!page) return "column";
+  auto* row = Ew::Cast<MenuSystem::DornSubMenuItem>(page->Focus.get());
+  return TestSupport::A(page->Title.String) + " / " + (row ? TestSupport::A(row->Text) : std::string("-"));
+}
 
 class MenuConsoleFixture : public AppTest {
  protected:

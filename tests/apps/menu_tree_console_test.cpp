@@ -20,15 +20,7 @@ std::string FocusedPage() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
   if (widgets->FindForm(WinIDs::WIN_ID_ScheduledRecordDialog)) return "upcoming recordings";
   if (widgets->FindForm(WinIDs::WIN_ID_RecordedShowsDialog)) return "recording history";
-  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
-  MenuSystem::MenuSystem* menus = nullptr;
-  for (int32_t i = 1; i <= agent->Length() && !menus; ++i)
-    menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data);
-  if (!menus || !menus->MenuOpen()) return "closed";
-  auto* page = Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get());
-  if (!page) return "column";
-  auto* row = Ew::Cast<MenuSystem::DornSubMenuItem>(page->Focus.get());
-  return TestSupport::A(page->Title.String) + " / " + (row ? TestSupport::A(row->Text) : std::string("-"));
+  return shell_test::FocusedMenuPage();
 }
 
 class MenuTreeConsoleTest : public shell_test::MenuConsoleFixture {

@@ -75,7 +75,7 @@ namespace {
 // Every compiled-in bitmap loads at the size, frame size and delay its record
 // states, and the resource object derives frames and animation from them.
 TEST_F(ResourcesTest, EveryCompiledInBitmapLoadsAtItsSizeAndFrames) {
-  ASSERT_EQ(Bitmaps::NoOfBitmaps, 360);
+  ASSERT_EQ(Bitmaps::NoOfBitmaps, 364);
   for (int i = 0; i < Bitmaps::NoOfBitmaps; ++i) {
     // The resource map holds a few hundred objects; unreferenced ones go at a collection.
     if (i % 64 == 0) EwReclaimMemory();

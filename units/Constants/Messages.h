@@ -17,6 +17,8 @@ inline constexpr int32_t MSG_SHOW_WAITING_CIRCLE = 0x1F000B;
 inline constexpr int32_t MSG_RESTART_INITIAL_SETUP = 0x1F000D;
 inline constexpr int32_t MSG_SHOW_MESSAGE = 0x1F000E;
 inline constexpr int32_t MSG_CLEAR_MESSAGE = 0x1F000F;
+// A recording list found nothing to play on its disk.
+inline constexpr int32_t MSG_NO_MEDIA_FILES = 0x1F0010;
 // Integer parameter 1: 3D viewing starts; 0: the set went back to 2D.
 inline constexpr int32_t MSG_3D_STARTED = 0x1F0011;
 inline constexpr int32_t MSG_MM_STATUS_INFO = 0x1F0012;
@@ -29,6 +31,8 @@ inline constexpr int32_t MSG_APPLY_PHOTO_BROWSE = 0x1F0018;
 inline constexpr int32_t MSG_DELETE_ITEM = 0x1F0019;
 inline constexpr int32_t MSG_UPDATE_RECORD_TYPE = 0x1F001A;
 inline constexpr int32_t MSG_SET_VIDEO_PREVIEW_WINDOW = 0x1F001B;
+// Leave the media screens as Exit does.
+inline constexpr int32_t MSG_EXIT_MEDIA_STATE = 0x1F001C;
 inline constexpr int32_t MSG_RECORD_SLEEP_WARNING = 0x1F001D;
 inline constexpr int32_t MSG_CHANGE_PLAYBACK_SORT = 0x1F001E;
 inline constexpr int32_t MSG_RECORD_CURRENT_SHOW = 0x1F001F;

@@ -5,6 +5,7 @@
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/ProductOptions/OptionIds.h"
+#include "units/Record/DeviceSelectDialog.h"
 
 EW_DEFINE_CLASS(MenuSystem::DornMediaMenu, MenuSystem::DornSubMenu)
 
@@ -17,9 +18,10 @@ enum MediaRow { kMediaRecordings, kMediaVideo, kMediaPhoto, kMediaMusic, kMediaR
 // The kinds of media the device selection browses.
 constexpr int32_t kMediaMusicKind = 1, kMediaPhotoKind = 2, kMediaMovieKind = 3, kMediaRecordKind = 4;
 
-// The media player's screens come later: their rows open nothing yet.
+// The media player's browsers come later: their rows open nothing yet; the
+// device list opens for recordings.
 const RowSpec kMediaRows[DornMediaMenu::RowCount] = {
-    {&MediaRecordings, RowKind::Dialog, nullptr, kMediaRecordKind},
+    {&MediaRecordings, RowKind::Dialog, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMediaRecordKind},
     {&MediaVideo, RowKind::Dialog, nullptr, kMediaMovieKind},
     {&MediaPhoto, RowKind::Dialog, nullptr, kMediaPhotoKind},
     {&MediaMusic, RowKind::Dialog, nullptr, kMediaMusicKind},

@@ -39,6 +39,18 @@ XClass& EnteredRecordListsMenu() {
 
 }  // namespace
 
+int32_t StackButtons(NonMenuSystem::WyrWidgetClass& dialog, SkinBin::Button* buttons, int32_t count) {
+  int32_t w = Core::RectWidth(dialog.Bounds);
+  int32_t y = dialog.Divider.Bounds.Point2.Y + 14;
+  for (int32_t i = 0; i < count; ++i) {
+    XPoint size = Core::RectSize(buttons[i].Bounds);
+    int32_t x = (w - size.X) / 2;
+    buttons[i].OnSetBounds(MakeRect(x, y, x + size.X, y + size.Y));
+    y += size.Y + 4;
+  }
+  return y;
+}
+
 void SetRecordListsMenu(XClass menu) { EnteredRecordListsMenu() = menu; }
 XClass GetRecordListsMenu() { return EnteredRecordListsMenu(); }
 

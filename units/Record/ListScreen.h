@@ -5,6 +5,7 @@
 
 #include "units/Core/Timer.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/SkinControls/SkinControls.h"
 #include "units/Views/Image.h"
 #include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
@@ -59,6 +60,11 @@ void SetUpScreenFrame(Views::Frame& frame, XRect bounds, const XVariant<XResourc
 int32_t ScreenTextWidth(const Views::Text& text);
 // Moves a text to `left` keeping its top and bottom, as wide as its string.
 void FitScreenText(Views::Text& text, int32_t left);
+
+// The buttons of a framed pop-up, each centred, the first 14 pixels below
+// the caption's divider and each further one 4 pixels below the one above;
+// returns the bottom of the last.
+int32_t StackButtons(NonMenuSystem::WyrWidgetClass& dialog, SkinBin::Button* buttons, int32_t count);
 
 // The record menu the list screens go back to: the menu enters its class
 // when the application starts; without one, Back closes the screens.

@@ -5,6 +5,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/ProductWrapper/Records.h"
+#include "units/Record/ListScreen.h"
 #include "units/Record/TimerDialogs.h"
 #include "units/Record/TimerRules.h"
 #include "units/Record/TimerTexts.h"
@@ -74,14 +75,7 @@ void RecordOptionsDialog::Initialize(Primitives::KeyRoutingParameter* parameter)
 
 void RecordOptionsDialog::Refresh() {
   WyrWidgetClass::Refresh();
-  int32_t w = Core::RectWidth(Bounds);
-  int32_t y = Divider.Bounds.Point2.Y + 14;
-  for (SkinBin::Button& button : Buttons) {
-    XPoint size = Core::RectSize(button.Bounds);
-    int32_t x = (w - size.X) / 2;
-    button.OnSetBounds(MakeRect(x, y, x + size.X, y + size.Y));
-    y += size.Y + 4;
-  }
+  StackButtons(*this, Buttons, ButtonCount);
 }
 
 XObject* RecordOptionsDialog::HandleEvent(Core::Event* event) {

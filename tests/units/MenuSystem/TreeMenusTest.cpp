@@ -487,7 +487,10 @@ TEST_F(TreeMenuTest, TheMediaPageOffersNoRendererAndPassesEachKindOfMedia) {
   EXPECT_EQ(Row(page, "Video")->OptionType, 3);
   EXPECT_EQ(Row(page, "Photo")->OptionType, 2);
   EXPECT_EQ(Row(page, "Music")->OptionType, 1);
-  // The media player comes later: the media rows open nothing yet.
+  // "Recordings" opens the device list; the browsers come later: their rows open nothing yet.
+  EXPECT_NE(Row(page, "Recordings")->NextState, nullptr);
+  Press(Core::Down);
+  Settle();
   Press(Core::Ok);
   Settle();
   EXPECT_EQ(menus->Focus.get(), page);

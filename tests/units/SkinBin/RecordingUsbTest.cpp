@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SkinBinFixture.h"
+#include "platform/db_records.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_status.h"
@@ -152,25 +153,29 @@ TEST_F(RecordingUsbTest, TimeshiftActionsPassTheirKeyCodes) {
 
 TEST_F(RecordingUsbTest, PlaybackPositionFollowsTheSetsClock) {
   MountDisk();
-  MakeFile("/mnt/removable/usba/RECORD/show.ts", 120 * XPM_RECORDING_BYTES_PER_SECOND);
-  EXPECT_EQ(XPM_ERR_NO_SUCH_FILE, wrapper->RecordPlaybackPlay(S("/mnt/removable/usba/RECORD/none.ts"), 0, 0, 0));
+  DBSIM_GenerateRecordings(2, "/mnt/removable/usba");
+  MakeFile("/mnt/removable/usba/rec1.ts", 120 * XPM_RECORDING_BYTES_PER_SECOND);
+  EXPECT_EQ(XPM_ERR_NO_SUCH_FILE, wrapper->RecordPlaybackPlay(S("/mnt/removable/usba"), 2, 0, 0)) << "no file";
+  EXPECT_EQ(XPM_ERR_NO_SUCH_FILE, wrapper->RecordPlaybackPlay(S("/mnt/removable/usba"), 7, 0, 0)) << "no row";
   EXPECT_EQ(XPM_ERR_NOT_RUNNING, wrapper->RecordPlaybackPause());
-  ASSERT_EQ(0, wrapper->RecordPlaybackPlay(S("/mnt/removable/usba/RECORD/show.ts"), 5, 0, 0));
+  ASSERT_EQ(0, wrapper->RecordPlaybackPlay(S("/mnt/removable/usba"), 1, 0, 5000));
   struct Step {
     std::function<int32_t()> action;
     uint32_t advance_ms;
     int32_t position, state, rate;
   };
   const std::vector<Step> steps = {
-      {nullptr, 10000, 15, 1, 1},
-      {[&] { return wrapper->RecordPlaybackPause(); }, 5000, 15, 2, 0},
-      {[&] { return wrapper->RecordPlaybackPause(); }, 0, 15, 1, 1},
+      {nullptr, 10000, 15, 2, 1},
+      {[&] { return wrapper->RecordPlaybackPause(); }, 5000, 15, 1, 1},
+      {[&] { return wrapper->RecordPlaybackPause(); }, 0, 15, 2, 1},
       {[&] { return wrapper->RecordPlaybackFastForward(); }, 10000, 35, 3, 2},
-      {[&] { return wrapper->RecordPlaybackFastForward(); }, 5000, 55, 3, 4},
-      {[&] { return wrapper->RecordPlaybackFastBackward(); }, 10000, 35, 4, -2},
-      {[&] { return wrapper->RecordPlaybackSkipForward(2); }, 0, 95, 4, -2},
-      {[&] { return wrapper->RecordPlaybackSkipBackward(3); }, 0, 0, 4, -2},
-      {[&] { return wrapper->RecordPlaybackFastForward(); }, 100000, 120, 5, 2},
+      {[&] { return wrapper->RecordPlaybackFastForward(); }, 5000, 55, 3, 3},
+      {[&] { return wrapper->RecordPlaybackFastBackward(); }, 10000, 35, 5, 2},
+      {[&] { return wrapper->RecordPlaybackSkipForward(2); }, 0, 95, 5, 2},
+      // Winding back onto the start plays on at normal speed.
+      {[&] { return wrapper->RecordPlaybackSkipBackward(3); }, 0, 0, 2, 1},
+      // The play head rests at the end.
+      {[&] { return wrapper->RecordPlaybackFastForward(); }, 100000, 120, 2, 1},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
@@ -213,10 +218,11 @@ TEST_F(RecordingUsbTest, RecordingWritesItsFileOntoTheDisk) {
             order);
   EXPECT_EQ(3, XPMSIM_GetRecorder().record_status[0]);
   EXPECT_EQ(1, wrapper->GetLiveTVState(0));
-  EXPECT_EQ(60000, wrapper->GetFileSize(S("/mnt/removable/usba/RECORD/rec0_1.ts"))) << "a minute of the show";
+  EXPECT_EQ(60000, wrapper->GetFileSize(S("/mnt/removable/usba/rec0_1.ts"))) << "a minute of the show";
 
   auto* list = Ew::New<SkinBin::DB_RecordPlaybackInfo>();
-  list->Path = S("/mnt/removable/usba/RECORD");
+  list->Path = S("/mnt/removable/usba");
+  list->SortType = 1;  // oldest first
   list->GetEventInfoByCount();
   ASSERT_GE(list->GetNumEvents(), 1);
   EXPECT_EQ("WNBC-HD", A(list->Events[list->GetNumEvents() - 1]->ChannelName));
@@ -299,9 +305,9 @@ TEST_F(RecordingUsbTest, PassThroughCallsReturnTheMiddlewaresStatus) {
       {"XPM_PowerKeyCtrl", [&] { return wrapper->PowerKeyControl(false); }},
       {"XPM_Delete_Scheduled_Show", [&] { return wrapper->DB_DeleteScheduledRecord(101); }},
       {"XPM_Delete_Recorded_Show", [&] { return wrapper->DB_DeleteRecordedShow(2); }},
-      {"XPM_Delete_Recorded_Show_with_Path", [&] { return wrapper->DB_DeleteRecordPlayback(S("/mnt/removable/usba/RECORD"), 1); }},
+      {"XPM_Delete_Recorded_Show_with_Path", [&] { return wrapper->DB_DeleteRecordPlayback(S("/mnt/removable/usba"), 1); }},
       {"XPM_Record_Playback_Update_TitleName",
-       [&] { return wrapper->ChangeProgramTitle(S("/mnt/removable/usba/RECORD"), 3, S("Renamed")); }},
+       [&] { return wrapper->ChangeProgramTitle(S("/mnt/removable/usba"), 3, S("Renamed")); }},
       {"XPM_TIMESHIFT_START_USER", [&] { return wrapper->StartTimeshift(); }},
       {"XPM_USB_Test", [&] { return wrapper->USBSpeedCheck(); }},
   };

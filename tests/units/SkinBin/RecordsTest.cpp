@@ -68,14 +68,18 @@ TEST_F(RecordsTest, CapsFailuresAndPreview) {
 }
 
 TEST_F(RecordsTest, PlaybackListReadsOneFolderInItsOrder) {
-  DBSIM_GenerateRecordings(5, "/mnt/removable/usba/RECORD");
+  DBSIM_GenerateRecordings(5, "/mnt/removable/usba");
   auto* list = Keep(Ew::New<DB_RecordPlaybackInfo>());
-  list->Path = S("/mnt/removable/usba/RECORD");
-  list->SortType = 2;
+  list->Path = S("/mnt/removable/usba");
+  list->SortType = 0;
   list->GetEventInfoByCount();
   ASSERT_EQ(5, list->GetNumEvents());
   EXPECT_EQ(5, list->Events[0]->RecordId) << "newest first";
-  EXPECT_EQ(list->Events[0]->Duration * 60, list->Events[0]->Info4);
+  EXPECT_EQ("/mnt/removable/usba/rec5.ts", A(list->Events[0]->Info3));
+  EXPECT_EQ(0, list->Events[0]->Info4) << "never played";
+  list->SortType = 3;
+  list->GetEventInfoByCount();
+  EXPECT_EQ(1, list->Events[0]->RecordId) << "titles in ascending order";
 
   list->Path = S("/mnt/removable/usbb");
   list->GetEventInfoByCount();

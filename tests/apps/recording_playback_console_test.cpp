@@ -1,0 +1,104 @@
+// The recording playback in the running application, driven from the
+// console as at `make run`: MENU, the media page's "Recordings", the disk in
+// the device list, the list of its recordings with the preview, trick play,
+// full-screen playback and pulling the disk out.
+#include <filesystem>
+#include <string>
+
+#include "menu_console_fixture.h"
+#include "plane_reference.h"
+#include "platform/control.h"
+#include "platform/xpm_sim.h"
+#include "platform/xpm_sources.h"
+#include "tests/support/set_root.h"
+#include "platform/xpm_playback.h"
+#include "platform/xpm_recording.h"
+#include "tests/support/xstring.h"
+#include "units/Agent/MessageAgent.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/DornSubMenu.h"
+#include "units/MenuSystem/MenuSystem.h"
+#include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/Record/PlaybackDialog.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+// What has the focus: the playback screens by name, else the menu page as
+// "<title> / <focused row>", "column" or "closed".
+std::string PlaybackScreen() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (widgets->FindForm(WinIDs::WIN_ID_RecordPlaybackFullscreenDialog)) return "full screen";
+  if (auto* list = Ew::Cast<Record::RecordPlaybackDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordPlaybackDialog)))
+    return list->RateText.Visible ? "recordings " + TestSupport::A(list->RateText.String) : "recordings";
+  if (widgets->FindForm(WinIDs::WIN_ID_MediaPlayer)) return "devices";
+  if (auto* bar = Ew::Cast<NonMenuSystem::DirectMessageBar>(widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar)))
+    return "message " + std::to_string(bar->MessageType);
+  return shell_test::FocusedMenuPage();
+}
+
+class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
+ protected:
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(PlaybackScreen, expected); }
+  bool ScreenshotTaken(const std::string& name) {
+    std::string path = root_ + "/" + name + ".png";
+    console("screenshot " + path + "\n");
+    return shell_test::eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; });
+  }
+};
+
+TEST_F(RecordingPlaybackConsoleTest, TheMediaPagePlaysTheDisksRecordings) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  // The set's reports reach the application, as at `make run`.
+  shell_test::forward_tuner_reports();
+  ASSERT_EQ(4, XPMSIM_FillDisk("usba"));
+  // The main menu's column, down to the media player's entry, the sixth.
+  type("menu\nwait 400\n");
+  for (int i = 0; i < 5; ++i) type("d\nwait 400\n");
+  type("ok\n");
+  ASSERT_TRUE(Shows("Media Player / Recordings"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("devices"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("recordings"));
+  EXPECT_TRUE(shell_test::eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "the preview plays";
+  EXPECT_TRUE(ScreenshotTaken("recording_playback_list"));
+  type("ff\n");
+  EXPECT_TRUE(Shows("recordings x2"));
+  type("ff\n");
+  EXPECT_TRUE(Shows("recordings x4"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("full screen"));
+  EXPECT_TRUE(ScreenshotTaken("recording_full_screen"));
+  EXPECT_TRUE(shell_test::eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "the player plays";
+  ASSERT_EQ(0, XPMSIM_UnplugDisk("usba"));
+  EXPECT_TRUE(Shows("message " + std::to_string(NonMenuSystem::DirectMsgTypeDeviceRemoved)));
+  EXPECT_EQ(0, XPMSIM_GetRecorder().playing);
+  EXPECT_EQ(0, XPMSIM_PlugDisk("usba"));
+  stop();
+}
+
+// The media input shows the recording that plays: its title and the time
+// code of its position, on the set's clock.
+TEST(RecordingVideoCard, ShowsTheTitleAndTheTimeCode) {
+  TestSupport::ScratchSetRoot root;
+  ASSERT_TRUE(root.Make("tvset-playback-card"));
+  root.Use();
+  char error[200] = "";
+  ASSERT_EQ(XPMSIM_LoadLineup(nullptr, error, sizeof error), 0) << error;
+  XPMSIM_ResetSettings();
+  TVCTL_UseManualClock(1);
+  ASSERT_EQ(4, XPMSIM_FillDisk("usba"));
+  ASSERT_EQ(XPM_SetSource(nullptr, 22), 0);
+  ASSERT_EQ(0, XPM_Record_Playback_Play("/mnt/removable/usba", 3, 0, 3723000));
+  XPMSIM_Pump(2000);
+  EXPECT_TRUE(shell_test::plane_matches_reference("video_card_recording")) << "Late Movie at 01:02:05";
+  ASSERT_EQ(0, XPM_Record_Playback_Stop(0));
+  TVCTL_UseManualClock(0);
+  TVCTL_ResetPlatform();
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// How the recording playback screens look, and that their texts fit in
+// English, French and Spanish.
+#include "playback_fixture.h"
+#include "tests/support/text_fit.h"
+
+namespace RecordPlaybackTests {
+namespace {
+
+class PlaybackLook : public PlaybackTest {
+ protected:
+  std::vector<std::string> Misfits(Core::Group* screen) { return TestSupport::TextsThatDoNotFit(screen); }
+  MediaPlayer::MediaDeviceSelectDialog* OpenDevices() {
+    auto* open = Ew::New<SkinBin::UserRefInt>();
+    open->Value = MediaPlayer::RECORD;
+    auto* state = Ew::New<SubSystem::State>();
+    state->Class = &MediaPlayer::MediaDeviceSelectDialog::EwClass;
+    state->Parameter = open;
+    popups->ChangeState(state);
+    Cycle();
+    return Open<MediaPlayer::MediaDeviceSelectDialog>(WinIDs::WIN_ID_MediaPlayer);
+  }
+};
+
+TEST_F(PlaybackLook, TheDeviceListOpensTheDisksRecordings) {
+  MediaPlayer::MediaDeviceSelectDialog* devices = OpenDevices();
+  ASSERT_NE(nullptr, devices);
+  EXPECT_EQ(1, devices->DiskCount);
+  EXPECT_EQ("usba", A(devices->Buttons[0].Text));
+  root->Update();
+  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "recording_device_list"));
+  Key(Core::Ok);
+  Cycle();
+  Record::RecordPlaybackDialog* dialog = List();
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ("usba", A(dialog->DiskName));
+  Run(600);
+  device->OnSetVolume(24);
+  Key(Core::VolumeUp);
+  Run(1000);
+  root->Update();
+  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "recording_playback_list"));
+  Key(Core::Return);
+  Cycle();
+  EXPECT_NE(nullptr, Open<MediaPlayer::MediaDeviceSelectDialog>(WinIDs::WIN_ID_MediaPlayer)) << "Back: the devices";
+}
+
+TEST_F(PlaybackLook, WithoutADiskTheDeviceListSaysSo) {
+  ASSERT_EQ(0, XPMSIM_UnplugDisk("usba"));
+  MediaPlayer::MediaDeviceSelectDialog* devices = OpenDevices();
+  ASSERT_NE(nullptr, devices);
+  EXPECT_EQ(0, devices->DiskCount);
+  EXPECT_TRUE(devices->NoDeviceText.Visible);
+  Key(Core::Ok);
+  EXPECT_EQ(nullptr, List());
+  ASSERT_EQ(0, XPMSIM_PlugDisk("usba"));
+}
+
+TEST_F(PlaybackLook, ThePlayOptionsAndTheBanner) {
+  Record::RecordPlaybackDialog* dialog = OpenList();
+  ASSERT_NE(nullptr, dialog);
+  Focus(dialog, 2);
+  Key(Core::Ok);
+  Cycle();
+  root->Update();
+  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "recording_play_options"));
+  Key(Core::Ok);
+  Cycle();
+  Record::RecordPlaybackFullScreenDialog* player = Player();
+  ASSERT_NE(nullptr, player);
+  device->OnSetPlayback_Repeat(2);
+  MainApp::SendMessage(Constants::MSG_APPLY_REPEAT, -1, nullptr);
+  Cycle();
+  EXPECT_EQ(2, player->Banner->RepeatMode);
+  XPMSIM_Pump(5000);
+  Run(1000);
+  Key(Core::FastForward);
+  Key(Core::FastForward);
+  Run(1000);
+  root->Update();
+  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "recording_playback_banner"));
+  device->OnSetPlayback_Repeat(0);
+}
+
+TEST_F(PlaybackLook, TextsFitInEachLanguage) {
+  for (XLangId language : {0, 1, 2}) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    EwSetLanguage(language);
+    DBSIM_LoadRecords(nullptr, nullptr, 0);
+    MediaPlayer::MediaDeviceSelectDialog* devices = OpenDevices();
+    ASSERT_NE(nullptr, devices);
+    EXPECT_EQ(Misfits(devices), std::vector<std::string>{});
+    Key(Core::Ok);
+    Cycle();
+    Record::RecordPlaybackDialog* dialog = List();
+    ASSERT_NE(nullptr, dialog);
+    Run(600);
+    Key(Core::FastForward);
+    Key(Core::Mute);
+    EXPECT_EQ(Misfits(dialog), std::vector<std::string>{});
+    Key(Core::Mute);
+    Focus(dialog, 2);
+    Key(Core::Ok);
+    Cycle();
+    Record::PlayOptionsDialog* options = Options();
+    ASSERT_NE(nullptr, options);
+    EXPECT_EQ(Misfits(options), std::vector<std::string>{});
+    Key(Core::Ok);
+    Cycle();
+    Record::RecordPlaybackFullScreenDialog* player = Player();
+    ASSERT_NE(nullptr, player);
+    Key(Core::Info);
+    EXPECT_EQ(Misfits(player->Banner), std::vector<std::string>{});
+    Key(Core::Exit);
+    Cycle();
+  }
+}
+
+}  // namespace
+}  // namespace RecordPlaybackTests
