@@ -303,7 +303,10 @@ QuickMenu::QuickMenu(XObject* link, XHandle argument) : QuickMenuClass(link, arg
 void QuickMenu::GetQuickType() {
   QuickType = QuickType_None;
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (device->GetSourceType(device->GetCurrentSource(0)) == Constants::SOURCE_TYPE_EXT) {
+  // The media player's views play on the set's media input, which the
+  // line-up types as either kind.
+  int32_t sourceType = device->GetSourceType(device->GetCurrentSource(0));
+  if (sourceType == Constants::SOURCE_TYPE_EXT || sourceType == Constants::SOURCE_TYPE_MEDIA) {
     struct MediaView {
       int32_t winId;
       int32_t quickType;
