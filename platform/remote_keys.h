@@ -84,7 +84,7 @@
   KEY(113, nullptr,    nullptr,                  Green,         nullptr,    nullptr)                                                     \
   KEY(114, "yellow",   "F3",                     Yellow,        nullptr,    "closes the pop-ups")                                        \
   KEY(115, nullptr,    nullptr,                  Blue,          nullptr,    nullptr)                                                     \
-  KEY(119, "quick",    "Q",                      Quick,         nullptr,    "the quick menu (opens nothing yet)")                        \
+  KEY(119, "quick",    "Q",                      Quick,         nullptr,    "the quick menu")                                           \
   KEY(121, nullptr,    nullptr,                  NetApp,        nullptr,    nullptr)                                                     \
   KEY(122, nullptr,    nullptr,                  Widgets,       nullptr,    nullptr)                                                     \
   KEY(123, nullptr,    nullptr,                  Unlabeled104,  nullptr,    nullptr)                                                     \

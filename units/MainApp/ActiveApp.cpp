@@ -17,6 +17,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
 #include "units/MenuSystem/MenuSystem.h"
+#include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/ThreeD.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/PersistentData/PersistentData.h"
@@ -132,6 +133,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     Record::RegisterRecordScreens();
     Record::RegisterDiskScreens();
     ThreeD::RegisterScreens();
+    QuickMenu::RegisterQuickMenu();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

@@ -1,6 +1,7 @@
 #include "units/Media/MediaWrapper.h"
 
 #include "platform/psl.h"
+#include "platform/psl_bgm.h"
 #include "runtime/ewdebug.h"
 #include "units/Events/MediaEvents.h"
 #include "units/MainAppServices/Wrapper.h"
@@ -74,6 +75,53 @@ void MediaWrapper::EnableDlna(int32_t value) { PslMediaEnableDLNA(globalPsl, val
 bool MediaWrapper::GetDmcAccessControl() { return dmcAccessControl; }
 
 void MediaWrapper::SetDmcAccessControl(bool on) { dmcAccessControl = on; }
+
+void MediaWrapper::SetBgmPlaylist(XString folder) {
+  char path[513] = "";
+  // A folder name the library cannot take whole is refused, not cut short.
+  if (EwGetStringLength(folder) >= static_cast<int32_t>(sizeof path)) {
+    EwTrace("%s", EwNewStringAnsi("PslBgmSetPlaylist() folder too long"));
+    return;
+  }
+  if (folder) EwStringToAnsi(folder, path, sizeof path, '_');
+  int32_t status = PslBgmSetPlaylist(globalPsl, path);
+  if (status != 0) EwTrace("%s%i", EwNewStringAnsi("PslBgmSetPlaylist() error, return"), status);
+  if (!PslBgmIsPlaying(globalPsl)) IsBgmPlaying = false;
+}
+
+bool MediaWrapper::IsBgmSelected() { return PslBgmHasPlaylist(globalPsl) == 1; }
+
+void MediaWrapper::RequestBgmPlay() {
+  int32_t status = PslBgmPlay(globalPsl, 1);
+  if (status != 0) EwTrace("%s%i", EwNewStringAnsi("PslBgmPlay() error, return"), status);
+  IsBgmPlaying = PslBgmIsPlaying(globalPsl) == 1;
+}
+
+void MediaWrapper::RequestBgmStop() {
+  if (!IsBgmPlaying && PslBgmIsPlaying(globalPsl) != 1) return;
+  int32_t status = PslBgmStop(globalPsl);
+  if (status != 0) EwTrace("%s%i", EwNewStringAnsi("PslBgmStop() error, return"), status);
+  IsBgmPlaying = PslBgmIsPlaying(globalPsl) == 1;
+}
+
+void MediaWrapper::BgmReset() {
+  int32_t status = PslBgmReset(globalPsl);
+  if (status != 0) EwTrace("%s%i", EwNewStringAnsi("PslBgmReset() error, return"), status);
+  IsBgmPlaying = PslBgmIsPlaying(globalPsl) == 1;
+}
+
+void MediaWrapper::SetVideoPreviewWindow(int32_t x, int32_t y, int32_t width, int32_t height) {
+  int32_t status = PslSetVideoPreviewWindow(globalPsl, x, y, width, height);
+  if (status != 0) {
+    EwTrace("%s%i", EwNewStringAnsi("PslSetVideoPreviewWindow() error, return"), status);
+    return;
+  }
+  PreviewWindow[0] = x;
+  PreviewWindow[1] = y;
+  PreviewWindow[2] = width;
+  PreviewWindow[3] = height;
+  HasPreviewWindow = true;
+}
 
 void MediaWrapper::Forward(Core::Event* event) {
   if (Root) Root->DispatchEvent(event);

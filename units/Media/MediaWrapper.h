@@ -39,6 +39,25 @@ class MediaWrapper : public XObject {
   // The renderer of this set has a fixed name: nothing to reset.
   void ResetDmrName() {}
 
+  // The medium being browsed: 0 USB, 2 a media server, 4 another, 3 none.
+  // The media player sets it as it browses.
+  int32_t GetCurMediumType() const { return CurMediumType; }
+  void SetCurMediumType(int32_t type) { CurMediumType = type; }
+
+  // Background music over a slide show. A playlist is set by the music
+  // chooser (SetBgmPlaylist); the playing flag follows the library's answers.
+  void SetBgmPlaylist(XString folder);
+  bool IsBgmSelected();
+  // Plays the playlist, repeating; nothing without a playlist.
+  void RequestBgmPlay();
+  // Stops the music when it plays.
+  void RequestBgmStop();
+  // Stops the music and forgets the playlist.
+  void BgmReset();
+  bool OnGetIsBgmPlaying() const { return IsBgmPlaying; }
+  // Places the video window of a media list's preview.
+  void SetVideoPreviewWindow(int32_t x, int32_t y, int32_t width, int32_t height);
+
   Core::Group* OnGetRoot() const { return Root; }
   void OnSetRoot(Core::Group* value) { Root = value; }
 
@@ -47,6 +66,12 @@ class MediaWrapper : public XObject {
   bool dmrEnabled = true;
   bool dlnaEnabled = true;
   bool dmcAccessControl = true;
+  int32_t CurMediumType = 3;
+  bool IsBgmPlaying = false;
+  // The preview rectangle last placed {x, y, width, height}, the media
+  // list's own; HasPreviewWindow until then false.
+  int32_t PreviewWindow[4] = {};
+  bool HasPreviewWindow = false;
   Ew::Ref<Core::Group> Root;
   Ew::Ref<Graphics::Canvas> decodedPicture;
 

@@ -12,6 +12,7 @@
 #include "units/NonMenuSystem/BaseColorAdjustment.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/MenuSystem/QuickMenu.h"
 #include "units/NonMenuSystem/SystemInfoDialog.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/ProductOptions/OptionIds.h"
@@ -179,7 +180,8 @@ void PictureMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
     contrast->OnSetSliderVisible(false);
     contrast->OnSetValueString(OptionPageText(OptAuto));
   }
-  // The quick menu is not built yet: Back from its pages returns nowhere.
+  // Opened from the quick menu, Back goes back to it.
+  if (FromQuickMenu) PrevState = &QuickMenu::QuickMenu::EwClass;
 }
 
 void PictureMenu::RefreshGrayout(XObject*) {

@@ -7,6 +7,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/MenuSystem/MenuItemKeys.h"
 #include "units/MenuSystem/Texts.h"
+#include "units/MenuSystem/QuickMenu.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/ProductOptions/OptionIds.h"
 #include "units/ProductWrapper/Records.h"
@@ -79,7 +80,8 @@ SoundMenu::SoundMenu(XObject* link, XHandle argument) : ThirdMenu(link, argument
 
 void SoundMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   ThirdMenu::Initialize(parameter);
-  // The quick menu is not built yet: Back from its pages returns nowhere.
+  // Opened from the quick menu, Back goes back to it.
+  if (FromQuickMenu) PrevState = &QuickMenu::QuickMenu::EwClass;
   if (!DynamicRangeControlApplies()) Rows[kDynamicRangeControl]->OnSetIsDisabled(true);
 }
 

@@ -322,11 +322,6 @@ Primitives::KeyRoutingForm* NonMenuSystem::OpenWithValue(XClass formClass, int32
   return OpenState(formClass, parameter);
 }
 
-void NonMenuSystem::HandleQuickConditions() {
-  // The quick menu is not part of this set's build: the pop-ups still close.
-  ClearAll(this);
-}
-
 XObject* NonMenuSystem::HandleEvent(Core::Event* event) {
   if (auto* key = Ew::Cast<Core::KeyEvent>(event)) return key->IsDown ? HandleKeyPress(key) : nullptr;
   return event ? HandleDeviceEvent(event) : nullptr;

@@ -1,5 +1,6 @@
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/SystemInfoDialog.h"
+#include "units/NonMenuSystem/QuickMenuScreen.h"
 
 #include <string>
 
@@ -226,8 +227,8 @@ WyrSystemInfoDialog::WyrSystemInfoDialog(XObject* link, XHandle argument) : WyrW
 
 void WyrSystemInfoDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WyrWidgetClass::Initialize(parameter);
-  // Opened from a quick-menu page it would go back there; that menu is not
-  // part of this set yet, so nothing is named.
+  // Opened from the quick menu, OK and Back both go back to it.
+  if (FromQuickMenu) NextState = PrevState = GetQuickMenuScreen().QuickMenu;
   auto* list = parameter ? parameter : Ew::New<Primitives::KeyRoutingParameter>();
   list->Parent = this;
   InfoList.Initialize(list);
