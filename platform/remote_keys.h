@@ -37,13 +37,13 @@
   KEY(18,  "9",        "9|Keypad 9",             Key9,          nullptr,    TV_REMOTE_KEY_DIGIT_HELP)                                    \
   KEY(19,  "dot",      ".|Keypad .",             Dot,           nullptr,    "the dash of a sub-channel: 7 dot 1 ok tunes 7-1")           \
   KEY(20,  "ok",       "Return|Keypad Enter",    Ok,            nullptr,    "OK")                                                        \
-  KEY(21,  "guide",    "G",                      Guide,         nullptr,    "the guide (opens nothing yet)")                             \
-  KEY(23,  "menu",     "M",                      Menu,          nullptr,    "the menus (open nothing yet)")                              \
+  KEY(21,  "guide",    "G",                      Guide,         nullptr,    "the program guide")                                         \
+  KEY(23,  "menu",     "M",                      Menu,          nullptr,    "the menus")                                                 \
   KEY(24,  "info",     "I",                      Info,          nullptr,    "the channel banner")                                        \
   KEY(25,  nullptr,    nullptr,                  Clear,         nullptr,    nullptr)                                                     \
   KEY(26,  nullptr,    nullptr,                  ChannelBrowser, nullptr,   nullptr)                                                     \
-  KEY(27,  "green",    "F2",                     Green,         nullptr,    "scheduled recordings (open nothing yet)")                   \
-  KEY(28,  "blue",     "F4",                     Blue,          nullptr,    "a recording timer (opens nothing yet)")                     \
+  KEY(27,  "green",    "F2",                     Green,         nullptr,    "the upcoming recordings")                                   \
+  KEY(28,  "blue",     "F4",                     Blue,          nullptr,    "a new recording timer")                                     \
   KEY(29,  "last",     "L",                      Last,          nullptr,    "the channel viewed before (Back over a pop-up)")            \
   KEY(30,  "l",        "Left",                   Left,          nullptr,    "the arrow Left")                                            \
   KEY(31,  "r",        "Right",                  Right,         nullptr,    "the arrow Right")                                           \
@@ -79,7 +79,7 @@
   KEY(108, "skipfwd",  nullptr,                  SkipForward,   nullptr,    TV_REMOTE_KEY_TIMESHIFT_HELP)                                \
   KEY(109, "rew",      nullptr,                  Rewind,        nullptr,    TV_REMOTE_KEY_TIMESHIFT_HELP)                                \
   KEY(110, "ff",       nullptr,                  FastForward,   nullptr,    TV_REMOTE_KEY_TIMESHIFT_HELP)                                \
-  KEY(111, "rec",      nullptr,                  Record,        nullptr,    "recording (opens nothing yet)")                             \
+  KEY(111, "rec",      nullptr,                  Record,        nullptr,    "the record options")                                        \
   KEY(112, "red",      "F1",                     Red,           nullptr,    "time-shift: asks to start it (needs a USB disk)")           \
   KEY(113, nullptr,    nullptr,                  Green,         nullptr,    nullptr)                                                     \
   KEY(114, "yellow",   "F3",                     Yellow,        nullptr,    "closes the pop-ups")                                        \

@@ -400,7 +400,7 @@ TEST(ConsoleLines, HelpListsEveryKeyNameAndCommand) {
   EXPECT_NE(told["return"].find("Back"), std::string::npos);
   EXPECT_NE(told["5"].find("tunes"), std::string::npos);
   EXPECT_NE(told["dot"].find("7 dot 1 ok tunes 7-1"), std::string::npos);
-  EXPECT_NE(told["guide"].find("opens nothing yet"), std::string::npos);
+  EXPECT_NE(told["guide"].find("program guide"), std::string::npos);
   EXPECT_NE(printed.find("key 256 Vol+            volume down"), std::string::npos) << printed;
   EXPECT_NE(printed.find("key 257 Vol-            volume up"), std::string::npos) << printed;
   for (const char* command : {"key <code>", "screenshot <file>", "wait <ms>", "help", "terminate", "SLEEP key"})

@@ -21,6 +21,8 @@
 #include "units/ProductOptions/OptionIds.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/Record/DiskDialogs.h"
+#include "units/Record/TimeshiftStatusDialog.h"
 #include "units/QuickMenu/Texts.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/Structures/Records.h"
@@ -57,9 +59,8 @@ XClass ScreenOf() {
   return &T::EwClass;
 }
 
-// The records by number. The screens of the media player, the wireless
-// information page and the recorder's time-shift and disk dialogs are not
-// part of this set yet: their items open nothing. The 3D settings and
+// The records by number. The screens of the media player and the wireless
+// information page are not part of this set yet: their items open nothing. The 3D settings and
 // HDMI-CEC player-control records are never shown.
 const RecordRow kRecords[ItemDataSource::RecordCount] = {
     {&TxtPictureMode, Kind::Stepper, &ScreenOf<NonMenuSystem::ToggleOptionOverlay>, SkinBin::OPTION_TYPE_PICTURE_MODE},
@@ -79,8 +80,8 @@ const RecordRow kRecords[ItemDataSource::RecordCount] = {
     {&TxtWirelessInformation, Kind::Item, &NoScreen, 0},
     {&TxtSystemInfo, Kind::Item, &ScreenOf<NonMenuSystem::WyrSystemInfoDialog>, 0},
     {&TxtTimeshiftDuration, Kind::Stepper, &NoScreen, SkinBin::OPTION_TYPE_TIMESHIFT_DURATION},
-    {&TxtTimeshiftStatus, Kind::Item, &NoScreen, 0},
-    {&TxtUSBDiskStatus, Kind::Item, &NoScreen, 0},
+    {&TxtTimeshiftStatus, Kind::Item, &ScreenOf<Record::TimeshiftStatusDialog>, 0},
+    {&TxtUSBDiskStatus, Kind::Item, &ScreenOf<Record::USBDiskStatusDialog>, 0},
     {&TxtScaleWindow, Kind::Item, &ScreenOf<ScaleWindowMenu>, 0},
     {&TxtBrowseMode, Kind::Stepper, &NoScreen, SkinBin::OPTION_TYPE_PHOTO_BROWSE},
     {&TxtPlaybackSort, Kind::Stepper, &NoScreen, SkinBin::OPTION_TYPE_PLAYBACK_SORT_TYPE},
@@ -234,6 +235,19 @@ XObject* QuickMenuClass::HandleEvent(Core::Event* event) {
 
 bool QuickMenuClass::OpenItemScreen(QuickMenuItem* item) {
   if (!item || !item->NextState || item->IsDisabled || !OwnerSubSystem) return false;
+  NonMenuSystem::NonMenuSystem* owner = OwnerSubSystem;
+  // The recorder's screens have their own openers: they pick the dialog by the
+  // disk's state and send OK and Back to the quick menu.
+  if (item->NextState == &Record::TimeshiftStatusDialog::EwClass ||
+      item->NextState == &Record::USBDiskStatusDialog::EwClass) {
+    XClass next = item->NextState, quick = EwClassOf(this);
+    Close();
+    if (next == &Record::TimeshiftStatusDialog::EwClass)
+      Record::OpenTimeshiftStatus(owner, Constants::MSG_FROM_QUICKMENU, quick);
+    else
+      Record::OpenUSBDiskStatus(owner, Constants::MSG_FROM_QUICKMENU, quick);
+    return true;
+  }
   auto* state = Ew::New<SubSystem::State>();
   state->Class = item->NextState;
   state->PrevState = EwClassOf(this);
@@ -241,7 +255,6 @@ bool QuickMenuClass::OpenItemScreen(QuickMenuItem* item) {
   open->Value = item->OptionType;
   open->OpenMode = Constants::MSG_FROM_QUICKMENU;
   state->Parameter = open;
-  NonMenuSystem::NonMenuSystem* owner = OwnerSubSystem;
   Close();
   owner->ChangeState(state);
   return true;

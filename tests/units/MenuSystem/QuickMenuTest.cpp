@@ -11,6 +11,8 @@
 #include "units/NonMenuSystem/QuickMenuScreen.h"
 #include "units/NonMenuSystem/SystemInfoDialog.h"
 #include "units/ProductOptions/OptionIds.h"
+#include "units/Record/DiskDialogs.h"
+#include "units/Record/TimeshiftStatusDialog.h"
 
 EW_DEFINE_CLASS(QuickTests::ViewStandIn, NonMenuSystem::WidgetClass)
 
@@ -359,17 +361,31 @@ TEST_F(QuickTest, ResetAsksItsConfirmationAndSystemInfoReturns) {
   EXPECT_NE(Menu(), nullptr);
 }
 
-TEST_F(QuickTest, ItemsWhoseScreensAreNotBuiltOpenNothingYet) {
+// The recorder's screens open over the paused channel and give the quick
+// menu back on its item.
+TEST_F(QuickTest, TheRecorderItemsOpenTheirScreensAndComeBack) {
+  struct Case {
+    const char* caption;
+    XClass screen;
+  } cases[] = {
+      {"Timeshift Status", &Record::TimeshiftStatusDialog::EwClass},
+      {"USB Disk Status", &Record::USBDiskStatusDialog::EwClass},
+  };
   Source(kTuner);
   XPMSIM_SetTVState(0, 2);
   MountDisk();
-  for (const char* caption : {"Timeshift Status", "USB Disk Status"}) {
-    SCOPED_TRACE(caption);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
     Press(Core::Quick);
-    DownTo(Menu(), caption);
+    DownTo(Menu(), c.caption);
     Press(Core::Ok);
-    EXPECT_NE(Menu(), nullptr) << "the quick menu stays";
-    EXPECT_EQ(Ew::Cast<QuickMenu::QuickMenuItem>(Menu()->Focus.get())->NextState, nullptr);
+    EXPECT_EQ(Menu(), nullptr) << "the quick menu closes for the screen";
+    auto* screen = popups->Focus.get();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(EwClassOf(screen), c.screen);
+    Press(Core::Return);
+    ASSERT_NE(Menu(), nullptr) << "Back gives the quick menu back";
+    EXPECT_EQ(FocusedCaption(Menu()), c.caption);
     popups->ClearAll(nullptr);
     Cycle();
   }
