@@ -31,6 +31,7 @@
 #include "platform/xpm_caption.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_guide.h"
+#include "platform/xpm_playback.h"
 #include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_sim.h"
@@ -186,6 +187,17 @@ const char* caption_state(int state) {
   }
 }
 
+// The disk the recorder uses, "/mnt/removable/usba" on the set.
+constexpr const char* kUsbDisk = "usba";
+
+std::string plug_usb_disk(bool in) {
+  if (!in) return XPMSIM_UnplugDisk(kUsbDisk) == 0 ? "the USB disk is out" : "no USB disk is in";
+  XPMSIM_PlugDisk(kUsbDisk);  // a pulled disk goes back with what it held
+  int made = XPMSIM_FillDisk(kUsbDisk);
+  if (made < 0) return "the USB disk cannot be made";
+  return "the USB disk is in (" + std::to_string(made) + " recording files made)";
+}
+
 void print_help(std::FILE* out) {
   std::fprintf(out,
                "console: one key word or command a line; '#' starts a comment\n"
@@ -198,6 +210,8 @@ void print_help(std::FILE* out) {
                "  mainmenu           opens the animated main menu (the MENU key opens the other one)\n"
                "  themes on|off      the guide service offers its programmes by theme and is the set's\n"
                "                     guide (the guide's green key then shows the themes), or not\n"
+               "  usb in|out         puts the set's USB disk in, with the files of the recordings its\n"
+               "                     database lists on it, or pulls it out\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
@@ -346,6 +360,9 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       XPM_SetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, static_cast<int>(command.number));
       XPM_Set_EPG_Selection(static_cast<int32_t>(command.number));
       std::fprintf(out, "console: the guide service %s themes\n", command.number != 0 ? "offers" : "offers no");
+      break;
+    case Kind::kUsbDisk:
+      std::fprintf(out, "console: %s\n", plug_usb_disk(command.number != 0).c_str());
       break;
     default:
       break;

@@ -132,6 +132,10 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     if (argument != "on" && argument != "off") return mistake("themes needs on or off: themes on|off");
     command.kind = ConsoleCommand::Kind::kGuideThemes;
     command.number = argument == "on" ? 1 : 0;
+  } else if (command_argument(line, "usb", &argument)) {
+    if (argument != "in" && argument != "out") return mistake("usb needs in or out: usb in|out");
+    command.kind = ConsoleCommand::Kind::kUsbDisk;
+    command.number = argument == "in" ? 1 : 0;
   } else if (command_argument(line, "key", &argument)) {
     if (!parse_number(argument, 0, kHighestRawKey, &command.number))
       return mistake("key needs a raw code from 0 to " + std::to_string(kHighestRawKey) + ": key <code>");
@@ -139,13 +143,13 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
   } else if (line.find_first_of(" \t") != std::string::npos) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
                    "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
-                   "themes on|off");
+                   "themes on|off, usb in|out");
   } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
   } else {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
-                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, help, "
+                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in|out, help, "
                    "terminate");
   }
   return command;

@@ -27,6 +27,7 @@ struct ConsoleCommand {
     kMistake,     // argument: what is wrong, for the user
     kMainMenu,    // opens the animated main menu
     kGuideThemes, // number: 1 the guide service offers themes, 0 not
+    kUsbDisk,     // number: 1 the set's USB disk goes in, 0 it is pulled out
   };
   Kind kind = Kind::kNothing;
   std::string argument;

@@ -7,7 +7,7 @@
 // TV_SOAK_KEYS=<n> runs another number of keys; TV_SOAK_TRACE=1 prints a
 // line at each tenth, TV_SOAK_LOG=<file> a line for each key. PINs are
 // hashed at the set's own cost (a second or more of the GUI for each PIN
-// typed, and 64 MiB while it runs) unless TV_SOAK_CHEAP_PINS=1. The families and forms the keys opened, and the
+// typed, and 4 MiB while it runs) unless TV_SOAK_CHEAP_PINS=1. The families and forms the keys opened, and the
 // slowest keys, follow the benchmark's table.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

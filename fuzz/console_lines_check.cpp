@@ -58,6 +58,9 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
     case Kind::kGuideThemes:
       if (command.number != 0 && command.number != 1) return "themes neither on nor off";
       return has_zero ? "themes taken from a line with a zero byte" : "";
+    case Kind::kUsbDisk:
+      if (command.number != 0 && command.number != 1) return "usb neither in nor out";
+      return has_zero ? "usb taken from a line with a zero byte" : "";
     case Kind::kWait:
       if (command.number < 0 || command.number > shell::kLongestConsoleWaitMs) return "wait out of range";
       return has_zero ? "wait taken from a line with a zero byte" : "";

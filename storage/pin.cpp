@@ -8,10 +8,12 @@
 namespace {
 
 // A PIN has only 10,000 values, so each guess must be dear: whoever reads the
-// store needs hours on a core to try them all (32 passes over 64 MiB each),
-// while one check stays far inside the PIN dialog's 15 s.
-constexpr unsigned long long kOperations = 32;
-constexpr size_t kMemory = 64u << 20;
+// store needs hours on a core to try them all, while one check stays far
+// inside the PIN dialog's 15 s. The work is many passes over a small area
+// (1536 over 4 MiB, the time 32 over 64 MiB took): the whole application
+// must stay within 48 MB, and a check made while it runs counts in that.
+constexpr unsigned long long kOperations = 1536;
+constexpr size_t kMemory = 4u << 20;
 
 std::atomic<bool> testCost{false};
 

@@ -8,6 +8,7 @@
 #include "menu_console_fixture.h"
 #include "plane_reference.h"
 #include "platform/control.h"
+#include "platform/paths.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "tests/support/set_root.h"
@@ -41,11 +42,6 @@ std::string PlaybackScreen() {
 class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(PlaybackScreen, expected); }
-  bool ScreenshotTaken(const std::string& name) {
-    std::string path = root_ + "/" + name + ".png";
-    console("screenshot " + path + "\n");
-    return shell_test::eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; });
-  }
 };
 
 TEST_F(RecordingPlaybackConsoleTest, TheMediaPagePlaysTheDisksRecordings) {
@@ -54,7 +50,8 @@ TEST_F(RecordingPlaybackConsoleTest, TheMediaPagePlaysTheDisksRecordings) {
   FinishSetup();
   // The set's reports reach the application, as at `make run`.
   shell_test::forward_tuner_reports();
-  ASSERT_EQ(4, XPMSIM_FillDisk("usba"));
+  // The disk goes in with its recordings' files, as a user does at `make run`.
+  type("usb in\n");
   // The main menu's column, down to the media player's entry, the sixth.
   type("menu\nwait 400\n");
   for (int i = 0; i < 5; ++i) type("d\nwait 400\n");
@@ -65,19 +62,27 @@ TEST_F(RecordingPlaybackConsoleTest, TheMediaPagePlaysTheDisksRecordings) {
   type("ok\n");
   ASSERT_TRUE(Shows("recordings"));
   EXPECT_TRUE(shell_test::eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "the preview plays";
-  EXPECT_TRUE(ScreenshotTaken("recording_playback_list"));
+  EXPECT_TRUE(screenshot_taken("recording_playback_list"));
   type("ff\n");
   EXPECT_TRUE(Shows("recordings x2"));
   type("ff\n");
   EXPECT_TRUE(Shows("recordings x4"));
   type("ok\n");
   ASSERT_TRUE(Shows("full screen"));
-  EXPECT_TRUE(ScreenshotTaken("recording_full_screen"));
+  EXPECT_TRUE(screenshot_taken("recording_full_screen"));
   EXPECT_TRUE(shell_test::eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "the player plays";
-  ASSERT_EQ(0, XPMSIM_UnplugDisk("usba"));
+  type("usb out\n");
   EXPECT_TRUE(Shows("message " + std::to_string(NonMenuSystem::DirectMsgTypeDeviceRemoved)));
   EXPECT_EQ(0, XPMSIM_GetRecorder().playing);
-  EXPECT_EQ(0, XPMSIM_PlugDisk("usba"));
+  EXPECT_EQ(-1, XPMSIM_UnplugDisk("usba")) << "the disk is out";
+  // Back in, it holds its recordings again.
+  type("usb in\n");
+  char disk[4096];
+  ASSERT_EQ(0, TV_MapSetPath("/mnt/removable/usba", disk, sizeof disk));
+  EXPECT_TRUE(shell_test::eventually([&] {
+    std::error_code error;
+    return std::filesystem::is_directory(disk, error) && !std::filesystem::is_empty(disk, error);
+  }));
   stop();
 }
 

@@ -41,13 +41,14 @@ TEST_F(CheapPin, MatchesOnlyTheSameDigits) {
   EXPECT_FALSE(PIN_IsHash("4321"));
 }
 
-// Each guess costs 32 passes over 64 MiB, so trying all 10,000 PINs takes
-// hours on a core (see bench_storage); a hash of an older, cheaper kind
-// still verifies and is marked for replacement.
+// Each guess costs 1536 passes over 4 MiB, so trying all 10,000 PINs takes
+// hours on a core (see bench_storage); a hash of an older kind (cheaper, or
+// dearer in memory than the application may hold) still verifies and is
+// marked for replacement.
 TEST(Pin, HashesAtTheSetsCostAndKnowsOlderOnes) {
   char hash[PIN_HASH_SIZE];
   ASSERT_EQ(PIN_Hash("2468", hash, sizeof hash), 0);
-  EXPECT_NE(strstr(hash, "$m=65536,t=32,p=1$"), nullptr) << hash;
+  EXPECT_NE(strstr(hash, "$m=4096,t=1536,p=1$"), nullptr) << hash;
   EXPECT_EQ(PIN_NeedsNewHash(hash), 0);
 
   char older[crypto_pwhash_STRBYTES];
@@ -55,6 +56,10 @@ TEST(Pin, HashesAtTheSetsCostAndKnowsOlderOnes) {
   ASSERT_EQ(crypto_pwhash_str(older, "2468", 4, crypto_pwhash_OPSLIMIT_INTERACTIVE, 8u << 20), 0);
   EXPECT_EQ(PIN_Matches(older, "2468"), 1);
   EXPECT_EQ(PIN_NeedsNewHash(older), 1);
+  char wide[crypto_pwhash_STRBYTES];
+  ASSERT_EQ(crypto_pwhash_str(wide, "2468", 4, 32, 64u << 20), 0);
+  EXPECT_EQ(PIN_Matches(wide, "2468"), 1);
+  EXPECT_EQ(PIN_NeedsNewHash(wide), 1) << "the previous version's 64 MiB hash";
   EXPECT_EQ(PIN_NeedsNewHash("2468"), 1) << "a PIN kept in clear";
 }
 

@@ -576,7 +576,7 @@ TEST_F(PersistentStore, AnOlderPinHashIsUpgradedAtTheNextRightEntry) {
   for (const char* name : {kFile, kBackup}) {
     std::string bytes = ReadBytes(name);
     EXPECT_EQ(bytes.find(older), std::string::npos) << name;
-    EXPECT_NE(bytes.find("[Password]=<$argon2id$v=19$m=65536,t=32,p=1$"), std::string::npos) << name;
+    EXPECT_NE(bytes.find("[Password]=<$argon2id$v=19$m=4096,t=1536,p=1$"), std::string::npos) << name;
   }
   EXPECT_TRUE(store->CheckPin(S("Password"), S("1234")));
 }
