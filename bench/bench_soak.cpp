@@ -5,7 +5,8 @@
 // so both stay where they are after the first tenth, the warm-up.
 //
 // TV_SOAK_KEYS=<n> runs another number of keys; TV_SOAK_TRACE=1 prints a
-// line at each tenth, TV_SOAK_LOG=<file> a line for each key. PINs are
+// line at each tenth, TV_SOAK_LOG=<file> a line for each key, and
+// TV_SOAK_FILL_DISK=0 leaves the disk without recordings. PINs are
 // hashed at the set's own cost (a second or more of the GUI for each PIN
 // typed, and 4 MiB while it runs) unless TV_SOAK_CHEAP_PINS=1. The families and forms the keys opened, and the
 // slowest keys, follow the benchmark's table.
@@ -27,7 +28,7 @@ void RandomKeysOverEveryScreen(benchmark::State& state) {
   if (const char* keys = getenv("TV_SOAK_KEYS")) options.keys = std::max(1, atoi(keys));
   options.progress = getenv("TV_SOAK_TRACE") != nullptr;
   if (const char* log = getenv("TV_SOAK_LOG")) options.log_path = log;
-  options.recordings_on_disk = getenv("TV_SOAK_FILL_DISK") != nullptr;
+  if (const char* fill = getenv("TV_SOAK_FILL_DISK")) options.recordings_on_disk = atoi(fill) != 0;
   options.cheap_pins = getenv("TV_SOAK_CHEAP_PINS") != nullptr;
   for (auto _ : state) last_report = soak::run(options);
   const soak::Report& report = last_report;

@@ -3,8 +3,10 @@
 // on the set's clock. Under the sanitizers any fault the keys provoke ends
 // the run; here the run must also reach every family of screens (a driver
 // that no longer gets in proves nothing) and hold its heap after the
-// warm-up. TV_SOAK_KEYS=<n> runs another number of keys (the benchmark
-// bench_soak runs 100,000 with the figures).
+// warm-up. The disk holds recordings, so that the keys reach their playback
+// too. TV_SOAK_KEYS=<n> runs another number of keys, TV_SOAK_FILL_DISK=0
+// leaves the disk bare (the benchmark bench_soak runs 100,000 with the
+// figures).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -32,7 +34,7 @@ TEST(Soak, RandomKeysReachEveryFamilyOfScreensAndHoldTheHeap) {
   options.progress = getenv("TV_SOAK_TRACE") != nullptr;
   options.cheap_pins = true;
   if (const char* log = getenv("TV_SOAK_LOG")) options.log_path = log;
-  options.recordings_on_disk = getenv("TV_SOAK_FILL_DISK") != nullptr;
+  if (const char* fill = getenv("TV_SOAK_FILL_DISK")) options.recordings_on_disk = atoi(fill) != 0;
   soak::Report report = soak::run(options);
 
   ASSERT_TRUE(report.set_up);
@@ -44,6 +46,13 @@ TEST(Soak, RandomKeysReachEveryFamilyOfScreensAndHoldTheHeap) {
   EXPECT_EQ(report.late_steps, 0);
   for (const std::string& family : soak::expected_families())
     EXPECT_GT(report.families[family], 0) << family << " was never reached\n" << report.coverage();
+  // With recordings on the disk the keys get as far as playing one.
+  if (options.recordings_on_disk) {
+    auto played = std::find_if(report.opened.begin(), report.opened.end(), [](const auto& form) {
+      return form.first.rfind("Record::RecordPlaybackFullScreenDialog", 0) == 0;
+    });
+    EXPECT_NE(played, report.opened.end()) << "no recording was played\n" << report.coverage();
+  }
 
   // What the screens hold comes back when they close: after the warm-up the
   // live heap stays within a megabyte.

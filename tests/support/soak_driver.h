@@ -28,7 +28,7 @@ struct Options {
   bool cheap_pins = false;
   // The disk filled with the database's recordings before the first key,
   // so that the recording playback screens have something to play.
-  bool recordings_on_disk = false;
+  bool recordings_on_disk = true;
 };
 
 struct Sample {

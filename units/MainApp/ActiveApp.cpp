@@ -156,7 +156,9 @@ XObject* ActiveApp::MapEventHandler(Core::Event* event) {
     }
     if (!subsystem) continue;
     if (XObject* handler = subsystem->DispatchEvent(event)) {
-      OnSetFocus(subsystem);
+      // The handler may have closed the application (a power-off answered
+      // on a pop-up): a subsystem no longer ours takes no focus.
+      if (subsystem->ParentGroup.get() == this) OnSetFocus(subsystem);
       return handler;
     }
   }

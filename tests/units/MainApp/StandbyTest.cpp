@@ -5,6 +5,7 @@
 
 #include "MainAppFixture.h"
 #include "platform/control.h"
+#include "platform/xpm_recording.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/InitialSetup/StepDialogs.h"
 #include "units/MainApp/ExtKeyEvent.h"
@@ -148,6 +149,43 @@ TEST_F(MainAppTest, RecordingPathKeepsTheSetOnForEveryStandbyRequest) {
     XPMSIM_ResetTVState();
     Dispatch(c.make());
     EXPECT_FALSE(PoweredOn());
+  }
+}
+
+// POWER during a recording or a time-shift asks first; OK on the focused
+// Yes stops them and powers down from inside the key's own dispatch, which
+// once left the key routing focusing a subsystem the standby had closed
+// (and the GUI halted).
+TEST_F(MainAppTest, PowerAnsweredWithOkOnTheRecordingWarningEntersStandby) {
+  struct Case {
+    const char* name;
+    int (*start)();
+  } cases[] = {
+      {"recording", [] { return XPM_RECORDING_START_WITH_TRY(0, 7, 1, 0, 5); }},
+      // PAUSE on live starts the buffer paused.
+      {"time-shift, paused", [] { return Timeshift_KeyProc(0x68); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XPMSIM_ResetTVState();
+    XPMSIM_PowerOn();
+    StartWithSetupStep(9);
+    const std::string nvram = "/mnt/nvram/APP_NVRAM.dat";
+    std::filesystem::create_directories(StorePath().substr(0, StorePath().size() - nvram.size()) +
+                                        "/mnt/removable/usba");
+    ASSERT_EQ(c.start(), 0);
+    ASSERT_NE(Device()->GetLiveTVState(0), 1);
+    auto* power = Ew::New<Core::KeyEvent>();
+    Dispatch(power->Initialize(Core::Power, true));
+    ASSERT_TRUE(PoweredOn());
+    ASSERT_NE(Widgets()->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog), nullptr);
+    auto* ok = Ew::New<Core::KeyEvent>();
+    Dispatch(ok->Initialize(Core::Ok, true));
+    RunSignals();
+    EXPECT_FALSE(PoweredOn());
+    EXPECT_EQ(Power()->ActiveApp.get(), nullptr);
+    EXPECT_EQ(Device()->GetLiveTVState(0), 1) << "what ran is stopped";
+    XPMSIM_ResetTVState();
   }
 }
 
