@@ -1,4 +1,6 @@
 #include "units/Record/RecordedLists.h"
+#include "units/Record/RowFields.h"
+#include "units/Record/RowTexts.h"
 
 #include <algorithm>
 
@@ -147,30 +149,9 @@ void RecordedShowsListItem::OnSetFileName(XString value) {
 XObject* RecordedShowsListItem::SetData(XObject* data) {
   ListItem::SetData(data);
   auto* courier = Ew::Cast<RecordedShowsListCourier>(data);
-  // A row shows its own record alone: every field is set, the empty row's too.
   const RecordedShowsListCourier& row = courier ? *courier : *Ew::New<RecordedShowsListCourier>();
-  if (!courier) {
-    OnSetText(Strings::Text(Strings::SID_NO_INFORMATION_AVAILABLE));
-    ItemIndex = 0;
-  }
-  ChannelMajor = row.ChannelMajor;
-  ChannelMinor = row.ChannelMinor;
-  ChannelText.OnSetString(row.InfoValid ? SkinBin::Wrapper::GetChannelNumberStr(true, ChannelMajor, ChannelMinor)
-                                        : nullptr);
-  OnSetRecordStartTime(row.RecordStartTime);
-  OnSetRecordDuration(row.RecordDuration);
-  if (!row.InfoValid) DurationText.OnSetString(nullptr);
-  SecondTime = row.SecondTime;
-  EntryValue = row.EntryValue;
-  Description = courier ? static_cast<XString>(row.Description) : Strings::Text(Strings::SID_NO_INFORMATION_AVAILABLE);
-  EntryNumber = row.EntryNumber;
-  EntryFlag = row.EntryFlag;
-  EntryKey = row.EntryKey;
-  OnSetTunerId(row.TunerId);
-  InputImage.OnSetVisible(row.InfoValid);
-  OnSetMapId(row.MapId);
+  Record::SetSharedRowFields(*this, courier, row, row.InfoValid);
   OnSetFileName(row.FileName);
-  ProgramTitle = row.ProgramTitle;
   InfoValid = row.InfoValid;
   OnSetStatus(row.Status);
   CaptionFlag = row.CaptionFlag;

@@ -1,4 +1,6 @@
 #include "units/Record/ScheduleList.h"
+#include "units/Record/RowFields.h"
+#include "units/Record/RowTexts.h"
 
 #include <algorithm>
 
@@ -186,29 +188,8 @@ void ScheduledRecordListItem::OnSetRecordDuration(int32_t value) {
 XObject* ScheduledRecordListItem::SetData(XObject* data) {
   ListItem::SetData(data);
   auto* courier = Ew::Cast<ScheduledRecordListCourier>(data);
-  // A row shows its own record alone: every field is set, the empty row's too.
   const ScheduledRecordListCourier& row = courier ? *courier : *Ew::New<ScheduledRecordListCourier>();
-  if (!courier) {
-    OnSetText(Strings::Text(Strings::SID_NO_INFORMATION_AVAILABLE));
-    ItemIndex = 0;
-  }
-  ChannelMajor = row.ChannelMajor;
-  ChannelMinor = row.ChannelMinor;
-  ChannelText.OnSetString(row.HasSchedule ? SkinBin::Wrapper::GetChannelNumberStr(true, ChannelMajor, ChannelMinor)
-                                          : nullptr);
-  OnSetRecordStartTime(row.RecordStartTime);
-  OnSetRecordDuration(row.RecordDuration);
-  if (!row.HasSchedule) DurationText.OnSetString(nullptr);
-  SecondTime = row.SecondTime;
-  EntryValue = row.EntryValue;
-  ProgramTitle = row.ProgramTitle;
-  Description = courier ? static_cast<XString>(row.Description) : Strings::Text(Strings::SID_NO_INFORMATION_AVAILABLE);
-  EntryNumber = row.EntryNumber;
-  EntryFlag = row.EntryFlag;
-  EntryKey = row.EntryKey;
-  OnSetTunerId(row.TunerId);
-  InputImage.OnSetVisible(row.HasSchedule);
-  OnSetMapId(row.MapId);
+  Record::SetSharedRowFields(*this, courier, row, row.HasSchedule);
   TimerId = row.TimerId;
   OnSetActive(row.Active);
   ActiveImage.OnSetVisible(row.HasSchedule);
