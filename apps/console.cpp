@@ -383,6 +383,8 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       send_factory_code(static_cast<std::uint32_t>(command.number), command.argument);
       std::fprintf(out, "console: factory code 0x%08lX sent; the service UART is %s\n",
                    static_cast<unsigned long>(command.number), XPMSIM_UartName());
+      // The code has reached the GUI and been interpreted before the next line.
+      TVCTL_WaitEventsDelivered(kKeyHandledTimeoutMs);
       wait_for_gui(kKeyHandledTimeoutMs);
       break;
     default:

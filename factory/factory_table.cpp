@@ -246,6 +246,20 @@ Outcome ChannelDiscovery(const Discovery& d) {
   return Done();
 }
 
+// Picture-mode keys: the code the GUI gets for each.
+struct HandedOn {
+  std::uint32_t code, handed;
+};
+constexpr HandedOn kPictureModes[] = {{0x40BFCD32u, 0x40BFCDu}, {0x40BFCE31u, 0x40BFCEu}, {0x40BFCF30u, 0x40BFCFu},
+                                      {0x40BFCF31u, 0x40BE57u}, {0x40BFCF32u, 0x40BE51u}, {0x40BFCF33u, 0x40BE52u},
+                                      {0x40BFCF34u, 0x40BE53u}, {0x40BFD22Du, 0x40BE50u}};
+
+struct GainStep {
+  std::uint32_t code;
+  int step;
+};
+constexpr GainStep kGainSteps[] = {{0x40EE1CE3u, 1}, {0x40EE1DE2u, -1}, {0x40EE1EE1u, 4}, {0x40EE1FE0u, -4}};
+
 struct Model {
   std::uint32_t code;
   int index;
@@ -299,6 +313,16 @@ Outcome Dispatch(const Command& command, bool allowed, FactoryResult* result) {
   }
   if (code >= 0x40BFF40Bu && code <= 0x40BFFB04u && (code & 0xFFu) == (~(code >> 8) & 0xFFu))
     return CaptionProperty(code, result);
+  for (const HandedOn& p : kPictureModes) {
+    if (p.code != code) continue;
+    SetResultRawCommand(p.handed, result);
+    return Done();
+  }
+  for (const GainStep& g : kGainSteps) {
+    if (g.code != code) continue;
+    if (allowed) StepDriveGain(g.step, result);
+    return Done();
+  }
 
   switch (code) {
     // The set's own remote.
@@ -326,27 +350,6 @@ Outcome Dispatch(const Command& command, bool allowed, FactoryResult* result) {
     case 0x40BFBE41u:
       Check("XPM_SetCaptionRenderState", XPM_SetCaptionRenderState(kMainWindow, 0));
       return Done();
-    case 0x40BFCD32u:
-    case 0x40BFCE31u:
-    case 0x40BFCF30u:
-      SetResultRawCommand(code >> 8, result);
-      return Done();
-    case 0x40BFCF31u:
-      SetResultRawCommand(0x40BE57u, result);
-      return Done();
-    case 0x40BFCF32u:
-      SetResultRawCommand(0x40BE51u, result);
-      return Done();
-    case 0x40BFCF33u:
-      SetResultRawCommand(0x40BE52u, result);
-      return Done();
-    case 0x40BFCF34u:
-      SetResultRawCommand(0x40BE53u, result);
-      return Done();
-    case 0x40BFD22Du:
-      SetResultRawCommand(0x40BE50u, result);
-      return Done();
-
     // White balance read-back.
     case 0x40E333CCu:
     case 0x40E334CBu: {
@@ -424,18 +427,6 @@ Outcome Dispatch(const Command& command, bool allowed, FactoryResult* result) {
       state().three_d = !state().three_d;
       Check("XPM_3DTV_SetMode", XPM_3DTV_SetMode(state().three_d ? 2 : 1));
       Check("XPM_3DTV_SetOutput", XPM_3DTV_SetOutput(state().three_d ? 1 : 0));
-      return Done();
-    case 0x40EE1CE3u:
-      if (allowed) StepDriveGain(1, result);
-      return Done();
-    case 0x40EE1DE2u:
-      if (allowed) StepDriveGain(-1, result);
-      return Done();
-    case 0x40EE1EE1u:
-      if (allowed) StepDriveGain(4, result);
-      return Done();
-    case 0x40EE1FE0u:
-      if (allowed) StepDriveGain(-4, result);
       return Done();
     case 0x40EE20DFu:
       SetResultDisplayMenu(kFormPreferencesMenu, 0, result);
