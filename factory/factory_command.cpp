@@ -170,6 +170,7 @@ int FactoryCommandExitMMode() {
 
 void InstallHooks() {
   XPM_SetFactoryExitHook([] { ModeCancelInternal(); });
+  XPM_SetModelSelectHook([](int index) { SelectModel(index); });
 }
 
 int SelectModel(int index) {

@@ -1,6 +1,7 @@
 #include "platform/xpm_identity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,8 @@ constexpr int ModelCount = 13;
 // the one every other character selects. OEM property 18 holds it, 19 the row.
 constexpr char ModelCharacters[ModelCount] = {'!', '"', '#', '1', '2', '3', '$', 'A', 'B', 'C', 'Q', 'R', 'S'};
 constexpr int ModelIdProperty = 18, ModelRowProperty = 19;
+
+std::atomic<void (*)(int)> model_hook{nullptr};
 
 struct Board {
   int model = -1;
@@ -116,15 +119,25 @@ int OAM_frc_IOControl(int command, int argument) {
 }
 
 int ServiceSelectModel(int index) {
-  Guard guard(lineup::Lock());
-  lineup::Call call("ServiceSelectModel", "%d", index);
-  if (call.Injected()) return call.Done(call.Injected());
-  if (index < 0 || index >= ModelCount) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  IdentityState().model = index;
-  lineup::State().device.oem[ModelIdProperty] = ModelCharacters[index];
-  lineup::State().device.oem[ModelRowProperty] = index;
-  return call.Done(0);
+  void (*hook)(int) = model_hook.load();
+  {
+    Guard guard(lineup::Lock());
+    lineup::Call call("ServiceSelectModel", "%d", index);
+    if (call.Injected()) return call.Done(call.Injected());
+    if (index < 0 || index >= ModelCount) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+    IdentityState().model = index;
+    if (!hook) {
+      lineup::State().device.oem[ModelIdProperty] = ModelCharacters[index];
+      lineup::State().device.oem[ModelRowProperty] = index;
+    }
+    call.Done(0);
+  }
+  // The factory interpreter writes the model table's row itself.
+  if (hook) hook(index);
+  return 0;
 }
+
+void XPM_SetModelSelectHook(void (*hook)(int index)) { model_hook.store(hook); }
 
 // The service UART is a pseudo-terminal made once per process: the set's
 // side is opened and closed like the serial port, the other side is what

@@ -27,6 +27,9 @@ int OAM_frc_IOControl(int command, int argument);
 
 // Factory helper: the model configuration of the platform (index 0-12).
 int ServiceSelectModel(int index);
+// The factory interpreter sets the model from its model table through this
+// hook (null: the board keeps the model character and row itself).
+void XPM_SetModelSelectHook(void (*hook)(int index));
 
 // Service UART: a pseudo-terminal of the simulated set, 115200 baud raw
 // while open. Opens and closes are counted: the last close restores the

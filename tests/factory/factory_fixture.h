@@ -14,6 +14,8 @@
 #include "platform/control.h"
 #include "platform/factory_board.h"
 #include "platform/mplcore.h"
+#include "platform/xpm_identity.h"
+#include "platform/xpm_oem.h"
 #include "platform/xpm_sim.h"
 #include "tests/support/call_log.h"
 #include "tests/support/set_root.h"
@@ -107,6 +109,8 @@ class FactorySet : public ::testing::Test {
   void TearDown() override {
     stop_.store(true);
     driver_.join();
+    XPM_SetFactoryExitHook(nullptr);
+    XPM_SetModelSelectHook(nullptr);
     factory::ResetState();
     TVCTL_UseManualClock(0);
     TVCTL_ResetPlatform();

@@ -185,6 +185,21 @@ TEST_F(FactoryTable, EnteringFactoryModeOpensTheSerialLineAndMirrorsTheFlag) {
   EXPECT_EQ(mirrored, 0);
 }
 
+// The service menu's model choice goes through the interpreter's model table.
+TEST_F(FactoryTable, TheServiceModelChoiceWritesTheModelTablesRow) {
+  factory::InstallHooks();
+  ASSERT_EQ(ServiceSelectModel(10), 0);
+  XPM_SetFactoryExitHook(nullptr);
+  XPM_SetModelSelectHook(nullptr);
+  EXPECT_EQ(XPMSIM_SelectedModel(), 10);
+  int id = 0, configuration = 0;
+  OAM_GetCustomizedProperty(18, &id);
+  OAM_GetCustomizedProperty(19, &configuration);
+  EXPECT_EQ(id, 0x51);
+  EXPECT_EQ(configuration, 9);
+  EXPECT_EQ(XPMSIM_ModelGroup(), 2);
+}
+
 // The gain steps act on the drive the last red or blue code selected; any
 // other code in between drops the selection, the test pattern keeps it.
 TEST_F(FactoryTable, GainStepsFollowTheLastDriveCode) {
