@@ -3,7 +3,9 @@
 // hardware and network addresses, channel discovery and the model table.
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "factory/factory_operations.h"
 #include "platform/bkni.h"
