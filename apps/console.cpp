@@ -6,12 +6,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,7 +32,9 @@
 #include "platform/xpm_audio.h"
 #include "platform/xpm_caption.h"
 #include "platform/xpm_channels.h"
+#include "platform/xpm_event_kinds.h"
 #include "platform/xpm_guide.h"
+#include "platform/xpm_identity.h"
 #include "platform/xpm_playback.h"
 #include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
@@ -198,6 +202,15 @@ std::string plug_usb_disk(bool in) {
   return "the USB disk is in (" + std::to_string(made) + " recording files made)";
 }
 
+// A factory code as the remote's decoder hands it on: report 106, sub-kind
+// 0, the code, its text and a flag word of 0.
+void send_factory_code(std::uint32_t code, const std::string& text) {
+  unsigned char record[40] = {};
+  std::memcpy(record + 4, &code, sizeof code);
+  std::memcpy(record + 8, text.data(), std::min<std::size_t>(text.size(), 19));
+  TVCTL_InjectEvent(0, XPM_KIND_FACTORY_COMMAND, record, sizeof record);
+}
+
 void print_help(std::FILE* out) {
   std::fprintf(out,
                "console: one key word or command a line; '#' starts a comment\n"
@@ -212,6 +225,8 @@ void print_help(std::FILE* out) {
                "                     guide (the guide's green key then shows the themes), or not\n"
                "  usb in|out         puts the set's USB disk in, with the files of the recordings its\n"
                "                     database lists on it, or pulls it out\n"
+               "  factory <code> [text]  sends a factory remote code (0x40EE01FE enters factory mode) with\n"
+               "                     its text; test lines go to the service UART, a pseudo-terminal\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
@@ -363,6 +378,14 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       break;
     case Kind::kUsbDisk:
       std::fprintf(out, "console: %s\n", plug_usb_disk(command.number != 0).c_str());
+      break;
+    case Kind::kFactory:
+      send_factory_code(static_cast<std::uint32_t>(command.number), command.argument);
+      std::fprintf(out, "console: factory code 0x%08lX sent; the service UART is %s\n",
+                   static_cast<unsigned long>(command.number), XPMSIM_UartName());
+      // The code has reached the GUI and been interpreted before the next line.
+      TVCTL_WaitEventsDelivered(kKeyHandledTimeoutMs);
+      wait_for_gui(kKeyHandledTimeoutMs);
       break;
     default:
       break;

@@ -136,6 +136,17 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     if (argument != "in" && argument != "out") return mistake("usb needs in or out: usb in|out");
     command.kind = ConsoleCommand::Kind::kUsbDisk;
     command.number = argument == "in" ? 1 : 0;
+  } else if (command_argument(line, "factory", &argument)) {
+    std::string code = argument.substr(0, argument.find_first_of(" \t"));
+    std::string text = code.size() < argument.size() ? trimmed(argument.substr(code.size())) : std::string();
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long parsed = code.empty() ? 0 : std::strtoull(code.c_str(), &end, 0);
+    if (code.empty() || code[0] == '-' || errno != 0 || *end != '\0' || parsed > 0xFFFFFFFFull || text.size() > 19)
+      return mistake("factory needs a 32-bit code and at most 19 bytes of text: factory <code> [text]");
+    command.kind = ConsoleCommand::Kind::kFactory;
+    command.number = static_cast<long>(parsed);
+    command.argument = text;
   } else if (command_argument(line, "key", &argument)) {
     if (!parse_number(argument, 0, kHighestRawKey, &command.number))
       return mistake("key needs a raw code from 0 to " + std::to_string(kHighestRawKey) + ": key <code>");
@@ -143,14 +154,14 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
   } else if (line.find_first_of(" \t") != std::string::npos) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
                    "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
-                   "themes on|off, usb in|out");
+                   "themes on|off, usb in|out, factory <code> [text]");
   } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
   } else {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
-                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in|out, help, "
-                   "terminate");
+                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in|out, factory <code> [text], "
+                   "help, terminate");
   }
   return command;
 }

@@ -28,6 +28,7 @@ struct ConsoleCommand {
     kMainMenu,    // opens the animated main menu
     kGuideThemes, // number: 1 the guide service offers themes, 0 not
     kUsbDisk,     // number: 1 the set's USB disk goes in, 0 it is pulled out
+    kFactory,     // number: a 32-bit factory code; argument: its text (at most 19 bytes)
   };
   Kind kind = Kind::kNothing;
   std::string argument;

@@ -12,6 +12,12 @@
 #include "runtime/ewstring.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Events/Events.h"
+#include "units/MenuSystem/PicturePages.h"
+#include "units/MenuSystem/PreferencesPages.h"
+#include "units/MenuSystem/SetupPages.h"
+#include "units/MenuSystem/SoundPages.h"
+#include "units/NonMenuSystem/InputSelection.h"
+#include "units/NonMenuSystem/VolumeBars.h"
 
 namespace shell {
 namespace {
@@ -42,9 +48,22 @@ void send(Core::Event* event) {
   EwStressPoint();
 }
 
-// Form classes that factory results name by number. The factory screens
-// come with their own issue; until then no class stands behind a number.
-XClass factory_form_class(std::int32_t) { return nullptr; }
+// Form classes that factory results name by number. The factory message
+// screens are not built yet: no class stands behind their numbers.
+XClass factory_form_class(std::int32_t form) {
+  switch (form) {
+    case factory::kFormDigitalCCMenu: return &MenuSystem::DigitalCCMenu::EwClass;
+    case factory::kFormPictureMenu: return &MenuSystem::PictureMenu::EwClass;
+    case factory::kFormCommonVolumeBar: return &NonMenuSystem::CommonVolumeBar::EwClass;
+    case factory::kFormSoundMenu: return &MenuSystem::SoundMenu::EwClass;
+    case factory::kFormExternalInputDialog: return &NonMenuSystem::ExternalInputDialog::EwClass;
+    case factory::kFormPreferencesMenu: return &MenuSystem::PreferencesMenu::EwClass;
+    case factory::kFormAdvancedPictureMenu: return &MenuSystem::AdvancedPictureMenu::EwClass;
+    case factory::kFormAdvancedSoundSettingsMenu: return &MenuSystem::AdvancedSoundSettingsMenu::EwClass;
+    case factory::kFormAVConnectionMenu: return &MenuSystem::AVConnectionMenu::EwClass;
+    default: return nullptr;
+  }
+}
 
 std::int32_t result_word(const factory::FactoryResult& result, std::size_t offset) {
   std::int32_t value;

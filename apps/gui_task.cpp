@@ -11,6 +11,7 @@
 
 #include "apps/commands.h"
 #include "apps/event_objects.h"
+#include "factory/factory_command.h"
 #include "apps/gui_lock.h"
 #include "apps/root_binding.h"
 #include "apps/shell_flags.h"
@@ -245,6 +246,8 @@ void ew_task(void*) {
 
 void install_gui_task() {
   set_event_sink(&gui_event_sink());
+  // The GUI leaving factory mode leaves the interpreter's too.
+  factory::InstallHooks();
   set_tv101_state_hook(root_set_tv101_state);
   set_gui_halted_probe(&Ew::Halted);
   set_gui_task(ew_task);

@@ -67,6 +67,11 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
     case Kind::kKey:
       if (command.number < 0 || command.number > shell::kHighestRawKey) return "raw key out of range";
       return has_zero ? "key taken from a line with a zero byte" : "";
+    case Kind::kFactory:
+      if (command.number < 0 || command.number > 0xFFFFFFFFL) return "factory code out of 32 bits";
+      if (command.argument.size() > 19) return "factory text past its record";
+      if (Padded(command.argument)) return "factory text with spaces around it";
+      return has_zero ? "factory taken from a line with a zero byte" : "";
     case Kind::kScreenshot:
     case Kind::kKeyName:
       if (command.argument.empty()) return "an empty argument";

@@ -136,6 +136,9 @@ std::string Check(const uint8_t* data, size_t size) {
     Break(std::string("panic: ") + panic.what());
   }
   current = nullptr;
+  // One factory code per input: a set left in factory mode would let a
+  // later input wait seconds on the clock.
+  factory::ResetState();
   EwReclaimMemory();
   // The simulated set logs every request and keeps every network report to
   // the service manager; a long run would only fill memory.

@@ -25,6 +25,8 @@ extern const Target kServiceCommandsTarget;
 extern const Target kConsoleLinesTarget;
 extern const Target kHostLinkKeysTarget;
 extern const Target kFactoryCommandTarget;
+extern const Target kFactoryMacTextTarget;
+extern const Target kFactoryWlanFileTarget;
 extern const Target kFileReaderTarget;
 extern const Target kXmltvListingTarget;
 

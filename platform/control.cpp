@@ -9,6 +9,7 @@
 #include "platform/sim_state.h"
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
+#include "platform/factory_board.h"
 #include "platform/xpm_3d.h"
 #include "platform/xpm_guide.h"
 #include "platform/xpm_identity.h"
@@ -35,6 +36,7 @@ void TVCTL_ResetPlatform(void) {
   TVCTL_ClearActiveApps();
   XPMSIM_ResetNetwork();
   XPMSIM_ResetIdentity();
+  XPMSIM_ResetFactoryBoard();
   XPMSIM_ResetUpdateService();
   TVCTL_SetResourceLockResult(-1000);
   TVCTL_SetStandbyMode(-1000);

@@ -12,6 +12,7 @@
 #include "platform/set_root.h"
 #include "platform/sim_state.h"
 #include "platform/xpm.h"
+#include "platform/xpm_lineup.h"
 
 struct ntfy_message {
   int number;
@@ -125,18 +126,36 @@ int OAM_Monitor(void*, int osd_state, int caption_state) {
 
 int OAM_CEC_GetKeyType(int) { return platform::cec_key_type.load(); }
 
+// Property 107 is the shell's own switch; the others are the board's
+// numbered properties, the same the middleware reads as OEM properties.
 int OAM_GetCustomizedProperty(int property, int* value) {
   if (value == nullptr) return -1;
-  if (property != 107) return -1;
-  *value = platform::customized_107.load();
-  return 0;
+  if (property == 107) {
+    *value = platform::customized_107.load();
+    return 0;
+  }
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  lineup::Call call("OAM_GetCustomizedProperty", "%d", property);
+  if (call.Injected()) return call.Done(call.Injected());
+  auto& oem = lineup::State().device.oem;
+  auto found = oem.find(property);
+  *value = found == oem.end() ? 0 : found->second;
+  call.Out("%d", *value);
+  return call.Done(0);
 }
 
 int OAM_SetCustomizedProperty(int property, int value) {
-  if (property != 107) return -1;
-  platform::customized_107.store(value);
-  platform::record_request("OAM_SetCustomizedProperty %d %d", property, value);
-  return 0;
+  if (property == 107) {
+    platform::customized_107.store(value);
+    platform::record_request("OAM_SetCustomizedProperty %d %d", property, value);
+    return 0;
+  }
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  lineup::Call call("OAM_SetCustomizedProperty", "%d, %d", property, value);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (property < 0 || property > 255) return call.Done(-1);
+  lineup::State().device.oem[property] = value;
+  return call.Done(0);
 }
 
 // ---- control side ----

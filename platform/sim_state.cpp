@@ -35,7 +35,8 @@ std::string trim(const std::string& text) {
 constexpr const char* kWholeNumberKeys[] = {
     "tvsm.start_running", "tvsm.launched_app_id", "xpm.osd_state",         "xpm.caption_render_state",
     "xpm.factory_mode",   "xpm.back_to_tv_source", "agent.ext_source",     "agent.multimedia_source",
-    "agent.standby_mode", "nrm.lock_result",       "db.power_down_status"};
+    "agent.standby_mode", "nrm.lock_result",       "db.power_down_status", "factory.rssi_main",
+    "factory.rssi_sub",   "factory.http_speed",    "factory.speed_amount",  "factory.arc_port"};
 constexpr const char* kDecimalKeys[] = {"register.GMT_OFFSET"};
 
 bool whole_number(const std::string& text) {

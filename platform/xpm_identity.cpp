@@ -1,9 +1,15 @@
 #include "platform/xpm_identity.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "platform/paths.h"
 #include "platform/safe_file.h"
@@ -21,11 +27,42 @@ constexpr int ModelCount = 13;
 constexpr char ModelCharacters[ModelCount] = {'!', '"', '#', '1', '2', '3', '$', 'A', 'B', 'C', 'Q', 'R', 'S'};
 constexpr int ModelIdProperty = 18, ModelRowProperty = 19;
 
+std::atomic<void (*)(int)> model_hook{nullptr};
+
 struct Board {
   int model = -1;
   int local_dimming = 1;
-  bool uart_open = false;
 };
+
+constexpr int UartFailed = 2;
+
+struct Uart {
+  int master = -1;
+  int keep = -1;  // the set's side, held open by the platform
+  std::string name;
+  int fd = -1;
+  int opens = 0;
+  termios saved{};
+};
+
+Uart& UartState() {
+  static Uart uart;
+  return uart;
+}
+
+bool MakeLine(Uart& uart) {
+  if (uart.master >= 0) return true;
+  int master = -1, keep = -1;
+  char name[256] = {};
+  if (openpty(&master, &keep, name, nullptr, nullptr) != 0) return false;
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  fcntl(keep, F_SETFD, FD_CLOEXEC);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  uart.master = master;
+  uart.keep = keep;
+  uart.name = name;
+  return true;
+}
 
 Board& IdentityState() {
   static Board board;
@@ -82,21 +119,61 @@ int OAM_frc_IOControl(int command, int argument) {
 }
 
 int ServiceSelectModel(int index) {
-  Guard guard(lineup::Lock());
-  lineup::Call call("ServiceSelectModel", "%d", index);
-  if (call.Injected()) return call.Done(call.Injected());
-  if (index < 0 || index >= ModelCount) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  IdentityState().model = index;
-  lineup::State().device.oem[ModelIdProperty] = ModelCharacters[index];
-  lineup::State().device.oem[ModelRowProperty] = index;
-  return call.Done(0);
+  void (*hook)(int) = model_hook.load();
+  {
+    Guard guard(lineup::Lock());
+    lineup::Call call("ServiceSelectModel", "%d", index);
+    if (call.Injected()) return call.Done(call.Injected());
+    if (index < 0 || index >= ModelCount) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+    IdentityState().model = index;
+    if (!hook) {
+      lineup::State().device.oem[ModelIdProperty] = ModelCharacters[index];
+      lineup::State().device.oem[ModelRowProperty] = index;
+    }
+    call.Done(0);
+  }
+  // The factory interpreter writes the model table's row itself.
+  if (hook) hook(index);
+  return 0;
 }
 
+void XPM_SetModelSelectHook(void (*hook)(int index)) { model_hook.store(hook); }
+
+// The service UART is a pseudo-terminal made once per process: the set's
+// side is opened and closed like the serial port, the other side is what
+// test equipment (or a test) reads. The platform keeps the set's side open
+// once more itself, so that a close never hangs the line up.
 int XPM_OpenUART(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_OpenUART");
   if (call.Injected()) return call.Done(call.Injected());
-  IdentityState().uart_open = true;
+  Uart& uart = UartState();
+  if (uart.opens > 0) {
+    ++uart.opens;
+    return call.Done(0);
+  }
+  if (!MakeLine(uart)) return call.Done(UartFailed);
+  // Non-blocking, so that a line nobody reads fails a write instead of
+  // stopping the GUI.
+  int fd = open(uart.name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return call.Done(UartFailed);
+  if (tcgetattr(fd, &uart.saved) != 0) {
+    close(fd);
+    return call.Done(UartFailed);
+  }
+  tcflush(fd, TCIFLUSH);
+  termios raw{};
+  raw.c_cflag = CS8 | CLOCAL | CREAD;
+  raw.c_iflag = IGNPAR;
+  raw.c_oflag = 0;
+  raw.c_lflag = 0;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  cfsetispeed(&raw, B115200);
+  cfsetospeed(&raw, B115200);
+  tcsetattr(fd, TCSANOW, &raw);
+  uart.fd = fd;
+  uart.opens = 1;
   return call.Done(0);
 }
 
@@ -104,7 +181,12 @@ int XPM_CloseUART(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_CloseUART");
   if (call.Injected()) return call.Done(call.Injected());
-  IdentityState().uart_open = false;
+  Uart& uart = UartState();
+  // Only the last of the paired closes gives the port up.
+  if (uart.opens == 0 || --uart.opens > 0) return call.Done(0);
+  tcsetattr(uart.fd, TCSANOW, &uart.saved);
+  close(uart.fd);
+  uart.fd = -1;
   return call.Done(0);
 }
 
@@ -112,12 +194,36 @@ int XPM_PrintStringUART(const char* text) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_PrintStringUART");
   if (call.Injected()) return call.Done(call.Injected());
-  if (!text) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  if (!IdentityState().uart_open) return call.Done(XPM_ERR_BUSY);
-  // The line goes on a fresh file rather than past the limit.
-  if (SafeFile::AppendSetFile("/dev/ttyS0", text, std::strlen(text), XPMSIM_UART_LIMIT) != 0)
-    return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  return call.Done(0);
+  Uart& uart = UartState();
+  if (!text || uart.fd < 0) return call.Done(UartFailed);
+  std::size_t length = std::strlen(text);
+  if (length == 0) return call.Done(0);
+  ssize_t written = write(uart.fd, text, length);
+  return call.Done(written == static_cast<ssize_t>(length) ? 0 : UartFailed);
+}
+
+int XPMSIM_UartMaster(void) {
+  Guard guard(lineup::Lock());
+  Uart& uart = UartState();
+  return MakeLine(uart) ? uart.master : -1;
+}
+
+const char* XPMSIM_UartName(void) {
+  Guard guard(lineup::Lock());
+  Uart& uart = UartState();
+  return MakeLine(uart) ? uart.name.c_str() : "";
+}
+
+int XPMSIM_UartSettings(unsigned* speed, int* raw) {
+  Guard guard(lineup::Lock());
+  Uart& uart = UartState();
+  if (!MakeLine(uart) || !speed || !raw) return -1;
+  termios now{};
+  if (tcgetattr(uart.keep, &now) != 0) return -1;
+  *speed = cfgetospeed(&now) == B115200 ? 115200u : 0u;
+  *raw = (now.c_lflag & (ICANON | ECHO)) == 0 && (now.c_oflag & OPOST) == 0 && now.c_cc[VMIN] == 1 &&
+         now.c_cc[VTIME] == 0;
+  return 0;
 }
 
 int XPMSIM_SelectedModel(void) {
@@ -132,12 +238,23 @@ int XPMSIM_FrcLocalDimming(void) {
 
 int XPMSIM_UartOpen(void) {
   Guard guard(lineup::Lock());
-  return IdentityState().uart_open ? 1 : 0;
+  return UartState().fd >= 0 ? 1 : 0;
 }
 
 void XPMSIM_ResetIdentity(void) {
   Guard guard(lineup::Lock());
   IdentityState() = Board{};
+  Uart& uart = UartState();
+  if (uart.fd >= 0) {
+    tcsetattr(uart.fd, TCSANOW, &uart.saved);
+    close(uart.fd);
+  }
+  uart.fd = -1;
+  uart.opens = 0;
+  // What nobody read is dropped.
+  char drop[512];
+  while (uart.master >= 0 && read(uart.master, drop, sizeof drop) > 0) {
+  }
 }
 
 }  // extern "C"

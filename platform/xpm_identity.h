@@ -27,20 +27,28 @@ int OAM_frc_IOControl(int command, int argument);
 
 // Factory helper: the model configuration of the platform (index 0-12).
 int ServiceSelectModel(int index);
+// The factory interpreter sets the model from its model table through this
+// hook (null: the board keeps the model character and row itself).
+void XPM_SetModelSelectHook(void (*hook)(int index));
 
-// Service UART: texts written while it is open go to the set's "/dev/ttyS0"
-// (a file under the set root, kept short).
+// Service UART: a pseudo-terminal of the simulated set, 115200 baud raw
+// while open. Opens and closes are counted: the last close restores the
+// line's settings and gives it up. A write while it is closed, or one the
+// line does not take whole, returns 2; an empty text returns 0.
 int XPM_OpenUART(void);
 int XPM_CloseUART(void);
 int XPM_PrintStringUART(const char* text);
 
 // Control, for tests: the model index last selected (-1 none), the local
-// dimming of the board (1 on), whether the UART is open.
+// dimming of the board (1 on), whether the UART is open; the reading side of
+// the UART's line (non-blocking; -1 when none could be made), its name, and
+// the speed and raw mode the line has now.
 int XPMSIM_SelectedModel(void);
 int XPMSIM_FrcLocalDimming(void);
 int XPMSIM_UartOpen(void);
-// The UART's file limit; the file starts again when a write would pass it.
-#define XPMSIM_UART_LIMIT 65536
+int XPMSIM_UartMaster(void);
+const char* XPMSIM_UartName(void);
+int XPMSIM_UartSettings(unsigned* speed, int* raw);
 void XPMSIM_ResetIdentity(void);
 
 #ifdef __cplusplus

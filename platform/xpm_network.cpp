@@ -37,6 +37,15 @@ int XPM_LAN_SetIFConfig(int wireless, const XPM_IFConfig* config) {
   return call.Done(0);
 }
 
+int XPM_LAN_GetIFConfig(int wireless, XPM_IFConfig* config) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LAN_GetIFConfig", "%d", wireless);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!config || wireless < 0 || wireless > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *config = Network().config[wireless];
+  return call.Done(0);
+}
+
 int XPM_LAN_GetIFState(int wireless, XPM_IFConfig* state) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_LAN_GetIFState", "%d", wireless);

@@ -22,6 +22,8 @@ typedef struct {
 } XPM_IFConfig;
 
 int XPM_LAN_SetIFConfig(int wireless, const XPM_IFConfig* config);
+// The configuration as set (not what the network gave).
+int XPM_LAN_GetIFConfig(int wireless, XPM_IFConfig* config);
 // Automatic addressing answers the addresses the network gave the device.
 int XPM_LAN_GetIFState(int wireless, XPM_IFConfig* state);
 
@@ -33,6 +35,8 @@ int XPM_LAN_GetDeviceState(int wireless, int8_t* state);
 // The hardware address as "aa:bb:cc:dd:ee:ff", terminated.
 #define XPM_MAC_TEXT_SIZE 18
 int XPM_LAN_GetMacAddr(int wireless, char* mac);
+// Sets the hardware address ("aa:bb:cc:dd:ee:ff").
+int XPM_LAN_SetMacAddr(int wireless, const char* mac);
 int XPM_LAN_GetLinkStatus(int wireless, uint8_t* state);
 int XPM_LAN_NetMonitor_Status(int device, uint8_t* on);
 int XPM_LAN_NetMonitor_Enable(int on);

@@ -1,5 +1,7 @@
 #include "platform/xpm_oem.h"
 
+#include <atomic>
+
 #include "platform/control.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_picture_product_state.h"
@@ -84,7 +86,14 @@ int XPM_Utility_Lumivo_ForceApply(void) {
   return call.Done(0);
 }
 
+namespace {
+std::atomic<void (*)(void)> factory_exit_hook{nullptr};
+}
+
+void XPM_SetFactoryExitHook(void (*hook)(void)) { factory_exit_hook.store(hook); }
+
 int FactoryCommandExitMMode(int flag) {
+  if (auto hook = factory_exit_hook.load()) hook();
   {
     Guard guard(lineup::Lock());
     lineup::Call call("FactoryCommandExitMMode", "%d", flag);

@@ -32,6 +32,9 @@ int XPM_Utility_Lumivo_ForceApply(void);
 
 // Factory helper of the board: leaves the factory (M) mode.
 int FactoryCommandExitMMode(int flag);
+// The factory-command interpreter leaves its own factory mode through this
+// hook when the GUI's factory mode ends (null: none).
+void XPM_SetFactoryExitHook(void (*hook)(void));
 
 #ifdef __cplusplus
 }

@@ -38,6 +38,8 @@ struct Radio {
   uint32_t test_generation = 0;
   int32_t last_pin = 0;
   uint32_t pin_state = 0x2F6B1D3u;
+  // Hardware addresses set by the factory, in place of the data file's.
+  std::string mac[2];
 };
 
 Radio Fresh() {
@@ -154,11 +156,27 @@ int XPM_LAN_GetMacAddr(int wireless, char* mac) {
   lineup::Call call("XPM_LAN_GetMacAddr", "%d", wireless);
   if (call.Injected()) return call.Done(call.Injected());
   if (!mac || wireless < 0 || wireless > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const std::string& address = services::Defaults().mac[wireless];
+  const std::string& set = WlanState().mac[wireless];
+  const std::string& address = set.empty() ? services::Defaults().mac[wireless] : set;
   if (address.empty()) return call.Done(XPM_WLAN_ERR_NOT_FOUND);
   std::memset(mac, 0, XPM_MAC_TEXT_SIZE);
   std::memcpy(mac, address.data(), std::min<size_t>(address.size(), XPM_MAC_TEXT_SIZE - 1));
   call.Out("%s", mac);
+  return call.Done(0);
+}
+
+int XPM_LAN_SetMacAddr(int wireless, const char* mac) {
+  Guard guard(lineup::Lock());
+  std::string text = mac ? std::string(mac, strnlen(mac, XPM_MAC_TEXT_SIZE)) : std::string();
+  lineup::Call call("XPM_LAN_SetMacAddr", "%d, %s", wireless, text.c_str());
+  if (call.Injected()) return call.Done(call.Injected());
+  if (wireless < 0 || wireless > 1 || text.size() != XPM_MAC_TEXT_SIZE - 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool colon = i % 3 == 2;
+    if (colon ? text[i] != ':' : !std::isxdigit(static_cast<unsigned char>(text[i])))
+      return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  }
+  WlanState().mac[wireless] = text;
   return call.Done(0);
 }
 

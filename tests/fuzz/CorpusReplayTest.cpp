@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          ::testing::Values(&fuzz::kEventRecordTarget, &fuzz::kEventObjectsTarget,
                                            &fuzz::kServiceCommandsTarget, &fuzz::kConsoleLinesTarget,
                                            &fuzz::kHostLinkKeysTarget, &fuzz::kFactoryCommandTarget,
+                                           &fuzz::kFactoryMacTextTarget, &fuzz::kFactoryWlanFileTarget,
                                            &fuzz::kFileReaderTarget, &fuzz::kXmltvListingTarget),
                          [](const ::testing::TestParamInfo<const fuzz::Target*>& info) {
                            return std::string(info.param->name);

@@ -178,17 +178,19 @@ TEST_F(ServicesTest, TheRadioAnswersScansInTurn) {
   EXPECT_EQ(XPMSIM_Pump(3000), 0);
 }
 
-TEST_F(ServicesTest, TheUartFileStaysWithinItsLimit) {
-  ASSERT_EQ(XPM_PrintStringUART("closed\r\n"), XPM_ERR_BUSY);
+// The service UART is a pseudo-terminal: nothing of the host's or of the
+// set root's /dev/ttyS0, and a line nobody reads fails writes instead of
+// stopping the writer.
+TEST_F(ServicesTest, TheUartIsAPseudoTerminalThatNeverBlocks) {
+  ASSERT_EQ(XPM_PrintStringUART("closed\r\n"), 2);
   ASSERT_EQ(XPM_OpenUART(), 0);
+  EXPECT_EQ(std::string(XPMSIM_UartName()).rfind("/dev/pts/", 0), 0u) << XPMSIM_UartName();
   const std::string line = std::string(1000, 'u') + "\r\n";
-  for (int i = 0; i < 200; ++i) ASSERT_EQ(XPM_PrintStringUART(line.c_str()), 0);
-  char path[4096];
-  ASSERT_EQ(TV_MapSetPath("/dev/ttyS0", path, sizeof path), 0);
-  auto size = std::filesystem::file_size(path);
-  EXPECT_LE(size, static_cast<uintmax_t>(XPMSIM_UART_LIMIT));
-  EXPECT_EQ(size % line.size(), 0u) << "whole lines only";
-  EXPECT_EQ(path, root_ + "/dev/ttyS0") << "under the set root";
+  int refused = 0;
+  for (int i = 0; i < 200; ++i) refused += XPM_PrintStringUART(line.c_str()) == 2 ? 1 : 0;
+  EXPECT_GT(refused, 0) << "the line fills up when nobody reads it";
+  EXPECT_EQ(XPM_CloseUART(), 0);
+  EXPECT_FALSE(std::filesystem::exists(root_ + "/dev/ttyS0"));
 }
 
 }  // namespace

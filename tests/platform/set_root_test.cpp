@@ -76,6 +76,8 @@ TEST_F(SetRootTest, PlantedLinksAndFifosAtTheSetsFilesAreNeitherFollowedNorWaite
       {"system log", "/mnt/nvram/system_log", [] { return DB_Update_System_Log(5); }, -1, nullptr},
       {"log of the set", "/var/sim/reset_requests", [] { bcm_xmc_ResetHost_BCM35230(); return 0; }, 0, nullptr},
       {"command line", "/proc/cmdline", [] { return MPLCore_IsNFSBoot(); }, 0, nullptr},
+      // The UART is a pseudo-terminal: a file planted in the old place is
+      // never written.
       {"serial port", "/dev/ttyS0",
        [] {
          XPM_OpenUART();
@@ -83,7 +85,7 @@ TEST_F(SetRootTest, PlantedLinksAndFifosAtTheSetsFilesAreNeitherFollowedNorWaite
          XPM_CloseUART();
          return printed != 0 ? -1 : 0;
        },
-       -1, nullptr},
+       0, nullptr},
       {"partition marker", "/mnt/stagecraft/.partition",
        [] { return MPLCore_MountPartitionName("adobe", "/mnt/stagecraft", "yaffs2", 16); }, 0, "adobe\n"},
       {"licence", "/ZELK/eula-RK825U.txt", [] { XPMSIM_InstallLicence(); return 0; }, 0, nullptr},

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -61,13 +63,20 @@ class ServiceTest : public SkinBinTest {
     wrapper->EventAgent = agent;
     return listener;
   }
-  static std::string Uart() {
-    char path[4096];
-    if (TV_MapSetPath("/dev/ttyS0", path, sizeof path) != 0) return "";
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+  // What arrived on the UART's pseudo-terminal: `expected` bytes, or what
+  // came before the line stayed silent for a while.
+  static std::string Uart(std::size_t expected = 0) {
+    int fd = XPMSIM_UartMaster();
+    std::string text;
+    while (fd >= 0 && (expected == 0 || text.size() < expected)) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, expected == 0 ? 50 : 5000) <= 0) break;
+      char buffer[512];
+      ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
   }
   SkinBin::Wrapper* wrapper = nullptr;
 };
@@ -277,7 +286,8 @@ TEST_F(ServiceTest, UartTextsAreCutToTheirBufferAndNeedTheUartOpen) {
   wrapper->PrintEwString(S("PASS 0x0000H"));
   const std::string longText(300, 'x');
   wrapper->PrintEwString(S(longText));
-  EXPECT_EQ(Uart(), "PASS 0x0000H\r\n" + std::string(253, 'x') + "\r\n");
+  const std::string expected = "PASS 0x0000H\r\n" + std::string(253, 'x') + "\r\n";
+  EXPECT_EQ(Uart(expected.size()), expected);
   wrapper->OpenUART(false);
   EXPECT_EQ(XPMSIM_UartOpen(), 0);
 }
