@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/xstring.h"
 #include "tests/units/Media/media_fixture.h"
 #include "units/Media/DataItems.h"
 
@@ -16,13 +17,6 @@ namespace {
 using platform::media::EntryKind;
 
 class BrowseTest : public MediaFixture::MediaLibraryTest {};
-
-std::string Ansi(XString text) {
-  std::string out(static_cast<size_t>(EwGetStringLength(text)) + 1, '\0');
-  EwStringToAnsi(text, out.data(), static_cast<int32_t>(out.size()), '?');
-  out.pop_back();
-  return out;
-}
 
 TEST_F(BrowseTest, PagingReachesEveryEntryWithOneRequestPerPage) {
   struct Case {
@@ -73,8 +67,8 @@ TEST_F(BrowseTest, PagingReachesEveryEntryWithOneRequestPerPage) {
       auto* item = Ew::Cast<Media::MusicDataItem>(Fetch(songs, i));
       ASSERT_NE(item, nullptr) << "entry " << i;
       EXPECT_EQ(item->UID, i);
-      ASSERT_EQ(Ansi(item->Title), "song" + std::to_string(i));
-      EXPECT_EQ(Ansi(item->Caption), Ansi(item->Title));
+      ASSERT_EQ(TestSupport::A(item->Title), "song" + std::to_string(i));
+      EXPECT_EQ(TestSupport::A(item->Caption), TestSupport::A(item->Title));
       EXPECT_EQ(item->OnGetgroup(), songs);
     }
     EXPECT_EQ(songs->OnGetCount(), c.music);
@@ -109,7 +103,7 @@ TEST_F(BrowseTest, WhileARequestIsOutUndeliveredEntriesAreLoadingAndNothingMoreI
   EXPECT_TRUE(songs->BrowsePending);
   for (int index : {0, 10, 255, 600, 999}) EXPECT_EQ(songs->GetItemAtAbsolute(index), loading);
   EXPECT_EQ(Calls("PslMediaRequestBrowse").size(), 1u);
-  EXPECT_EQ(Ansi(loading->Caption), "Loading");
+  EXPECT_EQ(TestSupport::A(loading->Caption), "Loading");
   EXPECT_EQ(loading->OnGetgroup(), nullptr);
 
   EXPECT_EQ(Pump(kDelayMs - 1), 0) << "not due before its time";
@@ -143,17 +137,17 @@ TEST_F(BrowseTest, TwoListsPagingAtOnceGetEachTheirOwnAnswers) {
   Pump(10);
   EXPECT_EQ(right->GetItemAtAbsolute(0), loading);
   EXPECT_EQ(Pump(10), 1);
-  EXPECT_EQ(Ansi(Ew::Cast<Media::DataItem>(left->GetItemAtAbsolute(5))->Title), "left5");
+  EXPECT_EQ(TestSupport::A(Ew::Cast<Media::DataItem>(left->GetItemAtAbsolute(5))->Title), "left5");
   EXPECT_EQ(right->GetItemAtAbsolute(5), loading);
   EXPECT_EQ(left->GetItemAtAbsolute(280), loading);  // left's second page, asked at t + 20 ms
   EXPECT_EQ(Pump(10), 1);
-  EXPECT_EQ(Ansi(Ew::Cast<Media::DataItem>(right->GetItemAtAbsolute(5))->Title), "right5");
+  EXPECT_EQ(TestSupport::A(Ew::Cast<Media::DataItem>(right->GetItemAtAbsolute(5))->Title), "right5");
   EXPECT_EQ(left->GetItemAtAbsolute(280), loading);
   EXPECT_EQ(Pump(10), 1);
-  EXPECT_EQ(Ansi(Ew::Cast<Media::DataItem>(left->GetItemAtAbsolute(280))->Title), "left280");
+  EXPECT_EQ(TestSupport::A(Ew::Cast<Media::DataItem>(left->GetItemAtAbsolute(280))->Title), "left280");
   EXPECT_EQ(right->GetItemAtAbsolute(280), loading);
   Pump();
-  EXPECT_EQ(Ansi(Ew::Cast<Media::DataItem>(right->GetItemAtAbsolute(299))->Title), "right299");
+  EXPECT_EQ(TestSupport::A(Ew::Cast<Media::DataItem>(right->GetItemAtAbsolute(299))->Title), "right299");
   for (auto* list : {left, right}) {
     EXPECT_EQ(list->OnGetCount(), 300);
     for (Media::DataItemList* page = list->FirstList; page; page = page->Next) EXPECT_EQ(page->Owner.get(), list);
@@ -189,7 +183,7 @@ TEST_F(BrowseTest, ASharedLibraryObjectIsFreedWithItsLastHolder) {
   auto* media = Keep(Ew::New<Media::MediumTopDataSource>());
   auto* original = Ew::Cast<Media::ServerTopDataItem>(media->GetItemAtAbsolute(0));
   ASSERT_NE(original, nullptr);
-  EXPECT_EQ(Ansi(original->IpAddr), "10.0.0.5");
+  EXPECT_EQ(TestSupport::A(original->IpAddr), "10.0.0.5");
   EXPECT_EQ(original->DataSourceClass, &Media::MediaTopDataSource::EwClass);
   // A registered server is a copy that shares the entry's object.
   auto* copy = Keep(Ew::New<Media::ServerRootDataItem>());
@@ -222,7 +216,7 @@ TEST_F(BrowseTest, TheMediumListFollowsTheMediaAfterChanged) {
   EXPECT_FALSE(media->OnGetDlnaEnabled());
   auto* usb = Ew::Cast<Media::UsbTopDataItem>(media->GetItemAtAbsolute(0));
   ASSERT_NE(usb, nullptr);
-  EXPECT_EQ(Ansi(usb->Caption), "a");
+  EXPECT_EQ(TestSupport::A(usb->Caption), "a");
   EXPECT_FALSE(usb->SupportsPaging);
   EXPECT_EQ(Media::KindOf(usb), 0);
   EXPECT_EQ(Media::KindOf(media->GetItemAtAbsolute(1)), 2);
@@ -249,14 +243,14 @@ TEST_F(BrowseTest, AMediumOffersTheKindsItHoldsFilesOf) {
   EXPECT_EQ(top->OnGetCount(), 1);
   ListWidgets::DataItem* only = top->GetItemAtAbsolute(0);
   ASSERT_NE(only, nullptr);
-  EXPECT_EQ(Ansi(only->Caption), "Picture");
+  EXPECT_EQ(TestSupport::A(only->Caption), "Picture");
   EXPECT_EQ(only->UID, 2);
   EXPECT_EQ(only->DataSourceClass, &Media::PictureContainerDataSource::EwClass);
   EXPECT_EQ(only->OnGetgroup(), top);
 
   source->fill_folder("/usb/a/photos", 3, EntryKind::Video, "v");
   top->OnSetChanged(true);
-  EXPECT_EQ(Ansi(top->GetItemAtAbsolute(0)->Caption), "Video");
+  EXPECT_EQ(TestSupport::A(top->GetItemAtAbsolute(0)->Caption), "Video");
 }
 
 TEST_F(BrowseTest, SearchByUriFindsAnEntryAndEndsAtTheLoadingItem) {
@@ -288,7 +282,7 @@ TEST_F(BrowseTest, ClassesThatGiveNoItemOfTheKindPanic) {
   Media::RootDataItem* root = list->CreateRoot(&Media::PlaylistRootDataItem::EwClass, EwNewStringAnsi("u"),
                                                EwNewStringAnsi("Mine"), 0, 4, true, EwNewStringAnsi("1.2.3.4"));
   EXPECT_EQ(root->DataSourceClass, &Media::MusicContainerDataSource::EwClass);
-  EXPECT_EQ(Ansi(root->Caption), "Mine");
+  EXPECT_EQ(TestSupport::A(root->Caption), "Mine");
   EXPECT_EQ(root->Count, 4);
   EXPECT_TRUE(root->CanRecursiveScan);
   EXPECT_EQ(list->OnGetCount(), 65536);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/xstring.h"
 #include "tests/units/Media/media_fixture.h"
 #include "units/Media/Playlists.h"
 
@@ -12,13 +13,6 @@ namespace PlaylistTests {
 namespace {
 
 using platform::media::EntryKind;
-
-std::string Text(XString text) {
-  std::string out(static_cast<size_t>(EwGetStringLength(text)) + 1, '\0');
-  EwStringToAnsi(text, out.data(), static_cast<int32_t>(out.size()), '?');
-  out.pop_back();
-  return out;
-}
 
 class PlaylistTest : public MediaFixture::MediaLibraryTest {
  public:
@@ -96,7 +90,7 @@ TEST_F(PlaylistTest, AFolderPlaylistGivesEntriesAndTheCurrentOneByIndex) {
   auto* last = Ew::Cast<Media::MusicDataItem>(list->GetItemAtAbsolute(11));
   ASSERT_NE(last, nullptr);
   EXPECT_EQ(last->UID, 11);
-  EXPECT_EQ(Text(last->Uri), "/usb/a/songs/song11");
+  EXPECT_EQ(TestSupport::A(last->Uri), "/usb/a/songs/song11");
   EXPECT_EQ(list->GetItemAtAbsolute(12), nullptr);
   EXPECT_EQ(list->GetItemAtAbsolute(-1), nullptr);
 
@@ -107,7 +101,7 @@ TEST_F(PlaylistTest, AFolderPlaylistGivesEntriesAndTheCurrentOneByIndex) {
   EXPECT_NE(current, again);
   EXPECT_TRUE(current->IsSameAsItem(again));
   EXPECT_TRUE(list->GetItemAtAbsolute(3)->IsSelected());
-  EXPECT_EQ(Text(Ew::Cast<Media::DataItem>(current)->Uri), "/usb/a/songs/song3");
+  EXPECT_EQ(TestSupport::A(Ew::Cast<Media::DataItem>(current)->Uri), "/usb/a/songs/song3");
 
   EXPECT_EQ(TestSupport::PanicText([&] { list->OnSetPlaylistMode(2); }), "Can only set playlist mode once");
   EXPECT_EQ(TestSupport::PanicText([&] { list->Insert(FolderItem("/usb/a/songs/more"), nullptr, nullptr); }),
@@ -166,7 +160,7 @@ TEST_F(PlaylistTest, APlaylistThatShrinksUnderItsCurrentEntryEndsOnItsLast) {
     if (c.currentAfter < 0) {
       EXPECT_EQ(show->Current, nullptr);
     } else {
-      EXPECT_EQ(Text(Ew::Cast<Media::DataItem>(show->Current)->Uri),
+      EXPECT_EQ(TestSupport::A(Ew::Cast<Media::DataItem>(show->Current)->Uri),
                 "/usb/a/photos/photo" + std::to_string(c.currentAfter));
     }
   }

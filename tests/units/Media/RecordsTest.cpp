@@ -4,18 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/xstring.h"
 #include "tests/units/Media/media_fixture.h"
 #include "units/Media/DataItems.h"
 
 namespace RecordsTests {
 namespace {
-
-std::string Str(XString text) {
-  std::string out(static_cast<size_t>(EwGetStringLength(text)) + 1, '\0');
-  EwStringToAnsi(text, out.data(), static_cast<int32_t>(out.size()), '?');
-  out.pop_back();
-  return out;
-}
 
 XString S(const char* text) { return EwNewStringAnsi(text); }
 
@@ -24,12 +18,12 @@ class RecordsTest : public MediaFixture::MediaLibraryTest {};
 TEST_F(RecordsTest, MusicMetadataStoresTheTrackAfterYearAndGenre) {
   auto* music = Ew::New<Media::MusicMetadata>();
   EXPECT_EQ(music->Initialize(S("Title"), S("Artist"), S("Album"), S("4"), S("1999"), S("Rock"), 7), music);
-  EXPECT_EQ(Str(music->Title), "Title");
-  EXPECT_EQ(Str(music->Artist), "Artist");
-  EXPECT_EQ(Str(music->Album), "Album");
-  EXPECT_EQ(Str(music->Year), "1999");
-  EXPECT_EQ(Str(music->Genre), "Rock");
-  EXPECT_EQ(Str(music->Track), "4");
+  EXPECT_EQ(TestSupport::A(music->Title), "Title");
+  EXPECT_EQ(TestSupport::A(music->Artist), "Artist");
+  EXPECT_EQ(TestSupport::A(music->Album), "Album");
+  EXPECT_EQ(TestSupport::A(music->Year), "1999");
+  EXPECT_EQ(TestSupport::A(music->Genre), "Rock");
+  EXPECT_EQ(TestSupport::A(music->Track), "4");
   EXPECT_EQ(music->Value, 7);
   // The string fields lie as title, artist, album, year, genre, track.
   std::vector<const void*> order = {&music->Title, &music->Artist, &music->Album, &music->Year, &music->Genre,
@@ -38,9 +32,9 @@ TEST_F(RecordsTest, MusicMetadataStoresTheTrackAfterYearAndGenre) {
 
   auto* picture = Ew::New<Media::PictureMetadata>();
   EXPECT_EQ(picture->Initialize(S("T"), S("A"), S("Make"), S("Model"), S("2012-01-01T08:00:00"), 3), picture);
-  EXPECT_EQ(Str(picture->CameraMake), "Make");
-  EXPECT_EQ(Str(picture->CameraModel), "Model");
-  EXPECT_EQ(Str(picture->CreationDate), "2012-01-01T08:00:00");
+  EXPECT_EQ(TestSupport::A(picture->CameraMake), "Make");
+  EXPECT_EQ(TestSupport::A(picture->CameraModel), "Model");
+  EXPECT_EQ(TestSupport::A(picture->CreationDate), "2012-01-01T08:00:00");
   EXPECT_EQ(picture->Value, 3);
 }
 
@@ -60,7 +54,7 @@ TEST_F(RecordsTest, EventInitialisersStoreTheirArgumentsAndReturnTheEvent) {
   auto* server = Ew::New<Media::ServerEvent>();
   EXPECT_EQ(server->Initialize(false, S("uuid:den")), server);
   EXPECT_FALSE(server->Flag);
-  EXPECT_EQ(Str(server->Text), "uuid:den");
+  EXPECT_EQ(TestSupport::A(server->Text), "uuid:den");
   auto* network = Ew::New<Media::NetworkEvent>();
   EXPECT_EQ(network->Initialize(true), network);
   EXPECT_TRUE(network->Changed);
@@ -68,7 +62,7 @@ TEST_F(RecordsTest, EventInitialisersStoreTheirArgumentsAndReturnTheEvent) {
   EXPECT_EQ(controller->Code, 2);
   EXPECT_EQ(controller->Initialize(S("Phone"), 5), controller);
   EXPECT_EQ(controller->Code, 5);
-  EXPECT_EQ(Str(controller->Name), "Phone");
+  EXPECT_EQ(TestSupport::A(controller->Name), "Phone");
   // Every library event is a media event.
   for (Core::Event* event : std::vector<Core::Event*>{pages, metadata, picture, server, network, controller})
     EXPECT_NE(Ew::Cast<Media::MediaEvent>(event), nullptr);
@@ -124,12 +118,12 @@ TEST_F(RecordsTest, RecordsStartWithTheirDefaults) {
   auto* item = Ew::New<Media::MediaItem>();
   EXPECT_FALSE(item->Flag);
   EXPECT_EQ(item->OnGetType(), Media::MediaItem::None);
-  EXPECT_EQ(Str(item->Uri), "0");
-  EXPECT_EQ(Str(item->Title), "0");
+  EXPECT_EQ(TestSupport::A(item->Uri), "0");
+  EXPECT_EQ(TestSupport::A(item->Title), "0");
   auto* medium = Ew::New<Media::MediaServer>();
   EXPECT_EQ(medium->Type, Media::MediumDevice::Unknown);
-  EXPECT_EQ(Str(medium->Name), "0");
-  EXPECT_EQ(Str(medium->Uri), "0");
+  EXPECT_EQ(TestSupport::A(medium->Name), "0");
+  EXPECT_EQ(TestSupport::A(medium->Uri), "0");
   EXPECT_FALSE(medium->Registered);
   auto* window = Ew::New<Media::VideoPlayWindow>();
   EXPECT_EQ(window->Width, 1920);
@@ -137,19 +131,19 @@ TEST_F(RecordsTest, RecordsStartWithTheirDefaults) {
   auto* folder = Ew::New<Media::ContainerDataItem>();
   EXPECT_TRUE(folder->SupportsPaging);
   EXPECT_EQ(folder->Count, 64);
-  EXPECT_EQ(Str(folder->Uri), "0");
-  EXPECT_EQ(Str(folder->Value), "Value");
+  EXPECT_EQ(TestSupport::A(folder->Uri), "0");
+  EXPECT_EQ(TestSupport::A(folder->Value), "Value");
   EXPECT_EQ(folder->Bitmap.get(), nullptr);
   auto* root = Ew::New<Media::RootDataItem>();
   EXPECT_FALSE(root->SupportsPaging);
-  EXPECT_EQ(Str(root->IpAddr), "NA");
+  EXPECT_EQ(TestSupport::A(root->IpAddr), "NA");
   EXPECT_EQ(Media::GetEndPictureDataItem()->PictureState, Media::PictureDataItem::Decoded);
   EXPECT_NE(Media::GetLoadingDataItem()->Bitmap.get(), nullptr);
   auto* controller = Ew::New<Media::DmcRootDataItem>();
   EXPECT_EQ(controller->Initialize(S("info"), S("00:11:22:33:44:55"), true), controller);
   EXPECT_TRUE(controller->Approved);
-  EXPECT_EQ(Str(controller->MacAddress), "00:11:22:33:44:55");
-  EXPECT_EQ(Str(controller->DeviceInfo), "info");
+  EXPECT_EQ(TestSupport::A(controller->MacAddress), "00:11:22:33:44:55");
+  EXPECT_EQ(TestSupport::A(controller->DeviceInfo), "info");
 }
 
 TEST_F(RecordsTest, EachFileKindMakesItsMetadataAndFoldersOpenTheirKindOfList) {
