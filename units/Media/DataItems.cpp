@@ -8,6 +8,7 @@
 #include "runtime/ewdebug.h"
 #include "runtime/ewresource.h"
 #include "units/Media/DataSources.h"
+#include "units/Media/MediaData.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/Resources/Resources.h"
 
@@ -71,7 +72,8 @@ void InitLoading(XObject* object) {
 
 void InitEndPicture(XObject* object) {
   auto* item = static_cast<PictureDataItem*>(object);
-  item->Bitmap = DefaultBitmap();
+  item->Bitmap =
+      static_cast<Resources::Bitmap*>(EwLoadResource(&Media::DefaultBackground, &Resources::Bitmap::EwClass));
   item->PictureState = PictureDataItem::Decoded;
 }
 

@@ -137,7 +137,10 @@ TEST_F(RecordsTest, RecordsStartWithTheirDefaults) {
   auto* root = Ew::New<Media::RootDataItem>();
   EXPECT_FALSE(root->SupportsPaging);
   EXPECT_EQ(TestSupport::A(root->IpAddr), "NA");
-  EXPECT_EQ(Media::GetEndPictureDataItem()->PictureState, Media::PictureDataItem::Decoded);
+  Media::PictureDataItem* end = Media::GetEndPictureDataItem();
+  EXPECT_EQ(end->PictureState, Media::PictureDataItem::Decoded);
+  ASSERT_NE(end->Bitmap.get(), nullptr);
+  EXPECT_EQ(end->Bitmap->FrameSize.X, 64) << "the media player's background, not the missing-picture tile";
   EXPECT_NE(Media::GetLoadingDataItem()->Bitmap.get(), nullptr);
   auto* controller = Ew::New<Media::DmcRootDataItem>();
   EXPECT_EQ(controller->Initialize(S("info"), S("00:11:22:33:44:55"), true), controller);
