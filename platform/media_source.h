@@ -1,0 +1,83 @@
+// Where the media-services stand-in finds its media and their folders. The
+// library's browse calls (platform/psl.h) read through the one source set
+// here: a scripted table for tests, or a source over real folders. A source
+// is called on the caller's thread with the library's lock held, so it needs
+// no lock of its own unless it is changed from another thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::media {
+
+// What a folder entry is. Files are told apart by what the library plays.
+enum class EntryKind : std::uint8_t { Folder, Video, Picture, Music, Flash, Other };
+
+struct Entry {
+  EntryKind kind = EntryKind::Other;
+  std::string name;   // shown title, without the folder
+  std::string uri;    // unique within the medium; a folder's is what list() takes
+  std::uint64_t size = 0;  // bytes; 0 for a folder
+  std::string date;   // "YYYY-MM-DDTHH:MM:SS", empty when unknown
+};
+
+// Medium types of the library: USB storage, media server, anything else.
+enum class MediumType : std::uint8_t { Usb = 0, Server = 2, Other = 4 };
+
+struct Medium {
+  MediumType type = MediumType::Usb;
+  std::string name;   // "usba", a server's friendly name
+  std::string uri;    // the medium's root folder, listed with list()
+  std::string port;   // USB port, empty for a server
+  std::string ip;     // server address, empty for USB
+  std::string mac;
+  bool supports_paging = true;  // folders answer in blocks of 256
+};
+
+// Files of each kind found anywhere on a medium.
+struct Availability {
+  std::int32_t music = 0;
+  std::int32_t pictures = 0;
+  std::int32_t movies = 0;
+  std::int32_t flash = 0;
+};
+
+class Source {
+ public:
+  virtual ~Source() = default;
+  // The media present now, in the order the medium list shows them.
+  virtual std::vector<Medium> media() = 0;
+  // A folder's entries in the order they are shown; false when the folder
+  // does not exist (a medium pulled out).
+  virtual bool list(const std::string& folder_uri, std::vector<Entry>& entries) = 0;
+  // Counts the files under the medium's root; the default walks list().
+  virtual Availability availability(const Medium& medium);
+};
+
+// A source from a table: media and folders are put in by hand.
+class ScriptedSource final : public Source {
+ public:
+  void add_medium(const Medium& medium);
+  // The medium's folders go with it.
+  void remove_medium(const std::string& uri);
+  // Replaces the folder's entries.
+  void set_folder(const std::string& folder_uri, std::vector<Entry> entries);
+  // A folder of `count` files named "<prefix><n>" (n from 0), of one kind.
+  void fill_folder(const std::string& folder_uri, int count, EntryKind kind, const std::string& prefix);
+
+  std::vector<Medium> media() override;
+  bool list(const std::string& folder_uri, std::vector<Entry>& entries) override;
+
+ private:
+  std::vector<Medium> media_;
+  std::vector<std::pair<std::string, std::vector<Entry>>> folders_;
+};
+
+// The source the library reads; null: no media at all. Setting one while a
+// browse request is out answers that request from the new source.
+void set_source(std::shared_ptr<Source> source);
+std::shared_ptr<Source> source();
+
+}  // namespace platform::media
