@@ -60,6 +60,7 @@ class Source {
 class ScriptedSource final : public Source {
  public:
   void add_medium(const Medium& medium);
+  // The medium's folders go with it.
   void remove_medium(const std::string& uri);
   // Replaces the folder's entries.
   void set_folder(const std::string& folder_uri, std::vector<Entry> entries);

@@ -1,2 +1,3 @@
-# Media-services library.
-target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/psl.cpp)
+# Media-services library: start-up, browsing, entries and playlists over a media source.
+target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/psl.cpp ${CMAKE_CURRENT_LIST_DIR}/psl_browse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/psl_items.cpp ${CMAKE_CURRENT_LIST_DIR}/media_source.cpp)

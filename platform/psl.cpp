@@ -1,5 +1,7 @@
 #include "platform/psl.h"
 
+#include "platform/psl_internal.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -33,14 +35,9 @@ Library& Lib() {
 }
 
 // Logs the call and gives the injected failure status, 0 when none.
-int32_t Enter(Library& lib, const char* function, const char* format, ...) {
+int32_t EnterV(Library& lib, const char* function, const char* format, va_list list) {
   char arguments[128] = "";
-  if (format) {
-    va_list list;
-    va_start(list, format);
-    std::vsnprintf(arguments, sizeof arguments, format, list);
-    va_end(list);
-  }
+  if (format) std::vsnprintf(arguments, sizeof arguments, format, list);
   auto failure = lib.failures.find(function);
   int32_t status = failure == lib.failures.end() ? 0 : failure->second;
   char line[192];
@@ -50,7 +47,34 @@ int32_t Enter(Library& lib, const char* function, const char* format, ...) {
   return status;
 }
 
+int32_t Enter(Library& lib, const char* function, const char* format, ...) {
+  va_list list;
+  va_start(list, format);
+  int32_t status = EnterV(lib, function, format, list);
+  va_end(list);
+  return status;
+}
+
 }  // namespace
+
+namespace platform::psl {
+
+std::mutex& mutex() { return Lib().mutex; }
+
+int32_t enter(const char* function, const char* format, ...) {
+  va_list list;
+  va_start(list, format);
+  int32_t status = EnterV(Lib(), function, format, list);
+  va_end(list);
+  return status;
+}
+
+bool running(PslHandle psl) {
+  Library& lib = Lib();
+  return lib.started && psl == &lib.instance;
+}
+
+}  // namespace platform::psl
 
 extern "C" {
 
@@ -93,6 +117,7 @@ void PSLSIM_Reset(void) {
   lib.calls.clear();
   lib.failures.clear();
   globalPsl = nullptr;
+  platform::psl::reset_browse();
 }
 
 int PSLSIM_CallCount(void) {

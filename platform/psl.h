@@ -105,6 +105,42 @@ int32_t PslMediaDispatch(PslHandle psl);
 /* Microseconds of the set's clock until the next answer is due; -1 for none. */
 int64_t PslMediaNextDue(void);
 
+/* Entries the GUI acts on, given by their object handle; `item` is the
+ * caller's data item, handed back in the answer's event. Metadata and
+ * pictures are answered later, playback starts at once. */
+int32_t PslMediaSelectItem(PslHandle psl, uint32_t object);
+int32_t PslMediaRequestMetadata(PslHandle psl, void* item, uint32_t object);
+/* flag 0: decode the picture; 1: copy it as the wallpaper. */
+int32_t PslMediaRequestPicture(PslHandle psl, void* item, uint32_t object, int32_t flag);
+/* Starts the engine of a media type; Flash (26) with the content's URI. */
+int32_t PslMediaStart(PslHandle psl, uint16_t type, const char* uri);
+
+/* Playlists of the player. Entries are known by URI. Modes: 1 custom (built
+ * with Add and Remove), 2 every file of the type on the media present,
+ * 3 the files of the type in a folder and its sub-folders, 4 one file,
+ * 5 the files of the type in one folder. Modes 2 to 5 follow the media:
+ * a file that goes away leaves the playlist. `item_uri` is the folder
+ * (modes 3, 5) or the file (mode 4), null otherwise; `source` is the data
+ * source that holds the item, kept for the caller. */
+int32_t PslMediaPlaylistCreate(PslHandle psl, uint16_t type, uint16_t mode, const char* item_uri, void* source,
+                               int32_t* playlist);
+int32_t PslMediaPlaylistDestroy(PslHandle psl, int32_t playlist, uint16_t type, uint16_t mode);
+int32_t PslMediaPlaylistCount(PslHandle psl, int32_t playlist, uint16_t type, uint16_t mode, int32_t* count);
+/* The current entry; index -1 and an empty URI for an empty playlist. A URI
+ * that does not fit `uri_size` fails with -4. */
+int32_t PslMediaPlaylistCurrent(PslHandle psl, int32_t playlist, uint16_t type, uint16_t mode, char* uri,
+                                size_t uri_size, int32_t* index);
+/* Entry `index`; -3 when there is none. Seek also makes it current. */
+int32_t PslMediaPlaylistGetItemAt(PslHandle psl, int32_t playlist, uint16_t type, uint16_t mode, int32_t index,
+                                  char* uri, size_t uri_size);
+int32_t PslMediaPlaylistSeek(PslHandle psl, int32_t playlist, uint16_t type, uint16_t mode, int32_t index, char* uri,
+                             size_t uri_size);
+int32_t PslMediaPlaylistAdd(PslHandle psl, int32_t playlist, uint16_t type, uint16_t mode, const char* uri);
+int32_t PslMediaPlaylistRemove(PslHandle psl, int32_t playlist, uint16_t type, uint16_t mode, const char* uri);
+
+/* A line of test output for the quality-assurance log. */
+int32_t PslGuiSettingsPrintQaOutput(PslHandle psl, const char* text);
+
 /* Control of the simulation, for tests. */
 /* Back to a library that was never started, with an empty call log. */
 void PSLSIM_Reset(void);
@@ -129,6 +165,12 @@ int PSLSIM_ObjectsAlive(void);
 int PSLSIM_BadDeletes(void);
 /* Answers asked for and not yet handed over. */
 int PSLSIM_PendingAnswers(void);
+/* The last QA output line into `text`; 1 when there was one and it fit. */
+int PSLSIM_LastQaOutput(char* text, size_t size);
+/* The object last selected with PslMediaSelectItem; 0 before any. */
+uint32_t PSLSIM_SelectedItem(void);
+/* Playlists alive. */
+int PSLSIM_PlaylistsAlive(void);
 
 #ifdef __cplusplus
 }

@@ -3,13 +3,15 @@
 #include "platform/psl.h"
 #include "platform/psl_bgm.h"
 #include "runtime/ewdebug.h"
+#include "units/Media/DataSources.h"
 #include "units/Events/MediaEvents.h"
 #include "units/MainAppServices/Wrapper.h"
 #include "units/Wrapper/Wrapper.h"
 
 EW_DEFINE_CLASS(Media::MediaWrapper, XObject)
 EW_DEFINE_CLASS(Media::MetadataReadyEvent, Core::Event)
-EW_DEFINE_CLASS(Media::PictureEvent, Core::Event)
+EW_DEFINE_CLASS(Media::MediaEvent, Core::Event)
+EW_DEFINE_CLASS(Media::PictureEvent, Media::MediaEvent)
 
 namespace Media {
 
@@ -40,6 +42,7 @@ void MediaWrapper::PslInitialize(bool start, bool renderer, bool) {
     return;
   }
   pslInitialized = true;
+  StartListDelivery();
   dmrEnabled = renderer;
   dlnaEnabled = start;
   SetEnableDlna(!start ? 0 : renderer ? kDlnaBit | kRendererBit : kDlnaBit);

@@ -72,6 +72,9 @@ class MediaWrapper : public XObject {
   // list's own; HasPreviewWindow until then false.
   int32_t PreviewWindow[4] = {};
   bool HasPreviewWindow = false;
+  // Size of the thumbnails the library draws into the items' canvases.
+  int32_t ThumbWidth = 160;
+  int32_t ThumbHeight = 120;
   Ew::Ref<Core::Group> Root;
   Ew::Ref<Graphics::Canvas> decodedPicture;
 

@@ -1,0 +1,71 @@
+// The library's calls on single entries. The stand-in keeps the focused
+// entry and logs the requests; decoding and playback belong to the media
+// stand-in over real files.
+#include <cinttypes>
+
+#include "platform/psl.h"
+#include "platform/psl_internal.h"
+
+namespace platform::psl {
+namespace {
+
+struct Items {
+  uint32_t selected = 0;
+};
+
+Items& items() {
+  static Items instance;
+  return instance;
+}
+
+}  // namespace
+
+void reset_items() { items() = Items(); }
+
+}  // namespace platform::psl
+
+using platform::psl::enter;
+using platform::psl::items;
+using platform::psl::mutex;
+using platform::psl::running;
+
+extern "C" {
+
+int32_t PslMediaSelectItem(PslHandle psl, uint32_t object) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaSelectItem", "%" PRIu32, object);
+  if (status != 0) return status;
+  if (!running(psl)) return -1;
+  items().selected = object;
+  return 0;
+}
+
+int32_t PslMediaRequestMetadata(PslHandle psl, void* item, uint32_t object) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaRequestMetadata", "%" PRIu32, object);
+  if (status != 0) return status;
+  if (!running(psl)) return -1;
+  return item ? 0 : -2;
+}
+
+int32_t PslMediaRequestPicture(PslHandle psl, void* item, uint32_t object, int32_t flag) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaRequestPicture", "%" PRIu32 ", %d", object, flag);
+  if (status != 0) return status;
+  if (!running(psl)) return -1;
+  return item && (flag == 0 || flag == 1) ? 0 : -2;
+}
+
+int32_t PslMediaStart(PslHandle psl, uint16_t type, const char* uri) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaStart", "%u, %s", type, uri ? uri : "");
+  if (status != 0) return status;
+  return running(psl) ? 0 : -1;
+}
+
+uint32_t PSLSIM_SelectedItem(void) {
+  std::lock_guard<std::mutex> lock(mutex());
+  return items().selected;
+}
+
+}  // extern "C"
