@@ -4,5 +4,9 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/media_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_fields.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_read.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/media_samples.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/media_samples.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media_disks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media_servers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/psl_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/psl_playback.cpp)
 target_link_libraries(platform PUBLIC PkgConfig::TV_MEDIA_LIBS)

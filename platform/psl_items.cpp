@@ -45,7 +45,7 @@ int32_t PslMediaRequestMetadata(PslHandle psl, void* item, uint32_t object) {
   int32_t status = enter("PslMediaRequestMetadata", "%" PRIu32, object);
   if (status != 0) return status;
   if (!running(psl)) return -1;
-  return item ? 0 : -2;
+  return item ? platform::psl::queue_metadata(item, object) : -2;
 }
 
 int32_t PslMediaRequestPicture(PslHandle psl, void* item, uint32_t object, int32_t flag) {
@@ -53,7 +53,7 @@ int32_t PslMediaRequestPicture(PslHandle psl, void* item, uint32_t object, int32
   int32_t status = enter("PslMediaRequestPicture", "%" PRIu32 ", %d", object, flag);
   if (status != 0) return status;
   if (!running(psl)) return -1;
-  return item && (flag == 0 || flag == 1) ? 0 : -2;
+  return item && (flag == 0 || flag == 1) ? platform::psl::queue_picture(item, object, flag) : -2;
 }
 
 int32_t PslMediaStart(PslHandle psl, uint16_t type, const char* uri) {
