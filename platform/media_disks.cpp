@@ -210,7 +210,8 @@ bool FileSource::list(const std::string& folder_uri, std::vector<Entry>& entries
 }
 
 std::string EnsureSampleDisk() {
-  const std::string root = platform::set_path(std::string(kRemovablePrefix) + "usba");
+  // Not the recorder's "usba": its presence says whether recordings can be made.
+  const std::string root = platform::set_path(std::string(kRemovablePrefix) + "usbb");
   if (root.empty()) return "no set root";
   if (IsFolder(root + "/Photos")) return "";
   return WriteSampleMedia(root);

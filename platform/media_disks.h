@@ -39,8 +39,9 @@ class FileSource final : public Source {
   bool list(const std::string& folder_uri, std::vector<Entry>& entries) override;
 };
 
-// Writes the sample media into the default disk ("usba") unless it already
-// holds a "Photos" folder; "" on success or when there was nothing to do.
+// Writes the sample media into the default media disk ("usbb", beside the
+// recorder's "usba") unless it already holds a "Photos" folder; "" on
+// success or when there was nothing to do.
 std::string EnsureSampleDisk();
 
 }  // namespace platform::media
