@@ -27,6 +27,8 @@ extern const Target kHostLinkKeysTarget;
 extern const Target kFactoryCommandTarget;
 extern const Target kFileReaderTarget;
 extern const Target kXmltvListingTarget;
+extern const Target kMediaServersTarget;
+extern const Target kMediaFieldsTarget;
 
 // A scratch set root for the targets that touch the set's files, removed
 // when the process ends.

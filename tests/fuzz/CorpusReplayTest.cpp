@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          ::testing::Values(&fuzz::kEventRecordTarget, &fuzz::kEventObjectsTarget,
                                            &fuzz::kServiceCommandsTarget, &fuzz::kConsoleLinesTarget,
                                            &fuzz::kHostLinkKeysTarget, &fuzz::kFactoryCommandTarget,
-                                           &fuzz::kFileReaderTarget, &fuzz::kXmltvListingTarget),
+                                           &fuzz::kFileReaderTarget, &fuzz::kXmltvListingTarget,
+                                           &fuzz::kMediaServersTarget, &fuzz::kMediaFieldsTarget),
                          [](const ::testing::TestParamInfo<const fuzz::Target*>& info) {
                            return std::string(info.param->name);
                          });
