@@ -132,7 +132,8 @@ int32_t copy_wallpaper(const std::string& uri) {
   return SafeFile::ReplaceSetFile(kWallpaperPath, bytes.data(), bytes.size()) == 0 ? 0 : kFilesNoEntry;
 }
 
-void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer) {
+// `thumbnail` keeps the pixels the answer points at.
+void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixels* thumbnail) {
   *answer = PslMetadataAnswer{};
   answer->item = request.item;
   answer->object = request.object;
@@ -140,14 +141,31 @@ void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer) {
   answer->status = -1;
   std::string host;
   if (!media::ResolveMediaUri(request.uri, &host)) return;
-  bool read = false;
+  const PictureSize cell{PSL_THUMBNAIL_WIDTH, PSL_THUMBNAIL_HEIGHT};
+  bool read = false, thumbed = false;
   switch (request.type) {
-    case PSL_TYPE_PICTURE: read = media::ReadPictureRecord(host, &answer->picture); break;
-    case PSL_TYPE_MUSIC: read = media::ReadMusicRecord(host, &answer->music, nullptr); break;
-    case PSL_TYPE_VIDEO: read = media::ReadFilmRecord(host, &answer->film); break;
+    case PSL_TYPE_PICTURE:
+      read = media::ReadPictureRecord(host, &answer->picture);
+      thumbed = read && media::DecodeThumbnail(host, cell, thumbnail);
+      break;
+    case PSL_TYPE_MUSIC: {
+      std::vector<std::uint8_t> cover;
+      read = media::ReadMusicRecord(host, &answer->music, &cover);
+      thumbed = read && !cover.empty() && media::DecodePictureBytes(cover, cell, thumbnail, nullptr);
+      break;
+    }
+    case PSL_TYPE_VIDEO:
+      read = media::ReadFilmRecord(host, &answer->film);
+      thumbed = read && answer->film.video_codec != 0 && media::DecodeFilmFrame(host, 1000, cell, thumbnail);
+      break;
     default: break;  // Flash is not supported
   }
   answer->status = read ? 0 : -1;
+  if (thumbed && !thumbnail->argb.empty()) {
+    answer->thumbnail = thumbnail->argb.data();
+    answer->thumbnail_width = thumbnail->size.width;
+    answer->thumbnail_height = thumbnail->size.height;
+  }
 }
 
 }  // namespace
@@ -229,7 +247,8 @@ int32_t dispatch_files(PslHandle psl) {
     switch (request.kind) {
       case FileRequest::Kind::Metadata: {
         PslMetadataAnswer answer;
-        answer_metadata(request, &answer);
+        Pixels thumbnail;
+        answer_metadata(request, &answer, &thumbnail);
         if (snapshot.metadata) snapshot.metadata(snapshot.context, &answer);
         break;
       }

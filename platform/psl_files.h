@@ -19,8 +19,15 @@ extern "C" {
 #define PSL_CANVAS_WIDTH 960
 #define PSL_CANVAS_HEIGHT 540
 
+/* The box a thumbnail is fitted into: a cell of the photo grid. */
+#define PSL_THUMBNAIL_WIDTH 160
+#define PSL_THUMBNAIL_HEIGHT 120
+
 /* Metadata of an item: the record of its type is filled. `status` 0, or -1
- * when the file could not be read (a damaged or missing file). */
+ * when the file could not be read (a damaged or missing file). With it
+ * comes a thumbnail when there is one: a picture's EXIF thumbnail (else the
+ * picture decoded at 1/8), a song's cover, a film's first second; its
+ * pixels (0xAARRGGBB) are valid during the call only, null for none. */
 typedef struct PslMetadataAnswer {
   void* item;
   uint32_t object;
@@ -29,6 +36,9 @@ typedef struct PslMetadataAnswer {
   PslPictureRecord picture;
   PslMusicRecord music;
   PslFilmRecord film;
+  const uint32_t* thumbnail;
+  int32_t thumbnail_width;
+  int32_t thumbnail_height;
 } PslMetadataAnswer;
 
 /* A decoded picture. `state` 1 decoded, 2 failed. `width` and `height`

@@ -4,7 +4,9 @@
 #include <cinttypes>
 
 #include "platform/psl.h"
+#include "platform/psl_files_internal.h"
 #include "platform/psl_internal.h"
+#include "platform/sim_clock.h"
 
 namespace platform::psl {
 namespace {
@@ -60,7 +62,10 @@ int32_t PslMediaStart(PslHandle psl, uint16_t type, const char* uri) {
   std::lock_guard<std::mutex> lock(mutex());
   int32_t status = enter("PslMediaStart", "%u, %s", type, uri ? uri : "");
   if (status != 0) return status;
-  return running(psl) ? 0 : -1;
+  if (!running(psl)) return -1;
+  // Flash content is not supported: the screens hear "prohibited".
+  if (type == PSL_TYPE_FLASH) platform::psl::queue_status(PslStatus{1, {0, 0, 0, 0}}, platform::clock::now_us());
+  return 0;
 }
 
 uint32_t PSLSIM_SelectedItem(void) {

@@ -27,6 +27,7 @@ namespace fs = std::filesystem;
 struct Received {
   std::vector<PslList> lists;
   std::vector<PslMetadataAnswer> metadata;
+  std::vector<std::uint32_t> thumbnail_centres;  // 0 without a thumbnail
   std::vector<PslPictureAnswer> pictures;  // pixels are not kept
   std::vector<std::uint32_t> centre_pixels;
   std::vector<PslStatus> statuses;
@@ -58,7 +59,14 @@ class PslFiles : public ::testing::Test {
     platform::media::set_source(std::make_shared<platform::media::FileSource>());
     PslMediaSetListCallback([](void* c, const PslList* l) { static_cast<Received*>(c)->lists.push_back(*l); }, &got_);
     PslMediaSetFileCallbacks(
-        [](void* c, const PslMetadataAnswer* a) { static_cast<Received*>(c)->metadata.push_back(*a); },
+        [](void* c, const PslMetadataAnswer* a) {
+          auto* r = static_cast<Received*>(c);
+          r->metadata.push_back(*a);
+          // A thumbnail's pixels are there during the call only.
+          r->metadata.back().thumbnail = nullptr;
+          r->thumbnail_centres.push_back(
+              a->thumbnail ? a->thumbnail[a->thumbnail_height / 2 * a->thumbnail_width + a->thumbnail_width / 2] : 0);
+        },
         [](void* c, const PslPictureAnswer* a) {
           auto* r = static_cast<Received*>(c);
           r->pictures.push_back(*a);
@@ -224,15 +232,18 @@ TEST_F(PslFiles, MetadataAndPicturesAreAnsweredOnTheSetsClock) {
     const char* path;
     std::uint16_t type;
     int status;
-  } cases[] = {{"Photos/tower.jpg", PSL_TYPE_PICTURE, 0},  {"Music/morning.wav", PSL_TYPE_MUSIC, 0},
-               {"Movies/pattern.mkv", PSL_TYPE_VIDEO, 0},  {"Damaged/huge.jpg", PSL_TYPE_PICTURE, -1},
-               {"Damaged/garbage.mkv", PSL_TYPE_VIDEO, -1}, {"Damaged/header_only.wav", PSL_TYPE_MUSIC, -1}};
+    int thumbnail_width, thumbnail_height;
+  } cases[] = {{"Photos/tower.jpg", PSL_TYPE_PICTURE, 0, 90, 120},  {"Photos/plain.jpg", PSL_TYPE_PICTURE, 0, 80, 60},
+               {"Music/morning.wav", PSL_TYPE_MUSIC, 0, 120, 120},   {"Music/evening.wav", PSL_TYPE_MUSIC, 0, 0, 0},
+               {"Movies/pattern.mkv", PSL_TYPE_VIDEO, 0, 160, 120},  {"Damaged/huge.jpg", PSL_TYPE_PICTURE, -1, 0, 0},
+               {"Damaged/garbage.mkv", PSL_TYPE_VIDEO, -1, 0, 0},    {"Damaged/header_only.wav", PSL_TYPE_MUSIC, -1, 0, 0}};
   int item = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     PslObject object = Find(c.path);
     ASSERT_EQ(object.type, c.type);
     got_.metadata.clear();
+    got_.thumbnail_centres.clear();
     ASSERT_EQ(PslMediaRequestMetadata(globalPsl, &item, object.handle), 0);
     PslMediaDispatch(globalPsl);
     EXPECT_TRUE(got_.metadata.empty());  // not before it falls due
@@ -240,6 +251,9 @@ TEST_F(PslFiles, MetadataAndPicturesAreAnsweredOnTheSetsClock) {
     ASSERT_EQ(got_.metadata.size(), 1u);
     EXPECT_EQ(got_.metadata[0].item, &item);
     EXPECT_EQ(got_.metadata[0].status, c.status);
+    EXPECT_EQ(got_.metadata[0].thumbnail_width, c.thumbnail_width);
+    EXPECT_EQ(got_.metadata[0].thumbnail_height, c.thumbnail_height);
+    EXPECT_EQ(got_.thumbnail_centres[0] != 0, c.thumbnail_width != 0);
   }
   EXPECT_EQ(got_.metadata.empty(), false);
 
@@ -370,6 +384,11 @@ TEST_F(PslFiles, MusicPlaysOnTheSetsClockAndFollowsTheRepeatMode) {
 }
 
 TEST_F(PslFiles, FilmsSeekAndWindAndUnplayableFilesAreProhibited) {
+  ASSERT_EQ(PslMediaStart(globalPsl, PSL_TYPE_FLASH, "/mnt/removable/usba/game.swf"), 0);
+  PslMediaDispatch(globalPsl);
+  ASSERT_EQ(got_.statuses.size(), 1u);
+  EXPECT_EQ(got_.statuses[0].code, 1);  // Flash is not supported
+  got_.statuses.clear();
   int32_t playlist = 0;
   ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 5, "/mnt/removable/usba/Damaged", nullptr, &playlist), 0);
   ASSERT_EQ(PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 5), 0);
