@@ -54,6 +54,15 @@ void report(std::uint16_t code, std::int32_t a = 0, std::int32_t b = 0, std::int
 
 bool moving(const Playback& p) { return p.nav == kPlaying || p.nav == kForward || p.nav == kBackward; }
 
+// Stops what plays; `tell` reports it (an entry that simply ended does not).
+void stop_playing(Playback& p, bool tell) {
+  if (p.nav == kStopped) return;
+  p.nav = kStopped;
+  p.rate = 0;
+  p.next_report_us = UINT64_MAX;
+  if (tell) report(4);
+}
+
 // Starts entry `index` of the playlist; a file that cannot play is reported
 // as prohibited and leaves the playback stopped.
 void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
@@ -157,9 +166,7 @@ std::uint64_t advance_playback(std::uint64_t now) {
         report(11, 10, 0, next + 1);
         start_entry(p, next, now);
       } else {
-        p.nav = kStopped;
-        p.rate = 0;
-        p.next_report_us = UINT64_MAX;
+        stop_playing(p, false);
       }
     }
     if (!moving(p)) return UINT64_MAX;
@@ -194,13 +201,7 @@ int32_t PslMediaStop(PslHandle psl, uint16_t type) {
   int32_t status = enter("PslMediaStop", "%u", type);
   if (status != 0) return status;
   if (!running(psl)) return platform::psl::kPlayNotRunning;
-  auto& p = playback();
-  if (p.type == type && p.nav != platform::psl::kStopped) {
-    p.nav = platform::psl::kStopped;
-    p.rate = 0;
-    p.next_report_us = UINT64_MAX;
-    platform::psl::report(4);
-  }
+  if (playback().type == type) platform::psl::stop_playing(playback(), true);
   return 0;
 }
 
@@ -248,12 +249,7 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
       }
       return 0;
     case 5:  // stop
-      if (p.nav != platform::psl::kStopped) {
-        p.nav = platform::psl::kStopped;
-        p.rate = 0;
-        p.next_report_us = UINT64_MAX;
-        report(4);
-      }
+      platform::psl::stop_playing(p, true);
       return 0;
     case 7:  // pause
       if (!platform::psl::moving(p)) return p.nav == platform::psl::kPaused ? 0 : platform::psl::kPlayRefused;
