@@ -11,6 +11,7 @@ extern "C" {
 #include <libavcodec/codec_id.h>
 }
 
+#include "platform/media_disks.h"
 #include "platform/media_fields.h"
 #include "platform/media_fit.h"
 #include "platform/media_read.h"
@@ -267,6 +268,24 @@ TEST(MediaFields, DecoderTextsAreCleanedAndDatesChecked) {
   platform::media::MapFilm(streams, "f.mkv", &film);
   EXPECT_EQ(film.audio_count, 12);
   EXPECT_EQ(film.audio_codecs[PSL_MAX_STREAMS - 1], 100 + PSL_MAX_STREAMS - 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MediaSampleDisk, IsWrittenOnceBesideTheRecordersDisk) {
+  TestSupport::ScratchSetRoot root;
+  ASSERT_TRUE(root.Make("sample_disk"));
+  root.Use();
+  ASSERT_EQ(platform::media::EnsureSampleDisk(), "");
+  const std::string photos = root.path() + "/mnt/removable/usbb/Photos";
+  ASSERT_TRUE(std::filesystem::exists(photos + "/beach.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(root.path() + "/mnt/removable/usba"));
+  // What the viewer changed on the disk stays at the next start.
+  std::filesystem::remove(photos + "/beach.jpg");
+  ASSERT_EQ(platform::media::EnsureSampleDisk(), "");
+  EXPECT_FALSE(std::filesystem::exists(photos + "/beach.jpg"));
 }
 
 }  // namespace
