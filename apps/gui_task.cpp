@@ -21,6 +21,7 @@
 #include "ge/GenBitmap.h"
 #include "ge/GenFont.h"
 #include "platform/bkni.h"
+#include "platform/psl.h"
 #include "platform/tvsm.h"
 #include "platform/xpm.h"
 #include "runtime/ewdebug.h"
@@ -103,12 +104,20 @@ void phase_wait(EventBuffer& buffer, Core::Root* root) {
     return;
   }
   std::int32_t next_timer = EwNextTimerExpiration();
+  // A media library answer falling due wakes the cycle like a timer.
+  std::int32_t next_wake = next_timer;
+  std::int64_t media_due_us = PslMediaNextDue();
+  if (media_due_us >= 0) {
+    auto media_due_ms = static_cast<std::int32_t>(std::min<std::int64_t>((media_due_us + 999) / 1000, kNoTimer - 1));
+    next_wake = std::min(next_wake, media_due_ms);
+  }
   handleCC();
-  handleEvent(buffer, gui_wait_ms(false, next_timer));
+  handleEvent(buffer, gui_wait_ms(false, next_wake));
   if (next_timer != kNoTimer) update_time.store(1);
 }
 
 void phase_update(Core::Root* root) {
+  PslMediaDispatch(globalPsl);
   EwProcessTimers();
   EwProcessSignals();
   UpdateRoot(root);

@@ -8,6 +8,7 @@
 #include "runtime/ewdebug.h"
 #include "runtime/ewresource.h"
 #include "units/Media/DataSources.h"
+#include "units/Media/MediaData.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/Resources/Resources.h"
 
@@ -71,7 +72,8 @@ void InitLoading(XObject* object) {
 
 void InitEndPicture(XObject* object) {
   auto* item = static_cast<PictureDataItem*>(object);
-  item->Bitmap = DefaultBitmap();
+  item->Bitmap =
+      static_cast<Resources::Bitmap*>(EwLoadResource(&Media::DefaultBackground, &Resources::Bitmap::EwClass));
   item->PictureState = PictureDataItem::Decoded;
 }
 
@@ -171,12 +173,7 @@ FlashDataItem::FlashDataItem(XObject* link, XHandle argument) : MediaDataItem(li
   MetadataClass = &FlashMetadata::EwClass;
 }
 
-void FlashDataItem::Select() {
-  int32_t length = EwGetStringLength(Uri);
-  std::string uri(static_cast<size_t>(length) + 1, '\0');
-  EwStringToAnsi(Uri, uri.data(), length + 1, '?');
-  PslMediaStart(globalPsl, PSL_TYPE_FLASH, uri.c_str());
-}
+void FlashDataItem::Select() { PslMediaStart(globalPsl, PSL_TYPE_FLASH, UriOf(this).c_str()); }
 
 VideoContainerDataItem::VideoContainerDataItem(XObject* link, XHandle argument) : ContainerDataItem(link, argument) {
   DataSourceClass = &VideoContainerDataSource::EwClass;
@@ -213,6 +210,16 @@ DmcRootDataItem* DmcRootDataItem::Initialize(XString deviceInfo, XString macAddr
   DeviceInfo = deviceInfo;
   Approved = approved;
   return this;
+}
+
+std::string UriOf(ListWidgets::DataItem* item) {
+  auto* media = Ew::Cast<Media::DataItem>(item);
+  if (!media) return {};
+  int32_t length = EwGetStringLength(media->Uri);
+  std::string uri(static_cast<size_t>(length) + 1, '\0');
+  EwStringToAnsi(media->Uri, uri.data(), length + 1, '?');
+  uri.resize(static_cast<size_t>(length));
+  return uri;
 }
 
 int32_t KindOf(ListWidgets::DataItem* item) {

@@ -3,6 +3,8 @@
 // needs of them (its object handle, URI, title, thumbnail, metadata, picture).
 #pragma once
 
+#include <string>
+
 #include "units/Graphics/Canvas.h"
 #include "units/ListWidgets/DataModel.h"
 #include "units/Media/MediaRecords.h"
@@ -218,5 +220,7 @@ PictureDataItem* GetEndPictureDataItem();
 // The kind the bridge reports for an item: 0 folder, 1 video, 2 picture,
 // 3 music, 5 Flash; media 0 USB, 2 server, 4 other; 6 a controller; -1 none.
 int32_t KindOf(ListWidgets::DataItem* item);
+// The item's URI as the library takes it; empty for an item that is no media item.
+std::string UriOf(ListWidgets::DataItem* item);
 
 }  // namespace Media

@@ -12,21 +12,6 @@ EW_DEFINE_CLASS(Media::PicturePlaylistDataSource, Media::MediaPlaylistDataSource
 
 namespace Media {
 
-namespace {
-
-// The item's URI as the library takes it; empty without an item.
-std::string UriOf(ListWidgets::DataItem* item) {
-  auto* media = Ew::Cast<Media::DataItem>(item);
-  if (!media) return {};
-  int32_t length = EwGetStringLength(media->Uri);
-  std::string uri(static_cast<size_t>(length) + 1, '\0');
-  EwStringToAnsi(media->Uri, uri.data(), length + 1, '?');
-  uri.resize(static_cast<size_t>(length));
-  return uri;
-}
-
-}  // namespace
-
 MediaPlaylistDataSource::~MediaPlaylistDataSource() {
   if (created_) PslMediaPlaylistDestroy(globalPsl, Playlist, PlaylistType, PlaylistMode);
 }

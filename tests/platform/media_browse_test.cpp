@@ -1,0 +1,238 @@
+// The media library stand-in's browsing and playlists over a scripted
+// source: filters, answers on the set's clock to their owner, object
+// handles freed once, fields checked against their buffers.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media_source.h"
+#include "platform/psl.h"
+#include "platform/sim_clock.h"
+
+namespace MediaBrowseTests {
+namespace {
+
+using platform::media::Entry;
+using platform::media::EntryKind;
+
+struct Answer {
+  PslList list;
+  std::vector<std::string> titles;
+};
+
+void Collect(void* context, const PslList* list) {
+  auto* answers = static_cast<std::vector<Answer>*>(context);
+  Answer answer{*list, {}};
+  for (int32_t i = 0; i < list->count; ++i) {
+    PslObject object{};
+    if (PslMediaConvertObject(globalPsl, list->handle, i, list->owner, &object) == 0) {
+      answer.titles.push_back(object.title);
+      PslMediaDeleteObject(globalPsl, object.handle);
+    }
+  }
+  PslMediaDeleteObjectList(globalPsl, list->handle);
+  answers->push_back(answer);
+}
+
+Entry Make(EntryKind kind, const std::string& name) {
+  Entry entry;
+  entry.kind = kind;
+  entry.name = name;
+  entry.uri = "/usb/a/" + name;
+  return entry;
+}
+
+class MediaBrowseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PSLSIM_Reset();
+    ASSERT_EQ(PslInit(), 0);
+    platform::clock::set_manual(true);
+    source = std::make_shared<platform::media::ScriptedSource>();
+    platform::media::Medium usb;
+    usb.name = "a";
+    usb.uri = "/usb/a";
+    source->add_medium(usb);
+    source->set_folder("/usb/a", {Make(EntryKind::Folder, "dir"), Make(EntryKind::Music, "song"),
+                                  Make(EntryKind::Picture, "photo"), Make(EntryKind::Video, "film"),
+                                  Make(EntryKind::Flash, "game"), Make(EntryKind::Other, "notes")});
+    platform::media::set_source(source);
+    PslMediaSetListCallback(&Collect, &answers);
+    PslList media{};
+    ASSERT_EQ(PslMediaGetMediumList(globalPsl, 0, &media), 0);
+    ASSERT_EQ(media.count, 1);
+    PslObject root{};
+    ASSERT_EQ(PslMediaConvertObject(globalPsl, media.handle, 0, nullptr, &root), 0);
+    EXPECT_EQ(root.kind, PSL_OBJECT_ROOT_USB);
+    EXPECT_EQ(root.count, 6);
+    medium = root.handle;
+    PslMediaDeleteObjectList(globalPsl, media.handle);
+  }
+  void TearDown() override {
+    PslMediaSetListCallback(nullptr, nullptr);
+    platform::media::set_source(nullptr);
+    platform::clock::set_manual(false);
+    PSLSIM_Reset();
+  }
+  static int Pump(uint32_t ms) {
+    platform::clock::advance_us(uint64_t{ms} * 1000u);
+    return PslMediaDispatch(globalPsl);
+  }
+
+  std::shared_ptr<platform::media::ScriptedSource> source;
+  std::vector<Answer> answers;
+  uint32_t medium = 0;
+};
+
+TEST_F(MediaBrowseTest, FiltersKeepFoldersAndTheFilesOfTheirKind) {
+  struct Case {
+    uint16_t filter;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {0, {"dir", "song", "photo", "film", "game"}},
+      {1, {"dir", "song"}},
+      {2, {"dir", "photo"}},
+      {3, {"dir", "film"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    answers.clear();
+    ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, c.filter, 0, 100), 0);
+    Pump(20);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].titles, c.titles);
+    EXPECT_EQ(answers[0].list.requested, 100);
+  }
+  EXPECT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 4, 0, 10), -2);
+  EXPECT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 0, -1, 10), -2);
+}
+
+TEST_F(MediaBrowseTest, AnswersFallDueOnTheSetsClockInOrderWithTheirOwner) {
+  PSLSIM_SetBrowseDelay(50);
+  int first = 1, second = 2;
+  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &first, medium, 0, 1, 2), 0);
+  EXPECT_EQ(PslMediaNextDue(), 50000);
+  Pump(30);
+  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &second, medium, 0, 3, 10), 0);
+  EXPECT_EQ(PSLSIM_PendingAnswers(), 2);
+  EXPECT_EQ(Pump(19), 0);
+  EXPECT_EQ(Pump(1), 1);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].list.owner, &first);
+  EXPECT_EQ(answers[0].list.start, 1);
+  EXPECT_EQ(answers[0].titles, (std::vector<std::string>{"song", "photo"}));
+  EXPECT_EQ(Pump(30), 1);
+  EXPECT_EQ(answers[1].list.owner, &second);
+  EXPECT_EQ(answers[1].titles, (std::vector<std::string>{"film", "game"}));
+  EXPECT_EQ(PslMediaNextDue(), -1);
+  EXPECT_EQ(PSLSIM_ObjectsAlive(), 1) << "only the medium's root object";
+  EXPECT_EQ(PSLSIM_BadDeletes(), 0);
+}
+
+TEST_F(MediaBrowseTest, APulledMediumAnswersEmptyAndHandlesAreFreedOnce) {
+  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 0, 0, 10), 0);
+  source->remove_medium("/usb/a");
+  Pump(20);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].list.count, 0);
+  PslAvailability availability{};
+  EXPECT_EQ(PslMediaGetAvailabilityPerMedium(globalPsl, medium, &availability), -3);
+  EXPECT_EQ(PslMediaDeleteObject(globalPsl, medium), 0);
+  EXPECT_EQ(PslMediaDeleteObject(globalPsl, medium), -3);
+  EXPECT_EQ(PslMediaDeleteObjectList(globalPsl, 9999), -3);
+  EXPECT_EQ(PSLSIM_BadDeletes(), 2);
+  EXPECT_EQ(PSLSIM_ObjectsDeleted(), PSLSIM_ObjectsCreated());
+}
+
+TEST_F(MediaBrowseTest, AvailabilityCountsTheFilesUnderTheMedium) {
+  source->set_folder("/usb/a/dir", {Make(EntryKind::Music, "deep"), Make(EntryKind::Music, "deeper")});
+  PslAvailability availability{};
+  ASSERT_EQ(PslMediaGetAvailabilityPerMedium(globalPsl, medium, &availability), 0);
+  EXPECT_EQ(availability.counts[0][0], 3);
+  EXPECT_EQ(availability.counts[1][0], 1);
+  EXPECT_EQ(availability.counts[2][0], 1);
+  EXPECT_EQ(availability.counts[3][0], 1);
+  EXPECT_EQ(availability.counts[4][0], 0);
+}
+
+TEST_F(MediaBrowseTest, TextsAreCheckedAgainstTheirFields) {
+  Entry longest = Make(EntryKind::Music, std::string(PSL_URI_SIZE, 'x'));
+  // A title of two-byte characters cut inside the field keeps whole characters.
+  Entry accented = Make(EntryKind::Music, "a");
+  accented.name.clear();
+  for (int i = 0; i < PSL_TEXT_SIZE; ++i) accented.name += "\xC3\xA9";
+  source->set_folder("/usb/a", {longest, accented});
+  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 0, 0, 2), 0);
+  PslMediaSetListCallback(nullptr, nullptr);
+  std::vector<PslList> lists;
+  PslMediaSetListCallback([](void* context, const PslList* list) { static_cast<std::vector<PslList>*>(context)->push_back(*list); },
+                          &lists);
+  Pump(20);
+  ASSERT_EQ(lists.size(), 1u);
+  PslObject object{};
+  EXPECT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 0, nullptr, &object), -4);
+  ASSERT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 1, nullptr, &object), 0);
+  std::string title = object.title;
+  EXPECT_EQ(title.size(), static_cast<size_t>(PSL_TEXT_SIZE - 2));
+  EXPECT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 2, nullptr, &object), -3);
+  EXPECT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, -1, nullptr, &object), -3);
+}
+
+TEST_F(MediaBrowseTest, PlaylistsFollowTheMediaAndGuardTheirBuffers) {
+  source->fill_folder("/usb/a/music", 4, EntryKind::Music, "t");
+  int32_t folder = 0, one = 0, custom = 0;
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_MUSIC, 5, "/usb/a/music", nullptr, &folder), 0);
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_MUSIC, 4, "/usb/a/music/t2", nullptr, &one), 0);
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_MUSIC, 1, nullptr, nullptr, &custom), 0);
+  EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_MUSIC, 3, nullptr, nullptr, &custom), -2);
+  int32_t count = 0;
+  char uri[64];
+  int32_t index = 0;
+  ASSERT_EQ(PslMediaPlaylistSeek(globalPsl, folder, PSL_TYPE_MUSIC, 5, 3, uri, sizeof uri), 0);
+  EXPECT_STREQ(uri, "/usb/a/music/t3");
+  EXPECT_EQ(PslMediaPlaylistSeek(globalPsl, folder, PSL_TYPE_MUSIC, 5, 4, uri, sizeof uri), -3);
+  EXPECT_EQ(PslMediaPlaylistGetItemAt(globalPsl, folder, PSL_TYPE_MUSIC, 5, 0, uri, 4), -4);
+  EXPECT_STREQ(uri, "");
+  EXPECT_EQ(PslMediaPlaylistCount(globalPsl, folder, PSL_TYPE_VIDEO, 5, &count), -3) << "type must match";
+
+  source->fill_folder("/usb/a/music", 2, EntryKind::Music, "t");
+  ASSERT_EQ(PslMediaPlaylistCurrent(globalPsl, folder, PSL_TYPE_MUSIC, 5, uri, sizeof uri, &index), 0);
+  EXPECT_EQ(index, 1);
+  ASSERT_EQ(PslMediaPlaylistCount(globalPsl, one, PSL_TYPE_MUSIC, 4, &count), 0);
+  EXPECT_EQ(count, 0) << "the file went";
+
+  ASSERT_EQ(PslMediaPlaylistAdd(globalPsl, custom, PSL_TYPE_MUSIC, 1, "x"), 0);
+  ASSERT_EQ(PslMediaPlaylistAdd(globalPsl, custom, PSL_TYPE_MUSIC, 1, "y"), 0);
+  EXPECT_EQ(PslMediaPlaylistAdd(globalPsl, folder, PSL_TYPE_MUSIC, 5, "y"), -3) << "only custom lists take entries";
+  ASSERT_EQ(PslMediaPlaylistRemove(globalPsl, custom, PSL_TYPE_MUSIC, 1, "x"), 0);
+  EXPECT_EQ(PslMediaPlaylistRemove(globalPsl, custom, PSL_TYPE_MUSIC, 1, "x"), -3);
+  ASSERT_EQ(PslMediaPlaylistGetItemAt(globalPsl, custom, PSL_TYPE_MUSIC, 1, 0, uri, sizeof uri), 0);
+  EXPECT_STREQ(uri, "y");
+  EXPECT_EQ(PSLSIM_PlaylistsAlive(), 3);
+  EXPECT_EQ(PslMediaPlaylistDestroy(globalPsl, custom, PSL_TYPE_MUSIC, 1), 0);
+  EXPECT_EQ(PslMediaPlaylistDestroy(globalPsl, custom, PSL_TYPE_MUSIC, 1), -3);
+  EXPECT_EQ(PSLSIM_PlaylistsAlive(), 2);
+}
+
+TEST_F(MediaBrowseTest, ALibraryThatIsNotRunningRefusesAndResetForgetsEverything) {
+  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 0, 0, 10), 0);
+  PslHandle running = globalPsl;
+  ASSERT_EQ(PslDeinit(), 0);
+  PslList list{};
+  EXPECT_EQ(PslMediaGetMediumList(running, 0, &list), -1);
+  EXPECT_EQ(PslMediaRequestBrowse(running, &answers, medium, 0, 0, 10), -1);
+  EXPECT_EQ(Pump(20), 0);
+  PSLSIM_Reset();
+  EXPECT_EQ(PSLSIM_PendingAnswers(), 0);
+  EXPECT_EQ(PSLSIM_ObjectsAlive(), 0);
+  EXPECT_EQ(PSLSIM_ObjectsCreated(), 0);
+  PSLSIM_FailCall("PslMediaRequestBrowse", 5);
+  ASSERT_EQ(PslInit(), 0);
+  EXPECT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 0, 0, 10), 5);
+  EXPECT_EQ(PSLSIM_PendingAnswers(), 0);
+}
+
+}  // namespace
+}  // namespace MediaBrowseTests
