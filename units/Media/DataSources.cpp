@@ -45,11 +45,13 @@ void Deliver(DataItemList* page, ContainerDataSource* owner) {
 
 void ReceiveList(void*, const PslList* list) {
   if (!list) return;
-  if (!LiveLists().contains(list->owner)) {
+  // A list that is gone, or a new one at its place that asked nothing, gets
+  // no answer: the library's list is freed.
+  auto* owner = LiveLists().contains(list->owner) ? static_cast<ContainerDataSource*>(list->owner) : nullptr;
+  if (!owner || !owner->BrowsePending) {
     PslMediaDeleteObjectList(globalPsl, list->handle);
     return;
   }
-  auto* owner = static_cast<ContainerDataSource*>(list->owner);
   auto* page = Ew::New<DataItemList>();
   page->Handle = list->handle;
   page->Count = list->count;

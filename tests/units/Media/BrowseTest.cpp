@@ -154,7 +154,7 @@ TEST_F(BrowseTest, TwoListsPagingAtOnceGetEachTheirOwnAnswers) {
   }
 }
 
-TEST_F(BrowseTest, AnAnswerForAListThatIsGoneIsFreed) {
+TEST_F(BrowseTest, AnAnswerForAListThatIsGoneOrAskedNothingIsFreed) {
   source->add_medium(Usb("/usb/a"));
   source->set_folder("/usb/a", {Folder("/usb/a", "songs")});
   source->fill_folder("/usb/a/songs", 10, EntryKind::Music, "s");
@@ -171,6 +171,15 @@ TEST_F(BrowseTest, AnAnswerForAListThatIsGoneIsFreed) {
   EXPECT_EQ(root->Pages, pages);
   EXPECT_EQ(PSLSIM_ObjectsAlive(), alive);
   EXPECT_EQ(PSLSIM_BadDeletes(), 0);
+
+  // Nor does a list that asked nothing (one made where a gone list was).
+  auto* idle = Keep(Ew::New<Media::MusicContainerDataSource>());
+  idle->Parent = folder;
+  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, idle, static_cast<uint32_t>(folder->Handle), 1, 0, 10), 0);
+  EXPECT_EQ(Pump(), 1);
+  EXPECT_EQ(root->Pages, pages);
+  EXPECT_EQ(idle->FirstList.get(), nullptr);
+  EXPECT_EQ(PSLSIM_ObjectsAlive(), alive);
 }
 
 TEST_F(BrowseTest, ASharedLibraryObjectIsFreedWithItsLastHolder) {
