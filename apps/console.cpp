@@ -27,6 +27,9 @@
 #include "apps/trace_output.h"
 #include "ge/GenScreenshot.h"
 #include "platform/bcm.h"
+#include "platform/media_disks.h"
+#include "platform/media_servers.h"
+#include "platform/psl.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
 #include "platform/xpm_audio.h"
@@ -194,12 +197,55 @@ const char* caption_state(int state) {
 // The disk the recorder uses, "/mnt/removable/usba" on the set.
 constexpr const char* kUsbDisk = "usba";
 
-std::string plug_usb_disk(bool in) {
-  if (!in) return XPMSIM_UnplugDisk(kUsbDisk) == 0 ? "the USB disk is out" : "no USB disk is in";
+std::string plug_usb_disk(bool in, const std::string& media_folder) {
+  if (!in) {
+    platform::media::PlugHostFolder(kUsbDisk, "");
+    return XPMSIM_UnplugDisk(kUsbDisk) == 0 ? "the USB disk is out" : "no USB disk is in";
+  }
   XPMSIM_PlugDisk(kUsbDisk);  // a pulled disk goes back with what it held
   int made = XPMSIM_FillDisk(kUsbDisk);
   if (made < 0) return "the USB disk cannot be made";
-  return "the USB disk is in (" + std::to_string(made) + " recording files made)";
+  std::string media;
+  // The recordings stay on the disk; only its media come from the host folder.
+  if (!media_folder.empty())
+    media = platform::media::PlugHostFolder(kUsbDisk, media_folder) ? ", its media from " + media_folder
+                                                                    : ", but " + media_folder + " is no folder";
+  return "the USB disk is in (" + std::to_string(made) + " recording files made" + media + ")";
+}
+
+std::string change_media_device(const ConsoleCommand& command) {
+  if (command.number == 0) {
+    std::string why = platform::media::RemoveNetworkDevice(command.argument);
+    return why.empty() ? command.argument + " is gone" : why;
+  }
+  std::vector<std::string> errors;
+  std::vector<platform::media::NetworkDevice> devices = platform::media::ParseNetworkDevices(command.argument, &errors);
+  if (devices.size() != 1) return errors.empty() ? "no device" : errors.front().substr(errors.front().find(": ") + 2);
+  std::string why = platform::media::AddNetworkDevice(devices.front());
+  return why.empty() ? devices.front().name + " is on the network" : why;
+}
+
+// The media through the library's own calls, each with its top folder.
+void list_media(std::FILE* out) {
+  PslList list{};
+  if (!globalPsl || PslMediaGetMediumList(globalPsl, 0, &list) != 0) {
+    std::fprintf(out, "console: the media library is not running\n");
+    return;
+  }
+  if (list.count == 0) std::fprintf(out, "console: no media\n");
+  auto source = platform::media::source();
+  for (int32_t i = 0; i < list.count; ++i) {
+    PslObject medium{};
+    if (PslMediaConvertObject(globalPsl, list.handle, i, nullptr, &medium) != 0) continue;
+    std::string line = std::string(medium.title) + " (" + medium.uri + "):";
+    std::vector<platform::media::Entry> entries;
+    if (source && source->list(medium.uri, entries))
+      for (const platform::media::Entry& entry : entries)
+        line += " " + entry.name + (entry.kind == platform::media::EntryKind::Folder ? "/" : "");
+    std::fprintf(out, "console: %s\n", line.c_str());
+    PslMediaDeleteObject(globalPsl, medium.handle);
+  }
+  PslMediaDeleteObjectList(globalPsl, list.handle);
 }
 
 // A factory code as the remote's decoder hands it on: report 106, sub-kind
@@ -227,6 +273,11 @@ void print_help(std::FILE* out) {
                "                     database lists on it, or pulls it out\n"
                "  factory <code> [text]  sends a factory remote code (0x40EE01FE enters factory mode) with\n"
                "                     its text; test lines go to the service UART, a pseudo-terminal\n"
+               "  usb in <folder>    the same, and the disk's media come from a host folder (read only)\n"
+               "  server add \"name\" address mac folder, controller add \"name\" address mac\n"
+               "                     a media server sharing a folder of the set, or a media controller,\n"
+               "                     joins the home network; server|controller remove <name> takes it off\n"
+               "  media              lists the media and their top folders through the media library\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
@@ -377,7 +428,13 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       std::fprintf(out, "console: the guide service %s themes\n", command.number != 0 ? "offers" : "offers no");
       break;
     case Kind::kUsbDisk:
-      std::fprintf(out, "console: %s\n", plug_usb_disk(command.number != 0).c_str());
+      std::fprintf(out, "console: %s\n", plug_usb_disk(command.number != 0, command.argument).c_str());
+      break;
+    case Kind::kMediaDevice:
+      std::fprintf(out, "console: %s\n", change_media_device(command).c_str());
+      break;
+    case Kind::kMedia:
+      list_media(out);
       break;
     case Kind::kFactory:
       send_factory_code(static_cast<std::uint32_t>(command.number), command.argument);

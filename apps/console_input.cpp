@@ -133,7 +133,13 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.kind = ConsoleCommand::Kind::kGuideThemes;
     command.number = argument == "on" ? 1 : 0;
   } else if (command_argument(line, "usb", &argument)) {
-    if (argument != "in" && argument != "out") return mistake("usb needs in or out: usb in|out");
+    if (argument.rfind("in ", 0) == 0 && argument.size() > 3) {
+      command.kind = ConsoleCommand::Kind::kUsbDisk;
+      command.number = 1;
+      command.argument = trimmed(argument.substr(3));
+      return command;
+    }
+    if (argument != "in" && argument != "out") return mistake("usb needs in or out: usb in [folder]|out");
     command.kind = ConsoleCommand::Kind::kUsbDisk;
     command.number = argument == "in" ? 1 : 0;
   } else if (command_argument(line, "factory", &argument)) {
@@ -147,6 +153,20 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.kind = ConsoleCommand::Kind::kFactory;
     command.number = static_cast<long>(parsed);
     command.argument = text;
+  } else if (command_argument(line, "server", &argument) || command_argument(line, "controller", &argument)) {
+    const std::string device = line.rfind("server", 0) == 0 ? "server" : "controller";
+    command.kind = ConsoleCommand::Kind::kMediaDevice;
+    if (argument.rfind("add ", 0) == 0) {
+      command.number = 1;
+      command.argument = device + " " + argument.substr(4);
+    } else if (argument.rfind("remove ", 0) == 0 && argument.size() > 7) {
+      command.argument = argument.substr(7);
+    } else {
+      return mistake(device + " needs add or remove: " + device + " add \"name\" address mac" +
+                     (device == "server" ? " folder" : "") + ", " + device + " remove name");
+    }
+  } else if (line == "media") {
+    command.kind = ConsoleCommand::Kind::kMedia;
   } else if (command_argument(line, "key", &argument)) {
     if (!parse_number(argument, 0, kHighestRawKey, &command.number))
       return mistake("key needs a raw code from 0 to " + std::to_string(kHighestRawKey) + ": key <code>");
@@ -154,14 +174,15 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
   } else if (line.find_first_of(" \t") != std::string::npos) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
                    "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
-                   "themes on|off, usb in|out, factory <code> [text]");
+                   "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text]");
   } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
   } else {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
-                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in|out, factory <code> [text], "
-                   "help, terminate");
+                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in [folder]|out, "
+                   "server|controller add|remove, media, factory <code> [text], help, "
+                   "terminate");
   }
   return command;
 }

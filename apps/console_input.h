@@ -27,7 +27,10 @@ struct ConsoleCommand {
     kMistake,     // argument: what is wrong, for the user
     kMainMenu,    // opens the animated main menu
     kGuideThemes, // number: 1 the guide service offers themes, 0 not
-    kUsbDisk,     // number: 1 the set's USB disk goes in, 0 it is pulled out
+    kUsbDisk,     // number: 1 the set's USB disk goes in, 0 it is pulled out; argument: a host
+                  // folder whose media it shows instead of its own (in only)
+    kMediaDevice, // argument: a server or controller line to add (number 1), or a name to remove (0)
+    kMedia,       // lists the media and each one's top folder through the media library
     kFactory,     // number: a 32-bit factory code; argument: its text (at most 19 bytes)
   };
   Kind kind = Kind::kNothing;

@@ -1,6 +1,7 @@
 // The application's process entry on the simulated set.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "apps/trace_output.h"
 #include "apps/window.h"
 #include "platform/control.h"
+#include "platform/media_disks.h"
 #include "platform/sim_internal.h"
 #include "platform/xpm_sim.h"
 
@@ -45,6 +47,11 @@ int main() {
     shell::close_window();
     return 1;
   }
+  // The media library reads real folders; a second USB disk holds the
+  // project's sample media from the first start on.
+  platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  if (std::string samples = platform::media::EnsureSampleDisk(); !samples.empty())
+    std::fprintf(stderr, "tvapp: no sample media: %s\n", samples.c_str());
   shell::start_signal_watch();
   shell::install_gui_task();
   // The set comes up with what its viewer set last time.

@@ -60,7 +60,16 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       return has_zero ? "themes taken from a line with a zero byte" : "";
     case Kind::kUsbDisk:
       if (command.number != 0 && command.number != 1) return "usb neither in nor out";
+      if (command.number == 0 && !command.argument.empty()) return "a folder for a disk pulled out";
+      if (Padded(command.argument)) return "a folder with spaces around it";
       return has_zero ? "usb taken from a line with a zero byte" : "";
+    case Kind::kMedia:
+      return has_zero ? "media taken from a line with a zero byte" : "";
+    case Kind::kMediaDevice:
+      if (command.argument.empty()) return "a media device without its description or name";
+      if (command.number == 1 && command.argument.rfind("server ", 0) != 0 && command.argument.rfind("controller ", 0) != 0)
+        return "a media device line that is neither server nor controller";
+      return has_zero ? "a media device taken from a line with a zero byte" : "";
     case Kind::kWait:
       if (command.number < 0 || command.number > shell::kLongestConsoleWaitMs) return "wait out of range";
       return has_zero ? "wait taken from a line with a zero byte" : "";

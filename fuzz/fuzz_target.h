@@ -29,6 +29,8 @@ extern const Target kFactoryMacTextTarget;
 extern const Target kFactoryWlanFileTarget;
 extern const Target kFileReaderTarget;
 extern const Target kXmltvListingTarget;
+extern const Target kMediaServersTarget;
+extern const Target kMediaFieldsTarget;
 
 // A scratch set root for the targets that touch the set's files, removed
 // when the process ends.

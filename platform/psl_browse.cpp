@@ -246,6 +246,8 @@ int32_t copy_uri(char* uri, size_t size, const std::string& text) {
 
 void reset_browse() {
   reset_items();
+  reset_files();
+  reset_playback();
   Browse& b = browse();
   PslListCallback callback = b.callback;
   void* context = b.context;
@@ -253,6 +255,31 @@ void reset_browse() {
   // The receiver of answers belongs to the application, not to the library.
   b.callback = callback;
   b.context = context;
+}
+
+bool object_entry(uint32_t object, std::string* uri, uint16_t* type) {
+  Browse& b = browse();
+  auto found = b.objects.find(object);
+  if (found == b.objects.end()) return false;
+  *uri = found->second.uri;
+  *type = found->second.type;
+  return true;
+}
+
+bool playlist_at(int32_t playlist, int32_t index, bool seek, std::string* uri, int32_t* count) {
+  auto found = browse().playlists.find(playlist);
+  if (found == browse().playlists.end()) return false;
+  std::vector<std::string> entries = playlist_entries(found->second);
+  *count = static_cast<int32_t>(entries.size());
+  if (index < 0 || static_cast<size_t>(index) >= entries.size()) return false;
+  *uri = entries[static_cast<size_t>(index)];
+  if (seek) found->second.current = index;
+  return true;
+}
+
+int32_t playlist_current(int32_t playlist) {
+  auto found = browse().playlists.find(playlist);
+  return found == browse().playlists.end() ? -1 : found->second.current;
 }
 
 }  // namespace platform::psl
@@ -409,16 +436,18 @@ int32_t PslMediaDispatch(PslHandle psl) {
       PslMediaDeleteObjectList(psl, list.handle);
     }
   }
-  return static_cast<int32_t>(ready.size());
+  return static_cast<int32_t>(ready.size()) + dispatch_files(psl);
 }
 
 int64_t PslMediaNextDue(void) {
   std::lock_guard<std::mutex> lock(mutex());
   Browse& b = browse();
-  if (b.answers.empty()) return -1;
+  const int64_t files = files_next_due_us();
+  if (b.answers.empty()) return files;
   uint64_t now = platform::clock::now_us();
   uint64_t due = b.answers.front().due_us;
-  return due <= now ? 0 : static_cast<int64_t>(due - now);
+  const int64_t browse_due = due <= now ? 0 : static_cast<int64_t>(due - now);
+  return files < 0 ? browse_due : std::min(files, browse_due);
 }
 
 int32_t PslMediaPlaylistCreate(PslHandle psl, uint16_t type, uint16_t mode, const char* item_uri, void* source,

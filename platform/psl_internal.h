@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 #include "platform/psl.h"
 
@@ -17,5 +18,25 @@ bool running(PslHandle psl);
 // With the lock held: forgets every list, object, answer and playlist.
 void reset_browse();
 void reset_items();
+
+// Between browsing and the families over real files (psl_files.cpp,
+// psl_playback.cpp). All with the lock held unless said otherwise.
+// The URI and media type of a converted object; false when there is none.
+bool object_entry(uint32_t object, std::string* uri, uint16_t* type);
+// Entry `index` of a playlist and its number of entries; `seek` makes the
+// entry current. False when the playlist or the entry is missing.
+bool playlist_at(int32_t playlist, int32_t index, bool seek, std::string* uri, int32_t* count);
+// The current entry's index of a playlist; -1 when there is none.
+int32_t playlist_current(int32_t playlist);
+void reset_files();
+void reset_playback();
+// Metadata and picture requests of psl_items.cpp, answered later.
+int32_t queue_metadata(void* item, uint32_t object);
+int32_t queue_picture(void* item, uint32_t object, int32_t flag);
+// Without the lock: hands over the answers and status reports now due;
+// returns how many.
+int32_t dispatch_files(PslHandle psl);
+// Microseconds until the next answer or report of these families; -1 none.
+int64_t files_next_due_us();
 
 }  // namespace platform::psl

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                                            &fuzz::kServiceCommandsTarget, &fuzz::kConsoleLinesTarget,
                                            &fuzz::kHostLinkKeysTarget, &fuzz::kFactoryCommandTarget,
                                            &fuzz::kFactoryMacTextTarget, &fuzz::kFactoryWlanFileTarget,
-                                           &fuzz::kFileReaderTarget, &fuzz::kXmltvListingTarget),
+                                           &fuzz::kFileReaderTarget, &fuzz::kXmltvListingTarget,
+                                           &fuzz::kMediaServersTarget, &fuzz::kMediaFieldsTarget),
                          [](const ::testing::TestParamInfo<const fuzz::Target*>& info) {
                            return std::string(info.param->name);
                          });

@@ -1,0 +1,220 @@
+#include "platform/media_disks.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "platform/media_read.h"
+#include "platform/media_samples.h"
+#include "platform/media_servers.h"
+#include "platform/set_root.h"
+
+namespace platform::media {
+
+namespace {
+
+constexpr std::string_view kRemovablePrefix = "/mnt/removable/";
+constexpr std::string_view kServerScheme = "dlna://";
+constexpr std::string_view kFileScheme = "file://";
+
+std::mutex& DisksMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::map<std::string, std::string>& PluggedFolders() {
+  static std::map<std::string, std::string> folders;
+  return folders;
+}
+
+bool IsDisk(std::string_view name) {
+  const auto& names = DiskNames();
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat status {};
+  return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The host root of the medium a URI names and the rest of the URI below it.
+bool SplitMediaUri(std::string_view uri, std::string* root, std::string_view* rest) {
+  if (uri.substr(0, kFileScheme.size()) == kFileScheme) uri.remove_prefix(kFileScheme.size());
+  std::string_view medium;
+  bool server = false;
+  if (uri.substr(0, kRemovablePrefix.size()) == kRemovablePrefix) {
+    uri.remove_prefix(kRemovablePrefix.size());
+  } else if (uri.substr(0, kServerScheme.size()) == kServerScheme) {
+    uri.remove_prefix(kServerScheme.size());
+    server = true;
+  } else {
+    return false;
+  }
+  const std::size_t slash = uri.find('/');
+  medium = uri.substr(0, slash);
+  *rest = slash == std::string_view::npos ? std::string_view() : uri.substr(slash + 1);
+  if (!server) {
+    if (!IsDisk(medium)) return false;
+    *root = DiskMediaRoot(std::string(medium));
+    return !root->empty();
+  }
+  for (const NetworkDevice& device : NetworkDevices())
+    if (!device.controller && device.name == medium) {
+      *root = platform::set_path(device.folder);
+      return IsFolder(*root);
+    }
+  return false;
+}
+
+EntryKind KindOfFile(FileKind kind) {
+  switch (kind) {
+    case FileKind::Video: return EntryKind::Video;
+    case FileKind::Picture: return EntryKind::Picture;
+    case FileKind::Music: return EntryKind::Music;
+    case FileKind::Flash: return EntryKind::Flash;
+    default: return EntryKind::Other;
+  }
+}
+
+std::string FileDate(const struct stat& status) {
+  std::tm parts{};
+  const std::time_t when = status.st_mtime;
+  if (!gmtime_r(&when, &parts)) return "";
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &parts);
+  return text;
+}
+
+}  // namespace
+
+const std::vector<std::string>& DiskNames() {
+  static const std::vector<std::string> names = {"usba", "usbb", "usbc", "usbd", "mmc"};
+  return names;
+}
+
+int RemovableCode(std::string_view disk) {
+  const auto& names = DiskNames();
+  const auto found = std::find(names.begin(), names.end(), disk);
+  return found == names.end() ? 0 : 242 + static_cast<int>(found - names.begin());
+}
+
+bool PlugHostFolder(const std::string& disk, const std::string& host_folder) {
+  if (!IsDisk(disk)) return false;
+  std::lock_guard<std::mutex> lock(DisksMutex());
+  if (host_folder.empty()) {
+    PluggedFolders().erase(disk);
+    return true;
+  }
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::canonical(host_folder, error);
+  if (error || !IsFolder(absolute.string())) return false;
+  PluggedFolders()[disk] = absolute.string();
+  return true;
+}
+
+std::string DiskMediaRoot(const std::string& disk) {
+  if (!IsDisk(disk)) return "";
+  // The disk is in while its folder of the set is there; a plugged host
+  // folder only changes where its media come from.
+  const std::string own = platform::set_path(std::string(kRemovablePrefix) + disk);
+  if (!IsFolder(own)) return "";
+  std::lock_guard<std::mutex> lock(DisksMutex());
+  const auto plugged = PluggedFolders().find(disk);
+  return plugged == PluggedFolders().end() ? own : plugged->second;
+}
+
+bool ResolveMediaUri(std::string_view uri, std::string* host_path) {
+  host_path->clear();
+  std::string root;
+  std::string_view rest;
+  if (!SplitMediaUri(uri, &root, &rest)) return false;
+  std::string path = root;
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == ".." || part.find('\0') != std::string_view::npos) return false;
+    path += "/";
+    path += part;
+    // Each step is looked at without following it: a link below the root
+    // could lead anywhere on the host.
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) return false;
+  }
+  *host_path = path;
+  return true;
+}
+
+std::vector<Medium> FileSource::media() {
+  std::vector<Medium> found;
+  for (const std::string& disk : DiskNames()) {
+    if (DiskMediaRoot(disk).empty()) continue;
+    Medium medium;
+    medium.type = MediumType::Usb;
+    medium.name = disk;
+    medium.uri = std::string(kRemovablePrefix) + disk;
+    medium.port = disk;
+    found.push_back(medium);
+  }
+  for (const NetworkDevice& device : NetworkDevices()) {
+    if (device.controller || !IsFolder(platform::set_path(device.folder))) continue;
+    Medium medium;
+    medium.type = MediumType::Server;
+    medium.name = device.name;
+    medium.uri = std::string(kServerScheme) + device.name;
+    medium.ip = device.address;
+    medium.mac = device.mac;
+    found.push_back(medium);
+  }
+  return found;
+}
+
+bool FileSource::list(const std::string& folder_uri, std::vector<Entry>& entries) {
+  entries.clear();
+  std::string host;
+  if (!ResolveMediaUri(folder_uri, &host) || !IsFolder(host)) return false;
+  std::error_code error;
+  std::filesystem::directory_iterator walk(host, error);
+  if (error) return false;
+  std::string base = folder_uri;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  for (const auto& item : walk) {
+    const std::string name = item.path().filename().string();
+    if (name.empty() || name[0] == '.') continue;
+    struct stat status {};
+    if (::lstat(item.path().c_str(), &status) != 0 || S_ISLNK(status.st_mode)) continue;  // links are not listed
+    Entry entry;
+    entry.name = name;
+    entry.uri = base + "/" + name;
+    entry.date = FileDate(status);
+    if (S_ISDIR(status.st_mode)) {
+      entry.kind = EntryKind::Folder;
+    } else if (S_ISREG(status.st_mode)) {
+      entry.kind = KindOfFile(ClassifyFile(item.path().string()));
+      entry.size = static_cast<std::uint64_t>(status.st_size);
+      if (entry.kind == EntryKind::Other) continue;
+    } else {
+      continue;
+    }
+    entries.push_back(std::move(entry));
+  }
+  // Folders first, then files, each by name.
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    const bool fa = a.kind == EntryKind::Folder, fb = b.kind == EntryKind::Folder;
+    return fa != fb ? fa : a.name < b.name;
+  });
+  return true;
+}
+
+std::string EnsureSampleDisk() {
+  // Not the recorder's "usba": its presence says whether recordings can be made.
+  const std::string root = platform::set_path(std::string(kRemovablePrefix) + "usbb");
+  if (root.empty()) return "no set root";
+  if (IsFolder(root + "/Photos")) return "";
+  return WriteSampleMedia(root);
+}
+
+}  // namespace platform::media

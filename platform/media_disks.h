@@ -1,0 +1,47 @@
+// The media the stand-in reads from: removable disks as folders under the
+// set root ("/mnt/removable/usba" ... "usbd", "mmc"), a host folder plugged
+// in read only in a disk's place, and the folders of the simulated media
+// servers. Every path into a medium is resolved here, and nothing leads out
+// of a medium's root: no "..", no link.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/media_source.h"
+
+namespace platform::media {
+
+// "usba" ... "usbd" and "mmc", in the order the medium list shows them.
+const std::vector<std::string>& DiskNames();
+// The removable code of a disk (242 "usba" ... 246 "mmc"); 0 for another name.
+int RemovableCode(std::string_view disk);
+
+// Media of `disk` come from `host_folder` (read only) instead of the disk's
+// own folder; its recordings stay where they are. An empty folder undoes it.
+// False for an unknown disk or a folder that does not exist.
+bool PlugHostFolder(const std::string& disk, const std::string& host_folder);
+// The host folder holding the disk's media; "" while the disk is out.
+std::string DiskMediaRoot(const std::string& disk);
+
+// The host path of a media URI: "/mnt/removable/<disk>/...", the same as a
+// "file://" URI, or "dlna://<server>/...". False (and "") for a URI outside
+// every medium, a ".." component, or a link anywhere below the medium's root.
+bool ResolveMediaUri(std::string_view uri, std::string* host_path);
+
+// The media source over real folders: disks that are in, then the servers
+// of the description file.
+class FileSource final : public Source {
+ public:
+  std::vector<Medium> media() override;
+  bool list(const std::string& folder_uri, std::vector<Entry>& entries) override;
+};
+
+// Writes the sample media into the default media disk ("usbb", beside the
+// recorder's "usba") unless it already holds a "Photos" folder; "" on
+// success or when there was nothing to do.
+std::string EnsureSampleDisk();
+
+}  // namespace platform::media

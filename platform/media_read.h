@@ -1,0 +1,57 @@
+// The media stand-in's readers: pictures through libjpeg-turbo, libpng and
+// libexif, music tags through TagLib, films through FFmpeg. Each reads a
+// host file that the caller has already resolved inside a medium; damaged
+// files are refused (false), never trusted for a size or a count.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/media_fit.h"
+#include "platform/media_records.h"
+
+namespace platform::media {
+
+// What a file is, by its extension and checked against its first bytes.
+enum class FileKind : std::uint8_t { Video, Picture, Music, Flash, Other };
+FileKind ClassifyFile(const std::string& host_path);
+
+// Pixels as 0xAARRGGBB, rows of size.width without padding.
+struct Pixels {
+  PictureSize size;
+  std::vector<std::uint32_t> argb;
+};
+
+// The largest file a reader loads into memory.
+constexpr std::int64_t kLargestPictureFile = 64LL * 1024 * 1024;
+
+// Size, date, orientation, camera and thumbnail presence; false when the
+// file is no picture we can decode.
+bool ReadPictureRecord(const std::string& host_path, PslPictureRecord* record);
+// The picture fitted into `box` (never enlarged); `original` gets the stored
+// size. JPEGs are shrunk by the decoder's DCT scaling first.
+bool DecodePicture(const std::string& host_path, PictureSize box, Pixels* out, PictureSize* original);
+// A grid thumbnail: the EXIF thumbnail when there is one, else a 1/8 decode.
+bool DecodeThumbnail(const std::string& host_path, PictureSize box, Pixels* out);
+// Decodes a JPEG or PNG held in memory (a cover), fitted into `box`.
+bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, PictureSize box, Pixels* out, PictureSize* original);
+bool EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>* out);
+
+// Bilinear scaling of `source` to `size`.
+Pixels Scaled(const Pixels& source, PictureSize size);
+// `source` turned clockwise by a multiple of 90 degrees.
+Pixels TurnedPixels(const Pixels& source, int angle);
+
+bool ReadMusicRecord(const std::string& host_path, PslMusicRecord* record, std::vector<std::uint8_t>* cover);
+
+// Streams and duration. FFmpeg probes at most a bounded number of bytes and
+// gives up after `limit_ms` of wall time, so a damaged film cannot hang the
+// caller.
+constexpr int kFilmProbeLimitMs = 800;
+bool ReadFilmRecord(const std::string& host_path, PslFilmRecord* record, int limit_ms = kFilmProbeLimitMs);
+// The first frame at or after `at_ms`, fitted into `box`.
+bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSize box, Pixels* out,
+                     int limit_ms = kFilmProbeLimitMs);
+
+}  // namespace platform::media

@@ -1,0 +1,482 @@
+// Metadata, pictures, the wallpaper and the renderer's pushes of the media
+// library over real files. Requests are answered when they fall due on the
+// set's clock, by PslMediaDispatch on the caller's thread; the decoding is
+// done then, outside the library's lock.
+#include "platform/psl_files.h"
+
+#include <sys/stat.h>
+
+#include <cinttypes>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/media_disks.h"
+#include "platform/media_fields.h"
+#include "platform/media_read.h"
+#include "platform/psl_files_internal.h"
+#include "platform/psl_internal.h"
+#include "platform/safe_file.h"
+#include "platform/set_root.h"
+#include "platform/sim_clock.h"
+
+namespace platform::psl {
+namespace {
+
+using media::PictureSize;
+using media::Pixels;
+
+constexpr int32_t kFilesNotRunning = -1, kFilesBadArgument = -2, kFilesNoEntry = -3;
+constexpr const char* kWallpaperPath = "/mnt/persistent/user_wallpaper.jpg";
+// Bitmaps whose last picture the library remembers for turning.
+constexpr std::size_t kRememberedBitmaps = 8;
+
+struct FileRequest {
+  std::uint64_t due_us = 0;
+  enum class Kind { Metadata, Picture, Status, Renderer } kind = Kind::Metadata;
+  void* item = nullptr;
+  std::uint32_t object = 0;
+  std::string uri;
+  std::uint16_t type = 0;
+  PslStatus status{};
+  PslRendererAnswer renderer{};
+};
+
+struct Remembered {
+  const std::uint32_t* pixels = nullptr;
+  Pixels picture;  // as fitted when decoded, before any turn
+  int angle = 0;
+};
+
+struct Files {
+  std::deque<FileRequest> requests;  // in order of due time
+  std::uint32_t delay_ms = 10;
+  PslMetadataCallback metadata = nullptr;
+  PslPictureCallback picture = nullptr;
+  PslStatusCallback status = nullptr;
+  PslRendererCallback renderer = nullptr;
+  void* context = nullptr;
+  std::deque<Remembered> bitmaps;
+  std::int32_t viewer_state = -1;
+  bool screen_saver = false;
+  std::int32_t network = -1;
+};
+
+Files& files() {
+  static Files instance;
+  return instance;
+}
+
+void insert_request(FileRequest request) {
+  auto& queue = files().requests;
+  auto at = queue.end();
+  while (at != queue.begin() && std::prev(at)->due_us > request.due_us) --at;
+  queue.insert(at, std::move(request));
+}
+
+// Set paths the GUI names directly: the wallpapers.
+bool resolve_picture_path(const std::string& path, std::string* host) {
+  for (const char* folder : {"/mnt/persistent/", "/ZELK/"}) {
+    if (path.rfind(folder, 0) != 0) continue;
+    *host = platform::set_path(path);
+    struct stat status {};
+    return !host->empty() && ::lstat(host->c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  }
+  return media::ResolveMediaUri(path, host);
+}
+
+void draw_into(PslBitmap* bitmap, PictureSize box, const Pixels& picture) {
+  for (std::int32_t y = 0; y < box.height; ++y)
+    std::fill_n(bitmap->pixels + static_cast<std::ptrdiff_t>(y) * bitmap->pitch, box.width, 0xFF000000u);
+  const media::Placement place = media::Centre(picture.size, box);
+  if (place.size != picture.size) return;
+  for (std::int32_t y = 0; y < picture.size.height; ++y)
+    std::memcpy(bitmap->pixels + static_cast<std::ptrdiff_t>(place.y + y) * bitmap->pitch + place.x,
+                picture.argb.data() + static_cast<std::ptrdiff_t>(y) * picture.size.width,
+                static_cast<std::size_t>(picture.size.width) * sizeof(std::uint32_t));
+}
+
+bool bitmap_holds(const PslBitmap* bitmap, std::int32_t width, std::int32_t height) {
+  return bitmap && bitmap->pixels && width > 0 && height > 0 && width <= bitmap->width && height <= bitmap->height &&
+         bitmap->pitch >= bitmap->width;
+}
+
+void remember(const PslBitmap* bitmap, const Pixels& picture) {
+  auto& list = files().bitmaps;
+  std::erase_if(list, [&](const Remembered& r) { return r.pixels == bitmap->pixels; });
+  list.push_back(Remembered{bitmap->pixels, picture, 0});
+  if (list.size() > kRememberedBitmaps) list.pop_front();
+}
+
+// Copies the picture as the user wallpaper: a JPEG as it is, anything else
+// re-encoded as JPEG, since the wallpaper's name says JPEG.
+int32_t copy_wallpaper(const std::string& uri) {
+  std::string host;
+  if (!media::ResolveMediaUri(uri, &host)) return kFilesNoEntry;
+  std::string bytes;
+  if (SafeFile::ReadWhole(host.c_str(), static_cast<size_t>(media::kLargestPictureFile), bytes) != SafeFile::ReadResult::Ok)
+    return kFilesNoEntry;
+  const bool jpeg = bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                    static_cast<unsigned char>(bytes[1]) == 0xD8;
+  PslPictureRecord record;
+  if (!media::ReadPictureRecord(host, &record)) return kFilesNoEntry;
+  if (!jpeg) {
+    Pixels pixels;
+    PictureSize original;
+    std::vector<std::uint8_t> encoded;
+    if (!media::DecodePicture(host, {media::kLargestSide, media::kLargestSide}, &pixels, &original) ||
+        !media::EncodeJpeg(pixels, 90, &encoded))
+      return kFilesNoEntry;
+    bytes.assign(encoded.begin(), encoded.end());
+  }
+  return SafeFile::ReplaceSetFile(kWallpaperPath, bytes.data(), bytes.size()) == 0 ? 0 : kFilesNoEntry;
+}
+
+// `thumbnail` keeps the pixels the answer points at.
+void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixels* thumbnail) {
+  *answer = PslMetadataAnswer{};
+  answer->item = request.item;
+  answer->object = request.object;
+  answer->type = request.type;
+  answer->status = -1;
+  std::string host;
+  if (!media::ResolveMediaUri(request.uri, &host)) return;
+  const PictureSize cell{PSL_THUMBNAIL_WIDTH, PSL_THUMBNAIL_HEIGHT};
+  bool read = false, thumbed = false;
+  switch (request.type) {
+    case PSL_TYPE_PICTURE:
+      read = media::ReadPictureRecord(host, &answer->picture);
+      thumbed = read && media::DecodeThumbnail(host, cell, thumbnail);
+      break;
+    case PSL_TYPE_MUSIC: {
+      std::vector<std::uint8_t> cover;
+      read = media::ReadMusicRecord(host, &answer->music, &cover);
+      thumbed = read && !cover.empty() && media::DecodePictureBytes(cover, cell, thumbnail, nullptr);
+      break;
+    }
+    case PSL_TYPE_VIDEO:
+      read = media::ReadFilmRecord(host, &answer->film);
+      thumbed = read && answer->film.video_codec != 0 && media::DecodeFilmFrame(host, 1000, cell, thumbnail);
+      break;
+    default: break;  // Flash is not supported
+  }
+  answer->status = read ? 0 : -1;
+  if (thumbed && !thumbnail->argb.empty()) {
+    answer->thumbnail = thumbnail->argb.data();
+    answer->thumbnail_width = thumbnail->size.width;
+    answer->thumbnail_height = thumbnail->size.height;
+  }
+}
+
+}  // namespace
+
+void reset_files() {
+  Files& f = files();
+  Files fresh;
+  fresh.metadata = f.metadata;
+  fresh.picture = f.picture;
+  fresh.status = f.status;
+  fresh.renderer = f.renderer;
+  fresh.context = f.context;
+  f = std::move(fresh);
+}
+
+int32_t queue_metadata(void* item, std::uint32_t object) {
+  FileRequest request;
+  if (!object_entry(object, &request.uri, &request.type)) return kFilesNoEntry;
+  request.kind = FileRequest::Kind::Metadata;
+  request.item = item;
+  request.object = object;
+  request.due_us = platform::clock::now_us() + std::uint64_t{files().delay_ms} * 1000u;
+  insert_request(std::move(request));
+  return 0;
+}
+
+int32_t queue_picture(void* item, std::uint32_t object, int32_t flag) {
+  std::string uri;
+  std::uint16_t type = 0;
+  if (!object_entry(object, &uri, &type) || type != PSL_TYPE_PICTURE) return kFilesNoEntry;
+  if (flag == 1) return copy_wallpaper(uri);
+  FileRequest request;
+  request.kind = FileRequest::Kind::Picture;
+  request.item = item;
+  request.object = object;
+  request.uri = uri;
+  request.type = type;
+  request.due_us = platform::clock::now_us() + std::uint64_t{files().delay_ms} * 1000u;
+  insert_request(std::move(request));
+  return 0;
+}
+
+void queue_status(const PslStatus& status, std::uint64_t due_us) {
+  FileRequest request;
+  request.kind = FileRequest::Kind::Status;
+  request.status = status;
+  request.due_us = due_us;
+  insert_request(std::move(request));
+}
+
+int64_t files_next_due_us() {
+  const std::uint64_t now = platform::clock::now_us();
+  std::uint64_t due = advance_playback(now);
+  if (!files().requests.empty()) due = std::min(due, files().requests.front().due_us);
+  if (due == UINT64_MAX) return -1;
+  return due <= now ? 0 : static_cast<int64_t>(due - now);
+}
+
+int32_t dispatch_files(PslHandle psl) {
+  std::vector<FileRequest> due;
+  Files snapshot;
+  {
+    std::lock_guard<std::mutex> lock(mutex());
+    if (!running(psl)) return 0;
+    const std::uint64_t now = platform::clock::now_us();
+    advance_playback(now);
+    auto& queue = files().requests;
+    while (!queue.empty() && queue.front().due_us <= now) {
+      due.push_back(std::move(queue.front()));
+      queue.pop_front();
+    }
+    snapshot.metadata = files().metadata;
+    snapshot.picture = files().picture;
+    snapshot.status = files().status;
+    snapshot.renderer = files().renderer;
+    snapshot.context = files().context;
+  }
+  for (const FileRequest& request : due) {
+    switch (request.kind) {
+      case FileRequest::Kind::Metadata: {
+        PslMetadataAnswer answer;
+        Pixels thumbnail;
+        answer_metadata(request, &answer, &thumbnail);
+        if (snapshot.metadata) snapshot.metadata(snapshot.context, &answer);
+        break;
+      }
+      case FileRequest::Kind::Picture: {
+        PslPictureAnswer answer{};
+        answer.item = request.item;
+        answer.object = request.object;
+        answer.state = 2;
+        answer.canvas_width = PSL_CANVAS_WIDTH;
+        answer.canvas_height = PSL_CANVAS_HEIGHT;
+        std::string host;
+        Pixels picture;
+        PictureSize original;
+        std::vector<std::uint32_t> canvas;
+        if (media::ResolveMediaUri(request.uri, &host) &&
+            media::DecodePicture(host, {PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT}, &picture, &original)) {
+          canvas.assign(static_cast<std::size_t>(PSL_CANVAS_WIDTH) * PSL_CANVAS_HEIGHT, 0xFF000000u);
+          PslBitmap bitmap{canvas.data(), PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT, PSL_CANVAS_WIDTH};
+          draw_into(&bitmap, {PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT}, picture);
+          answer.state = 1;
+          answer.width = original.width;
+          answer.height = original.height;
+          answer.pixels = canvas.data();
+        }
+        if (snapshot.picture) snapshot.picture(snapshot.context, &answer);
+        break;
+      }
+      case FileRequest::Kind::Status:
+        if (snapshot.status) snapshot.status(snapshot.context, &request.status);
+        break;
+      case FileRequest::Kind::Renderer:
+        if (snapshot.renderer) snapshot.renderer(snapshot.context, &request.renderer);
+        break;
+    }
+  }
+  return static_cast<int32_t>(due.size());
+}
+
+}  // namespace platform::psl
+
+using platform::psl::enter;
+using platform::psl::files;
+using platform::psl::mutex;
+using platform::psl::running;
+
+extern "C" {
+
+void PslMediaSetFileCallbacks(PslMetadataCallback metadata, PslPictureCallback picture, PslStatusCallback status,
+                              PslRendererCallback renderer, void* context) {
+  std::lock_guard<std::mutex> lock(mutex());
+  auto& f = files();
+  f.metadata = metadata;
+  f.picture = picture;
+  f.status = status;
+  f.renderer = renderer;
+  f.context = context;
+}
+
+int32_t PslGuiDecodeImage(PslHandle psl, PslBitmap* bitmap, const char* path, int32_t* width, int32_t* height) {
+  std::string host;
+  {
+    std::lock_guard<std::mutex> lock(mutex());
+    int32_t status = enter("PslGuiDecodeImage", "%s", path ? path : "");
+    if (status != 0) return status;
+    if (!running(psl)) return platform::psl::kFilesNotRunning;
+    if (!path || !width || !height || !platform::psl::bitmap_holds(bitmap, *width, *height)) return platform::psl::kFilesBadArgument;
+    if (!platform::psl::resolve_picture_path(path, &host)) return platform::psl::kFilesNoEntry;
+  }
+  // Decoded outside the lock: a large picture takes a while.
+  const platform::media::PictureSize box{*width, *height};
+  platform::media::Pixels picture;
+  platform::media::PictureSize original;
+  if (!platform::media::DecodePicture(host, box, &picture, &original)) return platform::psl::kFilesNoEntry;
+  platform::psl::draw_into(bitmap, box, picture);
+  *width = original.width;
+  *height = original.height;
+  std::lock_guard<std::mutex> lock(mutex());
+  platform::psl::remember(bitmap, picture);
+  return 0;
+}
+
+int32_t PslGuiRotateImage(PslHandle psl, PslBitmap* bitmap, int32_t* width, int32_t* height, int32_t angle) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslGuiRotateImage", "%d", angle);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kFilesNotRunning;
+  if (!width || !height || !bitmap || !bitmap->pixels || *width <= 0 || *height <= 0)
+    return platform::psl::kFilesBadArgument;
+  if (angle != 90 && angle != 180 && angle != 270 && angle != 360) return platform::psl::kFilesNoEntry;
+  const platform::media::PictureSize canvas{bitmap->width, bitmap->height};
+  auto& list = files().bitmaps;
+  auto found = std::find_if(list.begin(), list.end(),
+                            [&](const platform::psl::Remembered& r) { return r.pixels == bitmap->pixels; });
+  if (found == list.end()) {
+    // A bitmap we did not draw: its whole canvas is the picture.
+    platform::media::Pixels whole;
+    whole.size = canvas;
+    whole.argb.resize(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height));
+    for (std::int32_t y = 0; y < canvas.height; ++y)
+      std::memcpy(whole.argb.data() + static_cast<std::ptrdiff_t>(y) * canvas.width,
+                  bitmap->pixels + static_cast<std::ptrdiff_t>(y) * bitmap->pitch,
+                  static_cast<std::size_t>(canvas.width) * sizeof(std::uint32_t));
+    platform::psl::remember(bitmap, whole);
+    found = std::prev(list.end());
+  }
+  // Always turned from the picture as decoded, so turning back loses nothing.
+  found->angle = (found->angle + angle) % 360;
+  const platform::media::Pixels turned = platform::media::TurnedPixels(found->picture, found->angle);
+  platform::psl::draw_into(bitmap, canvas, platform::media::Scaled(turned, platform::media::FitInto(turned.size, canvas)));
+  const platform::media::PictureSize size = platform::media::Turned({*width, *height}, angle);
+  *width = size.width;
+  *height = size.height;
+  return 0;
+}
+
+int32_t PslMediaWallpaperPath(PslHandle psl, char* path, size_t size) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaWallpaperPath", nullptr);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kFilesNotRunning;
+  if (!path || size == 0) return platform::psl::kFilesBadArgument;
+  std::uint64_t bytes = 0;
+  const std::string host = platform::set_path(platform::psl::kWallpaperPath);
+  const bool present = SafeFile::SizeOf(host.c_str(), bytes) == SafeFile::ReadResult::Ok && bytes > 0;
+  if (!present || std::strlen(platform::psl::kWallpaperPath) >= size) {
+    path[0] = '\0';
+    return 0;
+  }
+  std::strcpy(path, platform::psl::kWallpaperPath);
+  return 0;
+}
+
+int32_t PslMediaWallpaperDelete(PslHandle psl) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaWallpaperDelete", nullptr);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kFilesNotRunning;
+  const std::string host = platform::set_path(platform::psl::kWallpaperPath);
+  return host.empty() || ::unlink(host.c_str()) == 0 || errno == ENOENT ? 0 : platform::psl::kFilesNoEntry;
+}
+
+int32_t PslMediaAVCHDGetMediumAvailabliity(PslHandle psl, uint32_t medium, uint8_t* flag) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaAVCHDGetMediumAvailabliity", "%" PRIu32, medium);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kFilesNotRunning;
+  if (!flag) return platform::psl::kFilesBadArgument;
+  *flag = 0;
+  std::string uri, host;
+  std::uint16_t type = 0;
+  if (!platform::psl::object_entry(medium, &uri, &type)) return platform::psl::kFilesNoEntry;
+  struct stat folder {};
+  if (platform::media::ResolveMediaUri(uri + "/BDMV", &host) && ::stat(host.c_str(), &folder) == 0 &&
+      S_ISDIR(folder.st_mode))
+    *flag = 1;
+  return 0;
+}
+
+int32_t PslMediaSetPictureViewerPlaybackState(PslHandle psl, int32_t state) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaSetPictureViewerPlaybackState", "%d", state);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kFilesNotRunning;
+  files().viewer_state = state;
+  return 0;
+}
+
+int32_t PslScreenSaverStart(PslHandle psl) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslScreenSaverStart", nullptr);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kFilesNotRunning;
+  files().screen_saver = true;
+  return 0;
+}
+
+int32_t PslScreenSaverStop(PslHandle psl) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslScreenSaverStop", nullptr);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kFilesNotRunning;
+  files().screen_saver = false;
+  return 0;
+}
+
+int32_t PslNetworkStatusChanged(PslHandle psl, int32_t value) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslNetworkStatusChanged", "%d", value);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kFilesNotRunning;
+  files().network = value;
+  return 0;
+}
+
+int32_t PSLSIM_RendererPush(uint16_t content_class, const char* uri, const char* title) {
+  std::lock_guard<std::mutex> lock(mutex());
+  std::string host;
+  // A controller may name any URI; only what lies inside a medium is opened.
+  if (!uri || !platform::media::ResolveMediaUri(uri, &host)) return platform::psl::kFilesNoEntry;
+  platform::psl::FileRequest request;
+  request.kind = platform::psl::FileRequest::Kind::Renderer;
+  request.renderer.content_class = content_class;
+  request.renderer.state = 3;
+  platform::media::CopyField(request.renderer.uri, sizeof request.renderer.uri, uri);
+  platform::media::CopyField(request.renderer.title, sizeof request.renderer.title, title ? title : "");
+  request.due_us = platform::clock::now_us() + std::uint64_t{files().delay_ms} * 1000u;
+  platform::psl::insert_request(std::move(request));
+  return 0;
+}
+
+int32_t PSLSIM_PictureViewerState(void) {
+  std::lock_guard<std::mutex> lock(mutex());
+  return files().viewer_state;
+}
+
+int PSLSIM_ScreenSaverOn(void) {
+  std::lock_guard<std::mutex> lock(mutex());
+  return files().screen_saver ? 1 : 0;
+}
+
+int32_t PSLSIM_NetworkStatus(void) {
+  std::lock_guard<std::mutex> lock(mutex());
+  return files().network;
+}
+
+void PSLSIM_SetFileDelay(uint32_t milliseconds) {
+  std::lock_guard<std::mutex> lock(mutex());
+  files().delay_ms = milliseconds;
+}
+
+}  // extern "C"

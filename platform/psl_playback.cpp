@@ -1,0 +1,362 @@
+// Playback of the media library on the set's clock. No sound or picture is
+// decoded here: an entry "plays" for the length its tags or container give,
+// and the library reports what the screens react to (started, ended, the
+// periodic information each second, trick play, seeking, tracks).
+#include <cinttypes>
+#include <cstring>
+
+#include "platform/media_disks.h"
+#include "platform/media_fields.h"
+#include "platform/media_read.h"
+#include "platform/psl_files.h"
+#include "platform/psl_files_internal.h"
+#include "platform/psl_internal.h"
+#include "platform/sim_clock.h"
+
+namespace platform::psl {
+namespace {
+
+constexpr int32_t kPlayNotRunning = -1, kPlayBadArgument = -2, kPlayRefused = -3;
+constexpr std::uint64_t kSecondUs = 1000000;
+constexpr int32_t kFastestRate = 32;
+
+enum NavState : std::uint16_t { kPlaying = 1, kPaused = 2, kForward = 3, kBackward = 4, kStopped = 7 };
+
+struct Playback {
+  bool has_playlist = false;
+  std::int32_t playlist = 0;
+  std::uint16_t type = 0;
+  std::uint16_t mode = 0;
+  std::uint16_t nav = kStopped;
+  std::int32_t rate = 0;
+  std::uint64_t position_us = 0;
+  std::uint64_t length_us = 0;
+  std::uint64_t updated_us = 0;
+  std::uint64_t next_report_us = UINT64_MAX;
+  std::int32_t index = -1;
+  std::int32_t count = 0;
+  std::string location;
+  std::uint16_t repeat = 1;
+  bool shuffle = false;
+  std::uint32_t shuffle_seed = 1;
+  std::int32_t audio_tracks = 0, audio_track = 0;
+  std::int32_t subtitles = 0, subtitle = 0;  // 0: off
+};
+
+Playback& playback() {
+  static Playback instance;
+  return instance;
+}
+
+void report(std::uint16_t code, std::int32_t a = 0, std::int32_t b = 0, std::int32_t c = 0, std::int32_t d = 0) {
+  queue_status(PslStatus{code, {a, b, c, d}}, platform::clock::now_us());
+}
+
+bool moving(const Playback& p) { return p.nav == kPlaying || p.nav == kForward || p.nav == kBackward; }
+
+// Stops what plays; `tell` reports it (an entry that simply ended does not).
+void stop_playing(Playback& p, bool tell) {
+  if (p.nav == kStopped) return;
+  p.nav = kStopped;
+  p.rate = 0;
+  p.next_report_us = UINT64_MAX;
+  if (tell) report(4);
+}
+
+// Starts entry `index` of the playlist; a file that cannot play is reported
+// as prohibited and leaves the playback stopped.
+void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
+  std::string uri;
+  std::int32_t count = 0;
+  p.nav = kStopped;
+  p.rate = 0;
+  p.position_us = 0;
+  p.length_us = 0;
+  p.next_report_us = UINT64_MAX;
+  p.updated_us = now;
+  if (!p.has_playlist || !playlist_at(p.playlist, index, true, &uri, &count)) {
+    p.count = count;
+    report(1, index + 1);
+    return;
+  }
+  p.count = count;
+  p.index = index;
+  p.location = uri;
+  p.audio_tracks = p.subtitles = p.audio_track = p.subtitle = 0;
+  std::string host;
+  std::int64_t length_ms = 0;
+  if (media::ResolveMediaUri(uri, &host)) {
+    if (p.type == PSL_TYPE_MUSIC) {
+      PslMusicRecord music;
+      if (media::ReadMusicRecord(host, &music, nullptr)) length_ms = std::int64_t{music.length_seconds} * 1000;
+      p.audio_tracks = 1;
+    } else if (p.type == PSL_TYPE_VIDEO) {
+      PslFilmRecord film;
+      if (media::ReadFilmRecord(host, &film)) {
+        length_ms = film.duration_ms;
+        p.audio_tracks = film.audio_count;
+        p.subtitles = film.subtitle_count;
+      }
+    }
+  }
+  // Flash (26) and anything whose length is unknown cannot play here.
+  if (length_ms <= 0) {
+    report(1, index + 1);
+    return;
+  }
+  p.length_us = static_cast<std::uint64_t>(length_ms) * 1000u;
+  p.nav = kPlaying;
+  p.rate = 1;
+  p.next_report_us = now + kSecondUs;
+  report(3, index + 1);
+}
+
+std::int32_t next_index(Playback& p, bool forward) {
+  if (p.count <= 0) return -1;
+  if (p.shuffle && p.count > 1) {
+    p.shuffle_seed = p.shuffle_seed * 1103515245u + 12345u;
+    const auto step = static_cast<std::int32_t>((p.shuffle_seed >> 16) % static_cast<std::uint32_t>(p.count - 1)) + 1;
+    return (p.index + step) % p.count;
+  }
+  const std::int32_t next = p.index + (forward ? 1 : -1);
+  if (next >= 0 && next < p.count) return next;
+  return p.repeat == 2 ? (next + p.count) % p.count : -1;
+}
+
+void change_entry(Playback& p, bool forward, std::uint64_t now) {
+  const std::int32_t next = next_index(p, forward);
+  if (next < 0) {
+    report(1, p.index + 1);  // nothing before the first or after the last
+    return;
+  }
+  report(11, 10, forward ? 0 : 1, next + 1);
+  start_entry(p, next, now);
+}
+
+}  // namespace
+
+void reset_playback() { playback() = Playback(); }
+
+std::uint64_t advance_playback(std::uint64_t now) {
+  Playback& p = playback();
+  if (!moving(p)) return UINT64_MAX;
+  if (now > p.updated_us) {
+    const std::uint64_t elapsed = now - p.updated_us;
+    if (p.rate >= 0) {
+      p.position_us = std::min(p.length_us, p.position_us + elapsed * static_cast<std::uint64_t>(p.rate));
+    } else {
+      const std::uint64_t back = elapsed * static_cast<std::uint64_t>(-p.rate);
+      p.position_us = back >= p.position_us ? 0 : p.position_us - back;
+    }
+    p.updated_us = now;
+  }
+  if (p.rate < 0 && p.position_us == 0) {
+    // Rewinding to the start goes on playing from there.
+    p.nav = kPlaying;
+    p.rate = 1;
+    report(9, 1);
+  }
+  if (p.position_us >= p.length_us) {
+    report(5, p.index + 1);
+    if (p.repeat == 7) {
+      start_entry(p, p.index, now);
+    } else {
+      const std::int32_t next = next_index(p, true);
+      if (next >= 0) {
+        report(11, 10, 0, next + 1);
+        start_entry(p, next, now);
+      } else {
+        stop_playing(p, false);
+      }
+    }
+    if (!moving(p)) return UINT64_MAX;
+  }
+  if (now >= p.next_report_us) {
+    report(27, static_cast<std::int32_t>(p.position_us / kSecondUs), static_cast<std::int32_t>(p.length_us / kSecondUs));
+    // One report however long nobody looked; the next on the second.
+    p.next_report_us = now + kSecondUs - (now - p.next_report_us) % kSecondUs;
+  }
+  std::uint64_t due = p.next_report_us;
+  if (p.rate > 0) {
+    const std::uint64_t left = (p.length_us - p.position_us + static_cast<std::uint64_t>(p.rate) - 1) /
+                               static_cast<std::uint64_t>(p.rate);
+    due = std::min(due, now + left);
+  } else if (p.rate < 0) {
+    due = std::min(due, now + p.position_us / static_cast<std::uint64_t>(-p.rate));
+  }
+  return due;
+}
+
+}  // namespace platform::psl
+
+using platform::psl::enter;
+using platform::psl::mutex;
+using platform::psl::playback;
+using platform::psl::running;
+
+extern "C" {
+
+int32_t PslMediaStop(PslHandle psl, uint16_t type) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaStop", "%u", type);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kPlayNotRunning;
+  if (playback().type == type) platform::psl::stop_playing(playback(), true);
+  return 0;
+}
+
+int32_t PslMediaSetPlaylist(PslHandle psl, int32_t playlist, uint16_t type, uint16_t mode) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaSetPlaylist", "%d, %u, %u", playlist, type, mode);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kPlayNotRunning;
+  std::string uri;
+  std::int32_t count = 0;
+  platform::psl::playlist_at(playlist, 0, false, &uri, &count);
+  if (platform::psl::playlist_current(playlist) < 0) return platform::psl::kPlayRefused;
+  auto& p = playback();
+  const std::uint16_t repeat = p.repeat;
+  p = platform::psl::Playback();
+  p.repeat = repeat;
+  p.has_playlist = true;
+  p.playlist = playlist;
+  p.type = type;
+  p.mode = mode;
+  p.count = count;
+  p.index = platform::psl::playlist_current(playlist);
+  return 0;
+}
+
+int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_t b) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslExternalSendNavCommand", "%d, %d, %d", code, a, b);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kPlayNotRunning;
+  const std::uint64_t now = platform::clock::now_us();
+  platform::psl::advance_playback(now);
+  auto& p = playback();
+  using platform::psl::report;
+  switch (code) {
+    case 3:  // play
+      if (p.nav == platform::psl::kStopped) {
+        platform::psl::start_entry(p, std::max(0, platform::psl::playlist_current(p.playlist)), now);
+      } else if (p.nav != platform::psl::kPlaying) {
+        p.nav = platform::psl::kPlaying;
+        p.rate = 1;
+        p.updated_us = now;
+        p.next_report_us = now + platform::psl::kSecondUs;
+        report(2, 1);
+      }
+      return 0;
+    case 5:  // stop
+      platform::psl::stop_playing(p, true);
+      return 0;
+    case 7:  // pause
+      if (!platform::psl::moving(p)) return p.nav == platform::psl::kPaused ? 0 : platform::psl::kPlayRefused;
+      p.nav = platform::psl::kPaused;
+      p.rate = 0;
+      p.next_report_us = UINT64_MAX;
+      report(2, 2);
+      return 0;
+    case 21:
+    case 23: {
+      if (!p.has_playlist) return platform::psl::kPlayRefused;
+      // "Previous" a few seconds into an entry starts it again.
+      if (code == 23 && p.nav != platform::psl::kStopped && p.position_us > 3 * platform::psl::kSecondUs) {
+        report(10, p.index + 1);
+        platform::psl::start_entry(p, p.index, now);
+        return 0;
+      }
+      platform::psl::change_entry(p, code == 21, now);
+      return 0;
+    }
+    case 25:
+    case 27: {
+      if (p.nav == platform::psl::kStopped || p.type != PSL_TYPE_VIDEO) {
+        report(1, p.index + 1);
+        return platform::psl::kPlayRefused;
+      }
+      const bool forward = code == 25;
+      const std::int32_t speed = std::abs(p.rate);
+      const std::int32_t same_way = forward ? p.rate > 1 : p.rate < 0;
+      const std::int32_t next = same_way && speed < platform::psl::kFastestRate ? speed * 2 : 2;
+      p.rate = forward ? next : -next;
+      p.nav = forward ? platform::psl::kForward : platform::psl::kBackward;
+      p.updated_us = now;
+      if (p.next_report_us == UINT64_MAX) p.next_report_us = now + platform::psl::kSecondUs;
+      report(9, p.rate);
+      return 0;
+    }
+    case 31:
+    case 32: {
+      if (p.nav != platform::psl::kPaused) return platform::psl::kPlayRefused;
+      if (code == 31) p.position_us = std::min(p.length_us, p.position_us + platform::psl::kSecondUs);
+      else p.position_us = p.position_us > platform::psl::kSecondUs ? p.position_us - platform::psl::kSecondUs : 0;
+      report(13, static_cast<std::int32_t>(p.position_us / platform::psl::kSecondUs));
+      return 0;
+    }
+    case 38:
+      if (a == 1) {
+        if (!p.has_playlist || b < 1) return platform::psl::kPlayRefused;
+        platform::psl::start_entry(p, b - 1, now);
+        return 0;
+      }
+      if (a == 2) {
+        if (p.nav == platform::psl::kStopped || b < 0) return platform::psl::kPlayRefused;
+        p.position_us = std::min(p.length_us, static_cast<std::uint64_t>(b) * platform::psl::kSecondUs);
+        p.updated_us = now;
+        report(12, b);
+        return 0;
+      }
+      return platform::psl::kPlayRefused;
+    case 45:
+    case 51: {
+      const std::int32_t tracks = code == 45 ? p.subtitles + 1 : p.audio_tracks;  // subtitles also "off"
+      if (p.nav == platform::psl::kStopped || tracks <= 1) {
+        report(1, p.index + 1);
+        return platform::psl::kPlayRefused;
+      }
+      std::int32_t& track = code == 45 ? p.subtitle : p.audio_track;
+      track = (track + 1) % tracks;
+      report(29, code, track);
+      return 0;
+    }
+    case 58:
+      p.shuffle = !p.shuffle;
+      report(14, p.shuffle ? 1 : 0);
+      return 0;
+    default:
+      return platform::psl::kPlayRefused;
+  }
+}
+
+int32_t PslGuiSetRepeatMode(PslHandle psl, int32_t mode) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslGuiSetRepeatMode", "%d", mode);
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kPlayNotRunning;
+  if (mode != 1 && mode != 2 && mode != 7) return platform::psl::kPlayBadArgument;
+  playback().repeat = static_cast<std::uint16_t>(mode);
+  return 0;
+}
+
+int32_t PslGuiPlaybackGetInfo(PslHandle psl, PslPlaybackInfo* info) {
+  std::lock_guard<std::mutex> lock(mutex());
+  if (!running(psl)) return platform::psl::kPlayNotRunning;
+  if (!info) return platform::psl::kPlayBadArgument;
+  platform::psl::advance_playback(platform::clock::now_us());
+  const auto& p = playback();
+  *info = PslPlaybackInfo{};
+  info->repeat_mode = p.repeat;
+  info->media_type = p.type;
+  info->nav_status = p.nav;
+  info->current_time = static_cast<uint32_t>(p.position_us / platform::psl::kSecondUs);
+  info->total_time = static_cast<uint32_t>(p.length_us / platform::psl::kSecondUs);
+  info->total_items = p.count;
+  info->current_item = p.index >= 0 && p.has_playlist ? p.index + 1 : 0;
+  info->play_rate = p.rate;
+  platform::media::CopyField(info->location, sizeof info->location, p.location);
+  return 0;
+}
+
+}  // extern "C"

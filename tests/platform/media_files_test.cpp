@@ -1,0 +1,291 @@
+// The media stand-in's readers over the sample media the project makes, and
+// the damaged corpus that each reader must refuse.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+extern "C" {
+#include <libavcodec/codec_id.h>
+}
+
+#include "platform/media_disks.h"
+#include "platform/media_fields.h"
+#include "platform/media_fit.h"
+#include "platform/media_read.h"
+#include "platform/media_samples.h"
+#include "tests/support/set_root.h"
+
+namespace {
+
+using platform::media::PictureSize;
+
+class MediaFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new TestSupport::ScratchSetRoot;
+    ASSERT_TRUE(folder_->Make("media_files"));
+    ASSERT_EQ(platform::media::WriteSampleMedia(folder_->path() + "/disk"), "");
+    ASSERT_EQ(platform::media::WriteDamagedMedia(folder_->path() + "/damaged"), "");
+  }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
+  static std::string Disk(const std::string& name) { return folder_->path() + "/disk/" + name; }
+  static std::string Damaged(const std::string& name) { return folder_->path() + "/damaged/" + name; }
+  static TestSupport::ScratchSetRoot* folder_;
+};
+TestSupport::ScratchSetRoot* MediaFiles::folder_ = nullptr;
+
+TEST_F(MediaFiles, PicturesReportTheirStoredSizeDateCameraOrientationAndThumbnail) {
+  struct Case {
+    const char* file;
+    int width, height, orientation;
+    const char* date;
+    const char* model;
+    bool thumbnail;
+  } cases[] = {
+      {"Photos/beach.jpg", 1600, 1200, 1, "2019-07-14T10:30:00", "ZC-100", true},
+      {"Photos/tower.jpg", 1200, 1600, 6, "2019-07-14T10:30:00", "ZC-100", true},
+      {"Photos/plain.jpg", 640, 480, 1, "", "", false},
+      {"Photos/sunset.png", 800, 450, 1, "", "", false},
+      {"Photos/Holiday/field.jpg", 1024, 768, 3, "2019-07-14T10:30:00", "ZC-100", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PslPictureRecord record;
+    ASSERT_TRUE(platform::media::ReadPictureRecord(Disk(c.file), &record));
+    EXPECT_EQ(record.width, c.width);
+    EXPECT_EQ(record.height, c.height);
+    EXPECT_EQ(record.orientation, c.orientation);
+    EXPECT_STREQ(record.date, c.date);
+    EXPECT_STREQ(record.model, c.model);
+    EXPECT_STREQ(record.make, c.model[0] ? "Zelk" : "");
+    EXPECT_EQ(record.has_thumbnail != 0, c.thumbnail);
+  }
+}
+
+TEST_F(MediaFiles, PicturesDecodeLetterBoxedIntoTheCanvasAndThumbnailsIntoTheGridCell) {
+  struct Case {
+    const char* file;
+    PictureSize box, fitted;
+  } cases[] = {
+      {"Photos/beach.jpg", {960, 540}, {720, 540}},
+      {"Photos/tower.jpg", {960, 540}, {405, 540}},
+      {"Photos/Holiday/harbour.jpg", {960, 540}, {960, 540}},
+      {"Photos/sunset.png", {960, 540}, {800, 450}},  // never enlarged
+      {"Photos/plain.jpg", {160, 120}, {160, 120}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::media::Pixels pixels;
+    PictureSize original;
+    ASSERT_TRUE(platform::media::DecodePicture(Disk(c.file), c.box, &pixels, &original));
+    EXPECT_EQ(pixels.size, c.fitted);
+    EXPECT_EQ(pixels.argb.size(), static_cast<size_t>(c.fitted.width) * c.fitted.height);
+    // The pattern's top left corner is red: the decode kept orientation and colours.
+    const std::uint32_t corner = pixels.argb[static_cast<size_t>(c.fitted.width) + c.fitted.width / 12];
+    EXPECT_GT((corner >> 16) & 0xFF, 200u);
+    EXPECT_LT(corner & 0xFF, 60u);
+    platform::media::Pixels thumbnail;
+    ASSERT_TRUE(platform::media::DecodeThumbnail(Disk(c.file), {160, 120}, &thumbnail));
+    EXPECT_LE(thumbnail.size.width, 160);
+    EXPECT_LE(thumbnail.size.height, 120);
+    EXPECT_GT(thumbnail.size.width, 0);
+  }
+}
+
+TEST_F(MediaFiles, MusicReportsItsTagsLengthAndCover) {
+  struct Case {
+    const char* file;
+    const char* title;
+    const char* artist;
+    const char* year;
+    const char* track;
+    int seconds;
+    bool cover;
+  } cases[] = {
+      {"Music/morning.wav", "Morning", "Sample Band", "2020", "1", 3, true},
+      {"Music/evening.wav", "Évening", "Sample Band", "2020", "2", 5, false},
+      {"Music/untagged.wav", "untagged", "", "", "", 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PslMusicRecord record;
+    std::vector<std::uint8_t> cover;
+    ASSERT_TRUE(platform::media::ReadMusicRecord(Disk(c.file), &record, &cover));
+    EXPECT_STREQ(record.title, c.title);
+    EXPECT_STREQ(record.artist, c.artist);
+    EXPECT_STREQ(record.year, c.year);
+    EXPECT_STREQ(record.track, c.track);
+    EXPECT_EQ(record.length_seconds, c.seconds);
+    EXPECT_EQ(record.has_cover != 0, c.cover);
+    if (c.cover) {
+      platform::media::Pixels pixels;
+      EXPECT_TRUE(platform::media::DecodePictureBytes(cover, {100, 100}, &pixels, nullptr));
+      EXPECT_EQ(pixels.size, (PictureSize{100, 100}));
+    }
+  }
+}
+
+TEST_F(MediaFiles, FilmsReportDurationSizeAndStreamsAndGiveFrames) {
+  PslFilmRecord film;
+  ASSERT_TRUE(platform::media::ReadFilmRecord(Disk("Movies/pattern.mkv"), &film));
+  EXPECT_STREQ(film.title, "Test Pattern");
+  EXPECT_NEAR(static_cast<double>(film.duration_ms), 2000.0, 150.0);
+  EXPECT_EQ(film.width, 320);
+  EXPECT_EQ(film.height, 240);
+  EXPECT_EQ(film.video_codec, AV_CODEC_ID_MPEG4);
+  ASSERT_EQ(film.audio_count, 2);
+  EXPECT_EQ(film.audio_codecs[0], AV_CODEC_ID_MP2);
+  EXPECT_EQ(film.audio_codecs[1], AV_CODEC_ID_AC3);
+  ASSERT_EQ(film.subtitle_count, 1);
+  EXPECT_EQ(film.subtitle_codecs[0], AV_CODEC_ID_SUBRIP);
+
+  PslFilmRecord clip;
+  ASSERT_TRUE(platform::media::ReadFilmRecord(Disk("Movies/clip.avi"), &clip));
+  EXPECT_EQ(clip.audio_count, 0);
+  EXPECT_EQ(clip.video_codec, AV_CODEC_ID_MJPEG);
+
+  for (const char* file : {"Movies/pattern.mkv", "Movies/clip.avi"}) {
+    platform::media::Pixels frame;
+    ASSERT_TRUE(platform::media::DecodeFilmFrame(Disk(file), 500, {160, 160}, &frame)) << file;
+    EXPECT_EQ(frame.size, (PictureSize{160, 120}));
+  }
+}
+
+TEST_F(MediaFiles, ListingTellsKindsByExtensionAndFirstBytes) {
+  using platform::media::FileKind;
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("Photos/beach.jpg")), FileKind::Picture);
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("Music/morning.wav")), FileKind::Music);
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("Movies/pattern.mkv")), FileKind::Video);
+  // A film renamed .jpg is still a film; text with a picture's name stays a picture that fails.
+  std::filesystem::copy_file(Disk("Movies/pattern.mkv"), Disk("renamed.jpg"));
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("renamed.jpg")), FileKind::Video);
+  EXPECT_EQ(platform::media::ClassifyFile(Damaged("text.png")), FileKind::Picture);
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("Photos")), FileKind::Other);
+}
+
+TEST_F(MediaFiles, EveryDamagedFileIsRefusedQuickly) {
+  using platform::media::FileKind;
+  int refused = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_->path() + "/damaged")) {
+    const std::string path = entry.path().string();
+    SCOPED_TRACE(path);
+    const auto start = std::chrono::steady_clock::now();
+    // Each file goes to the reader its name and first bytes choose, as a
+    // listing would send it.
+    switch (platform::media::ClassifyFile(path)) {
+      case FileKind::Picture: {
+        PslPictureRecord picture;
+        platform::media::Pixels pixels;
+        PictureSize original;
+        EXPECT_FALSE(platform::media::ReadPictureRecord(path, &picture));
+        EXPECT_FALSE(platform::media::DecodePicture(path, {960, 540}, &pixels, &original));
+        EXPECT_FALSE(platform::media::DecodeThumbnail(path, {160, 120}, &pixels));
+        break;
+      }
+      case FileKind::Music: {
+        PslMusicRecord music;
+        EXPECT_FALSE(platform::media::ReadMusicRecord(path, &music, nullptr));
+        break;
+      }
+      case FileKind::Video: {
+        PslFilmRecord film;
+        platform::media::Pixels frame;
+        // A truncated film still has its streams; it has no frame past its cut.
+        if (platform::media::ReadFilmRecord(path, &film)) {
+          EXPECT_EQ(entry.path().filename(), "truncated.mkv");
+          EXPECT_FALSE(platform::media::DecodeFilmFrame(path, 1900, {160, 120}, &frame));
+        }
+        break;
+      }
+      default:
+        // Only a song that is none is left out of a listing.
+        EXPECT_EQ(entry.path().extension(), ".mp3");
+    }
+    ++refused;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  }
+  EXPECT_GE(refused, 13);
+}
+
+TEST(MediaFit, FitsKeepProportionsAndStayInTheBox) {
+  using platform::media::FitInto;
+  struct Case {
+    PictureSize picture, box, fitted;
+  } cases[] = {
+      {{4000, 3000}, {960, 540}, {720, 540}},  {{1920, 1080}, {960, 540}, {960, 540}},
+      {{1080, 1920}, {960, 540}, {304, 540}},  {{100, 50}, {960, 540}, {100, 50}},
+      {{16384, 1}, {960, 540}, {960, 1}},      {{0, 10}, {960, 540}, {0, 0}},
+      {{10, 10}, {0, 540}, {0, 0}},            {{INT32_MAX, INT32_MAX}, {960, 540}, {540, 540}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitInto(c.picture, c.box), c.fitted) << c.picture.width << "x" << c.picture.height;
+  EXPECT_EQ(platform::media::JpegScaleDenominator({4000, 3000}, {720, 540}), 4);
+  EXPECT_EQ(platform::media::JpegScaleDenominator({800, 600}, {720, 540}), 1);
+  EXPECT_EQ(platform::media::JpegScaleDenominator({8000, 6000}, {160, 120}), 8);
+  EXPECT_EQ(platform::media::Turned({4, 3}, 90), (PictureSize{3, 4}));
+  EXPECT_EQ(platform::media::Turned({4, 3}, -270), (PictureSize{3, 4}));
+  EXPECT_EQ(platform::media::Turned({4, 3}, 180), (PictureSize{4, 3}));
+  EXPECT_EQ(platform::media::Turned({4, 3}, 45), (PictureSize{}));
+}
+
+TEST(MediaFields, DecoderTextsAreCleanedAndDatesChecked) {
+  struct Case {
+    const char* exif;
+    const char* record;
+  } dates[] = {{"2019:07:14 10:30:00", "2019-07-14T10:30:00"}, {"2020:02:29 00:00:00", "2020-02-29T00:00:00"},
+               {"2019:02:29 00:00:00", ""}, {"2019:13:01 00:00:00", ""}, {"    :  :     :  :  ", ""},
+               {"2019:07:14 10:30", ""}, {"2019-07-14 10:30:00\0", "2019-07-14T10:30:00"}};
+  for (const auto& d : dates) EXPECT_EQ(platform::media::RecordDate(d.exif), d.record) << d.exif;
+
+  char field[8];
+  platform::media::CopyField(field, sizeof field, "ab\x01\ncd\xffXYZé");  // é would not fit whole
+  EXPECT_STREQ(field, "abcdXYZ");
+  platform::media::CopyField(field, sizeof field, std::string_view("a\0b", 3));
+  EXPECT_STREQ(field, "ab");
+
+  PslMusicRecord music;
+  platform::media::MusicFields tags;
+  tags.year = 123456;
+  tags.track = -3;
+  tags.length_seconds = 1LL << 40;
+  platform::media::MapMusic(tags, "/x/Song Title.mp3", &music);
+  EXPECT_STREQ(music.title, "Song Title");
+  EXPECT_STREQ(music.year, "");
+  EXPECT_STREQ(music.track, "");
+  EXPECT_EQ(music.length_seconds, 0);
+
+  EXPECT_EQ(platform::media::DurationMs(90000 * 3, 1, 90000), 3000);
+  EXPECT_EQ(platform::media::DurationMs(INT64_MAX, INT64_MAX, 1), -1);
+  EXPECT_EQ(platform::media::DurationMs(5, 1, 0), -1);
+  PslFilmRecord film;
+  platform::media::FilmFields streams;
+  for (int i = 0; i < 12; ++i) streams.streams.push_back({platform::media::StreamKind::Audio, 100 + i, 0, 0});
+  platform::media::MapFilm(streams, "f.mkv", &film);
+  EXPECT_EQ(film.audio_count, 12);
+  EXPECT_EQ(film.audio_codecs[PSL_MAX_STREAMS - 1], 100 + PSL_MAX_STREAMS - 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MediaSampleDisk, IsWrittenOnceBesideTheRecordersDisk) {
+  TestSupport::ScratchSetRoot root;
+  ASSERT_TRUE(root.Make("sample_disk"));
+  root.Use();
+  ASSERT_EQ(platform::media::EnsureSampleDisk(), "");
+  const std::string photos = root.path() + "/mnt/removable/usbb/Photos";
+  ASSERT_TRUE(std::filesystem::exists(photos + "/beach.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(root.path() + "/mnt/removable/usba"));
+  // What the viewer changed on the disk stays at the next start.
+  std::filesystem::remove(photos + "/beach.jpg");
+  ASSERT_EQ(platform::media::EnsureSampleDisk(), "");
+  EXPECT_FALSE(std::filesystem::exists(photos + "/beach.jpg"));
+}
+
+}  // namespace

@@ -1,0 +1,476 @@
+// The media library over real folders: disks under the set root, browsing
+// into the sample media, metadata and picture answers, the wallpaper, the
+// refusal of anything outside a medium, and playback on the set's clock.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/media_disks.h"
+#include "platform/media_samples.h"
+#include "platform/media_servers.h"
+#include "platform/psl.h"
+#include "platform/psl_files.h"
+#include "platform/set_root.h"
+#include "platform/sim_clock.h"
+#include "tests/support/set_root.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Received {
+  std::vector<PslList> lists;
+  std::vector<PslMetadataAnswer> metadata;
+  std::vector<std::uint32_t> thumbnail_centres;  // 0 without a thumbnail
+  std::vector<PslPictureAnswer> pictures;  // pixels are not kept
+  std::vector<std::uint32_t> centre_pixels;
+  std::vector<PslStatus> statuses;
+  std::vector<PslRendererAnswer> pushes;
+};
+
+class PslFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    samples_ = new TestSupport::ScratchSetRoot;
+    ASSERT_TRUE(samples_->Make("psl_samples"));
+    ASSERT_EQ(platform::media::WriteSampleMedia(samples_->path() + "/disk"), "");
+    ASSERT_EQ(platform::media::WriteDamagedMedia(samples_->path() + "/disk/Damaged"), "");
+  }
+  static void TearDownTestSuite() {
+    delete samples_;
+    samples_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(root_.Make("psl_files"));
+    root_.Use();
+    was_manual_ = platform::clock::manual();
+    platform::clock::set_manual(true);
+    PSLSIM_Reset();
+    ASSERT_EQ(PslInit(), 0);
+    fs::create_directories(Usba());
+    fs::copy(samples_->path() + "/disk", Usba(), fs::copy_options::recursive);
+    platform::media::set_source(std::make_shared<platform::media::FileSource>());
+    PslMediaSetListCallback([](void* c, const PslList* l) { static_cast<Received*>(c)->lists.push_back(*l); }, &got_);
+    PslMediaSetFileCallbacks(
+        [](void* c, const PslMetadataAnswer* a) {
+          auto* r = static_cast<Received*>(c);
+          r->metadata.push_back(*a);
+          // A thumbnail's pixels are there during the call only.
+          r->metadata.back().thumbnail = nullptr;
+          r->thumbnail_centres.push_back(
+              a->thumbnail ? a->thumbnail[a->thumbnail_height / 2 * a->thumbnail_width + a->thumbnail_width / 2] : 0);
+        },
+        [](void* c, const PslPictureAnswer* a) {
+          auto* r = static_cast<Received*>(c);
+          r->pictures.push_back(*a);
+          r->pictures.back().pixels = nullptr;
+          r->centre_pixels.push_back(a->pixels ? a->pixels[270 * a->canvas_width + 480] : 0);
+        },
+        [](void* c, const PslStatus* s) { static_cast<Received*>(c)->statuses.push_back(*s); },
+        [](void* c, const PslRendererAnswer* p) { static_cast<Received*>(c)->pushes.push_back(*p); }, &got_);
+  }
+  void TearDown() override {
+    PslMediaSetFileCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+    PslMediaSetListCallback(nullptr, nullptr);
+    platform::media::set_source(nullptr);
+    platform::media::PlugHostFolder("usba", "");
+    PSLSIM_Reset();
+    platform::clock::set_manual(was_manual_);
+  }
+
+  std::string Usba() const { return platform::set_path("/mnt/removable/usba"); }
+
+  // Moves the set's clock by `ms` and hands over what fell due.
+  void Pass(std::uint64_t ms) {
+    platform::clock::advance_us(ms * 1000);
+    PslMediaDispatch(globalPsl);
+  }
+
+  std::vector<PslObject> Media() {
+    PslList list{};
+    EXPECT_EQ(PslMediaGetMediumList(globalPsl, 0, &list), 0);
+    std::vector<PslObject> media(static_cast<size_t>(list.count));
+    for (int i = 0; i < list.count; ++i) EXPECT_EQ(PslMediaConvertObject(globalPsl, list.handle, i, nullptr, &media[i]), 0);
+    PslMediaDeleteObjectList(globalPsl, list.handle);
+    return media;
+  }
+
+  // The entries of a folder object, converted.
+  std::vector<PslObject> Browse(std::uint32_t folder, std::uint16_t filter = 0) {
+    got_.lists.clear();
+    EXPECT_EQ(PslMediaRequestBrowse(globalPsl, this, folder, filter, 0, 256), 0);
+    Pass(50);
+    std::vector<PslObject> entries;
+    for (const PslList& list : got_.lists) {
+      for (int i = 0; i < list.count; ++i) {
+        entries.emplace_back();
+        EXPECT_EQ(PslMediaConvertObject(globalPsl, list.handle, i, this, &entries.back()), 0);
+      }
+      PslMediaDeleteObjectList(globalPsl, list.handle);
+    }
+    return entries;
+  }
+
+  static const PslObject* Named(const std::vector<PslObject>& entries, const char* title) {
+    for (const PslObject& e : entries)
+      if (std::strcmp(e.title, title) == 0) return &e;
+    return nullptr;
+  }
+
+  // The object of a path below usba ("Photos/beach.jpg").
+  PslObject Find(const std::string& path) {
+    std::vector<PslObject> media = Media();
+    const PslObject* usba = Named(media, "usba");
+    EXPECT_NE(usba, nullptr);
+    PslObject at = usba ? *usba : PslObject{};
+    std::string rest = path;
+    while (!rest.empty()) {
+      const std::string part = rest.substr(0, rest.find('/'));
+      rest = rest.find('/') == std::string::npos ? "" : rest.substr(rest.find('/') + 1);
+      std::vector<PslObject> entries = Browse(at.handle);
+      const PslObject* next = Named(entries, part.c_str());
+      EXPECT_NE(next, nullptr) << part;
+      if (!next) return {};
+      at = *next;
+    }
+    return at;
+  }
+
+  static TestSupport::ScratchSetRoot* samples_;
+  TestSupport::ScratchSetRoot root_;
+  Received got_;
+  bool was_manual_ = false;
+};
+TestSupport::ScratchSetRoot* PslFiles::samples_ = nullptr;
+
+TEST_F(PslFiles, DisksAreFoldersOfTheSetAndAPluggedHostFolderReplacesTheirMediaOnly) {
+  std::vector<PslObject> media = Media();
+  ASSERT_EQ(media.size(), 1u);
+  EXPECT_STREQ(media[0].title, "usba");
+  EXPECT_STREQ(media[0].uri, "/mnt/removable/usba");
+  PslAvailability counts{};
+  ASSERT_EQ(PslMediaGetAvailabilityPerMedium(globalPsl, media[0].handle, &counts), 0);
+  EXPECT_EQ(counts.counts[0][0], 4);  // music: three samples and the header-only WAV
+  EXPECT_GE(counts.counts[1][0], 6);
+  EXPECT_GE(counts.counts[2][0], 2);
+
+  std::vector<PslObject> top = Browse(media[0].handle);
+  ASSERT_NE(Named(top, "Photos"), nullptr);
+  EXPECT_EQ(Named(top, "Photos")->kind, PSL_OBJECT_CONTAINER);
+  std::vector<PslObject> photos = Browse(Named(top, "Photos")->handle, 2);
+  ASSERT_NE(Named(photos, "beach.jpg"), nullptr);
+  EXPECT_EQ(Named(photos, "beach.jpg")->type, PSL_TYPE_PICTURE);
+  EXPECT_EQ(Named(photos, "beach.jpg")->size, fs::file_size(Usba() + "/Photos/beach.jpg"));
+  EXPECT_EQ(photos.front().kind, PSL_OBJECT_CONTAINER);  // folders come first
+
+  // A host folder plugged in as usba: its media show, the disk's recordings stay.
+  TestSupport::ScratchSetRoot host;
+  ASSERT_TRUE(host.Make("psl_host"));
+  fs::create_directories(host.path() + "/Trip");
+  fs::copy_file(Usba() + "/Photos/plain.jpg", host.path() + "/Trip/one.jpg");
+  std::ofstream(Usba() + "/recording.dat") << "recorded";
+  ASSERT_TRUE(platform::media::PlugHostFolder("usba", host.path()));
+  media = Media();
+  ASSERT_EQ(media.size(), 1u);
+  std::vector<PslObject> plugged = Browse(media[0].handle);
+  ASSERT_EQ(plugged.size(), 1u);
+  EXPECT_STREQ(plugged[0].title, "Trip");
+  EXPECT_TRUE(fs::exists(Usba() + "/recording.dat"));
+  // Pulled out, the disk leaves the list.
+  fs::rename(Usba(), Usba() + ".out");
+  EXPECT_TRUE(Media().empty());
+}
+
+TEST_F(PslFiles, NothingOutsideAMediumIsOpened) {
+  TestSupport::ScratchSetRoot outside;
+  ASSERT_TRUE(outside.Make("psl_outside"));
+  fs::copy_file(Usba() + "/Photos/plain.jpg", outside.path() + "/secret.jpg");
+  fs::create_symlink(outside.path() + "/secret.jpg", Usba() + "/Photos/link.jpg");
+  fs::create_directory_symlink(outside.path(), Usba() + "/Photos/away");
+  std::string host;
+  struct {
+    const char* uri;
+    bool opens;
+  } cases[] = {
+      {"/mnt/removable/usba/Photos/plain.jpg", true},
+      {"file:///mnt/removable/usba/Photos/plain.jpg", true},
+      {"/mnt/removable/usba/Photos/./plain.jpg", true},
+      {"/mnt/removable/usba/Photos/link.jpg", false},
+      {"/mnt/removable/usba/Photos/away/secret.jpg", false},
+      {"/mnt/removable/usba/../../../etc/passwd", false},
+      {"/mnt/removable/usba/Photos/../../usbb/x.jpg", false},
+      {"file:///etc/passwd", false},
+      {"/mnt/nvram/APP_NVRAM.dat", false},
+      {"/mnt/removable/usbz/x.jpg", false},
+      {"dlna://Nobody/x.jpg", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::media::ResolveMediaUri(c.uri, &host), c.opens) << c.uri;
+  // Links are not listed either.
+  std::vector<PslObject> photos = Browse(Find("Photos").handle);
+  EXPECT_EQ(Named(photos, "link.jpg"), nullptr);
+  EXPECT_EQ(Named(photos, "away"), nullptr);
+
+  // A renderer push names a URI: only one inside a medium is taken.
+  EXPECT_EQ(PSLSIM_RendererPush(10, ("file://" + outside.path() + "/secret.jpg").c_str(), "x"), -3);
+  EXPECT_EQ(PSLSIM_RendererPush(10, "file:///mnt/removable/usba/Photos/link.jpg", "x"), -3);
+  EXPECT_EQ(PSLSIM_RendererPush(10, "file:///mnt/removable/usba/Photos/beach.jpg", "Beach"), 0);
+  Pass(20);
+  ASSERT_EQ(got_.pushes.size(), 1u);
+  EXPECT_EQ(got_.pushes[0].state, 3);
+  EXPECT_STREQ(got_.pushes[0].title, "Beach");
+}
+
+TEST_F(PslFiles, MetadataAndPicturesAreAnsweredOnTheSetsClock) {
+  struct Case {
+    const char* path;
+    std::uint16_t type;
+    int status;
+    int thumbnail_width, thumbnail_height;
+  } cases[] = {{"Photos/tower.jpg", PSL_TYPE_PICTURE, 0, 90, 120},  {"Photos/plain.jpg", PSL_TYPE_PICTURE, 0, 80, 60},
+               {"Music/morning.wav", PSL_TYPE_MUSIC, 0, 120, 120},   {"Music/evening.wav", PSL_TYPE_MUSIC, 0, 0, 0},
+               {"Movies/pattern.mkv", PSL_TYPE_VIDEO, 0, 160, 120},  {"Damaged/huge.jpg", PSL_TYPE_PICTURE, -1, 0, 0},
+               {"Damaged/garbage.mkv", PSL_TYPE_VIDEO, -1, 0, 0},    {"Damaged/header_only.wav", PSL_TYPE_MUSIC, -1, 0, 0}};
+  int item = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    PslObject object = Find(c.path);
+    ASSERT_EQ(object.type, c.type);
+    got_.metadata.clear();
+    got_.thumbnail_centres.clear();
+    ASSERT_EQ(PslMediaRequestMetadata(globalPsl, &item, object.handle), 0);
+    PslMediaDispatch(globalPsl);
+    EXPECT_TRUE(got_.metadata.empty());  // not before it falls due
+    Pass(10);
+    ASSERT_EQ(got_.metadata.size(), 1u);
+    EXPECT_EQ(got_.metadata[0].item, &item);
+    EXPECT_EQ(got_.metadata[0].status, c.status);
+    EXPECT_EQ(got_.metadata[0].thumbnail_width, c.thumbnail_width);
+    EXPECT_EQ(got_.metadata[0].thumbnail_height, c.thumbnail_height);
+    EXPECT_EQ(got_.thumbnail_centres[0] != 0, c.thumbnail_width != 0);
+  }
+  EXPECT_EQ(got_.metadata.empty(), false);
+
+  PslObject tower = Find("Photos/tower.jpg");
+  PslObject broken = Find("Damaged/truncated.jpg");
+  ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, tower.handle, 0), 0);
+  ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, broken.handle, 0), 0);
+  Pass(10);
+  ASSERT_EQ(got_.pictures.size(), 2u);
+  EXPECT_EQ(got_.pictures[0].state, 1);
+  EXPECT_EQ(got_.pictures[0].width, 1200);  // the stored size, for the banner
+  EXPECT_EQ(got_.pictures[0].height, 1600);
+  EXPECT_NE(got_.centre_pixels[0], 0u);
+  EXPECT_EQ(got_.pictures[1].state, 2);
+}
+
+TEST_F(PslFiles, DecodedPicturesTurnAndFitTheCanvasAgain) {
+  std::vector<std::uint32_t> pixels(960 * 540, 0x12345678u);
+  PslBitmap bitmap{pixels.data(), 960, 540, 960};
+  int32_t width = 960, height = 540;
+  ASSERT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Photos/beach.jpg", &width, &height), 0);
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 1200);
+  // 1600 x 1200 fits as 720 x 540, from x 120: black bars on each side.
+  auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * 960 + x]; };
+  EXPECT_EQ(at(100, 270), 0xFF000000u);
+  EXPECT_NE(at(200, 270), 0xFF000000u);
+  ASSERT_EQ(PslGuiRotateImage(globalPsl, &bitmap, &width, &height, 90), 0);
+  EXPECT_EQ(width, 1200);
+  EXPECT_EQ(height, 1600);
+  // Turned, it fits as 405 x 540 from x 277.
+  EXPECT_EQ(at(200, 270), 0xFF000000u);
+  EXPECT_NE(at(480, 270), 0xFF000000u);
+  // The red corner of the pattern moved from the top left to the top right.
+  EXPECT_GT((at(277 + 404 - 10, 10) >> 16) & 0xFF, 200u);
+  ASSERT_EQ(PslGuiRotateImage(globalPsl, &bitmap, &width, &height, 270), 0);
+  EXPECT_EQ(width, 1600);
+  EXPECT_NE(at(200, 270), 0xFF000000u);
+  EXPECT_EQ(PslGuiRotateImage(globalPsl, &bitmap, &width, &height, 45), -3);
+
+  width = 960, height = 540;
+  EXPECT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Damaged/huge.png", &width, &height), -3);
+  EXPECT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/nvram/APP_NVRAM.dat", &width, &height), -3);
+  width = 961;
+  EXPECT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Photos/beach.jpg", &width, &height), -2);
+}
+
+TEST_F(PslFiles, APictureChosenAsWallpaperIsStoredAsJpeg) {
+  char path[128] = "x";
+  ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
+  EXPECT_STREQ(path, "");
+  int item = 0;
+  ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, Find("Photos/sunset.png").handle, 1), 0);
+  ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
+  EXPECT_STREQ(path, "/mnt/persistent/user_wallpaper.jpg");
+  std::ifstream stored(platform::set_path(path), std::ios::binary);
+  unsigned char head[2] = {};
+  stored.read(reinterpret_cast<char*>(head), 2);
+  EXPECT_EQ(head[0], 0xFF);
+  EXPECT_EQ(head[1], 0xD8);
+  std::vector<std::uint32_t> pixels(490 * 330);
+  PslBitmap bitmap{pixels.data(), 490, 330, 490};
+  int32_t width = 490, height = 330;
+  ASSERT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, path, &width, &height), 0);
+  EXPECT_EQ(width, 800);
+  EXPECT_EQ(height, 450);
+  EXPECT_EQ(PslMediaRequestPicture(globalPsl, &item, Find("Damaged/text.png").handle, 1), -3);
+  ASSERT_EQ(PslMediaWallpaperDelete(globalPsl), 0);
+  ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
+  EXPECT_STREQ(path, "");
+}
+
+TEST_F(PslFiles, MusicPlaysOnTheSetsClockAndFollowsTheRepeatMode) {
+  int32_t playlist = 0;
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_MUSIC, 5, "/mnt/removable/usba/Music", nullptr, &playlist), 0);
+  ASSERT_EQ(PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_MUSIC, 5), 0);
+  auto codes = [&] {
+    std::vector<int> seen;
+    for (const PslStatus& s : got_.statuses) seen.push_back(s.code);
+    got_.statuses.clear();
+    return seen;
+  };
+  PslPlaybackInfo info{};
+  // The folder's order: evening (5 s), header_only.wav is in Damaged, morning (3 s), untagged (2 s).
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+  PslMediaDispatch(globalPsl);
+  EXPECT_EQ(codes(), std::vector<int>{3});
+  Pass(1000);
+  EXPECT_EQ(codes(), std::vector<int>{27});
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.nav_status, 1);
+  EXPECT_EQ(info.current_time, 1u);
+  EXPECT_EQ(info.total_time, 5u);
+  EXPECT_EQ(info.current_item, 1);
+  EXPECT_EQ(info.total_items, 3);
+  EXPECT_STREQ(info.location, "/mnt/removable/usba/Music/evening.wav");
+
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 7, 0, 0), 0);  // paused time does not count
+  Pass(10000);
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.current_time, 1u);
+  EXPECT_EQ(info.nav_status, 2);
+  EXPECT_EQ(codes(), std::vector<int>{2});
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 25, 0, 0), -3);  // no trick play in music
+  codes();
+  // The rest of evening, then morning starts.
+  Pass(4000);
+  std::vector<int> seen = codes();
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen[seen.size() - 3], 5);
+  EXPECT_EQ(seen[seen.size() - 2], 11);
+  EXPECT_EQ(seen.back(), 3);
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.current_item, 2);
+
+  // Repeat one plays morning again; off, the last entry ends the playback.
+  ASSERT_EQ(PslGuiSetRepeatMode(globalPsl, 7), 0);
+  Pass(3000);
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.current_item, 2);
+  ASSERT_EQ(PslGuiSetRepeatMode(globalPsl, 1), 0);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 38, 1, 3), 0);
+  Pass(2000);
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.nav_status, 7);
+  EXPECT_EQ(PslMediaNextDue(), -1);  // nothing left to wake for
+}
+
+TEST_F(PslFiles, FilmsSeekAndWindAndUnplayableFilesAreProhibited) {
+  ASSERT_EQ(PslMediaStart(globalPsl, PSL_TYPE_FLASH, "/mnt/removable/usba/game.swf"), 0);
+  PslMediaDispatch(globalPsl);
+  ASSERT_EQ(got_.statuses.size(), 1u);
+  EXPECT_EQ(got_.statuses[0].code, 1);  // Flash is not supported
+  got_.statuses.clear();
+  int32_t playlist = 0;
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 5, "/mnt/removable/usba/Damaged", nullptr, &playlist), 0);
+  ASSERT_EQ(PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 5), 0);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 38, 1, 2), 0);  // garbage.mkv
+  PslMediaDispatch(globalPsl);
+  ASSERT_FALSE(got_.statuses.empty());
+  EXPECT_EQ(got_.statuses.back().code, 1);
+  got_.statuses.clear();
+
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, "/mnt/removable/usba/Movies/pattern.mkv", nullptr,
+                                   &playlist),
+            0);
+  ASSERT_EQ(PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 4), 0);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 51, 0, 0), 0);  // second audio stream
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 45, 0, 0), 0);  // subtitles on
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 25, 0, 0), 0);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 25, 0, 0), 0);
+  PslPlaybackInfo info{};
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.play_rate, 4);
+  EXPECT_EQ(info.nav_status, 3);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 38, 2, 1), 0);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 27, 0, 0), 0);
+  Pass(600);  // back at 2x reaches the start and plays on
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.play_rate, 1);
+  std::vector<int> codes;
+  for (const PslStatus& s : got_.statuses) codes.push_back(s.code);
+  EXPECT_EQ(codes, (std::vector<int>{3, 29, 29, 9, 9, 12, 9, 9}));
+  EXPECT_EQ(got_.statuses[1].sub[1], 1);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 5, 0, 0), 0);
+  EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 99, 0, 0), -3);
+}
+
+TEST_F(PslFiles, ServersOfTheDescriptionFileAreMediaAndACameraDiscIsFlagged) {
+  fs::create_directories(platform::set_path("/srv/nas/Films"));
+  fs::copy_file(Usba() + "/Movies/clip.avi", platform::set_path("/srv/nas/Films/clip.avi"));
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "Living Room NAS", "192.168.1.20", "00:11:22:33:44:55", "/srv/nas"}), "");
+  ASSERT_EQ(platform::media::AddNetworkDevice({true, "Phone", "192.168.1.30", "00:11:22:33:44:66", ""}), "");
+  std::vector<PslObject> media = Media();
+  ASSERT_EQ(media.size(), 2u);
+  const PslObject* nas = Named(media, "Living Room NAS");
+  ASSERT_NE(nas, nullptr);
+  EXPECT_EQ(nas->medium_type, 2);
+  EXPECT_STREQ(nas->ip, "192.168.1.20");
+  std::vector<PslObject> films = Browse(Browse(nas->handle)[0].handle);
+  ASSERT_EQ(films.size(), 1u);
+  EXPECT_STREQ(films[0].uri, "dlna://Living Room NAS/Films/clip.avi");
+
+  uint8_t flag = 9;
+  ASSERT_EQ(PslMediaAVCHDGetMediumAvailabliity(globalPsl, nas->handle, &flag), 0);
+  EXPECT_EQ(flag, 0);
+  fs::create_directories(platform::set_path("/srv/nas/BDMV"));
+  ASSERT_EQ(PslMediaAVCHDGetMediumAvailabliity(globalPsl, nas->handle, &flag), 0);
+  EXPECT_EQ(flag, 1);
+
+  ASSERT_EQ(platform::media::RemoveNetworkDevice("Living Room NAS"), "");
+  EXPECT_EQ(Media().size(), 1u);
+  EXPECT_NE(platform::media::RemoveNetworkDevice("Living Room NAS"), "");
+}
+
+TEST(MediaServersFile, LinesAreCheckedOneByOne) {
+  std::vector<std::string> errors;
+  const auto devices = platform::media::ParseNetworkDevices(
+      "# servers\n"
+      "server \"Den PC\" 10.0.0.2 AA-BB-CC-DD-EE-FF /srv/den\r\n"
+      "controller Tablet 10.0.0.3 00:00:00:00:00:01\n"
+      "server Bad 10.0.0.256 00:00:00:00:00:02 /x\n"
+      "server Up 10.0.0.4 00:00:00:00:00:03 /srv/../etc\n"
+      "server \"Open 10.0.0.5 00:00:00:00:00:04 /x\n"
+      "printer P 10.0.0.6 00:00:00:00:00:05\n"
+      "controller Tablet 10.0.0.7 00:00:00:00:00:06\n"
+      "server NoFolder 10.0.0.8 00:00:00:00:00:07\n",
+      &errors);
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[0].name, "Den PC");
+  EXPECT_EQ(devices[0].mac, "aa:bb:cc:dd:ee:ff");
+  EXPECT_TRUE(devices[1].controller);
+  ASSERT_EQ(errors.size(), 6u);
+  EXPECT_EQ(errors[0].rfind("line 4: ", 0), 0u);
+  EXPECT_EQ(platform::media::ParseNetworkDevices(platform::media::FormatNetworkDevices(devices), nullptr).size(), 2u);
+}
+
+}  // namespace
