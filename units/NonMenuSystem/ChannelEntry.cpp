@@ -193,6 +193,9 @@ XObject* ChannelEntry::HandleEvent(Core::Event* event) {
   }
   if (!key->IsDown) return WidgetClass::HandleEvent(event);
   uint16_t code = key->KeyCode;
+  // No number is being typed (the entry shows the channel just tuned or
+  // surfed to): on a channel a lock refuses, the digit is the PIN's.
+  if (IsDigit(code) && !NumberTyped && OwnerSubSystem && OwnerSubSystem->TakeDigitForLock(key)) return this;
   if (IsDigit(code)) {
     ChannelNumber.OnSetTextString(EwNewStringChar(static_cast<XChar>('0' + (code - Core::Key0)), 1));
     NumberTyped = true;

@@ -27,7 +27,9 @@ class EventAgent : public Agent::EventAgent {
   void ProcessEvents(XObject* sender = nullptr) override;
   bool HandleEvent(Core::Event* event) override;
   bool CheckHandle(Core::Event* event);
-  bool CheckWidgetInOperation();
+  // Whether a pop-up in use holds acquisition reports back; a lock's
+  // refusal waits for fewer of them.
+  bool CheckWidgetInOperation(bool lockRefusal = false);
   static bool KeepEventUnhandled(Core::Event* event);
 
  private:
