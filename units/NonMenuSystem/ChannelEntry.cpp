@@ -88,6 +88,8 @@ XObject* ChannelNumberEdit::HandleEvent(Core::Event* event) {
       return this;
     }
     if (IsDigit(key->KeyCode) && NeedClearNumber) {
+      auto* entry = Ew::Cast<ChannelEntry>(ParentGroup.get());
+      if (entry && entry->TakeDigitForLock(key)) return this;
       OnSetTextString(nullptr);
       // A leading 0 shows, but the next digit still starts afresh.
       if (key->KeyCode != Core::Key0) NeedClearNumber = false;
@@ -193,9 +195,7 @@ XObject* ChannelEntry::HandleEvent(Core::Event* event) {
   }
   if (!key->IsDown) return WidgetClass::HandleEvent(event);
   uint16_t code = key->KeyCode;
-  // No number is being typed (the entry shows the channel just tuned or
-  // surfed to): on a channel a lock refuses, the digit is the PIN's.
-  if (IsDigit(code) && !NumberTyped && OwnerSubSystem && OwnerSubSystem->TakeDigitForLock(key)) return this;
+  if (IsDigit(code) && TakeDigitForLock(key)) return this;
   if (IsDigit(code)) {
     ChannelNumber.OnSetTextString(EwNewStringChar(static_cast<XChar>('0' + (code - Core::Key0)), 1));
     NumberTyped = true;
@@ -212,6 +212,11 @@ XObject* ChannelEntry::HandleEvent(Core::Event* event) {
   }
   ResetTimeout(this);
   return this;
+}
+
+bool ChannelEntry::TakeDigitForLock(Core::KeyEvent* key) {
+  bool startsNumber = ChannelNumber.NeedClearNumber || !NumberTyped;
+  return startsNumber && OwnerSubSystem && OwnerSubSystem->TakeDigitForLock(key);
 }
 
 void ChannelEntry::RestartSurfTimer(XSlot action) {

@@ -42,6 +42,14 @@ void EventAgent::ProcessEvents(XObject* sender) {
     return;
   }
   Agent::EventAgent::ProcessEvents(sender);
+  // A lock's refusal that a screen in use holds back is looked at again
+  // soon, so that the PIN bar comes as that screen closes.
+  Core::Event* main = GetMainWindowAcquiredEvent();
+  auto* channel = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(main);
+  auto* source = Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(main);
+  bool lockWaits = Unhandled && IsLockRefusal(main) && !(channel ? channel->Handled : source->Handled);
+  Timer.OnSetBegin(lockWaits ? LockRetryMs : FirstPassMs);
+  Timer.OnSetPeriod(lockWaits ? LockRetryMs : RetryMs);
 }
 
 bool EventAgent::CheckWidgetInOperation(bool lockRefusal) {

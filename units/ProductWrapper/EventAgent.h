@@ -16,6 +16,8 @@ class EventAgent : public Agent::EventAgent {
   EW_CLASS()
  public:
   static constexpr int32_t MaxRetries = 100;
+  // How soon a held-back lock refusal is looked at again.
+  static constexpr int32_t LockRetryMs = 200;
 
   EventAgent(XObject* link, XHandle argument) : Agent::EventAgent(link, argument) {}
 
