@@ -25,6 +25,8 @@
 #include "platform/control.h"
 #include "platform/mplcore.h"
 #include "platform/sim_internal.h"
+#include "platform/xpm_rating.h"
+#include "platform/xpm_video_plane.h"
 #include "platform/xpm_sim.h"
 #include "runtime/ewobject.h"
 #include "runtime/ewstring.h"
@@ -138,6 +140,20 @@ inline std::vector<std::string> take_dispatched() {
 }
 
 using TestSupport::eventually;
+
+// The simulated set's picture at one point of the screen.
+inline std::uint32_t video_plane_at(int x, int y) {
+  std::vector<std::uint32_t> pixels(960 * 540);
+  XPMSIM_DrawVideoPlane(pixels.data(), 960, 540, 960);
+  return pixels[static_cast<size_t>(y) * 960 + x];
+}
+
+// The parental-lock state of the set: 0 off, 1 lifted for now, 2 holding.
+inline int parental_locks_state() {
+  int state = -1;
+  XPM_GetParentalLocksState(&state);
+  return state;
+}
 
 // The class of the set-up screen on the focus path, "none" without one;
 // asked on the GUI thread.

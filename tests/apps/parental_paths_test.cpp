@@ -156,16 +156,6 @@ class ParentalPathsTest : public ConsoleAppTest {
     deliver();
   }
   static bool pin_bar_open() { return open_screen(WinIDs::WIN_ID_PinEntry) == "ParentalLocks::ChannelLockEnterPin"; }
-  static int locks_state() {
-    int state = -1;
-    XPM_GetParentalLocksState(&state);
-    return state;
-  }
-  static std::uint32_t picture_at(int x, int y) {
-    std::vector<std::uint32_t> pixels(960 * 540);
-    XPMSIM_DrawVideoPlane(pixels.data(), 960, 540, 960);
-    return pixels[static_cast<size_t>(y) * 960 + x];
-  }
   static int wrong_pins() {
     int count = -1;
     on_gui([&] {
@@ -180,18 +170,18 @@ class ParentalPathsTest : public ConsoleAppTest {
     if (!advance_until([] { return pin_bar_open(); }, 1000))
       return ::testing::AssertionFailure() << "no PIN bar on " << channel() << " / input " << source() << ", open: "
                                            << open_screen(WinIDs::WIN_ID_PinEntry);
-    if (locks_state() != 2) return ::testing::AssertionFailure() << "locks state " << locks_state();
-    if (picture_at(20, 20) != kRefusedBlack) return ::testing::AssertionFailure() << "the picture shows";
+    if (shell_test::parental_locks_state() != 2) return ::testing::AssertionFailure() << "locks state " << shell_test::parental_locks_state();
+    if (shell_test::video_plane_at(20, 20) != kRefusedBlack) return ::testing::AssertionFailure() << "the picture shows";
     if (XPMSIM_ProgrammeSound(0) != 0) return ::testing::AssertionFailure() << "the programme is heard";
     return ::testing::AssertionSuccess();
   }
   // The PIN lifts the lock: the bar goes, the picture and its sound come.
   static ::testing::AssertionResult Unlocks(const std::string& pin = kParentalPin) {
     press(typed(pin));
-    if (!advance_until([] { return locks_state() == 1 && !pin_bar_open(); }, 3000))
-      return ::testing::AssertionFailure() << "not unlocked: state " << locks_state() << ", bar "
+    if (!advance_until([] { return shell_test::parental_locks_state() == 1 && !pin_bar_open(); }, 3000))
+      return ::testing::AssertionFailure() << "not unlocked: state " << shell_test::parental_locks_state() << ", bar "
                                            << open_screen(WinIDs::WIN_ID_PinEntry);
-    if (!advance_until([] { return picture_at(20, 20) != kRefusedBlack && XPMSIM_ProgrammeSound(0) == 1; }, 3000))
+    if (!advance_until([] { return shell_test::video_plane_at(20, 20) != kRefusedBlack && XPMSIM_ProgrammeSound(0) == 1; }, 3000))
       return ::testing::AssertionFailure() << "no picture or sound after the right PIN";
     return ::testing::AssertionSuccess();
   }
@@ -316,9 +306,9 @@ TEST_P(EveryPathToALock, AsksForThePinFreshAndAfterEveryEndOfAnUnlock) {
     ASSERT_TRUE(Unlocks());
     path.leave();
     advance(1500);
-    EXPECT_EQ(locks_state(), 2);
+    EXPECT_EQ(shell_test::parental_locks_state(), 2);
     EXPECT_FALSE(pin_bar_open());
-    EXPECT_NE(picture_at(20, 20), kRefusedBlack) << "the free channel shows";
+    EXPECT_NE(shell_test::video_plane_at(20, 20), kRefusedBlack) << "the free channel shows";
     path.reach();
     EXPECT_TRUE(Refused());
   }
@@ -351,11 +341,11 @@ TEST_F(ParentalPathsTest, ThePinTypedAtOnceUnlocksOnTheFirstTry) {
     ByNumber("13-2");
     console("exit\n");
     advance(6000);
-    ASSERT_EQ(locks_state(), 2);
+    ASSERT_EQ(shell_test::parental_locks_state(), 2);
     // Keys and PIN in one go: the set's clock stands still meanwhile.
     console(std::string(c.keys) + typed(kParentalPin));
-    ASSERT_TRUE(advance_until([] { return locks_state() == 1; }, 3000))
-        << "state " << locks_state() << " on " << channel();
+    ASSERT_TRUE(advance_until([] { return shell_test::parental_locks_state() == 1; }, 3000))
+        << "state " << shell_test::parental_locks_state() << " on " << channel();
     EXPECT_EQ(channel(), "13-3");
     EXPECT_EQ(wrong_pins(), 0) << "no try was wrong";
     EXPECT_FALSE(open(WinIDs::WIN_ID_ChannelEntry)) << "no digit went to the channel entry";
@@ -386,7 +376,7 @@ TEST_F(ParentalPathsTest, EveryWrongPinCountsEvenOneTypedOverTheNotice) {
     EXPECT_EQ(wrong_pins(), c.wrong);
     press(typed(kParentalPin));
     advance(300, 100);
-    EXPECT_EQ(locks_state(), c.unlocks ? 1 : 2);
+    EXPECT_EQ(shell_test::parental_locks_state(), c.unlocks ? 1 : 2);
     if (c.unlocks) {
       ByNumber("13-2");
       ByNumber("13-3");
