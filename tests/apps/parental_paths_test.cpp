@@ -349,6 +349,11 @@ TEST_F(ParentalPathsTest, ThePinTypedAtOnceUnlocksOnTheFirstTry) {
     EXPECT_EQ(channel(), "13-3");
     EXPECT_EQ(wrong_pins(), 0) << "no try was wrong";
     EXPECT_FALSE(open(WinIDs::WIN_ID_ChannelEntry)) << "no digit went to the channel entry";
+    // The set's refusal, sent before the PIN lifted the locks, comes late.
+    const int32_t refusal[] = {0, 13, 3, 4};
+    forward_report(nullptr, XPM_REPORT_CHANNEL_NOT_ACQUIRED, refusal, sizeof refusal);
+    advance(1000);
+    EXPECT_FALSE(pin_bar_open()) << "a refusal the PIN overtook asks nothing";
     ByNumber("13-2");
   }
   use_host_clock();

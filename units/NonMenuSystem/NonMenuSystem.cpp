@@ -43,6 +43,8 @@ constexpr int32_t kEmptyRingRetune = 48;
 // The count-down slot of the screen saver.
 constexpr int32_t kScreenSaverSlot = 6;
 
+// Parental-lock state 2: the locks hold (1 lifts them for the programme watched).
+constexpr int32_t kLocksActive = 2;
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
 
 void MoveTo(Primitives::KeyRoutingForm* form, XPoint origin) { form->OnSetBounds(Core::RectAt(form->Bounds, origin)); }
@@ -285,7 +287,8 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
   // A lock refuses for good, and at once: the PIN bar comes before any
   // digit the viewer types for it.
   if (IsLockReason(reason)) {
-    if (device->OnGetTVAgingMode() == 0) OpenLockPin();
+    // A refusal overtaken by the right PIN (typed before it came) asks nothing.
+    if (device->OnGetTVAgingMode() == 0 && device->GetParentalLocksState() == kLocksActive) OpenLockPin();
     return;
   }
   // Any other failure counts from its second pass: the first may be a
@@ -326,7 +329,6 @@ void NonMenuSystem::OpenLockPin() {
 
 bool NonMenuSystem::MainWindowLocked() {
   SkinBin::Wrapper* device = Device();
-  constexpr int32_t kLocksActive = 2;
   if (device->GetParentalLocksState() != kLocksActive || device->OnGetTVAgingMode() != 0) return false;
   int32_t source = device->GetCurrentSource(0);
   bool tuner = Constants::IsTunerSourceType(device->GetSourceType(source));
