@@ -16,6 +16,7 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_status.h"
+#include "tests/support/set_root.h"
 
 namespace {
 
@@ -151,6 +152,10 @@ TEST_F(ParentalBlocksTest, ALockedInputIsRefused) {
 }
 
 TEST_F(ParentalBlocksTest, StandbyEndsALiftOfTheLocksAndNothingElse) {
+  // Standby writes the power-down status into the set's files.
+  TestSupport::ScratchSetRoot root;
+  ASSERT_TRUE(root.Make("tvset-standby"));
+  root.Use();
   struct Case {
     int before, after;
   };
@@ -172,6 +177,7 @@ TEST_F(ParentalBlocksTest, StandbyEndsALiftOfTheLocksAndNothingElse) {
     EXPECT_EQ(state, c.after) << "the wake-up keeps it: " << c.before;
     Take();
   }
+  root.Remove();
 }
 
 TEST_F(ParentalBlocksTest, TheRegionComesOnceWithTheFirstDigitalProgramme) {
