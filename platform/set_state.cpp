@@ -205,6 +205,9 @@ void LoadSettings(Reader& in, const lineup::Model& line, bool apply) {
   m.unrated = locks[0], m.parental_state = locks[1], m.front_panel = locks[2];
   m.parental_mask = static_cast<uint8_t>(locks[3]);
   if (m.unrated > 1 || m.parental_state > 2 || m.front_panel > 1) in.Fail();
+  // A lift of the locks (state 1) was for the programme then watched: the
+  // set starts with its locks holding.
+  if (m.parental_state == 1) m.parental_state = 2;
   for (const std::string& rest : in.KeysAfter("rating.source.")) {
     int source = std::atoi(rest.c_str());
     if (rest != std::to_string(source)) {

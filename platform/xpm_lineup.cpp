@@ -502,6 +502,18 @@ void ReportWindowAcquired(int window) {
   ReportRatingRegion(window, *channel);
 }
 
+void ReacquireAfterSwitchOn() {
+  // As long as a tune's acquisition takes.
+  constexpr uint32_t kAcquireMs = 300;
+  Model& m = State();
+  for (int w = 0; w < 2; ++w) {
+    uint32_t generation = m.windows[w].tune_generation;
+    After(kAcquireMs, [w, generation] {
+      if (State().windows[w].tune_generation == generation) ReportWindowAcquired(w);
+    });
+  }
+}
+
 void RetuneToFirstChannel() {
   Model& m = State();
   XPM_VirtualChannel first{-2, -2};

@@ -183,6 +183,9 @@ void ReportWords(uint32_t kind, std::initializer_list<int32_t> words);
 
 // Acquisition report of what a window shows now.
 void ReportWindowAcquired(int window);
+// The set switched on (its start, or a wake-up): each window reports what it
+// acquires, as after a tune, unless a newer tune reports first.
+void ReacquireAfterSwitchOn();
 // Tunes the windows that show the tuner to the first channel of the master
 // ring (after a medium change or a scan), or reports an empty map.
 void RetuneToFirstChannel();

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/blocks_internal.h"
 #include "platform/control.h"
 #include "platform/db.h"
 #include "platform/sim_internal.h"
 #include "platform/timer_internal.h"
 #include "platform/xpm_event_kinds.h"
+#include "platform/xpm_lineup.h"
 #include "platform/xpm_settings_state.h"
 #include "platform/xpm_video_plane.h"
 
@@ -26,8 +28,12 @@ void SwitchOn() {
   platform::video_plane_changed();
 }
 
+// The wake-up, then what the windows show once they acquire it again (a
+// lock refuses the picture anew).
 void ReportWakeUp(int32_t reason) {
   platform::queue_middleware_event(0, WakeUpReport, &reason, sizeof reason);
+  settings::Guard guard(lineup::Lock());
+  lineup::ReacquireAfterSwitchOn();
 }
 
 }  // namespace
@@ -114,6 +120,12 @@ int XPM_StandbyMode(int mode, int reason) {
     m.standby_mode = mode;
     m.standby_reason = reason;
     m.wake_up_reported = false;
+    // Locks lifted for the programme watched (state 1) hold again from
+    // standby on: what plays at the wake-up is refused as before.
+    if (m.parental_state == 1) {
+      m.parental_state = 2;
+      lineup::RecheckBlocks();
+    }
     platform::video_plane_changed();
     platform::install_update_on_reboot(reason);
     result = call.Done(0);

@@ -148,6 +148,7 @@ void WakeUp() {
   m.wake_up_reported = true;
   platform::video_plane_changed();
   lineup::ReportWords(XPM_KIND_PARAMS_WAKEUP, {WakeUpByTimer});
+  lineup::ReacquireAfterSwitchOn();
 }
 
 void Act(int id) {

@@ -431,6 +431,14 @@ int32_t XPMSIM_DrawVideoPlane(uint32_t* pixels, int32_t width, int32_t height, i
   return static_cast<int32_t>(kStepMs - scene.time_ms % kStepMs);
 }
 
+int XPMSIM_ProgrammeSound(int window) {
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  if (window < 0 || window > 1 || !settings::State().power_on || settings::State().muted) return 0;
+  lineup::Model& model = lineup::State();
+  if (window == 1 && model.dual_mode == 0) return 0;
+  return window_picture(model, window).kind == PlanePicture::Kind::kCard ? 1 : 0;
+}
+
 void XPMSIM_VideoPlaneMovingArea(int32_t width, int32_t height, int32_t area[4]) {
   if (!area) return;
   Rect track = moving_track({0, 0, width, height});

@@ -19,6 +19,12 @@ extern "C" {
 // state changes, -2 on bad arguments.
 int32_t XPMSIM_DrawVideoPlane(uint32_t* pixels, int32_t width, int32_t height, int32_t stride);
 
+// 1 while the programme of window 0 (main) or 1 (sub) is heard: the set is
+// on, the window shows a programme (a picture that no lock refuses, with
+// signal) and the sound is not muted; 0 otherwise. Sound and picture of a
+// refused programme are held back together.
+int XPMSIM_ProgrammeSound(int window);
+
 // Names the card shows for a middleware picture preset (0-8) and view mode
 // (0-6); "?" for other values.
 const char* XPMSIM_PictureModeName(int preset);

@@ -22,10 +22,15 @@
 #include "apps/demo_screen.h"
 #include "apps/gui_task.h"
 #include "apps/startup.h"
+#include "platform/control.h"
+#include "platform/mplcore.h"
 #include "platform/sim_internal.h"
+#include "platform/xpm_rating.h"
+#include "platform/xpm_video_plane.h"
 #include "platform/xpm_sim.h"
 #include "runtime/ewobject.h"
 #include "runtime/ewstring.h"
+#include "runtime/ewtimer.h"
 #include "shell_fixture.h"
 #include "units/Events/Events.h"
 #include "units/CoreRoot/Root.h"
@@ -136,6 +141,20 @@ inline std::vector<std::string> take_dispatched() {
 
 using TestSupport::eventually;
 
+// The simulated set's picture at one point of the screen.
+inline std::uint32_t video_plane_at(int x, int y) {
+  std::vector<std::uint32_t> pixels(960 * 540);
+  XPMSIM_DrawVideoPlane(pixels.data(), 960, 540, 960);
+  return pixels[static_cast<size_t>(y) * 960 + x];
+}
+
+// The parental-lock state of the set: 0 off, 1 lifted for now, 2 holding.
+inline int parental_locks_state() {
+  int state = -1;
+  XPM_GetParentalLocksState(&state);
+  return state;
+}
+
 // The class of the set-up screen on the focus path, "none" without one;
 // asked on the GUI thread.
 inline std::string setup_screen() {
@@ -203,10 +222,13 @@ class AppTest : public ShellTest {
     shell::set_dispatch_observer(note_dispatch);
   }
   void TearDown() override {
+    // A test that stopped half-way may leave the set's clock in its hand.
+    TVCTL_UseManualClock(0);
     if (application_.joinable()) {
       TVCTL_ServiceManagerShutdown();
       application_.join();
     }
+    EwSetTickSource(nullptr);
     XPMSIM_StopThread();
     XPMSIM_SetReportSink(nullptr, nullptr);
     shell::set_dispatch_observer(nullptr);
@@ -247,6 +269,52 @@ class AppTest : public ShellTest {
     std::future<std::string> answer = ask->answer.get_future();
     if (!shell::post_gui_request(ask)) return "not posted";
     return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
+  }
+  // The GUI's timers on the set's clock.
+  static uint32_t set_clock_ms() { return static_cast<uint32_t>(MPLCore_MonotonicMicros() / 1000u); }
+  // The simulated set's own reports reach the application as in the program,
+  // delivered when the set's timeline comes to them.
+  static void forward_report(void*, std::uint32_t kind, const void* data, std::uint32_t length) {
+    platform::queue_middleware_event(0, kind, data, length);
+  }
+  // From here on both the set and the GUI run on the set's clock, which
+  // only the test moves.
+  static void use_set_clock() {
+    TVCTL_UseManualClock(1);
+    ASSERT_EQ(ask_gui([] {
+                EwSetTickSource(&set_clock_ms);
+                return std::string("set");
+              }),
+              "set");
+  }
+  // Back to the host's clock (before the application stops).
+  static void use_host_clock() {
+    ask_gui([] {
+      EwSetTickSource(nullptr);
+      return std::string();
+    });
+    TVCTL_UseManualClock(0);
+  }
+  // The set reports what fell due in the last `ms`, and the GUI catches up.
+  static void deliver(uint32_t ms = 0) {
+    XPMSIM_Pump(ms);
+    TVCTL_WaitEventsDelivered(2000);
+    shell::wait_for_gui(5000);
+  }
+  // Moves the set's clock on in steps, each delivered.
+  static void advance(uint32_t ms, uint32_t step = 500) {
+    for (uint32_t done = 0; done < ms; done += step) {
+      TVCTL_AdvanceClock(step);
+      deliver(step);
+    }
+  }
+  // Moves the set's clock on in 100 ms steps until `ready`, at most `limit_ms`.
+  static bool advance_until(const std::function<bool()>& ready, uint32_t limit_ms = 10000) {
+    for (uint32_t done = 0; !ready(); done += 100) {
+      if (done >= limit_ms) return false;
+      advance(100, 100);
+    }
+    return true;
   }
   // Starts the application and waits for the GUI of round `round`.
   void start() {

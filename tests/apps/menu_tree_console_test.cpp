@@ -53,4 +53,28 @@ TEST_F(MenuTreeConsoleTest, MenuReachesTheSettingsAndRecordPages) {
   stop();
 }
 
+// OK pressed right after an arrow, while the rows still move, is not lost:
+// it acts on the row the move brings the focus to. The set's clock stands
+// still between the keys, so the move cannot end before OK comes.
+TEST_F(MenuTreeConsoleTest, OkDuringAMoveActsOnTheRowThatGetsTheFocus) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  type("menu\nwait 400\nd\nwait 400\nd\nwait 400\nd\nwait 400\nok\n");
+  ASSERT_TRUE(Shows("Settings / Input Labels"));
+  use_set_clock();
+  type("d\n");
+  advance(600, 50);
+  ASSERT_TRUE(Shows("Settings / Scale Window"));
+  type("d\nok\n");
+  EXPECT_EQ(ask_gui(FocusedPage), "Settings / -") << "the rows are still moving";
+  advance(600, 50);
+  EXPECT_TRUE(Shows("Settings - Closed Caption / Caption Rendering"));
+  type("exit\n");
+  advance(600, 50);
+  EXPECT_TRUE(Shows("closed"));
+  use_host_clock();
+  stop();
+}
+
 }  // namespace

@@ -52,16 +52,6 @@ class ParentalConsoleTest : public AppTest {
              return std::string(widgets && widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar) ? "open" : "closed");
            }) == "open";
   }
-  static int locks_state() {
-    int state = -1;
-    XPM_GetParentalLocksState(&state);
-    return state;
-  }
-  static std::uint32_t picture_at(int x, int y) {
-    std::vector<std::uint32_t> pixels(960 * 540);
-    XPMSIM_DrawVideoPlane(pixels.data(), 960, 540, 960);
-    return pixels[static_cast<size_t>(y) * 960 + x];
-  }
   static std::string channel() {
     XPM_VirtualChannel tuned{};
     if (XPM_GetCurrentChannel(0, &tuned) != 0) return "none";
@@ -86,23 +76,23 @@ TEST_F(ParentalConsoleTest, ALockedChannelAsksForThePinAndTheRightOneShowsIt) {
   console("1\n3\ndot\n3\nok\n");
   ASSERT_TRUE(eventually([] { return channel() == "13-3"; })) << channel();
   ASSERT_TRUE(eventually([] { return pin_bar_open(); })) << "the lock brings the PIN bar";
-  EXPECT_EQ(picture_at(20, 20), kBlack) << "the locked picture is black";
+  EXPECT_EQ(shell_test::video_plane_at(20, 20), kBlack) << "the locked picture is black";
   EXPECT_TRUE(screenshot_taken("locked_channel"));
 
   console("exit\nreturn\n");
   EXPECT_TRUE(pin_bar_open()) << "EXIT and BACK leave the bar";
   console("0\n0\n0\n0\n");
   EXPECT_TRUE(eventually([] { return message_open(); })) << "the wrong PIN is reported";
-  EXPECT_EQ(locks_state(), 2);
+  EXPECT_EQ(shell_test::parental_locks_state(), 2);
   console("exit\n1\n3\n5\n7\n");
-  EXPECT_TRUE(eventually([] { return locks_state() == 1 && !pin_bar_open(); }));
-  EXPECT_TRUE(eventually([] { return picture_at(20, 20) == kWhiteBar; })) << "the picture comes back";
+  EXPECT_TRUE(eventually([] { return shell_test::parental_locks_state() == 1 && !pin_bar_open(); }));
+  EXPECT_TRUE(eventually([] { return shell_test::video_plane_at(20, 20) == kWhiteBar; })) << "the picture comes back";
 
   console("chup\n");
-  EXPECT_TRUE(eventually([] { return locks_state() == 2 && channel() != "13-3"; })) << "a channel change locks again";
+  EXPECT_TRUE(eventually([] { return shell_test::parental_locks_state() == 2 && channel() != "13-3"; })) << "a channel change locks again";
   console("exit\n1\n3\ndot\n3\nok\n");
   EXPECT_TRUE(eventually([] { return channel() == "13-3" && pin_bar_open(); })) << "the lock is back: " << channel();
-  EXPECT_EQ(picture_at(20, 20), kBlack);
+  EXPECT_EQ(shell_test::video_plane_at(20, 20), kBlack);
   stop();
 }
 

@@ -38,21 +38,13 @@ namespace {
 using shell_test::ConsoleAppTest;
 using shell_test::eventually;
 
-// The GUI's timers on the set's clock.
-uint32_t SetClockMs() { return static_cast<uint32_t>(MPLCore_MonotonicMicros() / 1000u); }
-
-// The simulated set's own reports reach the application as in the program.
-void ForwardReport(void*, std::uint32_t kind, const void* data, std::uint32_t length) {
-  platform::queue_middleware_event(0, kind, data, length);
-}
-
 class ReachableScreensTest : public ConsoleAppTest {
  protected:
   // The set's timeline is moved by the test itself, in step with the clock,
   // so that nothing it reports waits for a thread to be scheduled.
   void SetUp() override {
     ConsoleAppTest::SetUp();
-    XPMSIM_SetReportSink(&ForwardReport, nullptr);
+    XPMSIM_SetReportSink(&forward_report, nullptr);
   }
   void TearDown() override {
     ConsoleAppTest::TearDown();
@@ -66,25 +58,6 @@ class ReachableScreensTest : public ConsoleAppTest {
     ASSERT_TRUE(finish_setup());
     // Its last screen closes with it: an open screen holds back the notices.
     EXPECT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_OutOfBox); }));
-  }
-  // From here on both the set and the GUI run on the set's clock, which
-  // only the test moves.
-  static void UseSetClock() {
-    TVCTL_UseManualClock(1);
-    ASSERT_TRUE(on_gui([] { EwSetTickSource(&SetClockMs); }));
-  }
-  // Moves the set's clock on in steps: after each, the set reports what fell
-  // due and the GUI catches up.
-  static void Advance(uint32_t ms, uint32_t step = 500) {
-    for (uint32_t done = 0; done < ms; done += step) {
-      TVCTL_AdvanceClock(step);
-      Deliver(step);
-    }
-  }
-  static void Deliver(uint32_t ms = 0) {
-    XPMSIM_Pump(ms);
-    TVCTL_WaitEventsDelivered(2000);
-    shell::wait_for_gui(5000);
   }
   // The type of the open Yes/No question, -1 with none.
   static int32_t QuestionShown() {
@@ -148,11 +121,11 @@ TEST_F(ReachableScreensTest, AnUpdateFromAUsbMediumRunsToTheRebootOnTheSetsTimel
   ASSERT_TRUE(UpdateTests::WriteSetFile("/mnt/removable/usba/update.tvu",
                                         UpdateTests::UpdateFile(version, std::string(4000, 'u'))));
   Gen::Image television = screenshot("television");
-  UseSetClock();
+  use_set_clock();
 
   // The medium is plugged in: the last question before the update.
   ASSERT_EQ(XPMSIM_InsertUSBMedium("usba"), 0);
-  Deliver();
+  deliver();
   ASSERT_TRUE(eventually([] { return QuestionShown() == NonMenuSystem::ConfirmTypeUSBUpgrade; })) << Log();
   EXPECT_TRUE(Shows(screenshot("update_question"), television, 480, 270));
   console("exit\nreturn\n");
@@ -166,9 +139,9 @@ TEST_F(ReachableScreensTest, AnUpdateFromAUsbMediumRunsToTheRebootOnTheSetsTimel
   console("power\nexit\n");
   EXPECT_TRUE(open(WinIDs::WIN_ID_UBN_Updating)) << "no key ends the update";
   EXPECT_EQ(TVCTL_IsSetOn(), 1);
-  Advance(5000);
+  advance(5000);
   EXPECT_TRUE(Shows(screenshot("updating"), television, 480, 270));
-  Advance(5500);
+  advance(5500);
 
   // The image is written: the notice, then the reboot into the new software.
   ASSERT_TRUE(eventually([] { return MessageShown() == NonMenuSystem::DirectMsgTypeUSBUpdateDone; }));
@@ -177,9 +150,9 @@ TEST_F(ReachableScreensTest, AnUpdateFromAUsbMediumRunsToTheRebootOnTheSetsTimel
   char staged[32] = "";
   EXPECT_EQ(XPMSIM_UpdateStaged(staged, sizeof staged), 1);
   EXPECT_EQ(std::string(staged), version);
-  Advance(8500);
+  advance(8500);
   ASSERT_TRUE(eventually([&] { return TVCTL_IsSetOn() == 0 || Firmware() == version; }));
-  Advance(3500);
+  advance(3500);
   EXPECT_TRUE(eventually([] { return TVCTL_IsSetOn() == 1; }));
   EXPECT_EQ(Firmware(), version);
   EXPECT_EQ(XPMSIM_UpdateStaged(nullptr, 0), 0);
@@ -237,26 +210,26 @@ TEST_F(ReachableScreensTest, ADevicesSourceRequestPassesOnlyTheGate) {
 
 TEST_F(ReachableScreensTest, TheScreenSaverComesWhenNothingCanBeWatched) {
   SetUpTelevision();
-  UseSetClock();
+  use_set_clock();
   // 8-0 is an analog station off the air.
   console("7\ndot\n2\nok\n");
-  Advance(3000);
+  advance(3000);
   console("exit\nchup\n");
   // The failure counts from its second report, the agent's retry.
-  Advance(8000);
+  advance(8000);
   EXPECT_FALSE(ScreenSaverShown());
   int32_t minutes = 0;
   on_gui([&] { minutes = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper)->GetApplicationTimer(6); });
   EXPECT_GT(minutes, 0) << "the count-down runs";
-  Advance(30 * 60000, 10000);
+  advance(30 * 60000, 10000);
   ASSERT_TRUE(eventually([] { return ScreenSaverShown(); })) << Log();
   Gen::Image saver = screenshot("screen_saver");
   // A key ends it; a picture keeps it away.
   console("chdown\n");
   EXPECT_TRUE(eventually([] { return !ScreenSaverShown(); }));
   console("chdown\n");
-  Advance(4000);
-  Advance(31 * 60000, 10000);
+  advance(4000);
+  advance(31 * 60000, 10000);
   EXPECT_FALSE(ScreenSaverShown());
   EXPECT_FALSE(saver.Pixels.empty());
   stop();

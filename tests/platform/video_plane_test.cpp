@@ -11,6 +11,7 @@
 
 #include "platform/control.h"
 #include "platform/xpm_3d.h"
+#include "platform/xpm_audio.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
@@ -78,6 +79,7 @@ TEST_F(VideoPlaneTest, ShowsWhatTheSetIsTunedToOrWhyNot) {
     std::function<void()> act;
     std::uint32_t top_left;  // the first colour bar, the no-signal card or black
     bool moves;
+    bool heard = moves;  // the programme's sound goes with a moving card
   };
   const Case cases[] = {
       {"the channel the set starts on", [] {}, kWhiteBar, true},
@@ -112,6 +114,7 @@ TEST_F(VideoPlaneTest, ShowsWhatTheSetIsTunedToOrWhyNot) {
          XPMSIM_PowerOn();
        },
        kWhiteBar, true},
+      {"muted", [] { ASSERT_EQ(XPM_SetMute(8, 1), 0); }, kWhiteBar, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -131,6 +134,7 @@ TEST_F(VideoPlaneTest, ShowsWhatTheSetIsTunedToOrWhyNot) {
     if (c.top_left == kBlack) {
       EXPECT_TRUE(frame.text_in_rows(0, kHeight).empty());
     }
+    EXPECT_EQ(XPMSIM_ProgrammeSound(0), c.heard ? 1 : 0);
   }
 }
 

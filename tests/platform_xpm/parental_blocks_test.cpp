@@ -10,11 +10,13 @@
 
 #include "platform/db_records.h"
 #include "platform/xpm_channels.h"
+#include "platform/xpm_power.h"
 #include "platform/xpm_rating.h"
 #include "platform/xpm_rrt.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_status.h"
+#include "tests/support/set_root.h"
 
 namespace {
 
@@ -147,6 +149,35 @@ TEST_F(ParentalBlocksTest, ALockedInputIsRefused) {
   EXPECT_EQ(Reason(Take()), 0x17);
   ASSERT_EQ(0, XPM_SetParentalLocksState(1));
   EXPECT_EQ(Reason(Take()), 0);
+}
+
+TEST_F(ParentalBlocksTest, StandbyEndsALiftOfTheLocksAndNothingElse) {
+  // Standby writes the power-down status into the set's files.
+  TestSupport::ScratchSetRoot root;
+  ASSERT_TRUE(root.Make("tvset-standby"));
+  root.Use();
+  struct Case {
+    int before, after;
+  };
+  // Lifted for the programme watched: locks hold again; off or holding:
+  // as they were.
+  for (Case c : {Case{1, 2}, Case{0, 0}, Case{2, 2}}) {
+    ASSERT_EQ(0, XPM_SetChannel(0, 13, 3));
+    ASSERT_EQ(0, XPM_SetParentalLocksState(c.before));
+    EXPECT_EQ(Reason(Take()), c.before == 2 ? 4 : 0) << c.before;
+    ASSERT_EQ(0, XPM_StandbyMode(0, 0));
+    int state = -1;
+    ASSERT_EQ(0, XPM_GetParentalLocksState(&state));
+    EXPECT_EQ(state, c.after) << c.before;
+    std::vector<Report> taken = Take();
+    if (c.before == 1) EXPECT_EQ(Reason(taken), 4) << "the channel on is refused again";
+    else EXPECT_EQ(Reason(taken), -1) << c.before;
+    XPMSIM_PowerOn();
+    ASSERT_EQ(0, XPM_GetParentalLocksState(&state));
+    EXPECT_EQ(state, c.after) << "the wake-up keeps it: " << c.before;
+    Take();
+  }
+  root.Remove();
 }
 
 TEST_F(ParentalBlocksTest, TheRegionComesOnceWithTheFirstDigitalProgramme) {

@@ -146,6 +146,22 @@ TEST_F(SetStateTest, WhatTheViewerSetComesBackAtTheNextStart) {
   EXPECT_EQ(now.day, 5);
 }
 
+TEST_F(SetStateTest, ALiftOfTheLocksDoesNotOutlastTheRun) {
+  struct Case {
+    int kept, started;
+  };
+  // State 1 lifts the locks for the programme then watched only.
+  ASSERT_EQ(XPMSIM_KeepState(1), 1);
+  for (Case c : {Case{1, 2}, Case{0, 0}, Case{2, 2}}) {
+    ASSERT_EQ(0, XPM_SetParentalLocksState(c.kept));
+    ASSERT_EQ(0, XPMSIM_SaveState());
+    ASSERT_EQ(Restart(), 0) << c.kept;
+    int state = -1;
+    ASSERT_EQ(0, XPM_GetParentalLocksState(&state));
+    EXPECT_EQ(state, c.started) << c.kept;
+  }
+}
+
 TEST_F(SetStateTest, AKeyHeldWhenTheSetStopsIsNotHeldAtTheNextStart) {
   ASSERT_EQ(XPMSIM_KeepState(1), 1);
   ASSERT_EQ(0, XPM_SetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, 1));

@@ -154,6 +154,8 @@ TEST_F(TimersTest, TheOnTimerWakesTheSetInStandby) {
   EXPECT_EQ(XPMSIM_GetPowerState(nullptr, nullptr), 1);
   EXPECT_EQ(Reports(XPM_KIND_PARAMS_WAKEUP), Words{{2}}) << "woken by a timer";
   EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{});
+  XPMSIM_Pump(kSecond);
+  EXPECT_EQ(Reports(XPM_REPORT_CHANNEL_ACQUIRED).size(), 1u) << "the picture is acquired again";
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ bool AcquisitionWindow(XObject* event, int32_t* window) {
 }  // namespace
 
 EventAgent::EventAgent(XObject* link, XHandle argument) : DuLinkList(link, argument) {
-  Timer.OnSetBegin(1000);
-  Timer.OnSetPeriod(3000);
+  Timer.OnSetBegin(FirstPassMs);
+  Timer.OnSetPeriod(RetryMs);
   Timer.OnSetOnTrigger(Ew::MakeSlot<&EventAgent::ProcessEvents>(this));
 }
 

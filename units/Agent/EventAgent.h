@@ -13,6 +13,9 @@ namespace Agent {
 class EventAgent : public Structures::DuLinkList {
   EW_CLASS()
  public:
+  // The first pass after an event comes, and the retries of what stayed unhandled.
+  static constexpr int32_t FirstPassMs = 1000, RetryMs = 3000;
+
   EventAgent(XObject* link, XHandle argument);
 
   bool Unhandled = true;  // the last pass left an event unhandled

@@ -24,6 +24,13 @@ inline constexpr int32_t CHANNEL_RATING_LOCK = 5;
 inline constexpr int32_t CHANNEL_NOT_AVAILABLE = 6;
 inline constexpr int32_t CHANNEL_MAP_IS_EMPTY = 7;
 
+// The acquisition failures a parental lock causes: channel, programme
+// rating and input locks.
+inline constexpr bool IsLockReason(int32_t reason) {
+  return reason == CHANNEL_CHANNEL_LOCK || reason == CHANNEL_RATING_LOCK || reason == SOURCE_RATING_LOCK ||
+         reason == SOURCE_SOURCE_LOCK;
+}
+
 inline constexpr int32_t XPM_NETWORK_CONNECT_STATUS_JOIN_FAILED = 0;
 inline constexpr int32_t XPM_NETWORK_CONNECT_STATUS_COMPLETE = 2;
 inline constexpr int32_t XPM_NETWORK_TEST_RESULT_FAIL = 0;

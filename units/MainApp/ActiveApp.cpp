@@ -191,7 +191,12 @@ XObject* ActiveApp::HandleAcquisition(Core::Event* event) {
   device->NetAppRunning = false;
   SkinBin::EventAgent* agent = EventQueue();
   agent->InsertEvent(event);
-  agent->PostProcessEvents(this);
+  // A lock's refusal asks for the PIN at once; other reports wait for the
+  // agent's next pass.
+  if (!acquired && Constants::IsLockReason(status))
+    agent->ProcessEvents(this);
+  else
+    agent->PostProcessEvents(this);
   if (channel) device->IsTuningChannel = false;
   return this;
 }

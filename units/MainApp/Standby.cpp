@@ -143,6 +143,8 @@ void Standby::wakeup(int32_t reason) {
     if (reason == 2) EwSignal(Ew::MakeSlot<&Agent::EventAgent::ProcessEvents>(EventQueue()), this);
     return;
   }
+  // No lift of the parental locks outlasts standby or a restart.
+  device->ReLockParental();
   if (Store()->GetInteger(Text("SetupStep")) == kSetupComplete)
     EwSignal(Ew::MakeSlot<&Standby::EnterNormalTVState>(this), this);
   else
@@ -158,6 +160,7 @@ void Standby::standby(int32_t reason) {
   // Stopping the game-time count-down clears the flag; the standby must not.
   if (pallix) Store()->PutBool(Text("PallixActivated"), true);
   device->OnSetFactoryMode(Text(""));
+  device->ReLockParental();
   ClearApp();
   // The set may lose power in standby: the file holds every change first.
   Store()->SyncData();

@@ -278,7 +278,9 @@ XObject* DornMainMenu::HandleEvent(Core::Event* event) {
       ResetTimeout(this);
       return this;
     default:
-      return nullptr;
+      if (!Ring::HoldKey(*this, key->KeyCode)) return nullptr;
+      ResetTimeout(this);
+      return this;
   }
 }
 

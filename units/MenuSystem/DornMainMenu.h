@@ -81,6 +81,8 @@ class DornMainMenu : public SubSystem::MenuClass {
 
   bool Animating = false;
   bool MovingUp = false;
+  // OK or Right pressed during a move, for the entry that gets the focus.
+  uint16_t HeldKey = 0;
   int32_t VisibleCount = 6;
   int32_t StartPosition = 0;
   Ew::Ref<DornSubMenu> OpenSubMenu;

@@ -6,13 +6,14 @@
 //
 // A page that rolls provides: the fields MovingUp, VisibleCount,
 // StartPosition, MoveFrame, MoveEffects, SlotPositions, WrapItem and the
-// Animating flag (OnSetAnimating); ItemBounds and PositionShift; the slots
+// Animating flag (OnSetAnimating), HeldKey; ItemBounds and PositionShift; the slots
 // MoveTriggerSlot, MoveEndSlot and ApplyCurrentItemIndex; CloseBeside (what
 // a move closes first) and CopyIntoWrapItem.
 #pragma once
 
 #include <algorithm>
 
+#include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Forms/Form.h"
 #include "units/SkinControls/MenuEffect.h"
@@ -216,6 +217,22 @@ void DefineItemMoveEnd(Page& page, int32_t item, int32_t position) {
   entry->OnSetOpacity(255);
 }
 
+// OK or Right pressed while the entries still move: kept until the move
+// ends, then it acts on the entry that got the focus.
+template <class Page>
+bool HoldKey(Page& page, uint16_t code) {
+  if (!page.Animating || (code != Core::Ok && code != Core::Right)) return false;
+  page.HeldKey = code;
+  return true;
+}
+
+template <class Page>
+void ReplayHeldKey(Page& page) {
+  uint16_t held = page.HeldKey;
+  page.HeldKey = 0;
+  if (held != 0) page.DispatchEvent(Ew::New<Core::KeyEvent>()->Initialize(held, true));
+}
+
 template <class Page>
 void MoveEnd(Page& page) {
   SetAnimating(page, false);
@@ -228,6 +245,7 @@ void MoveEnd(Page& page) {
   page.OnSetCurrentItemIndex(next);
   EwSignal(Ew::MakeSlot<&Page::ApplyCurrentItemIndex>(&page), &page);
   page.LastItemIndex = next;
+  ReplayHeldKey(page);
 }
 
 // A page closing in mid-move: no step may run on it afterwards.
@@ -236,6 +254,7 @@ void StopMove(Page& page) {
   for (auto& effect : page.MoveEffects)
     if (SkinBin::MenuEffect* running = effect) running->OnSetEnabled(false);
   SetAnimating(page, false);
+  page.HeldKey = 0;
 }
 
 }  // namespace MenuSystem::Ring

@@ -508,7 +508,8 @@ XObject* DornSubMenu::HandleEvent(Core::Event* event) {
       break;
     }
     default:
-      return nullptr;
+      if (!Ring::HoldKey(*this, key->KeyCode)) return nullptr;
+      break;
   }
   ResetTimeout(this);
   return this;

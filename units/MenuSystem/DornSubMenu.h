@@ -177,6 +177,8 @@ class DornSubMenu : public SubSystem::MenuClass {
   bool NeedAdjustCurrentItemIndex = false;
   bool Animating = false;
   bool MovingUp = false;
+  // OK or Right pressed during a move, for the row that gets the focus.
+  uint16_t HeldKey = 0;
   int32_t VisibleCount = 6;
   int32_t StartPosition = 0;
   Ew::Ref<DornOptionMenu> OpenOptionMenu;

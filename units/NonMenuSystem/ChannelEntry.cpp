@@ -88,6 +88,8 @@ XObject* ChannelNumberEdit::HandleEvent(Core::Event* event) {
       return this;
     }
     if (IsDigit(key->KeyCode) && NeedClearNumber) {
+      auto* entry = Ew::Cast<ChannelEntry>(ParentGroup.get());
+      if (entry && entry->TakeDigitForLock(key)) return this;
       OnSetTextString(nullptr);
       // A leading 0 shows, but the next digit still starts afresh.
       if (key->KeyCode != Core::Key0) NeedClearNumber = false;
@@ -193,6 +195,7 @@ XObject* ChannelEntry::HandleEvent(Core::Event* event) {
   }
   if (!key->IsDown) return WidgetClass::HandleEvent(event);
   uint16_t code = key->KeyCode;
+  if (IsDigit(code) && TakeDigitForLock(key)) return this;
   if (IsDigit(code)) {
     ChannelNumber.OnSetTextString(EwNewStringChar(static_cast<XChar>('0' + (code - Core::Key0)), 1));
     NumberTyped = true;
@@ -209,6 +212,11 @@ XObject* ChannelEntry::HandleEvent(Core::Event* event) {
   }
   ResetTimeout(this);
   return this;
+}
+
+bool ChannelEntry::TakeDigitForLock(Core::KeyEvent* key) {
+  bool startsNumber = ChannelNumber.NeedClearNumber || !NumberTyped;
+  return startsNumber && OwnerSubSystem && OwnerSubSystem->TakeDigitForLock(key);
 }
 
 void ChannelEntry::RestartSurfTimer(XSlot action) {

@@ -36,6 +36,10 @@ class ChannelEntry : public WidgetClass {
 
   void ChannelChange(bool up);
   void TuneChannel();
+  // A digit that would start a new number (the entry shows the channel just
+  // tuned or surfed to) goes to the PIN when a lock refuses that channel:
+  // true when it went there.
+  bool TakeDigitForLock(Core::KeyEvent* key);
   void FindChannel(int32_t physicalChannel);
   void UpdateSourceImage(int32_t sourceType);
 

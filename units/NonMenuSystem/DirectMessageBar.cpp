@@ -359,6 +359,13 @@ XObject* DirectMessageBar::HandleEvent(Core::Event* event) {
       break;
     case Keys::AnyCloses:
       Close();
+      // A digit typed over the wrong-PIN notice starts the next PIN: none
+      // is lost, and every wrong PIN counts towards the lock-out.
+      if ((MessageType == DirectMsgTypePINError || MessageType == DirectMsgTypeInvalidPIN) && code >= Core::Key0 &&
+          code <= Core::Key9) {
+        auto* manager = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+        if (Primitives::KeyRoutingForm* pin = manager->FindForm(WinIDs::WIN_ID_PinEntry)) pin->DispatchEvent(key);
+      }
       return this;
     case Keys::Swallowed:
       return this;

@@ -350,8 +350,10 @@ struct NonMenuSystem::KeyActions {
     return true;
   }
 
-  // A digit opens the channel entry with it.
+  // A digit opens the channel entry with it; on a locked channel or input
+  // it is the PIN's.
   static void Digit(NonMenuSystem& self, Core::KeyEvent* key) {
+    if (self.TakeDigitForLock(key)) return;
     if (Recording(self)) return;
     self.ClearAll(&self);
     OpenAndForward(self, &ChannelEntry::EwClass, key);

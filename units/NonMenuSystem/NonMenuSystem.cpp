@@ -43,6 +43,8 @@ constexpr int32_t kEmptyRingRetune = 48;
 // The count-down slot of the screen saver.
 constexpr int32_t kScreenSaverSlot = 6;
 
+// Parental-lock state 2: the locks hold (1 lifts them for the programme watched).
+constexpr int32_t kLocksActive = 2;
 SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
 
 void MoveTo(Primitives::KeyRoutingForm* form, XPoint origin) { form->OnSetBounds(Core::RectAt(form->Bounds, origin)); }
@@ -282,18 +284,20 @@ void NonMenuSystem::HandleSignalEvent(Core::Event* event) {
     }
     return;
   }
-  // A failure counts from its second pass: the first may be a passing one,
-  // and shows only the banner.
+  // A lock refuses for good, and at once: the PIN bar comes before any
+  // digit the viewer types for it.
+  if (IsLockReason(reason)) {
+    // A refusal overtaken by the right PIN (typed before it came) asks nothing.
+    if (device->OnGetTVAgingMode() == 0 && device->GetParentalLocksState() == kLocksActive) OpenLockPin();
+    return;
+  }
+  // Any other failure counts from its second pass: the first may be a
+  // passing one, and shows only the banner.
   if (reason != kEmptyRingRetune && count < 2) {
     if (count == 1) ShowInfoBar(false, source);
     return;
   }
   if (device->OnGetTVAgingMode() != 0) return;
-  // Locks ask for the PIN, which their own screen does.
-  if (IsLockReason(reason)) {
-    OpenLockPin();
-    return;
-  }
   // Nothing to watch: the screen saver comes after its delay.
   device->EnterScreenSaver();
   bool tuner = Constants::IsTunerSourceType(sourceType);
@@ -321,6 +325,41 @@ void NonMenuSystem::OpenLockPin() {
   message->Id = Constants::MSG_CHANGE_STATE;
   message->Object = state;
   MainApp::Messages()->Dispatch(message, &NonMenuSystem::EwClass);
+}
+
+bool NonMenuSystem::MainWindowLocked() {
+  SkinBin::Wrapper* device = Device();
+  if (device->GetParentalLocksState() != kLocksActive || device->OnGetTVAgingMode() != 0) return false;
+  int32_t source = device->GetCurrentSource(0);
+  bool tuner = Constants::IsTunerSourceType(device->GetSourceType(source));
+  Structures::VirtualChannel* current = tuner ? device->GetCurrentChannel() : nullptr;
+  // The refusal already came: a channel lock, or a rating or input lock.
+  Core::Event* stored = device->EventAgent ? device->EventAgent->GetMainWindowAcquiredEvent() : nullptr;
+  if (auto* channel = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(stored)) {
+    if (current && IsLockReason(channel->Reason) && channel->Channel.Major == current->Major &&
+        channel->Channel.Minor == current->Minor)
+      return true;
+  } else if (auto* acquired = Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(stored)) {
+    if (!tuner && IsLockReason(acquired->Status) && acquired->SourceId == source) return true;
+  }
+  // The refusal is still on its way: the locks themselves say what it will be.
+  if (tuner) return current && current->Major >= 0 && device->GetChannelLock(current);
+  return device->GetSourceLock(source);
+}
+
+bool NonMenuSystem::TakeDigitForLock(Core::KeyEvent* key) {
+  if (!key || key->KeyCode < Core::Key0 || key->KeyCode > Core::Key9 || !MainWindowLocked()) return false;
+  XClass pin = GetLockScreenClasses().ChannelLockPin;
+  if (!pin) return false;
+  Primitives::KeyRoutingForm* bar = Manager()->FindForm(WinIDs::WIN_ID_PinEntry);
+  if (!bar || !EwCastObject(bar, pin)) {
+    ClearAll(this);
+    bar = OpenState(pin, nullptr);
+  }
+  if (!bar) return false;
+  OnSetFocus(bar);
+  bar->DispatchEvent(key);
+  return true;
 }
 
 void NonMenuSystem::ShowWaitingCircle(int32_t mode, int32_t image) {

@@ -98,12 +98,7 @@ inline constexpr int32_t WaitingCircleHide = 2;
 // Confirmation types.
 inline constexpr int32_t ConfirmTypeRecordSleepWarning = 65;
 
-// The acquisition failures a parental lock causes: channel, programme
-// rating and input locks.
-inline bool IsLockReason(int32_t reason) {
-  return reason == Constants::CHANNEL_CHANNEL_LOCK || reason == Constants::CHANNEL_RATING_LOCK ||
-         reason == Constants::SOURCE_RATING_LOCK || reason == Constants::SOURCE_SOURCE_LOCK;
-}
+using Constants::IsLockReason;
 
 // The base of every pop-up widget: a short auto-close time after which all
 // pop-ups are cleared.
@@ -505,6 +500,13 @@ class NonMenuSystem : public SubSystem::SubSystemClass {
   // A lock refused the picture: the PIN bar of the parental-lock unit
   // opens, unless it already shows.
   void OpenLockPin();
+  // Whether a parental lock holds the main window's channel or input now,
+  // refused already or about to be (a tune of a locked channel is refused
+  // before its picture comes).
+  bool MainWindowLocked();
+  // A digit typed on a locked channel or input goes to the PIN bar, which
+  // opens for it: true when it went there.
+  bool TakeDigitForLock(Core::KeyEvent* key);
   // The 3D key (95) and the middleware's 3D-mode report (ThreeDHandling.cpp).
   void Handle3DKey();
   void Handle3DModeReport(Events::XPM_EVENT_REPORT_3DMODE* report);

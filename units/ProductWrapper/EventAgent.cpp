@@ -19,6 +19,15 @@ bool IsAcquisition(Core::Event* event) {
   return Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event) || Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(event);
 }
 
+// A parental lock refused the picture: no passing failure, and the viewer
+// must be asked for the PIN before anything else is typed.
+bool IsLockRefusal(Core::Event* event) {
+  if (auto* channel = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event))
+    return Constants::IsLockReason(channel->Reason);
+  auto* source = Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(event);
+  return source && Constants::IsLockReason(source->Status);
+}
+
 // The message-bar types that a new acquisition report must not cover.
 bool IsBlockingMessage(int32_t type) {
   return type == DirectMsgTypeSleepTimer || type == DirectMsgType3DDetected || type == DirectMsgTypeNoSignalTimer ||
@@ -33,14 +42,25 @@ void EventAgent::ProcessEvents(XObject* sender) {
     return;
   }
   Agent::EventAgent::ProcessEvents(sender);
+  // A lock's refusal that a screen in use holds back is looked at again
+  // soon, so that the PIN bar comes as that screen closes.
+  Core::Event* main = GetMainWindowAcquiredEvent();
+  auto* channel = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(main);
+  auto* source = Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(main);
+  bool lockWaits = Unhandled && IsLockRefusal(main) && !(channel ? channel->Handled : source->Handled);
+  Timer.OnSetBegin(lockWaits ? LockRetryMs : FirstPassMs);
+  Timer.OnSetPeriod(lockWaits ? LockRetryMs : RetryMs);
 }
 
-bool EventAgent::CheckWidgetInOperation() {
+bool EventAgent::CheckWidgetInOperation(bool lockRefusal) {
   const ScreenQueries& q = GetScreenQueries();
   if (q.HasWidgetExcept &&
       q.HasWidgetExcept(WidgetManager,
                         NewIdList({WIN_ID_MuteBar, WIN_ID_DirectMessageBar, WIN_ID_InfoBanner, WIN_ID_ChannelEntry})))
     return true;
+  // The channel entry and the banner of a channel change do not hold back
+  // the PIN bar: the digits typed next are the PIN's.
+  if (lockRefusal) return false;
   if (q.IsChannelEntryTyping && q.IsChannelEntryTyping(WidgetManager)) return true;
   return q.IsInfoBannerFromKey && q.IsInfoBannerFromKey(WidgetManager);
 }
@@ -49,7 +69,7 @@ bool EventAgent::CheckHandle(Core::Event* event) {
   if (!WidgetManager) return false;
   bool acquisition = IsAcquisition(event);
   if (!acquisition && !Ew::Cast<Events::USER_EVENT_CACHED_MESSAGE>(event)) return true;
-  if (CheckWidgetInOperation()) return false;
+  if (CheckWidgetInOperation(acquisition && IsLockRefusal(event))) return false;
   const ScreenQueries& q = GetScreenQueries();
   int32_t shown = q.DirectMessageType ? q.DirectMessageType(WidgetManager) : -1;
   if (IsBlockingMessage(shown)) return false;
@@ -60,12 +80,13 @@ bool EventAgent::CheckHandle(Core::Event* event) {
 bool EventAgent::KeepEventUnhandled(Core::Event* event) {
   if (auto* channel = Ew::Cast<Events::XPM_EVENT_CHANNEL_ACQUIRED>(event)) {
     if (channel->Reason == Constants::CHANNEL_OK || channel->Reason == 48) return false;
-    if (channel->RetryCount >= MaxRetries) return false;
+    // A lock is no passing failure: reported at once, never retried.
+    if (IsLockRefusal(event) || channel->RetryCount >= MaxRetries) return false;
     ++channel->RetryCount;
     return channel->RetryCount < 2;
   }
   if (auto* source = Ew::Cast<Events::XPM_EVENT_SOURCE_ACQUIRED>(event)) {
-    if (source->Status == Constants::SOURCE_OK) return false;
+    if (source->Status == Constants::SOURCE_OK || IsLockRefusal(event)) return false;
     if (source->RetryCount < MaxRetries) ++source->RetryCount;
     return source->RetryCount < 2;
   }

@@ -16,6 +16,8 @@ class EventAgent : public Agent::EventAgent {
   EW_CLASS()
  public:
   static constexpr int32_t MaxRetries = 100;
+  // How soon a held-back lock refusal is looked at again.
+  static constexpr int32_t LockRetryMs = 200;
 
   EventAgent(XObject* link, XHandle argument) : Agent::EventAgent(link, argument) {}
 
@@ -27,7 +29,9 @@ class EventAgent : public Agent::EventAgent {
   void ProcessEvents(XObject* sender = nullptr) override;
   bool HandleEvent(Core::Event* event) override;
   bool CheckHandle(Core::Event* event);
-  bool CheckWidgetInOperation();
+  // Whether a pop-up in use holds acquisition reports back; a lock's
+  // refusal waits for fewer of them.
+  bool CheckWidgetInOperation(bool lockRefusal = false);
   static bool KeepEventUnhandled(Core::Event* event);
 
  private:

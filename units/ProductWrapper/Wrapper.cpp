@@ -206,7 +206,6 @@ void Wrapper::ResumeSignalEvent() {
            this);
 }
 
-// A parental lock lifted until standby comes back on a change of programme.
 void Wrapper::ReLockParental() {
   if (GetParentalLocksState() == 1) SetParentalLocksState(2);
 }

@@ -920,10 +920,13 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   // The system-information pages the system-information list shows.
   SystemInfo SystemInfoPages{this, 0};
 
+  // Ends a lift of the parental locks (state 1): on a change of channel or
+  // input, at standby and at every start.
+  void ReLockParental();
+
  protected:
   // The persistent store, null before the root has linked it.
   ::PersistentData::PersistentData* Store() const { return PersistentData; }
-  void ReLockParental();
   Structures::HistoryInfo* NewChannelEntry(int32_t kind, int32_t source, int32_t major, int32_t minor);
   void AddSourceHistory(int32_t source);
   void Clear3DState(bool apply);

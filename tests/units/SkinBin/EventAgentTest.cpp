@@ -99,6 +99,10 @@ TEST_F(EventAgentTest, KeepRuleHoldsAFailureForExactlyOnePass) {
       {true, 1, 0, true, false, 2},      {true, 0, 0, false, false, 0},   {true, 48, 0, false, false, 0},
       {true, 1, 100, false, false, 100}, {false, 17, 0, true, false, 2},  {false, 16, 0, false, false, 0},
       {false, 17, 100, false, false, 100}, {false, 17, 99, false, false, 100},
+      // A lock's refusal is reported on its first pass: channel and rating
+      // locks of a channel, rating and input locks of an input.
+      {true, 4, 0, false, false, 0},     {true, 5, 0, false, false, 0},   {false, 0x14, 0, false, false, 0},
+      {false, 0x17, 0, false, false, 0},
   };
   for (const Case& c : cases) {
     Core::Event* event;
