@@ -10,6 +10,7 @@
 #include "units/MenuSystem/MenuItemArt.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
+#include "units/MenuSystem/SliderValueText.h"
 #include "units/Resources/Resources.h"
 #include "units/ProductOptions/OptionDatabase.h"
 #include "units/ProductWrapper/Records.h"
@@ -155,7 +156,7 @@ void DornSubMenuItem::OnSetValue(int32_t value) {
   Value = value;
   Slider.OnSetValue(value);
   CurrentValue = value;
-  OnSetValueString(EwNewStringInt(value, 0));
+  OnSetValueString(SliderValueText(OptionType, value));
 }
 
 void DornSubMenuItem::OnSetValueString(XString value) {
@@ -228,7 +229,7 @@ void DornSubMenuItem::Refresh() {
 }
 
 void DornSubMenuItem::DoValueChanged(XObject*) {
-  OnSetValueString(EwNewStringInt(Slider.Value, 0));
+  OnSetValueString(SliderValueText(OptionType, Slider.Value));
   if (OptionDatabase::OptionDataClass* option = SkinBin::OptionOf(OptionType)) {
     option->Id = Slider.Value;
     option->Id2Value(this);

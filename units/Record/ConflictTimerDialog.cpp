@@ -285,6 +285,7 @@ ConflictTimerDialog* OpenConflictDialog(NonMenuSystem::NonMenuSystem* popups, No
   if (start) dialog->StartTime = start;
   dialog->Duration = duration;
   dialog->Owner = opener;
+  dialog->Cover(opener);
   dialog->OnSetCaption(caption ? caption : EwNewStringAnsi(""));
   dialog->OriginalTimer = original;
   dialog->ApplySourceType();
