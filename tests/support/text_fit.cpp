@@ -13,6 +13,7 @@
 #include "units/Resources/Bitmap.h"
 #include "units/Resources/Font.h"
 #include "units/Views/Image.h"
+#include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
 
 namespace TestSupport {
@@ -70,6 +71,12 @@ std::string Describe(const Mark& mark) {
   return text.str();
 }
 
+// A text drawn over letters of another that read the same (the edited
+// letter of an entry field, in its own colour) is part of that text.
+bool Highlights(const Mark& over, const Mark& under) {
+  return Core::Encloses(under.box, over.box) && under.shown.find(over.shown) != std::string::npos;
+}
+
 // The gap between two boxes along one axis; negative when they overlap.
 int32_t Gap(int32_t begin1, int32_t end1, int32_t begin2, int32_t end2) {
   return std::max(begin1, begin2) - std::min(end1, end2);
@@ -78,9 +85,16 @@ int32_t Gap(int32_t begin1, int32_t end1, int32_t begin2, int32_t end2) {
 // Pixels fainter than this are not seen as part of an icon.
 constexpr uint32_t kVisibleAlpha = 32;
 
+// An opaque area drawn over the marks before it (`after` of them).
+struct Cover {
+  XRect box;
+  std::size_t after;
+};
+
 struct Walker {
   std::vector<std::string> found;
   std::vector<Mark> marks;
+  std::vector<Cover> covers;
   std::map<std::pair<GenBitmap*, int32_t>, XRect> inks;
 
   // The ink of one drawn line whose pen starts at `pen` (left end, baseline).
@@ -167,7 +181,19 @@ struct Walker {
   // Two lines of text on the same height keep a blank's width apart at
   // least; a text and an icon must not overlap, unless the icon lies behind
   // the whole text (a bar or a button under its caption).
+  // Marks that an opaque area drawn later hides wholly are not seen.
+  void DropHidden() {
+    std::vector<Mark> seen;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      bool hidden = false;
+      for (const Cover& cover : covers) hidden = hidden || (cover.after > i && Core::Encloses(cover.box, marks[i].box));
+      if (!hidden) seen.push_back(marks[i]);
+    }
+    marks = std::move(seen);
+  }
+
   void CheckNeighbours() {
+    DropHidden();
     for (std::size_t i = 0; i < marks.size(); ++i) {
       for (std::size_t j = i + 1; j < marks.size(); ++j) {
         const Mark& a = marks[i];
@@ -177,7 +203,7 @@ struct Walker {
         int32_t down = Gap(a.box.Point1.Y, a.box.Point2.Y, b.box.Point1.Y, b.box.Point2.Y);
         if (down >= 0) continue;
         if (a.IsText() && b.IsText()) {
-          if (across >= kTextNeighbourGap) continue;
+          if (across >= kTextNeighbourGap || Highlights(a, b) || Highlights(b, a)) continue;
         } else {
           const Mark& text = a.IsText() ? a : b;
           const Mark& icon = a.IsText() ? b : a;
@@ -279,6 +305,9 @@ struct Walker {
           MarkImage(image->Bounds, bitmap->FrameSize, InkOfFrame(bitmap, bitmap->FrameSize, frame), image->AlignH,
                     image->AlignV, name, origin, clip);
         }
+      } else if (auto* rectangle = Ew::Cast<Views::Rectangle>(view)) {
+        XRect box = Core::Intersect(Core::RectMove(rectangle->Bounds, origin), clip);
+        if (rectangle->Color.Alpha == 255 && !Core::IsEmpty(box)) covers.push_back({box, marks.size()});
       } else if (auto* list = Ew::Cast<Views::ImageList>(view)) {
         if (list->Bitmap && list->Opacity > 0)
           MarkImage(list->Bounds, list->ImageSize, Core::MakeRect(0, 0, list->ImageSize.X, list->ImageSize.Y),

@@ -206,8 +206,10 @@ void MainMenuItem::UpdateTextPos(XObject*) {
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
   XRect icon = IconImage.Bounds;
   if (TextUp) {
+    // Above the icon the caption ends at the icon's top: the gap would let
+    // its last line run into the icon's ring.
     Caption.OnSetAlignV(2);
-    Caption.OnSetBounds(MakeRect(kCaptionInset, 0, w - kCaptionInset, std::max(0, icon.Point1.Y + CaptionGap)));
+    Caption.OnSetBounds(MakeRect(kCaptionInset, 0, w - kCaptionInset, std::max(0, icon.Point1.Y)));
   } else {
     Caption.OnSetAlignV(0);
     Caption.OnSetBounds(MakeRect(kCaptionInset, icon.Point2.Y - CaptionGap + 4, w - kCaptionInset, h));
@@ -270,7 +272,9 @@ void SecondaryMenuItem::Refresh() {
 
 void SecondaryMenuItem::UpdateTextPos(XObject*) {
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
-  Caption.OnSetBounds(MakeRect(kCaptionInset, IconImage.Bounds.Point2.Y - CaptionGap, w - kCaptionInset, h));
+  // Below the icon's frame: the gap would let the caption's first line run
+  // into the icon's ring.
+  Caption.OnSetBounds(MakeRect(kCaptionInset, IconImage.Bounds.Point2.Y, w - kCaptionInset, h));
 }
 
 }  // namespace MenuSystem

@@ -7,6 +7,7 @@
 #include "tests/units/Views/views_support.h"
 #include "units/Core/Group.h"
 #include "units/Views/Image.h"
+#include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
 
 namespace {
@@ -69,7 +70,8 @@ TEST_F(TextFitCheck, ReportsCutAndCrowdedTextsAndLeavesDeliberateOnesAlone) {
 }
 
 // Texts that run into each other or into an icon, beside the same texts and
-// icons kept apart, behind a bar, or scrolled out of their group's sight.
+// icons kept apart, behind a bar, scrolled out of their group's sight or
+// under an opaque panel.
 TEST_F(TextFitCheck, ReportsTextsThatTouchANeighbourOrAnIcon) {
   auto width = [this](const char* text) {
     return font->GetTextWidth(EwNewStringAnsi(text), 0, static_cast<int32_t>(std::string(text).size()));
@@ -105,6 +107,14 @@ TEST_F(TextFitCheck, ReportsTextsThatTouchANeighbourOrAnIcon) {
   AddText<Views::Text>(list, MakeRect(4, 0, 136, 25), "Shown row");
   AddText<Views::Text>(list, MakeRect(4, 30, 136, 55), "Hidden row");
   AddText<Views::Text>(screen, MakeRect(10, 170, 150, 195), "Below the list");
+  // Row 6: a panel with an opaque ground over a text of the screen: what it
+  // covers is not seen, so its own text does not run into it.
+  AddText<Views::Text>(screen, MakeRect(170, 140, 290, 165), "Beneath");
+  auto* ground = Ew::New<Views::Rectangle>();
+  ground->OnSetBounds(MakeRect(160, 135, 300, 170));
+  ground->OnSetColor(XColor{20, 20, 20, 255});
+  screen->Add(ground, 0);
+  AddText<Views::Text>(screen, MakeRect(170, 140, 290, 165), "On the panel");
   Cycle();
 
   std::vector<std::string> found = TestSupport::TextsThatDoNotFit(screen);
