@@ -71,6 +71,20 @@ TEST_F(RecordConsoleTest, RecordOnALaterProgrammeOfTheGuideOpensItsTimer) {
   }));
   EXPECT_FALSE(title.empty());
   EXPECT_EQ(caption, title);
+  // The guide's programme titles would show through the dialog's translucent
+  // frame: the guide hides while the dialog covers it, and shows again after.
+  auto guide_visible = [] {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    Core::View* guide = widgets->FindForm(WinIDs::WIN_ID_FullEPGDialog);
+    return guide != nullptr && guide->Visible;
+  };
+  bool visible = true;
+  ASSERT_TRUE(on_gui([&] { visible = guide_visible(); }));
+  EXPECT_FALSE(visible);
+  console("return\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  ASSERT_TRUE(on_gui([&] { visible = guide_visible(); }));
+  EXPECT_TRUE(visible);
   stop();
 }
 

@@ -1,6 +1,6 @@
 // The text-fit check: walks the visible views of a screen and reports every
-// text that does not fit its view, or runs over the border of a view that
-// holds it. Texts the screen shortens with an ellipsis on purpose are left
+// text that does not fit its view, runs over the border of a view that holds
+// it, or touches or overlaps a neighbouring text or icon of the screen. Texts the screen shortens with an ellipsis on purpose are left
 // out (they fit by design), except in the rows of a list, which must show
 // whole.
 #pragma once
@@ -18,6 +18,10 @@ namespace TestSupport {
 // group's left and right borders (a button's caption must not touch the
 // button's edges).
 inline constexpr int kTextBorderGap = 2;
+
+// Two texts side by side keep at least this much blank between their inks,
+// so that they do not read as one word ("DurationStatus").
+inline constexpr int kTextNeighbourGap = 4;
 
 // One line per text that does not fit: where it is, the text and why.
 std::vector<std::string> TextsThatDoNotFit(Core::Group* screen);

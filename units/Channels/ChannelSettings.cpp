@@ -92,13 +92,13 @@ int32_t OpenModeOf(const NonMenuSystem::WidgetClass& dialog) {
   return dialog.MenuTriggered ? Constants::MSG_FROM_MENUSYSTEM : Constants::MSG_FROM_NONMENUSYSTEM;
 }
 
-void OpenAbove(NonMenuSystem::WidgetClass& dialog, XClass form, SkinBin::UserRefInt* open) {
-  if (!dialog.OwnerSubSystem) return;
+XObject* OpenAbove(NonMenuSystem::WidgetClass& dialog, XClass form, SkinBin::UserRefInt* open) {
+  if (!dialog.OwnerSubSystem) return nullptr;
   auto* state = Ew::New<SubSystem::State>();
   state->Class = form;
   state->PrevState = EwClassOf(&dialog);
   state->Parameter = open;
-  dialog.OwnerSubSystem->ChangeState(state);
+  return dialog.OwnerSubSystem->ChangeState(state);
 }
 
 void TakeFocusIn(NonMenuSystem::WidgetClass& dialog) {
@@ -366,7 +366,7 @@ void ChannelLogoSettingDialog::OpenPanel(XObject* sender) {
   if (!Ew::Cast<ListForm::ChannelLogoSettingItem>(sender)) return;
   auto* open = Ew::New<SkinBin::UserRefInt>();
   open->OpenMode = OpenModeOf(*this);
-  OpenAbove(*this, &ChannelLogoPanel::EwClass, open);
+  if (auto* panel = Ew::Cast<ChannelLogoPanel>(OpenAbove(*this, &ChannelLogoPanel::EwClass, open))) panel->Cover(this);
 }
 
 void ChannelLogoSettingDialog::TakeFocus(XObject*) { TakeFocusIn(*this); }

@@ -34,6 +34,14 @@ constexpr XColor kTitleColor{0xE5, 0xD0, 0x17, 0xFF};
 constexpr XColor kGreyText{0xB4, 0xB4, 0xB4, 0xFF};
 constexpr XColor kWhite{255, 255, 255, 255};
 constexpr int32_t kHelpTop = 173, kHelpBottom = 201, kHelpTextTop = 178, kHelpTextBottom = 198;
+// The least blank between a help label and the next entry's icon, and the
+// help row's ends.
+constexpr int32_t kHelpEntryGap = 8, kHelpRowLeft = 6, kHelpRowRight = 564;
+// The blank between a help icon and its label when the row is packed.
+constexpr int32_t kHelpLabelGap = 4;
+// The rating's place on the icon row, and its least distance from its
+// neighbours.
+constexpr int32_t kRatingLeft = 272, kRatingGap = 8;
 
 
 void SetLine(Views::Line& line, XPoint from, XPoint to, XColor color) {
@@ -173,7 +181,7 @@ EPGInfoForm::EPGInfoForm(XObject* link, XHandle argument) : Primitives::KeyRouti
   SetImage(DolbyIcon, Bitmaps::BannerDolbyDigital, MakeRect(10, 6, 40, 26), true);
   SetImage(VideoIcon, Bitmaps::BannerSD, MakeRect(84, 2, 120, 31), false);
   VideoIcon.OnSetAlignV(1);
-  RatingText.OnSetBounds(MakeRect(272, 5, 320, 28));
+  RatingText.OnSetBounds(MakeRect(kRatingLeft, 5, kRatingLeft + 48, 28));
   RatingText.OnSetVisible(false);
   RatingText.OnSetFont(SkinBin::Art::Font(Fonts::BannerBasicInfo));
   RatingText.OnSetString(EwNewStringAnsi("TV-MA"));
@@ -216,6 +224,15 @@ EPGInfoForm::EPGInfoForm(XObject* link, XHandle argument) : Primitives::KeyRouti
 
 void EPGInfoForm::SetHelp(int32_t entry, const XVariant<XResourceData>& icon, int32_t iconX, XString text,
                           int32_t textX) {
+  // A longer label before (French, Spanish) moves the entry to the right
+  // instead of running into its icon.
+  if (entry > 0) {
+    int32_t shift = HelpTexts[entry - 1].Bounds.Point2.X + kHelpEntryGap - iconX;
+    if (shift > 0) {
+      iconX += shift;
+      textX += shift;
+    }
+  }
   Views::Image& image = HelpIcons[entry];
   image.OnSetBitmap(SkinBin::Art::Bitmap(icon));
   image.OnSetBounds(Core::RectAt(image.Bounds, XPoint{iconX, kHelpTop}));
@@ -226,6 +243,22 @@ void EPGInfoForm::SetHelp(int32_t entry, const XVariant<XResourceData>& icon, in
   XPoint size = Core::RectSize(label.Bounds);
   int32_t top = (kHelpTextTop + kHelpTextBottom - size.Y) / 2;
   label.OnSetBounds(MakeRect(textX, top, textX + size.X, top + size.Y));
+  if (entry == HelpEntries - 1) FitHelpRow();
+}
+
+void EPGInfoForm::FitHelpRow() {
+  // A row pushed past the panel's right edge (French) is packed from the
+  // left: each label close to its icon, each icon a gap after the label
+  // before.
+  if (HelpTexts[HelpEntries - 1].Bounds.Point2.X <= kHelpRowRight) return;
+  int32_t x = kHelpRowLeft;
+  for (int32_t entry = 0; entry < HelpEntries; ++entry) {
+    XRect icon = HelpIcons[entry].Bounds, label = HelpTexts[entry].Bounds;
+    HelpIcons[entry].OnSetBounds(Core::RectAt(icon, XPoint{x, icon.Point1.Y}));
+    int32_t textX = x + Core::RectWidth(icon) + kHelpLabelGap;
+    HelpTexts[entry].OnSetBounds(Core::RectAt(label, XPoint{textX, label.Point1.Y}));
+    x = textX + Core::RectWidth(label) + kHelpEntryGap;
+  }
 }
 
 void EPGInfoForm::OnSetThemeLayout(bool value) {
@@ -247,8 +280,9 @@ void EPGInfoForm::OnSetThemeLayout(bool value) {
 
 void EPGInfoForm::OnSetIsTheme(bool value) {
   IsTheme = value;
-  // The fourth entry names the view the green key leads to.
-  if (ThemeLayout) HelpTexts[3].OnSetString(Strings::Text(value ? Strings::SID_EPG_CH_LIST : Strings::SID_EPG_THEME));
+  // The fourth entry names the view the green key leads to; the fifth
+  // follows its width.
+  if (ThemeLayout) OnSetThemeLayout(true);
 }
 
 void EPGInfoForm::OnSetEnableBannerRefresh(bool value) {
@@ -307,6 +341,21 @@ void EPGInfoForm::UpdateBanner() {
     ShowLiveState(LiveStateIcon, look);
   }
   look.Apply();
+  PlaceRating();
+}
+
+void EPGInfoForm::PlaceRating() {
+  XRect rating = RatingText.Bounds;
+  int32_t left = kRatingLeft;
+  // A long rating ("TV-14-D-L-S-V PG-13") would run into the time range: it
+  // moves left, up to the icons shown before it.
+  if (left + Core::RectWidth(rating) + kRatingGap > TimeRangeText.Bounds.Point1.X) {
+    left = 0;
+    for (Views::Image* icon : {&DolbyIcon, &AudioIcon, &VideoIcon, &ResolutionIcon, &CaptionIcon, &LiveStateIcon})
+      if (icon->Visible) left = std::max(left, icon->Bounds.Point2.X + kRatingGap);
+    left = std::min(left, kRatingLeft);
+  }
+  RatingText.OnSetBounds(Core::RectAt(rating, XPoint{left, rating.Point1.Y}));
 }
 
 void EPGInfoForm::RefreshSlot(XObject*) { UpdateBanner(); }

@@ -101,6 +101,10 @@ class EPGInfoForm : public Primitives::KeyRoutingForm {
   Structures::LocalTime* OnGetStartTime() const { return StartTime; }
   void OnSetDuration(int32_t value) { Duration = value; }
   int32_t OnGetDuration() const { return Duration; }
+  // The rating's place: after the icons, clear of the time range.
+  void PlaceRating();
+  // Keeps the help row inside the panel.
+  void FitHelpRow();
   // The live channel's audio, video, caption, rating and recording icons.
   void UpdateBanner();
   void RefreshSlot(XObject* sender);

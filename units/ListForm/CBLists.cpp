@@ -129,7 +129,8 @@ void CBListItem::Refresh() {
   caption.Point2.X = w - 2;
   caption.Point2.Y = h / 2;
   CaptionText.OnSetBounds(caption);
-  LabelTextView.OnSetBounds(MakeRect(8, caption.Point2.Y, w - 2, h));
+  // Below the input's icon, which reaches past the row's middle.
+  LabelTextView.OnSetBounds(MakeRect(8, std::max(caption.Point2.Y, SourceImage.Bounds.Point2.Y), w - 2, h));
   // The label follows the caption's focused and unfocused looks.
   XColor a = LabelTextView.Color, b = CaptionText.Color;
   if (a.Red != b.Red || a.Green != b.Green || a.Blue != b.Blue || a.Alpha != b.Alpha || LabelTextView.Font != CaptionText.Font) {

@@ -20,6 +20,10 @@ constexpr XColor kCaptionGrey{0x58, 0x58, 0x58, 0xFF};
 constexpr XColor kCaptionNormal{0xC8, 0xC8, 0xC8, 0xFF};
 // The caption spans the icon's width but keeps off its edges.
 constexpr int32_t kCaptionInset = 2;
+// A dark rim under the captions keeps them legible on the light top of the
+// menu's band and on any picture behind the arcs.
+constexpr int32_t kCaptionShadow = 1;
+constexpr XColor kCaptionShadowColor{0, 0, 0, 192};
 
 struct SizeLook {
   int32_t frame;
@@ -38,7 +42,18 @@ void SetUpCaption(Item& item, uint16_t alignV) {
   item.Caption.OnSetAlignV(alignV);
   item.Caption.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   item.Caption.OnSetColor(kCaptionWhite);
+  item.Caption.OnSetShadow(kCaptionShadow);
+  item.Caption.OnSetShadowColor(kCaptionShadowColor);
   item.Add(&item.Caption, 0);
+}
+
+// A carousel caption stays on one line: two lines below the lowest icons
+// would run to the screen's bottom edge. A caption too wide for the icon in
+// its font takes the small font of the captions at rest.
+Resources::Font* OneLineFont(Resources::Font* font, XString text, int32_t width) {
+  int32_t length = text ? EwGetStringLength(text) : 0;
+  if (!font || length == 0 || font->GetTextWidth(text, 0, length) + kCaptionShadow <= width) return font;
+  return SkinBin::Art::Font(Fonts::ExtraSmallFont);
 }
 
 template <class Item>
@@ -134,11 +149,18 @@ void MainMenuItem::OnSetTextAlpha(uint8_t value) {
   SetCaptionColor(*this, TextColor);
 }
 
-void MainMenuItem::OnSetText(XString value) { SetCaptionText(*this, value); }
+void MainMenuItem::OnSetText(XString value) {
+  SetCaptionText(*this, value);
+  FitCaptionFont();
+}
 
 void MainMenuItem::OnSetTextFont(Resources::Font* value) {
   TextFont = value;
-  Caption.OnSetFont(value);
+  FitCaptionFont();
+}
+
+void MainMenuItem::FitCaptionFont() {
+  Caption.OnSetFont(OneLineFont(TextFont, Text, Core::RectWidth(Bounds) - 2 * kCaptionInset));
 }
 
 void MainMenuItem::OnSetTextColor(XColor value) { SetCaptionColor(*this, value); }
@@ -184,8 +206,10 @@ void MainMenuItem::UpdateTextPos(XObject*) {
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
   XRect icon = IconImage.Bounds;
   if (TextUp) {
+    // Above the icon the caption ends at the icon's top: the gap would let
+    // its last line run into the icon's ring.
     Caption.OnSetAlignV(2);
-    Caption.OnSetBounds(MakeRect(kCaptionInset, 0, w - kCaptionInset, std::max(0, icon.Point1.Y + CaptionGap)));
+    Caption.OnSetBounds(MakeRect(kCaptionInset, 0, w - kCaptionInset, std::max(0, icon.Point1.Y)));
   } else {
     Caption.OnSetAlignV(0);
     Caption.OnSetBounds(MakeRect(kCaptionInset, icon.Point2.Y - CaptionGap + 4, w - kCaptionInset, h));
@@ -248,7 +272,9 @@ void SecondaryMenuItem::Refresh() {
 
 void SecondaryMenuItem::UpdateTextPos(XObject*) {
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
-  Caption.OnSetBounds(MakeRect(kCaptionInset, IconImage.Bounds.Point2.Y - CaptionGap, w - kCaptionInset, h));
+  // Below the icon's frame: the gap would let the caption's first line run
+  // into the icon's ring.
+  Caption.OnSetBounds(MakeRect(kCaptionInset, IconImage.Bounds.Point2.Y, w - kCaptionInset, h));
 }
 
 }  // namespace MenuSystem

@@ -52,6 +52,9 @@ class MainMenuItem : public Button::IconButton {
   void StartAnimation(XObject* sender = nullptr);
   void StopAnimation(XObject* sender = nullptr);
   void UpdateTextPos(XObject* sender = nullptr);
+  // The caption's font: the button's, or a smaller one when that one would
+  // wrap the caption.
+  void FitCaptionFont();
 
   int32_t ImageSize = 0;
   int32_t CaptionGap = 0;

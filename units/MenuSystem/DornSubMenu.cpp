@@ -10,6 +10,7 @@
 #include "units/MenuSystem/MenuItemArt.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
+#include "units/MenuSystem/SliderValueText.h"
 #include "units/Resources/Resources.h"
 #include "units/ProductOptions/OptionDatabase.h"
 #include "units/ProductWrapper/Records.h"
@@ -28,6 +29,10 @@ namespace {
 
 constexpr XColor kTitleText{229, 208, 23, 255};
 constexpr int32_t kValueLeft = 300;
+// The least blank between a caption and its value.
+constexpr int32_t kValueGap = 16;
+// The focused value's arrow: its place, and its least distance from the value.
+constexpr int32_t kArrowLeft = 506, kArrowGap = 8;
 constexpr int32_t kSliderWidth = 180;
 
 constexpr XPoint kRowSlots[Ring::SlotCount] = {{20, 30},  {20, 100}, {20, 170}, {20, 215},
@@ -92,7 +97,7 @@ DornSubMenuItem::DornSubMenuItem(XObject* link, XHandle argument) : ::Button::Ic
 
   RightArrow.OnSetBitmap(Art::Bitmap(Bitmaps::SubMenuRightArrow));
   RightArrow.OnSetVisible(false);
-  RightArrow.OnSetBounds(MakeRect(506, 24, 524, 45));
+  RightArrow.OnSetBounds(MakeRect(kArrowLeft, 24, kArrowLeft + 18, 45));
   RightArrow.OnSetAutoSize(true);
   Add(&RightArrow, 0);
 
@@ -155,12 +160,14 @@ void DornSubMenuItem::OnSetValue(int32_t value) {
   Value = value;
   Slider.OnSetValue(value);
   CurrentValue = value;
-  OnSetValueString(EwNewStringInt(value, 0));
+  OnSetValueString(SliderValueText(OptionType, value));
 }
 
 void DornSubMenuItem::OnSetValueString(XString value) {
   ValueString = value;
   ValueText.OnSetString(value);
+  // A longer value moves the focused value's arrow.
+  if (IsItemValue) PostLayout();
 }
 
 void DornSubMenuItem::OnSetMin(int32_t value) {
@@ -194,6 +201,16 @@ void DornSubMenuItem::RefreshCtrlState(int32_t state) {
   if (state == ::Button::Focused && (IsDisabled || !IsEnabled)) OnSetTextColor(MenuColors::FocusDisableTextColor);
 }
 
+void DornSubMenuItem::OnSetText(XString value) {
+  ::Button::IconButton::OnSetText(value);
+  PostLayout();
+}
+
+void DornSubMenuItem::OnSetTextFont(Resources::Font* value) {
+  ::Button::IconButton::OnSetTextFont(value);
+  PostLayout();
+}
+
 void DornSubMenuItem::Refresh() {
   ::Button::IconButton::Refresh();
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
@@ -206,9 +223,23 @@ void DornSubMenuItem::Refresh() {
   };
   // The value takes the caption's font, so it gets the row's height to be centred in.
   if (IsItemValue) {
-    ValueText.OnSetBounds(MakeRect(kValueLeft, 0, w, h));
+    // A long caption (in French or Spanish) pushes its value to the right
+    // rather than running into it.
+    int32_t left = kValueLeft;
+    Resources::Font* font = CaptionText.Font;
+    XString text = CaptionText.String;
+    if (font && text && EwGetStringLength(text) > 0)
+      left = std::max(left, caption.Point1.X + font->GetTextWidth(text, 0, EwGetStringLength(text)) + kValueGap);
+    ValueText.OnSetBounds(MakeRect(left, 0, std::max(w, left), h));
     ValueText.OnSetVisible(true);
     matchCaption();
+    // The arrow of a focused value stays clear of a long value.
+    XString value = ValueText.String;
+    if (Resources::Font* valueFont = ValueText.Font; valueFont && value && EwGetStringLength(value) > 0) {
+      int32_t end = left + valueFont->GetTextWidth(value, 0, EwGetStringLength(value)) + kArrowGap;
+      XRect arrow = RightArrow.Bounds;
+      RightArrow.OnSetBounds(Core::RectAt(arrow, XPoint{std::max(kArrowLeft, end), arrow.Point1.Y}));
+    }
   }
   if (IsSlider) {
     ValueText.OnSetBounds(MakeRect(ValueText.Bounds.Point1.X, 0, ValueText.Bounds.Point2.X, h));
@@ -228,7 +259,7 @@ void DornSubMenuItem::Refresh() {
 }
 
 void DornSubMenuItem::DoValueChanged(XObject*) {
-  OnSetValueString(EwNewStringInt(Slider.Value, 0));
+  OnSetValueString(SliderValueText(OptionType, Slider.Value));
   if (OptionDatabase::OptionDataClass* option = SkinBin::OptionOf(OptionType)) {
     option->Id = Slider.Value;
     option->Id2Value(this);

@@ -48,6 +48,9 @@ class DornSubMenuItem : public Button::IconButton {
   void HandleFocus(bool focused) override;
   void Refresh() override;
   void RefreshCtrlState(int32_t state) override;
+  // The value's place follows the caption's width.
+  void OnSetText(XString value) override;
+  void OnSetTextFont(Resources::Font* value) override;
 
   // The slider moved: the option is written at once.
   void DoValueChanged(XObject* sender = nullptr);

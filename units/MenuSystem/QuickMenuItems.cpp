@@ -5,6 +5,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/MenuSystem/MenuItemKeys.h"
 #include "units/MenuSystem/MenuItems.h"
+#include "units/MenuSystem/SliderValueText.h"
 #include "units/OptionDatabase/OptionModule.h"
 #include "units/SkinControls/SkinArt.h"
 
@@ -244,7 +245,7 @@ void QuickSliderItem::OnSetStep(int32_t value) {
 
 void QuickSliderItem::OnSetValue(int32_t value) {
   Value = value > Max ? Max : value < Min ? Min : value;
-  OnSetValueString(EwNewStringInt(Value, 0));
+  OnSetValueString(MenuSystem::SliderValueText(OptionType, Value));
   Slider.OnSetValue(Value);
 }
 
@@ -296,7 +297,7 @@ void QuickSliderItemSelect::HandleFocus(bool focused) {
 
 void QuickSliderItemSelect::DoValueChanged(XObject*) {
   Value = Slider.Value;
-  OnSetValueString(EwNewStringInt(Slider.Value, 0));
+  OnSetValueString(MenuSystem::SliderValueText(OptionType, Slider.Value));
   if (OptionDatabase::OptionDataClass* option = MenuSystem::RowOption(OptionType)) {
     option->Id = Slider.Value;
     option->Id2Value(this);

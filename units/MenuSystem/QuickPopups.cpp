@@ -27,7 +27,7 @@ using Core::MakeRect;
 
 namespace {
 
-constexpr int32_t kPopupWidth = 366;
+constexpr int32_t kPopupWidth = 434;
 constexpr int32_t kFirstItemTop = 50, kItemGap = 28;
 
 XString PopupText(const XVariant<XStringConst>& text) { return EwGetVariantOfString(&text); }

@@ -519,7 +519,9 @@ void BannerHDMIInfo::LoadSettings() {
 
 BannerMiscInfo::BannerMiscInfo(XObject* link, XHandle argument) : BannerForm(link, argument) {
   Bounds = MakeRect(0, 0, 219, 60);
-  WidgetOrigin = XPoint{45, 116};
+  // 4 px below the place first chosen: the basic banner's lowest icon
+  // reaches into the line of the 3D texts.
+  WidgetOrigin = XPoint{45, 120};
   SetText(ThreeDModeText, MakeRect(10, 4, 100, 29), Fonts::SmallestFont, kDisabledColor, kAlignLeft);
   SetText(ThreeDFormatText, MakeRect(100, 4, 209, 29), Fonts::SmallestFont, kDisabledColor, kAlignRight);
   SetImage(GameTimeIcon, MakeRect(10, 32, 34, 56));

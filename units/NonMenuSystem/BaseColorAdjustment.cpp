@@ -59,6 +59,9 @@ void SetUpHeading(Views::Text& heading, XRect bounds, XString text) {
   heading.OnSetString(text);
 }
 
+// How far the focused value's up arrow is raised above the item's top.
+constexpr int32_t kUpArrowRaise = 6;
+
 }  // namespace
 
 // BaseColorAdjustItem
@@ -130,7 +133,9 @@ void BaseColorAdjustItem::Refresh() {
   band(BackgroundFrame);
   band(CaptionText);
   XPoint up = Core::RectSize(UpArrow.Bounds), down = Core::RectSize(DownArrow.Bounds);
-  UpArrow.OnSetBounds(Core::RectAt(UpArrow.Bounds, XPoint{(w - up.X) / 2, 0}));
+  // The up arrow's bitmap carries a clear band above the arrow: raised by
+  // it, the arrow sits on the value box's edge instead of on the value.
+  UpArrow.OnSetBounds(Core::RectAt(UpArrow.Bounds, XPoint{(w - up.X) / 2, -kUpArrowRaise}));
   DownArrow.OnSetBounds(Core::RectAt(DownArrow.Bounds, XPoint{(w - down.X) / 2, h - down.Y}));
 }
 

@@ -275,7 +275,7 @@ void ConfirmMultiOptionDialog::DoYesMethod(XObject*) {
 
 void ConfirmMultiOptionDialog::Close() {
   if (OwnerSubSystem) OwnerSubSystem->StandbyTimer.OnSetEnabled(false);
-  Primitives::KeyRoutingForm::Close();
+  WidgetClass::Close();
 }
 
 void ConfirmMultiOptionDialog::ClearAll(XObject* sender) {

@@ -59,7 +59,7 @@ void InfoBanner::Close() {
   if (BannerMiscInfo* form = MiscInfo) form->Close();
   if (BannerHDMIInfo* form = HDMIInfo) form->Close();
   RefreshTimer.OnSetEnabled(false);
-  Primitives::KeyRoutingForm::Close();
+  WidgetClass::Close();
   MainApp::Messages()->UnRegister(this);
 }
 

@@ -127,6 +127,11 @@ class WidgetClass : public Primitives::KeyRoutingForm {
   void Exit(XObject* sender);
   // The menus that were hidden for a short-cut show again and take the focus.
   void ReturnToMenus();
+  // Hides `lower` while this pop-up stands over it: the lower one's texts
+  // would show through this one's translucent frame and run into its own.
+  // The lower one shows again when this one closes, however it closes.
+  void Cover(Core::View* lower);
+  void Close() override;
 
   NonMenuSystem* OnGetNonMenuSystem() const;
   void OnSetNonMenuSystem(NonMenuSystem* value);
@@ -146,6 +151,8 @@ class WidgetClass : public Primitives::KeyRoutingForm {
   Views::Frame BackgroundFrame{this, 0};
   // The pop-up subsystem that opened the widget.
   Ew::Ref<NonMenuSystem> OwnerSubSystem;
+  // The pop-up hidden beneath this one (Cover).
+  Ew::Ref<Core::View> Covered;
   // (-1, -1): centre the widget.
   XPoint WidgetOrigin{-1, -1};
 

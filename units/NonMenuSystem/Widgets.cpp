@@ -108,6 +108,20 @@ void WidgetClass::ClearAll(XObject*) {
 
 void WidgetClass::Exit(XObject*) { Close(); }
 
+void WidgetClass::Cover(Core::View* lower) {
+  if (!lower || lower == this || !lower->ParentGroup || !lower->Visible) return;
+  Covered = lower;
+  lower->OnSetVisible(false);
+}
+
+void WidgetClass::Close() {
+  if (Core::View* lower = Covered) {
+    Covered = nullptr;
+    lower->OnSetVisible(true);
+  }
+  Primitives::KeyRoutingForm::Close();
+}
+
 int32_t WidgetClass::NextOpenMode() const {
   if (MenuTriggered) return Constants::MSG_FROM_MENUSYSTEM;
   if (FromQuickMenu) return Constants::MSG_FROM_QUICKMENU;

@@ -1,10 +1,13 @@
 #include "units/ProductWrapper/ListRecords.h"
+
 #include "units/ProductWrapper/AnsiText.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "platform/db_records.h"
 #include "platform/xpm_status.h"
@@ -201,6 +204,25 @@ void DB_EPGThemeInfo::GetEventInfoByCount(Wrapper* device) {
   int32_t reported = 0;
   if (DB_Get_All_Theme_Counts(theme, Offset, 0, from, &reported, ids->Ids, ThemeProgramIds::Capacity) == 0)
     NumEvents = std::clamp<int32_t>(reported, 0, Capacity);
+  if (device) {
+    // The listing covers the channels of both aerial inputs; a programme on a
+    // channel that the line-up being watched does not hold could be neither
+    // tuned nor recorded, and would show without a channel name.
+    std::map<std::pair<int32_t, int32_t>, bool> held;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < NumEvents; ++i) {
+      DB_ThemeProgram program{};
+      if (DB_Get_Theme_Program_Info(ids->Ids[i], theme, &program) == 0) {
+        auto channel = std::make_pair(program.major, program.minor);
+        auto known = held.find(channel);
+        if (known == held.end())
+          known = held.emplace(channel, device->GetChannelInfo(program.major, program.minor) != nullptr).first;
+        if (!known->second) continue;
+      }
+      ids->Ids[kept++] = ids->Ids[i];
+    }
+    NumEvents = kept;
+  }
   std::copy_n(ids->Ids, NumEvents, ProgramIds);
   ReadPrograms(device, 0, std::min(NumEvents, ProgrammesPerLoad), true);
   Loaded = 1;

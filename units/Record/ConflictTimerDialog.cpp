@@ -89,8 +89,10 @@ ConflictTimerDialog::ConflictTimerDialog(XObject* link, XHandle argument) : WyrW
   } headings[7] = {{MakeRect(134, 124, 249, 148), ConflictDialogAnsi("Channel Name")},
                    {MakeRect(353, 124, 391, 148), TimerText(TimerTime)},
                    {MakeRect(412, 124, 478, 148), TimerText(TimerDuration)},
-                   {MakeRect(489, 124, 571, 148), ConflictDialogAnsi("Start-Time")},
-                   {MakeRect(589, 124, 663, 148), ConflictDialogAnsi("End-Time")},
+                   // "Duration" runs wider than its place: a few pixels to
+                   // the right "Start-Time" and "End-Time" keep clear of it.
+                   {MakeRect(495, 124, 577, 148), ConflictDialogAnsi("Start-Time")},
+                   {MakeRect(595, 124, 669, 148), ConflictDialogAnsi("End-Time")},
                    {MakeRect(697, 124, 733, 148), TimerText(TimerType)},
                    {MakeRect(748, 124, 795, 148), TimerText(TimerActive)}};
   for (int32_t i = 0; i < 7; ++i) {
@@ -285,6 +287,7 @@ ConflictTimerDialog* OpenConflictDialog(NonMenuSystem::NonMenuSystem* popups, No
   if (start) dialog->StartTime = start;
   dialog->Duration = duration;
   dialog->Owner = opener;
+  dialog->Cover(opener);
   dialog->OnSetCaption(caption ? caption : EwNewStringAnsi(""));
   dialog->OriginalTimer = original;
   dialog->ApplySourceType();

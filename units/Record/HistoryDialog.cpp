@@ -31,8 +31,8 @@ RecordedShowsDialog::RecordedShowsDialog(XObject* link, XHandle argument) : Reco
     const XVariant<XStringConst>* text;
     int32_t x1, x2;
   } headings[6] = {{&RecordLists::HeadingChannelName, 123, 235}, {&RecordLists::HeadingDate, 360, 395},
-                   {&RecordLists::HeadingTime, 431, 469},        {&RecordLists::HeadingDuration, 479, 545},
-                   {&RecordLists::HeadingStatus, 553, 602},      {&RecordLists::HeadingFileName, 721, 799}};
+                   {&RecordLists::HeadingTime, 431, 469},        {&RecordLists::HeadingDuration, 487, 553},
+                   {&RecordLists::HeadingStatus, 568, 617},      {&RecordLists::HeadingFileName, 721, 799}};
   for (int32_t i = 0; i < 6; ++i) {
     SetUpScreenText(Headings[i], MakeRect(headings[i].x1, 54, headings[i].x2, 78), Strings::Text(*headings[i].text),
                     TitleColor);

@@ -29,6 +29,11 @@ using Core::MakeRect;
 
 namespace {
 
+// The opaque ground of the panels that open over the upcoming list: dark as
+// their frames, and inside the frames' rounded corners.
+constexpr XColor kPanelBacking{0x16, 0x1A, 0x20, 0xFF};
+constexpr int32_t kBackingInset = 6;
+
 void SetUpIcon(Views::Image& image, const XVariant<XResourceData>& bitmap, XRect bounds) {
   image.OnSetBounds(bounds);
   image.OnSetBitmap(SkinBin::Art::Bitmap(bitmap));
@@ -164,6 +169,9 @@ ScheduledRecordInfo::ScheduledRecordInfo(XObject* link, XHandle argument) : Prog
   RatingText.OnSetBounds(MakeRect(112, 210, 160, 233));
   for (Core::View* view : std::initializer_list<Core::View*>{&SourceText, &ChannelNumberText, &ChannelNameText})
     Add(view, 0);
+  Backing.OnSetColor(kPanelBacking);
+  Add(&Backing, 0);
+  RestackBack(&Backing);
   Refresh();
 }
 
@@ -177,6 +185,7 @@ void ScheduledRecordInfo::OnSetBounds(XRect value) {
 void ScheduledRecordInfo::Refresh() {
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
   Background.OnSetBounds(MakeRect(0, 0, w, h));
+  Backing.OnSetBounds(MakeRect(kBackingInset, kBackingInset, w - kBackingInset, h - kBackingInset));
   UpperLine.OnSetPoint2(XPoint{w, UpperLine.Point2.Y});
   XRect time = TimeText.Bounds;
   TimeText.OnSetBounds(MakeRect(w - 10 - Core::RectWidth(time), time.Point1.Y, w - 10, time.Point2.Y));
@@ -236,6 +245,9 @@ Last3RecordShowsDialog::Last3RecordShowsDialog(XObject* link, XHandle argument)
   // The caption box takes the title's width in every language.
   FitScreenText(TitleText, 14);
   CaptionBackground.OnSetBounds(MakeRect(0, 0, std::max(440, TitleText.Bounds.Point2.X + 14), 34));
+  Backing.OnSetColor(kPanelBacking);
+  Backing.OnSetBounds(MakeRect(kBackingInset, 34 + kBackingInset, 940 - kBackingInset, 196 - kBackingInset));
+  Add(&Backing, 0);
   Add(&CaptionBackground, 0);
   Add(&BodyBackground, 0);
   Add(&TitleText, 0);
@@ -243,8 +255,8 @@ Last3RecordShowsDialog::Last3RecordShowsDialog(XObject* link, XHandle argument)
     const XVariant<XStringConst>* text;
     int32_t x;
   } headings[6] = {{&RecordLists::HeadingChannelName, 120}, {&RecordLists::HeadingDate, 349},
-                   {&RecordLists::HeadingTime, 424},        {&RecordLists::HeadingDuration, 472},
-                   {&RecordLists::HeadingStatus, 545},      {&RecordLists::HeadingProgramName, 721}};
+                   {&RecordLists::HeadingTime, 424},        {&RecordLists::HeadingDuration, 480},
+                   {&RecordLists::HeadingStatus, 562},      {&RecordLists::HeadingProgramName, 721}};
   for (int32_t i = 0; i < 6; ++i) {
     SetUpScreenText(Headings[i], MakeRect(headings[i].x, 48, headings[i].x + 40, 72), Strings::Text(*headings[i].text),
                     SkinBin::Art::WhiteColor);

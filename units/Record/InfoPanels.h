@@ -78,6 +78,9 @@ class ScheduledRecordInfo : public ProgrammeInfoForm {
 
   int32_t RecordIndex = 0;
   XPoint WidgetOrigin{80, 150};
+  // Opaque under the translucent frame: the schedule's texts beneath the
+  // panel must not show through it.
+  Views::Rectangle Backing{this, 0};
   Views::Text SourceText{this, 0};
   Views::Text ChannelNumberText{this, 0};
   Views::Text ChannelNameText{this, 0};
@@ -100,6 +103,8 @@ class Last3RecordShowsDialog : public Primitives::KeyRoutingForm {
   void OnSetWidgetOrigin(XPoint value) { WidgetOrigin = value; }
 
   XPoint WidgetOrigin{10, 334};
+  // Opaque under the translucent body, as the information panel's.
+  Views::Rectangle Backing{this, 0};
   Views::Frame CaptionBackground{this, 0};
   Views::Frame BodyBackground{this, 0};
   Views::Text TitleText{this, 0};

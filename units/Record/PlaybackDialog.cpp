@@ -1,5 +1,6 @@
 #include "units/Record/PlaybackDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,6 +38,10 @@ namespace {
 
 using Core::MakeRect;
 namespace Art = SkinBin::Art;
+
+// The help row: the least blank between a label and the next icon, and how
+// far right the row may reach.
+constexpr int32_t kHelpEntryGap = 8, kHelpRowRight = 950;
 
 constexpr XColor kPlaybackYellow{0xF9, 0xBC, 0x28, 0xFF};
 constexpr int32_t kTitleLength = 63;
@@ -194,12 +199,24 @@ RecordPlaybackDialog::RecordPlaybackDialog(XObject* link, XHandle argument) : Re
                                        {&Bitmaps::HelpBarQuick, 672, Strings::Text(RecordPlayback::HelpFeature), 704},
                                        {&Bitmaps::HelpBarRedBall, 782, Strings::Text(RecordPlayback::HelpDelete), 814},
                                        {&Bitmaps::HelpBarExit, 872, Strings::Text(RecordPlayback::HelpExit), 904}};
+  // A longer label (French, Spanish) pushes the entries after it to the
+  // right instead of running into the next icon; the row then moves left by
+  // as much as it would pass the screen's right edge.
+  Resources::Font* helpFont = Art::Font(Fonts::EPGListFont0);
+  int32_t shifts[HelpEntries] = {};
+  int32_t end = 0;
   for (int32_t i = 0; i < HelpEntries; ++i) {
+    if (i > 0) shifts[i] = std::max(shifts[i - 1], end + kHelpEntryGap - help[i].IconX);
+    int32_t length = EwGetStringLength(help[i].Text);
+    end = help[i].TextX + shifts[i] + (length > 0 ? helpFont->GetTextWidth(help[i].Text, 0, length) : 0);
+  }
+  int32_t back = std::max(0, end - kHelpRowRight);
+  for (int32_t i = 0; i < HelpEntries; ++i) {
+    int32_t iconX = help[i].IconX + shifts[i] - back, textX = help[i].TextX + shifts[i] - back;
     HelpIcons[i].OnSetBitmap(Art::Bitmap(*help[i].Icon));
-    HelpIcons[i].OnSetBounds(MakeRect(help[i].IconX, 496, help[i].IconX + 28, 524));
-    SetUpScreenText(HelpTexts[i], MakeRect(help[i].TextX, 501, help[i].TextX + 40, 521), help[i].Text,
-                    Art::WhiteColor);
-    HelpTexts[i].OnSetFont(Art::Font(Fonts::EPGListFont0));
+    HelpIcons[i].OnSetBounds(MakeRect(iconX, 496, iconX + 28, 524));
+    SetUpScreenText(HelpTexts[i], MakeRect(textX, 501, textX + 40, 521), help[i].Text, Art::WhiteColor);
+    HelpTexts[i].OnSetFont(helpFont);
   }
   List.OnSetBounds(MakeRect(25, 87, 361, 497));
   List.OnSetOnFocusChanged(Ew::MakeSlot<&RecordPlaybackDialog::UpdateContentInfo>(this));

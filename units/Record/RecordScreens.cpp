@@ -1,11 +1,14 @@
 // The openers the pop-up subsystem and the guide call for the recording
 // screens, which they cannot name themselves.
 #include "units/ListForm/GuideLists.h"
+#include "units/MainAppServices/AutoObjects.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/RecordScreens.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/Record/TimerDialogs.h"
 #include "units/Record/TimerRules.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
 
 namespace Record {
 
@@ -44,6 +47,8 @@ XObject* OpenGuideTimer(XObject* popupSystem, ListForm::GuideRecordRequest* requ
   dialog->Duration = request->Duration;
   if (request->Caption) dialog->OnSetCaption(request->Caption);
   dialog->ApplySourceType();
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (widgets) dialog->Cover(widgets->FindForm(WinIDs::WIN_ID_FullEPGDialog));
   return dialog;
 }
 

@@ -191,8 +191,9 @@ void RecordedShowsListItem::Refresh() {
   right = Record::PlaceRowText(ChannelText, right + 6, 65, h);
   right = Record::PlaceRowText(CaptionText, right + 4, 200, h);
   right = Record::PlaceRowText(DateText, right + 10, 64, h);
-  right = Record::PlaceRowText(TimeText, right + 4, 70, h);
-  right = Record::PlaceRowText(DurationText, right + 4, 58, h);
+  // "08:00PM" is wider than 70 px: a narrower place ran it into the duration.
+  right = Record::PlaceRowText(TimeText, right + 4, 80, h);
+  right = Record::PlaceRowText(DurationText, right + 8, 58, h);
   right = Record::PlaceRowImage(StatusImage, right + 10, h);
   // An empty status keeps its place for the file name.
   right = std::max(right, DurationText.Bounds.Point2.X + 10 + 20);

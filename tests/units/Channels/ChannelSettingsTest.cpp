@@ -334,11 +334,13 @@ TEST_F(ChannelSettingsTest, TheLogoGridStoresTheChosenLogoForTheFocusedChannel) 
     EXPECT_EQ(panel->Grid.ItemNum, 40);
     ASSERT_NE(Focused<ChannelLogoItem>(panel->Grid), nullptr);
     EXPECT_EQ(Focused<ChannelLogoItem>(panel->Grid)->ItemIndex, 0) << "the grid opens on its first cell";
+    EXPECT_FALSE(dialog->Visible) << "the setting dialog's texts would show through the panel's frame";
     for (uint16_t key : c.keys) Press(key);
     XPMSIM_ClearCalls();
     Press(Core::Ok);
     EXPECT_EQ(Shown<ChannelLogoPanel>(WinIDs::WIN_ID_ChannelLogoPanel), nullptr);
     EXPECT_EQ(popups->Focus.get(), dialog);
+    EXPECT_TRUE(dialog->Visible);
     EXPECT_EQ(row->LogoIndex, c.stored);
     EXPECT_EQ(row->LogoImage.Bitmap.get(), device->GetBigChannelLogo(c.stored - 1));
     EXPECT_EQ(Calls("XPM_SetChannelLogoIndex"),

@@ -317,7 +317,8 @@ TEST_F(GuideTest, GreenSwitchesToTheThemeViewWhereARestingThemeLoads) {
   ASSERT_EQ(nullptr, Guide());
 
   ThemesOffered themes(device);
-  DBSIM_GenerateGuide(5, 1, XPM_GetCurrentNetworkTime(), 20, 30, "News");
+  // On 7-1, a channel of the line-up watched, which the theme view lists.
+  DBSIM_GenerateGuide(7, 1, XPM_GetCurrentNetworkTime(), 20, 30, "News");
   guide = OpenGuide();
   ASSERT_NE(nullptr, guide);
   EXPECT_TRUE(guide->InfoForm.ThemeLayout);

@@ -736,25 +736,25 @@ TEST_F(GuideLists, AThemesProgrammesLoadPageByPage) {
 }
 
 TEST_F(GuideLists, RecordingAThemeProgrammeUsesItsOwnChannel) {
-  DBSIM_GenerateGuide(5, 1, XPM_GetCurrentNetworkTime(), 3, 30, "Cooking");
+  DBSIM_GenerateGuide(13, 2, XPM_GetCurrentNetworkTime(), 3, 30, "Cooking");
   ASSERT_EQ(0, device->SetChannel(7, 1, true, false));
   auto* list = Ew::New<ListForm::EPGThemeProgramList>();
   owner->Add(list, 0);
   owner->OnSetFocus(list);
   list->OnSetTheme(EwNewStringAnsi("Cooking"));
   Cycle();
-  // Down to the generated programmes on 5-1.
+  // Down to the generated programmes on 13-2.
   for (int i = 0; i < 8; ++i) {
     auto* row = FocusedItem<ListForm::EPGThemeProgramListItem>(list);
-    if (row && row->Major == 5) break;
+    if (row && row->Major == 13) break;
     Key(Core::Down);
   }
   auto* row = FocusedItem<ListForm::EPGThemeProgramListItem>(list);
   ASSERT_NE(nullptr, row);
-  ASSERT_EQ(5, row->Major);
+  ASSERT_EQ(13, row->Major);
   Key(Core::Record);
   ASSERT_EQ(1u, opened.size());
-  EXPECT_EQ(device->UniteChannelNum(5, 1), device->OnGetTimerChannel()) << "5-1, not the 7-1 watched";
+  EXPECT_EQ(device->UniteChannelNum(13, 2), device->OnGetTimerChannel()) << "13-2, not the 7-1 watched";
   EXPECT_EQ(row->MapId, device->OnGetTimerMapId());
 }
 

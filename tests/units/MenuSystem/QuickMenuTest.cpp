@@ -317,6 +317,8 @@ TEST_F(QuickTest, BackFromASubPopupReopensTheQuickMenuOnItsItem) {
       XRect frame = popup->Bounds;
       EXPECT_TRUE(frame.Point1.Y >= 0 && frame.Point2.Y <= 530 && frame.Point2.X <= 960) << "the frame stays on screen";
       EXPECT_EQ(frame.Point2.Y, 530);
+      EXPECT_EQ(frame.Point1.X, 10);
+      EXPECT_EQ(Core::RectWidth(frame), 434) << "wider than the quick menu, whose width is 366";
       Press(back);
       ASSERT_NE(Menu(), nullptr);
       EXPECT_EQ(FocusedCaption(Menu()), c.item);
@@ -466,6 +468,35 @@ TEST_F(QuickTest, BackgroundMusicFollowsItsSwitchOverASlideShow) {
   device->OnSetIsSlideshow(false);
   Press(Core::Right);
   EXPECT_FALSE(media->OnGetIsBgmPlaying());
+}
+
+// The sizes run from -100 to 0, the full picture: a full bar reads 100, and
+// each step down takes one from it.
+TEST_F(QuickTest, TheScaleWindowShowsItsSizesAsPercentagesOfTheFullPicture) {
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = &QuickMenu::ScaleWindowMenu::EwClass;
+  auto* scale = Ew::Cast<QuickMenu::ScaleWindowMenu>(popups->ChangeState(state));
+  ASSERT_NE(scale, nullptr);
+  Keep(scale);
+  Cycle();
+  struct Row {
+    const char* caption;
+    const char* shown;
+    bool full;
+  } rows[] = {{"H-Position", "0", false}, {"V-Position", "0", false}, {"H-Size", "100", true}, {"V-Size", "100", true}};
+  for (int32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(rows[i].caption);
+    auto* slider = Ew::Cast<QuickMenu::QuickSliderItemSelect>(scale->GetCtrlAt(i));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(A(slider->Text), rows[i].caption);
+    EXPECT_EQ(A(slider->ValueText.String), rows[i].shown);
+    EXPECT_EQ(slider->Value == slider->Max, rows[i].full);
+  }
+  DownTo(scale, "H-Size");
+  Press(Core::Left);
+  auto* size = Ew::Cast<QuickMenu::QuickSliderItemSelect>(scale->GetCtrlAt(2));
+  EXPECT_EQ(device->OnGetWindowHSize(), -1);
+  EXPECT_EQ(A(size->ValueText.String), "99");
 }
 
 TEST_F(QuickTest, TheScaleWindowMovesTheMovieListPreviewAtOnce) {

@@ -1,5 +1,7 @@
 // A timer that overlaps stored ones on its tuner: the conflict dialog, its
 // preview of each choice, and what Modify and Cancel leave stored.
+#include <functional>
+
 #include "record_fixture.h"
 
 namespace RecordTests {
@@ -55,6 +57,31 @@ TEST_F(ConflictDialogTest, AnOverlapOpensTheDialogAboveTheTimerDialog) {
   EXPECT_TRUE(Conflicts()->Events[0]->Timer->Enable);
   EXPECT_TRUE(Enabled(5));
   EXPECT_EQ(1, RowActive(5));
+}
+
+// The conflict dialog's frame is translucent: the timer dialog beneath would
+// show its texts through it, so it hides until the conflict dialog leaves.
+TEST_F(ConflictDialogTest, TheTimerDialogHidesWhileCoveredAndShowsWhenTheConflictDialogLeaves) {
+  struct Case {
+    const char* how;
+    std::function<void()> leave;
+  } cases[] = {
+      {"Back", [this] { Key(Core::Return); }},
+      {"the time-out", [this] { Run(60000 + 100); }},
+  };
+  StoreTimer(5, 2, 20, 30, 3600);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_NE(Conflict(), nullptr);
+    RecordTimerDialog* below = TimerDialog();
+    ASSERT_NE(below, nullptr);
+    EXPECT_FALSE(below->Visible);
+    c.leave();
+    EXPECT_EQ(Shown<ConflictTimerDialog>(), nullptr);
+    ASSERT_EQ(TimerDialog(), below) << "the timer dialog stays open";
+    EXPECT_TRUE(below->Visible);
+    below->Close();
+  }
 }
 
 TEST_F(ConflictDialogTest, CancelWritesNothingAndBothDialogsLeave) {

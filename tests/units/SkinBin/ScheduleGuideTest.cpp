@@ -8,6 +8,7 @@
 #include "SkinBinFixture.h"
 #include "platform/db_schedule.h"
 #include "platform/xpm_guide.h"
+#include "platform/xpm_sources.h"
 #include "platform/xpm_status.h"
 #include "platform/xpm_timer.h"
 
@@ -286,6 +287,32 @@ TEST_F(ScheduleGuideTest, ThemePagesReadEightEightAndFour) {
   list->GetEventInfoByCount(wrapper);
   EXPECT_EQ(nullptr, list->Events[3].get()) << "a failing id leaves its entry empty";
   EXPECT_NE(nullptr, list->Events[4].get());
+}
+
+// The listing covers the channels of both aerial inputs: a theme lists the
+// programmes of the channels that the line-up watched holds, by name.
+TEST_F(ScheduleGuideTest, ThemesListOnlyTheChannelsOfTheLineUpWatched) {
+  DBSIM_GenerateGuide(80, 1, XPM_GetCurrentNetworkTime(), 5, 30, "Curling");
+  auto* list = Ew::New<SkinBin::DB_EPGThemeInfo>();
+  list->Theme = S("Curling");
+  struct Case {
+    int32_t medium;
+    int32_t listed;
+  } cases[] = {{0, 0}, {1, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.medium == 1 ? "cable" : "antenna");
+    ASSERT_EQ(0, XPM_SetMedium(c.medium));
+    list->GetEventInfoByCount(wrapper);
+    ASSERT_EQ(c.listed, list->GetNumEvents());
+    EXPECT_TRUE(list->Complete);
+    for (int32_t i = 0; i < c.listed; ++i) {
+      ASSERT_NE(nullptr, list->Events[i].get());
+      EXPECT_EQ(80, list->Events[i]->Major);
+      EXPECT_EQ("SPORTS-HD", A(list->Events[i]->ChannelName));
+    }
+    EXPECT_EQ(nullptr, list->Events[c.listed].get());
+  }
+  ASSERT_EQ(0, XPM_SetMedium(0));
 }
 
 TEST_F(ScheduleGuideTest, ChannelGuideLoadsAndPages) {

@@ -329,7 +329,7 @@ TEST_F(StatusTest, ThemeLoaderReadsEightAndIsCompleteOnlyForAtMostEight) {
   list->From = SkinBin::LocalTimeOfSeconds(LocalSeconds(2012, 1, 1, 8, 0));
   struct Case {
     const char* theme;
-    int32_t generated;  // programmes of the theme on 5-1, -1 for the default guide
+    int32_t generated;  // programmes of the theme on 7-1, -1 for the default guide
     int32_t ids;
     int32_t read;
     bool complete;
@@ -340,7 +340,8 @@ TEST_F(StatusTest, ThemeLoaderReadsEightAndIsCompleteOnlyForAtMostEight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.theme << " " << c.generated);
-    if (c.generated >= 0) DBSIM_GenerateGuide(5, 1, LocalSeconds(2012, 1, 1, 9, 0), c.generated, 30, c.theme);
+    // 7-1 is in the antenna's line-up, which the theme lists.
+    if (c.generated >= 0) DBSIM_GenerateGuide(7, 1, LocalSeconds(2012, 1, 1, 9, 0), c.generated, 30, c.theme);
     list->Theme = S(c.theme);
     list->GetEventInfoByCount(device);
     EXPECT_EQ(c.ids, list->GetNumEvents());

@@ -6,6 +6,8 @@
 #include "tests/support/text_fit.h"
 #include "tests/units/Views/views_support.h"
 #include "units/Core/Group.h"
+#include "units/Views/Image.h"
+#include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
 
 namespace {
@@ -65,6 +67,62 @@ TEST_F(TextFitCheck, ReportsCutAndCrowdedTextsAndLeavesDeliberateOnesAlone) {
   EXPECT_TRUE(Starts(found[2], here + "Views::Text \"Too low\": needs ")) << found[2];
   EXPECT_NE(found[2].find("of height"), std::string::npos) << found[2];
   EXPECT_TRUE(Starts(found[3], here + "Core::Group/Views::Text \"Touches\": spans x ")) << found[3];
+}
+
+// Texts that run into each other or into an icon, beside the same texts and
+// icons kept apart, behind a bar, scrolled out of their group's sight or
+// under an opaque panel.
+TEST_F(TextFitCheck, ReportsTextsThatTouchANeighbourOrAnIcon) {
+  auto width = [this](const char* text) {
+    return font->GetTextWidth(EwNewStringAnsi(text), 0, static_cast<int32_t>(std::string(text).size()));
+  };
+  auto icon = [this](XRect bounds) {
+    auto* image = Ew::New<Views::Image>();
+    image->OnSetBitmap(Filled(Core::RectWidth(bounds), Core::RectHeight(bounds), XColor{0, 255, 0, 255}));
+    image->OnSetBounds(bounds);
+    screen->Add(image, 0);
+    return image;
+  };
+  // Row 1: a heading right after another, as "DurationStatus" reads.
+  int32_t duration = width("Duration");
+  AddText<Views::Text>(screen, MakeRect(10, 0, 10 + duration, 30), "Duration");
+  AddText<Views::Text>(screen, MakeRect(10 + duration + 1, 0, 290, 30), "Status");
+  // Row 2: the same headings a blank apart.
+  AddText<Views::Text>(screen, MakeRect(10, 35, 10 + duration, 65), "Duration");
+  AddText<Views::Text>(screen, MakeRect(10 + duration + 20, 35, 290, 65), "Status");
+  // Row 3: a help text running into the icon beside it, which is drawn over
+  // its last letters.
+  int32_t record = width("Record");
+  AddText<Views::Text>(screen, MakeRect(10, 70, 10 + record, 100), "Record");
+  icon(MakeRect(10 + record - 6, 72, 10 + record + 14, 98));
+  // Row 4: a bar behind its whole caption and an icon well beside it.
+  icon(MakeRect(0, 105, 300, 135));
+  AddText<Views::Text>(screen, MakeRect(10, 105, 10 + record, 135), "Record");
+  icon(MakeRect(10 + record + 10, 108, 10 + record + 30, 132));
+  // Row 5: a list whose second row lies below its area: hidden, so that
+  // what it would cross does not count.
+  auto* list = Ew::New<Core::Group>();
+  list->OnSetBounds(MakeRect(10, 140, 150, 165));
+  screen->Add(list, 0);
+  AddText<Views::Text>(list, MakeRect(4, 0, 136, 25), "Shown row");
+  AddText<Views::Text>(list, MakeRect(4, 30, 136, 55), "Hidden row");
+  AddText<Views::Text>(screen, MakeRect(10, 170, 150, 195), "Below the list");
+  // Row 6: a panel with an opaque ground over a text of the screen: what it
+  // covers is not seen, so its own text does not run into it.
+  AddText<Views::Text>(screen, MakeRect(170, 140, 290, 165), "Beneath");
+  auto* ground = Ew::New<Views::Rectangle>();
+  ground->OnSetBounds(MakeRect(160, 135, 300, 170));
+  ground->OnSetColor(XColor{20, 20, 20, 255});
+  screen->Add(ground, 0);
+  AddText<Views::Text>(screen, MakeRect(170, 140, 290, 165), "On the panel");
+  Cycle();
+
+  std::vector<std::string> found = TestSupport::TextsThatDoNotFit(screen);
+  ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
+  EXPECT_TRUE(Starts(found[0], "Core::Group/Views::Text \"Duration\" (x ")) << found[0];
+  EXPECT_NE(found[0].find(": is 1 px from Core::Group/Views::Text \"Status\""), std::string::npos) << found[0];
+  EXPECT_TRUE(Starts(found[1], "Core::Group/Views::Text \"Record\" (x ")) << found[1];
+  EXPECT_NE(found[1].find(": overlaps the icon Core::Group/Views::Image"), std::string::npos) << found[1];
 }
 
 }  // namespace
