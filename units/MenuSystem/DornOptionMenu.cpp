@@ -64,6 +64,9 @@ void DornOptionMenu::LoadingSettings() {
     if (option->RefValue.Object) option->Value = EwOnGetInt32(option->RefValue);
     option->Val2Id(this);
     OnSetCurrentItemIndex(option->Id + 1);
+    // The pop-up opens without the focus, so its row hears nothing of being
+    // focused: the current choice is reported here, as every later one is.
+    if (auto* current = Ew::Cast<DornSubMenuItem>(Focus.get()); current && !current->OnFocusPath) DoFocus(current);
   }
   // Choices longer than a row widen every row, the focused row's larger font included.
   int32_t rowWidth = RowWidth;
