@@ -54,8 +54,8 @@ struct Records {
 };
 
 // The caps keep the whole set within 64 MB with any listing it accepts and
-// let it start in a few seconds: a grabber's four days of 150 channels fit
-// in either with room to spare. A larger file is refused before it is read.
+// let it start in a few seconds; about four days of a hundred channels, as
+// grabbers write them, fit. A larger file is refused before it is read.
 inline constexpr size_t MaxListingBytes = 16u << 20;
 // At most this many programmes are kept; the listing is refused beyond it.
 inline constexpr size_t MaxProgrammes = 100000;

@@ -1,6 +1,7 @@
 // The input selection pop-up and its lists on the simulated set: the height
-// by the number of inputs, the input key's delayed switch, disabled inputs,
-// and the HDMI-CEC device list behind an input.
+// by the number of inputs, rows that scroll to every input, the input key's
+// delayed switch, disabled inputs, and the HDMI-CEC device list behind an
+// input.
 #include "inputs_fixture.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/CecEvents.h"
