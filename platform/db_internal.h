@@ -40,6 +40,8 @@ int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t m
 
 #include <vector>
 
+#include "platform/xmltv.h"
+
 namespace dbsim {
 
 // The active timers of the schedule rows that overlap with more recordings
@@ -84,19 +86,10 @@ void DropFinishedTimerRows(int64_t seconds);
 void SetRecordingTimers(const std::vector<int32_t>& timer_ids);
 std::vector<int32_t> RecordingTimers();
 
-// A programme of the guide as a listing gives it; the guide keeps its
-// programmes in start order and numbers them from 1.
-struct GuideProgramme {
-  int32_t major = 0;
-  int32_t minor = 0;
-  int64_t start = 0;  // the set's local seconds, as mktime counts them
-  int32_t minutes = 0;
-  int32_t rating = 0;    // US rating word
-  int32_t canadian = 0;  // Canadian rating code
-  std::string theme, channel, title, subtitle, description;
-};
-// Replaces the whole guide.
-void ReplaceGuide(std::vector<GuideProgramme> programmes);
+// Replaces the whole guide by a listing's programmes, numbered from 1 in the
+// listing's order, their times moved to the set's clock, which runs
+// `utc_offset_minutes` ahead of UTC.
+void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes);
 // The guide's seconds (a local time as mktime counts it) of a wall-clock
 // time given as seconds since 1970 read as UTC, which is how the set's clock
 // keeps its local time.

@@ -3,6 +3,7 @@
 #include "platform/db_internal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -51,8 +52,17 @@ struct Schedule {
   int64_t End() const { return start + int64_t{minutes} * 60; }
 };
 
-struct GuideEvent : dbsim::GuideProgramme {
+// A programme of the guide, numbered from 1 in the order of its listing. A
+// guide may hold many thousands: its texts are places in the guide's pool.
+struct GuideEvent {
+  int64_t start = 0;  // the set's local seconds, as mktime counts them
   int32_t id = 0;
+  int32_t major = 0;
+  int32_t minor = 0;
+  int32_t minutes = 0;
+  int32_t rating = 0;    // US rating word
+  int32_t canadian = 0;  // Canadian rating code
+  uint32_t theme = 0, channel = 0, title = 0, subtitle = 0, description = 0;
   int64_t End() const { return start + int64_t{minutes} * 60; }
 };
 
@@ -60,11 +70,24 @@ struct Database {
   std::vector<Recording> recordings;  // in id order
   std::vector<Schedule> schedules;    // in start order, then key
   std::vector<GuideEvent> guide;      // in start order, then id
+  // The guide's texts, NUL-ended; place 0 is the empty text.
+  std::string guide_texts = std::string(1, '\0');
   std::map<int32_t, std::string> timer_titles;
+
+  const char* GuideText(uint32_t at) const { return at < guide_texts.size() ? guide_texts.data() + at : ""; }
+  uint32_t AddGuideText(const std::string& text) {
+    if (text.empty()) return 0;
+    auto at = static_cast<uint32_t>(guide_texts.size());
+    guide_texts += text;
+    guide_texts += '\0';
+    return at;
+  }
 };
 
+// (start, id) orders every programme apart, so no stable sort (and its
+// buffer of a second guide) is needed.
 void SortGuide(std::vector<GuideEvent>& guide) {
-  std::stable_sort(guide.begin(), guide.end(), [](const GuideEvent& a, const GuideEvent& b) {
+  std::sort(guide.begin(), guide.end(), [](const GuideEvent& a, const GuideEvent& b) {
     return a.start != b.start ? a.start < b.start : a.id < b.id;
   });
 }
@@ -106,10 +129,19 @@ Control& Ctl() {
   return control;
 }
 
+// A local "YYYY-MM-DDTHH:MM" that names a real minute: mktime would carry
+// "2012-13-45T99:99" over into a date of 2013.
 bool ParseTime(const std::string& text, int64_t* seconds) {
   std::tm tm{};
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d", &year, &month, &day, &hour, &minute) != 5) return false;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, used = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d%n", &year, &month, &day, &hour, &minute, &used) != 5 ||
+      static_cast<size_t>(used) != text.size())
+    return false;
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (year < 1970 || month < 1 || month > 12 || day < 1 || day > kDays[month - 1] ||
+      (month == 2 && day == 29 && !leap) || hour < 0 || hour > 23 || minute < 0 || minute > 59)
+    return false;
   tm.tm_year = year - 1900;
   tm.tm_mon = month - 1;
   tm.tm_mday = day;
@@ -211,12 +243,18 @@ bool Parse(const char* path, Database& db, std::string& why) {
       if (ok) db.schedules.push_back(s);
     } else if (kind == "guide") {
       GuideEvent g;
-      std::string rating;
-      in >> g.id >> channel >> start >> g.minutes >> rating >> g.theme;
+      std::string rating, theme, name, title, description;
+      in >> g.id >> channel >> start >> g.minutes >> rating >> theme;
       g.rating = static_cast<int32_t>(std::strtoul(rating.c_str(), nullptr, 0));
       ok = in && ParseChannel(channel, &g.major, &g.minor) && ParseTime(start, &g.start) &&
-           ParseTexts(in, &g.channel, &g.title, &g.description);
-      if (ok) db.guide.push_back(g);
+           ParseTexts(in, &name, &title, &description);
+      if (ok) {
+        g.theme = db.AddGuideText(theme);
+        g.channel = db.AddGuideText(name);
+        g.title = db.AddGuideText(title);
+        g.description = db.AddGuideText(description);
+        db.guide.push_back(g);
+      }
     } else if (kind == "timer") {
       int32_t id = 0;
       std::string rest;
@@ -354,8 +392,8 @@ void Fill(const GuideEvent& g, DB_ProgramInfo* info) {
   info->duration = g.minutes;
   info->value4 = g.id;
   info->start_seconds = g.start;
-  CopyText(info->title, g.title);
-  CopyText(info->description, g.description);
+  CopyText(info->title, Ctl().db.GuideText(g.title));
+  CopyText(info->description, Ctl().db.GuideText(g.description));
 }
 
 const GuideEvent* FindGuideEvent(int32_t id) {
@@ -483,11 +521,12 @@ void DBSIM_GenerateGuide(int32_t major, int32_t minor, int64_t from_seconds, int
     g.minor = minor;
     g.start = from_seconds + int64_t{i} * minutes * 60;
     g.minutes = minutes;
-    g.theme = theme ? theme : "";
-    g.channel = "CH" + std::to_string(major);
-    g.title = "Programme " + std::to_string(i + 1);
-    g.description = "Generated programme.";
-    guide.push_back(std::move(g));
+    Database& db = Ctl().db;
+    g.theme = db.AddGuideText(theme ? theme : "");
+    g.channel = db.AddGuideText("CH" + std::to_string(major));
+    g.title = db.AddGuideText("Programme " + std::to_string(i + 1));
+    g.description = db.AddGuideText("Generated programme.");
+    guide.push_back(g);
   }
   SortGuide(guide);
 }
@@ -591,7 +630,7 @@ int DB_Get_All_Theme_Counts(const char* theme, int32_t theme_value, int32_t rese
   if (!theme || !count) return call.Done(DB_ERR_INVALID_ARGUMENT);
   int32_t n = 0;
   for (const GuideEvent& g : Ctl().db.guide)
-    if (g.theme == theme && g.End() > from_seconds) {
+    if (std::strcmp(Ctl().db.GuideText(g.theme), theme) == 0 && g.End() > from_seconds) {
       if (ids && n < capacity) ids[n] = g.id;
       ++n;
     }
@@ -606,18 +645,19 @@ int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemePro
   EnsureLoaded();
   if (!theme || !program) return call.Done(DB_ERR_INVALID_ARGUMENT);
   const GuideEvent* g = FindGuideEvent(program_id);
-  if (!g || g->theme != theme) return call.Done(DB_ERR_NOT_FOUND);
+  const Database& db = Ctl().db;
+  if (!g || std::strcmp(db.GuideText(g->theme), theme) != 0) return call.Done(DB_ERR_NOT_FOUND);
   std::memset(program, 0, sizeof *program);
   program->start_seconds = g->start;
   program->duration = g->minutes;
-  CopyText(program->title, g->title);
-  CopyText(program->description, g->description);
+  CopyText(program->title, db.GuideText(g->title));
+  CopyText(program->description, db.GuideText(g->description));
   program->rating_word1 = g->rating;
   program->rating_word2 = g->canadian;
-  CopyText(program->subtitle, g->subtitle);
+  CopyText(program->subtitle, db.GuideText(g->subtitle));
   program->major = g->major;
   program->minor = g->minor;
-  CopyText(program->genre, g->theme);
+  CopyText(program->genre, db.GuideText(g->theme));
   program->info1 = g->id;
   return call.Done(0);
 }
@@ -817,16 +857,38 @@ void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int
     }
 }
 
-void ReplaceGuide(std::vector<GuideProgramme> programmes) {
+void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes) {
+  // Built apart from the lock: the listing's records become the guide's
+  // events one by one, and its text pool becomes the guide's.
+  std::vector<GuideEvent> guide;
+  guide.reserve(listing.programmes.size());
+  int32_t id = 0;
+  for (const xmltv::ProgrammeRecord& p : listing.programmes) {
+    GuideEvent g;
+    g.id = ++id;
+    g.major = p.major;
+    g.minor = p.minor;
+    // The set's clock is the UTC time moved by the set's zone.
+    g.start = SecondsOfWallClock(p.start + int64_t{utc_offset_minutes} * 60);
+    // Whole minutes, at least one: the database counts lengths in minutes.
+    int64_t minutes = (p.stop - p.start + 59) / 60;
+    g.minutes = static_cast<int32_t>(std::min<int64_t>(minutes, INT32_MAX));
+    g.rating = static_cast<int32_t>(p.us_rating);
+    g.canadian = p.canadian_rating;
+    g.theme = p.category;
+    g.channel = p.channel;
+    g.title = p.title;
+    g.subtitle = p.subtitle;
+    g.description = p.description;
+    guide.push_back(g);
+  }
+  listing.programmes = {};
+  SortGuide(guide);
+  std::string texts = listing.texts.empty() ? std::string(1, '\0') : std::move(listing.texts);
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
-  std::vector<GuideEvent> guide(programmes.size());
-  for (size_t i = 0; i < programmes.size(); ++i) {
-    static_cast<GuideProgramme&>(guide[i]) = std::move(programmes[i]);
-    guide[i].id = static_cast<int32_t>(i) + 1;
-  }
-  SortGuide(guide);
   Ctl().db.guide = std::move(guide);
+  Ctl().db.guide_texts = std::move(texts);
 }
 
 int64_t SecondsOfWallClock(int64_t wall) {

@@ -24,35 +24,15 @@ const char* DBSIM_DefaultGuidePath(void) {
 }
 
 int DBSIM_LoadGuide(const char* path, int32_t utc_offset_minutes, char* error, size_t error_size) {
-  xmltv::Listing listing;
+  xmltv::Records listing;
   std::string why;
-  if (!xmltv::ReadFile(path ? path : DBSIM_DefaultGuidePath(), &listing, &why)) {
+  if (!xmltv::ReadRecordsFile(path ? path : DBSIM_DefaultGuidePath(), &listing, &why)) {
     if (error && error_size) std::snprintf(error, error_size, "%s", why.c_str());
     return -1;
   }
-  std::vector<dbsim::GuideProgramme> guide;
-  guide.reserve(listing.programmes.size());
-  for (xmltv::Programme& p : listing.programmes) {
-    dbsim::GuideProgramme g;
-    g.major = p.major;
-    g.minor = p.minor;
-    // The set's clock is the UTC time moved by the set's zone.
-    g.start = dbsim::SecondsOfWallClock(p.start + int64_t{utc_offset_minutes} * 60);
-    // Whole minutes, at least one: the database counts lengths in minutes.
-    int64_t minutes = (p.stop - p.start + 59) / 60;
-    g.minutes = static_cast<int32_t>(minutes > INT32_MAX ? INT32_MAX : minutes);
-    g.rating = static_cast<int32_t>(p.us_rating);
-    g.canadian = p.canadian_rating;
-    g.theme = std::move(p.category);
-    g.channel = std::move(p.channel);
-    g.title = std::move(p.title);
-    g.subtitle = std::move(p.subtitle);
-    g.description = std::move(p.description);
-    guide.push_back(std::move(g));
-  }
-  GuideKept = static_cast<int32_t>(guide.size());
+  GuideKept = static_cast<int32_t>(listing.programmes.size());
   GuideSkipped = listing.skipped;
-  dbsim::ReplaceGuide(std::move(guide));
+  dbsim::ReplaceGuide(std::move(listing), utc_offset_minutes);
   return 0;
 }
 

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <unordered_map>
+#include <vector>
 #include <sstream>
 
 namespace xmltv {
@@ -114,12 +117,24 @@ struct RawChannel {
   std::string name;
 };
 
+// A programme being read: its ratings apart until the end, its channel as
+// the key of the channel id it names (resolved once every channel is known).
 struct RawProgramme {
-  std::string channel, start, stop;
-  std::string title, subtitle, description, category;
+  ProgrammeRecord record;
   uint32_t tv = 0, movie = 0;
-  int32_t canadian = 0;
 };
+
+// A start that could not be read.
+constexpr int64_t NoStart = INT64_MIN;
+
+// Adds a text to the pool; the empty text is the pool's first byte.
+uint32_t AddText(std::string& pool, const std::string& text) {
+  if (text.empty()) return 0;
+  auto at = static_cast<uint32_t>(pool.size());
+  pool += text;
+  pool += '\0';
+  return at;
+}
 
 enum class Field { None, DisplayName, Lcn, Title, SubTitle, Desc, Category, RatingValue };
 
@@ -129,7 +144,13 @@ struct Reader {
   bool seen_tv = false;
   int depth = 0;
   std::map<std::string, RawChannel> channels;
+  // The programmes read, their texts in `texts`.
   std::vector<RawProgramme> programmes;
+  std::string texts = std::string(1, '\0');
+  // Channel ids and categories, each kept once.
+  std::unordered_map<std::string, uint32_t> channel_keys;
+  std::vector<std::string> channel_ids;
+  std::unordered_map<std::string, uint32_t> categories;
   // What is being read.
   RawChannel* channel = nullptr;
   RawProgramme* programme = nullptr;
@@ -163,7 +184,7 @@ void ApplyRating(RawProgramme& p, const std::string& system, const std::string& 
   if (canadianSystem || upperValue.find('+') != std::string::npos) {
     bool french = Mentions(upperSystem, {"QUEBEC", "QUÉBEC", "RÉGIE", "REGIE", "RCQ", "FRENCH", "FRAN"}) ||
                   upperValue.find("ANS") != std::string::npos;
-    if (p.canadian == 0) p.canadian = CanadianRatingCode(upperValue, french);
+    if (p.record.canadian_rating == 0) p.record.canadian_rating = CanadianRatingCode(upperValue, french);
     return;
   }
   if (p.movie == 0) p.movie = MovieRatingCode(upperValue);
@@ -190,9 +211,12 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
       const char* channel = Attribute(attributes, "channel");
       const char* start = Attribute(attributes, "start");
       const char* stop = Attribute(attributes, "stop");
-      p.channel = channel ? channel : "";
-      p.start = start ? start : "";
-      p.stop = stop ? stop : "";
+      auto [key, added] = r->channel_keys.try_emplace(channel ? channel : "", static_cast<uint32_t>(r->channel_ids.size()));
+      if (added) r->channel_ids.push_back(key->first);
+      p.record.channel = key->second;
+      if (!start || !ParseTime(start, &p.record.start)) p.record.start = NoStart;
+      // A programme without an end lasts until the next one of its channel.
+      if (!stop || !*stop || !ParseTime(stop, &p.record.stop)) p.record.stop = -1;
       r->programme = &p;
     }
     return;
@@ -203,11 +227,11 @@ void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attribut
     if (element == "display-name") r->field = Field::DisplayName;
     else if (element == "lcn") r->field = Field::Lcn;
   } else if (r->programme && r->depth == 3) {
-    RawProgramme& p = *r->programme;
-    if (element == "title" && p.title.empty()) r->field = Field::Title;
-    else if (element == "sub-title" && p.subtitle.empty()) r->field = Field::SubTitle;
-    else if (element == "desc" && p.description.empty()) r->field = Field::Desc;
-    else if (element == "category" && p.category.empty()) r->field = Field::Category;
+    ProgrammeRecord& p = r->programme->record;
+    if (element == "title" && p.title == 0) r->field = Field::Title;
+    else if (element == "sub-title" && p.subtitle == 0) r->field = Field::SubTitle;
+    else if (element == "desc" && p.description == 0) r->field = Field::Desc;
+    else if (element == "category" && p.category == 0) r->field = Field::Category;
     else if (element == "rating") {
       const char* system = Attribute(attributes, "system");
       r->in_rating = true;
@@ -238,10 +262,17 @@ void XMLCALL OnEnd(void* data, const XML_Char* name) {
     } else if (r->programme) {
       RawProgramme& p = *r->programme;
       switch (r->field) {
-        case Field::Title: p.title = Latin1(r->text); break;
-        case Field::SubTitle: p.subtitle = Latin1(r->text); break;
-        case Field::Desc: p.description = Latin1(r->text); break;
-        case Field::Category: p.category = Latin1(r->text); break;
+        case Field::Title: p.record.title = AddText(r->texts, Latin1(r->text)); break;
+        case Field::SubTitle: p.record.subtitle = AddText(r->texts, Latin1(r->text)); break;
+        case Field::Desc: p.record.description = AddText(r->texts, Latin1(r->text)); break;
+        case Field::Category: {
+          std::string category = Latin1(r->text);
+          if (category.empty()) break;
+          auto [known, added] = r->categories.try_emplace(category, 0);
+          if (added) known->second = AddText(r->texts, category);
+          p.record.category = known->second;
+          break;
+        }
         case Field::RatingValue: ApplyRating(p, r->rating_system, r->text); break;
         default: break;
       }
@@ -400,14 +431,23 @@ int32_t CanadianRatingCode(const std::string& value, bool french) {
   return 0;
 }
 
-bool Read(const char* data, size_t size, Listing* listing, std::string* why) {
+namespace {
+
+std::string TooLarge() { return "the listing is larger than " + std::to_string(MaxListingBytes >> 20) + " MiB"; }
+
+// Parses the pieces that `next` hands out (false: the source failed) into
+// compact records.
+// `size` is the listing's size: its texts never take more, so the pool is
+// made that large at once instead of being copied as it grows.
+template <class NextPiece>
+bool ParseRecords(Records* records, size_t size, std::string* why, NextPiece next) {
   auto refuse = [&](const std::string& reason) {
     if (why) *why = reason;
     return false;
   };
-  if (!listing) return refuse("no listing to fill");
-  if (size > MaxListingBytes) return refuse("the listing is larger than " + std::to_string(MaxListingBytes >> 20) + " MiB");
+  if (!records) return refuse("no listing to fill");
   Reader reader;
+  reader.texts.reserve(std::min(size, MaxListingBytes) + 1);
   XML_Parser parser = XML_ParserCreate(nullptr);
   if (!parser) return refuse("out of memory");
   reader.parser = parser;
@@ -416,16 +456,14 @@ bool Read(const char* data, size_t size, Listing* listing, std::string* why) {
   XML_SetCharacterDataHandler(parser, OnText);
   XML_SetEntityDeclHandler(parser, OnEntity);
   XML_Status status = XML_STATUS_OK;
-  // In pieces: XML_Parse takes an int length.
-  constexpr size_t Piece = 1 << 20;
-  size_t done = 0;
-  do {
-    size_t length = std::min(Piece, size - done);
-    bool last = done + length == size;
-    status = XML_Parse(parser, data ? data + done : "", static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
-    done += length;
-  } while (status == XML_STATUS_OK && done < size);
-  std::string reason = reader.why;
+  std::string reason;
+  for (bool last = false; status == XML_STATUS_OK && !last;) {
+    const char* piece = nullptr;
+    size_t length = 0;
+    if (!next(&piece, &length, &last, &reason)) break;
+    status = XML_Parse(parser, piece ? piece : "", static_cast<int>(length), last ? XML_TRUE : XML_FALSE);
+  }
+  if (reason.empty()) reason = reader.why;
   if (status != XML_STATUS_OK && reason.empty())
     reason = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
              std::to_string(XML_GetCurrentLineNumber(parser));
@@ -433,57 +471,110 @@ bool Read(const char* data, size_t size, Listing* listing, std::string* why) {
   if (!reason.empty()) return refuse(reason);
   if (!reader.seen_tv) return refuse("no <tv> element");
 
-  Listing result;
-  for (RawProgramme& raw : reader.programmes) {
-    auto channel = reader.channels.find(raw.channel);
-    Programme p;
-    if (channel == reader.channels.end() || !channel->second.numbered || !ParseTime(raw.start, &p.start)) {
-      ++result.skipped;
+  // Each channel id once: its number and the place of its name.
+  struct Resolved {
+    bool numbered = false;
+    int32_t major = 0, minor = 0;
+    uint32_t name = 0;
+  };
+  std::vector<Resolved> channels(reader.channel_ids.size());
+  for (size_t k = 0; k < channels.size(); ++k) {
+    auto found = reader.channels.find(reader.channel_ids[k]);
+    if (found == reader.channels.end() || !found->second.numbered) continue;
+    channels[k] = {true, found->second.major, found->second.minor, AddText(reader.texts, found->second.name)};
+  }
+  Records& out = *records;
+  out.skipped = 0;
+  out.programmes.clear();
+  out.programmes.reserve(reader.programmes.size());
+  for (const RawProgramme& raw : reader.programmes) {
+    const Resolved& channel = channels[raw.record.channel];
+    if (!channel.numbered || raw.record.start == NoStart) {
+      ++out.skipped;
       continue;
     }
-    p.major = channel->second.major;
-    p.minor = channel->second.minor;
-    p.channel = channel->second.name;
-    // A programme without an end lasts until the next one of its channel.
-    p.stop = raw.stop.empty() || !ParseTime(raw.stop, &p.stop) ? -1 : p.stop;
-    p.title = std::move(raw.title);
-    p.subtitle = std::move(raw.subtitle);
-    p.description = std::move(raw.description);
-    p.category = std::move(raw.category);
+    ProgrammeRecord p = raw.record;
+    p.major = channel.major;
+    p.minor = channel.minor;
+    p.channel = channel.name;
     p.us_rating = raw.tv | raw.movie;
-    p.canadian_rating = raw.canadian;
-    result.programmes.push_back(std::move(p));
+    out.programmes.push_back(p);
   }
-  std::vector<size_t> order(result.programmes.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  auto& list = result.programmes;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    const Programme &x = list[a], &y = list[b];
+  reader.programmes = {};
+  auto& list = out.programmes;
+  std::vector<uint32_t> order(list.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    const ProgrammeRecord &x = list[a], &y = list[b];
     if (x.major != y.major) return x.major < y.major;
     if (x.minor != y.minor) return x.minor < y.minor;
     return x.start < y.start;
   });
   std::vector<bool> keep(list.size(), true);
   for (size_t k = 0; k < order.size(); ++k) {
-    Programme& p = list[order[k]];
+    ProgrammeRecord& p = list[order[k]];
     if (p.stop < 0) {
-      const Programme* next = k + 1 < order.size() ? &list[order[k + 1]] : nullptr;
-      bool sameChannel = next && next->major == p.major && next->minor == p.minor;
-      p.stop = sameChannel ? next->start : p.start;
+      const ProgrammeRecord* following = k + 1 < order.size() ? &list[order[k + 1]] : nullptr;
+      bool sameChannel = following && following->major == p.major && following->minor == p.minor;
+      p.stop = sameChannel ? following->start : p.start;
     }
     if (p.stop <= p.start) keep[order[k]] = false;
   }
-  Listing& out = *listing;
-  out.programmes.clear();
-  out.skipped = result.skipped;
+  size_t kept = 0;
   for (size_t i = 0; i < list.size(); ++i) {
-    if (keep[i]) out.programmes.push_back(std::move(list[i]));
+    if (keep[i]) list[kept++] = list[i];
     else ++out.skipped;
   }
+  list.resize(kept);
+  list.shrink_to_fit();
+  out.texts = std::move(reader.texts);
   return true;
 }
 
-bool ReadFile(const char* path, Listing* listing, std::string* why) {
+Programme Expand(const Records& records, const ProgrammeRecord& r) {
+  Programme p;
+  p.major = r.major;
+  p.minor = r.minor;
+  p.start = r.start;
+  p.stop = r.stop;
+  p.channel = records.Text(r.channel);
+  p.title = records.Text(r.title);
+  p.subtitle = records.Text(r.subtitle);
+  p.description = records.Text(r.description);
+  p.category = records.Text(r.category);
+  p.us_rating = r.us_rating;
+  p.canadian_rating = r.canadian_rating;
+  return p;
+}
+
+bool ExpandInto(const Records& records, Listing* listing) {
+  listing->programmes.clear();
+  listing->programmes.reserve(records.programmes.size());
+  for (const ProgrammeRecord& r : records.programmes) listing->programmes.push_back(Expand(records, r));
+  listing->skipped = records.skipped;
+  return true;
+}
+
+}  // namespace
+
+bool ReadRecords(const char* data, size_t size, Records* records, std::string* why) {
+  if (size > MaxListingBytes) {
+    if (why) *why = TooLarge();
+    return false;
+  }
+  // In pieces: XML_Parse takes an int length.
+  constexpr size_t Piece = 1 << 20;
+  size_t done = 0;
+  return ParseRecords(records, size, why, [&](const char** piece, size_t* length, bool* last, std::string*) {
+    *length = std::min(Piece, size - done);
+    *piece = data ? data + done : nullptr;
+    done += *length;
+    *last = done == size;
+    return true;
+  });
+}
+
+bool ReadRecordsFile(const char* path, Records* records, std::string* why) {
   std::ifstream file(path ? path : "", std::ios::binary);
   if (!file) {
     if (why) *why = std::string("cannot read ") + (path ? path : "(none)");
@@ -496,16 +587,50 @@ bool ReadFile(const char* path, Listing* listing, std::string* why) {
     return false;
   }
   if (static_cast<uint64_t>(length) > MaxListingBytes) {
-    if (why) *why = "the listing is larger than " + std::to_string(MaxListingBytes >> 20) + " MiB";
+    if (why) *why = TooLarge();
     return false;
   }
   file.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<size_t>(length), '\0');
-  if (length > 0 && !file.read(bytes.data(), length)) {
-    if (why) *why = std::string("cannot read ") + path;
+  // Read piece by piece: the file's bytes are never all in memory.
+  std::vector<char> buffer(64 << 10);
+  size_t total = 0;
+  return ParseRecords(records, static_cast<size_t>(length), why,
+                      [&](const char** piece, size_t* size, bool* last, std::string* reason) {
+    file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    std::streamsize got = file.gcount();
+    if (file.bad()) {
+      *reason = std::string("cannot read ") + path;
+      return false;
+    }
+    total += static_cast<size_t>(got);
+    // A file that grows while it is read is held to the same cap.
+    if (total > MaxListingBytes) {
+      *reason = TooLarge();
+      return false;
+    }
+    *piece = buffer.data();
+    *size = static_cast<size_t>(got);
+    *last = file.eof();
+    return true;
+  });
+}
+
+bool Read(const char* data, size_t size, Listing* listing, std::string* why) {
+  if (!listing) {
+    if (why) *why = "no listing to fill";
     return false;
   }
-  return Read(bytes.data(), bytes.size(), listing, why);
+  Records records;
+  return ReadRecords(data, size, &records, why) && ExpandInto(records, listing);
+}
+
+bool ReadFile(const char* path, Listing* listing, std::string* why) {
+  if (!listing) {
+    if (why) *why = "no listing to fill";
+    return false;
+  }
+  Records records;
+  return ReadRecordsFile(path, &records, why) && ExpandInto(records, listing);
 }
 
 }  // namespace xmltv

@@ -32,15 +32,41 @@ struct Listing {
   int32_t skipped = 0;
 };
 
-// A listing larger than this is refused before it is read.
-inline constexpr size_t MaxListingBytes = 64u << 20;
+// A programme as the guide keeps it in memory: numbers, and its texts as
+// places in the text pool of its listing (0: no text).
+struct ProgrammeRecord {
+  int64_t start = 0;  // seconds since 1970-01-01 00:00 UTC
+  int64_t stop = 0;
+  int32_t major = 0;
+  int32_t minor = 0;
+  uint32_t us_rating = 0;
+  int32_t canadian_rating = 0;
+  uint32_t channel = 0, title = 0, subtitle = 0, description = 0, category = 0;
+};
+
+// A listing kept compactly: every text once in one pool of NUL-ended texts,
+// which starts with the empty text; channel names and categories are shared.
+struct Records {
+  std::vector<ProgrammeRecord> programmes;  // in the order of the listing
+  std::string texts;
+  int32_t skipped = 0;
+  const char* Text(uint32_t at) const { return at < texts.size() ? texts.data() + at : ""; }
+};
+
+// The caps keep the whole set within 64 MB with any listing it accepts and
+// let it start in a few seconds; about four days of a hundred channels, as
+// grabbers write them, fit. A larger file is refused before it is read.
+inline constexpr size_t MaxListingBytes = 16u << 20;
 // At most this many programmes are kept; the listing is refused beyond it.
-inline constexpr size_t MaxProgrammes = 500000;
+inline constexpr size_t MaxProgrammes = 100000;
 
 // Reads a listing; false, with the reason, for bytes that are no well-formed
 // listing (no <tv> element, broken XML, entity expansion, too large).
 bool Read(const char* data, size_t size, Listing* listing, std::string* why);
 bool ReadFile(const char* path, Listing* listing, std::string* why);
+// The same, kept compactly; the file is read in pieces, never whole.
+bool ReadRecords(const char* data, size_t size, Records* records, std::string* why);
+bool ReadRecordsFile(const char* path, Records* records, std::string* why);
 
 // An XMLTV time "YYYYMMDDhhmmss +hhmm" (later fields and the zone may be
 // left out; no zone is UTC) as seconds since 1970 UTC.

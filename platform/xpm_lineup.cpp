@@ -84,6 +84,9 @@ bool Parse(const char* path, Model& model, std::string& error) {
   int start_major = -2, start_minor = -2;
   while (std::getline(in, line)) {
     ++number;
+    // Every line ends with a line end: a file cut in the middle of a line
+    // would otherwise pass with a shortened name or number.
+    if (in.eof()) return fail("the line is cut: the file ends in the middle of it");
     std::istringstream words(line);
     std::string keyword;
     if (!(words >> keyword) || keyword[0] == '#') continue;

@@ -5,6 +5,7 @@
 
 #include "apps/root_binding.h"
 #include "console_fixture.h"
+#include "platform/xpm_sources.h"
 #include "units/CoreRoot/Root.h"
 #include "units/NonMenuSystem/InputSelection.h"
 #include "units/WinIDs/WinIDs.h"
@@ -43,6 +44,23 @@ TEST_F(InputsAppTest, InputSelectionAndLabelsAfterTheSetUp) {
   ASSERT_TRUE(open(WinIDs::WIN_ID_InputLabelingDialog));
   Gen::Image labels = screenshot("labels");
   EXPECT_NE(labels.At(480, 100), television.At(480, 100));
+  stop();
+}
+
+// The set has eleven inputs and the pop-up ten rows: the rows scroll, so
+// that Up from the first input reaches the last one, EXT, and OK switches to it.
+TEST_F(InputsAppTest, TheEleventhInputCanBeChosenFromThePopUp) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup());
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  console("input\n");
+  ASSERT_TRUE(shell_test::eventually([] { return open(WinIDs::WIN_ID_ExternalInputDialog); }));
+  console("u\nok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    int source = -1;
+    return XPM_GetCurrentSource(XPM_WINDOW(0), &source) == 0 && source == 22;
+  })) << "EXT (source 22) is chosen";
   stop();
 }
 

@@ -39,6 +39,10 @@ class StartErrors : public ::testing::Test {
     std::ofstream(base_ / "root-file") << "not a folder\n";
     std::ofstream(base_ / "lineup.txt") << "channel twelve\n";
     std::ofstream(base_ / "records.txt") << "recording ???\n";
+    std::ofstream(base_ / "records-bad-start.txt")
+        << "scheduled 101 0 ant 7-1 2012-13-45T99:99 90 0x30000000 WABC-HD | Parade | Live.\n";
+    // Cut in the middle of its last line, inside a channel's name.
+    std::ofstream(base_ / "lineup-cut.txt") << "source 0 1 1 Tuner 1\nchannel ant 2 2-1 atsc 80 - 0 WCB";
     std::ofstream(base_ / "defaults-no-equals.txt") << "tvsm.start_running 1\n";
     std::ofstream(base_ / "defaults-bad-value.txt") << "# the OSD state\nxpm.osd_state = on\n";
     std::ofstream(base_ / "services.txt") << "link wired maybe\n";
@@ -80,6 +84,14 @@ TEST_F(StartErrors, EachBadEnvironmentIsToldInOneLineAndLeavesTheSetRootAlone) {
        false, "channel line-up"},
       {"damaged record database", {"TV_RECORDS_FILE=" + (base_ / "records.txt").string(), "TV_SET_ROOT=" + root},
        program, false, "record database"},
+      {"record database with a start that is no date",
+       {"TV_RECORDS_FILE=" + (base_ / "records-bad-start.txt").string(), "TV_SET_ROOT=" + root}, program, false,
+       "record database \"" + (base_ / "records-bad-start.txt").string() + "\" is damaged (" +
+           (base_ / "records-bad-start.txt").string() + ":1: cannot read"},
+      {"line-up cut in the middle of a line",
+       {"TV_LINEUP_FILE=" + (base_ / "lineup-cut.txt").string(), "TV_SET_ROOT=" + root}, program, false,
+       "channel line-up \"" + (base_ / "lineup-cut.txt").string() + "\" is damaged (" +
+           (base_ / "lineup-cut.txt").string() + ":2: the line is cut"},
       {"missing line-up", {"TV_LINEUP_FILE=" + (base_ / "none.txt").string(), "TV_SET_ROOT=" + root}, program,
        false, "channel line-up \"" + (base_ / "none.txt").string() + "\" is missing; TV_LINEUP_FILE names it"},
       {"binary line-up", {"TV_LINEUP_FILE=" + program, "TV_SET_ROOT=" + root}, program, false,

@@ -181,6 +181,36 @@ TEST(XmltvListing, ChannelsProgrammesTextsAndRatings) {
   EXPECT_EQ("W03LP", analog.channel);
 }
 
+// The compact form keeps each category and channel name once, and as many
+// programmes as the cap allows; one more refuses the listing.
+TEST(XmltvListing, KeepsTextsOnceAndProgrammesUpToTheCap) {
+  auto listing = [](size_t count) {
+    std::string xml = "<tv><channel id=\"c\"><display-name>4.1 WNBC</display-name></channel>";
+    for (size_t i = 0; i < count; ++i)
+      xml += "<programme start=\"" + std::to_string(20120101000000 + (i % 24) * 10000) + "\" channel=\"c\"><title>T" +
+             std::to_string(i) + "</title><category>News</category></programme>";
+    return xml + "</tv>";
+  };
+  xmltv::Records records;
+  std::string why;
+  std::string two = listing(2);
+  ASSERT_TRUE(xmltv::ReadRecords(two.data(), two.size(), &records, &why)) << why;
+  ASSERT_EQ(1u, records.programmes.size()) << "the last, without an end, is left out";
+  const xmltv::ProgrammeRecord& first = records.programmes[0];
+  EXPECT_STREQ("T0", records.Text(first.title));
+  EXPECT_STREQ("WNBC", records.Text(first.channel));
+  EXPECT_STREQ("News", records.Text(first.category));
+  EXPECT_STREQ("", records.Text(first.description));
+  EXPECT_EQ(std::string("\0T0\0News\0T1\0WNBC\0", 17), records.texts) << "News once, the name once";
+
+  std::string full = listing(xmltv::MaxProgrammes);
+  ASSERT_LE(full.size(), xmltv::MaxListingBytes);
+  EXPECT_TRUE(xmltv::ReadRecords(full.data(), full.size(), &records, &why)) << why;
+  std::string over = listing(xmltv::MaxProgrammes + 1);
+  EXPECT_FALSE(xmltv::ReadRecords(over.data(), over.size(), &records, &why));
+  EXPECT_EQ("more than " + std::to_string(xmltv::MaxProgrammes) + " programmes", why);
+}
+
 TEST(XmltvListing, RefusesWhatIsNoListing) {
   struct Case {
     const char* name;

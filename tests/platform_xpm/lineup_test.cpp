@@ -221,16 +221,26 @@ TEST_F(LineupTest, CallLogAndInjectedFailures) {
 
 TEST_F(LineupTest, ABrokenLineupFileKeepsTheOldState) {
   const char* path = "broken_lineup.txt";
-  {
-    std::ofstream out(path);
-    out << "source 0 1 1 Tuner\nchannel ant 36 2-1 dvb 80 - 0 X\n";
+  struct Case {
+    const char* text;
+    const char* told;
+  } cases[] = {
+      {"source 0 1 1 Tuner\nchannel ant 36 2-1 dvb 80 - 0 X\n",
+       "broken_lineup.txt:2: channel type must be atsc, ntsc or qam"},
+      // Cut in a name, the last line would read as a shorter name.
+      {"source 0 1 1 Tuner\nchannel ant 36 2-1 atsc 80 - 0 WCB",
+       "broken_lineup.txt:2: the line is cut: the file ends in the middle of it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(path) << c.text;
+    char error[256] = "";
+    EXPECT_NE(0, XPMSIM_LoadLineup(path, error, sizeof error));
+    EXPECT_STREQ(c.told, error);
+    int count = 0;
+    ASSERT_EQ(0, XPM_GetNumSources(&count));
+    EXPECT_EQ(11, count);
   }
-  char error[256] = "";
-  EXPECT_NE(0, XPMSIM_LoadLineup(path, error, sizeof error));
-  EXPECT_STREQ("broken_lineup.txt:2: channel type must be atsc, ntsc or qam", error);
-  int count = 0;
-  ASSERT_EQ(0, XPM_GetNumSources(&count));
-  EXPECT_EQ(11, count);
   std::remove(path);
 }
 

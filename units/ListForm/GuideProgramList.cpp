@@ -88,12 +88,21 @@ XObject* ProgrammeRow(int32_t row, const Structures::VirtualChannel* channel) {
   return courier;
 }
 
+// A row without a programme keeps no time from its design or from the
+// programme it showed before.
+template <class Item>
+void ClearProgrammeTimes(Item& item) {
+  item.TimeText.OnSetString(nullptr);
+  if constexpr (requires { item.DateText; }) item.DateText.OnSetString(nullptr);
+}
+
 // What a programme row shows of a courier; anything else shows "No
 // Information Available".
 template <class Item, class Courier>
 void ShowProgrammeRow(Item& item, XObject* data) {
   if (auto* courier = Ew::Cast<Courier>(data)) {
     item.OnSetStartTime(courier->StartTime);
+    if (!courier->StartTime) ClearProgrammeTimes(item);
     item.Duration = courier->Duration;
     item.TimerId = courier->TimerId;
     item.RecordActive = courier->RecordActive;
@@ -101,7 +110,7 @@ void ShowProgrammeRow(Item& item, XObject* data) {
     return;
   }
   item.OnSetStartTime(nullptr);
-  item.TimeText.OnSetString(nullptr);
+  ClearProgrammeTimes(item);
   item.OnSetText(NoInformation());
   item.Duration = 0;
   item.TimerId = 0;

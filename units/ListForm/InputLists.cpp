@@ -238,16 +238,22 @@ void ExternalInputList::Initialize(Primitives::KeyRoutingParameter* parameter) {
   FitHeight(*this, RowHeight);
 }
 
-Primitives::KeyRoutingCtrl* ExternalInputList::GetScrolledItem(Primitives::KeyRoutingCtrl* ctrl, int32_t direction) {
-  if (!ctrl) return nullptr;
-  Forms::Ctrl* next = ctrl;
-  for (;;) {
-    Forms::Ctrl* step = direction > 0 ? GetNextCtrl(next) : GetPrevCtrl(next);
-    if (!step) step = direction > 0 ? GetFirstCtrl() : GetLastCtrl();
-    if (!step || step == ctrl) return ctrl;
-    next = step;
-    auto* row = Ew::Cast<::Button::ButtonClass>(next);
-    if (!row || !row->IsDisabled) return Ew::Cast<Primitives::KeyRoutingCtrl>(next);
+bool ExternalInputList::IsInputDisabled(int32_t row) {
+  auto* courier = Ew::Cast<InputCourier>(ListDataSource::GetInputItemData(DataSource, row));
+  return !courier || courier->Disabled;
+}
+
+// The set may have more inputs than the ten rows: the cursor walks the
+// inputs themselves and the rows scroll under it.
+void ExternalInputList::StepToEnabledInput(int32_t direction) {
+  ListDataSource* source = DataSource;
+  if (!source || source->Num <= 0 || FocusPosition() < 0) return;
+  const int32_t count = source->Num, from = source->Cursor;
+  for (int32_t step = 1; step < count; ++step) {
+    int32_t row = ((from + direction * step) % count + count) % count;
+    if (IsInputDisabled(row)) continue;
+    ScrollItems(row - from);
+    return;
   }
 }
 
@@ -261,7 +267,9 @@ XObject* ExternalInputList::HandleEvent(Core::Event* event) {
   uint16_t code = key->KeyCode;
   if (code == IncreaseKey || code == DecreaseKey) {
     InputTimer.OnSetEnabled(false);
-    return ListClass::HandleEvent(event);
+    StepToEnabledInput(code == IncreaseKey ? 1 : -1);
+    EwSignal(FocusMove, this);
+    return this;
   }
   if (code == Core::Right) {
     ProcessRightKey();

@@ -75,13 +75,16 @@ class ExternalInputList : public ListClass {
   XObject* HandleEvent(Core::Event* event) override;
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   void HandleMessage(Structures::Message*) override {}
-  Primitives::KeyRoutingCtrl* GetScrolledItem(Primitives::KeyRoutingCtrl* ctrl, int32_t direction) override;
   int32_t GetFocusItemIndex() override;
   int32_t GetItemsNum(Primitives::KeyRoutingParameter* parameter) override;
 
   // OK on a row, or the input key's delay ran out.
   void TuneToSource(XObject* sender);
   void ProcessRightKey();
+  // Moves to the next enabled input in the direction, round the ends,
+  // scrolling the rows when it lies beyond the ten shown.
+  void StepToEnabledInput(int32_t direction);
+  bool IsInputDisabled(int32_t row);
 
   Core::Timer InputTimer{this, 0};
   bool CecListBuilt = false;

@@ -209,7 +209,8 @@ ImportantInfoDialog::ImportantInfoDialog(XObject* link, XHandle argument)
   InfoText.OnSetOnResetTimeout(Ew::MakeSlot<&Primitives::KeyRoutingForm::ResetTimeout>(this));
   InfoText.OnSetString(ImportantInfoText(false));
   InfoScrollBar.OnSetBounds(MakeRect(693, 36, 709, 315));
-  InfoText.OnSetScrollBar(&InfoScrollBar);
+  // The bar follows the scrolled text, not the focus among controls.
+  InfoText.OnSetVertScrollBar(&InfoScrollBar);
   EveryTimeButton.OnSetBounds(MakeRect(450, 337, 530, 362));
   EveryTimeButton.OnSetOptionType(SkinBin::OPTION_TYPE_3D_IMPORTANT_INFO);
   EveryTimeButton.OnSetOnActivate(Ew::MakeSlot<&ImportantInfoDialog::Continue>(this));
@@ -255,8 +256,14 @@ void ImportantInfoDialog::UpdateHelp() {
         NonMenuSystem::HelpLR | NonMenuSystem::HelpUp | NonMenuSystem::HelpOk | NonMenuSystem::HelpReturn,
         MenuSystem::JoinHelpTexts({&Strings::SID_SELECT, &Strings::SID_EPG_PAGE, &Strings::SID_ENTER, &Strings::SID_BACK}));
   else
-    OwnerSubSystem->UpdateHelp(NonMenuSystem::HelpUD | NonMenuSystem::HelpReturn,
-                               MenuSystem::JoinHelpTexts({&Strings::SID_EPG_PAGE, &Strings::SID_BACK}));
+    // OK acts only on the option below the text, which Down reaches at the
+    // text's end: the bar says so.
+    OwnerSubSystem->UpdateHelp(
+        NonMenuSystem::HelpUD | NonMenuSystem::HelpPageUD | NonMenuSystem::HelpReturn | NonMenuSystem::HelpTextOnly,
+        EwConcatString(
+            EwConcatStringChar(MenuSystem::JoinHelpTexts({&Strings::SID_SCROLL, &Strings::SID_EPG_PAGE, &Strings::SID_BACK}),
+                               ','),
+            Text3D(TxtInfoReadToEnd)));
 }
 
 XObject* ImportantInfoDialog::HandleEvent(Core::Event* event) {

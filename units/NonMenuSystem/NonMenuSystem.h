@@ -36,6 +36,8 @@ inline constexpr int32_t HelpYellow = 0x4000;
 inline constexpr int32_t HelpBlue = 0x8000;
 inline constexpr int32_t HelpReturn = 0x40000;
 inline constexpr int32_t HelpExit = 0x80000;
+// A text without a key icon, after the keys.
+inline constexpr int32_t HelpTextOnly = 0x100000;
 inline constexpr int32_t HelpSmallMode = 0x10000000;
 
 // Message-bar types (no type 30).

@@ -67,6 +67,9 @@ TEST_F(GuideTest, WithoutGuideDataTheMiniGuideSaysSo) {
   ASSERT_NE(nullptr, mini);
   EXPECT_EQ((std::vector<std::string>{"No Information Available"}), Rows(mini->Banner->ProgramList));
   EXPECT_EQ("No Information Available", A(mini->Description->DescriptionText));
+  auto* row = Ew::Cast<ListForm::MiniGuideListItem>(mini->Banner->ProgramList.GetCtrlAt(0));
+  ASSERT_NE(nullptr, row);
+  EXPECT_EQ("", A(row->TimeText.String)) << "a row without a programme shows no time";
 }
 
 TEST_F(GuideTest, SignalStrengthPicksTheIndicatorImage) {

@@ -638,6 +638,7 @@ TEST_F(GuideLists, TheMiniGuideListShowsTenProgrammesOfTheChannelWatched) {
   EXPECT_EQ(3, list->ItemNum);
   EXPECT_EQ(0, list->FocusedIndex);
   EXPECT_EQ(Title(1), Titles(list).front());
+  EXPECT_NE("", A(FocusedItem<ListForm::MiniGuideListItem>(list)->TimeText.String));
   EXPECT_EQ(nullptr, Key(Core::Ok)) << "OK does nothing in the list";
   for (int i = 0; i < 9; ++i) Key(Core::Down);
   EXPECT_EQ(9, list->FocusedIndex);
@@ -655,6 +656,7 @@ TEST_F(GuideLists, TheMiniGuideListShowsTenProgrammesOfTheChannelWatched) {
   ASSERT_NE(nullptr, row);
   EXPECT_FALSE(row->RecordMark.Visible);
   EXPECT_EQ(nullptr, row->StartTime.get());
+  EXPECT_EQ("", A(row->TimeText.String)) << "neither the design's time nor the programme's before";
 }
 
 // The theme view's columns.

@@ -57,9 +57,28 @@ TEST_F(FlowTest, ThreeDKeyOnA2DPictureLeadsThroughTheFirstStartToTheFormatItShow
   EXPECT_EQ(info->PrevState, nullptr) << "opened by the wizard";
   Press(Core::Ok);
   EXPECT_NE(Shown3D<ImportantInfoDialog>(), nullptr) << "OK on the text does nothing";
+  auto* help = ShownForm<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar);
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(TestSupport::A(help->HelpStringList), "Scroll,Page,Back,Read to the end then press OK") << "the text says where OK acts";
+  // The thumb follows the text: at the top, then at the bottom of its travel.
+  SkinBin::ScrollBar& bar = info->InfoScrollBar;
+  auto thumbTop = [&] { return bar.Thumb.Bounds.Point1.Y; };
+  const int32_t top = thumbTop();
+  const int32_t bottom = Core::RectHeight(bar.Bounds) - Core::RectHeight(bar.UpArrow.Bounds) -
+                         Core::RectHeight(bar.Thumb.Bounds);
+  ASSERT_LT(top, bottom);
+  Press(Core::SkipForward);
+  Settle();
+  const int32_t afterPage = thumbTop();
+  EXPECT_GT(afterPage, top) << "a page down moves the thumb";
+  EXPECT_LT(afterPage, bottom);
   // Down scrolls the text to its end, then moves to the option.
   for (int line = 0; line < 60 && info->Focus.get() != &info->EveryTimeButton; ++line) Press(Core::Down);
   EXPECT_EQ(info->Focus.get(), &info->EveryTimeButton);
+  Settle();
+  EXPECT_NEAR(thumbTop(), bottom, 1) << "at the end of the text";
+  EXPECT_EQ(info->InfoText.ScrollPos.Y, info->InfoText.OnGetMaxScrollPos().Y);
+  EXPECT_EQ(TestSupport::A(help->HelpStringList), "Select,Page,Enter,Back");
   Press(Core::Ok);
   Settle();
   // A 2D-coded input: the frame format, previewed at each move of the focus.

@@ -1,6 +1,7 @@
 // The input selection pop-up and its lists on the simulated set: the height
-// by the number of inputs, the input key's delayed switch, disabled inputs,
-// and the HDMI-CEC device list behind an input.
+// by the number of inputs, rows that scroll to every input, the input key's
+// delayed switch, disabled inputs, and the HDMI-CEC device list behind an
+// input.
 #include "inputs_fixture.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/CecEvents.h"
@@ -95,6 +96,46 @@ TEST_F(InputSelectionTest, ThreeQuickInputKeysSwitchOnceAfterTheLastOne) {
   EXPECT_EQ(Calls("XPM_SetSource").size(), 1u);
 }
 
+// Eleven inputs, ten rows: the rows scroll under the focus, so that every
+// input can be reached and chosen, and the first rows come back round the end.
+TEST_F(InputSelectionTest, TheRowsScrollToEveryInput) {
+  constexpr int32_t kUsb = 23, kExt = 22;
+  device->SetSource(0, kUsb);
+  ExternalInputDialog* dialog = OpenInputs();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_EQ(dialog->List.ItemNum, 10);
+  ASSERT_EQ(dialog->List.DataSource->Num, 11);
+  ASSERT_EQ(FocusedSource(dialog), kUsb);
+  auto shown = [&] {
+    std::vector<int32_t> sources;
+    for (int32_t k = 0; k < dialog->List.ItemNum; ++k) sources.push_back(Row(dialog, k)->SourceId);
+    return sources;
+  };
+  Key(Core::Down);
+  Cycle();
+  EXPECT_EQ(FocusedSource(dialog), kExt);
+  EXPECT_EQ(shown().back(), kExt) << "the last row shows EXT";
+  EXPECT_EQ(shown().front(), kTuner2) << "Tuner 1 scrolled out at the top";
+  Key(Core::Down);
+  Cycle();
+  EXPECT_EQ(FocusedSource(dialog), 0);
+  EXPECT_EQ(shown().front(), 0) << "round to the first input, shown again";
+  Key(Core::Up);
+  Cycle();
+  EXPECT_EQ(FocusedSource(dialog), kExt);
+
+  // The input key steps round too, and switches to EXT when it rests there.
+  popups->ClearAll(nullptr);
+  Cycle();
+  dialog = OpenInputs();
+  ASSERT_NE(dialog, nullptr);
+  XPMSIM_ClearCalls();
+  Key(Core::Input);
+  Wait(500);
+  EXPECT_EQ(device->GetCurrentSource(0), kExt);
+  EXPECT_EQ(Calls("XPM_SetSource").size(), 1u);
+}
+
 TEST_F(InputSelectionTest, UpOrDownCancelsAPendingSwitch) {
   for (uint16_t cancel : {Core::Up, Core::Down}) {
     ExternalInputDialog* dialog = OpenInputs();
@@ -126,9 +167,9 @@ TEST_F(InputSelectionTest, SkippedInputsAndTheInputLockKeepTheFocusOff) {
   Key(Core::Up);
   EXPECT_EQ(FocusedSource(dialog), 0);
   Key(Core::Up);
-  // The pop-up shows ten inputs; the set's eleventh, EXT, is the streaming
-  // applications' own.
-  EXPECT_EQ(FocusedSource(dialog), 23) << "round to the last input shown";
+  EXPECT_EQ(FocusedSource(dialog), 22) << "round to the last input, EXT, beyond the ten rows";
+  Key(Core::Down);
+  EXPECT_EQ(FocusedSource(dialog), 0) << "and round again to the first";
   popups->ClearAll(nullptr);
   Cycle();
 
