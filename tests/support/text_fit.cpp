@@ -339,4 +339,16 @@ std::vector<std::string> TextsThatDoNotFit(Core::Group* screen) {
   return walker.found;
 }
 
+std::string WhyTextIsShortened(const Views::Text& text) {
+  XString string = text.String;
+  int32_t length = string ? EwGetStringLength(string) : 0;
+  if (text.Font == nullptr || length == 0) return "";
+  int32_t need = Width(text.Font, string, 0, length) + text.Shadow;
+  int32_t room = Core::RectWidth(text.Bounds);
+  if (need <= room) return "";
+  std::ostringstream why;
+  why << '"' << Utf8(string, 0, length) << "\" needs " << need << " px, its view has " << room;
+  return why.str();
+}
+
 }  // namespace TestSupport

@@ -11,6 +11,9 @@
 namespace Core {
 class Group;
 }
+namespace Views {
+class Text;
+}
 
 namespace TestSupport {
 
@@ -25,5 +28,9 @@ inline constexpr int kTextNeighbourGap = 4;
 
 // One line per text that does not fit: where it is, the text and why.
 std::vector<std::string> TextsThatDoNotFit(Core::Group* screen);
+
+// Empty when the one-line text shows whole in its view; else the text with
+// the width it needs and the width it has (an ellipsis text cut short).
+std::string WhyTextIsShortened(const Views::Text& text);
 
 }  // namespace TestSupport

@@ -286,6 +286,14 @@ void TimeSettingDialog::Close() {
 
 // DateTimeDialog
 
+namespace {
+// "Auto-Update Time NTP(Network)" needs nearly the whole width of the dialog
+// in the medium font: the check boxes reach from near its left edge to near
+// its right one.
+constexpr int32_t kCheckBoxLeft = 6;
+constexpr int32_t kCheckBoxRight = 310;
+}  // namespace
+
 DateTimeDialog::DateTimeDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
   OnSetBounds(MakeRect(0, 0, 380, 310));
   IsShortcut = true;
@@ -311,11 +319,11 @@ DateTimeDialog::DateTimeDialog(XObject* link, XHandle argument) : WyrWidgetClass
     row.Button.OnSetOnActivate(activate);
     row.Button.OnSetNextState(row.Next);
   }
-  ChannelUpdateCheckBox.OnSetBounds(MakeRect(26, 136, 306, 163));
+  ChannelUpdateCheckBox.OnSetBounds(MakeRect(kCheckBoxLeft, 136, kCheckBoxRight, 163));
   ChannelUpdateCheckBox.OnSetText(Strings::Text(Strings::SID_AUTO_UPDATE_TIME_CHANNEL));
   ChannelUpdateCheckBox.OnSetNonfocused_BackgroundColor(XColor{0, 0, 0, 0});
   ChannelUpdateCheckBox.OnSetOnActivate(Ew::MakeSlot<&DateTimeDialog::SetAutoUpdateNet>(this));
-  NTPUpdateCheckBox.OnSetBounds(MakeRect(26, 176, 306, 203));
+  NTPUpdateCheckBox.OnSetBounds(MakeRect(kCheckBoxLeft, 176, kCheckBoxRight, 203));
   NTPUpdateCheckBox.OnSetText(Strings::Text(Strings::SID_AUTO_UPDATE_TIME_NETWORK));
   NTPUpdateCheckBox.OnSetNonfocused_BackgroundColor(XColor{0, 0, 0, 0});
   NTPUpdateCheckBox.OnSetOnActivate(Ew::MakeSlot<&DateTimeDialog::SetAutoUpdateNTP>(this));

@@ -75,6 +75,11 @@ void RecordOptionsDialog::Initialize(Primitives::KeyRoutingParameter* parameter)
 
 void RecordOptionsDialog::Refresh() {
   WyrWidgetClass::Refresh();
+  // The caption names the channel: it spans the divider so that it shows whole.
+  XRect caption = CaptionText.Bounds;
+  caption.Point1.X = Divider.Bounds.Point1.X;
+  caption.Point2.X = Divider.Bounds.Point2.X;
+  CaptionText.OnSetBounds(caption);
   StackButtons(*this, Buttons, ButtonCount);
 }
 

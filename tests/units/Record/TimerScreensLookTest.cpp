@@ -72,6 +72,21 @@ TEST_F(TimerScreensLookTest, EveryTextFitsInEachLanguage) {
   TestSupport::ExpectEveryTextFitsInEachLanguage(Screens(), Tour());
 }
 
+// The caption names the channel being recorded, so it must not be cut.
+TEST_F(TimerScreensLookTest, RecordOptionsCaptionShowsWholeInEachLanguage) {
+  for (XLangId language : TestSupport::kScreenLanguages) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    EwSetLanguage(language);
+    Key(Core::Record);
+    auto* dialog = Open<Record::RecordOptionsDialog>(WinIDs::WIN_ID_RecordOptionsDialog);
+    ASSERT_NE(dialog, nullptr);
+    Cycle();
+    EXPECT_EQ(TestSupport::WhyTextIsShortened(dialog->CaptionText), "");
+    Reset();
+  }
+  EwSetLanguage(0);
+}
+
 TEST_F(TimerScreensLookTest, ScreensMatchTheirReferencePictures) {
   TestSupport::ExpectEachScreenMatchesItsReference(Screens(), Tour(), root);
 }

@@ -80,6 +80,22 @@ TEST_F(AdjustScreensTest, EveryTextFitsInEachLanguage) {
   TestSupport::ExpectEveryTextFitsInEachLanguage(Screens(), Tour());
 }
 
+// The check boxes name the clock's source; a cut caption hides which is which.
+TEST_F(AdjustScreensTest, DateTimeCheckBoxCaptionsShowWholeInEachLanguage) {
+  for (XLangId language : TestSupport::kScreenLanguages) {
+    SCOPED_TRACE("language " + std::to_string(language));
+    EwSetLanguage(language);
+    DateTimeDialog* dialog = OpenDateTime();
+    ASSERT_NE(dialog, nullptr);
+    Cycle();
+    EXPECT_EQ(TestSupport::WhyTextIsShortened(dialog->ChannelUpdateCheckBox.CaptionText), "");
+    EXPECT_EQ(TestSupport::WhyTextIsShortened(dialog->NTPUpdateCheckBox.CaptionText), "");
+    popups->ClearAll(nullptr);
+    Cycle();
+  }
+  EwSetLanguage(0);
+}
+
 TEST_F(AdjustScreensTest, ScreensMatchTheirReferencePictures) {
   TestSupport::ExpectEachScreenMatchesItsReference(Screens(), Tour(), root);
 }
