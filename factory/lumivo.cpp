@@ -212,12 +212,24 @@ void ReadModel() {
   Check("OAM_GetModelInfo", OAM_GetModelInfo(&l.model));
 }
 
+// Holds the task's cycle mutex when there is one, so that readers from
+// other threads see a whole cycle.
+std::unique_lock<std::mutex> HoldCycle() {
+  Task& t = task();
+  std::lock_guard<std::mutex> guard(t.lock);
+  if (!t.cycle_lock) return {};
+  return std::unique_lock<std::mutex>(*t.cycle_lock);
+}
+
 void TaskMain(void*) {
   std::printf("Lumivo monitor task: started.......\n");
-  loop().first_setup.store(1);
-  loop().boot_count.store(0);
-  ReadModel();
   Task& t = task();
+  {
+    std::unique_lock<std::mutex> cycle = HoldCycle();
+    loop().first_setup.store(1);
+    loop().boot_count.store(0);
+    ReadModel();
+  }
   std::unique_lock<std::mutex> lock(t.lock);
   while (!t.quit) {
     if (t.exit_request) {
@@ -248,6 +260,7 @@ void Handshake(std::unique_lock<std::mutex>& lock) {
   t.wake.notify_all();
   platform::clock::wait_until(lock, t.wake, UINT64_MAX, [&] { return !t.exit_request || t.thread == nullptr; });
 }
+
 
 }  // namespace
 
@@ -305,6 +318,7 @@ void Reset() {
 }
 
 Snapshot State() {
+  std::unique_lock<std::mutex> cycle = HoldCycle();
   const Loop& l = loop();
   return {l.first_setup.load(), l.target, l.current, l.interval, l.step, l.boot_count.load(),
           l.film,               l.count,  l.zero_count, l.level_set};
@@ -382,17 +396,14 @@ int XPM_Utility_Lumivo_Terminate(void) {
   t.thread = nullptr;
   t.quit = false;
   t.exit_request = false;
+  if (t.cycle_lock) std::lock_guard<std::mutex> drain(*t.cycle_lock);  // a reader's cycle ends first
   t.cycle_lock.reset();
   return 0;
 }
 
 void XPM_Utility_PrintLumivoData(void) {
   Entry(__func__);
-  std::unique_ptr<std::lock_guard<std::mutex>> guard;
-  {
-    std::lock_guard<std::mutex> lock(task().lock);
-    if (task().cycle_lock) guard = std::make_unique<std::lock_guard<std::mutex>>(*task().cycle_lock);
-  }
+  std::unique_lock<std::mutex> cycle = HoldCycle();
   Data data{};
   GetControl();
   GetData(data);
