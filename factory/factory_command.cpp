@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "factory/factory_operations.h"
+#include "factory/lumivo.h"
 #include "platform/bkni.h"
 #include "platform/factory_board.h"
 #include "platform/mplcore.h"
@@ -171,6 +172,7 @@ int FactoryCommandExitMMode() {
 void InstallHooks() {
   XPM_SetFactoryExitHook([] { ModeCancelInternal(); });
   XPM_SetModelSelectHook([](int index) { SelectModel(index); });
+  XPM_SetLumivoForceApplyHook([] { lumivo::ForceApply(); });
 }
 
 int SelectModel(int index) {

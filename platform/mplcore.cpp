@@ -214,3 +214,25 @@ int MPLCore_MountPartitionName(const char* partition, const char* mount_point, c
 uint64_t MPLCore_MonotonicMicros(void) { return platform::clock::now_us(); }
 
 }  // extern "C"
+
+namespace {
+std::mutex& RegisterLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::map<uint32_t, uint32_t>& Registers() {
+  static std::map<uint32_t, uint32_t> registers;
+  return registers;
+}
+}  // namespace
+
+extern "C" uint32_t MPLCore_ReadReg32(uint32_t address) {
+  std::lock_guard<std::mutex> guard(RegisterLock());
+  auto found = Registers().find(address);
+  return found == Registers().end() ? 0 : found->second;
+}
+
+extern "C" void XPMSIM_SetReg32(uint32_t address, uint32_t value) {
+  std::lock_guard<std::mutex> guard(RegisterLock());
+  Registers()[address] = value;
+}

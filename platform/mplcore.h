@@ -41,6 +41,11 @@ int MPLCore_MountPartitionName(const char* partition, const char* mount_point, c
 // Microseconds of the set's monotonic clock (manual in tests).
 uint64_t MPLCore_MonotonicMicros(void);
 
+// A 32-bit register of the video back end (unknown registers read 0).
+uint32_t MPLCore_ReadReg32(uint32_t address);
+// Control of the simulated board, for tests: a register's value.
+void XPMSIM_SetReg32(uint32_t address, uint32_t value);
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,6 +13,13 @@ int OAM_CEC_GetKeyType(int raw_key);
 int OAM_GetCustomizedProperty(int property, int* value);
 int OAM_SetCustomizedProperty(int property, int value);
 
+// The ambient light sensor: a raw 10-bit reading of the room (0-1023).
+int OAM_light_sensor_Init(void);
+int OAM_light_sensor_Start(void);
+int OAM_light_sensor_Stop(void);
+int OAM_light_sensor_Terminate(void);
+int OAM_light_sensor_Get(unsigned short* reading);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,6 +1,7 @@
 #include "platform/xpm_oem.h"
 
 #include <atomic>
+#include <map>
 
 #include "platform/control.h"
 #include "platform/xpm_lineup.h"
@@ -79,11 +80,40 @@ int XPMSIM_GetOemPathProperty(int path, int property) {
   return found == OemDevice().oem_path[path].end() ? 0 : found->second;
 }
 
+namespace {
+std::atomic<void (*)(void)> lumivo_hook{nullptr};
+std::map<int, int>& VideoOffsets() {
+  static std::map<int, int> offsets;
+  return offsets;
+}
+}  // namespace
+
+void XPM_SetLumivoForceApplyHook(void (*hook)(void)) { lumivo_hook.store(hook); }
+
 int XPM_Utility_Lumivo_ForceApply(void) {
+  {
+    Guard guard(lineup::Lock());
+    lineup::Call call("XPM_Utility_Lumivo_ForceApply");
+    if (call.Injected()) return call.Done(call.Injected());
+    call.Done(0);
+  }
+  if (auto hook = lumivo_hook.load()) hook();
+  return 0;
+}
+
+int XPM_SetVideoPropertyOffset(int property, int value) {
   Guard guard(lineup::Lock());
-  lineup::Call call("XPM_Utility_Lumivo_ForceApply");
+  lineup::Call call("XPM_SetVideoPropertyOffset", "%d, %d", property, value);
   if (call.Injected()) return call.Done(call.Injected());
+  if (property < 0 || property > 255 || value < -100 || value > 100) return call.Done(-1);
+  VideoOffsets()[property] = value;
   return call.Done(0);
+}
+
+int XPMSIM_GetVideoPropertyOffset(int property) {
+  Guard guard(lineup::Lock());
+  auto found = VideoOffsets().find(property);
+  return found == VideoOffsets().end() ? 0 : found->second;
 }
 
 namespace {

@@ -29,6 +29,13 @@ int XPMSIM_GetOemPathProperty(int path, int property);
 
 // Board utility: the light-sensor loop applies its adjustment again.
 int XPM_Utility_Lumivo_ForceApply(void);
+// The light-sensor utility receives the forced apply through this hook (null: none).
+void XPM_SetLumivoForceApplyHook(void (*hook)(void));
+
+// Offset added to a numbered picture property of the current preset.
+int XPM_SetVideoPropertyOffset(int property, int value);
+// Control of the simulated board, for tests: the offset last written (0 when none).
+int XPMSIM_GetVideoPropertyOffset(int property);
 
 // Factory helper of the board: leaves the factory (M) mode.
 int FactoryCommandExitMMode(int flag);

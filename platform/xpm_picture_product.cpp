@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/oam.h"
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product_state.h"
 #include "platform/xpm_settings_state.h"
@@ -349,6 +350,34 @@ int XPM_GetLightSensor(uint16_t* reading) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!reading) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   *reading = static_cast<uint16_t>(Product().light_sensor);
+  call.Out("%u", *reading);
+  return call.Done(0);
+}
+
+}  // extern "C"
+
+namespace {
+int SensorCall(const char* name) {
+  Guard guard(lineup::Lock());
+  lineup::Call call(name);
+  if (call.Injected()) return call.Done(call.Injected());
+  return call.Done(0);
+}
+}  // namespace
+
+extern "C" {
+
+int OAM_light_sensor_Init(void) { return SensorCall("OAM_light_sensor_Init"); }
+int OAM_light_sensor_Start(void) { return SensorCall("OAM_light_sensor_Start"); }
+int OAM_light_sensor_Stop(void) { return SensorCall("OAM_light_sensor_Stop"); }
+int OAM_light_sensor_Terminate(void) { return SensorCall("OAM_light_sensor_Terminate"); }
+
+int OAM_light_sensor_Get(unsigned short* reading) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("OAM_light_sensor_Get");
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!reading) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *reading = static_cast<unsigned short>(Product().light_sensor);
   call.Out("%u", *reading);
   return call.Done(0);
 }
