@@ -154,7 +154,9 @@ inline std::string setup_screen() {
   auto* ask = new Ask;
   std::future<std::string> answer = ask->answer.get_future();
   if (!shell::post_gui_request(ask)) return "not posted";
-  return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
+  return answer.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready
+             ? answer.get()
+             : "timed out";
 }
 
 // The simulated tuner's reports (scans, acquisitions) reach the application
@@ -171,14 +173,16 @@ inline void forward_tuner_reports() {
 // Walks the first-time set-up as a viewer at the console does with OK alone:
 // the first choice of each screen, then the channel scan, whose result OK
 // leaves for television. OK does nothing while the scan runs, so the walk
-// waits for its result. Without `scan` the walk leaves at the scan's
-// confirmation with Exit, and the line-up's channel maps stay as they are.
-// True once the set-up has finished.
+// waits for its result (on a loaded machine the scan's few seconds may take
+// minutes, and OK pressed before its end would be lost, not counted as a
+// step). Without `scan` the walk leaves at the scan's confirmation with Exit,
+// and the line-up's channel maps stay as they are. True once the set-up has
+// finished.
 inline bool walk_setup(const std::function<void(const std::string&)>& console, const std::function<bool()>& finished,
                        bool scan = true) {
   if (scan) forward_tuner_reports();
   for (int step = 0; step < 12 && !finished(); ++step) {
-    eventually([] { return setup_screen() != "InitialSetup::AutoTuningDialog"; }, 30000);
+    if (!eventually([] { return setup_screen() != "InitialSetup::AutoTuningDialog"; })) return false;
     bool confirming = setup_screen() == "InitialSetup::AutoTuningConfirmDialog";
     console(!scan && confirming ? "exit\n" : "ok\n");
   }
@@ -246,14 +250,16 @@ class AppTest : public ShellTest {
     ask->work = std::move(work);
     std::future<std::string> answer = ask->answer.get_future();
     if (!shell::post_gui_request(ask)) return "not posted";
-    return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
+    return answer.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready
+               ? answer.get()
+               : "timed out";
   }
   // Starts the application and waits for the GUI of round `round`.
   void start() {
     application_ = std::thread([] { shell::app_main(); });
   }
   ::testing::AssertionResult gui_up(int round) {
-    if (!TVCTL_WaitForRound(round, 1, 10000)) return ::testing::AssertionFailure() << "no round " << round;
+    if (!TVCTL_WaitForRound(round, 1, TestSupport::kPatienceMs)) return ::testing::AssertionFailure() << "no round " << round;
     if (!eventually([] { return shell::root_object() != nullptr && TVCTL_EventSubscriberCount() == 1; }))
       return ::testing::AssertionFailure() << "no GUI in round " << round;
     return ::testing::AssertionSuccess();

@@ -25,6 +25,7 @@
 #include "platform/xpm_update.h"
 #include "platform/xpm_usb.h"
 #include "runtime/ewtimer.h"
+#include "tests/support/watchdog_pace.h"
 #include "tests/units/NonMenuSystem/update/update_image.h"
 #include "units/CoreRoot/Root.h"
 #include "units/Events/MediaEvents.h"
@@ -77,14 +78,15 @@ class ReachableScreensTest : public ConsoleAppTest {
   // due and the GUI catches up.
   static void Advance(uint32_t ms, uint32_t step = 500) {
     for (uint32_t done = 0; done < ms; done += step) {
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(step));
       TVCTL_AdvanceClock(step);
       Deliver(step);
     }
   }
   static void Deliver(uint32_t ms = 0) {
     XPMSIM_Pump(ms);
-    TVCTL_WaitEventsDelivered(2000);
-    shell::wait_for_gui(5000);
+    TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs);
+    shell::wait_for_gui(TestSupport::kPatienceMs);
   }
   // The type of the open Yes/No question, -1 with none.
   static int32_t QuestionShown() {
@@ -191,7 +193,7 @@ TEST_F(ReachableScreensTest, TheUpdateReminderLeadsToTheCheckForTheUpdate) {
   Gen::Image television = screenshot("television");
   const unsigned char none[4] = {};
   TVCTL_InjectEvent(0, XPM_KIND_UBN_UPDATE_REMIND, none, sizeof none);
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
   ASSERT_TRUE(eventually([] { return QuestionShown() == NonMenuSystem::ConfirmTypeUpgradeReminder; })) << Log();
   EXPECT_TRUE(Shows(screenshot("reminder"), television, 480, 270));
   // Yes: the set asks the update service.
@@ -222,8 +224,8 @@ TEST_F(ReachableScreensTest, ADevicesSourceRequestPassesOnlyTheGate) {
     std::memcpy(payload, &c.source, sizeof c.source);
     payload[4] = 4;
     TVCTL_InjectEvent(0, XPM_KIND_SOURCE_SIGNAL_DETECTED, payload, sizeof payload);
-    ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
-    for (int pass = 0; pass < 3; ++pass) shell::wait_for_gui(5000);
+    ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
+    for (int pass = 0; pass < 3; ++pass) shell::wait_for_gui(TestSupport::kPatienceMs);
     if (c.switches) {
       EXPECT_TRUE(eventually([&] { return MainSource() == c.source; })) << MainSource();
       EXPECT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_VolumeBar); })) << "the pop-ups close";
