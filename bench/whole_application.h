@@ -25,6 +25,7 @@
 #include "apps/startup.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
+#include "platform/sim_internal.h"
 #include "platform/xpm_sim.h"
 
 namespace bench_app {
@@ -55,8 +56,14 @@ class RunningApplication {
     shell::set_print_sink([](const char*, bool) {});
     TVCTL_ResetPlatform();
     // As the application's own start does: the set keeps what changes, its
-    // timeline running on its own thread.
+    // timeline running on its own thread, its reports (the channel scan's
+    // among them) reaching the application.
     XPMSIM_KeepState(1);
+    XPMSIM_SetReportSink(
+        [](void*, std::uint32_t kind, const void* data, std::uint32_t length) {
+          platform::queue_middleware_event(0, kind, data, length);
+        },
+        nullptr);
     XPMSIM_StartThread();
     shell::install_gui_task();
     shell::set_flip_observer(note_flip);
@@ -69,6 +76,8 @@ class RunningApplication {
     TVCTL_ServiceManagerShutdown();
     application_.join();
     shell::set_flip_observer(nullptr);
+    XPMSIM_StopThread();
+    XPMSIM_SetReportSink(nullptr, nullptr);
     shell::stop_watchdog_task();
     shell::set_gui_task(nullptr);
     TVCTL_ResetPlatform();
