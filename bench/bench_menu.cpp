@@ -48,8 +48,8 @@ constexpr auto kMoveAndIcon = std::chrono::milliseconds(1200);
 // beside it. Then the pages: MENU opening the main menu with its first page
 // from television, and OK moving into the page beside the column.
 void KeyToFlipMenuFocusMove(benchmark::State& state) {
-  const int kMoves = bench_app::repeats(100);
-  const int kOpenings = bench_app::repeats(30);
+  const int kMoves = bench_app::repeats(100, 1);
+  const int kOpenings = bench_app::repeats(30, 1);
   std::printf(
       "Key to flipped frame for a focus move of the main menu: the real application on the simulated set, DirectFB's\n"
       "dummy system, one key at a time once the move and the icon animation have ended.\n");
@@ -100,11 +100,12 @@ double idle_cpu_percent(int seconds) {
 }
 
 // The process idling on television, then the menus opened, ten moves of the
-// main menu and the menus closed, and the process idling again: once the
+// main menu (three in a quick run) and the menus closed, and the process idling again: once the
 // menus have closed it is back at its idle CPU use (no animation keeps the
 // GUI loop stepping every 10 ms).
 void IdleBeforeAndAfterTheMenus(benchmark::State& state) {
-  const int kSeconds = bench_app::repeats(20, 2);
+  const int kSeconds = bench_app::repeats(20, 1);
+  const int kMoves = bench_app::repeats(10, 3);
   bench_app::WatchingTelevision television;
   if (!television.ready()) {
     state.SkipWithError("the set-up did not end");
@@ -115,7 +116,7 @@ void IdleBeforeAndAfterTheMenus(benchmark::State& state) {
   for (auto _ : state) {
     before = idle_cpu_percent(kSeconds);
     key_to_flip_us(kMenu);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kMoves; ++i) {
       key_to_flip_us(i % 3 == 2 ? kUp : kDown);
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
@@ -280,8 +281,8 @@ void MenuAnimationStep(benchmark::State& state) {
   state.counters["moves"] = moves;
   state.SetLabel(paced ? "paced 50 ms apart" : "back to back");
 }
-BENCHMARK(MenuAnimationStep)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(MenuAnimationStep)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(MenuAnimationStep)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(bench_app::min_time(2.0));
+BENCHMARK(MenuAnimationStep)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(bench_app::repeats(600, 20));
 
 // One 50 ms tick of the animated main menu's carousel turning: five icons
 // slide, the spare icon fades in and the leaving one out, and the screen is
@@ -315,7 +316,7 @@ void CarouselTurnTick(benchmark::State& state) {
   report_steps(state, "tick_cpu", cpu);
   state.counters["turns"] = turns;
 }
-BENCHMARK(CarouselTurnTick)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(CarouselTurnTick)->Unit(benchmark::kMicrosecond)->MinTime(bench_app::min_time(2.0));
 
 }  // namespace
 

@@ -149,10 +149,13 @@ class WatchingTelevision {
 // How many times a benchmark repeats its measure: `full` in a benchmark
 // run, a few with TV_BENCH_QUICK=1 (the test run, which only checks that
 // every benchmark still works).
-inline int repeats(int full, int quick = 3) {
+inline bool quick_run() {
   const char* flag = std::getenv("TV_BENCH_QUICK");
-  return flag && *flag && *flag != '0' ? std::min(full, quick) : full;
+  return flag && *flag && *flag != '0';
 }
+inline int repeats(int full, int quick = 3) { return quick_run() ? std::min(full, quick) : full; }
+// The least time a benchmark measures for: `full` seconds, a moment in a quick run.
+inline double min_time(double full) { return quick_run() ? 0.01 : full; }
 
 struct KeyKind {
   const char* name;
