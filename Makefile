@@ -42,19 +42,21 @@ build: setup $(BUILD)/CMakeCache.txt
 build-san: setup $(SANBUILD)/CMakeCache.txt
 	cmake --build $(SANBUILD) -j $(JOBS)
 
+# Every test has a time-out of its own (TV_TEST_TIMEOUT); --timeout covers
+# any test added without one.
 test-normal: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 test-san: build-san
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 build-fuzz: setup $(FUZZBUILD)/CMakeCache.txt
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers
 
 # Each fuzz target for a few seconds from its corpus (TV_FUZZ_SECONDS).
 test-fuzz: build-fuzz
-	cd $(FUZZBUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+	cd $(FUZZBUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS) -L fuzz
 
 test: test-normal test-san test-fuzz
 

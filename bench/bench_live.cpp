@@ -21,7 +21,7 @@ constexpr int kVolumeUp = 34, kVolumeDown = 35, kChannelUp = 37, kExit = 133;
 // 1000 volume-up keys on the open volume bar, in runs of 50 with the volume
 // brought back down by keys that are not timed.
 void KeyToFlipWatchingTelevision(benchmark::State& state) {
-  constexpr int kKeys = 1000, kRun = 50;
+  const int kKeys = bench_app::repeats(1000, 50), kRun = 50;
   std::printf(
       "Key to flipped frame while watching television: the real application root on the simulated set after\n"
       "its set-up, DirectFB's dummy system, one key at a time with the GUI idle in between.\n");

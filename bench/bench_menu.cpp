@@ -38,16 +38,18 @@ using bench_app::key_to_flip_us;
 using bench_app::report;
 
 // Remote codes of the host-link parser.
-constexpr int kMenu = 23, kUp = 32, kDown = 33, kExit = 133;
+constexpr int kOk = 20, kMenu = 23, kUp = 32, kDown = 33, kExit = 133, kReturn = 134;
 // A move takes six steps of 50 ms; the icon of the entry it lands on plays
 // for eight frames of 100 ms. A viewer's next key comes after both.
 constexpr auto kMoveAndIcon = std::chrono::milliseconds(1200);
 
 // Up and Down in the open main menu, one key at a time with the GUI idle in
 // between; each key starts a move of the icon column and closes the page
-// beside it.
+// beside it. Then the pages: MENU opening the main menu with its first page
+// from television, and OK moving into the page beside the column.
 void KeyToFlipMenuFocusMove(benchmark::State& state) {
-  constexpr int kMoves = 100;
+  const int kMoves = bench_app::repeats(100, 1);
+  const int kOpenings = bench_app::repeats(30, 1);
   std::printf(
       "Key to flipped frame for a focus move of the main menu: the real application on the simulated set, DirectFB's\n"
       "dummy system, one key at a time once the move and the icon animation have ended.\n");
@@ -59,14 +61,27 @@ void KeyToFlipMenuFocusMove(benchmark::State& state) {
   key_to_flip_us(kMenu);
   std::this_thread::sleep_for(kMoveAndIcon);
   KeyKind move{"menu_focus_move", {}};
+  KeyKind open{"menu_open", {}};
+  KeyKind enter{"page_enter", {}};
   for (auto _ : state) {
     for (int i = 0; i < kMoves; ++i) {
       move.take(key_to_flip_us(i % 4 < 2 ? kDown : kUp));
       std::this_thread::sleep_for(kMoveAndIcon);
     }
+    for (int i = 0; i < kOpenings; ++i) {
+      key_to_flip_us(kExit);
+      open.take(key_to_flip_us(kMenu));
+      std::this_thread::sleep_for(kMoveAndIcon);
+      enter.take(key_to_flip_us(kOk));
+      std::this_thread::sleep_for(kMoveAndIcon);
+      key_to_flip_us(kReturn);
+      std::this_thread::sleep_for(kMoveAndIcon);
+    }
   }
   key_to_flip_us(kExit);
   report(state, move);
+  report(state, open);
+  report(state, enter);
 }
 BENCHMARK(KeyToFlipMenuFocusMove)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -85,11 +100,12 @@ double idle_cpu_percent(int seconds) {
 }
 
 // The process idling on television, then the menus opened, ten moves of the
-// main menu and the menus closed, and the process idling again: once the
+// main menu (three in a quick run) and the menus closed, and the process idling again: once the
 // menus have closed it is back at its idle CPU use (no animation keeps the
 // GUI loop stepping every 10 ms).
 void IdleBeforeAndAfterTheMenus(benchmark::State& state) {
-  constexpr int kSeconds = 20;
+  const int kSeconds = bench_app::repeats(20, 1);
+  const int kMoves = bench_app::repeats(10, 3);
   bench_app::WatchingTelevision television;
   if (!television.ready()) {
     state.SkipWithError("the set-up did not end");
@@ -100,7 +116,7 @@ void IdleBeforeAndAfterTheMenus(benchmark::State& state) {
   for (auto _ : state) {
     before = idle_cpu_percent(kSeconds);
     key_to_flip_us(kMenu);
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kMoves; ++i) {
       key_to_flip_us(i % 3 == 2 ? kUp : kDown);
       std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
@@ -265,8 +281,8 @@ void MenuAnimationStep(benchmark::State& state) {
   state.counters["moves"] = moves;
   state.SetLabel(paced ? "paced 50 ms apart" : "back to back");
 }
-BENCHMARK(MenuAnimationStep)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(MenuAnimationStep)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(600);
+BENCHMARK(MenuAnimationStep)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(bench_app::min_time(2.0));
+BENCHMARK(MenuAnimationStep)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(bench_app::repeats(600, 20));
 
 // One 50 ms tick of the animated main menu's carousel turning: five icons
 // slide, the spare icon fades in and the leaving one out, and the screen is
@@ -300,7 +316,7 @@ void CarouselTurnTick(benchmark::State& state) {
   report_steps(state, "tick_cpu", cpu);
   state.counters["turns"] = turns;
 }
-BENCHMARK(CarouselTurnTick)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(CarouselTurnTick)->Unit(benchmark::kMicrosecond)->MinTime(bench_app::min_time(2.0));
 
 }  // namespace
 

@@ -53,7 +53,7 @@ constexpr int kOk = 20, kUp = 32, kDown = 33, kBack = 134;
 // choosing a zone (stores it and goes on to the daylight step) and going back,
 // and moving between the daylight step's two buttons.
 void KeyToFlipThroughTheApplication(benchmark::State& state) {
-  constexpr int kRounds = 100;
+  const int kRounds = bench_app::repeats(100, 2);
   std::printf(
       "Key to flipped frame: from the remote key handed to the simulated set to the end of the window flip that\n"
       "shows it; the real application root (MainApp) on the first-time set-up, DirectFB's dummy system, one key\n"
@@ -67,7 +67,8 @@ void KeyToFlipThroughTheApplication(benchmark::State& state) {
   for (auto _ : state) {
     // Step 1: each focus move between the language buttons switches the menu language.
     for (int i = 0; i < kRounds; ++i) language.take(key_to_flip_us(i % 2 == 0 ? kDown : kUp));
-    if (language.latencies.size() + static_cast<size_t>(language.lost) != kRounds || language.lost == kRounds) {
+    if (language.latencies.size() + static_cast<size_t>(language.lost) != static_cast<size_t>(kRounds) ||
+        language.lost == kRounds) {
       state.SkipWithError("the language step did not answer");
       return;
     }
@@ -118,10 +119,10 @@ std::vector<std::pair<int, ThreadWakeups>> thread_switches() {
 // watchdog, the window's key reader and the simulated set's threads) over
 // 60 s with nothing to do once the start-up has finished.
 void IdleProcess(benchmark::State& state) {
-  constexpr int kSeconds = 60;
+  const int kSeconds = bench_app::repeats(60, 1);
   RunningApplication application;
   // The deferred start-up finishes first (its pause after the first report).
-  std::this_thread::sleep_for(std::chrono::seconds(5));
+  std::this_thread::sleep_for(std::chrono::seconds(bench_app::repeats(5, 1)));
   double cpu = 0;
   std::vector<std::pair<int, ThreadWakeups>> before, after;
   for (auto _ : state) {

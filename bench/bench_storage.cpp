@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -69,7 +70,13 @@ void PinCheck(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PinCheck)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+// A quick run (TV_BENCH_QUICK=1, the test run) only shows that the check still works.
+const bool kQuick = [] {
+  const char* flag = std::getenv("TV_BENCH_QUICK");
+  return flag && *flag && *flag != '0';
+}();
+
+BENCHMARK(PinCheck)->Unit(benchmark::kMillisecond)->MinTime(kQuick ? 0.01 : 5.0);
 BENCHMARK(PutStringOn60KbStore)->ArgName("fsync")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -24,6 +25,7 @@
 #include "apps/startup.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
+#include "platform/sim_internal.h"
 #include "platform/xpm_sim.h"
 
 namespace bench_app {
@@ -54,20 +56,28 @@ class RunningApplication {
     shell::set_print_sink([](const char*, bool) {});
     TVCTL_ResetPlatform();
     // As the application's own start does: the set keeps what changes, its
-    // timeline running on its own thread.
+    // timeline running on its own thread, its reports (the channel scan's
+    // among them) reaching the application.
     XPMSIM_KeepState(1);
+    XPMSIM_SetReportSink(
+        [](void*, std::uint32_t kind, const void* data, std::uint32_t length) {
+          platform::queue_middleware_event(0, kind, data, length);
+        },
+        nullptr);
     XPMSIM_StartThread();
     shell::install_gui_task();
     shell::set_flip_observer(note_flip);
     application_ = std::thread([] { shell::app_main(); });
-    TVCTL_WaitForRound(1, 1, 10000);
+    TVCTL_WaitForRound(1, 1, 60000);
     while (shell::root_object() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    shell::wait_for_gui(5000);
+    shell::wait_for_gui(60000);
   }
   ~RunningApplication() {
     TVCTL_ServiceManagerShutdown();
     application_.join();
     shell::set_flip_observer(nullptr);
+    XPMSIM_StopThread();
+    XPMSIM_SetReportSink(nullptr, nullptr);
     shell::stop_watchdog_task();
     shell::set_gui_task(nullptr);
     TVCTL_ResetPlatform();
@@ -96,10 +106,10 @@ inline double key_to_flip_us(int raw_code) {
   double latency = -1;
   {
     std::unique_lock<std::mutex> lock(flip_mutex);
-    if (flipped.wait_for(lock, std::chrono::seconds(2), [&] { return flips > before; }))
+    if (flipped.wait_for(lock, std::chrono::seconds(10), [&] { return flips > before; }))
       latency = static_cast<double>(last_flip_us - injected);
   }
-  shell::wait_for_gui(5000);
+  shell::wait_for_gui(60000);
   std::this_thread::sleep_for(std::chrono::milliseconds(3));
   return latency;
 }
@@ -119,13 +129,33 @@ class WatchingTelevision {
  public:
   WatchingTelevision() {
     // OK (remote code 20) on every step of the set-up takes its first choice.
-    for (int step = 0; step < 12 && !setup_ended(); ++step) key_to_flip_us(20);
+    // OK does nothing while the channel scan runs (seconds on the simulated
+    // set, much longer on a loaded or slow machine), so each key waits for
+    // the scan the key before started to end.
+    for (int step = 0; step < 12 && !setup_ended(); ++step) {
+      key_to_flip_us(20);
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+      while (XPMSIM_ScanState() != 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      shell::wait_for_gui(60000);
+    }
   }
   bool ready() const { return setup_ended(); }
 
  private:
   RunningApplication application_;
 };
+
+// How many times a benchmark repeats its measure: `full` in a benchmark
+// run, a few with TV_BENCH_QUICK=1 (the test run, which only checks that
+// every benchmark still works).
+inline bool quick_run() {
+  const char* flag = std::getenv("TV_BENCH_QUICK");
+  return flag && *flag && *flag != '0';
+}
+inline int repeats(int full, int quick = 3) { return quick_run() ? std::min(full, quick) : full; }
+// The least time a benchmark measures for: `full` seconds, a moment in a quick run.
+inline double min_time(double full) { return quick_run() ? 0.01 : full; }
 
 struct KeyKind {
   const char* name;

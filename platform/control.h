@@ -47,6 +47,8 @@ typedef struct {
   int armed;
   int timeout_s;
   int refreshes;
+  // Set's-clock milliseconds since the last refresh (or arming).
+  uint32_t since_refresh_ms;
 } TVCTL_WatchdogState;
 TVCTL_WatchdogState TVCTL_GetWatchdog(void);
 // Wakes the watchdog thread for one look at the set's clock and waits, up to

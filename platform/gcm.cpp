@@ -31,11 +31,14 @@ const char* ChooseSystem() {
 // DirectFB tears its core down at exit from a handler of its own, which frees
 // the state its dispatch thread waits on and only sleeps a moment instead of
 // waiting for that thread to end: on a loaded machine the thread wakes into
-// freed memory and the process faults as it ends. Once DirectFB is up, an
-// exit therefore ends the process here, before that handler runs: output is
-// flushed and the leak check done, and the rest is left to the system. The
-// thread sanitizer's own report at exit needs the handlers that follow; its
-// builds keep DirectFB's tear-down (and suppress what it reports there).
+// freed memory and the process faults as it ends (the "Fusion Dispatch"
+// fault at 0x10024 reads a buffer through a list head found null there).
+// During the run that thread never finds its list empty: DirectFBCreate
+// leaves a buffer in it and the last one always stays. Once DirectFB is up,
+// an exit therefore ends the process here, before that handler runs: output
+// is flushed and the leak check done, and the rest is left to the system.
+// The thread sanitizer's own report at exit needs the handlers that follow;
+// its builds keep DirectFB's tear-down (and suppress what it reports there).
 void EndBeforeDirectFBTearsDown(int status, void*) {
   std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)

@@ -1,6 +1,7 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -482,6 +483,9 @@ TVCTL_WatchdogState TVCTL_GetWatchdog(void) {
   state.armed = dog.armed ? 1 : 0;
   state.timeout_s = dog.timeout_s;
   state.refreshes = dog.refreshes;
+  std::uint64_t now = platform::clock::now_us();
+  std::uint64_t since_ms = now > dog.last_refresh_us ? (now - dog.last_refresh_us) / 1000u : 0;
+  state.since_refresh_ms = static_cast<uint32_t>(std::min<std::uint64_t>(since_ms, UINT32_MAX));
   return state;
 }
 

@@ -1,6 +1,8 @@
 # Writes one CTest test per GoogleTest suite of PROGRAM into OUTPUT: the
 # program is run once per suite with a filter that selects the suite.
-# Arguments: PROGRAM, OUTPUT, LABEL, WORKING_DIRECTORY.
+# Arguments: PROGRAM, OUTPUT, LABEL, WORKING_DIRECTORY, TIMEOUT (seconds
+# before CTest ends a suite), HANG_SECONDS (when the program reports itself
+# as hung).
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKING_DIRECTORY}"
                 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
@@ -18,7 +20,8 @@ foreach(line IN LISTS lines)
     set(name "${program_name}/${suite}")
     string(APPEND script
       "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==] --gtest_also_run_disabled_tests)\n"
-      "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==])\n")
+      "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]\n"
+      "  TIMEOUT ${TIMEOUT} ENVIRONMENT TV_TEST_HANG_SECONDS=${HANG_SECONDS})\n")
   endif()
 endforeach()
 file(WRITE "${OUTPUT}" "${script}")

@@ -32,6 +32,7 @@
 #include "runtime/ewstring.h"
 #include "runtime/ewtimer.h"
 #include "shell_fixture.h"
+#include "tests/support/watchdog_pace.h"
 #include "units/Events/Events.h"
 #include "units/CoreRoot/Root.h"
 #include "units/InitialSetup/SetupDialog.h"
@@ -173,7 +174,9 @@ inline std::string setup_screen() {
   auto* ask = new Ask;
   std::future<std::string> answer = ask->answer.get_future();
   if (!shell::post_gui_request(ask)) return "not posted";
-  return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
+  return answer.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready
+             ? answer.get()
+             : "timed out";
 }
 
 // The simulated tuner's reports (scans, acquisitions) reach the application
@@ -190,14 +193,16 @@ inline void forward_tuner_reports() {
 // Walks the first-time set-up as a viewer at the console does with OK alone:
 // the first choice of each screen, then the channel scan, whose result OK
 // leaves for television. OK does nothing while the scan runs, so the walk
-// waits for its result. Without `scan` the walk leaves at the scan's
-// confirmation with Exit, and the line-up's channel maps stay as they are.
-// True once the set-up has finished.
+// waits for its result (on a loaded machine the scan's few seconds may take
+// minutes, and OK pressed before its end would be lost, not counted as a
+// step). Without `scan` the walk leaves at the scan's confirmation with Exit,
+// and the line-up's channel maps stay as they are. True once the set-up has
+// finished.
 inline bool walk_setup(const std::function<void(const std::string&)>& console, const std::function<bool()>& finished,
                        bool scan = true) {
   if (scan) forward_tuner_reports();
   for (int step = 0; step < 12 && !finished(); ++step) {
-    eventually([] { return setup_screen() != "InitialSetup::AutoTuningDialog"; }, 30000);
+    if (!eventually([] { return setup_screen() != "InitialSetup::AutoTuningDialog"; })) return false;
     bool confirming = setup_screen() == "InitialSetup::AutoTuningConfirmDialog";
     console(!scan && confirming ? "exit\n" : "ok\n");
   }
@@ -268,7 +273,9 @@ class AppTest : public ShellTest {
     ask->work = std::move(work);
     std::future<std::string> answer = ask->answer.get_future();
     if (!shell::post_gui_request(ask)) return "not posted";
-    return answer.wait_for(std::chrono::seconds(5)) == std::future_status::ready ? answer.get() : "timed out";
+    return answer.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready
+               ? answer.get()
+               : "timed out";
   }
   // The GUI's timers on the set's clock.
   static uint32_t set_clock_ms() { return static_cast<uint32_t>(MPLCore_MonotonicMicros() / 1000u); }
@@ -298,12 +305,13 @@ class AppTest : public ShellTest {
   // The set reports what fell due in the last `ms`, and the GUI catches up.
   static void deliver(uint32_t ms = 0) {
     XPMSIM_Pump(ms);
-    TVCTL_WaitEventsDelivered(2000);
-    shell::wait_for_gui(5000);
+    TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs);
+    shell::wait_for_gui(TestSupport::kPatienceMs);
   }
   // Moves the set's clock on in steps, each delivered.
   static void advance(uint32_t ms, uint32_t step = 500) {
     for (uint32_t done = 0; done < ms; done += step) {
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(step));
       TVCTL_AdvanceClock(step);
       deliver(step);
     }
@@ -321,7 +329,7 @@ class AppTest : public ShellTest {
     application_ = std::thread([] { shell::app_main(); });
   }
   ::testing::AssertionResult gui_up(int round) {
-    if (!TVCTL_WaitForRound(round, 1, 10000)) return ::testing::AssertionFailure() << "no round " << round;
+    if (!TVCTL_WaitForRound(round, 1, TestSupport::kPatienceMs)) return ::testing::AssertionFailure() << "no round " << round;
     if (!eventually([] { return shell::root_object() != nullptr && TVCTL_EventSubscriberCount() == 1; }))
       return ::testing::AssertionFailure() << "no GUI in round " << round;
     return ::testing::AssertionSuccess();

@@ -68,7 +68,7 @@ class ApplicationRunTest : public AppTest {
     request->image = image;
     std::future<bool> done = request->done.get_future();
     if (!shell::post_gui_request(request)) return false;
-    return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready && done.get();
+    return done.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready && done.get();
   }
 };
 
@@ -102,7 +102,7 @@ TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {
     EXPECT_EQ(shell_test::setup_screen(), step.screen);
   }
   EXPECT_TRUE(eventually([] { return XPMSIM_ScanState() == 1; })) << "the scan runs";
-  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningCompleteDialog"; }, 30000))
+  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningCompleteDialog"; }))
       << "the channels found";
   EXPECT_EQ(reports(10, -1), 0);
   // The confirmation stored that the set-up is done, with the one backup.
@@ -120,7 +120,7 @@ TEST_F(ApplicationRunTest, FirstStartRunsTheSetupAndTheNextGoesToTelevision) {
   EXPECT_EQ(std::filesystem::last_write_time(store + ".bakup"), backup_written) << "one backup";
 
   TVCTL_ServiceManagerStop();
-  ASSERT_TRUE(TVCTL_WaitForRound(1, 0, 10000));
+  ASSERT_TRUE(TVCTL_WaitForRound(1, 0, TestSupport::kPatienceMs));
   TVCTL_ServiceManagerRun();
   ASSERT_TRUE(gui_up(2));
   // The set stayed on while the application restarted; it reports the
@@ -147,11 +147,11 @@ TEST_F(ApplicationRunTest, ASetUpScanWithoutSignalGoesBackToTheTunerChoice) {
   shell_test::forward_tuner_reports();
   ASSERT_EQ(XPMSIM_SetMediumPlugged(0, 0), 0);
   for (int step = 0; step < 6; ++step) console("ok\n");
-  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningErrorDialog"; }, 30000));
+  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningErrorDialog"; }));
   console("ok\n");
   EXPECT_EQ(shell_test::setup_screen(), "InitialSetup::TunerSelectDialog");
   console("ok\nd\nok\nok\n");
-  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningCompleteDialog"; }, 30000))
+  ASSERT_TRUE(eventually([] { return shell_test::setup_screen() == "InitialSetup::AutoTuningCompleteDialog"; }))
       << "the cable's channels";
   console("ok\n");
   EXPECT_TRUE(eventually([] { return reports(10, -1) == 1; })) << "the set-up has finished";
@@ -209,7 +209,7 @@ TEST_F(ScreenshotTest, ShowTheSetUpOverTheVideoAndThenTheTunedChannel) {
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(eventually([] { return reports(1, 1) == 1; }));
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
 
   Composition setup = screenshot();
   EXPECT_EQ(setup.wrong, 0) << "pixels that are not the set-up's screen over the video";

@@ -57,12 +57,12 @@ TEST_F(BrowserConsoleTest, BrowserKeyOpensTheBrowserOverTelevisionAndTheScreensh
   EXPECT_EQ(browser_title(), "none");
   // The console's word for the remote's browser key (B in the window).
   console("browser\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   EXPECT_EQ(browser_title(), "Favorites List 1");
   EXPECT_EQ(focused_entry(), "2-1");
   // The remote's keys reach the strip.
   console("r\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   EXPECT_EQ(focused_entry(), "4-1");
   Gen::Image screen = screenshot("browser");
   ASSERT_EQ(screen.Pixels.size(), 960u * 540u);

@@ -50,7 +50,7 @@ class ConsoleAppTest : public AppTest {
     request->work = std::move(work);
     std::future<void> done = request->done.get_future();
     if (!shell::post_gui_request(request)) return false;
-    return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    return done.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready;
   }
   // The application's pop-up subsystem (GUI thread only).
   static NonMenuSystem::NonMenuSystem* popups() {

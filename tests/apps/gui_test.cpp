@@ -194,8 +194,8 @@ TEST_F(AppTest, EveryMiddlewareKindBecomesItsEventObject) {
   EwSetCollectorStress(1);
   start();
   ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   take_dispatched();
   for (const KindCase& c : kind_cases()) {
     SCOPED_TRACE(c.name);
@@ -203,8 +203,8 @@ TEST_F(AppTest, EveryMiddlewareKindBecomesItsEventObject) {
     TVCTL_ClearRequests();
     TVCTL_InjectEvent(c.cookie, c.kind, c.payload.empty() ? nullptr : c.payload.data(),
                       static_cast<std::uint32_t>(c.payload.size()));
-    ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     EXPECT_EQ(take_dispatched(), c.events);
     for (const std::string& prefix : c.requests) EXPECT_TRUE(TVCTL_HasRequest(prefix.c_str())) << prefix;
     for (const std::string& prefix : c.no_requests) EXPECT_FALSE(TVCTL_HasRequest(prefix.c_str())) << prefix;
@@ -243,8 +243,8 @@ TEST_F(AppTest, RawKeysOfThePlatformReachTheRootAsKeyEvents) {
   };
   start();
   ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   take_dispatched();
   // Each key is pressed once the GUI has drawn, so that its age is the one given.
   for (const KeyCase& c : cases) {
@@ -255,7 +255,7 @@ TEST_F(AppTest, RawKeysOfThePlatformReachTheRootAsKeyEvents) {
   }
   TVCTL_SetCecRelay(37, 1, 2);
   TVCTL_PressKey(37, 1, 0);
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   EXPECT_TRUE(take_dispatched().empty()) << "a key of the HDMI-CEC device stays there";
   stop();
 }
@@ -279,8 +279,8 @@ TEST(WindowKeyLayout, PcKeysStandForRemoteAndFrontPanelKeys) {
 TEST_F(AppTest, WindowKeysAreDispatchedAsRemoteKeysAndTheMouseReachesTheRoot) {
   start();
   ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   take_dispatched();
   auto keyboard = [](Uint32 type, SDL_Keycode key) {
     SDL_Event event{};
@@ -323,7 +323,7 @@ TEST_F(AppTest, WindowKeysAreDispatchedAsRemoteKeysAndTheMouseReachesTheRoot) {
     };
     XPoint position{-1, -1};
     EXPECT_TRUE(shell::post_gui_request(new Read(&position)));
-    EXPECT_TRUE(shell::wait_for_gui(5000));
+    EXPECT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     return std::pair{position.X, position.Y};
   };
   mouse(SDL_MOUSEMOTION, 0, 300, 200);
@@ -451,7 +451,7 @@ TEST_F(AppTest, TwentyStartAndTerminateCycles) {
   for (int round = 1; round <= kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     ASSERT_TRUE(gui_up(round));
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     int updates = TVCTL_GetScreen().render_update_calls;
     take_dispatched();
     console("key 23\n");  // MENU shows the demo screen's menu
@@ -477,7 +477,7 @@ TEST_F(AppTest, TwentyStartAndTerminateCycles) {
       EXPECT_EQ(image.At(700, 300), plane[300 * 960 + 700]) << "the video shows through";
     }
     TVCTL_ServiceManagerStop();
-    ASSERT_TRUE(TVCTL_WaitForRound(round, 0, 10000));
+    ASSERT_TRUE(TVCTL_WaitForRound(round, 0, TestSupport::kPatienceMs));
     ASSERT_TRUE(eventually([] { return shell::root_object() == nullptr; }));
     TVCTL_ServiceManagerRun();
   }
@@ -494,7 +494,7 @@ TEST_F(AppTest, TwentyStartAndTerminateCycles) {
 TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   start();
   ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   take_dispatched();
   std::string path = root_ + "/console.png";
   // Neither a FIFO (which would stall the GUI) nor a device (which would
@@ -558,8 +558,8 @@ TEST_F(AppTest, TheConsolePressesAKeyTheSetDroppedAsTooOldAgain) {
   };
   start();
   ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   TVCTL_UseManualClock(1);
   set_key_listener = REMOTE_SetKeyListener(late_key, nullptr);
   for (const Case& c : cases) {

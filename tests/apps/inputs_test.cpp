@@ -19,14 +19,14 @@ TEST_F(InputsAppTest, InputSelectionAndLabelsAfterTheSetUp) {
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup());
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   Gen::Image television = screenshot("television");
 
   // What the key table's INPUT row calls.
   ASSERT_TRUE(on_gui([] {
     if (NonMenuSystem::NonMenuSystem* found = popups()) found->OpenInputSelection();
   }));
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   ASSERT_TRUE(open(WinIDs::WIN_ID_ExternalInputDialog));
   Gen::Image inputs = screenshot("inputs");
   ASSERT_EQ(inputs.Pixels.size(), television.Pixels.size());
@@ -40,7 +40,7 @@ TEST_F(InputsAppTest, InputSelectionAndLabelsAfterTheSetUp) {
       found->ChangeState(state);
     }
   }));
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   ASSERT_TRUE(open(WinIDs::WIN_ID_InputLabelingDialog));
   Gen::Image labels = screenshot("labels");
   EXPECT_NE(labels.At(480, 100), television.At(480, 100));

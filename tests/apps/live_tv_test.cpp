@@ -73,14 +73,14 @@ TEST_F(LiveTvTest, VolumeChannelCaptionsPictureModeAndTimeZoneSurviveARestart) {
   start();
   ASSERT_TRUE(gui_up(1));
   console("ok\n");  // English
-  shell::wait_for_gui(5000);
+  shell::wait_for_gui(TestSupport::kPatienceMs);
   console("d\nok\n");  // the second time zone
-  shell::wait_for_gui(5000);
+  shell::wait_for_gui(TestSupport::kPatienceMs);
   ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }));
   console("volup\nvolup\nvolup\nexit\n7\ndot\n2\nok\n");
   ASSERT_TRUE(eventually([] { return channel() == "7-2"; })) << channel();
   console("exit\ncc\ncc\nexit\npicmode\nd\nok\nexit\n");
-  shell::wait_for_gui(5000);
+  shell::wait_for_gui(TestSupport::kPatienceMs);
   struct Kept {
     int volume = -1, captions = -1, preset = -1, zone = -1, dst = -1;
     std::string tuned;

@@ -39,7 +39,7 @@ class MenuConsoleFixture : public AppTest {
   }
   static void type(const std::string& script) {
     console(script);
-    shell::wait_for_gui(5000);
+    shell::wait_for_gui(TestSupport::kPatienceMs);
   }
   // `screen` describes, on the GUI thread, what the screen shows.
   static ::testing::AssertionResult ShowsOn(std::string (*screen)(), const std::string& expected) {

@@ -114,7 +114,7 @@ TEST_F(MenuConsoleTest, TheMenuOpensAfterARestartOnTheEntryItWasLeftOn) {
   EXPECT_TRUE(Shows("closed"));
 
   TVCTL_ServiceManagerStop();
-  ASSERT_TRUE(TVCTL_WaitForRound(1, 0, 10000));
+  ASSERT_TRUE(TVCTL_WaitForRound(1, 0, TestSupport::kPatienceMs));
   TVCTL_ServiceManagerRun();
   ASSERT_TRUE(gui_up(2));
   // The set stayed on while the application restarted: the next power-on's wake-up.

@@ -25,6 +25,7 @@
 #include "platform/xpm_update.h"
 #include "platform/xpm_usb.h"
 #include "runtime/ewtimer.h"
+#include "tests/support/watchdog_pace.h"
 #include "tests/units/NonMenuSystem/update/update_image.h"
 #include "units/CoreRoot/Root.h"
 #include "units/Events/MediaEvents.h"
@@ -164,7 +165,7 @@ TEST_F(ReachableScreensTest, TheUpdateReminderLeadsToTheCheckForTheUpdate) {
   Gen::Image television = screenshot("television");
   const unsigned char none[4] = {};
   TVCTL_InjectEvent(0, XPM_KIND_UBN_UPDATE_REMIND, none, sizeof none);
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
   ASSERT_TRUE(eventually([] { return QuestionShown() == NonMenuSystem::ConfirmTypeUpgradeReminder; })) << Log();
   EXPECT_TRUE(Shows(screenshot("reminder"), television, 480, 270));
   // Yes: the set asks the update service.
@@ -195,8 +196,8 @@ TEST_F(ReachableScreensTest, ADevicesSourceRequestPassesOnlyTheGate) {
     std::memcpy(payload, &c.source, sizeof c.source);
     payload[4] = 4;
     TVCTL_InjectEvent(0, XPM_KIND_SOURCE_SIGNAL_DETECTED, payload, sizeof payload);
-    ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
-    for (int pass = 0; pass < 3; ++pass) shell::wait_for_gui(5000);
+    ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
+    for (int pass = 0; pass < 3; ++pass) shell::wait_for_gui(TestSupport::kPatienceMs);
     if (c.switches) {
       EXPECT_TRUE(eventually([&] { return MainSource() == c.source; })) << MainSource();
       EXPECT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_VolumeBar); })) << "the pop-ups close";

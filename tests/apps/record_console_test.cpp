@@ -28,17 +28,17 @@ TEST_F(RecordConsoleTest, BlueAndRecordOpenTheTimerScreensAndRecordNowRecords) {
   ASSERT_EQ(0, TV_PrepareSetPath("/mnt/removable/usba/.keep", disk, sizeof disk));
 
   console("blue\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   EXPECT_TRUE(open(WinIDs::WIN_ID_RecordTimerDialog));
   console("exit\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   EXPECT_FALSE(open(WinIDs::WIN_ID_RecordTimerDialog));
 
   console("rec\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   EXPECT_TRUE(open(WinIDs::WIN_ID_RecordOptionsDialog));
   console("ok\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; }));
   EXPECT_FALSE(open(WinIDs::WIN_ID_RecordOptionsDialog));
   bool file = false;
@@ -57,9 +57,9 @@ TEST_F(RecordConsoleTest, RecordOnALaterProgrammeOfTheGuideOpensItsTimer) {
   console("guide\n");
   ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_FullEPGDialog); }));
   console("r\nd\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   console("rec\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
   std::string caption, title;
   ASSERT_TRUE(on_gui([&] {

@@ -53,7 +53,7 @@ TEST_F(StartUpTest, StartSequencesComeAndGoWithTheServiceManager) {
   std::thread application([&] { result = shell::app_main(); });
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    ASSERT_TRUE(TVCTL_WaitForRound(round, 1, 10000));
+    ASSERT_TRUE(TVCTL_WaitForRound(round, 1, TestSupport::kPatienceMs));
     ASSERT_TRUE(eventually([] { return TVCTL_EventSubscriberCount() == 1 && TVCTL_MiddlewareRunning(); }));
     TVCTL_InjectEvent(0, 19, words({0, 7, 1}).data(), 12);
     // Only the injected reports count: the set's own wake-up report at power-on
@@ -69,10 +69,10 @@ TEST_F(StartUpTest, StartSequencesComeAndGoWithTheServiceManager) {
       return sink_.order.size() == static_cast<std::size_t>(round);
     }));
     TVCTL_ServiceManagerStop();
-    ASSERT_TRUE(TVCTL_WaitForRound(round, 0, 10000));
+    ASSERT_TRUE(TVCTL_WaitForRound(round, 0, TestSupport::kPatienceMs));
     TVCTL_ServiceManagerRun();
   }
-  ASSERT_TRUE(TVCTL_WaitForRound(4, 1, 10000));
+  ASSERT_TRUE(TVCTL_WaitForRound(4, 1, TestSupport::kPatienceMs));
   TVCTL_ServiceManagerShutdown();
   application.join();
   EXPECT_EQ(result.load(), 0);
@@ -112,7 +112,7 @@ TEST_F(StartUpTest, TerminateWhileTheGuiStartsIsKeptAndRestartWaits) {
   gui_order.clear();
   shell::set_gui_task(slow_gui_task);
   std::thread application([] { shell::app_main(); });
-  ASSERT_TRUE(TVCTL_WaitForRound(1, 1, 10000));
+  ASSERT_TRUE(TVCTL_WaitForRound(1, 1, TestSupport::kPatienceMs));
   ASSERT_TRUE(eventually([] {
     std::lock_guard<std::mutex> lock(order_mutex);
     return !gui_order.empty();
@@ -128,7 +128,7 @@ TEST_F(StartUpTest, TerminateWhileTheGuiStartsIsKeptAndRestartWaits) {
 
   TVCTL_ServiceManagerStop();
   TVCTL_ServiceManagerRun();
-  ASSERT_TRUE(TVCTL_WaitForRound(2, 1, 10000));
+  ASSERT_TRUE(TVCTL_WaitForRound(2, 1, TestSupport::kPatienceMs));
   ASSERT_TRUE(eventually([] {
     std::lock_guard<std::mutex> lock(order_mutex);
     return gui_order.size() == 3;

@@ -1,17 +1,16 @@
 // DirectFB, once started, leaves the fatal signals to whoever had them: a
 // fault in a test program must reach the sanitizer's report (or the crash
 // reporter's in the application), not end the process quietly.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <directfb.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "platform/gcm.h"
 
@@ -46,48 +45,39 @@ void WriteLate() { std::fputs("late handler\n", stdout); }
 // DirectFB's own tear-down at exit frees what its dispatch thread still
 // waits on, so an exit after DirectFB started must end the process before
 // the exit-time handlers that came before it (where DirectFB's sits), yet
-// keep the status and the output still buffered.
-TEST(GcmTest, AnExitAfterDirectFBStartedKeepsStatusAndOutputAndSkipsItsTearDown) {
+// keep the status and the output still buffered. The child is a fresh run
+// of this program (the threadsafe style): a plain fork would copy DirectFB's
+// locks as the parent's threads hold them and could wait on one for ever.
+TEST(GcmDeathTest, AnExitAfterDirectFBStartedKeepsStatusAndOutputAndSkipsItsTearDown) {
 #if defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the thread sanitizer's builds keep DirectFB's tear-down for its report at exit";
 #endif
-  int pipe_ends[2];
-  ASSERT_EQ(pipe(pipe_ends), 0);
-  std::fflush(nullptr);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(pipe_ends[0]);
-    dup2(pipe_ends[1], STDOUT_FILENO);
-    bool fresh = g_dfb == nullptr;
-    if (fresh) std::atexit(WriteLate);
-    IDirectFB* dfb = GCM_GetDirectFB();
-    if (!dfb) _exit(90);
-    // Work for the dispatch thread, as a test's last frames leave it.
-    DFBSurfaceDescription description{};
-    description.flags = static_cast<DFBSurfaceDescriptionFlags>(DSDESC_WIDTH | DSDESC_HEIGHT | DSDESC_PIXELFORMAT);
-    description.width = 32;
-    description.height = 32;
-    description.pixelformat = DSPF_ARGB;
-    for (int i = 0; i < 20; ++i) {
-      IDirectFBSurface* surface = nullptr;
-      if (dfb->CreateSurface(dfb, &description, &surface) != DFB_OK) _exit(91);
-      surface->Clear(surface, 0, 0, 0, 0);
-      surface->Release(surface);
-    }
-    std::fputs(fresh ? "buffered\n" : "buffered, DirectFB inherited\n", stdout);
-    std::exit(7);
-  }
-  close(pipe_ends[1]);
-  std::string output;
-  char chunk[256];
-  for (ssize_t got; (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;) output.append(chunk, static_cast<size_t>(got));
-  close(pipe_ends[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WEXITSTATUS(status), 7);
-  EXPECT_TRUE(output == "buffered\n" || output == "buffered, DirectFB inherited\n") << output;
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The death test reads standard error; the buffered output goes there.
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        std::atexit(WriteLate);
+        IDirectFB* dfb = GCM_GetDirectFB();
+        if (!dfb) _exit(90);
+        // Work for the dispatch thread, as a test's last frames leave it.
+        DFBSurfaceDescription description{};
+        description.flags = static_cast<DFBSurfaceDescriptionFlags>(DSDESC_WIDTH | DSDESC_HEIGHT | DSDESC_PIXELFORMAT);
+        description.width = 32;
+        description.height = 32;
+        description.pixelformat = DSPF_ARGB;
+        for (int i = 0; i < 20; ++i) {
+          IDirectFBSurface* surface = nullptr;
+          if (dfb->CreateSurface(dfb, &description, &surface) != DFB_OK) _exit(91);
+          surface->Clear(surface, 0, 0, 0, 0);
+          surface->Release(surface);
+        }
+        // No newline: it stays in the buffer however standard output buffers.
+        std::fputs("still buffered", stdout);
+        std::exit(7);
+      },
+      ::testing::ExitedWithCode(7),
+      ::testing::AllOf(::testing::HasSubstr("still buffered"), ::testing::Not(::testing::HasSubstr("late handler"))));
 }
 
 }  // namespace

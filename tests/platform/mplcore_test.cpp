@@ -10,6 +10,7 @@
 #include "platform/mplcore.h"
 #include "platform/os_sem.h"
 #include "platform_fixture.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(CoreTest, DestroyedQueueDrainsAndEndsWaiters) {
     void* message = nullptr;
     waiter_result = MPLCore_QueueWait(queue, &message, 3600 * 1000);
   });
-  EXPECT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000)) << "the waiter blocks";
+  EXPECT_TRUE(TVCTL_WaitForTimedWaiters(1, TestSupport::kPatienceMs)) << "the waiter blocks";
   static std::vector<int> drained;
   drained.clear();
   MPLCore_QueueDestroy(queue, [](void* m) { drained.push_back(*static_cast<int*>(m)); });
@@ -81,7 +82,7 @@ TEST_F(CoreTest, EventWaitTimesOutOnTheSetsClock) {
   ASSERT_EQ(BKNI_CreateEvent(&event), BERR_SUCCESS);
   std::atomic<int> result{-1};
   std::thread waiter([&] { result = BKNI_WaitForEvent(event, 12000); });
-  ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000));
+  ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, TestSupport::kPatienceMs));
   TVCTL_AdvanceClock(11999);
   // 1 ms before the time-out the wait can only end by the event.
   BKNI_SetEvent(event);
@@ -89,7 +90,7 @@ TEST_F(CoreTest, EventWaitTimesOutOnTheSetsClock) {
   EXPECT_EQ(result.load(), BERR_SUCCESS) << "still waiting 1 ms before the time-out";
 
   std::thread late([&] { result = BKNI_WaitForEvent(event, 12000); });
-  ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000));
+  ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, TestSupport::kPatienceMs));
   TVCTL_AdvanceClock(11999);
   TVCTL_AdvanceClock(1);
   late.join();

@@ -9,6 +9,7 @@
 #include "platform/xpm.h"
 #include "platform/xpm_power.h"
 #include "platform_fixture.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ class PowerCycleTest : public SimulatedSet {
     return Delivered();
   }
   std::vector<PowerReport> Delivered() {
-    EXPECT_TRUE(TVCTL_WaitEventsDelivered(5000));
+    EXPECT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
     std::lock_guard<std::mutex> lock(power_mutex);
     std::vector<PowerReport> seen = power_reports;
     power_reports.clear();

@@ -13,6 +13,7 @@
 #include "platform/tvsm.h"
 #include "platform/xpm.h"
 #include "platform_fixture.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -43,11 +44,11 @@ TEST_F(ServiceManagerTest, StandbyCycleRunsRoundsUntilShutdown) {
       TVSM_WaitForStandby();
     }
   });
-  ASSERT_TRUE(TVCTL_WaitForRound(1, 1, 5000));
+  ASSERT_TRUE(TVCTL_WaitForRound(1, 1, TestSupport::kPatienceMs));
   TVCTL_ServiceManagerStop();
-  ASSERT_TRUE(TVCTL_WaitForRound(1, 0, 5000));
+  ASSERT_TRUE(TVCTL_WaitForRound(1, 0, TestSupport::kPatienceMs));
   TVCTL_ServiceManagerRun();
-  ASSERT_TRUE(TVCTL_WaitForRound(2, 1, 5000));
+  ASSERT_TRUE(TVCTL_WaitForRound(2, 1, TestSupport::kPatienceMs));
   TVCTL_ServiceManagerShutdown();
   application.join();
   EXPECT_EQ(rounds.load(), 2);
@@ -76,7 +77,7 @@ TEST_F(ServiceManagerTest, WatchedRegisterChangeArrivesAsMiddlewareEvent) {
   reports_seen.clear();
   XPM_SubscribeEventClient(note_report, 0);
   XPM_Init();
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
   {
     std::lock_guard<std::mutex> lock(seen_mutex);
     reports_seen.clear();  // the boot's wake-up
@@ -85,7 +86,7 @@ TEST_F(ServiceManagerTest, WatchedRegisterChangeArrivesAsMiddlewareEvent) {
   TVSM_RegisterTablePutString("LANGUAGE_1", "fre", 3);
   TVSM_RegisterTablePutString("LANGUAGE_1", "fre", 3);  // unchanged: no report
   TVSM_RegisterTablePutString("COUNTRY_2", "CA", 2);    // not watched
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
   XPM_Term();
   std::lock_guard<std::mutex> lock(seen_mutex);
   EXPECT_EQ(reports_seen, std::vector<std::string>{"108:LANGUAGE_1"});

@@ -11,6 +11,7 @@
 
 #include "platform/xpm.h"
 #include "platform_fixture.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(MiddlewareTest, ReportsArriveInOrderOnTheMiddlewaresThread) {
   int32_t payload[3] = {0, 5, 1};
   TVCTL_InjectEvent(0, 19, payload, sizeof payload);
   TVCTL_InjectEvent(0, 20, payload, sizeof payload);
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
   XPM_Term();
   std::lock_guard<std::mutex> lock(kinds_mutex);
   // The set is on at boot: its wake-up is reported on subscription, first.
@@ -85,7 +86,7 @@ TEST_F(MiddlewareTest, TermFromInsideACallbackDoesNotDeadlock) {
   TVCTL_InjectEvent(0, 2, nullptr, 0);
   {
     std::unique_lock<std::mutex> lock(stop_mutex);
-    ASSERT_TRUE(stop_returned.wait_for(lock, std::chrono::seconds(5), [] { return stopped_in_callback; }))
+    ASSERT_TRUE(stop_returned.wait_for(lock, std::chrono::milliseconds(TestSupport::kPatienceMs), [] { return stopped_in_callback; }))
         << "the stop inside the callback returned";
   }
   EXPECT_EQ(TVCTL_MiddlewareRunning(), 0);
@@ -114,9 +115,9 @@ TEST(WatchdogDeathTest, ExpiryEndsTheProcessWithAClearMessage) {
         TVCTL_AdvanceClock(59000);
         XPM_ResetWatchdog();
         TVCTL_AdvanceClock(59000);  // refreshed: 59 s since then
-        if (!TVCTL_WaitForWatchdogCheck(10000)) _exit(1);  // kept alive by the refresh
+        if (!TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs)) _exit(1);  // kept alive by the refresh
         TVCTL_AdvanceClock(2000);
-        TVCTL_WaitForWatchdogCheck(10000);  // this look ends the process
+        TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs);  // this look ends the process
       },
       ::testing::ExitedWithCode(TVCTL_WATCHDOG_EXIT_STATUS), "WATCHDOG EXPIRED: not refreshed for 60 s");
 }
@@ -126,7 +127,7 @@ TEST_F(MiddlewareTest, StoppedWatchdogNeverExpires) {
   XPM_SetWatchdogTimeout(1);
   XPM_StopWatchdog();
   TVCTL_AdvanceClock(10000);
-  ASSERT_TRUE(TVCTL_WaitForWatchdogCheck(5000));
+  ASSERT_TRUE(TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs));
   EXPECT_EQ(TVCTL_GetWatchdog().armed, 0);
 }
 
@@ -149,7 +150,7 @@ TEST_F(MiddlewareTest, StopAndStartFromACallbackKeepsDelivering) {
   XPM_Init();
   TVCTL_InjectEvent(0, 1, nullptr, 0);
   TVCTL_InjectEvent(0, 2, nullptr, 0);
-  ASSERT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  ASSERT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
   EXPECT_EQ(restarted_deliveries.load(), 3) << "the boot's wake-up, then both";
   EXPECT_EQ(TVCTL_MiddlewareRunning(), 1);
   XPM_Term();

@@ -1,6 +1,8 @@
 // Waits for a condition that another thread makes true: the expected event,
-// looked at every 2 ms, with a real-time limit so a fault fails the test
-// instead of hanging it.
+// looked at every 2 ms. The limit only turns a fault into a failure instead
+// of a hang, so it is far beyond what the condition takes on a loaded
+// two-core machine (a sanitized application at a load of 30 once took four
+// minutes for a scan of a few seconds); CTest's time-out bounds the rest.
 #pragma once
 
 #include <chrono>
@@ -9,12 +11,16 @@
 
 namespace TestSupport {
 
-inline bool eventually(const std::function<bool()>& condition, int milliseconds = 10000) {
-  for (int waited = 0; waited < milliseconds; waited += 2) {
-    if (condition()) return true;
+// How long a test waits for something that should come, in milliseconds.
+inline constexpr int kPatienceMs = 180000;
+
+inline bool eventually(const std::function<bool()>& condition, int milliseconds = kPatienceMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return condition();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  return condition();
+  return true;
 }
 
 }  // namespace TestSupport

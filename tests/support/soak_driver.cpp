@@ -31,7 +31,9 @@
 #include "platform/xpm_sim.h"
 #include "runtime/ewtimer.h"
 #include "storage/pin.h"
+#include "tests/support/eventually.h"
 #include "tests/support/set_root.h"
+#include "tests/support/watchdog_pace.h"
 #include "units/Core/Group.h"
 #include "units/CoreRoot/Root.h"
 #include "units/Forms/Form.h"
@@ -446,7 +448,7 @@ bool on_gui(std::function<void()> work) {
   request->work = std::move(work);
   std::future<void> done = request->done.get_future();
   if (!shell::post_gui_request(request)) return false;
-  return done.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  return done.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready;
 }
 
 struct OpenForm {
@@ -521,6 +523,7 @@ bool gui_caught_up() {
   constexpr int kSliceMs = 20;
   for (int waited = 0; waited < 10000; waited += kSliceMs) {
     if (shell::wait_for_gui(kSliceMs)) return true;
+    TestSupport::watchdog_fed_for(kSliceMs);
     TVCTL_AdvanceClock(kSliceMs);
   }
   return false;
@@ -542,9 +545,10 @@ void advance(std::uint32_t ms, Report& report) {
   for (std::uint32_t done = 0; done < ms;) {
     std::int32_t next = std::clamp(next_gui_timer_ms(), 1, kLongestStepMs);
     std::uint32_t step = std::min(static_cast<std::uint32_t>(next), ms - done);
+    TestSupport::watchdog_fed_for(step);
     TVCTL_AdvanceClock(step);
     XPMSIM_Pump(step);
-    TVCTL_WaitEventsDelivered(2000);
+    TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs);
     if (!gui_caught_up()) ++report.late_steps;
     done += step;
   }
@@ -588,13 +592,17 @@ class RunningSet {
       report.failure = "cannot enter the build folder";
       return false;
     }
-    shell::set_print_sink([](const char*, bool) {});
+    // The shell's chatter stays out; its warnings (why the watchdog was
+    // not refreshed, for one) go to standard error.
+    shell::set_print_sink([](const char* text, bool) {
+      if (std::strstr(text, "WARNING") || std::strstr(text, "WATCHDOG")) std::fputs(text, stderr);
+    });
     TVCTL_ResetPlatform();
     XPMSIM_KeepState(1);
     XPMSIM_SetReportSink(&forward_report, nullptr);
     shell::install_gui_task();
     application_ = std::thread([] { shell::app_main(); });
-    if (!TVCTL_WaitForRound(1, 1, 10000)) {
+    if (!TVCTL_WaitForRound(1, 1, TestSupport::kPatienceMs)) {
       report.failure = "the application did not start";
       return false;
     }
@@ -605,7 +613,7 @@ class RunningSet {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    shell::wait_for_gui(5000);
+    shell::wait_for_gui(TestSupport::kPatienceMs);
     // From here on the set and the GUI run on the set's clock, which only
     // the driver moves.
     TVCTL_UseManualClock(1);
@@ -655,7 +663,7 @@ class RunningSet {
 bool walk_setup(Report& report) {
   for (int step = 0; step < 60 && !setup_ended(); ++step) {
     TVCTL_PressKey(20, 1, 0);
-    shell::wait_for_gui(5000);
+    shell::wait_for_gui(TestSupport::kPatienceMs);
     advance(1000, report);
   }
   return setup_ended();

@@ -17,6 +17,7 @@
 #include "units/ProductWrapper/EventAgent.h"
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/WinIDs/WinIDs.h"
+#include "tests/support/eventually.h"
 
 namespace SystemOpsFakes {
 
@@ -246,7 +247,7 @@ TEST_F(SystemOpsTest, RegisterChangeNoticesFollowTheSubscription) {
   wrapper->PutStringToRegisterTable(S("LANGUAGE_2"), S("fre"));
   wrapper->RegisterTableChangeNotify(S("LANGUAGE_1"), false);
   wrapper->PutStringToRegisterTable(S("LANGUAGE_1"), S("es"));
-  EXPECT_TRUE(TVCTL_WaitEventsDelivered(5000));
+  EXPECT_TRUE(TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs));
   XPM_UnsubscribeEventClient(NoteNotice, 0);
   XPM_Term();
   std::lock_guard<std::mutex> lock(noticeMutex);

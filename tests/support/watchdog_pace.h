@@ -1,0 +1,27 @@
+// For tests and soaks that move the set's clock by hand: the application's
+// watchdog refresh runs on that clock, in a task that a loaded machine may
+// not schedule before the clock has moved on by a whole time-out. Before a
+// step that would take the watchdog past half its time-out without a
+// refresh, the caller waits for the task to refresh it; a task that does not
+// (a halted or stuck GUI) still lets the watchdog run out.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/control.h"
+#include "tests/support/eventually.h"
+
+namespace TestSupport {
+
+// True when the clock may move on by `step_ms` (false: no refresh came).
+inline bool watchdog_fed_for(std::uint32_t step_ms) {
+  TVCTL_WatchdogState dog = TVCTL_GetWatchdog();
+  if (!dog.armed || dog.since_refresh_ms + step_ms < static_cast<std::uint32_t>(dog.timeout_s) * 500u) return true;
+  const int before = dog.refreshes;
+  return eventually([before] {
+    TVCTL_WatchdogState now = TVCTL_GetWatchdog();
+    return !now.armed || now.refreshes != before;
+  });
+}
+
+}  // namespace TestSupport
