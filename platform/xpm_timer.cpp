@@ -307,9 +307,12 @@ int DB_Get_TimerId(int* id) {
   lineup::Call call("DB_Get_TimerId");
   if (call.Injected()) return call.Done(call.Injected());
   if (!id) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  // Timer 0 is the on-timer; recordings take the others.
+  // Timer 0 is the on-timer; recordings take the others, but never the id a
+  // stored schedule is kept under, whose row a new timer would take over.
+  std::vector<int32_t> claimed = dbsim::ScheduleTimerIds();
   for (int n = 1; n < XPM_TIMER_COUNT; ++n)
-    if (!settings::State().timers[n] && !dbsim::IsTimerCheckedOut(n)) {
+    if (!settings::State().timers[n] && !dbsim::IsTimerCheckedOut(n) &&
+        std::find(claimed.begin(), claimed.end(), n) == claimed.end()) {
       *id = n;
       call.Out("%d", n);
       return call.Done(0);

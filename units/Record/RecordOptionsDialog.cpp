@@ -166,7 +166,14 @@ void RecordOptionsDialog::RecordNow(int32_t length) {
       popups->ShowMessage(NonMenuSystem::DirectMsgTypeRecordFailed);
     } else {
       SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
-      if (StartHeldRecording(device, popups) == 0) SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
+      // A recording that cannot start now leaves no timer behind: "Record
+      // now" means now or not at all.
+      if (StartHeldRecording(device, popups) == 0) {
+        SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
+      } else {
+        TakeBackHeldTimer(device);
+        SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
+      }
     }
   } else if (status == TimerOverlap) {
     Close();
