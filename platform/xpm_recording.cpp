@@ -365,9 +365,16 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   if (disk_tools::Space(disk.c_str(), &total_kb, &free_kb) &&
       uint64_t{free_kb} * 1024 < static_cast<uint64_t>(seconds) * XPM_RECORDING_BYTES_PER_SECOND)
     return call.Done(XPM_ERR_NO_SPACE);
+  // A file of an earlier start keeps its recording: the name is new on the disk.
   char name[64];
-  int number = ++Sim().recordings_made;
-  std::snprintf(name, sizeof name, "/rec%d_%d.ts", tuner, number);
+  int number = 0;
+  for (;;) {
+    number = ++Sim().recordings_made;
+    std::snprintf(name, sizeof name, "/rec%d_%d.ts", tuner, number);
+    std::error_code error;
+    std::string taken = HostOf(disk + name);
+    if (taken.empty() || !std::filesystem::exists(taken, error)) break;
+  }
   // A timer armed for this tuner makes this the timer's recording.
   int32_t timer_id = r.armed_timer;
   r = Recorder{};

@@ -161,15 +161,21 @@ TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
     if (entry.path().extension() == ".ts") recorded = recorded || entry.file_size() > 0;
   EXPECT_TRUE(recorded) << "the recording's file holds what was recorded";
 
+  // A second recording, in the second start, keeps the first one's file
+  // (Modify on the conflict with the first, still under way, starts it).
   Child next(TV_TVAPP, options());
   ASSERT_TRUE(next.started());
-  next.write("status\nterminate\n");
+  next.write("status\nrec\nok\nwait 500\nok\nwait 1500\nterminate\n");
   next.close_input();
   ASSERT_EQ(next.wait(60000), 0) << next.errors();
   EXPECT_EQ(status_field(next.output(), "recorded"), "5") << next.output();
   EXPECT_EQ(status_field(next.output(), "scheduled"), scheduled) << next.output();
   // The same format both times: the text orders as the time does.
   EXPECT_GE(status_field(next.output(), "clock"), stopped_at) << next.output();
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(root_ / "mnt/removable/usba", error))
+    files += entry.path().extension() == ".ts" && entry.file_size() > 0;
+  EXPECT_EQ(files, 2) << "each recording has its own file";
 }
 
 }  // namespace

@@ -12,11 +12,14 @@
 #include "console_fixture.h"
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
+#include "platform/xpm_disk_tools.h"
 #include "platform/paths.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
+#include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 namespace {
@@ -78,6 +81,27 @@ class TimersConsoleTest : public ConsoleAppTest {
     console("usb in\n");
     ASSERT_TRUE(shell::wait_for_gui(5000));
   }
+  // The message on screen: its type, or "none".
+  static std::string MessageShown() {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* bar = Ew::Cast<NonMenuSystem::DirectMessageBar>(
+          widgets ? widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar) : nullptr);
+      return bar ? std::to_string(bar->MessageType) : std::string("none");
+    });
+  }
+  // A new set that keeps its state, set up, with or without its disk, and a
+  // timer made with Blue and Done.
+  void NewSetWithATimer(bool usb) {
+    ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+    start();
+    ASSERT_TRUE(gui_up(1));
+    ASSERT_TRUE(finish_setup(false));
+    if (usb) UsbIn();
+    console("blue\nd\nok\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(eventually([] { return StoredTimers().size() == 1; })) << "a timer was stored";
+  }
   // Stops the application and starts it again on the same set root, as a
   // new process does: the set's families from their factory state, then
   // what the state file kept.
@@ -134,15 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Ways, NewTimerTest,
                          ::testing::Values(Way{"ManualTimer", "blue\nd\nok\n"}, Way{"RecordNow", "rec\nok\n"}),
                          [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
 
-TEST_F(TimersConsoleTest, TimersTheirSchedulesAndTheClockComeBackAfterARestart) {
-  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
-  start();
-  ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(finish_setup(false));
-  UsbIn();
-  console("blue\nd\nok\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
-  ASSERT_TRUE(eventually([] { return StoredTimers().size() == 1; })) << "a timer was stored";
+// With the disk and without it: a timer made is kept either way, with its row.
+class RestartTest : public TimersConsoleTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestartTest, TimersTheirSchedulesAndTheClockComeBackAfterARestart) {
+  ASSERT_NO_FATAL_FAILURE(NewSetWithATimer(GetParam()));
   // The set runs on for ten minutes before it is stopped.
   TVCTL_UseManualClock(1);
   TVCTL_AdvanceClock(600000);
@@ -160,17 +180,15 @@ TEST_F(TimersConsoleTest, TimersTheirSchedulesAndTheClockComeBackAfterARestart) 
   stop();
 }
 
+INSTANTIATE_TEST_SUITE_P(Disk, RestartTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithTheDisk" : "WithoutTheDisk");
+                         });
+
 // A state file written by a set stopped between a timer and its row: the
 // start makes them agree, whichever of the two was written.
 TEST_F(TimersConsoleTest, AtStartARowWithoutItsTimerIsDroppedAndATimerWithoutItsRowGetsOne) {
-  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
-  start();
-  ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(finish_setup(false));
-  UsbIn();
-  console("blue\nd\nok\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
-  ASSERT_TRUE(eventually([] { return StoredTimers().size() == 1; }));
+  ASSERT_NO_FATAL_FAILURE(NewSetWithATimer(true));
   const std::vector<std::string> timers = StoredTimers();
   int id = std::stoi(timers[0]);
   DBSIM_ScheduledRow kept{};
@@ -193,6 +211,27 @@ TEST_F(TimersConsoleTest, AtStartARowWithoutItsTimerIsDroppedAndATimerWithoutIts
   Restart();
   EXPECT_NE(DBSIM_GetScheduledRow(id, &row), 0) << "no row for a timer that is not there";
   XPMSIM_KeepState(0);
+  stop();
+}
+
+// "Record now" onto a disk that cannot hold the recording: the set says so
+// and nothing records, is listed or stays stored.
+TEST_F(TimersConsoleTest, RecordNowOnADiskThatCannotHoldItIsRefusedWithItsMessage) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+  // The sample recordings' files fill a disk of a megabyte.
+  XPMSIM_SetDiskCapacity(1024);
+  const std::vector<std::string> before = ScheduleRows();
+  console("rec\nok\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_TRUE(eventually([] {
+    return MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeRecordUSBNoEnoughSpace);
+  })) << MessageShown();
+  EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0);
+  EXPECT_EQ(ScheduleRows(), before) << "nothing listed";
+  XPMSIM_SetDiskCapacity(0);
   stop();
 }
 
