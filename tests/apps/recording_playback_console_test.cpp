@@ -47,25 +47,29 @@ std::string PlaybackScreen() {
 class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(PlaybackScreen, expected); }
+  // From a new set to the list of the disk's recordings, as a user goes.
+  void OpenTheDisksRecordings() {
+    start();
+    ASSERT_TRUE(gui_up(1));
+    FinishSetup();
+    // The set's reports reach the application, as at `make run`.
+    shell_test::forward_tuner_reports();
+    // The disk goes in with its recordings' files, as a user does at `make run`.
+    type("usb in\n");
+    // The main menu's column, down to the media player's entry, the sixth.
+    type("menu\nwait 400\n");
+    for (int i = 0; i < 5; ++i) type("d\nwait 400\n");
+    type("ok\n");
+    ASSERT_TRUE(Shows("Media Player / Recordings"));
+    type("ok\n");
+    ASSERT_TRUE(Shows("devices"));
+    type("ok\n");
+    ASSERT_TRUE(Shows("recordings"));
+  }
 };
 
 TEST_F(RecordingPlaybackConsoleTest, TheMediaPagePlaysTheDisksRecordings) {
-  start();
-  ASSERT_TRUE(gui_up(1));
-  FinishSetup();
-  // The set's reports reach the application, as at `make run`.
-  shell_test::forward_tuner_reports();
-  // The disk goes in with its recordings' files, as a user does at `make run`.
-  type("usb in\n");
-  // The main menu's column, down to the media player's entry, the sixth.
-  type("menu\nwait 400\n");
-  for (int i = 0; i < 5; ++i) type("d\nwait 400\n");
-  type("ok\n");
-  ASSERT_TRUE(Shows("Media Player / Recordings"));
-  type("ok\n");
-  ASSERT_TRUE(Shows("devices"));
-  type("ok\n");
-  ASSERT_TRUE(Shows("recordings"));
+  ASSERT_NO_FATAL_FAILURE(OpenTheDisksRecordings());
   EXPECT_TRUE(shell_test::eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "the preview plays";
   EXPECT_TRUE(screenshot_taken("recording_playback_list"));
   type("ff\n");
@@ -114,18 +118,7 @@ TEST(RecordingVideoCard, ShowsTheTitleAndTheTimeCode) {
 // A rename typed on the keyboard is shown as the recording's database kept
 // it: a character it cannot hold shows as it holds it, not as typed.
 TEST_F(RecordingPlaybackConsoleTest, ARenamedRecordingShowsTheTitleTheDatabaseKept) {
-  start();
-  ASSERT_TRUE(gui_up(1));
-  FinishSetup();
-  shell_test::forward_tuner_reports();
-  type("usb in\nmenu\nwait 400\n");
-  for (int i = 0; i < 5; ++i) type("d\nwait 400\n");
-  type("ok\n");
-  ASSERT_TRUE(Shows("Media Player / Recordings"));
-  type("ok\n");
-  ASSERT_TRUE(Shows("devices"));
-  type("ok\n");
-  ASSERT_TRUE(Shows("recordings"));
+  ASSERT_NO_FATAL_FAILURE(OpenTheDisksRecordings());
   struct Seen {
     std::vector<XChar> shown;
     std::string stored;
