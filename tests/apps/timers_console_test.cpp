@@ -18,7 +18,10 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
+#include "units/Bitmaps/Bitmaps.h"
+#include "units/Channels/MiniGuide.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/SkinControls/SkinArt.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -232,6 +235,53 @@ TEST_F(TimersConsoleTest, RecordNowOnADiskThatCannotHoldItIsRefusedWithItsMessag
   EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0);
   EXPECT_EQ(ScheduleRows(), before) << "nothing listed";
   XPMSIM_SetDiskCapacity(0);
+  stop();
+}
+
+// "Record now" shows that it records: the channel's banner comes up with its
+// recording mark. The keys that cannot act while the tuner records say why,
+// and STOP asks to end the recording.
+TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+  console("rec\nok\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  EXPECT_TRUE(eventually([] {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* guide = Ew::Cast<Channels::MiniGuideDialog>(widgets ? widgets->FindForm(WinIDs::WIN_ID_InfoBanner) : nullptr);
+      Channels::ProgramForm* banner = guide ? guide->Banner.get() : nullptr;
+      bool marked = banner && banner->LiveStateIcon.OnGetVisible() &&
+                    banner->LiveStateIcon.Bitmap.get() == SkinBin::Art::Bitmap(Bitmaps::BannerRecord);
+      return std::string(marked ? "marked" : "unmarked");
+    }) == "marked";
+  })) << "the banner with its recording mark";
+
+  const struct {
+    const char* keys;
+    int message;
+  } refused[] = {{"red\n", NonMenuSystem::DirectMsgTypeRecordTunerInUse},
+                 {"rec\n", NonMenuSystem::DirectMsgTypeRecordTunerInUse}};
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.keys);
+    console(row.keys);
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    EXPECT_TRUE(eventually([&] { return MessageShown() == std::to_string(row.message); })) << MessageShown();
+  }
+  console("stop\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_TRUE(eventually([] {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* confirm = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
+          widgets ? widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog) : nullptr);
+      return std::to_string(confirm ? confirm->ConfirmType : -1);
+    }) == "56";  // stop the recording
+  })) << "STOP asks to end the recording";
+  EXPECT_NE(XPMSIM_GetRecorder().recording[0], 0) << "still recording until the viewer answers";
   stop();
 }
 

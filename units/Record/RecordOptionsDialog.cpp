@@ -170,6 +170,11 @@ void RecordOptionsDialog::RecordNow(int32_t length) {
       // now" means now or not at all.
       if (StartHeldRecording(device, popups) == 0) {
         SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
+        Close();
+        // The viewer sees that it records: the channel's banner with its
+        // recording mark, as the Info key shows it.
+        popups->HandleInfoKey(Ew::New<Core::KeyEvent>()->Initialize(Core::Info, true));
+        return;
       } else {
         TakeBackHeldTimer(device);
         SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
