@@ -590,6 +590,7 @@ int XPMSIM_KeepState(int on) {
       Reader in;
       if (in.Parse(content) && Take(in)) {
         k.last_written = content;
+        timers::ResumeUnderWay();
         timers::Rearm();
         platform::video_plane_changed();
       } else {

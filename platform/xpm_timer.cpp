@@ -248,6 +248,25 @@ void Rearm() {
   lineup::After(static_cast<uint32_t>(wait * 1000), [generation] { Fire(generation); });
 }
 
+void ResumeUnderWay() {
+  Engine& engine = TheEngine();
+  // A start: no occurrence has had its event in this run yet.
+  engine.handled.clear();
+  int64_t now = settings::ClockSeconds();
+  for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
+    if (id == OnTimerId) continue;
+    std::optional<Timer> timer = TimerOf(id);
+    if (!timer || !Runs(id, *timer)) continue;
+    // The occurrence whose end is still to come, when it has begun.
+    auto start = NextStart(*timer, now - (timer->duration + timer->end_delay) + 1);
+    if (!start || *start > now) continue;
+    auto seen = engine.handled.find(id);
+    if (seen != engine.handled.end() && seen->second >= *start) continue;
+    engine.handled[id] = *start;
+    Act(id);
+  }
+}
+
 std::optional<int64_t> RecordingEnd(int timer_id) {
   if (timer_id < 0 || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
   std::optional<Timer> timer = TimerOf(timer_id);

@@ -115,6 +115,8 @@ class TimersConsoleTest : public ConsoleAppTest {
     TVCTL_UseManualClock(0);
     TVCTL_ResetPlatform();
     ASSERT_EQ(XPMSIM_KeepState(1), 0) << "the kept state is read";
+    // The set's reports flow from the start, as in the application's main.
+    shell_test::forward_tuner_reports();
     start();
     ASSERT_TRUE(gui_up(1));
   }
@@ -282,6 +284,38 @@ TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
     }) == "56";  // stop the recording
   })) << "STOP asks to end the recording";
   EXPECT_NE(XPMSIM_GetRecorder().recording[0], 0) << "still recording until the viewer answers";
+  stop();
+}
+
+// A timer whose time still runs when the set starts again records the rest
+// of it: its warning, which falls while the application starts, is heard.
+TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+  console("rec\nok\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  // Ten minutes of the half hour go by, then the set stops.
+  TVCTL_UseManualClock(1);
+  TVCTL_AdvanceClock(600000);
+  Restart();
+  ASSERT_NO_FATAL_FAILURE(UsbIn());
+  // The set asks, as for any timer about to record; the viewer agrees.
+  ASSERT_TRUE(eventually([] {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* confirm = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
+          widgets ? widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog) : nullptr);
+      return std::to_string(confirm ? confirm->ConfirmType : -1);
+    }) == "64";  // the timer record warning
+  })) << "the timer's warning came";
+  console("ok\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records on";
+  XPMSIM_KeepState(0);
   stop();
 }
 
