@@ -93,6 +93,24 @@ class TimersConsoleTest : public ConsoleAppTest {
       return bar ? std::to_string(bar->MessageType) : std::string("none");
     });
   }
+  // The question on screen: its confirmation type, or "-1".
+  static std::string ConfirmShown() {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* confirm = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
+          widgets ? widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog) : nullptr);
+      return std::to_string(confirm ? confirm->ConfirmType : -1);
+    });
+  }
+  // The set up, its disk in, and "Record now (30 minutes)" recording.
+  void RecordingNow() {
+    ASSERT_TRUE(gui_up(1));
+    ASSERT_TRUE(finish_setup(false));
+    UsbIn();
+    console("rec\nok\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  }
   // A new set that keeps its state, set up, with or without its disk, and a
   // timer made with Blue and Done.
   void NewSetWithATimer(bool usb) {
@@ -245,12 +263,7 @@ TEST_F(TimersConsoleTest, RecordNowOnADiskThatCannotHoldItIsRefusedWithItsMessag
 // and STOP asks to end the recording.
 TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
   start();
-  ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(finish_setup(false));
-  UsbIn();
-  console("rec\nok\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
-  ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  ASSERT_NO_FATAL_FAILURE(RecordingNow());
   EXPECT_TRUE(eventually([] {
     return ask_gui([] {
       auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
@@ -276,12 +289,7 @@ TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
   console("stop\n");
   ASSERT_TRUE(shell::wait_for_gui(5000));
   EXPECT_TRUE(eventually([] {
-    return ask_gui([] {
-      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-      auto* confirm = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
-          widgets ? widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog) : nullptr);
-      return std::to_string(confirm ? confirm->ConfirmType : -1);
-    }) == "56";  // stop the recording
+    return ConfirmShown() == "56";  // stop the recording
   })) << "STOP asks to end the recording";
   EXPECT_NE(XPMSIM_GetRecorder().recording[0], 0) << "still recording until the viewer answers";
   stop();
@@ -292,12 +300,7 @@ TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
 TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
   ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
   start();
-  ASSERT_TRUE(gui_up(1));
-  ASSERT_TRUE(finish_setup(false));
-  UsbIn();
-  console("rec\nok\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
-  ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  ASSERT_NO_FATAL_FAILURE(RecordingNow());
   // Ten minutes of the half hour go by, then the set stops.
   TVCTL_UseManualClock(1);
   TVCTL_AdvanceClock(600000);
@@ -305,12 +308,7 @@ TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
   ASSERT_NO_FATAL_FAILURE(UsbIn());
   // The set asks, as for any timer about to record; the viewer agrees.
   ASSERT_TRUE(eventually([] {
-    return ask_gui([] {
-      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-      auto* confirm = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
-          widgets ? widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog) : nullptr);
-      return std::to_string(confirm ? confirm->ConfirmType : -1);
-    }) == "64";  // the timer record warning
+    return ConfirmShown() == "64";  // the timer record warning
   })) << "the timer's warning came";
   console("ok\n");
   ASSERT_TRUE(shell::wait_for_gui(5000));
