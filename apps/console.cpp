@@ -31,6 +31,7 @@
 #include "platform/media_servers.h"
 #include "platform/psl.h"
 #include "platform/control.h"
+#include "platform/db_records.h"
 #include "platform/mplcore.h"
 #include "platform/xpm_audio.h"
 #include "platform/xpm_caption.h"
@@ -43,6 +44,7 @@
 #include "platform/xpm_picture.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
+#include "platform/xpm_time.h"
 #include "platform/xpm_video_plane.h"
 #include "platform/xpm_volume.h"
 #include "units/CoreRoot/Root.h"
@@ -265,7 +267,8 @@ void print_help(std::FILE* out) {
                "  screenshot <file>  writes the screen as PNG once the keys before it are shown\n"
                "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
                "  status             the set's state in one line: power, source, channel, volume, mute,\n"
-               "                     picture mode, captions and the open screens' window ids\n"
+               "                     picture mode, captions, the set's date and time, the scheduled and\n"
+               "                     the recorded shows and the open screens' window ids\n"
                "  mainmenu           opens the animated main menu (the MENU key opens the other one)\n"
                "  themes on|off      the guide service offers its programmes by theme and is the set's\n"
                "                     guide (the guide's green key then shows the themes), or not\n"
@@ -371,6 +374,18 @@ std::string status_line() {
   line += std::string(" picture=") + (XPM_GetVideoPreset(nullptr, &preset) == 0 ? status_word(XPMSIM_PictureModeName(preset)) : "unknown");
   int captions = 0;
   line += std::string(" captions=") + (XPM_GetCaptionRenderState(nullptr, &captions) == 0 ? caption_state(captions) : "unknown");
+  XPM_LocalTime now{};
+  if (XPM_GetLocalTime(&now) == 0) {
+    char clock[96];
+    std::snprintf(clock, sizeof clock, "%04d-%02d-%02dT%02d:%02d:%02d", now.year + 1900, now.month + 1, now.day,
+                  now.hour, now.minute, now.second);
+    line += std::string(" clock=") + clock;
+  } else {
+    line += " clock=unknown";
+  }
+  int32_t recorded = 0;
+  int32_t scheduled = DBSIM_ShowCounts(&recorded);
+  line += " scheduled=" + std::to_string(scheduled) + " recorded=" + std::to_string(recorded);
   line += " screens=" + open_screens();
   return line;
 }

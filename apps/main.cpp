@@ -16,6 +16,7 @@
 #include "platform/control.h"
 #include "platform/media_disks.h"
 #include "platform/sim_internal.h"
+#include "platform/xpm_recording.h"
 #include "platform/xpm_sim.h"
 
 namespace {
@@ -61,6 +62,8 @@ int main() {
   shell::start_console();
   int result = shell::process_main();
   shell::stop_console();
+  // A recording under way is kept as far as it came.
+  XPMSIM_FinishRecordings();
   XPMSIM_SaveState();
   // On the set the process idles once the service manager has taken the
   // application down for good; here nothing would ever end it.

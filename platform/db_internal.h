@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/state_text.h"
 
 namespace dbsim {
 
@@ -32,6 +35,12 @@ bool RecordingFile(int32_t id, const char* folder, std::string* file, std::strin
 // Where the playback of a recording stopped, for the next time.
 bool SetRecordingPosition(int32_t id, const char* folder, int32_t position_ms);
 bool DeleteSchedule(int32_t key);
+// Drops every recording of a folder, as a format of its disk does.
+void DropRecordingsOf(const std::string& folder);
+// Takes the recordings' database a disk put back in holds.
+void TakeDiskDatabase(const std::string& folder);
+// The timer ids the database's own schedules are kept under.
+std::vector<int32_t> ScheduleTimerIds();
 // Adds a recorded show to the list of a folder; returns its id.
 int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
                      int32_t minutes, const std::string& channel, const std::string& file);
@@ -85,6 +94,14 @@ void DropFinishedTimerRows(int64_t seconds);
 // The timers whose recordings run now; the listing marks their rows.
 void SetRecordingTimers(const std::vector<int32_t>& timer_ids);
 std::vector<int32_t> RecordingTimers();
+
+// The timers' rows in the set's state file, beside the timers themselves, so
+// that one write keeps both. Loading checks them against the timers just
+// loaded: a row whose timer is gone is dropped, a row takes its times and
+// channel from its timer, and a timer that still records gets a row.
+// Called with lineup::Lock() held.
+void SaveTimerRows(state_text::Writer& out);
+void LoadTimerRows(state_text::Reader& in, bool apply);
 
 // Replaces the whole guide by a listing's programmes, numbered from 1 in the
 // listing's order, their times moved to the set's clock, which runs

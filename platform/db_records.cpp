@@ -1,6 +1,8 @@
 #include "platform/db_records.h"
 
 #include "platform/db_internal.h"
+#include "platform/paths.h"
+#include "platform/safe_file.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -208,12 +211,7 @@ bool ParsePlace(const std::string& place, Recording* r) {
   return true;
 }
 
-bool Parse(const char* path, Database& db, std::string& why) {
-  std::ifstream file(path);
-  if (!file) {
-    why = std::string("cannot read ") + path;
-    return false;
-  }
+bool ParseLines(std::istream& file, const char* path, Database& db, std::string& why) {
   std::string line;
   int number = 0;
   while (std::getline(file, line)) {
@@ -278,14 +276,117 @@ bool Parse(const char* path, Database& db, std::string& why) {
   return true;
 }
 
+bool Parse(const char* path, Database& db, std::string& why) {
+  std::ifstream file(path);
+  if (!file) {
+    why = std::string("cannot read ") + path;
+    return false;
+  }
+  return ParseLines(file, path, db, why);
+}
+
+// ---- The recordings' database of each disk, kept on the disk itself as a
+// set keeps it, so that it goes and comes with the disk and outlives a
+// restart. It holds the "recorded" lines of the records file.
+
+constexpr const char* kDiskDatabase = "/.recordings.txt";
+constexpr size_t kLongestDiskDatabase = 16u << 20;
+
+std::string HostOfSetPath(const std::string& set_path) {
+  char host[4096];
+  return TV_MapSetPath(set_path.c_str(), host, sizeof host) == 0 ? host : "";
+}
+
+bool DiskThere(const std::string& folder) {
+  std::error_code error;
+  std::string host = HostOfSetPath(folder);
+  return !host.empty() && std::filesystem::is_directory(host, error) && !std::filesystem::is_symlink(host, error);
+}
+
+// A text of a line: its separators and control characters would end it.
+std::string LineText(const std::string& text) {
+  std::string clean = text;
+  for (char& c : clean)
+    if (c == '|' || static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return Trim(clean);
+}
+
+std::string DiskLine(const Recording& r) {
+  char start[32] = "1970-01-01T00:00";
+  std::time_t seconds = static_cast<std::time_t>(r.start);
+  std::tm broken{};
+  if (localtime_r(&seconds, &broken)) std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M", &broken);
+  std::string place = r.folder + "/" + r.file;
+  if (r.position_ms > 0) place += "@" + std::to_string(r.position_ms / 1000);
+  char numbers[160];
+  std::snprintf(numbers, sizeof numbers, " %d %s %d-%d %s %d 0x%x %d ", r.tuner, r.cable ? "cable" : "ant", r.major,
+                r.minor, start, r.minutes, static_cast<unsigned>(r.rating), r.icon);
+  return "recorded " + std::to_string(r.id) + " " + place + numbers + LineText(r.channel) + " | " +
+         LineText(r.title) + " | " + LineText(r.description) + "\n";
+}
+
+// Writes the database of a disk that is there, with the protocol of the
+// set's files; a disk that is not there keeps what it holds.
+void KeepDisk(const std::string& folder) {
+  if (folder.rfind("/mnt/removable/", 0) != 0 || !DiskThere(folder)) return;
+  std::string text = "# The recordings of this disk.\n";
+  for (const Recording& r : Ctl().db.recordings)
+    if (r.folder == folder) text += DiskLine(r);
+  if (SafeFile::ReplaceSetFile((folder + kDiskDatabase).c_str(), text.data(), text.size()) != 0)
+    std::fprintf(stderr, "simulated records: cannot write %s%s\n", folder.c_str(), kDiskDatabase);
+}
+
+// Takes the database a disk holds in place of the records file's lines for
+// it; a recording whose file is gone is dropped.
+void TakeDisk(Database& db, const std::string& folder) {
+  std::string content;
+  if (SafeFile::ReadSetFile((folder + kDiskDatabase).c_str(), kLongestDiskDatabase, content) !=
+      SafeFile::ReadResult::Ok)
+    return;
+  std::istringstream in(content);
+  Database disk;
+  std::string why;
+  if (!ParseLines(in, (folder + kDiskDatabase).c_str(), disk, why)) {
+    std::fprintf(stderr, "simulated records: %s\n", why.c_str());
+    return;
+  }
+  auto& list = db.recordings;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const Recording& r) { return r.folder == folder; }),
+             list.end());
+  for (Recording& r : disk.recordings) {
+    std::error_code error;
+    std::string host = HostOfSetPath(r.folder + "/" + r.file);
+    if (r.folder != folder || host.empty() || !std::filesystem::is_regular_file(host, error)) continue;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Recording& other) { return other.id == r.id; }),
+               list.end());
+    list.push_back(std::move(r));
+  }
+  std::sort(list.begin(), list.end(), [](const Recording& a, const Recording& b) { return a.id < b.id; });
+}
+
+// The disks that are there, each with its own database.
+void TakeDisks(Database& db) {
+  std::error_code error;
+  std::string host = HostOfSetPath("/mnt/removable");
+  if (host.empty() || !std::filesystem::is_directory(host, error)) return;
+  for (const auto& entry : std::filesystem::directory_iterator(host, error)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("usb", 0) == 0 && DiskThere("/mnt/removable/" + name)) TakeDisk(db, "/mnt/removable/" + name);
+  }
+}
+
 void EnsureLoaded() {
   Control& ctl = Ctl();
   if (ctl.loaded) return;
   ctl.loaded = true;
   std::string why;
   Database fresh;
-  if (Parse(DBSIM_DefaultRecordsPath(), fresh, why)) ctl.db = std::move(fresh);
-  else std::fprintf(stderr, "simulated records: %s\n", why.c_str());
+  if (Parse(DBSIM_DefaultRecordsPath(), fresh, why)) {
+    TakeDisks(fresh);
+    ctl.db = std::move(fresh);
+  } else {
+    std::fprintf(stderr, "simulated records: %s\n", why.c_str());
+  }
 }
 
 template <size_t N>
@@ -426,6 +527,7 @@ int DBSIM_LoadRecords(const char* path, char* error, size_t error_size) {
     if (error && error_size) std::snprintf(error, error_size, "%s", why.c_str());
     return -1;
   }
+  TakeDisks(fresh);
   Control& ctl = Ctl();
   ctl.db = std::move(fresh);
   ctl.loaded = true;
@@ -465,6 +567,14 @@ int32_t DBSIM_ScheduledCount(void) {
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
   return static_cast<int32_t>(Ctl().db.schedules.size());
+}
+
+int32_t DBSIM_ShowCounts(int32_t* recorded) {
+  TimerSide timers;
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  if (recorded) *recorded = static_cast<int32_t>(Ctl().db.recordings.size());
+  return static_cast<int32_t>(AllSchedules(timers).size());
 }
 
 void DBSIM_FailCall(const char* function, int32_t record_id, int status) {
@@ -808,8 +918,35 @@ bool DeleteRecording(int32_t id, const char* folder) {
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const Recording& r) { return r.id == id && (!folder || r.folder == folder); });
   if (it == list.end()) return false;
+  std::string disk = it->folder;
   list.erase(it);
+  KeepDisk(disk);
   return true;
+}
+
+void DropRecordingsOf(const std::string& folder) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  auto& list = Ctl().db.recordings;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const Recording& r) { return r.folder == folder; }),
+             list.end());
+  KeepDisk(folder);
+}
+
+void TakeDiskDatabase(const std::string& folder) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  TakeDisk(Ctl().db, folder);
+}
+
+std::vector<int32_t> ScheduleTimerIds() {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  std::vector<int32_t> ids;
+  for (const Schedule& s : Ctl().db.schedules)
+    for (const auto& [id, title] : Ctl().db.timer_titles)
+      if (title == s.title) ids.push_back(id);
+  return ids;
 }
 
 bool RecordingFile(int32_t id, const char* folder, std::string* file, std::string* title) {
@@ -828,6 +965,7 @@ bool SetRecordingPosition(int32_t id, const char* folder, int32_t position_ms) {
   for (Recording& r : Ctl().db.recordings)
     if (r.id == id && (!folder || r.folder == folder)) {
       r.position_ms = position_ms;
+      KeepDisk(r.folder);
       return true;
     }
   return false;
@@ -838,7 +976,9 @@ bool RenameRecording(int32_t id, const char* folder, const std::string& title) {
   EnsureLoaded();
   for (Recording& r : Ctl().db.recordings)
     if (r.id == id && (!folder || r.folder == folder)) {
-      r.title = title;
+      // As the disk's database can hold it.
+      r.title = LineText(title);
+      KeepDisk(r.folder);
       return true;
     }
   return false;
@@ -926,6 +1066,7 @@ int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t m
   r.channel = channel;
   r.title = channel;
   list.push_back(std::move(r));
+  KeepDisk(list.back().folder);
   return list.back().id;
 }
 

@@ -158,6 +158,9 @@ int DBSIM_LoadRecords(const char* path, char* error, size_t error_size);
 // Replaces the recordings by `count` generated ones in `folder`.
 void DBSIM_GenerateRecordings(int32_t count, const char* folder);
 int32_t DBSIM_ScheduledCount(void);
+// The scheduled shows the upcoming list gives (the file's and the timers'),
+// and the recorded shows of every disk in `recorded`. Not counted as calls.
+int32_t DBSIM_ShowCounts(int32_t* recorded);
 // Replaces the guide of a channel by `count` programmes of `minutes` each
 // from `from_seconds` on, all of the theme; the ids start at 1000.
 void DBSIM_GenerateGuide(int32_t major, int32_t minor, int64_t from_seconds, int32_t count, int32_t minutes,

@@ -11,6 +11,10 @@
 
 #include "platform/db_internal.h"
 #include "platform/db_records.h"
+#include "platform/set_state.h"
+#include "platform/xpm_channels.h"
+#include "platform/xpm_lineup.h"
+#include "platform/xpm_settings_state.h"
 #include "platform/timer_internal.h"
 
 namespace {
@@ -43,6 +47,27 @@ bool Fits(const char* text, size_t size) { return text && strnlen(text, size) < 
 DBSIM_ScheduledRow* Row(int32_t timer_id) {
   auto found = ScheduleState().rows.find(timer_id);
   return found == ScheduleState().rows.end() ? nullptr : &found->second;
+}
+
+// A change of the rows is kept with the timers: declared before the rows'
+// lock is taken, it asks for the write once that lock is given back.
+struct KeepRows {
+  const char* function;
+  ~KeepRows() { set_state::CallDone(function); }
+};
+
+// The row's times and channel as its timer record gives them.
+void TakeRecord(DBSIM_ScheduledRow& row, const XPM_TimerRecord& record) {
+  row.record = record;
+  row.active = Word(record, 4) & 0xFF ? 1 : 0;
+  row.times_type = Word(record, 76);
+  row.duration = Word(record, 52);
+  std::tm start = timers::RecordStart(record.bytes);
+  start.tm_isdst = -1;
+  row.start_seconds = static_cast<int64_t>(std::mktime(&start));
+  row.tuner = Word(record, 60) != 0;
+  row.major = Word(record, 64);
+  row.minor = Word(record, 68);
 }
 
 template <class Change>
@@ -152,6 +177,87 @@ void SetRecordingTimers(const std::vector<int32_t>& timer_ids) {
   ScheduleState().recording = timer_ids;
 }
 
+void SaveTimerRows(state_text::Writer& out) {
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  const ScheduledShows& state = ScheduleState();
+  out.Int("schedule.next_id", state.next_schedule_id);
+  for (const auto& [id, row] : state.rows) {
+    std::string key = "schedule." + std::to_string(id) + ".";
+    out.Int(key + "id", row.schedule_id);
+    out.Text(key + "channel", row.channel_name);
+    out.Text(key + "title", row.title);
+    out.Text(key + "description", row.description);
+  }
+}
+
+void LoadTimerRows(state_text::Reader& in, bool apply) {
+  int next_id = 500;
+  in.Int("schedule.next_id", next_id, 0, 1 << 30);
+  std::map<int32_t, DBSIM_ScheduledRow> rows;
+  std::map<int32_t, int> ids;
+  for (const std::string& rest : in.KeysAfter("schedule.")) {
+    size_t dot = rest.find('.');
+    if (rest == "next_id") continue;
+    int id = std::atoi(rest.c_str());
+    if (dot == std::string::npos || rest.substr(0, dot) != std::to_string(id) || id < 0 ||
+        id >= DB_TIMER_ID_COUNT) {
+      in.Fail();
+      continue;
+    }
+    if (rest.substr(dot + 1) != "id") continue;
+    std::string key = "schedule." + std::to_string(id) + ".";
+    DBSIM_ScheduledRow row{};
+    int schedule_id = 0;
+    in.Int(key + "id", schedule_id, 0, 1 << 30);
+    row.schedule_id = schedule_id;
+    std::string channel, title, description;
+    in.Text(key + "channel", channel, sizeof row.channel_name - 1);
+    in.Text(key + "title", title, sizeof row.title - 1);
+    in.Text(key + "description", description, sizeof row.description - 1);
+    std::snprintf(row.channel_name, sizeof row.channel_name, "%s", channel.c_str());
+    std::snprintf(row.title, sizeof row.title, "%s", title.c_str());
+    std::snprintf(row.description, sizeof row.description, "%s", description.c_str());
+    rows[id] = row;
+    next_id = std::max(next_id, schedule_id + 1);
+  }
+  if (!apply || in.Failed()) return;
+  // The timers were taken just before: they decide which rows stand.
+  const settings::Model& m = settings::State();
+  int64_t now = dbsim::SecondsOfWallClock(settings::ClockSeconds());
+  std::map<int32_t, DBSIM_ScheduledRow> kept;
+  for (int id = 1; id < DB_TIMER_ID_COUNT && id < XPM_TIMER_COUNT; ++id) {
+    if (!m.timers[id]) continue;
+    XPM_TimerRecord record{};
+    std::memcpy(record.bytes, m.timers[id]->data(), XPM_TIMER_RECORD_SIZE);
+    // A blank record is a timer given back: its row goes with it.
+    int32_t times_type = Word(record, 76);
+    if (times_type < 1 || times_type > 5 || Word(record, 52) <= 0) continue;
+    auto found = rows.find(id);
+    DBSIM_ScheduledRow row{};
+    if (found != rows.end()) {
+      row = found->second;
+    } else {
+      // A timer written just before the set stopped, without its row.
+      if (!(Word(record, 4) & 0xFF)) continue;
+      row.schedule_id = next_id++;
+      std::snprintf(row.title, sizeof row.title, "%s", "---");
+      std::snprintf(row.channel_name, sizeof row.channel_name, "%s", "---");
+      XPM_ChannelInfo info{};
+      if (XPM_GetChannelInfo(Word(record, 64), Word(record, 68), &info) == 0)
+        std::snprintf(row.channel_name, sizeof row.channel_name, "%.*s",
+                      static_cast<int>(strnlen(info.name, sizeof info.name)), info.name);
+    }
+    TakeRecord(row, record);
+    constexpr int32_t kOnce = 4;
+    if (found == rows.end() && row.times_type == kOnce && row.start_seconds + row.duration <= now) continue;
+    kept[id] = row;
+  }
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  ScheduledShows& state = ScheduleState();
+  state.rows = std::move(kept);
+  state.next_schedule_id = next_id;
+}
+
 std::vector<int32_t> RecordingTimers() {
   std::lock_guard<std::mutex> guard(ScheduleLock());
   return ScheduleState().recording;
@@ -170,19 +276,11 @@ int DB_Insert_Scheduled_Data(int32_t timer_id, XPM_TimerRecord record, int32_t, 
   if (timer_id < 0 || timer_id >= DB_TIMER_ID_COUNT || !Fits(channel_name, DB_CHANNEL_NAME_SIZE) ||
       !Fits(title, DB_SCHEDULE_TITLE_SIZE) || !Fits(description, DB_DESCRIPTION_SIZE))
     return call.Done(DB_ERR_INVALID_ARGUMENT);
+  KeepRows keep{"DB_Insert_Scheduled_Data"};
   std::lock_guard<std::mutex> guard(ScheduleLock());
   DBSIM_ScheduledRow row{};
-  row.record = record;
   row.schedule_id = ScheduleState().next_schedule_id++;
-  row.active = Word(record, 4) & 0xFF ? 1 : 0;
-  row.times_type = Word(record, 76);
-  row.duration = Word(record, 52);
-  std::tm start = timers::RecordStart(record.bytes);
-  start.tm_isdst = -1;
-  row.start_seconds = static_cast<int64_t>(std::mktime(&start));
-  row.tuner = Word(record, 60) != 0;
-  row.major = Word(record, 64);
-  row.minor = Word(record, 68);
+  TakeRecord(row, record);
   std::snprintf(row.channel_name, sizeof row.channel_name, "%s", channel_name);
   std::snprintf(row.title, sizeof row.title, "%s", title);
   std::snprintf(row.description, sizeof row.description, "%s", description);
@@ -191,6 +289,7 @@ int DB_Insert_Scheduled_Data(int32_t timer_id, XPM_TimerRecord record, int32_t, 
 }
 
 int DB_Update_Scheduled_Show_Dayofweek(int32_t timer_id, int32_t times_type) {
+  KeepRows keep{"DB_Update_Scheduled_Show_Dayofweek"};
   dbsim::Call call("DB_Update_Scheduled_Show_Dayofweek", timer_id, "%d, %d", timer_id, times_type);
   return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.times_type = times_type;
@@ -199,6 +298,7 @@ int DB_Update_Scheduled_Show_Dayofweek(int32_t timer_id, int32_t times_type) {
 }
 
 int DB_Update_Scheduled_Show_Duration(int32_t timer_id, int32_t duration) {
+  KeepRows keep{"DB_Update_Scheduled_Show_Duration"};
   dbsim::Call call("DB_Update_Scheduled_Show_Duration", timer_id, "%d, %d", timer_id, duration);
   return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.duration = duration;
@@ -207,6 +307,7 @@ int DB_Update_Scheduled_Show_Duration(int32_t timer_id, int32_t duration) {
 }
 
 int DB_Update_Scheduled_Show_Starttime(int32_t timer_id, int64_t start_seconds) {
+  KeepRows keep{"DB_Update_Scheduled_Show_Starttime"};
   dbsim::Call call("DB_Update_Scheduled_Show_Starttime", timer_id, "%d, %lld", timer_id, static_cast<long long>(start_seconds));
   return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.start_seconds = start_seconds;
@@ -215,6 +316,7 @@ int DB_Update_Scheduled_Show_Starttime(int32_t timer_id, int64_t start_seconds) 
 }
 
 int DB_Update_Scheduled_Show_TunerId(int32_t timer_id, int32_t tuner) {
+  KeepRows keep{"DB_Update_Scheduled_Show_TunerId"};
   dbsim::Call call("DB_Update_Scheduled_Show_TunerId", timer_id, "%d, %d", timer_id, tuner);
   return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.tuner = tuner;
@@ -223,6 +325,7 @@ int DB_Update_Scheduled_Show_TunerId(int32_t timer_id, int32_t tuner) {
 }
 
 int DB_Update_Scheduled_Show_Channel(int32_t timer_id, int32_t major, int32_t minor) {
+  KeepRows keep{"DB_Update_Scheduled_Show_Channel"};
   dbsim::Call call("DB_Update_Scheduled_Show_Channel", timer_id, "%d, %d, %d", timer_id, major, minor);
   return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.major = major;
@@ -232,6 +335,7 @@ int DB_Update_Scheduled_Show_Channel(int32_t timer_id, int32_t major, int32_t mi
 }
 
 int DB_Update_Scheduled_Show_Station(int32_t timer_id, const char* name) {
+  KeepRows keep{"DB_Update_Scheduled_Show_Station"};
   dbsim::Call call("DB_Update_Scheduled_Show_Station", timer_id, "%d, \"%.63s\"", timer_id, name ? name : "");
   return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     if (!Fits(name, DB_STATION_SIZE)) return false;
@@ -241,6 +345,7 @@ int DB_Update_Scheduled_Show_Station(int32_t timer_id, const char* name) {
 }
 
 int DB_Update_Scheduled_Show_Title(int32_t timer_id, const char* title) {
+  KeepRows keep{"DB_Update_Scheduled_Show_Title"};
   dbsim::Call call("DB_Update_Scheduled_Show_Title", timer_id, "%d, \"%.127s\"", timer_id, title ? title : "");
   return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     if (!Fits(title, DB_PROGRAM_TITLE_SIZE)) return false;
@@ -250,6 +355,7 @@ int DB_Update_Scheduled_Show_Title(int32_t timer_id, const char* title) {
 }
 
 int DB_Update_Scheduled_Show_Active(int32_t timer_id, int32_t active) {
+  KeepRows keep{"DB_Update_Scheduled_Show_Active"};
   dbsim::Call call("DB_Update_Scheduled_Show_Active", timer_id, "%d, %d", timer_id, active);
   return UpdateScheduled(call, timer_id, [&](DBSIM_ScheduledRow& row) {
     row.active = active != 0;

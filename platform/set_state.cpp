@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/db_internal.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
 #include "platform/safe_file.h"
@@ -51,6 +52,18 @@ std::string Key(const char* family, int index, const char* field) {
 
 // ---- What the settings of picture, sound, captions, ratings, clock and
 // timers keep.
+
+// The clock as the file keeps it: its time, and the host's time then. It is
+// written again only when it no longer tells the time within a few seconds,
+// so that a running clock alone rewrites nothing.
+struct KeptClock {
+  int64_t to = 0, host = 0;
+};
+KeptClock& FileClock() {
+  static KeptClock clock;
+  return clock;
+}
+constexpr int64_t kClockDriftSeconds = 30;
 
 void SaveSettings(Writer& out) {
   const settings::Model& m = settings::State();
@@ -96,12 +109,10 @@ void SaveSettings(Writer& out) {
   std::string languages;
   for (const std::string& code : m.rating_languages) languages += (languages.empty() ? "" : ",") + code;
   out.Text("rating.languages", languages);
-  // A clock that was set goes on while the set is off, as its clock chip
-  // does: the time it was set to, and the host's time then.
-  if (m.clock_set_host != 0) {
-    out.Int("clock.set_to", m.clock_seconds);
-    out.Int("clock.set_on_host", m.clock_set_host);
-  }
+  // The clock goes on while the set is off, as its clock chip does, whether
+  // or not it was ever set.
+  out.Int("clock.set_to", FileClock().to);
+  out.Int("clock.set_on_host", FileClock().host);
   const int clock[] = {m.clock_dst, m.auto_time, m.time_zone, m.daylight_saving};
   out.Ints("clock.settings", clock, std::size(clock));
   for (int id = 0; id < XPM_TIMER_COUNT; ++id)
@@ -252,6 +263,7 @@ void LoadSettings(Reader& in, const lineup::Model& line, bool apply) {
   }
   if (!apply || in.Failed()) return;
   if (have_clock && set_on_host > 0) {
+    FileClock() = KeptClock{set_to, set_on_host};
     m.clock_seconds = set_to + std::max<int64_t>(0, static_cast<int64_t>(std::time(nullptr)) - set_on_host);
     m.clock_set_at = lineup::Now();
     m.clock_set_host = set_on_host + (m.clock_seconds - set_to);
@@ -426,6 +438,7 @@ std::string Compose() {
   SaveLineup(out);
   picture_product::SaveState(out);
   recording::SaveState(out);
+  dbsim::SaveTimerRows(out);
   guide::SaveState(out);
   return out.Finish();
 }
@@ -438,6 +451,7 @@ bool Take(Reader& in) {
     LoadLineup(in, apply);
     picture_product::LoadState(in, apply);
     recording::LoadState(in, apply);
+    dbsim::LoadTimerRows(in, apply);
     guide::LoadState(in, apply);
     if (in.Failed()) return false;
   }
@@ -491,6 +505,10 @@ void WriteLoop() {
 void Queue() {
   Keeper& k = TheKeeper();
   if (!k.keeping || k.refused) return;
+  KeptClock& clock = FileClock();
+  int64_t host = static_cast<int64_t>(std::time(nullptr)), now = settings::ClockSeconds();
+  int64_t told = clock.to + (host - clock.host);
+  if (clock.host == 0 || told - now > kClockDriftSeconds || now - told > kClockDriftSeconds) clock = {now, host};
   std::string text = Compose();
   if (text == k.last_written) return;
   k.last_written = text;
@@ -569,11 +587,13 @@ int XPMSIM_KeepState(int on) {
   int result = 0;
   k.refused = false;
   k.last_written.clear();
+  FileClock() = KeptClock{};
   switch (read) {
     case SafeFile::ReadResult::Ok: {
       Reader in;
       if (in.Parse(content) && Take(in)) {
         k.last_written = content;
+        timers::ResumeUnderWay();
         timers::Rearm();
         platform::video_plane_changed();
       } else {

@@ -24,6 +24,10 @@ constexpr int64_t WarningSeconds = 15;
 // started yet fires at once when its event time has passed.
 void Rearm();
 
+// At a start: each recording timer whose time runs now warns again, so that
+// its recording goes on for the rest of its time.
+void ResumeUnderWay();
+
 // The set's clock time at which a recording of the timer that starts now
 // ends: the end (with the end delay) of the occurrence under way or about to
 // start, or now plus the duration when there is none.

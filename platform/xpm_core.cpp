@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -47,7 +48,13 @@ struct Middleware {
   int initialised = 0;
   int delivered = 0;
   int undelivered = 0;
+  // Reports that came before anyone subscribed, oldest first: the first
+  // subscriber gets them (a timer's warning while the application starts).
+  std::deque<Report> held;
 };
+
+// So many reports wait for a first subscriber; older ones are dropped.
+constexpr std::size_t kHeldReports = 64;
 
 Middleware& middleware() {
   static Middleware instance;
@@ -64,7 +71,13 @@ void deliver_reports() {
     Report report = std::move(mw.reports.front());
     mw.reports.pop_front();
     std::vector<Subscriber> subscribers = mw.subscribers;
-    if (subscribers.empty()) ++mw.undelivered;
+    if (subscribers.empty()) {
+      ++mw.undelivered;
+      if (mw.held.size() == kHeldReports) mw.held.pop_front();
+      mw.held.push_back(std::move(report));
+      mw.changed.notify_all();
+      continue;
+    }
     mw.delivering = true;
     lock.unlock();
     for (const Subscriber& subscriber : subscribers)
@@ -72,7 +85,7 @@ void deliver_reports() {
                           static_cast<std::uint32_t>(report.data.size()));
     lock.lock();
     mw.delivering = false;
-    if (!subscribers.empty()) ++mw.delivered;
+    ++mw.delivered;
     mw.changed.notify_all();
   }
   mw.running = false;
@@ -229,6 +242,7 @@ void reset_middleware() {
     std::lock_guard<std::mutex> lock(mw.mutex);
     if (mw.thread.joinable()) mw.thread.join();
     mw.reports.clear();
+    mw.held.clear();
     mw.subscribers.clear();
     mw.initialised = 0;
     mw.delivered = 0;
@@ -265,6 +279,11 @@ int XPM_SubscribeEventClient(XPM_EventCallback callback, uint32_t cookie) {
     std::lock_guard<std::mutex> lock(mw.mutex);
     mw.subscribers.push_back({callback, cookie});
     platform::record_request("XPM_SubscribeEventClient %u", cookie);
+    // What nobody heard yet goes out first, in its order.
+    mw.reports.insert(mw.reports.begin(), std::make_move_iterator(mw.held.begin()),
+                      std::make_move_iterator(mw.held.end()));
+    mw.held.clear();
+    mw.changed.notify_all();
   }
   platform::report_wake_up_on_subscribe();
   return 0;

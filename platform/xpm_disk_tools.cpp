@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/db_internal.h"
 #include "platform/disk_tools_internal.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
@@ -88,6 +89,8 @@ void FinishFormat(uint32_t generation) {
   int status = disk.empty() ? XPM_ERR_NO_MEDIA : tools.format_result;
   if (status == 0) {
     EraseDisk(disk);
+    // The disk's rows go with its files: no list names a recording it lost.
+    dbsim::DropRecordingsOf(disk);
     ++tools.formats;
   }
   lineup::ReportWords(XPM_KIND_USB_FORMAT, {status});

@@ -325,7 +325,9 @@ int XPMSIM_PlugDisk(const char* name) {
   if (pulled.empty() || !std::filesystem::is_directory(pulled, error) || std::filesystem::exists(plugged, error))
     return -1;
   std::filesystem::rename(pulled, plugged, error);
-  return error ? -1 : 0;
+  if (error) return -1;
+  dbsim::TakeDiskDatabase(std::string("/mnt/removable/") + name);
+  return 0;
 }
 
 }  // extern "C"

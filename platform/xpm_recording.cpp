@@ -183,9 +183,10 @@ int TimeshiftPlayState(const Timeshift& t) {
 void SetTvState(int32_t tuner) {
   State& s = Sim();
   int32_t state = 1;
+  // A running buffer is time-shift even while playback stands at its live
+  // point: the trick keys and the stop still act on it.
   if (s.recorders[tuner].active) state = 3;
-  else if (s.timeshift.active && s.timeshift.tuner == tuner && (s.timeshift.delay_ms > 0 || s.timeshift.rate == 0))
-    state = 2;
+  else if (s.timeshift.active && s.timeshift.tuner == tuner) state = 2;
   XPMSIM_SetTVState(tuner, state);
 }
 
@@ -355,9 +356,25 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   if (!channel) return call.Done(XPM_ERR_NO_SUCH_CHANNEL);
   std::string disk = recording::MountedDisk();
   if (disk.empty()) return call.Done(XPM_ERR_NO_MEDIA);
+  // The disk must hold the whole recording: a timer's to its end, any other
+  // for a minute at least.
+  int64_t seconds = 60;
+  if (std::optional<int64_t> end = timers::RecordingEnd(r.armed_timer))
+    seconds = std::max<int64_t>(seconds, *end - settings::ClockSeconds());
+  uint32_t total_kb = 0, free_kb = 0;
+  if (disk_tools::Space(disk.c_str(), &total_kb, &free_kb) &&
+      uint64_t{free_kb} * 1024 < static_cast<uint64_t>(seconds) * XPM_RECORDING_BYTES_PER_SECOND)
+    return call.Done(XPM_ERR_NO_SPACE);
+  // A file of an earlier start keeps its recording: the name is new on the disk.
   char name[64];
-  int number = ++Sim().recordings_made;
-  std::snprintf(name, sizeof name, "/rec%d_%d.ts", tuner, number);
+  int number = 0;
+  for (;;) {
+    number = ++Sim().recordings_made;
+    std::snprintf(name, sizeof name, "/rec%d_%d.ts", tuner, number);
+    std::error_code error;
+    std::string taken = HostOf(disk + name);
+    if (taken.empty() || !std::filesystem::exists(taken, error)) break;
+  }
   // A timer armed for this tuner makes this the timer's recording.
   int32_t timer_id = r.armed_timer;
   r = Recorder{};
@@ -378,6 +395,11 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   SetTvState(tuner);
   call.Out("\"%s\"", r.file.c_str());
   return call.Done(0);
+}
+
+void XPMSIM_FinishRecordings(void) {
+  Guard guard(lineup::Lock());
+  for (int32_t tuner = 0; tuner < 2; ++tuner) FinishRecording(tuner);
 }
 
 int XPM_RECORDING_STOP(int32_t tuner) {

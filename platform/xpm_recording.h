@@ -15,6 +15,7 @@ extern "C" {
 #define XPM_ERR_NO_MEDIA 21      // no USB disk mounted
 #define XPM_ERR_NO_SUCH_FILE 22  // or a path outside the disk
 #define XPM_ERR_NOT_RUNNING 23
+#define XPM_ERR_NO_SPACE 24  // the disk cannot hold the recording
 
 // Playback of recording `record_id` of the disk folder `path` from
 // `resume_ms` (xpm_playback.cpp); `value2` is kept. Pause toggles; each fast
@@ -91,6 +92,9 @@ int XPM_PowerKeyCtrl(int8_t enabled);
 
 // Control of the simulated recorder, for tests.
 void XPMSIM_ResetRecording(void);
+// Ends the recordings under way as their stop does, as the set does when it
+// is switched off in order.
+void XPMSIM_FinishRecordings(void);
 typedef struct {
   int recording[2];
   int playing;

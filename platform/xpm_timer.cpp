@@ -249,6 +249,25 @@ void Rearm() {
   lineup::After(static_cast<uint32_t>(wait * 1000), [generation] { Fire(generation); });
 }
 
+void ResumeUnderWay() {
+  Engine& engine = TheEngine();
+  // A start: no occurrence has had its event in this run yet.
+  engine.handled.clear();
+  int64_t now = settings::ClockSeconds();
+  for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
+    if (id == OnTimerId) continue;
+    std::optional<Timer> timer = TimerOf(id);
+    if (!timer || !Runs(id, *timer)) continue;
+    // The occurrence whose end is still to come, when it has begun.
+    auto start = NextStart(*timer, now - (timer->duration + timer->end_delay) + 1);
+    if (!start || *start > now) continue;
+    auto seen = engine.handled.find(id);
+    if (seen != engine.handled.end() && seen->second >= *start) continue;
+    engine.handled[id] = *start;
+    Act(id);
+  }
+}
+
 std::optional<int64_t> RecordingEnd(int timer_id) {
   if (timer_id < 0 || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
   std::optional<Timer> timer = TimerOf(timer_id);
@@ -308,9 +327,12 @@ int DB_Get_TimerId(int* id) {
   lineup::Call call("DB_Get_TimerId");
   if (call.Injected()) return call.Done(call.Injected());
   if (!id) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  // Timer 0 is the on-timer; recordings take the others.
+  // Timer 0 is the on-timer; recordings take the others, but never the id a
+  // stored schedule is kept under, whose row a new timer would take over.
+  std::vector<int32_t> claimed = dbsim::ScheduleTimerIds();
   for (int n = 1; n < XPM_TIMER_COUNT; ++n)
-    if (!settings::State().timers[n] && !dbsim::IsTimerCheckedOut(n)) {
+    if (!settings::State().timers[n] && !dbsim::IsTimerCheckedOut(n) &&
+        std::find(claimed.begin(), claimed.end(), n) == claimed.end()) {
       *id = n;
       call.Out("%d", n);
       return call.Done(0);

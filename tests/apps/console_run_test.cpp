@@ -79,7 +79,8 @@ TEST_F(ConsoleRun, RepliesAloneOnStandardOutputAndTheTracesApart) {
     // Every line is the console's: a reply, the help's lines or its end.
     const std::regex status(
         "status: power=on source=tuner-1 channel=2\\.1 volume=\\d+ mute=(on|off) picture=[a-z0-9-]+ "
-        "captions=(off|on|on-mute) screens=0x[0-9A-F]+(,0x[0-9A-F]+)*");
+        "captions=(off|on|on-mute) clock=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d scheduled=\\d+ recorded=\\d+ "
+        "screens=0x[0-9A-F]+(,0x[0-9A-F]+)*");
     std::vector<std::string> said = lines(app.output());
     ASSERT_FALSE(said.empty());
     EXPECT_TRUE(std::regex_match(said.front(), status)) << said.front();
@@ -126,6 +127,55 @@ TEST_F(ConsoleRun, AnOrderlyStopIsANormalPowerDownAtTheNextStart) {
     next.write("terminate\n");
     ASSERT_EQ(next.wait(30000), 0) << next.errors();
   }
+}
+
+
+// The value of one field of a status line ("clock", "recorded" ...).
+std::string status_field(const std::string& said, const std::string& field) {
+  std::smatch found;
+  const std::regex pattern("status: .* " + field + "=([^ ]+)");
+  std::string last;
+  for (const std::string& line : lines(said))
+    if (std::regex_search(line, found, pattern)) last = found[1];
+  return last;
+}
+
+// A recording made on the set, the schedules and the clock are there again
+// after the application terminates and starts anew; the recording's file
+// holds what was recorded up to the stop.
+TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
+  Child first(TV_TVAPP, options());
+  ASSERT_TRUE(first.started());
+  // The set-up without a scan, the disk in, "Record now" for a second.
+  first.write("ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 1500\nstatus\nterminate\n");
+  first.close_input();
+  ASSERT_EQ(first.wait(60000), 0) << first.errors();
+  const std::string before = first.output();
+  ASSERT_EQ(status_field(before, "recorded"), "4") << before;
+  const std::string scheduled = status_field(before, "scheduled");
+  const std::string stopped_at = status_field(before, "clock");
+  ASSERT_FALSE(stopped_at.empty()) << before;
+  bool recorded = false;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(root_ / "mnt/removable/usba", error))
+    if (entry.path().extension() == ".ts") recorded = recorded || entry.file_size() > 0;
+  EXPECT_TRUE(recorded) << "the recording's file holds what was recorded";
+
+  // A second recording, in the second start, keeps the first one's file
+  // (Modify on the conflict with the first, still under way, starts it).
+  Child next(TV_TVAPP, options());
+  ASSERT_TRUE(next.started());
+  next.write("status\nrec\nok\nwait 500\nok\nwait 1500\nterminate\n");
+  next.close_input();
+  ASSERT_EQ(next.wait(60000), 0) << next.errors();
+  EXPECT_EQ(status_field(next.output(), "recorded"), "5") << next.output();
+  EXPECT_EQ(status_field(next.output(), "scheduled"), scheduled) << next.output();
+  // The same format both times: the text orders as the time does.
+  EXPECT_GE(status_field(next.output(), "clock"), stopped_at) << next.output();
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(root_ / "mnt/removable/usba", error))
+    files += entry.path().extension() == ".ts" && entry.file_size() > 0;
+  EXPECT_EQ(files, 2) << "each recording has its own file";
 }
 
 }  // namespace

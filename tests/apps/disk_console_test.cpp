@@ -6,6 +6,8 @@
 #include <string>
 
 #include "menu_console_fixture.h"
+#include "platform/db_records.h"
+#include "platform/xpm_tvstate.h"
 #include "tests/support/xstring.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -85,10 +87,17 @@ TEST_F(DiskConsoleTest, TheRecordPageReachesTheDiskScreensAndRedTheTimeshiftBar)
   type("ok\n");
   EXPECT_TRUE(Shows("USB Speed Check"));
 
+  auto recorded_on_disk = [] {
+    int32_t count = -1;
+    XPM_Get_All_Recorded_Show_Counts_with_Path("/mnt/removable/usba", 0, &count, nullptr, 0);
+    return count;
+  };
+  ASSERT_GT(recorded_on_disk(), 0) << "the sample recordings are on the disk";
   type(down + "ok\n");
   EXPECT_TRUE(Shows("Record::USBDiskFormatDialog"));
   type("l\nok\n");
   EXPECT_TRUE(Shows("Record::USBDiskFormatStatusDialog: Format is successful!"));
+  EXPECT_EQ(recorded_on_disk(), 0) << "the format took the disk's recordings out of the lists too";
   EXPECT_TRUE(Screenshot("usb_disk_formatted"));
   type("ok\n");
   EXPECT_TRUE(Shows("USB Disk Format"));
@@ -99,8 +108,16 @@ TEST_F(DiskConsoleTest, TheRecordPageReachesTheDiskScreensAndRedTheTimeshiftBar)
   EXPECT_TRUE(Shows("NonMenuSystem::ConfirmMultiOptionDialog"));
   type("ok\n");
   EXPECT_TRUE(Shows("time-shift bar x1"));
+  // At the live point with the bar closed the buffer still runs: the set
+  // reports time-shift, and the trick keys open the bar again.
+  type("exit\n");
+  EXPECT_TRUE(Shows("television"));
+  int32_t state = 0;
+  EXPECT_TRUE(eventually([&] { return XPM_Get_TV_State(0, &state) == 0 && state == 2; })) << state;
+  type("pause\n");
+  EXPECT_TRUE(Shows("time-shift bar x1"));
   // Paused long enough that winding at four times does not reach live at once.
-  type("pause\nwait 5000\nff\nff\n");
+  type("wait 5000\nff\nff\n");
   EXPECT_TRUE(Shows("time-shift bar x4"));
   EXPECT_TRUE(Screenshot("timeshift_bar"));
   type("exit\n");

@@ -4,10 +4,12 @@
 // full-screen playback and pulling the disk out.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "menu_console_fixture.h"
 #include "plane_reference.h"
 #include "platform/control.h"
+#include "platform/db_records.h"
 #include "platform/paths.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
@@ -20,7 +22,10 @@
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/Constants/Messages.h"
+#include "units/ListForm/RecordPlaybackList.h"
 #include "units/Record/PlaybackDialog.h"
+#include "units/Structures/Records.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -42,25 +47,29 @@ std::string PlaybackScreen() {
 class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(PlaybackScreen, expected); }
+  // From a new set to the list of the disk's recordings, as a user goes.
+  void OpenTheDisksRecordings() {
+    start();
+    ASSERT_TRUE(gui_up(1));
+    FinishSetup();
+    // The set's reports reach the application, as at `make run`.
+    shell_test::forward_tuner_reports();
+    // The disk goes in with its recordings' files, as a user does at `make run`.
+    type("usb in\n");
+    // The main menu's column, down to the media player's entry, the sixth.
+    type("menu\nwait 400\n");
+    for (int i = 0; i < 5; ++i) type("d\nwait 400\n");
+    type("ok\n");
+    ASSERT_TRUE(Shows("Media Player / Recordings"));
+    type("ok\n");
+    ASSERT_TRUE(Shows("devices"));
+    type("ok\n");
+    ASSERT_TRUE(Shows("recordings"));
+  }
 };
 
 TEST_F(RecordingPlaybackConsoleTest, TheMediaPagePlaysTheDisksRecordings) {
-  start();
-  ASSERT_TRUE(gui_up(1));
-  FinishSetup();
-  // The set's reports reach the application, as at `make run`.
-  shell_test::forward_tuner_reports();
-  // The disk goes in with its recordings' files, as a user does at `make run`.
-  type("usb in\n");
-  // The main menu's column, down to the media player's entry, the sixth.
-  type("menu\nwait 400\n");
-  for (int i = 0; i < 5; ++i) type("d\nwait 400\n");
-  type("ok\n");
-  ASSERT_TRUE(Shows("Media Player / Recordings"));
-  type("ok\n");
-  ASSERT_TRUE(Shows("devices"));
-  type("ok\n");
-  ASSERT_TRUE(Shows("recordings"));
+  ASSERT_NO_FATAL_FAILURE(OpenTheDisksRecordings());
   EXPECT_TRUE(shell_test::eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "the preview plays";
   EXPECT_TRUE(screenshot_taken("recording_playback_list"));
   type("ff\n");
@@ -104,6 +113,39 @@ TEST(RecordingVideoCard, ShowsTheTitleAndTheTimeCode) {
   ASSERT_EQ(0, XPM_Record_Playback_Stop(0));
   TVCTL_UseManualClock(0);
   TVCTL_ResetPlatform();
+}
+
+// A rename typed on the keyboard is shown as the recording's database kept
+// it: a character it cannot hold shows as it holds it, not as typed.
+TEST_F(RecordingPlaybackConsoleTest, ARenamedRecordingShowsTheTitleTheDatabaseKept) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheDisksRecordings());
+  struct Seen {
+    std::vector<XChar> shown;
+    std::string stored;
+  };
+  Seen seen;
+  std::string asked = ask_gui([&] {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    auto* dialog = Ew::Cast<Record::RecordPlaybackDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordPlaybackDialog));
+    if (!dialog || !dialog->List.FocusedItem()) return std::string("no list");
+    // What the on-screen keyboard hands back: a snowman the database cannot hold.
+    static const XChar typed[] = {'C', 'a', 'f', 0xE9, ' ', 0x2603, 0};
+    auto* text = Ew::New<Structures::RefString>();
+    text->Value = EwNewString(typed);
+    auto* message = Ew::New<Structures::Message>();
+    message->Id = Constants::MSG_LABEL_CHANGE;
+    message->Object = text;
+    dialog->HandleMessage(message);
+    ListForm::RecordPlaybackListItem* item = dialog->List.FocusedItem();
+    for (int32_t i = 0; i < EwGetStringLength(item->Text); ++i) seen.shown.push_back(EwGetStringChar(item->Text, i));
+    XPM_RecordedShow show{};
+    if (XPM_Get_Recorded_Show_with_Path("/mnt/removable/usba", item->ShowId, &show) == 0) seen.stored = show.title;
+    return std::string("asked");
+  });
+  ASSERT_EQ(asked, "asked");
+  EXPECT_EQ(seen.stored, "Caf\xE9 ?");
+  EXPECT_EQ(seen.shown, (std::vector<XChar>{'C', 'a', 'f', 0xE9, ' ', '?'})) << "shown as stored";
+  stop();
 }
 
 }  // namespace

@@ -67,7 +67,10 @@ TEST_F(DiskToolsTest, FormatReportsItsResultAfterItsTimeAndOnlyThenErases) {
   ASSERT_EQ(diskReports.size(), 1u);
   EXPECT_EQ(diskReports[0].kind, static_cast<uint32_t>(XPM_KIND_USB_FORMAT));
   EXPECT_EQ(Word(diskReports[0], 0), 0);
-  EXPECT_TRUE(std::filesystem::is_empty(Disk()));
+  // What stays is the disk's own recordings' database.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(Disk())) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{".recordings.txt"});
   EXPECT_TRUE(std::filesystem::exists(root_ + "/mnt/removable")) << "nothing above the disk goes";
   EXPECT_EQ(XPMSIM_GetRecorder().formats, 1);
 }

@@ -9,11 +9,15 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "platform/control.h"
+#include "platform/db_schedule.h"
 #include "platform/memory_medium.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
@@ -334,6 +338,126 @@ TEST_F(SetStateTest, AFileThatCannotBeReadNowIsNotWrittenOver) {
   std::string content;
   ASSERT_TRUE(device->Content(HostFile(), content));
   EXPECT_EQ(content, saved);
+}
+
+// A timer record as the application writes it: enabled, once, on a channel
+// of a tuner, `day` days after the factory clock's day at 20:00 plus
+// `minute` minutes, for `minutes` minutes.
+XPM_TimerRecord TimerAt(int day, int minute, int minutes, int tuner, int major) {
+  XPM_TimerRecord record{};
+  auto put = [&](int offset, int32_t value) { std::memcpy(record.bytes + offset, &value, sizeof value); };
+  put(4, 1);
+  put(12, minute);
+  put(16, 20);
+  put(20, 2 + day);
+  put(24, 0);
+  put(28, 112);
+  put(52, minutes * 60);
+  put(60, tuner);
+  put(64, major);
+  put(68, 1);
+  put(76, 4);
+  return record;
+}
+
+int32_t RecordWordAt(const XPM_TimerRecord& record, int offset) {
+  int32_t value = 0;
+  std::memcpy(&value, record.bytes + offset, sizeof value);
+  return value;
+}
+
+// Every timer and its row agree: a row stands for a timer that records,
+// with the timer's times and channel, and an enabled timer has its row.
+::testing::AssertionResult TimersAndRowsAgree() {
+  for (int id = 1; id < XPM_TIMER_COUNT; ++id) {
+    XPM_TimerRecord record{};
+    bool timer = XPM_GetTimer(id, &record) == 0 && RecordWordAt(record, 76) >= 1 && RecordWordAt(record, 76) <= 5 &&
+                 RecordWordAt(record, 52) > 0;
+    DBSIM_ScheduledRow row{};
+    bool has_row = DBSIM_GetScheduledRow(id, &row) == 0;
+    if (has_row && !timer) return ::testing::AssertionFailure() << "row of timer " << id << " without its timer";
+    if (timer && RecordWordAt(record, 4) != 0 && !has_row)
+      return ::testing::AssertionFailure() << "timer " << id << " without its row";
+    if (!has_row) continue;
+    std::tm start{};
+    start.tm_min = RecordWordAt(record, 12);
+    start.tm_hour = RecordWordAt(record, 16);
+    start.tm_mday = RecordWordAt(record, 20);
+    start.tm_mon = RecordWordAt(record, 24);
+    start.tm_year = RecordWordAt(record, 28);
+    start.tm_isdst = -1;
+    if (row.start_seconds != static_cast<int64_t>(std::mktime(&start)) || row.duration != RecordWordAt(record, 52) ||
+        row.tuner != RecordWordAt(record, 60) || row.major != RecordWordAt(record, 64) ||
+        row.active != (RecordWordAt(record, 4) != 0))
+      return ::testing::AssertionFailure() << "row of timer " << id << " differs from its timer";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The set stopped at random moments while timers are added, changed and
+// deleted, each step as the application takes it (the timer, then its row):
+// after every start the timers and their rows agree.
+TEST_F(SetStateTest, CutsWhileTimersChangeLeaveTimersAndTheirRowsAgreeing) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1);
+  ASSERT_EQ(0, XPMSIM_SaveState());
+  auto device = std::make_unique<SafeFile::MemoryMedium>();
+  device->Plant(HostFile(), Read());
+  SafeFile::UseMedium(device.get());
+  std::mt19937 random(66);
+  auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+  int rows_seen = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(Restart(), 0) << "never damaged";
+    ASSERT_TRUE(TimersAndRowsAgree());
+    XPMSIM_CheckTimers(0);
+    device->CutAtCall(device->Calls() + 1 + static_cast<uint64_t>(pick(40)));
+    // A save may come between any two steps, as the gathered write does.
+    auto maybe_save = [&] {
+      if (pick(2)) XPMSIM_SaveState();
+    };
+    for (int step = 0; step < 6 && !device->PowerFailed(); ++step) {
+      std::vector<int> stored;
+      for (int id = 1; id < XPM_TIMER_COUNT; ++id) {
+        DBSIM_ScheduledRow row{};
+        if (DBSIM_GetScheduledRow(id, &row) == 0) stored.push_back(id);
+      }
+      rows_seen = std::max(rows_seen, static_cast<int>(stored.size()));
+      XPM_TimerRecord record = TimerAt(pick(5), pick(50), 30 + pick(60), pick(2), 2 + pick(10));
+      int choice = stored.empty() ? 0 : pick(3);
+      if (choice == 0) {
+        int id = 0;
+        if (DB_Get_TimerId(&id) != 0) continue;
+        ASSERT_EQ(XPM_SetTimer(id, record), 0);
+        maybe_save();
+        ASSERT_EQ(DB_Insert_Scheduled_Data(id, record, 0, 0, "WCBS-HD", "Show", "A show."), 0);
+      } else if (choice == 1) {
+        int id = stored[static_cast<size_t>(pick(static_cast<int>(stored.size())))];
+        ASSERT_EQ(XPM_SetTimer(id, record), 0);
+        maybe_save();
+        std::tm start = {0, RecordWordAt(record, 12), 20, RecordWordAt(record, 20), 0, 112, 0, 0, -1, 0, nullptr};
+        ASSERT_EQ(DB_Update_Scheduled_Show_Starttime(id, static_cast<int64_t>(std::mktime(&start))), 0);
+        maybe_save();
+        ASSERT_EQ(DB_Update_Scheduled_Show_Duration(id, RecordWordAt(record, 52)), 0);
+        ASSERT_EQ(DB_Update_Scheduled_Show_TunerId(id, RecordWordAt(record, 60)), 0);
+        ASSERT_EQ(DB_Update_Scheduled_Show_Channel(id, RecordWordAt(record, 64), 1), 0);
+      } else {
+        int id = stored[static_cast<size_t>(pick(static_cast<int>(stored.size())))];
+        int32_t key = 0;
+        ASSERT_EQ(DB_Get_ScheduledID(id, &key), 0);
+        ASSERT_EQ(XPM_Delete_Scheduled_Show(key), 0);
+        maybe_save();
+        ASSERT_EQ(XPM_SetTimer(id, XPM_TimerRecord{}), 0);
+      }
+      maybe_save();
+    }
+    XPMSIM_CheckTimers(1);
+    device->CutAtCall(0);
+    if (!device->PowerFailed()) XPMSIM_SaveState();
+    device->PowerCut();
+  }
+  EXPECT_GT(rows_seen, 2) << "timers were kept across the cuts";
+  SafeFile::UseMedium(nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "units/CoreRoot/Root.h"
 #include "units/Events/AcquisitionEvents.h"
 #include "units/Events/PowerEvents.h"
+#include "units/Events/RecordingEvents.h"
 #include "units/MainApp/ActiveApp.h"
 #include "units/InitialSetup/InitialSetup.h"
 #include "units/MainAppServiceAccess/Services.h"
@@ -92,6 +93,12 @@ XObject* Standby::HandleEvent(Core::Event* event) {
   if (Ew::Cast<Events::XPM_EVENT_FACTORY_RESET>(event)) {
     TraceText("Active App receive the factory reset Event");
     ResetFactory();
+    return this;
+  }
+  // A timer's warning that comes while the set starts waits for the
+  // application; it is handed on once the application is up.
+  if (Ew::Cast<Events::TimerRecordWarningEvent>(event) && !ActiveApp) {
+    WaitingTimerWarning = event;
     return this;
   }
   if (event && IsKeptWhileOff(event)) {
@@ -208,6 +215,7 @@ void Standby::EnterNormalTVState(XObject*) {
     app->Initialize(Primitives::NewRoutingParameter(this));
     app->Open();
     OnSetFocus(app);
+    if (WaitingTimerWarning) EwPostSignal(Ew::MakeSlot<&Standby::DeliverWaitingTimerWarning>(this));
   }
   Media::MediaWrapper* media = MediaServices();
   bool renderer = media->IsDmrConfiged() && device->OnGetMediaRenderer() == 1;
@@ -215,6 +223,12 @@ void Standby::EnterNormalTVState(XObject*) {
   media->PslInitialize(true, renderer, accessControl);
   media->Initialize(GetRoot());
   device->OnSetEnableDlna(device->OnGetEnableDlna());
+}
+
+void Standby::DeliverWaitingTimerWarning(XObject*) {
+  Ew::Ref<Core::Event> warning = WaitingTimerWarning;
+  WaitingTimerWarning = nullptr;
+  if (warning && ActiveApp) ActiveApp->HandleEvent(warning.get());
 }
 
 void Standby::ResetFactory() {

@@ -46,8 +46,11 @@ class Standby : public Primitives::KeyRoutingGroup, public NonMenuSystem::PowerS
   Ew::Ref<::MainApp::ActiveApp> ActiveApp;
   Ew::Ref<::MainApp::InitialSetup> InitialSetup;
   Ew::Ref<NonMenuSystem::DirectMessageBar> ResetMessageBar;
+  // A timer's warning that came before the application was up.
+  Ew::Ref<Core::Event> WaitingTimerWarning;
 
  private:
+  void DeliverWaitingTimerWarning(XObject* sender);
   // Standby unless a tuner path records; then the pop-ups warn instead.
   void RequestStandby(int32_t reason);
 };

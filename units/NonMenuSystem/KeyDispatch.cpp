@@ -371,6 +371,9 @@ struct NonMenuSystem::KeyActions {
       case kTVTimeshift:
         self.ShowConfirmDialog(kConfirmStopTimeshift, Constants::MSG_FROM_NONMENUSYSTEM);
         break;
+      case kTVRecording:
+        self.ShowMessage(DirectMsgTypeRecordTunerInUse);
+        break;
       default:
         Refuse(self);
         break;
@@ -466,7 +469,11 @@ struct NonMenuSystem::KeyActions {
     self.ClearAll(&self);
     int32_t tuner = device->GetCurrentTunerId();
     int32_t state = TVState(device);
-    if ((tuner != 0 && tuner != 1) || state != kTVLive) return Refuse(self);
+    if ((tuner != 0 && tuner != 1) || state != kTVLive) {
+      // The tuner records or buffers already: say so rather than a bare refusal.
+      if (state == kTVRecording || state == kTVTimeshift) return self.ShowMessage(DirectMsgTypeRecordTunerInUse);
+      return Refuse(self);
+    }
     if (auto open = GetRecordScreenOpeners().RecordOptions) open(&self, state);
   }
 

@@ -846,6 +846,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   int32_t RecordPlaybackSkipForward(int32_t kind);
   int32_t RecordPlaybackSkipBackward(int32_t kind);
   int32_t ChangeProgramTitle(XString path, int32_t record, XString title);
+  // The title the recording database keeps for a recording; null when it has none.
+  XString StoredProgramTitle(XString path, int32_t record);
   int32_t DB_DeleteRecordPlayback(XString path, int32_t value);
   int32_t OnGetForwardSkipTime();
   void OnSetForwardSkipTime(int32_t choice);

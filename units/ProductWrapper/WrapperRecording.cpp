@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/db_records.h"
 #include "platform/paths.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_status.h"
@@ -62,6 +63,14 @@ int32_t Wrapper::RecordPlaybackSkipForward(int32_t kind) {
 
 int32_t Wrapper::RecordPlaybackSkipBackward(int32_t kind) {
   return XPM_Record_Playback_Skip_Backward(SkipSeconds(kind));
+}
+
+XString Wrapper::StoredProgramTitle(XString path, int32_t record) {
+  XPM_RecordedShow show{};
+  if (XPM_Get_Recorded_Show_with_Path(RecordingAnsi<TitleSize>(path).bytes, record, &show) != 0) return nullptr;
+  char title[sizeof show.title + 1] = {};
+  std::memcpy(title, show.title, sizeof show.title);
+  return EwNewStringAnsi(title);
 }
 
 int32_t Wrapper::ChangeProgramTitle(XString path, int32_t record, XString title) {

@@ -53,6 +53,20 @@ int32_t Wrapper::DB_InsertScheduledData(Structures::TimerData* timer, XString ti
   ScheduleAnsi<DB_CHANNEL_NAME_SIZE> name(channel ? static_cast<XString>(channel->Name) : EwNewStringAnsi(Unknown));
   ScheduleAnsi<DB_SCHEDULE_TITLE_SIZE> titleText(title);
   ScheduleAnsi<DB_DESCRIPTION_SIZE> descriptionText(description);
+  // A timer set by hand names the guide's programme at its channel and time.
+  if (!titleText.bytes[0] || std::strcmp(titleText.bytes, Unknown) == 0) {
+    DB_ProgramInfo program{};
+    int64_t start = SecondsOfLocalTime(timer->StartTime);
+    if (DB_Get_Program_Info(timer->Major, timer->Minor, start, timer->Source != 0, AntCableIn, &program) == 0 &&
+        program.title[0] && program.start_seconds <= start &&
+        start < program.start_seconds + int64_t{program.duration} * 60) {
+      std::snprintf(titleText.bytes, sizeof titleText.bytes, "%.*s",
+                    static_cast<int>(strnlen(program.title, sizeof program.title)), program.title);
+      std::snprintf(descriptionText.bytes, sizeof descriptionText.bytes, "%.*s",
+                    static_cast<int>(strnlen(program.description, sizeof program.description)),
+                    program.description);
+    }
+  }
   return DB_Insert_Scheduled_Data(timer->TimerId, RowRecord(timer), 0, 0, name.bytes, titleText.bytes,
                                   descriptionText.bytes);
 }

@@ -453,8 +453,11 @@ void RecordPlaybackDialog::HandleMessage(Structures::Message* message) {
       auto* typed = Ew::Cast<Structures::RefString>(message->Object.get());
       ListForm::RecordPlaybackListItem* item = List.FocusedItem();
       if (!typed || !item || EwCompString(item->Text, typed->Value) == 0) break;
-      item->OnSetText(typed->Value);
-      MainApp::DeviceInterface()->ChangeProgramTitle(DiskFolder(), item->ShowId, typed->Value);
+      // The list shows the title as the database kept it (a refused change
+      // keeps the old one, a character it cannot hold shows as it holds it).
+      SkinBin::Wrapper* device = MainApp::DeviceInterface();
+      if (device->ChangeProgramTitle(DiskFolder(), item->ShowId, typed->Value) == 0)
+        if (XString stored = device->StoredProgramTitle(DiskFolder(), item->ShowId)) item->OnSetText(stored);
       break;
     }
     case Constants::MSG_NO_MEDIA_FILES:

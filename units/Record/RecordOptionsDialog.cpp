@@ -171,7 +171,19 @@ void RecordOptionsDialog::RecordNow(int32_t length) {
       popups->ShowMessage(NonMenuSystem::DirectMsgTypeRecordFailed);
     } else {
       SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
-      if (StartHeldRecording(device, popups) == 0) SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
+      // A recording that cannot start now leaves no timer behind: "Record
+      // now" means now or not at all.
+      if (StartHeldRecording(device, popups) == 0) {
+        SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
+        Close();
+        // The viewer sees that it records: the channel's banner with its
+        // recording mark, as the Info key shows it.
+        popups->HandleInfoKey(Ew::New<Core::KeyEvent>()->Initialize(Core::Info, true));
+        return;
+      } else {
+        TakeBackHeldTimer(device);
+        SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
+      }
     }
   } else if (status == TimerOverlap) {
     Close();

@@ -153,9 +153,18 @@ int32_t StartHeldRecording(SkinBin::Wrapper* device, NonMenuSystem::NonMenuSyste
   if (status == 0 || !popups) return status;
   int32_t message = NonMenuSystem::DirectMsgTypeRecordFailed;
   if (status == XPM_ERR_NO_MEDIA) message = NonMenuSystem::DirectMsgTypeRecordUSBNotConnect;
+  if (status == XPM_ERR_NO_SPACE) message = NonMenuSystem::DirectMsgTypeRecordUSBNoEnoughSpace;
   if (status == XPM_ERR_BUSY) message = NonMenuSystem::DirectMsgTypeRecordTunerInUse;
   popups->ShowMessage(message);
   return status;
+}
+
+void TakeBackHeldTimer(SkinBin::Wrapper* device) {
+  int32_t id = device->OnGetActiveTimerId();
+  int32_t schedule = device->GetScheduleIdByTimerId(id);
+  device->ResetTimer(id);
+  if (schedule != 0) device->DB_DeleteScheduledRecord(schedule);
+  device->DB_CheckInTimerId(id);
 }
 
 int32_t RefusalMessage(int32_t status) {

@@ -84,6 +84,10 @@ void ScheduleTexts(SkinBin::Wrapper* device, int32_t kind, XString* title, XStri
 // a pop-up subsystem.
 int32_t StartHeldRecording(SkinBin::Wrapper* device, NonMenuSystem::NonMenuSystem* popups);
 
+// Gives the held timer back with its schedule row: nothing of it is listed
+// or stored.
+void TakeBackHeldTimer(SkinBin::Wrapper* device);
+
 // The message of a refused timer write (45, 44, 48), 0 for none.
 int32_t RefusalMessage(int32_t status);
 // A message with a parameter to every receiver.

@@ -1,0 +1,320 @@
+// The recording timers and their schedules in the running application, from
+// the console: a new timer never takes over a stored schedule, and timers,
+// their schedule rows and the set's clock come back after a restart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console_fixture.h"
+#include "platform/db_records.h"
+#include "platform/db_schedule.h"
+#include "platform/xpm_disk_tools.h"
+#include "platform/paths.h"
+#include "platform/xpm_recording.h"
+#include "platform/xpm_sim.h"
+#include "platform/xpm_time.h"
+#include "platform/xpm_timer.h"
+#include "units/Bitmaps/Bitmaps.h"
+#include "units/Channels/MiniGuide.h"
+#include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+using shell_test::ConsoleAppTest;
+using shell_test::eventually;
+
+// Every scheduled show the upcoming list is made from, one line each.
+std::vector<std::string> ScheduleRows() {
+  std::vector<std::string> rows;
+  DB_ScheduledShow show{};
+  for (int status = DB_Get_First_Scheduled_Show(0, &show); status == 0;
+       status = DB_Get_Scheduled_Show_Next(show.start_seconds, show.schedule_key, &show)) {
+    rows.push_back("key " + std::to_string(show.schedule_key) + " timer " + std::to_string(show.info1) + " " +
+                   std::to_string(show.major) + "-" + std::to_string(show.minor) + " tuner " +
+                   std::to_string(show.tuner_id) + " at " + std::to_string(show.start_seconds) + " for " +
+                   std::to_string(show.duration) + " active " + std::to_string(show.info2) + " " +
+                   show.channel_name + " | " + show.title);
+    if (rows.size() > 64) break;
+  }
+  return rows;
+}
+
+// The rows of `after` that `before` has not.
+std::vector<std::string> Added(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+  std::vector<std::string> added;
+  for (const std::string& row : after)
+    if (std::find(before.begin(), before.end(), row) == before.end()) added.push_back(row);
+  return added;
+}
+
+// The stored recording timers, by id, with their record's words.
+std::vector<std::string> StoredTimers() {
+  std::vector<std::string> timers;
+  for (int id = 1; id < XPM_TIMER_COUNT; ++id) {
+    XPM_TimerRecord record{};
+    if (XPM_GetTimer(id, &record) != 0) continue;
+    std::string words = std::to_string(id) + ":";
+    for (int at = 0; at < XPM_TIMER_RECORD_SIZE; ++at) words += " " + std::to_string(record.bytes[at]);
+    timers.push_back(words);
+  }
+  return timers;
+}
+
+int64_t ClockNow() {
+  XPM_LocalTime now{};
+  if (XPM_GetLocalTime(&now) != 0) return -1;
+  std::tm broken{};
+  broken.tm_sec = now.second, broken.tm_min = now.minute, broken.tm_hour = now.hour;
+  broken.tm_mday = now.day, broken.tm_mon = now.month, broken.tm_year = now.year;
+  return static_cast<int64_t>(timegm(&broken));
+}
+
+class TimersConsoleTest : public ConsoleAppTest {
+ protected:
+  void UsbIn() {
+    char disk[4096];
+    ASSERT_EQ(0, TV_PrepareSetPath("/mnt/removable/usba/.keep", disk, sizeof disk));
+    console("usb in\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+  }
+  // The message on screen: its type, or "none".
+  static std::string MessageShown() {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* bar = Ew::Cast<NonMenuSystem::DirectMessageBar>(
+          widgets ? widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar) : nullptr);
+      return bar ? std::to_string(bar->MessageType) : std::string("none");
+    });
+  }
+  // The question on screen: its confirmation type, or "-1".
+  static std::string ConfirmShown() {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* confirm = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
+          widgets ? widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog) : nullptr);
+      return std::to_string(confirm ? confirm->ConfirmType : -1);
+    });
+  }
+  // The set up, its disk in, and "Record now (30 minutes)" recording.
+  void RecordingNow() {
+    ASSERT_TRUE(gui_up(1));
+    ASSERT_TRUE(finish_setup(false));
+    UsbIn();
+    console("rec\nok\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  }
+  // A new set that keeps its state, set up, with or without its disk, and a
+  // timer made with Blue and Done.
+  void NewSetWithATimer(bool usb) {
+    ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+    start();
+    ASSERT_TRUE(gui_up(1));
+    ASSERT_TRUE(finish_setup(false));
+    if (usb) UsbIn();
+    console("blue\nd\nok\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(eventually([] { return StoredTimers().size() == 1; })) << "a timer was stored";
+  }
+  // Stops the application and starts it again on the same set root, as a
+  // new process does: the set's families from their factory state, then
+  // what the state file kept.
+  void Restart() {
+    ASSERT_EQ(XPMSIM_SaveState(), 0);
+    stop();
+    // A new process runs on the real clock again.
+    TVCTL_UseManualClock(0);
+    TVCTL_ResetPlatform();
+    ASSERT_EQ(XPMSIM_KeepState(1), 0) << "the kept state is read";
+    // The set's reports flow from the start, as in the application's main.
+    shell_test::forward_tuner_reports();
+    start();
+    ASSERT_TRUE(gui_up(1));
+  }
+};
+
+// Each way of making a timer from television, and the keys that make it.
+struct Way {
+  const char* name;
+  const char* keys;
+};
+
+class NewTimerTest : public TimersConsoleTest, public ::testing::WithParamInterface<Way> {};
+
+TEST_P(NewTimerTest, LeavesEveryStoredScheduleAsItWasAndNamesTheGuidesProgramme) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+  const std::vector<std::string> before = ScheduleRows();
+  ASSERT_FALSE(before.empty()) << "the sample schedules";
+  console(GetParam().keys);
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(eventually([] { return !StoredTimers().empty(); })) << "a timer was stored";
+  std::vector<std::string> after;
+  ASSERT_TRUE(eventually([&] { return (after = ScheduleRows()).size() == before.size() + 1; }))
+      << "one new row: " << testing::PrintToString(after);
+  for (const std::string& row : before)
+    EXPECT_NE(std::find(after.begin(), after.end(), row), after.end()) << "kept as it was: " << row;
+  std::vector<std::string> added = Added(before, after);
+  ASSERT_EQ(added.size(), 1u);
+  // A timer belongs to one schedule: the new one took no stored schedule's.
+  std::vector<int> timer_ids;
+  for (const std::string& row : after) {
+    int id = std::stoi(row.substr(row.find(" timer ") + 7));
+    if (id < 0) continue;
+    EXPECT_EQ(std::count(timer_ids.begin(), timer_ids.end(), id), 0) << "timer " << id << " twice: " << row;
+    timer_ids.push_back(id);
+  }
+  EXPECT_EQ(added[0].find("| ---"), std::string::npos) << "named after the guide's programme: " << added[0];
+  stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NewTimerTest,
+                         ::testing::Values(Way{"ManualTimer", "blue\nd\nok\n"}, Way{"RecordNow", "rec\nok\n"}),
+                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+
+// With the disk and without it: a timer made is kept either way, with its row.
+class RestartTest : public TimersConsoleTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RestartTest, TimersTheirSchedulesAndTheClockComeBackAfterARestart) {
+  ASSERT_NO_FATAL_FAILURE(NewSetWithATimer(GetParam()));
+  // The set runs on for ten minutes before it is stopped.
+  TVCTL_UseManualClock(1);
+  TVCTL_AdvanceClock(600000);
+  const std::vector<std::string> rows = ScheduleRows();
+  const std::vector<std::string> timers = StoredTimers();
+  const int64_t stopped_at = ClockNow();
+  ASSERT_GT(stopped_at, 0);
+
+  Restart();
+  EXPECT_EQ(StoredTimers(), timers);
+  EXPECT_EQ(ScheduleRows(), rows) << "the rows came back with their timers";
+  EXPECT_GE(ClockNow(), stopped_at) << "the clock ran on from where it stopped";
+  EXPECT_LT(ClockNow(), stopped_at + 3600);
+  XPMSIM_KeepState(0);
+  stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, RestartTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "WithTheDisk" : "WithoutTheDisk");
+                         });
+
+// A state file written by a set stopped between a timer and its row: the
+// start makes them agree, whichever of the two was written.
+TEST_F(TimersConsoleTest, AtStartARowWithoutItsTimerIsDroppedAndATimerWithoutItsRowGetsOne) {
+  ASSERT_NO_FATAL_FAILURE(NewSetWithATimer(true));
+  const std::vector<std::string> timers = StoredTimers();
+  int id = std::stoi(timers[0]);
+  DBSIM_ScheduledRow kept{};
+  ASSERT_EQ(DBSIM_GetScheduledRow(id, &kept), 0);
+  // Its row gone: the timer was written, the row not yet.
+  ASSERT_EQ(XPM_Delete_Scheduled_Show(kept.schedule_id), 0);
+  Restart();
+  DBSIM_ScheduledRow row{};
+  ASSERT_EQ(DBSIM_GetScheduledRow(id, &row), 0) << "the timer got its row again";
+  EXPECT_EQ(row.start_seconds, kept.start_seconds);
+  EXPECT_EQ(row.duration, kept.duration);
+  EXPECT_EQ(row.major * 1000 + row.minor, kept.major * 1000 + kept.minor);
+  EXPECT_EQ(row.active, 1);
+
+  // Its timer gone: the row was written, the timer not.
+  XPM_TimerRecord blank{};
+  XPMSIM_CheckTimers(0);
+  ASSERT_EQ(XPM_SetTimer(id, blank), 0);
+  XPMSIM_CheckTimers(1);
+  Restart();
+  EXPECT_NE(DBSIM_GetScheduledRow(id, &row), 0) << "no row for a timer that is not there";
+  XPMSIM_KeepState(0);
+  stop();
+}
+
+// "Record now" onto a disk that cannot hold the recording: the set says so
+// and nothing records, is listed or stays stored.
+TEST_F(TimersConsoleTest, RecordNowOnADiskThatCannotHoldItIsRefusedWithItsMessage) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+  // The sample recordings' files fill a disk of a megabyte.
+  XPMSIM_SetDiskCapacity(1024);
+  const std::vector<std::string> before = ScheduleRows();
+  console("rec\nok\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_TRUE(eventually([] {
+    return MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeRecordUSBNoEnoughSpace);
+  })) << MessageShown();
+  EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0);
+  EXPECT_EQ(ScheduleRows(), before) << "nothing listed";
+  XPMSIM_SetDiskCapacity(0);
+  stop();
+}
+
+// "Record now" shows that it records: the channel's banner comes up with its
+// recording mark. The keys that cannot act while the tuner records say why,
+// and STOP asks to end the recording.
+TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
+  start();
+  ASSERT_NO_FATAL_FAILURE(RecordingNow());
+  EXPECT_TRUE(eventually([] {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* guide = Ew::Cast<Channels::MiniGuideDialog>(widgets ? widgets->FindForm(WinIDs::WIN_ID_InfoBanner) : nullptr);
+      Channels::ProgramForm* banner = guide ? guide->Banner.get() : nullptr;
+      bool marked = banner && banner->LiveStateIcon.OnGetVisible() &&
+                    banner->LiveStateIcon.Bitmap.get() == SkinBin::Art::Bitmap(Bitmaps::BannerRecord);
+      return std::string(marked ? "marked" : "unmarked");
+    }) == "marked";
+  })) << "the banner with its recording mark";
+
+  const struct {
+    const char* keys;
+    int message;
+  } refused[] = {{"red\n", NonMenuSystem::DirectMsgTypeRecordTunerInUse},
+                 {"rec\n", NonMenuSystem::DirectMsgTypeRecordTunerInUse}};
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.keys);
+    console(row.keys);
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    EXPECT_TRUE(eventually([&] { return MessageShown() == std::to_string(row.message); })) << MessageShown();
+  }
+  console("stop\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_TRUE(eventually([] {
+    return ConfirmShown() == "56";  // stop the recording
+  })) << "STOP asks to end the recording";
+  EXPECT_NE(XPMSIM_GetRecorder().recording[0], 0) << "still recording until the viewer answers";
+  stop();
+}
+
+// A timer whose time still runs when the set starts again records the rest
+// of it: its warning, which falls while the application starts, is heard.
+TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  start();
+  ASSERT_NO_FATAL_FAILURE(RecordingNow());
+  // Ten minutes of the half hour go by, then the set stops.
+  TVCTL_UseManualClock(1);
+  TVCTL_AdvanceClock(600000);
+  Restart();
+  ASSERT_NO_FATAL_FAILURE(UsbIn());
+  // The set asks, as for any timer about to record; the viewer agrees.
+  ASSERT_TRUE(eventually([] {
+    return ConfirmShown() == "64";  // the timer record warning
+  })) << "the timer's warning came";
+  console("ok\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records on";
+  XPMSIM_KeepState(0);
+  stop();
+}
+
+}  // namespace
