@@ -1,6 +1,7 @@
 // Full-screen playback: the play options, the banner, skipping, repeating
 // and leaving.
 #include "playback_fixture.h"
+#include "platform/paths.h"
 
 namespace RecordPlaybackTests {
 namespace {
@@ -66,6 +67,11 @@ TEST_F(Playing, PlayOptionsResumeOrStartOver) {
 TEST_F(Playing, BackAndStopRememberThePositionAndReturnToTheRow) {
   for (uint16_t key : {Core::Return, Core::Stop}) {
     SCOPED_TRACE(key);
+    // The disk keeps the position the last round remembered: start again
+    // from the default recordings.
+    char host[4096];
+    ASSERT_EQ(0, TV_MapSetPath("/mnt/removable/usba/.recordings.txt", host, sizeof host));
+    std::filesystem::remove(host);
     DBSIM_LoadRecords(nullptr, nullptr, 0);
     ASSERT_NE(nullptr, PlayRow(3));
     XPMSIM_Pump(65000);

@@ -276,7 +276,11 @@ TEST_F(RecordingUsbTest, UsbDiskIsTheSetsFolder) {
   EXPECT_GT(status->Total, 0);
   ASSERT_EQ(0, wrapper->USBDiskFormat());
   XPMSIM_Pump(XPMSIM_DISK_FORMAT_MS);
-  EXPECT_TRUE(std::filesystem::is_empty(Host("/mnt/removable/usba/") ));
+  // The disk keeps only its recordings' database, emptied.
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(Host("/mnt/removable/usba/")))
+    left.push_back(entry.path().filename().string());
+  EXPECT_EQ(std::vector<std::string>{".recordings.txt"}, left);
   EXPECT_EQ(1, XPMSIM_GetRecorder().formats);
 
   EXPECT_EQ(XPM_ERR_NOT_RUNNING, wrapper->AbortUSBSpeedCheck());

@@ -104,7 +104,7 @@ TEST_F(ScheduleGuideTest, InsertedRowCarriesTheTimerRecordAndCutTexts) {
 
   ASSERT_EQ(0, wrapper->DB_InsertScheduledData(Timer(6, 4, 1, 9, 1800), nullptr, S("")));
   EXPECT_STREQ("WNBC-HD", Row(6).channel_name);
-  EXPECT_STREQ("", Row(6).title);
+  EXPECT_STREQ("Western", Row(6).title) << "an untitled timer takes the title of the programme at its channel and time";
   EXPECT_NE(0, wrapper->GetScheduleIdByTimerId(6));
   EXPECT_EQ(0, wrapper->GetScheduleIdByTimerId(7)) << "no row";
 
@@ -173,12 +173,14 @@ TEST_F(ScheduleGuideTest, TimerIdsOutsideTheDatabaseNeverReachIt) {
     EXPECT_EQ(in, DBSIM_CallCount("DB_CheckIn_Timer"));
     EXPECT_EQ(out, DBSIM_CallCount("DB_CheckOut_Timer"));
   }
-  EXPECT_EQ(0, wrapper->DB_CheckOutTimerId(1));
+  // Ids 1 and 2 are those the stored schedules are kept under: never free.
+  EXPECT_EQ(3, wrapper->GetFirstAvailableTimerId());
+  EXPECT_EQ(0, wrapper->DB_CheckOutTimerId(3));
   EXPECT_EQ(0, wrapper->DB_CheckOutTimerId(31));
   EXPECT_EQ(1, DBSIM_IsTimerCheckedOut(31));
-  EXPECT_EQ(2, wrapper->GetFirstAvailableTimerId()) << "a checked-out id is not free";
-  EXPECT_EQ(0, wrapper->DB_CheckInTimerId(1));
-  EXPECT_EQ(1, wrapper->GetFirstAvailableTimerId());
+  EXPECT_EQ(4, wrapper->GetFirstAvailableTimerId()) << "a checked-out id is not free";
+  EXPECT_EQ(0, wrapper->DB_CheckInTimerId(3));
+  EXPECT_EQ(3, wrapper->GetFirstAvailableTimerId());
   DBSIM_FailCall("DB_CheckIn_Timer", 5, 4);
   EXPECT_EQ(4, wrapper->DB_CheckInTimerId(5));
 }

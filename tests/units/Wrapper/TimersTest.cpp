@@ -166,8 +166,9 @@ TEST_F(TimersTest, ValidityDaysAndFreeIds) {
   EXPECT_EQ(0x7F, wrapper->GetDaysOfWeek(true, true, true, true, true, true, true));
   EXPECT_TRUE(wrapper->IsWeekDayActive(0x41, 0x40));
   EXPECT_FALSE(wrapper->IsWeekDayActive(0x41, 0x02));
-  EXPECT_EQ(1, wrapper->GetFirstAvailableTimerId());
-  EXPECT_EQ(1, wrapper->OnGetActiveTimerId());
+  // 1 and 2 are the stored schedules' ids, 3 a timer's.
+  EXPECT_EQ(4, wrapper->GetFirstAvailableTimerId());
+  EXPECT_EQ(4, wrapper->OnGetActiveTimerId());
   XPMSIM_FailCall("DB_Get_TimerId", 4);
   EXPECT_EQ(-1, wrapper->GetFirstAvailableTimerId());
 }
