@@ -523,7 +523,8 @@ bool gui_caught_up() {
   constexpr int kSliceMs = 20;
   for (int waited = 0; waited < 10000; waited += kSliceMs) {
     if (shell::wait_for_gui(kSliceMs)) return true;
-    TestSupport::watchdog_fed_for(kSliceMs);
+    // No wait for the watchdog's refresh here: a cycle still running counts
+    // as busy and gets none, and may itself be waiting for this clock.
     TVCTL_AdvanceClock(kSliceMs);
   }
   return false;
@@ -721,7 +722,8 @@ Report run(const Options& options) {
       auto sample = [&](int keys) {
         settle();
         report.samples.push_back(
-            Sample{keys, resident_megabytes(), live_heap_megabytes(), elapsed(), forms_text(before)});
+            Sample{keys, resident_megabytes(), live_heap_megabytes(), elapsed(), forms_text(before),
+                   status_megabytes("RssAnon")});
         if (options.progress)
           std::fprintf(stderr,
                        "soak: %d keys, rss %.1f MB (anonymous %.1f, files %.1f, shared %.1f), live heap %.1f MB, "

@@ -37,6 +37,7 @@ struct Sample {
   double heap_mb = 0;
   double seconds = 0;
   std::string forms;  // open when the sample was taken
+  double anonymous_mb = 0;  // resident memory not backed by a file (heap, stacks)
 };
 
 struct SlowKey {
