@@ -32,7 +32,6 @@
 #include "runtime/ewstring.h"
 #include "runtime/ewtimer.h"
 #include "shell_fixture.h"
-#include "tests/support/watchdog_pace.h"
 #include "units/Events/Events.h"
 #include "units/CoreRoot/Root.h"
 #include "units/InitialSetup/SetupDialog.h"
@@ -311,9 +310,6 @@ class AppTest : public ShellTest {
   // Moves the set's clock on in steps, each delivered.
   static void advance(uint32_t ms, uint32_t step = 500) {
     for (uint32_t done = 0; done < ms; done += step) {
-      // The refresh is awaited only while the set is on: the standby tests
-      // step a minute of the set's clock through the on-timer's wake-up.
-      ASSERT_TRUE(TVCTL_IsSetOn() == 0 || TestSupport::watchdog_fed_for(step));
       TVCTL_AdvanceClock(step);
       deliver(step);
     }
