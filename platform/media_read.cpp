@@ -347,7 +347,7 @@ bool DecodeThumbnail(const std::string& host_path, PictureSize box, Pixels* out)
   return DecodeAny(bytes, box, out, nullptr);
 }
 
-bool EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>* out) {
+bool EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>* out, const std::vector<std::uint8_t>* app1) {
   if (pixels.size.width <= 0 || pixels.size.height <= 0) return false;
   jpeg_compress_struct info;
   JpegError error;
@@ -369,6 +369,9 @@ bool EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>* ou
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
+  // A marker segment holds at most 65533 bytes of data.
+  if (app1 && !app1->empty() && app1->size() < 65533)
+    jpeg_write_marker(&info, JPEG_APP0 + 1, app1->data(), static_cast<unsigned>(app1->size()));
   while (info.next_scanline < info.image_height) {
     JSAMPROW row = const_cast<JSAMPROW>(
         reinterpret_cast<const JSAMPLE*>(pixels.argb.data() + static_cast<std::size_t>(info.next_scanline) * pixels.size.width));

@@ -36,7 +36,9 @@ bool DecodePicture(const std::string& host_path, PictureSize box, Pixels* out, P
 bool DecodeThumbnail(const std::string& host_path, PictureSize box, Pixels* out);
 // Decodes a JPEG or PNG held in memory (a cover), fitted into `box`.
 bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, PictureSize box, Pixels* out, PictureSize* original);
-bool EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>* out);
+// `app1`, when given, is written as the picture's APP1 (EXIF) segment.
+bool EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>* out,
+                const std::vector<std::uint8_t>* app1 = nullptr);
 
 // Bilinear scaling of `source` to `size`.
 Pixels Scaled(const Pixels& source, PictureSize size);

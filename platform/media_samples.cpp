@@ -110,31 +110,8 @@ std::vector<std::uint8_t> ExifBlock(int orientation, const std::vector<std::uint
 }
 
 bool WriteJpegWithMarker(const std::string& path, const Pixels& pixels, const std::vector<std::uint8_t>& app1) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr error;
-  info.err = jpeg_std_error(&error);
-  jpeg_create_compress(&info);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &buffer, &size);
-  info.image_width = static_cast<JDIMENSION>(pixels.size.width);
-  info.image_height = static_cast<JDIMENSION>(pixels.size.height);
-  info.input_components = 4;
-  info.in_color_space = JCS_EXT_BGRA;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 85, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  if (!app1.empty() && app1.size() < 65533) jpeg_write_marker(&info, JPEG_APP0 + 1, app1.data(), static_cast<unsigned>(app1.size()));
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(
-        pixels.argb.data() + static_cast<std::size_t>(info.next_scanline) * pixels.size.width));
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<std::uint8_t> bytes(buffer, buffer + size);
-  std::free(buffer);
-  return WriteBytes(path, bytes);
+  std::vector<std::uint8_t> bytes;
+  return EncodeJpeg(pixels, 85, &bytes, &app1) && WriteBytes(path, bytes);
 }
 
 bool WritePng(const std::string& path, const Pixels& pixels) {
