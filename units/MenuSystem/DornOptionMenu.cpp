@@ -61,9 +61,17 @@ void DornOptionMenu::LoadingSettings() {
       option->GetData(this);
       if (auto* courier = Ew::Cast<OptionDatabase::OptionCourier>(option->Data.get())) row->OnSetText(courier->Text);
     }
+    // A stored value that no choice stands for keeps the choice it had:
+    // the first, not whichever choice was built last.
+    option->Id = 0;
     if (option->RefValue.Object) option->Value = EwOnGetInt32(option->RefValue);
     option->Val2Id(this);
     OnSetCurrentItemIndex(option->Id + 1);
+    // The pop-up opens without the focus, so its row hears nothing of being
+    // focused: the open pages hear of the current choice here, as of every
+    // later one. Nothing is written: a stored value that no choice stands
+    // for (a set never set) would otherwise be changed by merely looking.
+    SendMenuMessage(Constants::MSG_OPTION_CHANGE, -1, nullptr);
   }
   // Choices longer than a row widen every row, the focused row's larger font included.
   int32_t rowWidth = RowWidth;

@@ -2,6 +2,8 @@
 // the "Picture" entry shows, moving into it and back, a choice row's pop-up
 // that applies each choice once and the row that shows it, the reset row
 // that hides the menus for its confirmation, and the page each entry shows.
+#include <algorithm>
+
 #include "menu_fixture.h"
 #include "menu_support.h"
 #include "units/Channels/AutoTuning.h"
@@ -125,6 +127,19 @@ TEST_F(PagesTest, TheChoicesWriteEachMoveOnceThroughTheOptionAndTheRowFollows) {
   MenuSystem::DornSubMenu* page = OpenPictureRow("Auto Aspect");
   ASSERT_EQ(FocusedRow(page), "Auto Aspect");
   MenuSystem::DornSubMenuItem* row = Row(page, "Auto Aspect");
+  EXPECT_EQ(TestSupport::A(row->ValueString), "Off");
+  // Loaded beside the page, without the focus, the choices report their
+  // current one to the open pages and write nothing.
+  auto* probe = Keep(Ew::New<MessageProbe>());
+  agent->Register(probe);
+  page->CloseOptionMenu();
+  page->LaunchOptionMenu();
+  Settle();
+  agent->UnRegister(probe);
+  ASSERT_NE(OpenChoices(), nullptr);
+  EXPECT_EQ(menus->Focus.get(), page);
+  EXPECT_EQ(std::count(probe->Received.begin(), probe->Received.end(), std::make_pair(Constants::MSG_OPTION_CHANGE, -1)), 1);
+  EXPECT_EQ(counter->Writes, 0);
   EXPECT_EQ(TestSupport::A(row->ValueString), "Off");
   Press(Core::Ok);
   MenuSystem::DornOptionMenu* choices = OpenChoices();
