@@ -24,6 +24,9 @@
 #include <cstring>
 #include <thread>
 
+// Weak: not every test program links the PIN store.
+extern "C" void PIN_UseTestCost(int on) __attribute__((weak));
+
 namespace {
 
 // The running test's name, for the reports. A death test's child tells no
@@ -170,6 +173,16 @@ void ReportHang(int seconds) {
   _exit(124);
 }
 
+// A stored PIN costs about a processor-second to hash or check at the
+// product's strength, and a test that enters a PIN a few times spent most of
+// its time there. Every test starts with the cheapest strength; a test of the
+// strength itself sets it back in its fixture, which runs after this.
+class CheapPinsByDefault : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    if (PIN_UseTestCost) PIN_UseTestCost(1);
+  }
+};
+
 const bool installed = [] {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   ssize_t length = readlink("/proc/self/exe", executable, sizeof executable - 1);
@@ -197,6 +210,7 @@ const bool installed = [] {
       std::this_thread::sleep_for(std::chrono::seconds(seconds));
       ReportHang(seconds);
     }).detach();
+  testing::UnitTest::GetInstance()->listeners().Append(new CheapPinsByDefault);
   return true;
 }();
 
