@@ -1,0 +1,36 @@
+// The addresses of the network interface as the set-up screens show and
+// check them: most significant octet first, four decimal octets joined by
+// dots.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/ewresource.h"
+
+namespace SkinBin {
+class Wrapper;
+}
+
+namespace Network {
+
+// The five addresses in their order on the screens.
+enum AddressIndex : int32_t { AddressIP = 0, AddressMask = 1, AddressGateway = 2, AddressDNS1 = 3, AddressDNS2 = 4 };
+inline constexpr int32_t AddressCount = 5;
+
+void SplitAddress(uint32_t address, uint8_t octets[4]);
+uint32_t JoinAddress(const uint8_t octets[4]);
+XString AddressText(uint32_t address);
+
+// A mask is a run of ones from the top followed by zeros; neither all zeros
+// nor all ones (no other host, the gateway included, would be on the link).
+bool IsValidSubnetMask(uint32_t mask);
+// Null when the address may be written to the index's property, else the
+// message of the refusal.
+const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address);
+
+// The device interface's address of an index, and its write (which applies
+// the interface configuration at once).
+uint32_t ReadAddress(SkinBin::Wrapper* device, int32_t index);
+void WriteAddress(SkinBin::Wrapper* device, int32_t index, uint32_t address);
+
+}  // namespace Network
