@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/ewstring.h"
+#include "units/Button/Button.h"
 #include "units/Network/NetworkTexts.h"
 #include "units/ProductWrapper/Wrapper.h"
 
@@ -68,6 +69,19 @@ void WriteAddress(SkinBin::Wrapper* device, int32_t index, uint32_t address) {
     case AddressDNS2: device->OnSetDNS2(value); break;
     default: break;
   }
+}
+
+void EnterOctetDigit(::Button::NumberSpinner& field, bool& startAnew, int32_t digit) {
+  int32_t value = digit;
+  if (field.VerifyTimer.Enabled && !startAnew) {
+    value = field.Current * 10 + digit;
+    if (value > field.Maximum) startAnew = true;
+  } else {
+    startAnew = false;
+  }
+  field.OnSetCurrent(value);
+  field.VerifyTimer.OnSetEnabled(false);
+  field.VerifyTimer.OnSetEnabled(true);
 }
 
 XString HelpTexts(std::initializer_list<const XVariant<XStringConst>*> texts) {

@@ -10,6 +10,9 @@
 namespace SkinBin {
 class Wrapper;
 }
+namespace Button {
+class NumberSpinner;
+}
 
 namespace Network {
 
@@ -27,6 +30,11 @@ bool IsValidSubnetMask(uint32_t mask);
 // Null when the address may be written to the index's property, else the
 // message of the refusal.
 const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address);
+
+// A digit typed into an octet field: within 3 s of the last one (the field's
+// verify timer still runs) it extends the number, else it starts a new one;
+// a number that would pass 255 shows 255 and the next digit starts afresh.
+void EnterOctetDigit(::Button::NumberSpinner& field, bool& startAnew, int32_t digit);
 
 // The device interface's address of an index, and its write (which applies
 // the interface configuration at once).

@@ -80,20 +80,7 @@ XObject* WyrNumberSpinner::HandleEvent(Core::Event* event) {
   return ::Button::NumberSpinner::HandleEvent(event);
 }
 
-// A digit within 3 s of the last one extends the number; one that would pass
-// 255 shows 255 and the next digit starts afresh.
-void WyrNumberSpinner::processDigit(int32_t digit) {
-  int32_t value = digit;
-  if (VerifyTimer.Enabled && !StartAnew) {
-    value = Current * 10 + digit;
-    if (value > Maximum) StartAnew = true;
-  } else {
-    StartAnew = false;
-  }
-  OnSetCurrent(value);
-  VerifyTimer.OnSetEnabled(false);
-  VerifyTimer.OnSetEnabled(true);
-}
+void WyrNumberSpinner::processDigit(int32_t digit) { EnterOctetDigit(*this, StartAnew, digit); }
 
 void WyrNumberSpinner::HandleFocus(bool focused) {
   ::Button::NumberSpinner::HandleFocus(focused);

@@ -152,7 +152,9 @@ TEST_F(WirelessTest, JoinsCompleteLaterWithAStatusByRule) {
     EXPECT_EQ(ReportsOf(84), std::vector<std::vector<int32_t>>{{c.status}});
     char ssid[40] = "";
     EXPECT_EQ(XPMSIM_JoinedNetwork(ssid, sizeof ssid), c.status == 2 ? 1 : 0);
-    if (c.status == 2) EXPECT_EQ(std::string(ssid), c.ssid);
+    if (c.status == 2) {
+      EXPECT_EQ(std::string(ssid), c.ssid);
+    }
   }
   // A join left before it completes reports nothing.
   reports.clear();
@@ -190,7 +192,9 @@ TEST_F(WirelessTest, ScanEntriesCarryTheMethodCipherModesAndRate) {
   for (const Case& c : cases) {
     XPMSIM_AddAccessPoint(c.ssid, "02:00:00:00:00:01", c.security, "k", 1, 0);
     for (const char* option : c.options)
-      if (option) ASSERT_EQ(XPMSIM_SetAccessPointOption(c.ssid, option), 0) << option;
+      if (option) {
+        ASSERT_EQ(XPMSIM_SetAccessPointOption(c.ssid, option), 0) << option;
+      }
   }
   EXPECT_EQ(XPMSIM_SetAccessPointOption("Open", "cipher=rc4"), -1);
   EXPECT_EQ(XPMSIM_SetAccessPointOption("Open", "modes=16"), -1);
