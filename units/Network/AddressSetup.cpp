@@ -248,7 +248,8 @@ NetworkSetupDialog::NetworkSetupDialog(XObject* link, XHandle argument) : NonMen
   OnSetBounds(MakeRect(0, 0, 520, 390));
   OnSetCaption(Load(TextNetworkSetup));
   IsShortcut = true;
-  DHCPBox.OnSetBounds(MakeRect(26, 46, 436, 73));
+  // Wider than the column of buttons: the caption needs the room in English.
+  DHCPBox.OnSetBounds(MakeRect(26, 46, 496, 73));
   DHCPBox.OnSetText(Load(TextObtainAutomatically));
   DHCPBox.OnSetOnActivate(Ew::MakeSlot<&NetworkSetupDialog::SetDHCP>(this));
   Add(&DHCPBox, 0);

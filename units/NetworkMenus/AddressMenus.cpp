@@ -230,6 +230,7 @@ AdvancedNetworkSetupMenu::AdvancedNetworkSetupMenu(XObject* link, XHandle argume
   AddRow<MenuSystem::SubMenuItem>(Load(TextIPAddressSetup), 0, &IPAddressSetupMenu::EwClass);
   AddRow<MenuSystem::SubMenuItem>(Load(TextDNSSetup), 0, &DNSSetupMenu::EwClass);
   AddRow<MenuSystem::SubMenuItem>(Load(TextMACAddress), 0, &MACAddressMenu::EwClass);
+  ItemsNum = 3;
 }
 
 // AddressMenu
@@ -241,6 +242,15 @@ void AddressMenu::AddAddressRow(const XVariant<XStringConst>& caption, int32_t a
   AddressRows[RowCount] = row;
   RowAddress[RowCount] = address;
   ++RowCount;
+  ++ItemsNum;
+}
+
+void AddressMenu::AddAutoSetupRow() {
+  AutoSetupRow = AddRow<MenuSystem::SubMenuItemValueSelect>(Load(TextAutoSetup), OptionDatabase::OPTION_TYPE_AUTO_SETUP);
+  // Left and Right switch it; OK opens nothing.
+  AutoSetupRow->OnSetOnActivate(XSlot{});
+  AutoSetupRow->OnSetOnValueChanged(Ew::MakeSlot<&AddressMenu::RefreshGrayout>(this));
+  ++ItemsNum;
 }
 
 void AddressMenu::ShowAddresses() {
@@ -313,8 +323,7 @@ IPAddressSetupMenu::IPAddressSetupMenu(XObject* link, XHandle argument) : Addres
   MenuLevel = 6;
   PrevState = &AdvancedNetworkSetupMenu::EwClass;
   OnSetCaption(Load(TextIPAddressSetup));
-  AutoSetupRow = AddRow<MenuSystem::SubMenuItemValueSelect>(nullptr, OptionDatabase::OPTION_TYPE_AUTO_SETUP);
-  AutoSetupRow->OnSetOnValueChanged(Ew::MakeSlot<&AddressMenu::RefreshGrayout>(this));
+  AddAutoSetupRow();
   AddAddressRow(TextIPAddress, AddressIP);
   AddAddressRow(TextSubnetMask, AddressMask);
   AddAddressRow(TextDefaultGateway, AddressGateway);
@@ -327,8 +336,7 @@ DNSSetupMenu::DNSSetupMenu(XObject* link, XHandle argument) : AddressMenu(link, 
   MenuLevel = 6;
   PrevState = &AdvancedNetworkSetupMenu::EwClass;
   OnSetCaption(Load(TextDNSSetup));
-  AutoSetupRow = AddRow<MenuSystem::SubMenuItemValueSelect>(nullptr, OptionDatabase::OPTION_TYPE_AUTO_SETUP);
-  AutoSetupRow->OnSetOnValueChanged(Ew::MakeSlot<&AddressMenu::RefreshGrayout>(this));
+  AddAutoSetupRow();
   AddAddressRow(TextPrimaryDNS, AddressDNS1);
   AddAddressRow(TextSecondaryDNS, AddressDNS2);
 }
@@ -354,6 +362,7 @@ MACAddressMenu::MACAddressMenu(XObject* link, XHandle argument) : MenuSystem::Th
   Resources::Bitmap* normal = SkinBin::Art::Bitmap(Bitmaps::OptionButtonNonFocused);
   WiredRow = AddRow<SubMenuItemValue>(Load(TextWired));
   WirelessRow = AddRow<SubMenuItemValue>(Load(TextWireless));
+  ItemsNum = 2;
   for (SubMenuItemValue* row : {WiredRow.get(), WirelessRow.get()}) {
     row->OnSetHelpString(Load(TextHelpBack));
     row->OnSetHelpMask(0x40000);

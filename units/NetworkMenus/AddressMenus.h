@@ -105,6 +105,7 @@ class AddressMenu : public MenuSystem::ThirdMenu {
   Ew::Ref<AddressErrorInfo> ErrorInfo;
 
  protected:
+  void AddAutoSetupRow();
   void AddAddressRow(const XVariant<XStringConst>& caption, int32_t address);
   void ShowAddresses();
   // Writes a row's address; false (with the box shown) when it is refused
