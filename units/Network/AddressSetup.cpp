@@ -284,16 +284,15 @@ NetworkSetupDialog::NetworkSetupDialog(XObject* link, XHandle argument) : NonMen
 
 void NetworkSetupDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   NonMenuSystem::WyrWidgetClass::Initialize(parameter);
-  SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (device) device->LoadIfConfiguration();
-  DHCPBox.OnSetIsChecked(device && device->OnGetAutoSetup() == 1);
-  ShowAddresses();
-  RefreshGrayout();
+  if (SkinBin::Wrapper* device = MainApp::DeviceInterface()) device->LoadIfConfiguration();
+  ShowInterface();
 }
 
-void NetworkSetupDialog::ShowAddresses() {
+void NetworkSetupDialog::ShowInterface() {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  DHCPBox.OnSetIsChecked(device && device->OnGetAutoSetup() == 1);
   for (int32_t i = 0; i < AddressCount; ++i) AddressButtons[i].OnSetAddress(ReadAddress(device, i));
+  RefreshGrayout();
 }
 
 XObject* NetworkSetupDialog::HandleEvent(Core::Event* event) {
@@ -314,9 +313,9 @@ void NetworkSetupDialog::SetDHCP(XObject*) {
   if (!device) return;
   device->OnSetAutoSetup(DHCPBox.IsChecked ? 1 : 0);
   if (device->IfApplyFailed) {
-    DHCPBox.OnSetIsChecked(device->OnGetAutoSetup() == 1);
-    ShowAddresses();
+    ShowInterface();
     ErrorInfo = ShowAddressError(this, Load(TextApplyFailed), Ew::MakeSlot<&NetworkSetupDialog::DoCloseErrorInfo>(this));
+    return;
   }
   RefreshGrayout();
 }
@@ -359,7 +358,7 @@ void NetworkSetupDialog::SaveAddress(XObject* sender) {
   WriteAddress(device, index, address);
   if (device && device->IfApplyFailed) {
     // What the interface holds, not what was typed.
-    ShowAddresses();
+    ShowInterface();
     ErrorInfo = ShowAddressError(this, Load(TextApplyFailed), close);
     return;
   }
@@ -371,10 +370,7 @@ void NetworkSetupDialog::DoCloseErrorInfo(XObject* sender) {
   if (!sender || sender != ErrorInfo.get()) return;
   Remove(ErrorInfo);
   ErrorInfo = nullptr;
-  ShowAddresses();
-  SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  DHCPBox.OnSetIsChecked(device && device->OnGetAutoSetup() == 1);
-  RefreshGrayout();
+  ShowInterface();
   if (!Focus) OnSetFocus(&DHCPBox);
 }
 

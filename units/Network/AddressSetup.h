@@ -116,8 +116,8 @@ class NetworkSetupDialog : public NonMenuSystem::WyrWidgetClass {
   SkinBin::Button OkButton{this, 0};
 
  private:
-  // The five buttons from the device interface's addresses.
-  void ShowAddresses();
+  // The box and the five buttons as the device interface holds them.
+  void ShowInterface();
   Ew::Ref<AddressErrorInfo> ErrorInfo;
 };
 
