@@ -4,6 +4,7 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/KeyEvents.h"
 #include "units/Fonts/Fonts.h"
+#include "units/Forms/Form.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Network/AddressRules.h"
 #include "units/Network/NetworkTexts.h"
@@ -231,14 +232,38 @@ void AddressErrorInfo::HandleFocus(bool focused) {
 
 void AddressErrorInfo::DoTimeout(XObject*) { EwSignal(OnClose, this); }
 
+void AddressErrorInfo::CoverOwner() {
+  Core::Group* owner = ParentGroup;
+  if (!owner) return;
+  for (Core::View* view = owner->FirstView; view; view = view->NextView) {
+    bool content = Ew::Cast<Views::Text>(view) || (Forms::AsCtrl(view) && view != this);
+    XRect overlap = EwIntersectRect(view->GetExtent(), Bounds);
+    if (!content || !view->Visible || EwIsRectEmpty(overlap)) continue;
+    view->OnSetVisible(false);
+    Covered.push_back(view);
+  }
+}
+
+void AddressErrorInfo::Uncover() {
+  for (size_t i = 0; i < Covered.size(); ++i) Covered[i]->OnSetVisible(true);
+  Covered.clear();
+}
+
 AddressErrorInfo* ShowAddressError(Core::Group* owner, XString message, XSlot onClose) {
   auto* box = Ew::New<AddressErrorInfo>();
   box->OnSetBounds(MakeRect(kErrorOrigin.X, kErrorOrigin.Y, kErrorOrigin.X + 270, kErrorOrigin.Y + 60));
   box->OnSetCaption(message);
   box->OnSetOnClose(onClose);
   owner->Add(box, 0);
+  box->CoverOwner();
   owner->OnSetFocus(box);
   return box;
+}
+
+void CloseAddressError(Core::Group* owner, AddressErrorInfo* box) {
+  if (!owner || !box) return;
+  box->Uncover();
+  owner->Remove(box);
 }
 
 // NetworkSetupDialog
@@ -368,7 +393,7 @@ void NetworkSetupDialog::SaveAddress(XObject* sender) {
 
 void NetworkSetupDialog::DoCloseErrorInfo(XObject* sender) {
   if (!sender || sender != ErrorInfo.get()) return;
-  Remove(ErrorInfo);
+  CloseAddressError(this, ErrorInfo);
   ErrorInfo = nullptr;
   ShowInterface();
   if (!Focus) OnSetFocus(&DHCPBox);

@@ -86,16 +86,23 @@ class AddressErrorInfo : public Primitives::KeyRoutingForm {
   void OnSetCaption(XString value);
   XSlot OnGetOnClose() const { return OnClose; }
   void OnSetOnClose(XSlot value) { OnClose = value; }
+  // Hides the texts and controls of the owner that the box lies over, so
+  // that none shows through or beside it; Uncover shows them again.
+  void CoverOwner();
+  void Uncover();
 
   Views::Rectangle Background{this, 0};
   Views::Border Frame{this, 0};
   Views::Text MessageText{this, 0};
   Ew::String Caption;
   XSlot OnClose;
+  Ew::RefList<Core::View> Covered;
 };
 
-// Shows a refusal box inside `owner` at the place both address screens use.
+// Shows a refusal box inside `owner` at the place both address screens use;
+// CloseAddressError removes it again.
 AddressErrorInfo* ShowAddressError(Core::Group* owner, XString message, XSlot onClose);
+void CloseAddressError(Core::Group* owner, AddressErrorInfo* box);
 
 class NetworkSetupDialog : public NonMenuSystem::WyrWidgetClass {
   EW_CLASS()

@@ -124,13 +124,18 @@ SubMenuItemNetworkAddress::SubMenuItemNetworkAddress(XObject* link, XHandle argu
     field.OnSetOnValueBack(Ew::MakeSlot<&SubMenuItemNetworkAddress::DoBack>(this));
     Add(&field, 0);
   }
-  Dots.OnSetBounds(MakeRect(307, 3, 457, 25));
-  Dots.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
-  Dots.OnSetAlignH(0);
-  Dots.OnSetAlignV(1);
-  Dots.OnSetColor(SkinBin::Art::StandardTextColor);
-  Dots.OnSetString(EwNewStringAnsi(".           .           ."));
-  Add(&Dots, 0);
+  // One dot in each gap between the fields.
+  const int32_t dots[3] = {306, 365, 425};
+  for (int32_t i = 0; i < 3; ++i) {
+    Views::Text& dot = Dots[i];
+    dot.OnSetBounds(MakeRect(dots[i], 3, dots[i] + 6, 25));
+    dot.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
+    dot.OnSetAlignH(1);
+    dot.OnSetAlignV(1);
+    dot.OnSetColor(SkinBin::Art::StandardTextColor);
+    dot.OnSetString(EwNewStringAnsi("."));
+    Add(&dot, 0);
+  }
 }
 
 uint32_t SubMenuItemNetworkAddress::OnGetAddress() {
@@ -182,7 +187,7 @@ void SubMenuItemNetworkAddress::HandleFocus(bool focused) {
 void SubMenuItemNetworkAddress::OnSetIsDisabled(bool value) {
   MenuSystem::SubMenuItem::OnSetIsDisabled(value);
   for (NumberSpinner& field : Fields) field.OnSetIsDisabled(value);
-  Dots.OnSetColor(value ? SkinBin::Art::DisableTextColor : SkinBin::Art::StandardTextColor);
+  for (Views::Text& dot : Dots) dot.OnSetColor(value ? SkinBin::Art::DisableTextColor : SkinBin::Art::StandardTextColor);
 }
 
 void SubMenuItemNetworkAddress::Refresh() {
@@ -308,7 +313,7 @@ void AddressMenu::SaveAddress(XObject* sender) {
 
 void AddressMenu::DoCloseErrorInfo(XObject* sender) {
   if (!sender || sender != ErrorInfo.get()) return;
-  Remove(ErrorInfo);
+  CloseAddressError(this, ErrorInfo);
   ErrorInfo = nullptr;
   Core::View* back = RefusedRow ? static_cast<Core::View*>(RefusedRow.get()) : AutoSetupRow.get();
   RefusedRow = nullptr;

@@ -57,7 +57,7 @@ class SubMenuItemNetworkAddress : public MenuSystem::SubMenuItem {
   NumberSpinner Fields[4]{{this, 0}, {this, 0}, {this, 0}, {this, 0}};
   uint32_t Address = 0xFFFFFFFF;
   XSlot OnResetTimeout;
-  Views::Text Dots{this, 0};
+  Views::Text Dots[3]{{this, 0}, {this, 0}, {this, 0}};
   uint8_t Octets[4] = {255, 255, 255, 255};
   int32_t AddrIndex = -1;
   XSlot OnValueSaved;
