@@ -396,7 +396,9 @@ void NetworkSetupDialog::DoCloseErrorInfo(XObject* sender) {
   CloseAddressError(this, ErrorInfo);
   ErrorInfo = nullptr;
   ShowInterface();
-  if (!Focus) OnSetFocus(&DHCPBox);
+  // Where automatic addressing governs the buttons again, the viewer goes on
+  // from its box.
+  if (DHCPBox.IsChecked || !Forms::AsEnabledCtrl(Focus)) OnSetFocus(&DHCPBox);
 }
 
 }  // namespace Network
