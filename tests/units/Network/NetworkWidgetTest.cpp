@@ -11,6 +11,7 @@
 #include "units/Events/NetworkEvents.h"
 #include "units/Network/NetworkDialogs.h"
 #include "units/Network/NetworkWidget.h"
+#include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/ScreenQueries.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -57,6 +58,27 @@ class AskingScanPage : public ScanPage {
   std::vector<int32_t> Results;
 };
 
+// The next page of a flow: keeps the open mode and text it was opened with.
+class NextPage : public Network::NetworkWidgetClass {
+  EW_CLASS()
+ public:
+  NextPage(XObject* link, XHandle argument) : Network::NetworkWidgetClass(link, argument) {}
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override {
+    Network::NetworkWidgetClass::Initialize(parameter);
+    Opened = parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr;
+  }
+  Ew::Ref<SkinBin::UserRefInt> Opened;
+};
+
+// Counts the signals of a slot.
+class Counter : public XObject {
+  EW_CLASS()
+ public:
+  Counter(XObject* link, XHandle argument) : XObject(link, argument) {}
+  void Count(XObject*) { ++Count_; }
+  int Count_ = 0;
+};
+
 class WyrScanPage : public Network::WyrNetworkWidgetClass {
   EW_CLASS()
  public:
@@ -74,6 +96,8 @@ EW_DEFINE_CLASS(NetworkTests::PowerStates, Primitives::KeyRoutingGroup)
 EW_DEFINE_CLASS(NetworkTests::ScanPage, Network::NetworkWidgetClass)
 EW_DEFINE_CLASS(NetworkTests::WyrScanPage, Network::WyrNetworkWidgetClass)
 EW_DEFINE_CLASS(NetworkTests::AskingScanPage, NetworkTests::ScanPage)
+EW_DEFINE_CLASS(NetworkTests::NextPage, Network::NetworkWidgetClass)
+EW_DEFINE_CLASS(NetworkTests::Counter, XObject)
 
 namespace NetworkTests {
 namespace {
@@ -292,6 +316,95 @@ TEST_F(NetworkWidgetTest, AnUnansweredQuestionGoesBackToThePageAfterAMinute) {
   EXPECT_EQ(page->Cancelled, 0);
   EXPECT_EQ(page->Results, std::vector<int32_t>{3});
   EXPECT_TRUE(page->Visible);
+}
+
+// OK on a page opened from a menu opens its next page in the menu's open
+// mode, with the page's caption; the page keeps its own (no) time-out.
+TEST_F(NetworkWidgetTest, TheNextPageGetsTheMenuOpenModeAndTheCaption) {
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = &ScanPage::EwClass;
+  auto* open = Ew::New<SkinBin::UserRefInt>();
+  open->OpenMode = 0x1A30000;
+  state->Parameter = open;
+  auto* page = Ew::Cast<ScanPage>(popups->ChangeState(state));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->MenuTriggered);
+  EXPECT_EQ(page->TimeOutValue, 0);
+  page->OnSetCaption(EwNewStringAnsi("Wireless Setup"));
+  page->NextState = &NextPage::EwClass;
+  page->HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(Core::Ok, true));
+  auto* next = Ew::Cast<NextPage>(popups->Focus.get());
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(next->Opened.get(), nullptr);
+  EXPECT_EQ(next->Opened->OpenMode, 0x1A30000);
+  EXPECT_EQ(A(next->Opened->Text), "Wireless Setup");
+  EXPECT_EQ(next->PrevState, nullptr) << "no way back to the page";
+}
+
+TEST_F(NetworkWidgetTest, TheStatusButtonActsOnlyAsDoneOrCancel) {
+  struct Case {
+    const char* label;
+    bool closes;
+  };
+  const Case cases[] = {{"Done", true}, {"Cancel", true}, {"Connecting", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto* dialog = OpenPage<Network::NetworkStatusDialog>();
+    ASSERT_NE(dialog, nullptr);
+    Pinned kept(dialog);
+    dialog->OnSetYesButtonLabel(EwNewStringAnsi(c.label));
+    dialog->OkButton.HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(Core::Ok, true));
+    Cycle();
+    EXPECT_EQ(dialog->ParentGroup.get() == nullptr, c.closes);
+    if (dialog->ParentGroup) dialog->Close();
+  }
+  // A joined network is the status dialog's own; a failed join is not.
+  auto* dialog = OpenPage<Network::NetworkStatusDialog>();
+  for (int32_t status : {2, 0}) {
+    auto* connect = Ew::New<Events::WlanConnectCompleteEvent>();
+    connect->Status = status;
+    EXPECT_EQ(dialog->HandleEvent(connect) == dialog, status == 2) << status;
+  }
+}
+
+TEST_F(NetworkWidgetTest, TheConfirmationStartsOnCancelAndCarriesTheNetworkOn) {
+  auto* dialog = OpenPage<Network::NetworkConfirmDialog>();
+  ASSERT_NE(dialog, nullptr);
+  Pinned kept(dialog);
+  auto* yes = Ew::New<Counter>();
+  Pinned keptYes(yes);
+  dialog->OnSetOnYesSlot(Ew::MakeSlot<&Counter::Count>(yes));
+  dialog->NetworkName = EwNewStringAnsi("HomeNet");
+  EXPECT_EQ(dialog->Focus.get(), &dialog->SecondButton);
+  struct Step {
+    uint16_t key;
+    Core::View* focus;
+  };
+  const Step steps[] = {{Core::Right, &dialog->SecondButton},
+                        {Core::Left, &dialog->FirstButton},
+                        {Core::Left, &dialog->FirstButton},
+                        {Core::Right, &dialog->SecondButton},
+                        {Core::Left, &dialog->FirstButton}};
+  for (const Step& step : steps) {
+    EXPECT_EQ(dialog->HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(step.key, true)), dialog);
+    EXPECT_EQ(dialog->Focus.get(), step.focus) << step.key;
+  }
+  dialog->FirstButton.HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(Core::Ok, true));
+  Cycle();
+  EXPECT_EQ(yes->Count_, 1);
+  EXPECT_EQ(dialog->ParentGroup.get(), nullptr);
+  auto* status = Ew::Cast<Network::NetworkStatusDialog>(popups->Focus.get());
+  ASSERT_NE(status, nullptr) << "the next state";
+  EXPECT_EQ(status->PrevState, &Network::NetworkConfirmDialog::EwClass);
+
+  // The second button signals No, by default back to the dialog's previous state.
+  auto* again = OpenPage<Network::NetworkConfirmDialog>();
+  Pinned keptAgain(again);
+  again->OnSetOnYesSlot(Ew::MakeSlot<&Counter::Count>(yes));
+  again->SecondButton.HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(Core::Ok, true));
+  Cycle();
+  EXPECT_EQ(yes->Count_, 1);
+  EXPECT_EQ(again->ParentGroup.get(), nullptr);
 }
 
 TEST_F(NetworkWidgetTest, ANetworkPageHasNoTimeOut) {
