@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "runtime/ewslot.h"
 #include "runtime/ewstring.h"
 #include "units/Button/Button.h"
 #include "units/Network/NetworkTexts.h"
@@ -82,6 +83,16 @@ void EnterOctetDigit(::Button::NumberSpinner& field, bool& startAnew, int32_t di
   field.OnSetCurrent(value);
   field.VerifyTimer.OnSetEnabled(false);
   field.VerifyTimer.OnSetEnabled(true);
+}
+
+void LeaveOctetField(::Button::NumberSpinner& field, bool& startAnew, XSlot onBack) {
+  if (EwGetStringLength(field.Text) == 0) EwSignal(onBack, &field);
+  startAnew = true;
+}
+
+void LowerOctetText(::Button::NumberSpinner& field) {
+  XRect text = field.CaptionText.Bounds;
+  field.CaptionText.OnSetBounds(XRect{{text.Point1.X, text.Point1.Y + 3}, {text.Point2.X, text.Point2.Y + 3}});
 }
 
 XString HelpTexts(std::initializer_list<const XVariant<XStringConst>*> texts) {

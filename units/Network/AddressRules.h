@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/ewresource.h"
+#include "runtime/ewslot.h"
 
 namespace SkinBin {
 class Wrapper;
@@ -35,6 +36,11 @@ const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address);
 // verify timer still runs) it extends the number, else it starts a new one;
 // a number that would pass 255 shows 255 and the next digit starts afresh.
 void EnterOctetDigit(::Button::NumberSpinner& field, bool& startAnew, int32_t digit);
+// An octet field that loses the focus blank gets its stored octet back
+// (through `onBack`), and the next digit typed into it starts a new number.
+void LeaveOctetField(::Button::NumberSpinner& field, bool& startAnew, XSlot onBack);
+// The octet sits 3 px lower in its field than a button's text.
+void LowerOctetText(::Button::NumberSpinner& field);
 
 // The device interface's address of an index, and its write (which applies
 // the interface configuration at once).

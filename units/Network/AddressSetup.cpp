@@ -85,15 +85,12 @@ void WyrNumberSpinner::processDigit(int32_t digit) { EnterOctetDigit(*this, Star
 
 void WyrNumberSpinner::HandleFocus(bool focused) {
   ::Button::NumberSpinner::HandleFocus(focused);
-  if (focused) return;
-  if (TextIsEmpty(Text)) EwSignal(OnValueBack, this);
-  StartAnew = true;
+  if (!focused) LeaveOctetField(*this, StartAnew, OnValueBack);
 }
 
 void WyrNumberSpinner::Refresh() {
   ::Button::NumberSpinner::Refresh();
-  XRect text = CaptionText.Bounds;
-  CaptionText.OnSetBounds(MakeRect(text.Point1.X, text.Point1.Y + 3, text.Point2.X, text.Point2.Y + 3));
+  LowerOctetText(*this);
 }
 
 // IPAddressButton

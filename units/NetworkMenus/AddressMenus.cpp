@@ -84,17 +84,14 @@ XObject* NumberSpinner::HandleEvent(Core::Event* event) {
 
 void NumberSpinner::HandleFocus(bool focused) {
   ::Button::NumberSpinner::HandleFocus(focused);
-  if (focused) return;
-  if (Blank(Text)) EwSignal(OnValueBack, this);
-  StartAnew = true;
+  if (!focused) LeaveOctetField(*this, StartAnew, OnValueBack);
 }
 
 void NumberSpinner::processDigit(int32_t digit) { EnterOctetDigit(*this, StartAnew, digit); }
 
 void NumberSpinner::Refresh() {
   ::Button::NumberSpinner::Refresh();
-  XRect text = CaptionText.Bounds;
-  CaptionText.OnSetBounds(MakeRect(text.Point1.X, text.Point1.Y + 3, text.Point2.X, text.Point2.Y + 3));
+  LowerOctetText(*this);
 }
 
 // SubMenuItemNetworkAddress

@@ -470,7 +470,8 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   NetworkSetup Network{this, 0};
   // The active device's configuration, null until loaded.
   Ew::Ref<Structures::IF_Configuration> IfConfiguration;
-  // The last address or mode write could not be applied.
+  // The last address or mode write could not be applied (cleared when the
+  // configuration is read anew).
   bool IfApplyFailed = false;
   // Automatic addressing was switched off and no address written since: the
   // interface keeps what it has until one is.

@@ -23,12 +23,14 @@ void Unpack(int32_t value, uint8_t bytes[4]) {
 void Wrapper::LoadIfConfiguration() {
   IfConfiguration = Network.LAN_GetIfState(GetCurrentLanDevId());
   ManualAddressPending = false;
+  IfApplyFailed = false;
 }
 
 void Wrapper::ApplyIfConfiguration() {
-  IfApplyFailed = !Network.LAN_SetIfConfig(GetCurrentLanDevId(), IfConfiguration);
+  bool failed = !Network.LAN_SetIfConfig(GetCurrentLanDevId(), IfConfiguration);
   ManualAddressPending = false;
-  if (IfApplyFailed) LoadIfConfiguration();
+  if (failed) LoadIfConfiguration();
+  IfApplyFailed = failed;
 }
 
 int32_t Wrapper::OnGetAutoSetup() {
