@@ -38,6 +38,7 @@
 #include "platform/xpm_channels.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_guide.h"
+#include "platform/xpm_network.h"
 #include "platform/xpm_identity.h"
 #include "platform/xpm_playback.h"
 #include "platform/xpm_oem.h"
@@ -268,7 +269,7 @@ void print_help(std::FILE* out) {
                "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
                "  status             the set's state in one line: power, source, channel, volume, mute,\n"
                "                     picture mode, captions, the set's date and time, the scheduled and\n"
-               "                     the recorded shows and the open screens' window ids\n"
+               "                     the recorded shows, the network address and the open screens' window ids\n"
                "  mainmenu           opens the animated main menu (the MENU key opens the other one)\n"
                "  themes on|off      the guide service offers its programmes by theme and is the set's\n"
                "                     guide (the guide's green key then shows the themes), or not\n"
@@ -281,6 +282,9 @@ void print_help(std::FILE* out) {
                "                     a media server sharing a folder of the set, or a media controller,\n"
                "                     joins the home network; server|controller remove <name> takes it off\n"
                "  media              lists the media and their top folders through the media library\n"
+               "  cable in|out       plugs a cable into the set's wired network port or pulls it out\n"
+               "  netfail <call> [status]  makes a network call of the middleware (XPM_LAN_..., XPM_WLAN_...)\n"
+               "                     return the status (default 1) from now on; status 0 mends it\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
@@ -349,6 +353,20 @@ std::string status_word(std::string text) {
   return text;
 }
 
+// The address of the network device that is switched on (wired first), as
+// the interface holds it.
+std::string network_address() {
+  for (int wireless = 0; wireless <= 1; ++wireless) {
+    int8_t on = 0;
+    XPM_IFConfig state{};
+    if (XPM_LAN_GetDeviceState(wireless, &on) != 0 || on == 0) continue;
+    if (XPM_LAN_GetIFState(wireless, &state) != 0) return "unknown";
+    const uint8_t* a = state.address;
+    return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
+  }
+  return "none";
+}
+
 std::string status_line() {
   std::string line = "status: power=";
   line += TVCTL_IsSetOn() != 0 ? "on" : "standby";
@@ -386,6 +404,7 @@ std::string status_line() {
   int32_t recorded = 0;
   int32_t scheduled = DBSIM_ShowCounts(&recorded);
   line += " scheduled=" + std::to_string(scheduled) + " recorded=" + std::to_string(recorded);
+  line += " address=" + network_address();
   line += " screens=" + open_screens();
   return line;
 }
@@ -450,6 +469,17 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       break;
     case Kind::kMedia:
       list_media(out);
+      break;
+    case Kind::kCable:
+      XPMSIM_SetWiredLink(command.number != 0 ? 1 : 0);
+      std::fprintf(out, "console: the network cable is %s\n", command.number != 0 ? "in" : "out");
+      break;
+    case Kind::kNetworkFailure:
+      XPMSIM_FailCall(command.argument.c_str(), static_cast<int>(command.number));
+      if (command.number != 0)
+        std::fprintf(out, "console: %s fails with status %ld\n", command.argument.c_str(), command.number);
+      else
+        std::fprintf(out, "console: %s works again\n", command.argument.c_str());
       break;
     case Kind::kFactory:
       send_factory_code(static_cast<std::uint32_t>(command.number), command.argument);

@@ -167,6 +167,19 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     }
   } else if (line == "media") {
     command.kind = ConsoleCommand::Kind::kMedia;
+  } else if (command_argument(line, "cable", &argument)) {
+    if (argument != "in" && argument != "out") return mistake("cable needs in or out: cable in|out");
+    command.kind = ConsoleCommand::Kind::kCable;
+    command.number = argument == "in" ? 1 : 0;
+  } else if (command_argument(line, "netfail", &argument)) {
+    std::string call = argument.substr(0, argument.find_first_of(" \t"));
+    std::string status = call.size() < argument.size() ? trimmed(argument.substr(call.size())) : std::string("1");
+    bool network = call.rfind("XPM_LAN_", 0) == 0 || call.rfind("XPM_WLAN_", 0) == 0 || call == "XPM_Eth_Enable" ||
+                   call == "XPM_GenerateWPSPin";
+    if (!network || !parse_number(status, 0, 255, &command.number))
+      return mistake("netfail needs a network call and a status from 0 (works again) to 255: netfail <XPM_LAN_...> [status]");
+    command.kind = ConsoleCommand::Kind::kNetworkFailure;
+    command.argument = call;
   } else if (command_argument(line, "key", &argument)) {
     if (!parse_number(argument, 0, kHighestRawKey, &command.number))
       return mistake("key needs a raw code from 0 to " + std::to_string(kHighestRawKey) + ": key <code>");
@@ -174,15 +187,16 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
   } else if (line.find_first_of(" \t") != std::string::npos) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
                    "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
-                   "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text]");
+                   "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
+                   "cable in|out, netfail <call> [status]");
   } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
   } else {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
                    "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in [folder]|out, "
-                   "server|controller add|remove, media, factory <code> [text], help, "
-                   "terminate");
+                   "server|controller add|remove, media, factory <code> [text], cable in|out, netfail <call> [status], "
+                   "help, terminate");
   }
   return command;
 }

@@ -32,6 +32,9 @@ struct ConsoleCommand {
     kMediaDevice, // argument: a server or controller line to add (number 1), or a name to remove (0)
     kMedia,       // lists the media and each one's top folder through the media library
     kFactory,     // number: a 32-bit factory code; argument: its text (at most 19 bytes)
+    kCable,       // number: 1 a cable goes into the wired port, 0 it is pulled out
+    kNetworkFailure,  // argument: a network call of the middleware; number: the status it
+                      // returns from now on (0: it works again)
   };
   Kind kind = Kind::kNothing;
   std::string argument;

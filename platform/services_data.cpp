@@ -41,6 +41,10 @@ bool Parse(const char* path, Data& data, std::string& error) {
         return fail("ap: <ssid> <bssid> <channel> <signal> <security> <wps> <in range> <key>");
       if (ap.ssid == "-") ap.ssid.clear();
       if (ap.key == "-") ap.key.clear();
+      if (ap.security < 0 || ap.security > 3) return fail("ap: security 0-3");
+      std::string option, why;
+      while (words >> option)
+        if (!ParseAccessPointOption(option, ap, why)) return fail("ap: " + why);
       ap.wps = wps != 0;
       ap.in_range = in_range != 0;
       data.access_points.push_back(ap);
@@ -65,6 +69,49 @@ bool Parse(const char* path, Data& data, std::string& error) {
     } else {
       return fail("unknown keyword " + keyword);
     }
+  }
+  return true;
+}
+
+int SecurityMethod(const AccessPoint& ap) {
+  switch (ap.security) {
+    case 0: return 0;
+    case 1: return 1;
+    case 2: return ap.tkip ? 3 : 2;
+    default: return ap.tkip ? 5 : 4;
+  }
+}
+
+int Encryption(const AccessPoint& ap) {
+  if (ap.security <= 1) return ap.security;
+  return ap.tkip ? 2 : 3;
+}
+
+int ProtocolMask(const AccessPoint& ap) {
+  if (ap.protocols != 0) return ap.protocols;
+  return ap.channel > 14 ? 0x09 : 0x0E;  // a+n, or b+g+n
+}
+
+int LinkRate(const AccessPoint& ap) {
+  if (ap.rate != 0) return ap.rate;
+  return ap.channel > 14 ? 600 : 288;
+}
+
+bool ParseAccessPointOption(const std::string& word, AccessPoint& ap, std::string& error) {
+  size_t equals = word.find('=');
+  std::string name = word.substr(0, equals), value = equals == std::string::npos ? "" : word.substr(equals + 1);
+  char* end = nullptr;
+  long number = std::strtol(value.c_str(), &end, 0);
+  bool numeric = !value.empty() && end && *end == '\0';
+  if (name == "cipher" && (value == "aes" || value == "tkip")) {
+    ap.tkip = value == "tkip";
+  } else if (name == "modes" && numeric && number > 0 && number <= 0x0F) {
+    ap.protocols = static_cast<int>(number);
+  } else if (name == "rate" && numeric && number > 0 && number <= 2000) {
+    ap.rate = static_cast<int>(number);
+  } else {
+    error = "unknown option " + word + " (cipher=aes|tkip, modes=1-15, rate=1-2000)";
+    return false;
   }
   return true;
 }

@@ -17,7 +17,21 @@ struct AccessPoint {
   bool wps = false;
   bool in_range = true;
   std::string key;
+  bool tkip = false;   // WPA and WPA2 with TKIP instead of AES
+  int protocols = 0;   // 802.11 mode mask (bit 0 a, 1 b, 2 g, 3 n); 0: by band
+  int rate = 0;        // link rate in 0.5 Mbit/s; 0: by band
 };
+
+// The security method a join names: 0 open, 1 WEP, 2 WPA-AES, 3 WPA-TKIP,
+// 4 WPA2-AES, 5 WPA2-TKIP.
+int SecurityMethod(const AccessPoint& ap);
+// The encryption of the scan entry: 0 none, 1 WEP, 2 TKIP, 3 AES.
+int Encryption(const AccessPoint& ap);
+int ProtocolMask(const AccessPoint& ap);
+int LinkRate(const AccessPoint& ap);
+// Reads the optional "cipher=aes|tkip", "modes=<mask>" and "rate=<n>" words
+// of an access point; false with the reason on an unknown or bad one.
+bool ParseAccessPointOption(const std::string& word, AccessPoint& ap, std::string& error);
 
 struct RatingDimension {
   std::string name;

@@ -46,8 +46,9 @@ int XPM_LAN_Test_Network_Quit(void);
 
 // Wireless. A scan reports 82 (status word) when it completes; its results
 // are then read with XPM_WLAN_GetScanResults, 64-byte entries: SSID (33
-// bytes), BSSID text (17), at 51-56 the setting bytes (51 encryption, 52 band,
-// 53 security, 54 802.11 mode mask, 55 signal, 56 radio channel), int32 at 60.
+// bytes), BSSID text (17), at 51-56 the setting bytes (51 encryption 0 none,
+// 1 WEP, 2 TKIP, 3 AES; 52 band; 53 security method 0-6; 54 802.11 mode
+// mask; 55 signal; 56 radio channel), the link rate in 0.5 Mbit/s (int32) at 60.
 #define XPM_WLAN_RECORD_SIZE 64
 #define XPM_WLAN_SSID_SIZE 33
 #define XPM_WLAN_KEY_SIZE 65
@@ -62,7 +63,9 @@ int XPM_WLAN_GetScanResults(void* entries, int capacity, uint8_t* count, int32_t
 // joined network.
 int XPM_WLAN_StatusEx(uint8_t* state, void* record);
 // The 104-byte join request: SSID at 0, key phrase at 33, key length at 98,
-// security method at 99, key-format flag (int32) at 100.
+// security method at 99 (255: any), key-format flag (int32) at 100. 0 when
+// the join started; its outcome comes later as report 84 with a status: 2
+// joined, 0 no such network in range, 3 a wrong key or security method.
 int XPM_WLAN_JoinNetwork(const void* request);
 int XPM_WLAN_QuitNetwork(void);
 int XPM_WLAN_WPSJoinByPb(void);
@@ -80,7 +83,11 @@ int XPM_GenerateWPSPin(int32_t* pin);
 void XPMSIM_ClearAccessPoints(void);
 void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, const char* key, int in_range,
                            int wps);
+// Sets "cipher=aes|tkip", "modes=<mask>" or "rate=<n>" of a named access
+// point; 0 on success, -1 for an unknown network or option.
+int XPMSIM_SetAccessPointOption(const char* ssid, const char* option);
 void XPMSIM_SetWiredLink(int up);
+int XPMSIM_WiredLink(void);
 // The network joined (terminated, cut to size); 0 when none is.
 int XPMSIM_JoinedNetwork(char* ssid, size_t size);
 // The PIN the set last generated (0: none).

@@ -1,7 +1,9 @@
 // The simulated set's network devices: a wired port with a cable that may be
 // plugged in, and a radio that hears a scripted list of access points.
-// Scans complete after a delay on the middleware's timeline; joins succeed
-// or fail by rule (unknown or out-of-range network, wrong key, radio off).
+// Scans and joins complete after a delay on the middleware's timeline, and
+// their outcome comes as a report: a join succeeds (status 2) or fails by
+// rule (status 0 for an unknown or out-of-range network, 3 for a wrong key
+// or security method); a radio that is off refuses at once.
 // Keys and PINs never reach the call log.
 #include <algorithm>
 #include <cctype>
@@ -21,6 +23,10 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 constexpr uint32_t ScanDelayMs = 3000;
 constexpr uint32_t TestDelayMs = 2000;
 constexpr uint32_t WpsDelayMs = 2000;
+constexpr uint32_t JoinDelayMs = 2000;
+// Connect statuses of report 84.
+constexpr int32_t ConnectComplete = 2, ConnectJoinFailed = 0, ConnectWrongKey = 3;
+constexpr uint8_t AnySecurityMethod = 255;
 constexpr int ScanCompleteKind = 82, ConnectCompleteKind = 84, TestResultsKind = 81;
 constexpr int AllTests = 15;
 
@@ -35,6 +41,7 @@ struct Radio {
   bool have_results = false;
   std::vector<services::AccessPoint> results;
   int joined = -1;  // index into access_points
+  uint32_t join_generation = 0;
   uint32_t test_generation = 0;
   int32_t last_pin = 0;
   uint32_t pin_state = 0x2F6B1D3u;
@@ -73,13 +80,13 @@ void FillApRecord(const services::AccessPoint& ap, unsigned char* record) {
   std::memset(record, 0, XPM_WLAN_RECORD_SIZE);
   Put(record, 0, XPM_WLAN_SSID_SIZE, ap.ssid);
   Put(record, 33, 18, ap.bssid);
-  record[51] = static_cast<unsigned char>(ap.security >= 2 ? 2 : ap.security);                  // encryption: none, WEP, AES
-  record[52] = ap.channel > 14 ? 1 : 0;                              // band: 2.4 or 5 GHz
-  record[53] = static_cast<unsigned char>(ap.security);
-  record[54] = ap.channel > 14 ? 0x09 : 0x0E;                        // a+n, or b+g+n
+  record[51] = static_cast<unsigned char>(services::Encryption(ap));
+  record[52] = ap.channel > 14 ? 1 : 0;  // band: 2.4 or 5 GHz
+  record[53] = static_cast<unsigned char>(services::SecurityMethod(ap));
+  record[54] = static_cast<unsigned char>(services::ProtocolMask(ap));
   record[55] = static_cast<unsigned char>(ap.signal);
   record[56] = static_cast<unsigned char>(ap.channel);
-  int32_t rate = ap.channel > 14 ? 300 : 144;
+  int32_t rate = services::LinkRate(ap);
   std::memcpy(record + 60, &rate, sizeof rate);
 }
 
@@ -137,6 +144,7 @@ int XPM_WLAN_Enable(int on) {
     radio.joined = -1;
     radio.scanning = false;
     ++radio.scan_generation;
+    ++radio.join_generation;
   }
   return call.Done(0);
 }
@@ -303,10 +311,12 @@ int XPM_WLAN_JoinNetwork(const void* request) {
   Guard guard(lineup::Lock());
   const auto* bytes = static_cast<const unsigned char*>(request);
   std::string ssid, key;
+  uint8_t method = AnySecurityMethod;
   if (bytes) {
     const char* text = reinterpret_cast<const char*>(bytes);
     ssid.assign(text, strnlen(text, XPM_WLAN_SSID_SIZE - 1));
     key.assign(text + 33, strnlen(text + 33, XPM_WLAN_KEY_SIZE - 1));
+    method = bytes[99];
   }
   // The key phrase is a secret: only the network's name is logged.
   lineup::Call call("XPM_WLAN_JoinNetwork", "%s", ssid.c_str());
@@ -314,15 +324,21 @@ int XPM_WLAN_JoinNetwork(const void* request) {
   if (!bytes || ssid.empty()) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   Radio& radio = WlanState();
   if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
+  // The radio looks for the network and authenticates; the outcome comes later.
+  int32_t status = ConnectJoinFailed;
   int found = FindNetwork(ssid);
-  if (found < 0) return call.Done(XPM_WLAN_ERR_NOT_FOUND);
-  const services::AccessPoint& ap = radio.access_points[static_cast<size_t>(found)];
-  if (ap.security != 0 && key != ap.key) {
-    ReportConnect(XPM_WLAN_ERR_WRONG_KEY);
-    return call.Done(XPM_WLAN_ERR_WRONG_KEY);
+  if (found >= 0) {
+    const services::AccessPoint& ap = radio.access_points[static_cast<size_t>(found)];
+    bool keyMatches = ap.security == 0 || key == ap.key;
+    bool methodMatches = method == AnySecurityMethod || method == services::SecurityMethod(ap);
+    status = keyMatches && methodMatches ? ConnectComplete : ConnectWrongKey;
   }
-  radio.joined = found;
-  ReportConnect(0);
+  uint32_t generation = ++radio.join_generation;
+  lineup::After(JoinDelayMs, [generation, found, status] {
+    if (WlanState().join_generation != generation) return;
+    if (status == ConnectComplete) JoinLater(found);
+    ReportConnect(status);
+  });
   return call.Done(0);
 }
 
@@ -331,6 +347,7 @@ int XPM_WLAN_QuitNetwork(void) {
   lineup::Call call("XPM_WLAN_QuitNetwork");
   if (call.Injected()) return call.Done(call.Injected());
   WlanState().joined = -1;
+  ++WlanState().join_generation;
   return call.Done(0);
 }
 
@@ -344,9 +361,11 @@ int XPM_WLAN_WPSJoinByPb(void) {
   int found = -1;
   for (size_t i = 0; i < radio.access_points.size() && found < 0; ++i)
     if (radio.access_points[i].wps && radio.access_points[i].in_range) found = static_cast<int>(i);
-  lineup::After(WpsDelayMs, [found] {
+  uint32_t generation = ++radio.join_generation;
+  lineup::After(WpsDelayMs, [generation, found] {
+    if (WlanState().join_generation != generation) return;
     JoinLater(found);
-    ReportConnect(found >= 0 ? 0 : XPM_WLAN_ERR_NOT_FOUND);
+    ReportConnect(found >= 0 ? ConnectComplete : ConnectJoinFailed);
   });
   return call.Done(0);
 }
@@ -363,9 +382,11 @@ int XPM_WLAN_WPSJoinByPinEx(const char* ssid, const char* pin, int flag) {
   if (found < 0 || !radio.access_points[static_cast<size_t>(found)].wps) return call.Done(XPM_WLAN_ERR_NOT_FOUND);
   // The registrar was given the set's own PIN, so only that one is accepted.
   bool accepted = radio.last_pin != 0 && std::atoi(pin) == radio.last_pin;
-  lineup::After(WpsDelayMs, [found, accepted] {
+  uint32_t generation = ++radio.join_generation;
+  lineup::After(WpsDelayMs, [generation, found, accepted] {
+    if (WlanState().join_generation != generation) return;
     if (accepted) JoinLater(found);
-    ReportConnect(accepted ? 0 : XPM_WLAN_ERR_WRONG_KEY);
+    ReportConnect(accepted ? ConnectComplete : ConnectWrongKey);
   });
   return call.Done(0);
 }
@@ -402,6 +423,22 @@ void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, co
   ap.channel = 6;
   ap.signal = 60;
   WlanState().access_points.push_back(ap);
+}
+
+int XPMSIM_SetAccessPointOption(const char* ssid, const char* option) {
+  Guard guard(lineup::Lock());
+  if (!ssid || !option) return -1;
+  for (services::AccessPoint& ap : WlanState().access_points) {
+    if (ap.ssid != ssid) continue;
+    std::string error;
+    return services::ParseAccessPointOption(option, ap, error) ? 0 : -1;
+  }
+  return -1;
+}
+
+int XPMSIM_WiredLink(void) {
+  Guard guard(lineup::Lock());
+  return WlanState().wired_link ? 1 : 0;
 }
 
 void XPMSIM_SetWiredLink(int up) {

@@ -46,6 +46,10 @@ TEST_F(ServicesTest, TheDataFileParsesAndMalformedLinesAreNamed) {
   EXPECT_EQ(data.access_points[2].ssid, "") << "'-' hides the name";
   EXPECT_EQ(data.access_points[3].key, "") << "an open network";
   EXPECT_FALSE(data.access_points[4].in_range);
+  EXPECT_TRUE(data.access_points[2].tkip);
+  EXPECT_EQ(services::SecurityMethod(data.access_points[2]), 3) << "WPA with TKIP";
+  EXPECT_EQ(services::LinkRate(data.access_points[2]), 108);
+  EXPECT_EQ(services::SecurityMethod(data.access_points[0]), 4) << "WPA2 with AES unless told";
   ASSERT_EQ(data.dimensions.size(), 3u);
   EXPECT_EQ(data.dimensions[0].name, "Entire Audience");
   EXPECT_EQ(data.dimensions[0].levels.size(), 6u);
@@ -60,6 +64,9 @@ TEST_F(ServicesTest, TheDataFileParsesAndMalformedLinesAreNamed) {
       {"frc 1 2\n", ":1: frc"},
       {"dimension 1 Nothing :\n", ":1: dimension"},
       {"colour blue\n", ":1: unknown keyword colour"},
+      {"ap Home 00:11 6 80 3 0 1 key cipher=wep\n", ":1: ap: unknown option cipher=wep"},
+      {"ap Home 00:11 6 80 3 0 1 key modes=0\n", ":1: ap: unknown option modes=0"},
+      {"ap Home 00:11 6 80 4 0 1 key\n", ":1: ap: security 0-3"},
   };
   for (const Case& c : cases) {
     services::Data bad;

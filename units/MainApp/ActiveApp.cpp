@@ -19,6 +19,7 @@
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/ThreeD.h"
+#include "units/NetworkMenus/AddressMenus.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/PersistentData/PersistentData.h"
 #include "units/ProductWrapper/EventAgent.h"
@@ -134,6 +135,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     Record::RegisterDiskScreens();
     ThreeD::RegisterScreens();
     QuickMenu::RegisterQuickMenu();
+    Network::RegisterNetworkMenus();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

@@ -3,6 +3,7 @@
 #include "units/MenuSystem/DornSettingsMenu.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/Texts.h"
+#include "units/Network/AddressSetup.h"
 #include "units/NonMenuSystem/UpdateDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
 
@@ -16,11 +17,11 @@ namespace {
 
 enum NetworkingRow { kNetworkType, kNetworkWireless, kNetworkSetup, kNetworkTest, kNetworkUpgrade };
 
-// The network set-up screens come later: their rows open nothing yet.
+// The wireless and test screens come later: their rows open nothing yet.
 const RowSpec kNetworkingRows[DornNetworkingMenu::RowCount] = {
     {&NetworkType, RowKind::Choice, nullptr, OptionDatabase::OPTION_TYPE_NETWORK_TYPE},
     {&NetworkWirelessSetupRow, RowKind::Page, &DornWirelessSetup::EwClass, 0},
-    {&NetworkSetup, RowKind::Dialog, nullptr, 0},
+    {&NetworkSetup, RowKind::Dialog, &Network::NetworkSetupDialog::EwClass, 0},
     {&NetworkTestConnection, RowKind::Dialog, nullptr, 0},
     {&NetworkSoftwareUpgrade, RowKind::Dialog, &Update::CheckingMessage::EwClass, 0},
 };

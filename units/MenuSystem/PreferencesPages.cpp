@@ -280,12 +280,24 @@ void CECSetupMenu::RefreshSpeaker(XObject*) {
 
 // NetworkSetupMenu
 
+namespace {
+NetworkPageClasses& NetworkPages() {
+  static NetworkPageClasses classes;
+  return classes;
+}
+}  // namespace
+
+void SetNetworkPageClasses(const NetworkPageClasses& classes) { NetworkPages() = classes; }
+
+const NetworkPageClasses& GetNetworkPageClasses() { return NetworkPages(); }
+
 NetworkSetupMenu::NetworkSetupMenu(XObject* link, XHandle argument) : ThirdMenu(link, argument) {
   WinID = WinIDs::WIN_ID_NetworkSetupMenu;
   MenuLevel = 4;
   PrevState = &PreferencesMenu::EwClass;
   OnSetCaption(PageText(PrefPageNetworkSetup));
   BuildPageRows(this, kNetworkRows, RowCount, Rows);
+  Rows[AdvancedNetworkSetup]->NextState = NetworkPages().AdvancedNetworkSetup;
   OnRowValueChanged(Rows[NetworkType], Ew::MakeSlot<&NetworkSetupMenu::RefreshGrayout>(this));
 }
 

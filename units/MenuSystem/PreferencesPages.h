@@ -42,6 +42,13 @@ class CECSetupMenu : public ThirdMenu {
   Ew::Ref<SubMenuItem> Rows[RowCount];
 };
 
+// The network set-up pages of a later unit, which it makes known here.
+struct NetworkPageClasses {
+  XClass AdvancedNetworkSetup = nullptr;
+};
+void SetNetworkPageClasses(const NetworkPageClasses& classes);
+const NetworkPageClasses& GetNetworkPageClasses();
+
 class NetworkSetupMenu : public ThirdMenu {
   EW_CLASS()
  public:

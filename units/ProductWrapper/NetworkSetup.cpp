@@ -16,8 +16,8 @@ namespace SkinBin {
 
 NetworkSetup::NetworkSetup(XObject* link, XHandle argument) : XObject(link, argument) {}
 
-void NetworkSetup::LAN_SetIfConfig(int32_t device, Structures::IF_Configuration* configuration) {
-  if (device == -1 || !configuration) return;
+bool NetworkSetup::LAN_SetIfConfig(int32_t device, Structures::IF_Configuration* configuration) {
+  if (device == -1 || !configuration) return true;
   XPM_IFConfig record{};
   record.mode = static_cast<int8_t>(configuration->Mode);
   std::memcpy(record.address, configuration->Address, 4);
@@ -28,7 +28,9 @@ void NetworkSetup::LAN_SetIfConfig(int32_t device, Structures::IF_Configuration*
   if (int status = XPM_LAN_SetIFConfig(device == Wireless ? 1 : 0, &record)) {
     std::printf(" XPM_LAN_SetIFConfig FAILED %d\n", status);
     std::fflush(stdout);
+    return false;
   }
+  return true;
 }
 
 Structures::IF_Configuration* NetworkSetup::LAN_GetIfState(int32_t device) {

@@ -19,7 +19,8 @@ class NetworkSetup : public XObject {
   NetworkSetup(XObject* link = nullptr, XHandle argument = 0);
 
   // Applies a configuration to a device; nothing for device -1 or no record.
-  void LAN_SetIfConfig(int32_t device, Structures::IF_Configuration* configuration);
+  // False when the middleware refused it.
+  bool LAN_SetIfConfig(int32_t device, Structures::IF_Configuration* configuration);
   // A new record of the device's addressing; empty when the middleware fails.
   Structures::IF_Configuration* LAN_GetIfState(int32_t device);
   // Non-zero while the device (0 wired, 1 wireless) is switched on.

@@ -323,6 +323,10 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   int32_t GetCurrentLanDevId() const { return NetworkType == 1 ? NetworkSetup::Wireless : NetworkSetup::Wired; }
   // Reads the active device's configuration into IfConfiguration.
   void LoadIfConfiguration();
+  // Applies IfConfiguration to the active device. When the middleware
+  // refuses, IfApplyFailed is set and the record is read back, so that the
+  // properties tell what the interface really holds.
+  void ApplyIfConfiguration();
 
   // Timers.
   int32_t OnGetOnTimerVolume();
@@ -466,6 +470,12 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   NetworkSetup Network{this, 0};
   // The active device's configuration, null until loaded.
   Ew::Ref<Structures::IF_Configuration> IfConfiguration;
+  // The last address or mode write could not be applied (cleared when the
+  // configuration is read anew).
+  bool IfApplyFailed = false;
+  // Automatic addressing was switched off and no address written since: the
+  // interface keeps what it has until one is.
+  bool ManualAddressPending = false;
   Structures::AllActiveAppStatus ActiveApps{this, 0};
   // The database SetRefValueFromIndex asks; the root links MainApp::OptionDB.
   Ew::Ref<::OptionDatabase::OptionDatabaseClass> OptionDB;

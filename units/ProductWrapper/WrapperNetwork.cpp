@@ -20,7 +20,18 @@ void Unpack(int32_t value, uint8_t bytes[4]) {
 // The configuration is read from the active device on first use and again
 // when the active device changes: an address written then goes to the set
 // with the device's other addresses, not with zeros.
-void Wrapper::LoadIfConfiguration() { IfConfiguration = Network.LAN_GetIfState(GetCurrentLanDevId()); }
+void Wrapper::LoadIfConfiguration() {
+  IfConfiguration = Network.LAN_GetIfState(GetCurrentLanDevId());
+  ManualAddressPending = false;
+  IfApplyFailed = false;
+}
+
+void Wrapper::ApplyIfConfiguration() {
+  bool failed = !Network.LAN_SetIfConfig(GetCurrentLanDevId(), IfConfiguration);
+  ManualAddressPending = false;
+  if (failed) LoadIfConfiguration();
+  IfApplyFailed = failed;
+}
 
 int32_t Wrapper::OnGetAutoSetup() {
   if (!IfConfiguration) LoadIfConfiguration();
@@ -28,12 +39,21 @@ int32_t Wrapper::OnGetAutoSetup() {
   return AutoSetup;
 }
 
+// Switching automatic addressing off applies nothing yet: the addresses the
+// record holds were the network's, and a set without an address of its own
+// would drop off the network before the viewer typed one.
 void Wrapper::OnSetAutoSetup(int32_t value) {
   AutoSetup = value;
   if (!IfConfiguration) LoadIfConfiguration();
   if (!IfConfiguration) return;
+  IfApplyFailed = false;
+  if (value != 1 && IfConfiguration->Mode != 0) {
+    IfConfiguration->Mode = 0;
+    ManualAddressPending = true;
+    return;
+  }
   IfConfiguration->Mode = value == 1 ? 1 : 0;
-  Network.LAN_SetIfConfig(GetCurrentLanDevId(), IfConfiguration);
+  ApplyIfConfiguration();
 }
 
 #define TV_ADDRESS_PROPERTY(Property, Field)                     \
@@ -47,7 +67,7 @@ void Wrapper::OnSetAutoSetup(int32_t value) {
     if (!IfConfiguration) LoadIfConfiguration();                 \
     if (!IfConfiguration) return;                                \
     Unpack(value, IfConfiguration->Field);                       \
-    Network.LAN_SetIfConfig(GetCurrentLanDevId(), IfConfiguration); \
+    ApplyIfConfiguration();                                      \
   }
 
 TV_ADDRESS_PROPERTY(IPAddress, Address)

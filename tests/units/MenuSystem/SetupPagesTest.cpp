@@ -28,6 +28,7 @@
 #include "units/Constants/SourceTypes.h"
 #include "units/MenuSystem/ApplicationPages.h"
 #include "units/MenuSystem/PicturePages.h"
+#include "units/NetworkMenus/AddressMenus.h"
 #include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/ThreeDMenus.h"
 #include "units/MenuSystem/SetItems.h"
@@ -141,7 +142,7 @@ std::vector<PageCase> PageTable() {
        "Network Setup",
        {{"Network Type", Choice, OD::OPTION_TYPE_NETWORK_TYPE, nullptr},
         {"Wireless Setup", Entry, 0, nullptr},
-        {"Advanced Network Setup", Entry, 0, nullptr},
+        {"Advanced Network Setup", Entry, 0, &Network::AdvancedNetworkSetupMenu::EwClass},
         {"Network Connection Test", Entry, 0, nullptr}}},
       {&MS::NetflixSetupMenu::EwClass, WinIDs::WIN_ID_NetflixSetupMenu, 4, &MS::PreferencesMenu::EwClass,
        "Netflix Setup", {{"ESN", Entry, 0, nullptr}, {"Deactivation", Entry, 3, Confirm}}},

@@ -83,13 +83,16 @@ TEST_F(NetworkTest, LoadedRecordIsReadPackedAndWrittenBackMostSignificantFirst) 
   for (const Address& a : Addresses) EXPECT_EQ(a.leased, (wrapper->*a.get)()) << a.name;
   wrapper->LoadIfConfiguration();
 
-  // Manual addressing: each setter applies the whole record to the wired device.
+  // Manual addressing: switching it on applies nothing until an address is
+  // written, then each setter applies the whole record to the wired device.
   XPMSIM_ClearCalls();
   wrapper->OnSetAutoSetup(0);
   EXPECT_EQ(0, wrapper->IfConfiguration->Mode);
+  EXPECT_EQ(0, wrapper->OnGetAutoSetup());
+  EXPECT_TRUE(CallsOf("XPM_LAN_SetIFConfig").empty()) << "the interface keeps its address";
   wrapper->OnSetIPAddress(int32_t(0xAC10FE07));
   wrapper->OnSetDNS2(int32_t(0x01020304));
-  EXPECT_EQ(3u, CallsOf("XPM_LAN_SetIFConfig").size());
+  EXPECT_EQ(2u, CallsOf("XPM_LAN_SetIFConfig").size());
   for (const std::string& call : CallsOf("XPM_LAN_SetIFConfig")) EXPECT_EQ("XPM_LAN_SetIFConfig(0, 0)", call);
   const uint8_t ip[4] = {0xAC, 0x10, 0xFE, 0x07};
   EXPECT_EQ(0, std::memcmp(ip, wrapper->IfConfiguration->Address, 4));
@@ -123,18 +126,22 @@ TEST_F(NetworkTest, WirelessNetworkTypeUsesTheWirelessDevice) {
   EXPECT_EQ("XPM_LAN_SetIFConfig(1, 1)", CallsOf("XPM_LAN_SetIFConfig")[0]);
 }
 
-TEST_F(NetworkTest, FailedReadGivesAnEmptyRecordAndFailedApplyKeepsTheCache) {
+TEST_F(NetworkTest, FailedReadGivesAnEmptyRecordAndFailedApplyTellsTheRealState) {
   SkinBin::Wrapper* wrapper = NewWrapper(false);
   XPMSIM_FailCall("XPM_LAN_GetIFState", 5);
   wrapper->LoadIfConfiguration();
   ASSERT_NE(nullptr, wrapper->IfConfiguration.get());
   EXPECT_EQ(0, wrapper->OnGetIPAddress());
   EXPECT_EQ(0, wrapper->OnGetAutoSetup());
+  XPMSIM_FailCall("XPM_LAN_GetIFState", 0);
   XPMSIM_FailCall("XPM_LAN_SetIFConfig", 5);
   wrapper->OnSetIPAddress(42);
-  EXPECT_EQ(42, wrapper->OnGetIPAddress());
-  XPMSIM_FailCall("XPM_LAN_GetIFState", 0);
+  EXPECT_TRUE(wrapper->IfApplyFailed);
+  EXPECT_EQ(int32_t(0xC0A80114), wrapper->OnGetIPAddress()) << "what the interface holds, not what was written";
+  EXPECT_EQ(1, wrapper->OnGetAutoSetup());
   XPMSIM_FailCall("XPM_LAN_SetIFConfig", 0);
+  wrapper->OnSetDNS1(int32_t(0x01010101));
+  EXPECT_FALSE(wrapper->IfApplyFailed);
   wrapper->LoadIfConfiguration();
   EXPECT_EQ(int32_t(0xC0A80114), wrapper->OnGetIPAddress()) << "the refused record did not reach the device";
 }

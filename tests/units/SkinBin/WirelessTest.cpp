@@ -95,7 +95,7 @@ TEST_F(WirelessTest, ScanReportsAfterItsDelayAndKeepsTheNamedNetworksInOrder) {
   EXPECT_EQ(home->State, 255) << "not joined";
   EXPECT_EQ(home->Settings[0], 6) << "radio channel";
   EXPECT_EQ(home->Settings[1], 0) << "taken from the status record only";
-  EXPECT_EQ(home->Settings[3], 3) << "WPA2";
+  EXPECT_EQ(home->Settings[3], 4) << "WPA2 with AES";
   EXPECT_EQ(net->AccessPoints[1]->Settings[0], 36);
 
   // A scan for one name finds only it.
@@ -118,49 +118,102 @@ TEST_F(WirelessTest, ACountBeyondTheTwentySlotsIsClampedToThem) {
   EXPECT_EQ(names.back(), "AP19");
 }
 
-TEST_F(WirelessTest, JoinsSucceedOrFailByRule) {
+TEST_F(WirelessTest, JoinsCompleteLaterWithAStatusByRule) {
   const std::string longKey = std::string(64, 'k');
   XPMSIM_AddAccessPoint("LongKey", "02:00:00:00:00:aa", 3, longKey.c_str(), 1, 0);
+  ASSERT_EQ(XPMSIM_SetAccessPointOption("LongKey", "cipher=tkip"), 0);
   struct Case {
     const char* ssid;
     std::string key;
     int security;
-    int status;  // 0 joined
+    int32_t status;  // of report 84: 2 joined, 0 no such network, 3 wrong key
   };
   const Case cases[] = {
-      {"HomeNet", "tulip-garden-42", 3, 0},
-      {"HomeNet", "tulip-garden-41", 3, XPM_WLAN_ERR_WRONG_KEY},
-      {"CafeGuest", "", 255, 0},
-      {"OldRouter", "0123456789", 1, XPM_WLAN_ERR_NOT_FOUND},
-      {"Nowhere", "whatever", 3, XPM_WLAN_ERR_NOT_FOUND},
-      {"LongKey", longKey + "EXTRA1", 3, 0},  // only the first 64 characters travel
+      {"HomeNet", "tulip-garden-42", 4, 2},
+      {"HomeNet", "tulip-garden-42", 255, 2},  // the method left to the radio
+      {"HomeNet", "tulip-garden-41", 4, 3},
+      {"HomeNet", "tulip-garden-42", 5, 3},  // TKIP where the network has AES
+      {"CafeGuest", "", 255, 2},
+      {"OldRouter", "0123456789", 1, 0},  // out of range
+      {"Nowhere", "whatever", 4, 0},
+      {"LongKey", longKey + "EXTRA1", 5, 2},  // only the first 64 characters travel
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.ssid) + " " + std::to_string(c.status));
-    net->WLAN_JoinNetwork(Connection("HomeNet", "tulip-garden-42", 3));
+    SCOPED_TRACE(std::string(c.ssid) + " " + std::to_string(c.security));
+    ASSERT_TRUE(net->WLAN_JoinNetwork(Connection("HomeNet", "tulip-garden-42", 4)));
+    XPMSIM_Pump(2000);
     ASSERT_TRUE(XPMSIM_JoinedNetwork(nullptr, 0));
-    testing::internal::CaptureStdout();
-    bool joined = net->WLAN_JoinNetwork(Connection(c.ssid, c.key, c.security));
-    std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(joined, c.status == 0);
+    reports.clear();
+    EXPECT_TRUE(net->WLAN_JoinNetwork(Connection(c.ssid, c.key, c.security))) << "the join starts";
+    EXPECT_EQ(XPMSIM_JoinedNetwork(nullptr, 0), 0) << "the old network was left first";
+    XPMSIM_Pump(1999);
+    EXPECT_TRUE(ReportsOf(84).empty()) << "the radio is still looking";
+    XPMSIM_Pump(1);
+    EXPECT_EQ(ReportsOf(84), std::vector<std::vector<int32_t>>{{c.status}});
     char ssid[40] = "";
-    EXPECT_EQ(XPMSIM_JoinedNetwork(ssid, sizeof ssid), c.status == 0 ? 1 : 0) << "the old network was left first";
-    if (c.status == 0) {
+    EXPECT_EQ(XPMSIM_JoinedNetwork(ssid, sizeof ssid), c.status == 2 ? 1 : 0);
+    if (c.status == 2) {
       EXPECT_EQ(std::string(ssid), c.ssid);
-      EXPECT_EQ(printed, "");
-    } else {
-      char expected[64];
-      std::snprintf(expected, sizeof expected, "XPM_WLAN_JoinNetwork fail.  Error code 0x%x\n", c.status);
-      EXPECT_EQ(printed, expected);
     }
   }
+  // A join left before it completes reports nothing.
+  reports.clear();
+  ASSERT_TRUE(net->WLAN_JoinNetwork(Connection("CafeGuest", "", 255)));
+  net->WLAN_QuitNetwork();
+  XPMSIM_Pump(5000);
+  EXPECT_TRUE(ReportsOf(84).empty());
   // With the radio off nothing can be joined.
   wrapper->OnSetNetworkType(0);
-  EXPECT_FALSE(net->WLAN_JoinNetwork(Connection("HomeNet", "tulip-garden-42", 3)));
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(net->WLAN_JoinNetwork(Connection("HomeNet", "tulip-garden-42", 4)));
+  char expected[64];
+  std::snprintf(expected, sizeof expected, "XPM_WLAN_JoinNetwork fail.  Error code 0x%x\n", XPM_WLAN_ERR_RADIO_OFF);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+}
+
+// The security method, encryption, 802.11 modes and rate of a scan entry.
+TEST_F(WirelessTest, ScanEntriesCarryTheMethodCipherModesAndRate) {
+  XPMSIM_ClearAccessPoints();
+  struct Case {
+    const char* ssid;
+    int security;
+    const char* options[3];
+    int method, encryption, modes;
+    int32_t rate;
+  };
+  const Case cases[] = {
+      {"Open", 0, {}, 0, 0, 0x0E, 288},
+      {"Wep", 1, {"modes=2"}, 1, 1, 0x02, 288},
+      {"WpaAes", 2, {}, 2, 3, 0x0E, 288},
+      {"WpaTkip", 2, {"cipher=tkip", "rate=108"}, 3, 2, 0x0E, 108},
+      {"Wpa2Aes", 3, {"cipher=aes"}, 4, 3, 0x0E, 288},
+      {"Wpa2Tkip", 3, {"cipher=tkip", "modes=15", "rate=600"}, 5, 2, 0x0F, 600},
+  };
+  for (const Case& c : cases) {
+    XPMSIM_AddAccessPoint(c.ssid, "02:00:00:00:00:01", c.security, "k", 1, 0);
+    for (const char* option : c.options)
+      if (option) {
+        ASSERT_EQ(XPMSIM_SetAccessPointOption(c.ssid, option), 0) << option;
+      }
+  }
+  EXPECT_EQ(XPMSIM_SetAccessPointOption("Open", "cipher=rc4"), -1);
+  EXPECT_EQ(XPMSIM_SetAccessPointOption("Open", "modes=16"), -1);
+  EXPECT_EQ(XPMSIM_SetAccessPointOption("Nowhere", "rate=10"), -1);
+  ASSERT_EQ(ScanAndLoad(), static_cast<int32_t>(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.ssid);
+    Structures::WLAN_Info* info = net->AccessPoints[i];
+    EXPECT_EQ(info->Settings[3], c.method);
+    EXPECT_EQ(info->Settings[4], c.encryption);
+    EXPECT_EQ(info->Settings[2], c.modes);
+    EXPECT_EQ(info->Value, c.rate);
+  }
 }
 
 TEST_F(WirelessTest, StatusOfTheJoinedNetworkMarksItInTheList) {
-  ASSERT_TRUE(net->WLAN_JoinNetwork(Connection("HomeNet", "tulip-garden-42", 3)));
+  ASSERT_TRUE(net->WLAN_JoinNetwork(Connection("HomeNet", "tulip-garden-42", 4)));
+  XPMSIM_Pump(2000);
   Structures::WLAN_Info* status = net->WLAN_GetStatus();
   EXPECT_EQ(status->State, 1);
   EXPECT_EQ(A(status->Ssid), "HomeNet");
@@ -174,6 +227,7 @@ TEST_F(WirelessTest, StatusOfTheJoinedNetworkMarksItInTheList) {
   // A quoted name loses its quotes; the radio on but not joined is state 0.
   XPMSIM_AddAccessPoint("\"Quoted\"", "02:00:00:00:00:01", 0, "", 1, 0);
   ASSERT_TRUE(net->WLAN_JoinNetwork(Connection("\"Quoted\"", "", 255)));
+  XPMSIM_Pump(2000);
   EXPECT_EQ(A(net->WLAN_GetStatus()->Ssid), "Quoted");
   net->WLAN_QuitNetwork();
   EXPECT_EQ(net->WLAN_GetStatus()->State, 0);
@@ -217,7 +271,7 @@ TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPin) {
     EXPECT_EQ(XPMSIM_JoinedNetwork(nullptr, 0), 0) << "the registrar answers later";
     XPMSIM_Pump(2000);
     EXPECT_EQ(XPMSIM_JoinedNetwork(nullptr, 0), c.joins ? 1 : 0);
-    EXPECT_EQ(ReportsOf(84), std::vector<std::vector<int32_t>>{{c.joins ? 0 : XPM_WLAN_ERR_WRONG_KEY}});
+    EXPECT_EQ(ReportsOf(84), std::vector<std::vector<int32_t>>{{c.joins ? 2 : 3}});
   }
 }
 

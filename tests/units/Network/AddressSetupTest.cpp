@@ -1,0 +1,218 @@
+// The address rules, the octet editor on the set's clock, and the address
+// pop-up over the simulated network: what reaches the interface and when.
+#include "network_fixture.h"
+
+namespace NetworkScreens {
+namespace {
+
+uint32_t Address(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
+  const uint8_t octets[4] = {a, b, c, d};
+  return Network::JoinAddress(octets);
+}
+
+TEST(AddressRulesTest, MasksAreRunsOfOnesThatLeaveRoomForHosts) {
+  struct Case {
+    uint32_t mask;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {Address(255, 0, 255, 0), false},     {Address(255, 255, 0, 255), false}, {Address(0, 255, 255, 0), false},
+      {Address(0, 0, 0, 0), false},         {Address(255, 255, 255, 255), false},
+      {Address(255, 255, 0, 0), true},      {Address(128, 0, 0, 0), true},      {Address(255, 255, 255, 252), true},
+      {Address(255, 255, 255, 254), true},  {Address(255, 255, 254, 1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(A(Network::AddressText(c.mask)));
+    EXPECT_EQ(Network::IsValidSubnetMask(c.mask), c.accepted);
+    const XVariant<XStringConst>* refusal = Network::AddressRefusal(Network::AddressMask, c.mask);
+    EXPECT_EQ(refusal, c.accepted ? nullptr : &Network::TextInvalidSubnetMask);
+  }
+}
+
+TEST(AddressRulesTest, OnlyTheAddressAndGatewayRefuseZeros) {
+  struct Case {
+    int32_t index;
+    uint32_t address;
+    const XVariant<XStringConst>* refusal;
+  };
+  const Case cases[] = {
+      {Network::AddressIP, 0, &Network::TextInvalidAddress},
+      {Network::AddressIP, Address(10, 0, 0, 1), nullptr},
+      {Network::AddressGateway, 0, &Network::TextInvalidAddress},
+      {Network::AddressDNS1, 0, nullptr},
+      {Network::AddressDNS2, 0, nullptr},
+      {Network::AddressDNS1, Address(255, 255, 255, 255), nullptr},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Network::AddressRefusal(c.index, c.address), c.refusal) << c.index;
+}
+
+using AddressSetupTest = NetworkScreenTest;
+
+// Digits build an octet within 3 s of each other on the set's clock; Down
+// blanks it and leaving the field brings the stored octet back.
+TEST_F(AddressSetupTest, OctetEntry) {
+  struct Step {
+    char key;  // a digit; 'w' waits 3.1 s; 'd' Down; 'r' Right; 'l' Left
+    int32_t shown;  // the first field's text, -1 for blank
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Case cases[] = {
+      {"three digits clamp at 255", {{'3', 3}, {'0', 30}, {'0', 255}, {'7', 7}}},
+      {"a pause starts a new number", {{'1', 1}, {'w', 1}, {'2', 2}}},
+      {"within the pause the number grows", {{'1', 1}, {'2', 12}, {'w', 12}, {'4', 4}}},
+      {"Down blanks, leaving restores", {{'5', 5}, {'d', -1}, {'r', 192}, {'l', 192}}},
+      {"a digit after Down starts anew", {{'2', 2}, {'d', -1}, {'6', 6}, {'0', 60}}},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Network::NetworkSetupDialog* page = OpenSetup();
+    ASSERT_NE(page, nullptr);
+    Press(Core::Ok);  // DHCP off
+    Press(Core::Down);
+    Press(Core::Ok);
+    Network::IPConfigDialog* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    for (const Step& step : c.steps) {
+      switch (step.key) {
+        case 'w': Wait(3100); break;
+        case 'd': Press(Core::Down); break;
+        case 'r': Press(Core::Right); break;
+        case 'l': Press(Core::Left); break;
+        default: Press(static_cast<uint16_t>(Core::Key0 + (step.key - '0'))); break;
+      }
+      std::string text = A(editor->Fields[0].Text);
+      EXPECT_EQ(text, step.shown < 0 ? "" : std::to_string(step.shown)) << "after " << step.key;
+    }
+    Press(Core::Exit);
+    Settle();
+  }
+}
+
+TEST_F(AddressSetupTest, OkOnABlankOctetSavesTheValueShownBeforeIt) {
+  Start();
+  OpenSetup();
+  Press(Core::Ok);
+  Press(Core::Down);
+  Press(Core::Ok);
+  ASSERT_NE(Editor(), nullptr);
+  Press(Core::Right);
+  Type("7");
+  Press(Core::Down);
+  Press(Core::Ok);
+  EXPECT_EQ(Editor(), nullptr) << "saving closes the editor";
+  EXPECT_EQ(WiredAddress(), "192.7.1.20");
+}
+
+// Switching automatic addressing off applies nothing: the set stays on the
+// network with the address it has until one is typed; then every saved
+// address is applied at once, so a page closed by its time-out loses nothing.
+TEST_F(AddressSetupTest, AddressesApplyAsTheyAreSavedAndNeverBefore) {
+  Start();
+  Network::NetworkSetupDialog* page = OpenSetup();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->DHCPBox.IsChecked);
+  EXPECT_FALSE(page->AddressButtons[0].Enabled) << "automatic addressing governs the addresses";
+  Press(Core::Ok);
+  EXPECT_FALSE(page->DHCPBox.IsChecked);
+  for (const Network::IPAddressButton& button : page->AddressButtons) EXPECT_TRUE(button.Enabled);
+  EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{}) << "nothing typed, nothing applied";
+  EXPECT_EQ(WiredAddress(), "192.168.1.20");
+
+  Press(Core::Down);
+  Press(Core::Ok);
+  TypeAddress({"10", "0", "0", "7"});
+  Press(Core::Ok);
+  EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{"XPM_LAN_SetIFConfig(0, 0)"});
+  EXPECT_EQ(WiredAddress(), "10.0.0.7");
+  EXPECT_EQ(A(page->AddressButtons[0].Text), "10.0.0.7");
+
+  // Back in the editor without saving, then the page's own time-out.
+  Press(Core::Down);
+  Press(Core::Ok);
+  Type("99");
+  Press(Core::Return);
+  Wait(static_cast<uint32_t>(page->TimeOutValue) + 100);
+  EXPECT_EQ(Ew::Cast<Network::NetworkSetupDialog>(popups->Focus.get()), nullptr) << "the page closed itself";
+  EXPECT_EQ(IfConfigCalls().size(), 1u) << "Back saved nothing";
+  EXPECT_EQ(WiredAddress(), "10.0.0.7");
+  page = OpenSetup();
+  EXPECT_FALSE(page->DHCPBox.IsChecked);
+  EXPECT_EQ(A(page->AddressButtons[0].Text), "10.0.0.7");
+}
+
+TEST_F(AddressSetupTest, ARefusedAddressShowsItsMessageAndWritesNothing) {
+  struct Case {
+    int32_t row;
+    std::vector<std::string> octets;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Network::AddressMask, {"255", "255", "0", "255"}, "Invalid subnet mask"},
+      {Network::AddressMask, {"255", "255", "255", "255"}, "Invalid subnet mask"},
+      {Network::AddressIP, {"0", "0", "0", "0"}, "An invalid address was entered."},
+      {Network::AddressGateway, {"0", "0", "0", "0"}, "An invalid address was entered."},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    Network::NetworkSetupDialog* page = OpenSetup();
+    Press(Core::Ok);
+    for (int32_t down = 0; down <= c.row; ++down) Press(Core::Down);
+    Press(Core::Ok);
+    TypeAddress(c.octets);
+    XPMSIM_ClearCalls();
+    Press(Core::Ok);
+    Network::AddressErrorInfo* box = ErrorBox(page);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(A(box->Caption), c.message);
+    EXPECT_EQ(Editor(), nullptr) << "the editor closes either way";
+    EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{});
+    // The first key only closes the box.
+    Press(Core::Down);
+    EXPECT_EQ(ErrorBox(page), nullptr);
+    EXPECT_EQ(A(page->AddressButtons[1].Text), "255.255.255.0");
+    EXPECT_EQ(A(page->AddressButtons[c.row].Text),
+              A(Network::AddressText(Network::ReadAddress(device, c.row))));
+    Press(Core::Exit);
+    Settle();
+  }
+  // Unanswered, the box goes after 2 s.
+  Network::NetworkSetupDialog* page = OpenSetup();
+  Press(Core::Ok);
+  Press(Core::Down);
+  Press(Core::Ok);
+  TypeAddress({"0", "0", "0", "0"});
+  Press(Core::Ok);
+  ASSERT_NE(ErrorBox(page), nullptr);
+  Wait(2100);
+  EXPECT_EQ(ErrorBox(page), nullptr);
+}
+
+// A network call that fails while an address is applied: the page says so
+// and shows what the interface really holds.
+TEST_F(AddressSetupTest, AFailedApplyIsShownWithTheInterfacesRealAddress) {
+  Start();
+  Network::NetworkSetupDialog* page = OpenSetup();
+  Press(Core::Ok);
+  Press(Core::Down);
+  Press(Core::Ok);
+  TypeAddress({"10", "1", "1", "9"});
+  XPMSIM_FailCall("XPM_LAN_SetIFConfig", 5);
+  Press(Core::Ok);
+  Network::AddressErrorInfo* box = ErrorBox(page);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(A(box->Caption), "Network settings failed.");
+  EXPECT_EQ(WiredAddress(), "192.168.1.20");
+  EXPECT_EQ(A(page->AddressButtons[0].Text), "192.168.1.20") << "not what was typed";
+  EXPECT_TRUE(page->DHCPBox.IsChecked) << "the interface is still automatic";
+  Press(Core::Ok);
+  EXPECT_EQ(ErrorBox(page), nullptr);
+  EXPECT_EQ(A(page->AddressButtons[0].Text), "192.168.1.20");
+}
+
+}  // namespace
+}  // namespace NetworkScreens

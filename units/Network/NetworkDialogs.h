@@ -1,0 +1,66 @@
+// The dialogs the network pages share: the question before a busy page's
+// work is cancelled, a two-button confirmation and a one-button status.
+#pragma once
+
+#include "units/Network/NetworkWidget.h"
+#include "units/NonMenuSystem/ConfirmDialogs.h"
+#include "units/SkinControls/OptionButton.h"
+
+namespace Network {
+
+// Asks "Do you want to cancel?" for a hidden busy page. A scan or join that
+// completes meanwhile is held back: it reaches the page if the answer is No
+// and is dropped with the page if it is Yes.
+class CancelDialog : public NetworkWidgetClass {
+  EW_CLASS()
+ public:
+  CancelDialog(XObject* link, XHandle argument);
+
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
+  void EnterNextState(XObject* sender) override;
+  void EnterPrevState(XObject* sender) override;
+  void DoActivate(XObject* sender);
+
+  SkinBin::OptionButton ChoiceButton{this, 0};
+  Ew::Ref<NetworkWidgetClass> Page;
+  Ew::Ref<Core::Event> PendingEvent;
+};
+
+class NetworkConfirmDialog : public NonMenuSystem::ConfirmOptionDialog {
+  EW_CLASS()
+ public:
+  NetworkConfirmDialog(XObject* link, XHandle argument);
+
+  XObject* HandleEvent(Core::Event* event) override;
+  void HandleFocus(bool focused) override;
+  void Refresh() override;
+  void EnterNextState(XObject* sender) override;
+  void OnSetConfirmType(int32_t type) override;
+  void DoActivate(XObject* sender);
+  void DoYesMethod();
+
+  XSlot OnGetOnYesSlot() const { return OnYesSlot; }
+  void OnSetOnYesSlot(XSlot value) { OnYesSlot = value; }
+  XSlot OnGetOnNoSlot() const { return OnNoSlot; }
+  void OnSetOnNoSlot(XSlot value) { OnNoSlot = value; }
+
+  XSlot OnYesSlot;
+  XSlot OnNoSlot;
+  SkinBin::Button FirstButton{this, 0};
+  SkinBin::Button SecondButton{this, 0};
+  Ew::String NetworkName;
+};
+
+// Its button cancels while the label is "Cancel" and moves on once a page
+// has turned it into "Done".
+class NetworkStatusDialog : public NonMenuSystem::ConfirmOneOptionDialog {
+  EW_CLASS()
+ public:
+  NetworkStatusDialog(XObject* link, XHandle argument);
+
+  XObject* HandleEvent(Core::Event* event) override;
+  void DoActivate(XObject* sender);
+};
+
+}  // namespace Network
