@@ -81,6 +81,14 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       if (command.argument.size() > 19) return "factory text past its record";
       if (Padded(command.argument)) return "factory text with spaces around it";
       return has_zero ? "factory taken from a line with a zero byte" : "";
+    case Kind::kCable:
+      if (command.number != 0 && command.number != 1) return "cable neither in nor out";
+      return has_zero ? "cable taken from a line with a zero byte" : "";
+    case Kind::kNetworkFailure:
+      if (command.number < 0 || command.number > 255) return "network failure status out of range";
+      if (command.argument.rfind("XPM_", 0) != 0) return "a network failure for no middleware call";
+      if (command.argument.find_first_of(" \t") != std::string::npos) return "a network call with spaces in it";
+      return has_zero ? "netfail taken from a line with a zero byte" : "";
     case Kind::kScreenshot:
     case Kind::kKeyName:
       if (command.argument.empty()) return "an empty argument";

@@ -60,9 +60,29 @@ Wait::Wait(bool timed) : timed_(timed) {
 Wait::~Wait() {
   if (!timed_) return;
   std::lock_guard<std::mutex> hold(book().mutex);
+  end_locked();
+}
+
+void Wait::end_locked() {
+  if (ended_) return;
+  ended_ = true;
   waiters.fetch_sub(1);
   if (seen_ == book().advances) --book().current;
   let_go_here.set(true);
+}
+
+std::uint64_t Wait::look_until(std::uint64_t deadline_us) {
+  std::lock_guard<std::mutex> hold(book().mutex);
+  std::uint64_t now = now_us();
+  if (timed_ && now >= deadline_us) {
+    end_locked();
+    return now;
+  }
+  if (timed_ && seen_ != book().advances) {
+    seen_ = book().advances;
+    ++book().current;
+  }
+  return now;
 }
 
 std::uint64_t Wait::look() {
@@ -107,7 +127,7 @@ void sleep_us(std::uint64_t us) {
   }
   Wait wait(true);
   std::uint64_t deadline = wait.look() + us;
-  while (manual() && wait.look() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (manual() && wait.look_until(deadline) < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 }  // namespace platform::clock

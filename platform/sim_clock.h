@@ -33,9 +33,15 @@ class Wait {
   Wait& operator=(const Wait&) = delete;
   // The clock's reading, noted as seen by this waiter.
   std::uint64_t look();
+  // Like look(), but a reading at or past `deadline_us` ends the wait in the
+  // same step: a waiter on its way out never counts as one that has seen the
+  // clock and waits on, so a test cannot move the clock past its wake-up.
+  std::uint64_t look_until(std::uint64_t deadline_us);
 
  private:
+  void end_locked();
   bool timed_;
+  bool ended_ = false;
   std::uint64_t seen_ = UINT64_MAX;
 };
 
@@ -58,7 +64,7 @@ bool wait_until(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
   Wait wait(deadline_us != UINT64_MAX);
   for (;;) {
     if (ready()) return true;
-    std::uint64_t now = wait.look();
+    std::uint64_t now = wait.look_until(deadline_us);
     if (deadline_us != UINT64_MAX && now >= deadline_us) return false;
     if (manual()) {
       cv.wait_for(lock, std::chrono::milliseconds(1));
