@@ -32,6 +32,8 @@ struct ConsoleCommand {
     kMediaDevice, // argument: a server or controller line to add (number 1), or a name to remove (0)
     kMedia,       // lists the media and each one's top folder through the media library
     kFactory,     // number: a 32-bit factory code; argument: its text (at most 19 bytes)
+    kDiscrete,    // number: a discrete remote command as the OEM layer delivers it
+    kHoldKey,     // number: the raw code held down; argument: the raw code pressed meanwhile
   };
   Kind kind = Kind::kNothing;
   std::string argument;
