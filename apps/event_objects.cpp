@@ -85,6 +85,8 @@ XString result_text(const factory::FactoryResult& result, std::size_t offset, st
 
 void factory_command(const ValidRecord& r) {
   const unsigned char* payload = record_data(r.record());
+  // The GUI keeps service mode; the interpreter opens its gate for it too.
+  factory::SetServiceMode(FactorySystem::ServiceModeOn());
   factory::FactoryResult result{};
   factory::FactoryCommandProcess(payload + 4, r.length() - 4, &result);
   auto* event = make<Events::XPM_EVENT_FACTORY_COMMAND>();

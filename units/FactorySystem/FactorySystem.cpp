@@ -42,6 +42,10 @@ bool IsMode(XString mode, const XVariant<XStringConst>& letter) {
 
 }  // namespace
 
+bool FactoryModeOn() { return IsMode(MainApp::DeviceInterface()->FactoryMode, FactoryTexts::MODE_FACTORY); }
+
+bool ServiceModeOn() { return IsMode(MainApp::DeviceInterface()->FactoryMode, FactoryTexts::MODE_SERVICE); }
+
 // WidgetClass
 
 WidgetClass::WidgetClass(XObject* link, XHandle argument) : Primitives::KeyRoutingForm(link, argument) {
@@ -165,13 +169,9 @@ void FactorySystem::HandlePostEvent(XObject*) {
   if (event) HandleEvent(event);
 }
 
-bool FactorySystem::IsInFactoryMode() {
-  return IsMode(MainApp::DeviceInterface()->FactoryMode, FactoryTexts::MODE_FACTORY);
-}
+bool FactorySystem::IsInFactoryMode() { return FactoryModeOn(); }
 
-bool FactorySystem::IsInServiceMode() {
-  return IsMode(MainApp::DeviceInterface()->FactoryMode, FactoryTexts::MODE_SERVICE);
-}
+bool FactorySystem::IsInServiceMode() { return ServiceModeOn(); }
 
 void FactorySystem::EnterMode(const char* letter) {
   if (!Indicator) {

@@ -39,6 +39,11 @@ inline constexpr uint16_t kServiceComboPressedKey = Core::Menu;
 inline constexpr int32_t kServiceComboHeldKey = Core::Info;
 inline constexpr int32_t kResetComboHeldKey = Core::Menu;
 
+// Whether the set is in factory ("M") or service ("S") mode: the device
+// interface's FactoryMode.
+bool FactoryModeOn();
+bool ServiceModeOn();
+
 // The base of every factory and service screen.
 class WidgetClass : public Primitives::KeyRoutingForm {
   EW_CLASS()

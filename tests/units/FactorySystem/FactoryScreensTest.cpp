@@ -404,6 +404,14 @@ TEST_F(FactoryScreensTest, AdjustmentMenuStepsItemsAndWritesValues) {
   for (int32_t i = 0; i < menu->Max - menu->Min + 2; ++i)
     menu->HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(Core::VolumeDown, true));
   EXPECT_EQ(menu->FacValue, menu->Min) << "stays at the bottom";
+
+  FactoryTesting::DrainUart();
+  menu->HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(Core::Key9, true));
+  Cycle();
+  EXPECT_NE(widgets->FindForm(WinIDs::WIN_ID_StatusCheck), nullptr);
+  // The light-sensor line that follows is the first thing on the line.
+  factory->ProcessFacRawCommand(0x40EE54AB);
+  EXPECT_EQ(UartLinesUpTo("SEN: ").size(), 1u) << "the status check from the menu writes nothing";
 }
 
 TEST_F(FactoryScreensTest, ModelIdWrapsToTheFirstModelAndTheResetComboActsOnlyThere) {
