@@ -138,7 +138,8 @@ bool FactorySystem::IsDiscreteKeyNotAvailable(uint32_t command) {
   if (TunerShown(device) && (command == 0x40BE55 || command == 0x40BE56 || command == 0x40BE52 || command == 0x40BE53))
     refused = true;
   if (device->OnGetLocation() == 0 && command == 0x40BE51) {
-    bool nothingOpen = MainApp::Widgets()->Length() == 0 && !device->OnGetIsFrozen();
+    bool frozen = FrozenAtCommand || device->OnGetIsFrozen();
+    bool nothingOpen = MainApp::Widgets()->Length() == 0 && !frozen;
     if (nothingOpen || AnyOpen({WIN_ID_PhotoSingleView, WIN_ID_PhotoSingleViewDMR, WIN_ID_PhotoFrame,
                                 WIN_ID_MoviePlayer, WIN_ID_MoviePlayerDMR}))
       refused = true;
@@ -177,12 +178,15 @@ bool FactorySystem::ProcessDiscreteCommand(uint32_t code) {
   bool mute = IsMute(code);
   if (!mute && !IsPictureMode(code) && !IsPictureSize(code) && !IsInput(code)) return false;
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (device->OnGetIsFrozen()) device->OnSetIsFrozen(false);
+  FrozenAtCommand = device->OnGetIsFrozen();
+  if (FrozenAtCommand) device->OnSetIsFrozen(false);
   if (mute) {
     SetMute(code);
     return true;
   }
-  if (!DiscreteKeyNeedHandled(code) || IsDiscreteKeyNotAvailable(code)) return true;
+  bool refused = !DiscreteKeyNeedHandled(code) || IsDiscreteKeyNotAvailable(code);
+  FrozenAtCommand = false;
+  if (refused) return true;
   if (IsPictureMode(code)) SetPictureOption(SkinBin::OPTION_TYPE_PICTURE_MODE, code);
   else if (IsPictureSize(code)) SetPictureOption(SkinBin::OPTION_TYPE_PICTURE_SIZE, code);
   else SetInput(code);

@@ -125,6 +125,9 @@ class FactorySystem : public SubSystem::SubSystemClass {
   // with its due time on the GUI's clock.
   Ew::RefList<Core::Event> QueuedEvents;
   std::deque<uint32_t> QueuedDue;
+  // The picture was frozen when the discrete command came, before its
+  // prelude unfroze it.
+  bool FrozenAtCommand = false;
 };
 
 }  // namespace FactorySystem

@@ -11,6 +11,7 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "runtime/ewtimer.h"
+#include "units/Constants/SourceTypes.h"
 #include "tests/factory/uart_reader.h"
 #include "tests/support/eventually.h"
 #include "tests/support/screen_checks.h"
@@ -443,6 +444,71 @@ TEST_F(FactoryScreensTest, ModelIdWrapsToTheFirstModelAndTheResetComboActsOnlyTh
   PanelKey(panelVolumeDown);
   ASSERT_EQ(0, TVCTL_HoldKey(260, 0));
   EXPECT_NE(menu->FacValue, value) << "on another item the combination is a volume key";
+}
+
+TEST_F(FactoryScreensTest, PictureCommandsAreRefusedWhereTheSetCannotShowThem) {
+  ASSERT_TRUE(Constants::IsTunerSourceType(device->GetSourceType(device->GetCurrentSource(0))));
+  device->OnSetLocation(0);
+  struct Case {
+    const char* what;
+    uint32_t command;
+    bool frozen, refused;
+  } cases[] = {
+      {"Normal size on a tuner", 0x40BE55, false, true},
+      {"picture mode 7 on a tuner", 0x40BE53, false, true},
+      {"picture mode 5 at home, nothing open", 0x40BE51, false, true},
+      {"picture mode 5 at home over a frozen picture", 0x40BE51, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device->OnSetIsFrozen(c.frozen);
+    factory->ProcessFacRawCommand(c.command);
+    Cycle();
+    EXPECT_EQ(MessageShown() == 4, c.refused);
+    EXPECT_FALSE(device->OnGetIsFrozen()) << "the command unfreezes the picture first";
+    popups->ClearAll(nullptr);
+    factory->ClearAll(nullptr);
+    Cycle();
+  }
+}
+
+TEST_F(FactoryScreensTest, PictureModeAndSizeCommandsSetTheirChoiceAndShowIt) {
+  OptionDatabase::OptionDataClass* mode = SkinBin::OptionOf(SkinBin::OPTION_TYPE_PICTURE_MODE);
+  ASSERT_NE(mode, nullptr);
+  mode->Initialize(nullptr);
+  // A mode the set offers other than the current one, among those a tuner
+  // takes from a discrete command at any time.
+  const uint32_t kModeCommands[] = {0x40BE50, 0x40BFCD, 0x40BFCE, 0x40BFCF, 0x40BE57};
+  const int32_t current = OptionValue(SkinBin::OPTION_TYPE_PICTURE_MODE);
+  int32_t wanted = -1;
+  for (int32_t value = 0; value < 5 && wanted < 0; ++value)
+    if (value != current && FactorySystem::FactorySystem::IsValueValid(mode, value)) wanted = value;
+  ASSERT_GE(wanted, 0);
+  EXPECT_EQ(FactorySystem::FactorySystem::Command2Value(kModeCommands[wanted]), wanted);
+  factory->ProcessFacRawCommand(kModeCommands[wanted]);
+  Cycle();
+  EXPECT_EQ(OptionValue(SkinBin::OPTION_TYPE_PICTURE_MODE), wanted);
+  EXPECT_NE(widgets->FindForm(WinIDs::WIN_ID_ToggleOptionOverlay), nullptr);
+  EXPECT_FALSE(FactorySystem::FactorySystem::IsValueValid(mode, 99));
+
+  const int32_t hdmi = device->GetSourceByType(0, Constants::SOURCE_TYPE_HDMI, 1);
+  ASSERT_NE(hdmi, -1);
+  device->SetSource(0, hdmi);
+  Cycle();
+  OptionDatabase::OptionDataClass* size = SkinBin::OptionOf(SkinBin::OPTION_TYPE_PICTURE_SIZE);
+  ASSERT_NE(size, nullptr);
+  size->Initialize(nullptr);
+  EXPECT_FALSE(FactorySystem::FactorySystem::IsValueCaptionValid(size, 0, PopupTests::S("Zoom")));
+  ASSERT_TRUE(FactorySystem::FactorySystem::IsValueCaptionValid(size, 0, PopupTests::S("Normal")));
+  if (OptionValue(SkinBin::OPTION_TYPE_PICTURE_SIZE) == 0) {
+    factory->ProcessFacRawCommand(0x40BFCB);
+    Cycle();
+    ASSERT_EQ(OptionValue(SkinBin::OPTION_TYPE_PICTURE_SIZE), 1);
+  }
+  factory->ProcessFacRawCommand(0x40BE55);
+  Cycle();
+  EXPECT_EQ(OptionValue(SkinBin::OPTION_TYPE_PICTURE_SIZE), 0);
+  EXPECT_NE(widgets->FindForm(WinIDs::WIN_ID_PictureSizeDialog), nullptr);
 }
 
 TEST_F(FactoryScreensTest, DiscreteCommandsAndTheirRefusals) {
