@@ -435,14 +435,19 @@ TEST_F(FactoryScreensTest, ModelIdWrapsToTheFirstModelAndTheResetComboActsOnlyTh
   int32_t choice = menu->ChoiceIndex;
   PanelKey(panelVolumeDown);
   EXPECT_NE(menu->ChoiceIndex, choice);
+  EXPECT_EQ(Ew::Cast<Events::XPM_EVENT_FACTORY_RESET>(app->Seen.get()), nullptr);
   ASSERT_EQ(0, TVCTL_HoldKey(260, 1));
   choice = menu->ChoiceIndex;
   PanelKey(panelVolumeDown);
+  // The root hands the reset on to the application, which performs it.
+  EXPECT_NE(Ew::Cast<Events::XPM_EVENT_FACTORY_RESET>(app->Seen.get()), nullptr);
   EXPECT_EQ(menu->ChoiceIndex, choice) << "the reset key press changes nothing else";
+  app->Seen = nullptr;
   menu->ToggleType(true);
   int32_t value = menu->FacValue;
   PanelKey(panelVolumeDown);
   ASSERT_EQ(0, TVCTL_HoldKey(260, 0));
+  EXPECT_EQ(Ew::Cast<Events::XPM_EVENT_FACTORY_RESET>(app->Seen.get()), nullptr) << "no reset on another item";
   EXPECT_NE(menu->FacValue, value) << "on another item the combination is a volume key";
 }
 
