@@ -16,7 +16,7 @@
 #include "tests/support/eventually.h"
 #include "tests/support/screen_checks.h"
 #include "tests/support/set_root.h"
-#include "tests/units/NonMenuSystem/popup_fixture.h"
+#include "tests/units/NonMenuSystem/adjust/adjust_fixture.h"
 #include "units/Events/Events.h"
 #include "units/FactorySystem/FactoryScreens.h"
 #include "units/OptionDatabase/OptionModule.h"
@@ -50,21 +50,11 @@ namespace {
 using namespace FactorySystem;
 using TestSupport::Utf8;
 
-class FactoryScreensTest : public PopupTests::PopupTest {
+class FactoryScreensTest : public AdjustTests::AdjustTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(scratch.Make("tvset-factory-screens"));
-    scratch.Use();
-    PopupTest::SetUp();
-    char error[256] = "";
-    ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
-    XPMSIM_ResetSettings();
+    AdjustTest::SetUp();
     EwSetTickSource(&Ew::ManualClock::Ticks);
-    device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
-    EwLockObject(device);
-    device->Initialize();
-    database = Ew::GetAutoObject<SkinBin::OptionDatabaseClass>(MainApp::OptionDB);
-    EwLockObject(database);
     factory = Ew::New<FactorySystem::FactorySystem>();
     auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
     parameter->Parent = app;
@@ -77,11 +67,7 @@ class FactoryScreensTest : public PopupTests::PopupTest {
     factory->Close();
     device->OnSetFactoryMode(nullptr);
     EwSetTickSource(nullptr);
-    EwSetLanguage(0);
-    EwUnlockObject(database);
-    EwUnlockObject(device);
-    PopupTest::TearDown();
-    scratch.Remove();
+    AdjustTest::TearDown();
   }
   // Moves the GUI's clock on in 100 ms steps.
   void Pass(uint32_t ms) {
@@ -187,9 +173,6 @@ class FactoryScreensTest : public PopupTests::PopupTest {
             {}};
   }
 
-  TestSupport::ScratchSetRoot scratch;
-  SkinBin::Wrapper* device = nullptr;
-  SkinBin::OptionDatabaseClass* database = nullptr;
   FactorySystem::FactorySystem* factory = nullptr;
 };
 
