@@ -25,6 +25,7 @@
 #include "apps/keys.h"
 #include "apps/screen_composition.h"
 #include "apps/trace_output.h"
+#include "units/FactorySystem/FactorySystem.h"
 #include "ge/GenScreenshot.h"
 #include "platform/bcm.h"
 #include "platform/media_disks.h"
@@ -260,6 +261,14 @@ void send_factory_code(std::uint32_t code, const std::string& text) {
   TVCTL_InjectEvent(0, XPM_KIND_FACTORY_COMMAND, record, sizeof record);
 }
 
+// A discrete remote command as the OEM layer hands it on: report 106,
+// sub-kind 2, the command.
+void send_discrete_command(std::uint32_t code) {
+  unsigned char record[8] = {2, 0, 0, 0};
+  std::memcpy(record + 4, &code, sizeof code);
+  TVCTL_InjectEvent(0, XPM_KIND_FACTORY_COMMAND, record, sizeof record);
+}
+
 void print_help(std::FILE* out) {
   std::fprintf(out,
                "console: one key word or command a line; '#' starts a comment\n"
@@ -277,6 +286,12 @@ void print_help(std::FILE* out) {
                "                     database lists on it, or pulls it out\n"
                "  factory <code> [text]  sends a factory remote code (0x40EE01FE enters factory mode) with\n"
                "                     its text; test lines go to the service UART, a pseudo-terminal\n"
+               "  discrete <code>    sends a discrete remote command (0x%X enters service mode,\n"
+               "                     0x40EE1B leaves it; 0x40BF20 the first composite input ...)\n"
+               "  hold <held> <pressed>  holds one raw key while another is pressed, then lets it go:\n"
+               "                     hold 24 260 (INFO held, the panel's Menu) enters service mode;\n"
+               "                     in its adjustment menu on MOID hold 260 257 (the panel's Menu\n"
+               "                     held, its Vol-) resets the set to its factory settings\n"
                "  usb in <folder>    the same, and the disk's media come from a host folder (read only)\n"
                "  server add \"name\" address mac folder, controller add \"name\" address mac\n"
                "                     a media server sharing a folder of the set, or a media controller,\n"
@@ -287,7 +302,8 @@ void print_help(std::FILE* out) {
                "                     return the status (default 1) from now on; status 0 mends it\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
-               console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs);
+               console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs,
+               static_cast<unsigned>(FactorySystem::kServiceModeCommand));
 }
 
 // The set drops a key that waited over 100 ms for the GUI. A key pressed
@@ -489,6 +505,23 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       TVCTL_WaitEventsDelivered(kKeyHandledTimeoutMs);
       wait_for_gui(kKeyHandledTimeoutMs);
       break;
+    case Kind::kDiscrete:
+      send_discrete_command(static_cast<std::uint32_t>(command.number));
+      std::fprintf(out, "console: discrete command 0x%lX sent\n", static_cast<unsigned long>(command.number));
+      TVCTL_WaitEventsDelivered(kKeyHandledTimeoutMs);
+      wait_for_gui(kKeyHandledTimeoutMs);
+      break;
+    case Kind::kHoldKey: {
+      const int held = static_cast<int>(command.number);
+      const int pressed = std::stoi(command.argument);
+      if (TVCTL_HoldKey(held, 1) != 0) {
+        std::fprintf(out, "console: the set reports no held state for key %d\n", held);
+        break;
+      }
+      press_and_wait([pressed] { TVCTL_PressKey(pressed, 1, 0); return true; }, out);
+      TVCTL_HoldKey(held, 0);
+      break;
+    }
     default:
       break;
   }

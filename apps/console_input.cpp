@@ -153,6 +153,22 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.kind = ConsoleCommand::Kind::kFactory;
     command.number = static_cast<long>(parsed);
     command.argument = text;
+  } else if (command_argument(line, "discrete", &argument)) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long parsed = argument.empty() ? 0 : std::strtoull(argument.c_str(), &end, 0);
+    if (argument.empty() || argument[0] == '-' || errno != 0 || *end != '\0' || parsed > 0xFFFFFFFFull)
+      return mistake("discrete needs a 32-bit command: discrete <code>");
+    command.kind = ConsoleCommand::Kind::kDiscrete;
+    command.number = static_cast<long>(parsed);
+  } else if (command_argument(line, "hold", &argument)) {
+    std::string held = argument.substr(0, argument.find_first_of(" \t"));
+    std::string pressed = held.size() < argument.size() ? trimmed(argument.substr(held.size())) : std::string();
+    long pressed_code = 0;
+    if (!parse_number(held, 0, kHighestRawKey, &command.number) || !parse_number(pressed, 0, kHighestRawKey, &pressed_code))
+      return mistake("hold needs two raw codes: hold <held code> <pressed code>");
+    command.kind = ConsoleCommand::Kind::kHoldKey;
+    command.argument = std::to_string(pressed_code);
   } else if (command_argument(line, "server", &argument) || command_argument(line, "controller", &argument)) {
     const std::string device = line.rfind("server", 0) == 0 ? "server" : "controller";
     command.kind = ConsoleCommand::Kind::kMediaDevice;
@@ -188,7 +204,7 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
                    "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
                    "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
-                   "cable in|out, netfail <call> [status]");
+                   "cable in|out, netfail <call> [status], discrete <code>, hold <held> <pressed>");
   } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
@@ -196,7 +212,7 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
                    "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in [folder]|out, "
                    "server|controller add|remove, media, factory <code> [text], cable in|out, netfail <call> [status], "
-                   "help, terminate");
+                   "discrete <code>, hold <held> <pressed>, help, terminate");
   }
   return command;
 }

@@ -12,6 +12,7 @@
 #include "runtime/ewstring.h"
 #include "units/Constants/EventCodes.h"
 #include "units/Events/Events.h"
+#include "units/FactorySystem/FactoryScreens.h"
 #include "units/MenuSystem/PicturePages.h"
 #include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/SetupPages.h"
@@ -48,10 +49,11 @@ void send(Core::Event* event) {
   EwStressPoint();
 }
 
-// Form classes that factory results name by number. The factory message
-// screens are not built yet: no class stands behind their numbers.
+// Form classes that factory results name by number.
 XClass factory_form_class(std::int32_t form) {
   switch (form) {
+    case factory::kFormSmallMessage: return &FactorySystem::SmallMessage::EwClass;
+    case factory::kFormLargeMessage: return &FactorySystem::LargeMessage::EwClass;
     case factory::kFormDigitalCCMenu: return &MenuSystem::DigitalCCMenu::EwClass;
     case factory::kFormPictureMenu: return &MenuSystem::PictureMenu::EwClass;
     case factory::kFormCommonVolumeBar: return &NonMenuSystem::CommonVolumeBar::EwClass;
@@ -83,6 +85,8 @@ XString result_text(const factory::FactoryResult& result, std::size_t offset, st
 
 void factory_command(const ValidRecord& r) {
   const unsigned char* payload = record_data(r.record());
+  // The GUI keeps service mode; the interpreter opens its gate for it too.
+  factory::SetServiceMode(FactorySystem::ServiceModeOn());
   factory::FactoryResult result{};
   factory::FactoryCommandProcess(payload + 4, r.length() - 4, &result);
   auto* event = make<Events::XPM_EVENT_FACTORY_COMMAND>();

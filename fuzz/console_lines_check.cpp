@@ -89,6 +89,17 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       if (command.argument.rfind("XPM_", 0) != 0) return "a network failure for no middleware call";
       if (command.argument.find_first_of(" \t") != std::string::npos) return "a network call with spaces in it";
       return has_zero ? "netfail taken from a line with a zero byte" : "";
+    case Kind::kDiscrete:
+      if (command.number < 0 || command.number > 0xFFFFFFFFL) return "discrete command out of 32 bits";
+      return has_zero ? "discrete taken from a line with a zero byte" : "";
+    case Kind::kHoldKey: {
+      if (command.number < 0 || command.number > shell::kHighestRawKey) return "held key out of range";
+      const std::string& pressed = command.argument;
+      if (pressed.empty() || pressed.size() > 3 || pressed.find_first_not_of("0123456789") != std::string::npos)
+        return "pressed key not a raw code";
+      if (std::stol(pressed) > shell::kHighestRawKey) return "pressed key out of range";
+      return has_zero ? "hold taken from a line with a zero byte" : "";
+    }
     case Kind::kScreenshot:
     case Kind::kKeyName:
       if (command.argument.empty()) return "an empty argument";

@@ -74,6 +74,10 @@ void TVCTL_PressKey(int raw_code, int pressed, int64_t age_us);
 // the key-state the panel reports for a key combination. Only MENU (260)
 // has one; -1 for any other code.
 int TVCTL_HoldPanelKey(int raw_code, int held);
+// The same for every key whose held state the board reports: the front
+// panel's MENU (260) and the remote's OK (20), INFO (24) and MUTE (36); -1
+// for any other code.
+int TVCTL_HoldKey(int raw_code, int held);
 // The key names of the host-link key parser, by index from 0; null past the last.
 const char* TVCTL_KeyName(int index);
 // Marks a raw code as relayed to HDMI-CEC, with the key type OAM reports.

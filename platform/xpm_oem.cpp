@@ -46,10 +46,23 @@ int XPM_SetExtOemProperty(int property, int value) {
 
 int TVCTL_HoldPanelKey(int raw_code, int held) {
   constexpr int kPanelMenu = 260;
-  if (raw_code != kPanelMenu) return -1;
-  Guard guard(lineup::Lock());
-  OemDevice().oem[XPM_OEM_PROPERTY_PANEL_MENU_HELD] = held ? 1 : 0;
-  return 0;
+  return raw_code == kPanelMenu ? TVCTL_HoldKey(raw_code, held) : -1;
+}
+
+int TVCTL_HoldKey(int raw_code, int held) {
+  static constexpr struct {
+    int raw_code, property;
+  } kHeldKeys[] = {{260, XPM_OEM_PROPERTY_PANEL_MENU_HELD},
+                   {20, XPM_OEM_PROPERTY_OK_HELD},
+                   {24, XPM_OEM_PROPERTY_INFO_HELD},
+                   {36, XPM_OEM_PROPERTY_MUTE_HELD}};
+  for (const auto& key : kHeldKeys) {
+    if (key.raw_code != raw_code) continue;
+    Guard guard(lineup::Lock());
+    OemDevice().oem[key.property] = held ? 1 : 0;
+    return 0;
+  }
+  return -1;
 }
 
 int XPM_SetExtOemPathProperty(int path, int property, int value) {

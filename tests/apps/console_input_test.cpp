@@ -57,7 +57,7 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"status now", Kind::kMistake,
        "\"status\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
        "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
-       "cable in|out, netfail <call> [status]", 0},
+       "cable in|out, netfail <call> [status], discrete <code>, hold <held> <pressed>", 0},
       {"mainmenu", Kind::kMainMenu, "", 0},
       {"themes on", Kind::kGuideThemes, "", 1},
       {" themes  off ", Kind::kGuideThemes, "", 0},
@@ -73,6 +73,13 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"factory -1", Kind::kMistake, "factory needs a 32-bit code and at most 19 bytes of text: factory <code> [text]", 0},
       {"factory 0x111 " + std::string(20, 'a'), Kind::kMistake,
        "factory needs a 32-bit code and at most 19 bytes of text: factory <code> [text]", 0},
+      {"discrete 0x40EE1A", Kind::kDiscrete, "", 0x40EE1A},
+      {"discrete", Kind::kMistake, "discrete needs a 32-bit command: discrete <code>", 0},
+      {"discrete 0x1F2 3", Kind::kMistake, "discrete needs a 32-bit command: discrete <code>", 0},
+      {"hold 24  260 ", Kind::kHoldKey, "260", 24},
+      {"hold 260", Kind::kMistake, "hold needs two raw codes: hold <held code> <pressed code>", 0},
+      {"hold 24 278", Kind::kMistake, "hold needs two raw codes: hold <held code> <pressed code>", 0},
+      {"hold info 260", Kind::kMistake, "hold needs two raw codes: hold <held code> <pressed code>", 0},
       {"usb in  /home/me/My Pictures ", Kind::kUsbDisk, "/home/me/My Pictures", 1},
       {"server add \"Den PC\" 10.0.0.2 00:11:22:33:44:55 /srv", Kind::kMediaDevice,
        "server \"Den PC\" 10.0.0.2 00:11:22:33:44:55 /srv", 1},

@@ -150,7 +150,7 @@ std::vector<KindCase> kind_cases() {
       {"factory code handed to the GUI", 0, 106, words({0, 0x40BFAB54}),
        {kFactory + "Mode=2 Class=null Value=1086303060 Text="}, {}, {}, {}},
       {"factory code with a message", 0, 106, words({0, 0x40EE9977}),
-       {kFactory + "Mode=3 Class=null Value=48 Text=ARC:enabled"}, {}, {}, {}},
+       {kFactory + "Mode=3 Class=FactorySystem::LargeMessage Value=48 Text=ARC:enabled"}, {}, {}, {}},
       {"WLAN result of the factory interpreter without its test", 0, 106,
        words({0, static_cast<std::int32_t>(factory::kCodeWlanFailed)}), {}, {}, {}, {}},
       {"factory code the interpreter does not know", 0, 106, words({0, 0x12345678}), {}, {}, {}, {}},
@@ -237,9 +237,9 @@ TEST_F(AppTest, RawKeysOfThePlatformReachTheRootAsKeyEvents) {
       {"a release", 37, 0, 0, {}},
       {"raw 253", 253, 1, 0, {}},
       {"front-panel CH+", 258, 1, 0,
-       {kFactory + "Mode=3 Class=null Value=65552 Text=CH+", "Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=1"}},
+       {kFactory + "Mode=3 Class=FactorySystem::SmallMessage Value=65552 Text=CH+", "Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=1"}},
       {"front-panel MENU", 260, 1, 0,
-       {kFactory + "Mode=3 Class=null Value=65552 Text=Menu", "Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=1"}},
+       {kFactory + "Mode=3 Class=FactorySystem::SmallMessage Value=65552 Text=Menu", "Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=1"}},
   };
   start();
   ASSERT_TRUE(gui_up(1));
@@ -297,7 +297,7 @@ TEST_F(AppTest, WindowKeysAreDispatchedAsRemoteKeysAndTheMouseReachesTheRoot) {
   for (const auto& [type, key] : typed)
     ASSERT_TRUE(shell::press_when_gui_ready([&, type = type, key = key] { keyboard(type, key); return true; }, 30000));
   EXPECT_EQ(take_dispatched(), (std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=0",
-                                            kFactory + "Mode=3 Class=null Value=65552 Text=Menu",
+                                            kFactory + "Mode=3 Class=FactorySystem::SmallMessage Value=65552 Text=Menu",
                                             "Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=1"}));
 
   // Movements and the left button reach the root's pointer input at the
@@ -517,7 +517,7 @@ TEST_F(AppTest, ConsoleDrivesKeysScreenshotsAndTerminate) {
   EXPECT_EQ(take_dispatched(),
             (std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=0",
                                       "Events::XPM_EVENT_KEY KeyCode=5 Down=1 FrontPanel=0",
-                                      kFactory + "Mode=3 Class=null Value=65552 Text=CH+",
+                                      kFactory + "Mode=3 Class=FactorySystem::SmallMessage Value=65552 Text=CH+",
                                       "Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=1"}))
       << "nothing after terminate";
   EXPECT_NE(printed.find("unknown key or command \"not-a-key\""), std::string::npos) << printed;
