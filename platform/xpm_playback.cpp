@@ -2,6 +2,7 @@
 // position runs on the middleware's clock at the speed of the rate step,
 // the end and the start are reported when the position reaches them, and
 // the video plane shows the recording's title with its time code.
+#include "platform/psl_files_internal.h"
 #include "platform/xpm_playback.h"
 
 #include <sys/stat.h>
@@ -297,7 +298,8 @@ int XPMSIM_FillDisk(const char* name) {
   return made;
 }
 
-int XPMSIM_UnplugDisk(const char* name) {
+namespace {
+int UnplugDisk(const char* name) {
   if (!ValidDiskName(name)) return -1;
   std::string plugged = Removable(name), pulled = Removable(std::string(kUnpluggedPrefix) + name);
   PlaybackGuard guard(lineup::Lock());
@@ -317,7 +319,7 @@ int XPMSIM_UnplugDisk(const char* name) {
   return 0;
 }
 
-int XPMSIM_PlugDisk(const char* name) {
+int PlugDisk(const char* name) {
   if (!ValidDiskName(name)) return -1;
   std::string plugged = Removable(name), pulled = Removable(std::string(kUnpluggedPrefix) + name);
   PlaybackGuard guard(lineup::Lock());
@@ -328,6 +330,20 @@ int XPMSIM_PlugDisk(const char* name) {
   if (error) return -1;
   dbsim::TakeDiskDatabase(std::string("/mnt/removable/") + name);
   return 0;
+}
+}  // namespace
+
+// The media library tells the GUI once the disk's lock is let go.
+int XPMSIM_UnplugDisk(const char* name) {
+  int status = UnplugDisk(name);
+  if (status == 0) platform::psl::medium_changed(name, false);
+  return status;
+}
+
+int XPMSIM_PlugDisk(const char* name) {
+  int status = PlugDisk(name);
+  if (status == 0) platform::psl::medium_changed(name, true);
+  return status;
 }
 
 }  // extern "C"
