@@ -11,7 +11,6 @@
 #include "menu_fixture.h"
 #include "platform/paths.h"
 #include "platform/psl.h"
-#include "platform/psl_bgm.h"
 #include "platform/xpm_sources.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MenuSystem/QuickMenu.h"
@@ -53,17 +52,25 @@ class QuickTest : public MenuTests::MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     PSLSIM_Reset();
-    PSLSIM_ResetBgm();
     ASSERT_EQ(0, PslInit());
     media = Keep(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper));
+    media->pslInitialized = true;
     Start();
   }
   void TearDown() override {
+    media->BgmReset();
+    media->pslInitialized = false;
     MenuTest::TearDown();
-    PSLSIM_ResetBgm();
     PSLSIM_Reset();
   }
 
+  // Whether the media library's call log holds this line.
+  static bool Called(const std::string& call) {
+    char line[256];
+    for (int i = 0; PSLSIM_GetCall(i, line, sizeof line); ++i)
+      if (call == line) return true;
+    return false;
+  }
   static void Source(int32_t source) { ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), source)); }
   static void MountDisk() {
     char host[4096];
