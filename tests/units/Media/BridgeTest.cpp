@@ -523,6 +523,60 @@ TEST_F(BridgeTest, PlaylistModesBuildTheirPlaylistOrAreRefused) {
   EXPECT_EQ(TestSupport::PanicText([&] { bridge->SetPlaylist(6, nullptr, nullptr); }), "Invalid playmode");
 }
 
+TEST_F(BridgeTest, PicturesPlayWithoutACommandAndAnEmptyPlaylistPlaysEntryNone) {
+  source->add_medium(Usb("/usb/a"));
+  source->set_folder("/usb/a", {Folder("/usb/a", "photos"), Folder("/usb/a", "films")});
+  source->fill_folder("/usb/a/photos", 3, EntryKind::Picture, "p");
+  bridge->RequestBrowseMedium(0, 2);
+  Pump();
+  bridge->RequestBrowseFolder(S("/usb/a/photos"), 2);
+  Pump();
+  PSLSIM_ClearCalls();
+  bridge->RequestPlay(bridge->GetMediaItem(1), 5);
+  EXPECT_EQ(CallsOf("PslMediaSetPlaylist").size(), 1u);
+  EXPECT_TRUE(CallsOf("PslExternalSendNavCommand").empty()) << "the slide show drives pictures";
+  EXPECT_EQ(bridge->GetPlaylistCurUID(), 1);
+  EXPECT_EQ(bridge->GetPlaylistTotal(), 3);
+  Media::MediaPlaylistDataSource* show = bridge->SetSlideshowPlaylist();
+  EXPECT_EQ(show, bridge->currentPlaylist.get());
+  EXPECT_EQ(bridge->GetCurPlaylistMode(), 5);
+
+  // An empty folder of films: the entry asked for is none.
+  bridge->RequestBrowseMedium(0, 3);
+  Pump();
+  bridge->RequestBrowseFolder(S("/usb/a/films"), 3);
+  Pump();
+  auto* film = Ew::New<Media::MediaItem>();
+  film->Uri = S("/usb/a/films/none.mkv");
+  PSLSIM_ClearCalls();
+  bridge->RequestMoviePreviewPlay(film, 5);
+  EXPECT_EQ(CallsOf("PslExternalSendNavCommand"), std::vector<std::string>{"PslExternalSendNavCommand(38, 1, 0) = 0"});
+  EXPECT_EQ(bridge->GetPlaylistCurUID(), -1);
+  EXPECT_EQ(bridge->GetPlaylistCurrent(), nullptr);
+}
+
+TEST_F(BridgeTest, OnlyQuarterTurnsOfAPictureReachTheLibrary) {
+  auto* canvas = Ew::New<Graphics::Canvas>();
+  canvas->OnSetSize(XPoint{64, 48});
+  struct Case {
+    int32_t angle, width, height;
+    bool asked;
+  } cases[] = {{45, 64, 48, false}, {450, 64, 48, false}, {0, 64, 48, false}, {-90, 64, 48, false},
+               {90, 0, 48, false},  {90, 64, -1, false},  {90, 64, 48, true},  {180, 64, 48, true},
+               {270, 64, 48, true}, {360, 64, 48, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.angle << " " << c.width << "x" << c.height);
+    PSLSIM_ClearCalls();
+    XPoint turned = bridge->SetBitmapOrientation(canvas, c.angle, c.width, c.height);
+    EXPECT_EQ(CallsOf("PslGuiRotateImage").size(), c.asked ? 1u : 0u);
+    if (!c.asked) {
+      EXPECT_EQ(turned.X, 0);
+      EXPECT_EQ(turned.Y, 0);
+    }
+  }
+  EXPECT_EQ(bridge->SetBitmapOrientation(nullptr, 90, 64, 48).X, 0);
+}
+
 TEST_F(BridgeTest, TheListsPreviewRectangleIsWhereTheVideoWindowLands) {
   // The movie list's preview frame, in the screens' coordinates.
   bridge->SetVideoPreviewWindow(546, 112, 384, 216);
