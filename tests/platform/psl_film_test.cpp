@@ -19,6 +19,7 @@
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
 #include "platform_fixture.h"
+#include "tests/support/call_log.h"
 
 namespace {
 
@@ -55,13 +56,7 @@ int Difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint3
   return a.size() == b.size() ? most : 256;
 }
 
-std::vector<std::string> CallsOf(const std::string& prefix) {
-  std::vector<std::string> calls;
-  char line[256];
-  for (int i = 0; PSLSIM_GetCall(i, line, sizeof line); ++i)
-    if (std::string(line).starts_with(prefix)) calls.push_back(line);
-  return calls;
-}
+std::vector<std::string> CallsOf(const std::string& prefix) { return TestSupport::MediaLibraryCalls(prefix); }
 
 class FilmOnThePlaneTest : public SimulatedSet {
  protected:

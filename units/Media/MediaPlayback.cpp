@@ -3,6 +3,7 @@
 // the DLNA settings.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "ge/GenBlend.h"
@@ -22,10 +23,13 @@ constexpr int32_t kPathLimit = 255;
 
 void PlayTrace(const char* text) { EwTrace("%s", EwNewStringAnsi(text)); }
 
+// The text as 8-bit characters, at most `limit` of them (a longer one is cut).
 std::string Ansi(XString text, int32_t limit) {
-  char buffer[kPathLimit + 1] = "";
-  if (text) EwStringToAnsi(text, buffer, limit + 1, '_');
-  return buffer;
+  int32_t length = text ? std::min(EwGetStringLength(text), limit) : 0;
+  std::string out(static_cast<size_t>(length) + 1, '\0');
+  if (text) EwStringToAnsi(text, out.data(), length + 1, '_');
+  out.resize(static_cast<size_t>(length));
+  return out;
 }
 
 // The `UID` of the playlist's current entry plus one; 0 without one.
@@ -56,6 +60,25 @@ void MediaWrapper::Command(int32_t code, int32_t a, int32_t b) {
 }
 
 void MediaWrapper::PlayEntry(MediaPlaylistDataSource* playlist) { Command(38, 1, EntryNumber(playlist)); }
+
+bool MediaWrapper::MakePlaylist(MediaItem* item, uint16_t mode) {
+  ContainerDataSource* folder = currentBrowseDataSource;
+  switch (mode) {
+    case MediaPlaylistDataSource::OneFile: return SetPlaylist(mode, folder->GetItemAtAbsolute(item->Index), nullptr);
+    case MediaPlaylistDataSource::Custom:
+    case MediaPlaylistDataSource::AllOfType:
+      if (!SetPlaylist(mode, nullptr, nullptr)) return false;
+      break;
+    case MediaPlaylistDataSource::FolderTree:
+    case MediaPlaylistDataSource::Folder:
+      // The folder tree is built from the folder shown, as the folder is.
+      if (!SetPlaylist(mode, folder->Parent, folder)) return false;
+      break;
+    default: return false;
+  }
+  SetPlaylistCurrent(item->Uri);
+  return true;
+}
 
 MediaPlaylistDataSource* MediaWrapper::NewPlaylist(XClass kind) {
   if (!kind) return nullptr;
@@ -102,28 +125,7 @@ void MediaWrapper::RequestPlay(MediaItem* item, uint16_t mode) {
     case PSL_TYPE_MUSIC: playlistClass = &MusicPlaylistDataSource::EwClass; break;
     default: playlistClass = nullptr;
   }
-  bool made = true;
-  if (playlistClass) {
-    ContainerDataSource* folder = currentBrowseDataSource;
-    switch (mode) {
-      case MediaPlaylistDataSource::OneFile:
-        made = SetPlaylist(mode, folder->GetItemAtAbsolute(item->Index), nullptr);
-        break;
-      case MediaPlaylistDataSource::Custom:
-      case MediaPlaylistDataSource::AllOfType:
-        made = SetPlaylist(mode, nullptr, nullptr);
-        if (made) SetPlaylistCurrent(item->Uri);
-        break;
-      case MediaPlaylistDataSource::FolderTree:
-      case MediaPlaylistDataSource::Folder:
-        // The folder tree is built from the folder shown, as the folder is.
-        made = SetPlaylist(mode, folder->Parent, folder);
-        if (made) SetPlaylistCurrent(item->Uri);
-        break;
-      default: made = false;
-    }
-  }
-  if (!made) return;
+  if (playlistClass && !MakePlaylist(item, mode)) return;
   if (MediaFilter == PSL_TYPE_VIDEO) XPM_SetDisplayWindow(0, 0, 0, kFullWidth, kFullHeight);
   if (mode == MediaPlaylistDataSource::OneFile) {
     RequestResume();
@@ -149,24 +151,11 @@ void MediaWrapper::RequestMoviePreviewPlay(MediaItem* item, uint16_t mode) {
   if (!LibraryReady("RequestMoviePreviewPlay")) return;
   EwTrace("%s%i", EwNewStringAnsi("++++++Started MediaWrapper.RequestMoviePreviewPlay()++++++"), mode);
   playlistClass = &VideoPlaylistDataSource::EwClass;
-  ContainerDataSource* folder = currentBrowseDataSource;
-  switch (mode) {
-    case MediaPlaylistDataSource::OneFile:
-      if (SetPlaylist(mode, folder->GetItemAtAbsolute(item->Index), nullptr)) RequestResume();
-      return;
-    case MediaPlaylistDataSource::Custom:
-    case MediaPlaylistDataSource::AllOfType:
-      if (!SetPlaylist(mode, nullptr, nullptr)) return;
-      SetPlaylistCurrent(item->Uri);
-      break;
-    case MediaPlaylistDataSource::FolderTree:
-    case MediaPlaylistDataSource::Folder:
-      if (!SetPlaylist(mode, folder->Parent, folder)) return;
-      SetPlaylistCurrent(item->Uri);
-      break;
-    default: break;
-  }
-  PlayEntry(currentPlaylist);
+  // Another mode plays on the playlist there is.
+  bool made = mode < MediaPlaylistDataSource::Custom || mode > MediaPlaylistDataSource::Folder || MakePlaylist(item, mode);
+  if (!made) return;
+  if (mode == MediaPlaylistDataSource::OneFile) RequestResume();
+  else PlayEntry(currentPlaylist);
 }
 
 MediaPlaylistDataSource* MediaWrapper::SetSlideshowPlaylist() {
@@ -204,7 +193,12 @@ uint16_t MediaWrapper::GetCurPlaylistMode() { return currentPlaylist ? currentPl
 
 void MediaWrapper::StartMedia(uint16_t type, XString argument) {
   if (!LibraryReady("PslMediaStart")) return;
-  std::string uri = Ansi(argument, PSL_URI_SIZE - 1 < kPathLimit ? PSL_URI_SIZE - 1 : kPathLimit);
+  // A URI cut short would name another file: one too long is refused.
+  if (argument && EwGetStringLength(argument) >= PSL_URI_SIZE) {
+    PlayTrace("PslMediaStart: URI too long, refused");
+    return;
+  }
+  std::string uri = Ansi(argument, PSL_URI_SIZE - 1);
   PslMediaStart(globalPsl, type, argument ? uri.c_str() : nullptr);
 }
 

@@ -46,11 +46,43 @@ int32_t Depth(ContainerDataSource* root, ContainerDataSource* current) {
   return depth;
 }
 
-// The source before the last one of a path, null when the path is its root.
-ContainerDataSource* BeforeLast(ContainerDataSource* root, ContainerDataSource* last) {
-  for (ContainerDataSource* walk = root; walk; walk = walk->Child)
-    if (walk->Child.get() == last) return walk;
-  return nullptr;
+// One of the two browse paths: its first, last and shown folder.
+struct BrowsePath {
+  Ew::Ref<ContainerDataSource>& root;
+  Ew::Ref<ContainerDataSource>& last;
+  Ew::Ref<ContainerDataSource>& current;
+
+  bool AtRoot() const { return !root || current == root; }
+  // Cuts the path's last link: the folder before it is shown again.
+  bool StepBack() {
+    if (AtRoot()) return false;
+    ContainerDataSource* before = nullptr;
+    for (ContainerDataSource* walk = root; walk && !before; walk = walk->Child)
+      if (walk->Child.get() == last.get()) before = walk;
+    if (!before) return false;
+    before->Child = nullptr;
+    last = before;
+    current = before;
+    return true;
+  }
+  XString FolderTitle() const {
+    auto* folder = current ? Ew::Cast<Media::DataItem>(current->Parent) : nullptr;
+    return folder ? folder->Title.get() : nullptr;
+  }
+  bool Ready() const { return current && current->OnGetFirstList(); }
+  int32_t Count() const { return current ? current->OnGetCount() : 0; }
+  bool IsFolder(int32_t index) const { return !Ew::Cast<MediaDataItem>(current->GetItemAtAbsolute(index)); }
+  void Select(int32_t index) const {
+    if (auto* item = Ew::Cast<MediaDataItem>(current->GetItemAtAbsolute(index))) item->Select();
+  }
+};
+
+BrowsePath MediaPath(MediaWrapper& bridge) {
+  return {bridge.rootBrowseDataSource, bridge.lastBrowseDataSource, bridge.currentBrowseDataSource};
+}
+
+BrowsePath BgmPath(MediaWrapper& bridge) {
+  return {bridge.BgmRootBrowseDataSource, bridge.BgmLastBrowseDataSource, bridge.BgmCurrentBrowseDataSource};
 }
 
 }  // namespace
@@ -521,34 +553,17 @@ void MediaWrapper::RequestBrowseFolder(XString uri, uint16_t kind) {
   StartFolder(source);
 }
 
-bool MediaWrapper::BrowsePreviousFolder() {
-  if (!rootBrowseDataSource || currentBrowseDataSource == rootBrowseDataSource) return false;
-  ContainerDataSource* before = BeforeLast(rootBrowseDataSource, lastBrowseDataSource);
-  if (!before) return false;
-  before->Child = nullptr;
-  lastBrowseDataSource = before;
-  currentBrowseDataSource = before;
-  return true;
-}
+bool MediaWrapper::BrowsePreviousFolder() { return MediaPath(*this).StepBack(); }
 
-bool MediaWrapper::IsInRootFolder() {
-  return !rootBrowseDataSource || currentBrowseDataSource == rootBrowseDataSource;
-}
+bool MediaWrapper::IsInRootFolder() { return MediaPath(*this).AtRoot(); }
 
 int32_t MediaWrapper::GetCurrentFolderDepth() { return Depth(rootBrowseDataSource, currentBrowseDataSource); }
 
-XString MediaWrapper::GetCurrentFolder() {
-  auto* folder = currentBrowseDataSource ? Ew::Cast<Media::DataItem>(currentBrowseDataSource->Parent) : nullptr;
-  return folder ? folder->Title.get() : nullptr;
-}
+XString MediaWrapper::GetCurrentFolder() { return MediaPath(*this).FolderTitle(); }
 
-bool MediaWrapper::IsBrowseDataReady() {
-  return currentBrowseDataSource && currentBrowseDataSource->OnGetFirstList();
-}
+bool MediaWrapper::IsBrowseDataReady() { return MediaPath(*this).Ready(); }
 
-int32_t MediaWrapper::GetMediaItemCount() {
-  return currentBrowseDataSource ? currentBrowseDataSource->OnGetCount() : 0;
-}
+int32_t MediaWrapper::GetMediaItemCount() { return MediaPath(*this).Count(); }
 
 MediaItem* MediaWrapper::ItemOf(ContainerDataSource* source, int32_t index, bool musicOnly) {
   auto* entry = Ew::Cast<Media::DataItem>(source->GetItemAtAbsolute(index));
@@ -583,13 +598,10 @@ MediaItem* MediaWrapper::GetMediaItem(int32_t index) {
   return ItemOf(currentBrowseDataSource, index, false);
 }
 
-bool MediaWrapper::IsFolderItem(int32_t index) {
-  return currentBrowseDataSource && !Ew::Cast<MediaDataItem>(currentBrowseDataSource->GetItemAtAbsolute(index));
-}
+bool MediaWrapper::IsFolderItem(int32_t index) { return currentBrowseDataSource && MediaPath(*this).IsFolder(index); }
 
 void MediaWrapper::SelectMediaItem(int32_t index) {
-  if (!currentBrowseDataSource || !LibraryReady("SelectMediaItem")) return;
-  if (auto* item = Ew::Cast<MediaDataItem>(currentBrowseDataSource->GetItemAtAbsolute(index))) item->Select();
+  if (currentBrowseDataSource && LibraryReady("SelectMediaItem")) MediaPath(*this).Select(index);
 }
 
 bool MediaWrapper::RequestMetadata(int32_t index) {
@@ -628,34 +640,17 @@ void MediaWrapper::RequestBgmBrowse(XString uri) {
   StartFolder(source);
 }
 
-bool MediaWrapper::BrowseBgmPreviousFolder() {
-  if (!BgmRootBrowseDataSource || BgmCurrentBrowseDataSource == BgmRootBrowseDataSource) return false;
-  ContainerDataSource* before = BeforeLast(BgmRootBrowseDataSource, BgmLastBrowseDataSource);
-  if (!before) return false;
-  before->Child = nullptr;
-  BgmLastBrowseDataSource = before;
-  BgmCurrentBrowseDataSource = before;
-  return true;
-}
+bool MediaWrapper::BrowseBgmPreviousFolder() { return BgmPath(*this).StepBack(); }
 
-bool MediaWrapper::IsInBgmRootFolder() {
-  return !BgmRootBrowseDataSource || BgmCurrentBrowseDataSource == BgmRootBrowseDataSource;
-}
+bool MediaWrapper::IsInBgmRootFolder() { return BgmPath(*this).AtRoot(); }
 
 int32_t MediaWrapper::GetBgmCurrentFolderDepth() { return Depth(BgmRootBrowseDataSource, BgmCurrentBrowseDataSource); }
 
-XString MediaWrapper::GetBgmCurrentFolder() {
-  auto* folder = BgmCurrentBrowseDataSource ? Ew::Cast<Media::DataItem>(BgmCurrentBrowseDataSource->Parent) : nullptr;
-  return folder ? folder->Title.get() : nullptr;
-}
+XString MediaWrapper::GetBgmCurrentFolder() { return BgmPath(*this).FolderTitle(); }
 
-bool MediaWrapper::IsBgmBrowseDataReady() {
-  return BgmCurrentBrowseDataSource && BgmCurrentBrowseDataSource->OnGetFirstList();
-}
+bool MediaWrapper::IsBgmBrowseDataReady() { return BgmPath(*this).Ready(); }
 
-int32_t MediaWrapper::GetBgmItemCount() {
-  return BgmCurrentBrowseDataSource ? BgmCurrentBrowseDataSource->OnGetCount() : 0;
-}
+int32_t MediaWrapper::GetBgmItemCount() { return BgmPath(*this).Count(); }
 
 MediaItem* MediaWrapper::GetBgmItem(int32_t index) {
   if (!BgmCurrentBrowseDataSource) {
@@ -670,12 +665,11 @@ bool MediaWrapper::IsBgmFolderItem(int32_t index) {
     Trace("currentBrowseDataSource is null");
     return false;
   }
-  return !Ew::Cast<MediaDataItem>(BgmCurrentBrowseDataSource->GetItemAtAbsolute(index));
+  return BgmPath(*this).IsFolder(index);
 }
 
 void MediaWrapper::SelectBgmItem(int32_t index) {
-  if (!BgmCurrentBrowseDataSource || !LibraryReady("SelectBgmItem")) return;
-  if (auto* item = Ew::Cast<MediaDataItem>(BgmCurrentBrowseDataSource->GetItemAtAbsolute(index))) item->Select();
+  if (BgmCurrentBrowseDataSource && LibraryReady("SelectBgmItem")) BgmPath(*this).Select(index);
 }
 
 }  // namespace Media

@@ -244,6 +244,9 @@ class MediaWrapper : public XObject {
   void PlayEntry(MediaPlaylistDataSource* playlist);
   MediaItem* ItemOf(ContainerDataSource* source, int32_t index, bool musicOnly);
   MediaPlaylistDataSource* NewPlaylist(XClass playlistClass);
+  // The playlist of `mode` for `item` of the folder shown, made current;
+  // false when none was made.
+  bool MakePlaylist(MediaItem* item, uint16_t mode);
   ContainerDataSource* NewFolderSource(uint16_t kind);
   void StartFolder(ContainerDataSource* source);
 };

@@ -15,6 +15,7 @@
 #include "platform/set_root.h"
 #include "platform/xpm_playback.h"
 #include "platform/xpm_sources.h"
+#include "tests/support/call_log.h"
 #include "tests/support/set_root.h"
 #include "tests/support/xstring.h"
 #include "tests/units/Media/media_fixture.h"
@@ -61,13 +62,7 @@ using TestSupport::A;
 
 XString S(const char* text) { return EwNewStringAnsi(text); }
 
-std::vector<std::string> CallsOf(const std::string& prefix) {
-  std::vector<std::string> calls;
-  char line[256];
-  for (int i = 0; PSLSIM_GetCall(i, line, sizeof line); ++i)
-    if (std::string(line).starts_with(prefix)) calls.push_back(line);
-  return calls;
-}
+std::vector<std::string> CallsOf(const std::string& prefix) { return TestSupport::MediaLibraryCalls(prefix); }
 
 // --- Over the sample media of a disk ---------------------------------------
 
