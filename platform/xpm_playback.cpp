@@ -275,8 +275,13 @@ int XPM_Record_Playback_Skip_Backward(int32_t seconds) {
 int XPMSIM_FillDisk(const char* name) {
   if (!ValidDiskName(name)) return -1;
   std::string folder = std::string("/mnt/removable/") + name;
+  std::error_code absent;
+  const std::string plugged = Removable(name);
+  const bool new_disk = plugged.empty() || !std::filesystem::is_directory(plugged, absent);
   char host[4096];
   if (TV_PrepareSetPath((folder + "/.keep").c_str(), host, sizeof host) != 0) return -1;
+  // A disk that was never in comes in now.
+  if (new_disk) platform::psl::medium_changed(name, true);
   std::vector<int32_t> ids(kMaxRecordings);
   int32_t count = 0;
   if (XPM_Get_All_Recorded_Show_Counts_with_Path(folder.c_str(), -1, &count, ids.data(),

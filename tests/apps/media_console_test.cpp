@@ -6,6 +6,7 @@
 #include <string>
 
 #include "menu_console_fixture.h"
+#include "platform/media_disks.h"
 #include "platform/paths.h"
 #include "platform/set_root.h"
 #include "units/Media/MediaWrapper.h"
@@ -26,6 +27,15 @@ std::string ListedMedia() {
 
 class MediaConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
+  // The program reads the media of real folders, as `make run` does.
+  void SetUp() override {
+    MenuConsoleFixture::SetUp();
+    platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  }
+  void TearDown() override {
+    MenuConsoleFixture::TearDown();
+    platform::media::set_source(nullptr);
+  }
   static ::testing::AssertionResult Lists(const std::string& expected) { return ShowsOn(ListedMedia, expected); }
 };
 

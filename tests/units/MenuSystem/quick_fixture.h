@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/psl.h"
 #include "platform/xpm_sources.h"
+#include "tests/support/call_log.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/QuickMenuItems.h"
@@ -64,13 +65,8 @@ class QuickTest : public MenuTests::MenuTest {
     PSLSIM_Reset();
   }
 
-  // Whether the media library's call log holds this line.
-  static bool Called(const std::string& call) {
-    char line[256];
-    for (int i = 0; PSLSIM_GetCall(i, line, sizeof line); ++i)
-      if (call == line) return true;
-    return false;
-  }
+  // Whether the media library's call log holds this call, whatever it returned.
+  static bool Called(const std::string& call) { return !TestSupport::MediaLibraryCalls(call + " = ").empty(); }
   static void Source(int32_t source) { ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), source)); }
   static void MountDisk() {
     char host[4096];
