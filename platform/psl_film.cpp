@@ -1,7 +1,6 @@
 #include "platform/psl_film.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cinttypes>
 #include <mutex>
 #include <string>
@@ -19,15 +18,9 @@ extern "C" {
 namespace platform::psl {
 namespace {
 
-// Opening a film is bounded in real time, as every read of a file is.
-constexpr int kOpenLimitMs = 800;
 // A frame is asked for again at least this often while the film moves.
 constexpr std::int32_t kMostWaitMs = 100;
 constexpr std::uint32_t kBlack = 0xFF000000u;
-
-int OpenInterrupted(void* context) {
-  return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(context) ? 1 : 0;
-}
 
 struct Film {
   std::string location;
@@ -44,7 +37,6 @@ struct Film {
   std::uint64_t generation = 0;
   bool trick = false;
   SwsContext* scaler = nullptr;
-  std::chrono::steady_clock::time_point open_deadline;
 };
 
 Film& film() {
@@ -70,14 +62,12 @@ bool open(Film& f, const std::string& location) {
   av_log_set_level(AV_LOG_QUIET);
   f.format = avformat_alloc_context();
   if (!f.format) return false;
-  f.open_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenLimitMs);
-  f.format->interrupt_callback.callback = OpenInterrupted;
-  f.format->interrupt_callback.opaque = &f.open_deadline;
+  // The probe is bounded by what it reads, not by the clock: a deadline cut
+  // short on a busy machine would end the film early.
   f.format->probesize = 2 * 1024 * 1024;
+  f.format->max_analyze_duration = 5 * AV_TIME_BASE;
   if (avformat_open_input(&f.format, host.c_str(), nullptr, nullptr) < 0) return false;  // frees the context
   if (avformat_find_stream_info(f.format, nullptr) < 0) return false;
-  // Reading frames later is not bounded by the opening's deadline.
-  f.format->interrupt_callback.callback = nullptr;
   f.stream = av_find_best_stream(f.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (f.stream < 0) return false;
   AVStream* stream = f.format->streams[f.stream];

@@ -3,12 +3,16 @@
 // library's reports, so the media it lists follow them.
 #include <filesystem>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
+#include "platform/media_samples.h"
 #include "platform/paths.h"
 #include "platform/set_root.h"
+#include "platform/xpm_video_plane.h"
+#include "ge/GenScreenshot.h"
 #include "units/Media/MediaWrapper.h"
 
 namespace {
@@ -54,6 +58,74 @@ TEST_F(MediaConsoleTest, DisksAndServersOfTheConsoleComeAndGoInTheBridgesMedia) 
   EXPECT_TRUE(Lists("usba"));
   type("usb out\n");
   EXPECT_TRUE(Lists(""));
+}
+
+// On the GUI thread: the index of the entry titled `title` in the bridge's
+// folder, -1 while it is not there (yet).
+int32_t EntryTitled(const std::string& title) {
+  auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+  for (int32_t i = 0; i < bridge->GetMediaItemCount(); ++i)
+    if (Media::MediaItem* item = bridge->GetMediaItem(i); item && TestSupport::A(item->Title) == title) return i;
+  return -1;
+}
+
+// On the GUI thread: opens the entry titled `title`, a folder of films or a
+// film that plays in one-file mode; false while it is not listed yet.
+bool Open(const std::string& title) {
+  auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+  int32_t index = EntryTitled(title);
+  if (index < 0) return false;
+  Media::MediaItem* item = bridge->GetMediaItem(index);
+  if (item->Type == Media::MediaItem::Folder) bridge->RequestBrowseFolder(item->Uri, 3);
+  else bridge->RequestPlay(item, 4);
+  return true;
+}
+
+TEST_F(MediaConsoleTest, AFilmPlayedThroughTheBridgeShowsUnderTheOsdInAScreenshot) {
+  const std::string samples = platform::set_path("/host-media");
+  ASSERT_EQ(platform::media::WriteSampleMedia(samples), "");
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  type("usb in " + samples + "\n");
+  ASSERT_EQ(ask_gui([] {
+              auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+              for (int32_t i = 0; i < bridge->GetMediumCount(); ++i)
+                if (TestSupport::A(bridge->GetMedium(i)->Name) == "usba") {
+                  bridge->RequestBrowseMedium(i, 3);
+                  return std::string("browsing");
+                }
+              return std::string("no disk");
+            }),
+            "browsing");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui([] { return std::string(Open("Movies") ? "y" : ""); }) == "y"; }));
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui([] { return std::string(Open("pattern.mkv") ? "y" : ""); }) == "y"; }));
+  auto nav = [] {
+    return ask_gui([] {
+      auto* info = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetPlaybackInfo(Ew::New<Overlay::PlaybackInfo>());
+      return std::to_string(info->NavStatus);
+    });
+  };
+  ASSERT_TRUE(shell_test::eventually([&] { return nav() == "1"; })) << "the film plays";
+  ask_gui([] {
+    Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->RequestPause();
+    return std::string();
+  });
+  ASSERT_EQ(nav(), "2");
+
+  // Paused, the plane holds one frame: the screenshot shows it under the OSD.
+  std::vector<std::uint32_t> plane(960 * 540);
+  ASSERT_EQ(XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960), -1) << "a paused film stands still";
+  EXPECT_EQ(plane[270 * 960 + 60], 0xFF000000u) << "a 4:3 film is pillar-boxed on the full screen";
+  ASSERT_TRUE(screenshot_taken("film"));
+  Gen::Image shot;
+  std::string error;
+  ASSERT_TRUE(Gen::ReadPng(root_ + "/film.png", &shot, &error)) << error;
+  ASSERT_EQ(shot.Width, 960);
+  for (int x : {200, 480, 760}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(shot.Pixels[270 * 960 + x] | 0xFF000000u, plane[270 * 960 + x]);
+  }
 }
 
 }  // namespace

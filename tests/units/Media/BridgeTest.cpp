@@ -324,6 +324,7 @@ class BridgeTest : public MediaFixture::MediaLibraryTest {
   }
   // Lets go of what the bridge holds, so that the library's objects go too.
   void Forget() {
+    if (!bridge) return;
     bridge->Reset();
     bridge->BgmReset();
     bridge->serverList = nullptr;
@@ -430,6 +431,7 @@ TEST_F(BridgeTest, ANinthServerIsRefusedAndCopiesAndOriginalsAreFreedOnce) {
   EXPECT_EQ(PSLSIM_BadDeletes(), 0);
   Forget();
   ReleaseAll();
+  bridge = nullptr;  // collected with the rest
   EXPECT_EQ(PSLSIM_ObjectsAlive(), 0);
   EXPECT_EQ(PSLSIM_ObjectsDeleted(), PSLSIM_ObjectsCreated());
   EXPECT_EQ(PSLSIM_BadDeletes(), 0);
