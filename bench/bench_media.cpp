@@ -1,6 +1,7 @@
 // The media stand-in's hot paths: a 12-megapixel camera picture decoded
-// into the 960 x 540 canvas, and a folder of 1,000 files listed to its first
-// page through the library's calls. Each reports its p50 and p99.
+// into the 960 x 540 canvas, a folder of 1,000 files listed to its first
+// page through the library's calls, and one frame of a playing film drawn
+// into the full-screen video window. Each reports its p50 and p99.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -18,6 +19,8 @@
 #include "platform/psl_files.h"
 #include "platform/set_root.h"
 #include "platform/sim_clock.h"
+#include "platform/xpm_sources.h"
+#include "platform/xpm_video_plane.h"
 
 namespace {
 
@@ -119,6 +122,56 @@ void ListThousandFileFolderToItsFirstPage(benchmark::State& state) {
   PSLSIM_Reset();
 }
 BENCHMARK(ListThousandFileFolderToItsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+// Each frame the film shows: the set's clock moves on by one frame of the
+// 10-frames-a-second sample, and the plane is drawn as the screen does.
+void DisplayOneFilmFrameIntoTheFullScreenWindow(benchmark::State& state) {
+  const std::string root = MediaBenchRoot();
+  if (root.empty() || !platform::media::WriteSampleMedia(root + "/mnt/removable/usbd").empty()) {
+    state.SkipWithError("no sample film");
+    return;
+  }
+  platform::clock::set_manual(true);
+  PSLSIM_Reset();
+  PslInit();
+  platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  int32_t playlist = 0;
+  if (XPM_SetDisplayWindow(0, 0, 0, 960, 540) != 0 ||
+      PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, "/mnt/removable/usbd/Movies/pattern.mkv", nullptr,
+                             &playlist) != 0 ||
+      PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 4) != 0 ||
+      PslExternalSendNavCommand(globalPsl, 3, 0, 0) != 0) {
+    state.SkipWithError("the film does not play");
+    return;
+  }
+  std::vector<std::uint32_t> frame(960 * 540);
+  XPMSIM_DrawVideoPlane(frame.data(), 960, 540, 960);
+  if (frame[270 * 960 + 480] == 0xFF000000u) {
+    state.SkipWithError("no film on the plane");
+    return;
+  }
+  constexpr int kFramesBeforeTheEnd = 15;  // the sample lasts 2 s
+  std::vector<double> ms;
+  int shown = 0;
+  for (auto _ : state) {
+    if (++shown % kFramesBeforeTheEnd == 0) {
+      // Back to the start, untimed: a seek is not a displayed frame.
+      state.PauseTiming();
+      PslExternalSendNavCommand(globalPsl, 38, 2, 0);
+      XPMSIM_DrawVideoPlane(frame.data(), 960, 540, 960);
+      state.ResumeTiming();
+    }
+    platform::clock::advance_us(100000);
+    const auto start = std::chrono::steady_clock::now();
+    XPMSIM_DrawVideoPlane(frame.data(), 960, 540, 960);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    benchmark::DoNotOptimize(frame.data());
+  }
+  ReportPercentiles(state, ms);
+  platform::media::set_source(nullptr);
+  PSLSIM_Reset();
+}
+BENCHMARK(DisplayOneFilmFrameIntoTheFullScreenWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 

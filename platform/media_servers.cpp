@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/safe_file.h"
+#include "platform/psl_files_internal.h"
 
 namespace platform::media {
 
@@ -176,7 +177,9 @@ std::string AddNetworkDevice(const NetworkDevice& device) {
   if (devices.size() >= kMostNetworkDevices) return "too many devices";
   devices.push_back(checked.front());
   const std::string text = FormatNetworkDevices(devices);
-  return SafeFile::ReplaceSetFile(kMediaServersFile, text.data(), text.size()) == 0 ? "" : "the description cannot be written";
+  if (SafeFile::ReplaceSetFile(kMediaServersFile, text.data(), text.size()) != 0) return "the description cannot be written";
+  platform::psl::server_changed(true);
+  return "";
 }
 
 std::string RemoveNetworkDevice(const std::string& name) {
@@ -184,7 +187,9 @@ std::string RemoveNetworkDevice(const std::string& name) {
   std::vector<NetworkDevice> devices = ParseNetworkDevices(ReadServersFile(), nullptr);
   if (std::erase_if(devices, [&](const NetworkDevice& d) { return d.name == name; }) == 0) return "no device named " + name;
   const std::string text = FormatNetworkDevices(devices);
-  return SafeFile::ReplaceSetFile(kMediaServersFile, text.data(), text.size()) == 0 ? "" : "the description cannot be written";
+  if (SafeFile::ReplaceSetFile(kMediaServersFile, text.data(), text.size()) != 0) return "the description cannot be written";
+  platform::psl::server_changed(false);
+  return "";
 }
 
 }  // namespace platform::media

@@ -217,6 +217,20 @@ void queue_status(const PslStatus& status, std::uint64_t due_us) {
   insert_request(std::move(request));
 }
 
+void medium_changed(const char* name, bool attached) {
+  static constexpr const char* kMedia[] = {"usba", "usbb", "usbc", "usbd", "mmc"};
+  for (std::int32_t i = 0; i < 5; ++i) {
+    if (!name || std::strcmp(name, kMedia[i]) != 0) continue;
+    std::lock_guard<std::mutex> lock(mutex());
+    queue_status(PslStatus{18, {attached ? 4 : 5, 0, 242 + i, 0}}, platform::clock::now_us());
+  }
+}
+
+void server_changed(bool came) {
+  std::lock_guard<std::mutex> lock(mutex());
+  queue_status(PslStatus{kServerStatus, {came ? 1 : 0, 0, 0, 0}}, platform::clock::now_us());
+}
+
 int64_t files_next_due_us() {
   const std::uint64_t now = platform::clock::now_us();
   std::uint64_t due = advance_playback(now);

@@ -9,9 +9,11 @@
 #include "platform/media_fields.h"
 #include "platform/media_read.h"
 #include "platform/psl_files.h"
+#include "platform/psl_film.h"
 #include "platform/psl_files_internal.h"
 #include "platform/psl_internal.h"
 #include "platform/sim_clock.h"
+#include "platform/xpm_video_plane.h"
 
 namespace platform::psl {
 namespace {
@@ -41,6 +43,10 @@ struct Playback {
   std::uint32_t shuffle_seed = 1;
   std::int32_t audio_tracks = 0, audio_track = 0;
   std::int32_t subtitles = 0, subtitle = 0;  // 0: off
+  // A video playlist holds the main window until the video engine stops;
+  // each entry start, seek and step begins a new run of frames.
+  bool shows_video = false;
+  std::uint64_t generation = 0;
 };
 
 Playback& playback() {
@@ -61,6 +67,7 @@ void stop_playing(Playback& p, bool tell) {
   p.rate = 0;
   p.next_report_us = UINT64_MAX;
   if (tell) report(4);
+  if (p.shows_video) platform::video_plane_changed();
 }
 
 // Starts entry `index` of the playlist; a file that cannot play is reported
@@ -82,6 +89,7 @@ void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
   p.count = count;
   p.index = index;
   p.location = uri;
+  ++p.generation;
   p.audio_tracks = p.subtitles = p.audio_track = p.subtitle = 0;
   std::string host;
   std::int64_t length_ms = 0;
@@ -135,7 +143,28 @@ void change_entry(Playback& p, bool forward, std::uint64_t now) {
 
 }  // namespace
 
-void reset_playback() { playback() = Playback(); }
+void reset_playback() {
+  playback() = Playback();
+  close_film();
+}
+
+bool film_play(std::uint64_t now, FilmPlay* out) {
+  Playback& p = playback();
+  advance_playback(now);
+  if (!p.shows_video || p.type != PSL_TYPE_VIDEO) return false;
+  out->playing = p.nav != kStopped && !p.location.empty();
+  out->location = p.location;
+  out->nav = p.nav;
+  out->rate = p.rate;
+  out->position_us = p.position_us;
+  out->generation = p.generation;
+  if (!moving(p)) {
+    out->next_change_us = UINT64_MAX;
+  } else {
+    out->next_change_us = p.next_report_us;
+  }
+  return true;
+}
 
 std::uint64_t advance_playback(std::uint64_t now) {
   Playback& p = playback();
@@ -201,7 +230,12 @@ int32_t PslMediaStop(PslHandle psl, uint16_t type) {
   int32_t status = enter("PslMediaStop", "%u", type);
   if (status != 0) return status;
   if (!running(psl)) return platform::psl::kPlayNotRunning;
-  if (playback().type == type) platform::psl::stop_playing(playback(), true);
+  auto& p = playback();
+  if (p.type == type) platform::psl::stop_playing(p, true);
+  if (p.type == type && p.shows_video) {
+    p.shows_video = false;
+    platform::video_plane_changed();
+  }
   return 0;
 }
 
@@ -224,6 +258,8 @@ int32_t PslMediaSetPlaylist(PslHandle psl, int32_t playlist, uint16_t type, uint
   p.mode = mode;
   p.count = count;
   p.index = platform::psl::playlist_current(playlist);
+  p.shows_video = type == PSL_TYPE_VIDEO;
+  platform::video_plane_changed();
   return 0;
 }
 
@@ -236,6 +272,8 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
   platform::psl::advance_playback(now);
   auto& p = playback();
   using platform::psl::report;
+  // Whatever the command does to a film, the plane is drawn again after it.
+  if (p.shows_video) platform::video_plane_changed();
   switch (code) {
     case 3:  // play
       if (p.nav == platform::psl::kStopped) {
@@ -292,6 +330,8 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
       if (p.nav != platform::psl::kPaused) return platform::psl::kPlayRefused;
       if (code == 31) p.position_us = std::min(p.length_us, p.position_us + platform::psl::kSecondUs);
       else p.position_us = p.position_us > platform::psl::kSecondUs ? p.position_us - platform::psl::kSecondUs : 0;
+      ++p.generation;
+      platform::video_plane_changed();
       report(13, static_cast<std::int32_t>(p.position_us / platform::psl::kSecondUs));
       return 0;
     }
@@ -305,6 +345,7 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
         if (p.nav == platform::psl::kStopped || b < 0) return platform::psl::kPlayRefused;
         p.position_us = std::min(p.length_us, static_cast<std::uint64_t>(b) * platform::psl::kSecondUs);
         p.updated_us = now;
+        ++p.generation;
         report(12, b);
         return 0;
       }

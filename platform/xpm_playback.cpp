@@ -2,6 +2,7 @@
 // position runs on the middleware's clock at the speed of the rate step,
 // the end and the start are reported when the position reaches them, and
 // the video plane shows the recording's title with its time code.
+#include "platform/psl_files_internal.h"
 #include "platform/xpm_playback.h"
 
 #include <sys/stat.h>
@@ -274,8 +275,13 @@ int XPM_Record_Playback_Skip_Backward(int32_t seconds) {
 int XPMSIM_FillDisk(const char* name) {
   if (!ValidDiskName(name)) return -1;
   std::string folder = std::string("/mnt/removable/") + name;
+  std::error_code absent;
+  const std::string plugged = Removable(name);
+  const bool new_disk = plugged.empty() || !std::filesystem::is_directory(plugged, absent);
   char host[4096];
   if (TV_PrepareSetPath((folder + "/.keep").c_str(), host, sizeof host) != 0) return -1;
+  // A disk that was never in comes in now.
+  if (new_disk) platform::psl::medium_changed(name, true);
   std::vector<int32_t> ids(kMaxRecordings);
   int32_t count = 0;
   if (XPM_Get_All_Recorded_Show_Counts_with_Path(folder.c_str(), -1, &count, ids.data(),
@@ -297,7 +303,8 @@ int XPMSIM_FillDisk(const char* name) {
   return made;
 }
 
-int XPMSIM_UnplugDisk(const char* name) {
+namespace {
+int UnplugDisk(const char* name) {
   if (!ValidDiskName(name)) return -1;
   std::string plugged = Removable(name), pulled = Removable(std::string(kUnpluggedPrefix) + name);
   PlaybackGuard guard(lineup::Lock());
@@ -317,7 +324,7 @@ int XPMSIM_UnplugDisk(const char* name) {
   return 0;
 }
 
-int XPMSIM_PlugDisk(const char* name) {
+int PlugDisk(const char* name) {
   if (!ValidDiskName(name)) return -1;
   std::string plugged = Removable(name), pulled = Removable(std::string(kUnpluggedPrefix) + name);
   PlaybackGuard guard(lineup::Lock());
@@ -328,6 +335,20 @@ int XPMSIM_PlugDisk(const char* name) {
   if (error) return -1;
   dbsim::TakeDiskDatabase(std::string("/mnt/removable/") + name);
   return 0;
+}
+}  // namespace
+
+// The media library tells the GUI once the disk's lock is let go.
+int XPMSIM_UnplugDisk(const char* name) {
+  int status = UnplugDisk(name);
+  if (status == 0) platform::psl::medium_changed(name, false);
+  return status;
+}
+
+int XPMSIM_PlugDisk(const char* name) {
+  int status = PlugDisk(name);
+  if (status == 0) platform::psl::medium_changed(name, true);
+  return status;
 }
 
 }  // extern "C"

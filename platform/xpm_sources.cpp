@@ -236,6 +236,27 @@ int XPM_SetDisplayWindow(int window, int x, int y, int width, int height) {
   return call.Done(0);
 }
 
+int XPM_GetDisplayWindow(int window, int* x, int* y, int* width, int* height) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_GetDisplayWindow", "%d", window);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (window < 0 || window > 1 || !x || !y || !width || !height) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const int* display = lineup::State().display;
+  if (display[0] != window) {
+    if (window != 0) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+    *x = 0;
+    *y = 0;
+    *width = 960;
+    *height = 540;
+    return call.Done(0);
+  }
+  *x = display[1];
+  *y = display[2];
+  *width = display[3];
+  *height = display[4];
+  return call.Done(0);
+}
+
 int XPM_SetVideoWindow(int a, int b, int c, int d) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetVideoWindow", "%d, %d, %d, %d", a, b, c, d);

@@ -39,7 +39,11 @@ int XPM_SetSecondaryWindowAudio(int follows_sub_window);
 int XPM_GetPipPosition(int* position);
 int XPM_SetPipPosition(int position);
 
+// A window's rectangle in the on-screen display's coordinates (960 x 540 is
+// the full screen). Get fills only what it knows: the last rectangle set
+// for that window, else the full screen for the main window.
 int XPM_SetDisplayWindow(int window, int x, int y, int width, int height);
+int XPM_GetDisplayWindow(int window, int* x, int* y, int* width, int* height);
 int XPM_SetVideoWindow(int a, int b, int c, int d);
 
 #ifdef __cplusplus

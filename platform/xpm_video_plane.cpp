@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/blocks_internal.h"
+#include "platform/psl_film.h"
 #include "platform/recording_internal.h"
 #include "platform/sim_clock.h"
 #include "platform/video_card_font.h"
@@ -411,6 +412,17 @@ int32_t XPMSIM_DrawVideoPlane(uint32_t* pixels, int32_t width, int32_t height, i
   if (!scene.on) return -1;
   Rect main_window = scaled(scene.main_area, width, height);
   bool moving = false;
+  // A film of the media player holds the main window while its playlist is set.
+  const int film_area[4] = {main_window.x, main_window.y, main_window.width, main_window.height};
+  std::int32_t film_next = -1;
+  const platform::psl::FilmShow film =
+      platform::psl::draw_film(platform::clock::now_us(), pixels, stride, film_area, &film_next);
+  if (film != platform::psl::FilmShow::kNothing) {
+    // The film's own pace: the card's step is not waited for.
+    if (scene.sub_shown) draw_picture(canvas, scaled(scene.sub_area, width, height), scene.sub, scene.time_ms);
+    if (film_next < 0 || scene.frozen) return -1;
+    return film_next;
+  }
   if (scene.main.kind == PlanePicture::Kind::kCard) {
     Rect card = framed_card(main_window, scene.view_mode);
     Rect shown = intersection(card, main_window);

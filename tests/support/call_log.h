@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/psl.h"
 #include "platform/xpm_sim.h"
 
 namespace TestSupport {
@@ -27,6 +28,16 @@ inline std::vector<std::string> LoggedCalls(const std::string& prefix = "") {
   std::vector<std::string> found;
   char line[512];
   for (int i = 0; XPMSIM_GetCall(i, line, sizeof line); ++i)
+    if (std::string_view(line).substr(0, prefix.size()) == prefix) found.emplace_back(line);
+  return found;
+}
+
+// The media library's logged lines that start with `prefix`, results and
+// all: "PslMediaStop(11) = 0".
+inline std::vector<std::string> MediaLibraryCalls(const std::string& prefix = "") {
+  std::vector<std::string> found;
+  char line[512];
+  for (int i = 0; PSLSIM_GetCall(i, line, sizeof line); ++i)
     if (std::string_view(line).substr(0, prefix.size()) == prefix) found.emplace_back(line);
   return found;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/psl.h"
 #include "runtime/ewdebug.h"
@@ -121,7 +122,18 @@ void DataItem::Release() {
   if (Thumb) DestroyThumb(0);
 }
 
-MediaDataItem::MediaDataItem(XObject* link, XHandle argument) : DataItem(link, argument) {}
+static std::unordered_set<const void*>& LiveMediaItems() {
+  static std::unordered_set<const void*> items;
+  return items;
+}
+
+MediaDataItem::MediaDataItem(XObject* link, XHandle argument) : DataItem(link, argument) {
+  LiveMediaItems().insert(this);
+}
+
+MediaDataItem::~MediaDataItem() { LiveMediaItems().erase(this); }
+
+bool IsLiveMediaItem(const void* item) { return item && LiveMediaItems().contains(item); }
 
 void MediaDataItem::Select() {
   PslMediaSelectItem(globalPsl, static_cast<uint32_t>(Handle));

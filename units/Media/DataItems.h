@@ -47,6 +47,7 @@ class MediaDataItem : public DataItem {
   EW_CLASS()
  public:
   MediaDataItem(XObject* link, XHandle argument);
+  ~MediaDataItem() override;
   // Tells the library which entry is focused, then selects the item.
   void Select() override;
   void Release() override;
@@ -222,5 +223,8 @@ PictureDataItem* GetEndPictureDataItem();
 int32_t KindOf(ListWidgets::DataItem* item);
 // The item's URI as the library takes it; empty for an item that is no media item.
 std::string UriOf(ListWidgets::DataItem* item);
+// Whether `item` is a file item alive now: the library's answers name the
+// item that asked, which may be gone by the time they arrive.
+bool IsLiveMediaItem(const void* item);
 
 }  // namespace Media

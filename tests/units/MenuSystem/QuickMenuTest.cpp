@@ -453,21 +453,26 @@ TEST_F(QuickTest, BackgroundMusicFollowsItsSwitchOverASlideShow) {
   Press(Core::Right);
   EXPECT_EQ(device->OnGetBackgroundMusicOnOff(), 1);
   EXPECT_FALSE(media->OnGetIsBgmPlaying());
-  // With a folder it plays; off stops it and forgets the folder.
+  // With chosen music it plays, repeating; off stops it and forgets the choice.
   Press(Core::Right);
-  media->SetBgmPlaylist(S("/mnt/removable/usba/music"));
+  media->BgmCurrentPlaylist = Ew::New<Media::MusicPlaylistDataSource>();
+  PSLSIM_ClearCalls();
   Press(Core::Right);
   EXPECT_TRUE(media->OnGetIsBgmPlaying());
-  EXPECT_EQ(PslBgmIsPlaying(globalPsl), 1);
+  EXPECT_TRUE(Called("PslExternalSendNavCommand(3, 0, 0)"));
+  EXPECT_TRUE(Called("PslGuiSetRepeatMode(2)"));
+  PSLSIM_ClearCalls();
   Press(Core::Right);
   EXPECT_FALSE(media->OnGetIsBgmPlaying());
   EXPECT_FALSE(media->IsBgmSelected());
-  EXPECT_EQ(PslBgmIsPlaying(globalPsl), 0);
+  EXPECT_TRUE(Called("PslExternalSendNavCommand(5, 0, 0)"));
   // Without a slide show, switching on starts nothing.
-  media->SetBgmPlaylist(S("/mnt/removable/usba/music"));
+  media->BgmCurrentPlaylist = Ew::New<Media::MusicPlaylistDataSource>();
   device->OnSetIsSlideshow(false);
+  PSLSIM_ClearCalls();
   Press(Core::Right);
   EXPECT_FALSE(media->OnGetIsBgmPlaying());
+  EXPECT_FALSE(Called("PslExternalSendNavCommand(3, 0, 0)"));
 }
 
 // The sizes run from -100 to 0, the full picture: a full bar reads 100, and
@@ -501,21 +506,21 @@ TEST_F(QuickTest, TheScaleWindowShowsItsSizesAsPercentagesOfTheFullPicture) {
 
 TEST_F(QuickTest, TheScaleWindowMovesTheMovieListPreviewAtOnce) {
   OpenView(WinIDs::WIN_ID_MovieListView);
-  media->SetVideoPreviewWindow(600, 120, 640, 360);
+  media->SetVideoPreviewWindow(300, 60, 320, 180);
   auto* state = Ew::New<SubSystem::State>();
   state->Class = &QuickMenu::ScaleWindowMenu::EwClass;
   auto* scale = Ew::Cast<QuickMenu::ScaleWindowMenu>(popups->ChangeState(state));
   ASSERT_NE(scale, nullptr);
   Cycle();
   EXPECT_EQ(scale->WinID, WinIDs::WIN_ID_BGM_SETUP_MENU);
-  PSLSIM_ClearCalls();
-  int32_t window[4] = {};
+  ASSERT_EQ(0, XPM_SetDisplayWindow(0, 0, 0, 960, 540));
+  int window[4] = {};
   int32_t before = device->OnGetWindowHPos();
   Press(Core::Right);
   EXPECT_NE(device->OnGetWindowHPos(), before);
-  ASSERT_EQ(PSLSIM_PreviewWindow(window), 1);
-  EXPECT_EQ(window[0], 600);
-  EXPECT_EQ(window[3], 360);
+  ASSERT_EQ(0, XPM_GetDisplayWindow(0, &window[0], &window[1], &window[2], &window[3]));
+  EXPECT_EQ(window[0], 300);
+  EXPECT_EQ(window[3], 180);
   // A slide show behind the pop-up keeps getting its pictures.
   ViewStandIn* photo = OpenView(WinIDs::WIN_ID_PhotoSingleView);
   popups->OnSetFocus(scale);

@@ -11,8 +11,8 @@
 #include "menu_fixture.h"
 #include "platform/paths.h"
 #include "platform/psl.h"
-#include "platform/psl_bgm.h"
 #include "platform/xpm_sources.h"
+#include "tests/support/call_log.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/QuickMenuItems.h"
@@ -53,17 +53,20 @@ class QuickTest : public MenuTests::MenuTest {
   void SetUp() override {
     MenuTest::SetUp();
     PSLSIM_Reset();
-    PSLSIM_ResetBgm();
     ASSERT_EQ(0, PslInit());
     media = Keep(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper));
+    media->pslInitialized = true;
     Start();
   }
   void TearDown() override {
+    media->BgmReset();
+    media->pslInitialized = false;
     MenuTest::TearDown();
-    PSLSIM_ResetBgm();
     PSLSIM_Reset();
   }
 
+  // Whether the media library's call log holds this call, whatever it returned.
+  static bool Called(const std::string& call) { return !TestSupport::MediaLibraryCalls(call + " = ").empty(); }
   static void Source(int32_t source) { ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), source)); }
   static void MountDisk() {
     char host[4096];

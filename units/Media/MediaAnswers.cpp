@@ -1,0 +1,136 @@
+#include "units/Media/MediaAnswers.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ge/GenBlend.h"
+#include "platform/psl_files.h"
+#include "units/Events/MediaEvents.h"
+#include "units/Media/MediaWrapper.h"
+
+namespace Media {
+
+namespace {
+
+constexpr uint16_t kServerChanged = 100;
+
+MediaWrapper* AnswerBridge() { return Ew::GetAutoObject<MediaWrapper>(Wrapper); }
+
+void DeliverAnswer(Core::Event* event) {
+  MediaWrapper* bridge = AnswerBridge();
+  // The root offers every broadcast to the bridge first.
+  if (bridge->Root) CoreGroup__Broadcast(bridge->Root, event);
+  else bridge->HandleEvent(event);
+}
+
+XString AnswerText(const char* text, size_t size) {
+  // The library's texts are NUL-terminated within their fields; a field
+  // without one is cut at its end.
+  char copy[PSL_URI_SIZE];
+  size_t length = std::min(size, sizeof copy - 1);
+  length = strnlen(text, length);
+  std::copy(text, text + length, copy);
+  copy[length] = '\0';
+  return EwNewStringAnsi(copy);
+}
+
+template <size_t N>
+XString AnswerField(const char (&field)[N]) {
+  return AnswerText(field, N);
+}
+
+// Copies `width` x `height` pixels centred into the canvas.
+void CopyInto(Graphics::Canvas* canvas, const uint32_t* pixels, int32_t width, int32_t height) {
+  if (!canvas || !canvas->bitmap || !pixels || width <= 0 || height <= 0) return;
+  GenBitmap* target = canvas->bitmap;
+  Gen::LockedPixels locked(target);
+  if (!locked.Valid()) return;
+  int32_t shownWidth = std::min(width, target->Width), shownHeight = std::min(height, target->Height);
+  int32_t left = (target->Width - shownWidth) / 2, top = (target->Height - shownHeight) / 2;
+  for (int32_t y = 0; y < target->Height; ++y) std::fill(locked.At(0, y), locked.At(0, y) + target->Width, 0u);
+  for (int32_t y = 0; y < shownHeight; ++y)
+    std::copy(pixels + static_cast<ptrdiff_t>(y) * width, pixels + static_cast<ptrdiff_t>(y) * width + shownWidth,
+              locked.At(left, top + y));
+}
+
+void FillMetadata(MediaDataItem* item, const PslMetadataAnswer& answer) {
+  Media::Metadata* metadata = item->CreateMetadata();
+  if (auto* picture = Ew::Cast<PictureMetadata>(metadata)) {
+    picture->Initialize(item->Title, nullptr, AnswerField(answer.picture.make), AnswerField(answer.picture.model),
+                        AnswerField(answer.picture.date), answer.picture.orientation);
+    picture->PictureWidth = answer.picture.width;
+    picture->PictureHeight = answer.picture.height;
+  } else if (auto* music = Ew::Cast<MusicMetadata>(metadata)) {
+    XString title = answer.music.title[0] ? AnswerField(answer.music.title) : item->Title.get();
+    music->Initialize(title, AnswerField(answer.music.artist), AnswerField(answer.music.album), AnswerField(answer.music.track),
+                      AnswerField(answer.music.year), AnswerField(answer.music.genre), answer.music.length_seconds);
+  } else if (auto* film = Ew::Cast<VideoMetadata>(metadata)) {
+    film->Title = answer.film.title[0] ? AnswerField(answer.film.title) : item->Title.get();
+    film->Value1 = static_cast<int32_t>(answer.film.duration_ms / 1000);
+    film->Value2 = answer.film.width;
+    film->Value3 = answer.film.height;
+  } else if (metadata) {
+    metadata->Title = item->Title;
+  }
+  if (answer.thumbnail && answer.thumbnail_width > 0 && answer.thumbnail_height > 0) {
+    CopyInto(item->CreateThumb(), answer.thumbnail, answer.thumbnail_width, answer.thumbnail_height);
+    item->ThumbState = 1;
+  }
+}
+
+void ReceiveMetadata(void*, const PslMetadataAnswer* answer) {
+  if (!answer) return;
+  auto* item = static_cast<MediaDataItem*>(answer->item);
+  // An item gone since it asked, or another one at its place, gets nothing.
+  if (!IsLiveMediaItem(item) || static_cast<uint32_t>(item->Handle) != answer->object) return;
+  if (answer->status == 0) FillMetadata(item, *answer);
+  DeliverAnswer(Ew::New<MetadataEvent>()->Initialize(item));
+}
+
+void ReceivePicture(void*, const PslPictureAnswer* answer) {
+  if (!answer) return;
+  auto* item = static_cast<PictureDataItem*>(answer->item);
+  if (!IsLiveMediaItem(item) || !Ew::Cast<PictureDataItem>(item) ||
+      static_cast<uint32_t>(item->Handle) != answer->object)
+    return;
+  if (answer->state == PictureDataItem::Decoded && answer->pixels) {
+    auto* canvas = Ew::New<Graphics::Canvas>();
+    canvas->OnSetSize(XPoint{answer->canvas_width, answer->canvas_height});
+    CopyInto(canvas, answer->pixels, answer->canvas_width, answer->canvas_height);
+    item->Picture = canvas;
+    item->SetPictureInfo(PictureDataItem::Decoded, answer->width, answer->height);
+  } else {
+    item->Picture = nullptr;
+    item->SetPictureInfo(PictureDataItem::Failed, 0, 0);
+  }
+  auto* event = Ew::New<PictureEvent>()->Initialize(item);
+  event->Status = item->PictureState == PictureDataItem::Decoded ? 0 : 1;
+  event->Bitmap = item->Picture.get();
+  DeliverAnswer(event);
+}
+
+void ReceiveStatus(void*, const PslStatus* status) {
+  if (!status) return;
+  if (status->code == kServerChanged) {
+    DeliverAnswer(Ew::New<ServerEvent>()->Initialize(status->sub[0] != 0, nullptr));
+    return;
+  }
+  DeliverAnswer(Ew::New<Events::StatusEvent>()->Initialize(status->code, status->sub[0], status->sub[1], status->sub[2],
+                                                     status->sub[3]));
+}
+
+void ReceiveRenderer(void*, const PslRendererAnswer* push) {
+  if (!push) return;
+  char title[PSL_TEXT_SIZE];
+  std::copy(push->title, push->title + sizeof title, title);
+  title[sizeof title - 1] = '\0';
+  DeliverAnswer(Ew::New<Events::DMRStatusEvent>()->Initialize(push->content_class, push->state, AnswerField(push->uri), title));
+}
+
+}  // namespace
+
+void StartAnswerDelivery() {
+  PslMediaSetFileCallbacks(&ReceiveMetadata, &ReceivePicture, &ReceiveStatus, &ReceiveRenderer, nullptr);
+}
+
+}  // namespace Media
