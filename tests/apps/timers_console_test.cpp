@@ -20,6 +20,10 @@
 #include "platform/xpm_timer.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Channels/MiniGuide.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/ProductWrapper/ListRecords.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
@@ -115,13 +119,15 @@ class TimersConsoleTest : public ConsoleAppTest {
   // timer made with Blue and Done.
   void NewSetWithATimer(bool usb) {
     ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+    ASSERT_TRUE(clock_at(9, 0));
     start();
     ASSERT_TRUE(gui_up(1));
     ASSERT_TRUE(finish_setup(false));
     if (usb) UsbIn();
     console("blue\nd\nok\n");
     ASSERT_TRUE(shell::wait_for_gui(5000));
-    ASSERT_TRUE(eventually([] { return StoredTimers().size() == 1; })) << "a timer was stored";
+    // The sample schedules' timers and the new one.
+    ASSERT_TRUE(eventually([] { return StoredTimers().size() == 5; })) << "a timer was stored";
   }
   // Stops the application and starts it again on the same set root, as a
   // new process does: the set's families from their factory state, then
@@ -140,31 +146,96 @@ class TimersConsoleTest : public ConsoleAppTest {
   }
 };
 
-// Each way of making a timer from television, and the keys that make it.
+// Each way of making a timer from television at a time of the factory day,
+// and whether it meets a stored schedule on its tuner. Parade records on
+// tuner 1 from 07:30 to 09:00, Midday Report from 12:00, Drama Night on
+// tuner 2 from 20:00: a timer of tuner 1 made at 08:00 overlaps Parade, one
+// made at 09:00 follows it, one made at 20:00 runs beside Drama Night. The
+// guide's timers are its programmes on 2-1: Football Preview from 08:00 over
+// Parade, Late Morning News up to Midday Report.
 struct Way {
   const char* name;
+  const char* opener;  // keys that open a screen to wait for, or ""
+  int32_t opened;      // that screen's window id
   const char* keys;
+  int hour, minute;
+  bool conflict;
+  int minutes;  // of the new timer
 };
 
-class NewTimerTest : public TimersConsoleTest, public ::testing::WithParamInterface<Way> {};
+constexpr const char* kBlue = "blue\nd\nok\n";
+constexpr const char* kRecordNow = "rec\nok\n";
+// The record options' last entry, "Create a manual recording", and Done.
+constexpr const char* kRecordPage = "rec\nu\nok\nd\nok\n";
+// From the programme column: a later programme, its timer dialog and Done.
+constexpr const char* kGuideNext = "r\nd\nrec\nd\nd\nd\nok\n";
+constexpr const char* kGuideThird = "r\nd\nd\nrec\nd\nd\nd\nok\n";
 
-TEST_P(NewTimerTest, LeavesEveryStoredScheduleAsItWasAndNamesTheGuidesProgramme) {
+class NewTimerTest : public TimersConsoleTest, public ::testing::WithParamInterface<Way> {
+ protected:
+  // The conflict list as the dialog loaded it: title, start and length of
+  // each timer.
+  static std::string ConflictsListed() {
+    return ask_gui([] {
+      SkinBin::ConflictTimerInfo* info = MainApp::DeviceInterface()->ConflictTimerList;
+      std::string listed;
+      for (int32_t i = 0; info && i < info->NumEvents && i < SkinBin::ConflictTimerInfo::Capacity; ++i) {
+        SkinBin::ConflictTimerData* entry = info->Events[i];
+        if (!entry || !entry->Timer || !entry->Timer->StartTime) continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %02d:%02d %d;", shell_test::text_of(entry->Title).c_str(),
+                      entry->Timer->StartTime->Hour, entry->Timer->StartTime->Minute, entry->Timer->Duration);
+        listed += line;
+      }
+      return listed;
+    });
+  }
+};
+
+TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDialog) {
+  const Way& way = GetParam();
+  ASSERT_TRUE(clock_at(way.hour, way.minute));
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup(false));
   UsbIn();
   const std::vector<std::string> before = ScheduleRows();
+  const size_t timers_before = StoredTimers().size();
   ASSERT_FALSE(before.empty()) << "the sample schedules";
-  console(GetParam().keys);
+  if (*way.opener) {
+    console(way.opener);
+    ASSERT_TRUE(eventually([&] { return open(way.opened); })) << way.opener;
+  }
+  console(way.keys);
   ASSERT_TRUE(shell::wait_for_gui(5000));
-  ASSERT_TRUE(eventually([] { return !StoredTimers().empty(); })) << "a timer was stored";
+  if (way.conflict) {
+    // Parade as stored, and nothing written while the viewer decides.
+    ASSERT_TRUE(eventually([] { return !ConflictsListed().empty(); })) << "the conflict dialog";
+    EXPECT_EQ(ConflictsListed(), "Parade 07:30 5400;");
+    EXPECT_EQ(ScheduleRows(), before);
+    console("ok\n");  // Modify
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+  }
+  ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers_before + 1; })) << "a timer was stored";
   std::vector<std::string> after;
   ASSERT_TRUE(eventually([&] { return (after = ScheduleRows()).size() == before.size() + 1; }))
       << "one new row: " << testing::PrintToString(after);
-  for (const std::string& row : before)
-    EXPECT_NE(std::find(after.begin(), after.end(), row), after.end()) << "kept as it was: " << row;
   std::vector<std::string> added = Added(before, after);
-  ASSERT_EQ(added.size(), 1u);
+  for (const std::string& row : before) {
+    bool parade = row.find("| Parade") != std::string::npos;
+    if (way.conflict && parade) {
+      // Modify switched Parade off and left the rest of it as it was.
+      std::string off = row;
+      off.replace(off.find(" active 1 "), 10, " active 0 ");
+      EXPECT_NE(std::find(after.begin(), after.end(), off), after.end()) << "inactive: " << row;
+      added.erase(std::remove(added.begin(), added.end(), off), added.end());
+    } else {
+      EXPECT_NE(std::find(after.begin(), after.end(), row), after.end()) << "kept as it was: " << row;
+    }
+  }
+  ASSERT_EQ(added.size(), 1u) << testing::PrintToString(after);
+  EXPECT_NE(added[0].find(" active 1 "), std::string::npos) << added[0];
+  EXPECT_NE(added[0].find(" for " + std::to_string(way.minutes) + " "), std::string::npos) << added[0];
   // A timer belongs to one schedule: the new one took no stored schedule's.
   std::vector<int> timer_ids;
   for (const std::string& row : after) {
@@ -173,13 +244,29 @@ TEST_P(NewTimerTest, LeavesEveryStoredScheduleAsItWasAndNamesTheGuidesProgramme)
     EXPECT_EQ(std::count(timer_ids.begin(), timer_ids.end(), id), 0) << "timer " << id << " twice: " << row;
     timer_ids.push_back(id);
   }
-  EXPECT_EQ(added[0].find("| ---"), std::string::npos) << "named after the guide's programme: " << added[0];
+  // At 08:00 the guide's "Football Preview" starts on the channel.
+  if (way.conflict) {
+    EXPECT_NE(added[0].find("| Football Preview"), std::string::npos) << added[0];
+  }
   stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, NewTimerTest,
-                         ::testing::Values(Way{"ManualTimer", "blue\nd\nok\n"}, Way{"RecordNow", "rec\nok\n"}),
-                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+constexpr int32_t kGuide = WinIDs::WIN_ID_FullEPGDialog;
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NewTimerTest,
+    ::testing::Values(Way{"BlueOverlapping", "", 0, kBlue, 8, 0, true, 60},
+                      Way{"BlueAdjacent", "", 0, kBlue, 9, 0, false, 60},
+                      Way{"BlueOtherTuner", "", 0, kBlue, 20, 0, false, 60},
+                      Way{"RecordNowOverlapping", "", 0, kRecordNow, 8, 0, true, 30},
+                      Way{"RecordNowAdjacent", "", 0, kRecordNow, 9, 0, false, 30},
+                      Way{"RecordNowOtherTuner", "", 0, kRecordNow, 20, 0, false, 30},
+                      Way{"RecordPageOverlapping", "", 0, kRecordPage, 8, 0, true, 60},
+                      Way{"RecordPageAdjacent", "", 0, kRecordPage, 9, 0, false, 60},
+                      Way{"RecordPageOtherTuner", "", 0, kRecordPage, 20, 0, false, 60},
+                      Way{"GuideOverlapping", "guide\n", kGuide, kGuideNext, 7, 50, true, 120},
+                      Way{"GuideAdjacent", "guide\n", kGuide, kGuideThird, 9, 0, false, 60}),
+    [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
 
 // With the disk and without it: a timer made is kept either way, with its row.
 class RestartTest : public TimersConsoleTest, public ::testing::WithParamInterface<bool> {};
@@ -213,8 +300,12 @@ INSTANTIATE_TEST_SUITE_P(Disk, RestartTest, ::testing::Values(true, false),
 TEST_F(TimersConsoleTest, AtStartARowWithoutItsTimerIsDroppedAndATimerWithoutItsRowGetsOne) {
   ASSERT_NO_FATAL_FAILURE(NewSetWithATimer(true));
   const std::vector<std::string> timers = StoredTimers();
-  int id = std::stoi(timers[0]);
+  // The new timer: the one with a row of its own beside the sample schedules.
+  int id = -1;
   DBSIM_ScheduledRow kept{};
+  for (const std::string& timer : timers)
+    if (DBSIM_GetScheduledRow(std::stoi(timer), &kept) == 0) id = std::stoi(timer);
+  ASSERT_GT(id, 0);
   ASSERT_EQ(DBSIM_GetScheduledRow(id, &kept), 0);
   // Its row gone: the timer was written, the row not yet.
   ASSERT_EQ(XPM_Delete_Scheduled_Show(kept.schedule_id), 0);
@@ -240,6 +331,7 @@ TEST_F(TimersConsoleTest, AtStartARowWithoutItsTimerIsDroppedAndATimerWithoutIts
 // "Record now" onto a disk that cannot hold the recording: the set says so
 // and nothing records, is listed or stays stored.
 TEST_F(TimersConsoleTest, RecordNowOnADiskThatCannotHoldItIsRefusedWithItsMessage) {
+  ASSERT_TRUE(clock_at(9, 0));
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup(false));
@@ -262,6 +354,7 @@ TEST_F(TimersConsoleTest, RecordNowOnADiskThatCannotHoldItIsRefusedWithItsMessag
 // recording mark. The keys that cannot act while the tuner records say why,
 // and STOP asks to end the recording.
 TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
+  ASSERT_TRUE(clock_at(9, 0));
   start();
   ASSERT_NO_FATAL_FAILURE(RecordingNow());
   EXPECT_TRUE(eventually([] {
@@ -299,6 +392,7 @@ TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
 // of it: its warning, which falls while the application starts, is heard.
 TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
   ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  ASSERT_TRUE(clock_at(9, 0));
   start();
   ASSERT_NO_FATAL_FAILURE(RecordingNow());
   // Ten minutes of the half hour go by, then the set stops.
