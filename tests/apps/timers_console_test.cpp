@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +19,16 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
+#include "platform/xpm_video_plane.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/watchdog_pace.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Channels/MiniGuide.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/ProductWrapper/ListRecords.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/Record/PlaybackDialog.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
@@ -407,6 +412,144 @@ TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
   console("ok\n");
   ASSERT_TRUE(shell::wait_for_gui(5000));
   EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records on";
+  XPMSIM_KeepState(0);
+  stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The console screenshot under the test's working folder, its moving video
+// element blanked (its place follows the clock), against the reference.
+::testing::AssertionResult WalkShotMatches(const std::string& path, const std::string& name) {
+  Gen::Image shot;
+  std::string error;
+  if (!Gen::ReadPng(path, &shot, &error)) return ::testing::AssertionFailure() << path << ": " << error;
+  int32_t track[4];
+  XPMSIM_VideoPlaneMovingArea(shot.Width, shot.Height, track);
+  for (int y = std::max(0, track[1]); y < std::min<int>(shot.Height, track[1] + track[3]); ++y)
+    for (int x = std::max(0, track[0]); x < std::min<int>(shot.Width, track[0] + track[2]); ++x)
+      shot.Pixels[y * shot.Width + x] = 0xFF404040u;
+  return TestSupport::MatchesReference(shot, TV_APPS_REFERENCE_DIR, name, 2);
+}
+
+class NewUserWalkTest : public TimersConsoleTest {
+ protected:
+  // The console's screenshot into the test's output folder.
+  std::string Shot(const std::string& name) {
+    std::filesystem::create_directories(folder_);
+    std::string path = (folder_ / (name + ".png")).string();
+    std::filesystem::remove(path);
+    console("screenshot " + path + "\n");
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }))
+        << path;
+    return path;
+  }
+  // The set's clock on by `ms` in steps the watchdog keeps up with.
+  static void RunClock(uint32_t ms, const std::function<bool()>& until) {
+    constexpr uint32_t kStep = 5000;
+    for (uint32_t done = 0; done < ms && !until(); done += kStep) {
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(kStep));
+      TVCTL_AdvanceClock(kStep);
+      deliver(kStep);
+    }
+  }
+  const std::filesystem::path folder_ = std::filesystem::current_path() / "new_user_walk";
+};
+
+// As a new user at `make run`: a programme of the guide set to record,
+// the set switched off and on, the timer in the upcoming list, its
+// recording made at its time, then in the history and played.
+TEST_F(NewUserWalkTest, ATimerSetFromTheGuideRecordsAfterARestartAndPlays) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  ASSERT_TRUE(clock_at(9, 50));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+  int32_t recorded = 0;
+  ASSERT_EQ(DBSIM_ShowCounts(&recorded) >= 0, true);
+  const int32_t recorded_before = recorded;
+
+  // The guide, the programme after the one on air (Matinee, 10:00 on 2-1),
+  // RECORD, and Done on its timer.
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_FullEPGDialog); }));
+  console("r\nd\nrec\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  // The guide's small picture moves with the clock: kept, not compared.
+  Shot("1_guide_timer");
+  console("d\nd\nd\nok\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_FullEPGDialog); }));
+  auto matinee = [] {
+    for (const std::string& row : ScheduleRows())
+      if (row.find("| Matinee") != std::string::npos) return row;
+    return std::string();
+  };
+  const std::string row = matinee();
+  ASSERT_FALSE(row.empty()) << testing::PrintToString(ScheduleRows());
+
+  // Off and on: the timer is still listed, as it was.
+  Restart();
+  UsbIn();
+  EXPECT_EQ(matinee(), row);
+  console("green\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+  EXPECT_TRUE(WalkShotMatches(Shot("2_upcoming_after_restart"), "walk_upcoming"));
+  console("exit\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+
+  // Its time comes: the set asks, the viewer agrees, it records to its end.
+  TVCTL_UseManualClock(1);
+  RunClock(20 * 60 * 1000, [] { return ConfirmShown() == "64"; });
+  ASSERT_EQ(ConfirmShown(), "64") << "the timer's warning";
+  console("ok\n");
+  ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  Shot("3_recording");
+  RunClock(70 * 60 * 1000, [] { return XPMSIM_GetRecorder().recording[0] == 0; });
+  ASSERT_EQ(XPMSIM_GetRecorder().recording[0], 0) << "the recording ended with the programme";
+  // The menus below animate on the host's clock.
+  use_host_clock();
+  ASSERT_TRUE(eventually([&] { return DBSIM_ShowCounts(&recorded) >= 0 && recorded == recorded_before + 1; }));
+
+  // The history: the upcoming list's BLUE shows the last recordings.
+  console("green\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+  console("blue\n");
+  EXPECT_TRUE(WalkShotMatches(Shot("4_history"), "walk_history"));
+  console("exit\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+
+  // Played from the media page's "Recordings": the main menu's sixth entry.
+  console("menu\nwait 400\n");
+  for (int i = 0; i < 5; ++i) console("d\nwait 400\n");
+  console("ok\nwait 400\nok\nwait 400\nok\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordPlaybackDialog); }));
+  // Down to the recording the set made (the samples are ".trp" files).
+  auto focused_file = [] {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* list = Ew::Cast<Record::RecordPlaybackDialog>(widgets ? widgets->FindForm(WinIDs::WIN_ID_RecordPlaybackDialog)
+                                                                 : nullptr);
+      return list ? shell_test::text_of(list->FileNameView.String) : std::string();
+    });
+  };
+  auto made_here = [&] {
+    std::string file = focused_file();
+    return file.size() > 3 && file.compare(file.size() - 3, 3, ".ts") == 0;
+  };
+  for (int i = 0; i < 8 && !made_here(); ++i) {
+    console("d\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+  }
+  ASSERT_TRUE(made_here()) << focused_file();
+  console("ok\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordPlaybackFullscreenDialog); }));
+  EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "it plays";
+  Shot("5_playing");
   XPMSIM_KeepState(0);
   stop();
 }
