@@ -41,6 +41,13 @@ void DropRecordingsOf(const std::string& folder);
 void TakeDiskDatabase(const std::string& folder);
 // The timer ids the database's own schedules are kept under.
 std::vector<int32_t> ScheduleTimerIds();
+// The timer record of the stored schedule kept under a timer id
+// (XPM_TIMER_RECORD_SIZE bytes): what the middleware holds for it while no
+// timer is written under that id. False when no schedule is kept there.
+bool ScheduleTimerRecord(int32_t timer_id, uint8_t* record);
+// The key and texts of the stored schedule kept under a timer id.
+bool ScheduleTexts(int32_t timer_id, int32_t* key, std::string* channel, std::string* title,
+                   std::string* description);
 // Adds a recorded show to the list of a folder; returns its id.
 int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
                      int32_t minutes, const std::string& channel, const std::string& file);
@@ -50,6 +57,7 @@ int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t m
 #include <vector>
 
 #include "platform/xmltv.h"
+#include "platform/xpm_timer.h"
 
 namespace dbsim {
 
@@ -88,6 +96,11 @@ struct TimerRow {
   std::string channel, title, description;
 };
 std::vector<TimerRow> TimerRows();
+// A recording timer written under the id a stored schedule is kept under
+// takes that schedule over: the schedule becomes the timer's row, with its
+// key and texts, so that the timer's changes reach it. Nothing when the
+// timer has a row already or no schedule is kept under its id.
+void AdoptSchedule(int32_t timer_id, const XPM_TimerRecord& record);
 // Drops the rows of one-time timers over by `seconds`; a repeating timer's
 // row stays, its next occurrence is still to come.
 void DropFinishedTimerRows(int64_t seconds);

@@ -3,6 +3,8 @@
 #include "platform/db_internal.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
+#include "platform/timer_internal.h"
+#include "platform/xpm_timer.h"
 
 #include <algorithm>
 #include <climits>
@@ -440,18 +442,36 @@ void Fill(const Schedule& s, DB_ScheduledShow* show) {
   CopyText(show->channel_name, s.channel);
 }
 
+// The timer a stored schedule is kept under: the one the file names with
+// its title; -1 when none is.
+int32_t TimerOfSchedule(const Schedule& s) {
+  int32_t timer_id = -1;
+  for (const auto& [id, title] : Ctl().db.timer_titles)
+    if (title == s.title) timer_id = id;
+  return timer_id;
+}
+
+// A stored schedule is its timer's until a timer is written under that id:
+// from then on the written timer and its row stand for it (or, a blank
+// record, its timer was given back and the schedule with it).
+bool TakenOver(const Schedule& s, const std::vector<bool>& written) {
+  int32_t id = TimerOfSchedule(s);
+  return id >= 0 && static_cast<size_t>(id) < written.size() && written[id];
+}
+
 // The file's schedules and the timers' rows, in start order, then key. The
 // timers' rows and recordings are read before the database's lock is taken.
 struct TimerSide {
   std::vector<dbsim::TimerRow> rows = dbsim::TimerRows();
   std::vector<int32_t> recording = dbsim::RecordingTimers();
+  std::vector<bool> written = timers::WrittenIds();
 };
 
 std::vector<Schedule> AllSchedules(const TimerSide& timers) {
   std::vector<Schedule> all;
   for (Schedule s : Ctl().db.schedules) {
-    for (const auto& [id, title] : Ctl().db.timer_titles)
-      if (title == s.title) s.timer_id = id;
+    if (TakenOver(s, timers.written)) continue;
+    s.timer_id = TimerOfSchedule(s);
     if (std::find(timers.recording.begin(), timers.recording.end(), s.timer_id) != timers.recording.end())
       s.status = 1;
     all.push_back(std::move(s));
@@ -653,6 +673,7 @@ int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t min
   // The timers' rows first, under their own lock, never inside this one.
   dbsim::TimerSchedule timer;
   bool timed = dbsim::FindTimerSchedule(start_seconds, major, minor, &timer);
+  const std::vector<bool> written = timers::WrittenIds();
   std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Get_Scheduled_Show_Freq", -1, "%lld, %d, %d, %d", static_cast<long long>(start_seconds), major, minor, tuner_id);
   if (call.Injected()) return call.Done(call.Injected());
@@ -672,17 +693,14 @@ int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t min
     return call.Done(0);
   }
   for (const Schedule& s : Ctl().db.schedules)
-    if (s.start == start_seconds && s.major == major && s.minor == minor) {
+    if (s.start == start_seconds && s.major == major && s.minor == minor && !TakenOver(s, written)) {
       std::memset(freq, 0, sizeof *freq);
       freq->info2 = 1;
       freq->schedule_key = s.key;
       freq->info5 = s.minutes;
       freq->info7 = 1;
       freq->info6 = 1;
-      // The timer of a stored schedule is the one the file names with its title.
-      freq->info1 = -1;
-      for (const auto& [id, title] : Ctl().db.timer_titles)
-        if (title == s.title) freq->info1 = id;
+      freq->info1 = TimerOfSchedule(s);
       return call.Done(0);
     }
   return call.Done(DB_ERR_NOT_FOUND);
@@ -944,9 +962,53 @@ std::vector<int32_t> ScheduleTimerIds() {
   EnsureLoaded();
   std::vector<int32_t> ids;
   for (const Schedule& s : Ctl().db.schedules)
-    for (const auto& [id, title] : Ctl().db.timer_titles)
-      if (title == s.title) ids.push_back(id);
+    if (int32_t id = TimerOfSchedule(s); id >= 0) ids.push_back(id);
   return ids;
+}
+
+bool ScheduleTimerRecord(int32_t timer_id, uint8_t* record) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  for (const Schedule& s : Ctl().db.schedules) {
+    if (TimerOfSchedule(s) != timer_id) continue;
+    std::memset(record, 0, XPM_TIMER_RECORD_SIZE);
+    auto put = [record](int offset, int32_t value) {
+      auto bits = static_cast<uint32_t>(value);
+      for (int i = 0; i < 4; ++i) record[offset + i] = static_cast<uint8_t>(bits >> (8 * i));
+    };
+    std::time_t start = static_cast<std::time_t>(s.start);
+    std::tm local{};
+    localtime_r(&start, &local);
+    constexpr int32_t kMadeByTimer = 1;
+    put(4, s.active);
+    const int32_t words[9] = {local.tm_sec,  local.tm_min,  local.tm_hour, local.tm_mday, local.tm_mon,
+                              local.tm_year, local.tm_wday, local.tm_yday, local.tm_isdst};
+    for (int i = 0; i < 9; ++i) put(8 + 4 * i, words[i]);
+    put(52, s.minutes * 60);
+    put(60, s.tuner);
+    put(64, s.major);
+    put(68, s.minor);
+    put(76, s.times_type);
+    put(84, kMadeByTimer);
+    put(88, s.cable);
+    return true;
+  }
+  return false;
+}
+
+bool ScheduleTexts(int32_t timer_id, int32_t* key, std::string* channel, std::string* title,
+                   std::string* description) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  for (const Schedule& s : Ctl().db.schedules)
+    if (TimerOfSchedule(s) == timer_id) {
+      *key = s.key;
+      *channel = s.channel;
+      *title = s.title;
+      *description = s.description;
+      return true;
+    }
+  return false;
 }
 
 bool RecordingFile(int32_t id, const char* folder, std::string* file, std::string* title) {
@@ -1040,10 +1102,13 @@ int64_t SecondsOfWallClock(int64_t wall) {
 }
 
 bool DeleteSchedule(int32_t key) {
+  const std::vector<bool> written = timers::WrittenIds();
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
   auto& list = Ctl().db.schedules;
-  auto it = std::find_if(list.begin(), list.end(), [&](const Schedule& s) { return s.key == key; });
+  // A schedule taken over by its timer is deleted as that timer's row.
+  auto it = std::find_if(list.begin(), list.end(),
+                         [&](const Schedule& s) { return s.key == key && !TakenOver(s, written); });
   if (it == list.end()) return false;
   list.erase(it);
   return true;

@@ -258,6 +258,28 @@ void LoadTimerRows(state_text::Reader& in, bool apply) {
   state.next_schedule_id = next_id;
 }
 
+void AdoptSchedule(int32_t timer_id, const XPM_TimerRecord& record) {
+  // A blank record gives the timer back: its schedule goes with it.
+  int32_t times_type = Word(record, 76);
+  if (times_type < 1 || times_type > 5 || Word(record, 52) <= 0) return;
+  {
+    std::lock_guard<std::mutex> guard(ScheduleLock());
+    if (Row(timer_id)) return;
+  }
+  int32_t key = 0;
+  std::string channel, title, description;
+  if (!ScheduleTexts(timer_id, &key, &channel, &title, &description)) return;
+  KeepRows keep{"AdoptSchedule"};
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  DBSIM_ScheduledRow row{};
+  row.schedule_id = key;
+  TakeRecord(row, record);
+  std::snprintf(row.channel_name, sizeof row.channel_name, "%s", channel.c_str());
+  std::snprintf(row.title, sizeof row.title, "%s", title.c_str());
+  std::snprintf(row.description, sizeof row.description, "%s", description.c_str());
+  ScheduleState().rows[timer_id] = row;
+}
+
 std::vector<int32_t> RecordingTimers() {
   std::lock_guard<std::mutex> guard(ScheduleLock());
   return ScheduleState().recording;

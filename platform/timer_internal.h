@@ -33,6 +33,10 @@ void ResumeUnderWay();
 // start, or now plus the duration when there is none.
 std::optional<int64_t> RecordingEnd(int timer_id);
 
+// Which timer ids hold a written record (the blank record of a timer given
+// back included). Takes lineup::Lock() itself.
+std::vector<bool> WrittenIds();
+
 // The timers that the last refused write overlapped, until a timer is
 // written; empty when the last write was not refused for an overlap.
 std::vector<int32_t> RefusedOverlaps();

@@ -1,6 +1,7 @@
 #include "platform/xpm_timer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -177,6 +178,19 @@ void Fire(uint64_t generation) {
 
 constexpr int32_t LongestDuration = 24 * 3600;
 
+// The record the table holds under an id: the one written there, else the
+// timer of the stored schedule kept under it.
+std::optional<std::array<uint8_t, XPM_TIMER_RECORD_SIZE>> RecordOf(int id) {
+  std::array<uint8_t, XPM_TIMER_RECORD_SIZE> bytes{};
+  const auto& stored = settings::State().timers[id];
+  if (stored) {
+    std::memcpy(bytes.data(), stored->data(), bytes.size());
+    return bytes;
+  }
+  if (id != OnTimerId && dbsim::ScheduleTimerRecord(id, bytes.data())) return bytes;
+  return std::nullopt;
+}
+
 bool OnSecondTuner(const uint8_t* record) { return timers::RecordWord(record, 60) != 0; }
 
 // Why an enabled recording timer cannot be stored as it is; 0 when it can.
@@ -189,12 +203,13 @@ int Refusal(int id, const uint8_t* record, std::vector<int32_t>* overlaps) {
   if (timer.duration < 60 || timer.duration > LongestDuration) return XPM_TIMER_BAD_DURATION;
   int64_t now = settings::ClockSeconds();
   if (timer.times_type == TimesOnce && timer.start / 60 < now / 60) return XPM_TIMER_START_PASSED;
-  // A tuner records one channel at a time.
+  // A tuner records one channel at a time, the stored schedules' timers
+  // included.
   for (int other = 1; other < XPM_TIMER_COUNT; ++other) {
     if (other == id) continue;
-    const auto& stored = settings::State().timers[other];
-    if (!stored || OnSecondTuner(stored->data()) != OnSecondTuner(record)) continue;
-    Timer existing = TimerOfRecord(stored->data());
+    std::optional<std::array<uint8_t, XPM_TIMER_RECORD_SIZE>> existing_record = RecordOf(other);
+    if (!existing_record || OnSecondTuner(existing_record->data()) != OnSecondTuner(record)) continue;
+    Timer existing = TimerOfRecord(existing_record->data());
     if (Runs(other, existing) && Overlap(timer, existing, now)) overlaps->push_back(other);
   }
   return overlaps->empty() ? 0 : XPM_TIMER_OVERLAP;
@@ -205,6 +220,13 @@ int Refusal(int id, const uint8_t* record, std::vector<int32_t>* overlaps) {
 namespace timers {
 
 std::vector<int32_t> RefusedOverlaps() { return TheEngine().refused_overlaps; }
+
+std::vector<bool> WrittenIds() {
+  settings::Guard guard(lineup::Lock());
+  std::vector<bool> written(XPM_TIMER_COUNT);
+  for (int id = 0; id < XPM_TIMER_COUNT; ++id) written[id] = settings::State().timers[id].has_value();
+  return written;
+}
 
 
 int32_t RecordWord(const uint8_t* record, int offset) {
@@ -290,9 +312,9 @@ int XPM_GetTimer(int id, XPM_TimerRecord* record) {
   lineup::Call call("XPM_GetTimer", "%d", id);
   if (call.Injected()) return call.Done(call.Injected());
   if (!record || !ValidId(id)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const auto& stored = settings::State().timers[id];
-  if (!stored) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::memcpy(record->bytes, stored->data(), XPM_TIMER_RECORD_SIZE);
+  std::optional<std::array<uint8_t, XPM_TIMER_RECORD_SIZE>> held = RecordOf(id);
+  if (!held) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  std::memcpy(record->bytes, held->data(), XPM_TIMER_RECORD_SIZE);
   call.Out("{%s}", Words(record->bytes).c_str());
   return call.Done(0);
 }
@@ -311,6 +333,7 @@ int XPM_SetTimer(int id, XPM_TimerRecord record) {
   auto& stored = settings::State().timers[id];
   stored.emplace();
   std::memcpy(stored->data(), record.bytes, XPM_TIMER_RECORD_SIZE);
+  if (id != OnTimerId) dbsim::AdoptSchedule(id, record);
   // A timer written anew starts afresh.
   TheEngine().handled.erase(id);
   timers::Rearm();

@@ -16,6 +16,7 @@
 #include "apps/event_bridge.h"
 #include "apps/gui_task.h"
 #include "ge/GenScreenshot.h"
+#include "platform/xpm_time.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -76,6 +77,18 @@ class ConsoleAppTest : public AppTest {
       XObject* form = widgets ? widgets->FindForm(win_id) : nullptr;
       return std::string(form ? EwClassOf(form)->Name : "none");
     });
+  }
+  // Sets the set's clock, before the application starts, to a time of its
+  // factory day (2012-01-01): the sample schedule Parade records on tuner 1
+  // from 07:30 to 09:00, so a test of a timer that is not about conflicts
+  // starts at 09:00.
+  static bool clock_at(int hour, int minute) {
+    XPM_LocalTime time{};
+    time.hour = hour;
+    time.minute = minute;
+    time.day = 1;
+    time.year = 112;
+    return XPM_SetLocalTime(time) == 0;
   }
   // The console's screenshot, as an image.
   Gen::Image screenshot(const std::string& name) {

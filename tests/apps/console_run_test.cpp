@@ -146,8 +146,10 @@ std::string status_field(const std::string& said, const std::string& field) {
 TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
   Child first(TV_TVAPP, options());
   ASSERT_TRUE(first.started());
-  // The set-up without a scan, the disk in, "Record now" for a second.
-  first.write("ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 1500\nstatus\nterminate\n");
+  // The set-up without a scan, the disk in, "Record now" for a second (at
+  // the set's 08:00, Modify on the conflict with the sample Parade starts it).
+  first.write(
+      "ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 500\nok\nwait 1500\nstatus\nterminate\n");
   first.close_input();
   ASSERT_EQ(first.wait(60000), 0) << first.errors();
   const std::string before = first.output();

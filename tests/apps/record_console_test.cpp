@@ -21,6 +21,7 @@ using shell_test::eventually;
 class RecordConsoleTest : public ConsoleAppTest {};
 
 TEST_F(RecordConsoleTest, BlueAndRecordOpenTheTimerScreensAndRecordNowRecords) {
+  ASSERT_TRUE(clock_at(9, 0));
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup(false));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,16 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
+#include "platform/xpm_video_plane.h"
+#include "tests/support/reference_image.h"
+#include "tests/support/watchdog_pace.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Channels/MiniGuide.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/ProductWrapper/ListRecords.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/Record/PlaybackDialog.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
@@ -115,13 +124,15 @@ class TimersConsoleTest : public ConsoleAppTest {
   // timer made with Blue and Done.
   void NewSetWithATimer(bool usb) {
     ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+    ASSERT_TRUE(clock_at(9, 0));
     start();
     ASSERT_TRUE(gui_up(1));
     ASSERT_TRUE(finish_setup(false));
     if (usb) UsbIn();
     console("blue\nd\nok\n");
     ASSERT_TRUE(shell::wait_for_gui(5000));
-    ASSERT_TRUE(eventually([] { return StoredTimers().size() == 1; })) << "a timer was stored";
+    // The sample schedules' timers and the new one.
+    ASSERT_TRUE(eventually([] { return StoredTimers().size() == 5; })) << "a timer was stored";
   }
   // Stops the application and starts it again on the same set root, as a
   // new process does: the set's families from their factory state, then
@@ -140,31 +151,96 @@ class TimersConsoleTest : public ConsoleAppTest {
   }
 };
 
-// Each way of making a timer from television, and the keys that make it.
+// Each way of making a timer from television at a time of the factory day,
+// and whether it meets a stored schedule on its tuner. Parade records on
+// tuner 1 from 07:30 to 09:00, Midday Report from 12:00, Drama Night on
+// tuner 2 from 20:00: a timer of tuner 1 made at 08:00 overlaps Parade, one
+// made at 09:00 follows it, one made at 20:00 runs beside Drama Night. The
+// guide's timers are its programmes on 2-1: Football Preview from 08:00 over
+// Parade, Late Morning News up to Midday Report.
 struct Way {
   const char* name;
+  const char* opener;  // keys that open a screen to wait for, or ""
+  int32_t opened;      // that screen's window id
   const char* keys;
+  int hour, minute;
+  bool conflict;
+  int minutes;  // of the new timer
 };
 
-class NewTimerTest : public TimersConsoleTest, public ::testing::WithParamInterface<Way> {};
+constexpr const char* kBlue = "blue\nd\nok\n";
+constexpr const char* kRecordNow = "rec\nok\n";
+// The record options' last entry, "Create a manual recording", and Done.
+constexpr const char* kRecordPage = "rec\nu\nok\nd\nok\n";
+// From the programme column: a later programme, its timer dialog and Done.
+constexpr const char* kGuideNext = "r\nd\nrec\nd\nd\nd\nok\n";
+constexpr const char* kGuideThird = "r\nd\nd\nrec\nd\nd\nd\nok\n";
 
-TEST_P(NewTimerTest, LeavesEveryStoredScheduleAsItWasAndNamesTheGuidesProgramme) {
+class NewTimerTest : public TimersConsoleTest, public ::testing::WithParamInterface<Way> {
+ protected:
+  // The conflict list as the dialog loaded it: title, start and length of
+  // each timer.
+  static std::string ConflictsListed() {
+    return ask_gui([] {
+      SkinBin::ConflictTimerInfo* info = MainApp::DeviceInterface()->ConflictTimerList;
+      std::string listed;
+      for (int32_t i = 0; info && i < info->NumEvents && i < SkinBin::ConflictTimerInfo::Capacity; ++i) {
+        SkinBin::ConflictTimerData* entry = info->Events[i];
+        if (!entry || !entry->Timer || !entry->Timer->StartTime) continue;
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %02d:%02d %d;", shell_test::text_of(entry->Title).c_str(),
+                      entry->Timer->StartTime->Hour, entry->Timer->StartTime->Minute, entry->Timer->Duration);
+        listed += line;
+      }
+      return listed;
+    });
+  }
+};
+
+TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDialog) {
+  const Way& way = GetParam();
+  ASSERT_TRUE(clock_at(way.hour, way.minute));
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup(false));
   UsbIn();
   const std::vector<std::string> before = ScheduleRows();
+  const size_t timers_before = StoredTimers().size();
   ASSERT_FALSE(before.empty()) << "the sample schedules";
-  console(GetParam().keys);
+  if (*way.opener) {
+    console(way.opener);
+    ASSERT_TRUE(eventually([&] { return open(way.opened); })) << way.opener;
+  }
+  console(way.keys);
   ASSERT_TRUE(shell::wait_for_gui(5000));
-  ASSERT_TRUE(eventually([] { return !StoredTimers().empty(); })) << "a timer was stored";
+  if (way.conflict) {
+    // Parade as stored, and nothing written while the viewer decides.
+    ASSERT_TRUE(eventually([] { return !ConflictsListed().empty(); })) << "the conflict dialog";
+    EXPECT_EQ(ConflictsListed(), "Parade 07:30 5400;");
+    EXPECT_EQ(ScheduleRows(), before);
+    console("ok\n");  // Modify
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+  }
+  ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers_before + 1; })) << "a timer was stored";
   std::vector<std::string> after;
   ASSERT_TRUE(eventually([&] { return (after = ScheduleRows()).size() == before.size() + 1; }))
       << "one new row: " << testing::PrintToString(after);
-  for (const std::string& row : before)
-    EXPECT_NE(std::find(after.begin(), after.end(), row), after.end()) << "kept as it was: " << row;
   std::vector<std::string> added = Added(before, after);
-  ASSERT_EQ(added.size(), 1u);
+  for (const std::string& row : before) {
+    bool parade = row.find("| Parade") != std::string::npos;
+    if (way.conflict && parade) {
+      // Modify switched Parade off and left the rest of it as it was.
+      std::string off = row;
+      off.replace(off.find(" active 1 "), 10, " active 0 ");
+      EXPECT_NE(std::find(after.begin(), after.end(), off), after.end()) << "inactive: " << row;
+      added.erase(std::remove(added.begin(), added.end(), off), added.end());
+    } else {
+      EXPECT_NE(std::find(after.begin(), after.end(), row), after.end()) << "kept as it was: " << row;
+    }
+  }
+  ASSERT_EQ(added.size(), 1u) << testing::PrintToString(after);
+  EXPECT_NE(added[0].find(" active 1 "), std::string::npos) << added[0];
+  EXPECT_NE(added[0].find(" for " + std::to_string(way.minutes) + " "), std::string::npos) << added[0];
   // A timer belongs to one schedule: the new one took no stored schedule's.
   std::vector<int> timer_ids;
   for (const std::string& row : after) {
@@ -173,13 +249,29 @@ TEST_P(NewTimerTest, LeavesEveryStoredScheduleAsItWasAndNamesTheGuidesProgramme)
     EXPECT_EQ(std::count(timer_ids.begin(), timer_ids.end(), id), 0) << "timer " << id << " twice: " << row;
     timer_ids.push_back(id);
   }
-  EXPECT_EQ(added[0].find("| ---"), std::string::npos) << "named after the guide's programme: " << added[0];
+  // At 08:00 the guide's "Football Preview" starts on the channel.
+  if (way.conflict) {
+    EXPECT_NE(added[0].find("| Football Preview"), std::string::npos) << added[0];
+  }
   stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, NewTimerTest,
-                         ::testing::Values(Way{"ManualTimer", "blue\nd\nok\n"}, Way{"RecordNow", "rec\nok\n"}),
-                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
+constexpr int32_t kGuide = WinIDs::WIN_ID_FullEPGDialog;
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NewTimerTest,
+    ::testing::Values(Way{"BlueOverlapping", "", 0, kBlue, 8, 0, true, 60},
+                      Way{"BlueAdjacent", "", 0, kBlue, 9, 0, false, 60},
+                      Way{"BlueOtherTuner", "", 0, kBlue, 20, 0, false, 60},
+                      Way{"RecordNowOverlapping", "", 0, kRecordNow, 8, 0, true, 30},
+                      Way{"RecordNowAdjacent", "", 0, kRecordNow, 9, 0, false, 30},
+                      Way{"RecordNowOtherTuner", "", 0, kRecordNow, 20, 0, false, 30},
+                      Way{"RecordPageOverlapping", "", 0, kRecordPage, 8, 0, true, 60},
+                      Way{"RecordPageAdjacent", "", 0, kRecordPage, 9, 0, false, 60},
+                      Way{"RecordPageOtherTuner", "", 0, kRecordPage, 20, 0, false, 60},
+                      Way{"GuideOverlapping", "guide\n", kGuide, kGuideNext, 7, 50, true, 120},
+                      Way{"GuideAdjacent", "guide\n", kGuide, kGuideThird, 9, 0, false, 60}),
+    [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
 
 // With the disk and without it: a timer made is kept either way, with its row.
 class RestartTest : public TimersConsoleTest, public ::testing::WithParamInterface<bool> {};
@@ -213,8 +305,12 @@ INSTANTIATE_TEST_SUITE_P(Disk, RestartTest, ::testing::Values(true, false),
 TEST_F(TimersConsoleTest, AtStartARowWithoutItsTimerIsDroppedAndATimerWithoutItsRowGetsOne) {
   ASSERT_NO_FATAL_FAILURE(NewSetWithATimer(true));
   const std::vector<std::string> timers = StoredTimers();
-  int id = std::stoi(timers[0]);
+  // The new timer: the one with a row of its own beside the sample schedules.
+  int id = -1;
   DBSIM_ScheduledRow kept{};
+  for (const std::string& timer : timers)
+    if (DBSIM_GetScheduledRow(std::stoi(timer), &kept) == 0) id = std::stoi(timer);
+  ASSERT_GT(id, 0);
   ASSERT_EQ(DBSIM_GetScheduledRow(id, &kept), 0);
   // Its row gone: the timer was written, the row not yet.
   ASSERT_EQ(XPM_Delete_Scheduled_Show(kept.schedule_id), 0);
@@ -240,6 +336,7 @@ TEST_F(TimersConsoleTest, AtStartARowWithoutItsTimerIsDroppedAndATimerWithoutIts
 // "Record now" onto a disk that cannot hold the recording: the set says so
 // and nothing records, is listed or stays stored.
 TEST_F(TimersConsoleTest, RecordNowOnADiskThatCannotHoldItIsRefusedWithItsMessage) {
+  ASSERT_TRUE(clock_at(9, 0));
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup(false));
@@ -262,6 +359,7 @@ TEST_F(TimersConsoleTest, RecordNowOnADiskThatCannotHoldItIsRefusedWithItsMessag
 // recording mark. The keys that cannot act while the tuner records say why,
 // and STOP asks to end the recording.
 TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
+  ASSERT_TRUE(clock_at(9, 0));
   start();
   ASSERT_NO_FATAL_FAILURE(RecordingNow());
   EXPECT_TRUE(eventually([] {
@@ -299,6 +397,7 @@ TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
 // of it: its warning, which falls while the application starts, is heard.
 TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
   ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  ASSERT_TRUE(clock_at(9, 0));
   start();
   ASSERT_NO_FATAL_FAILURE(RecordingNow());
   // Ten minutes of the half hour go by, then the set stops.
@@ -313,6 +412,144 @@ TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
   console("ok\n");
   ASSERT_TRUE(shell::wait_for_gui(5000));
   EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records on";
+  XPMSIM_KeepState(0);
+  stop();
+}
+
+}  // namespace
+
+namespace {
+
+// The console screenshot under the test's working folder, its moving video
+// element blanked (its place follows the clock), against the reference.
+::testing::AssertionResult WalkShotMatches(const std::string& path, const std::string& name) {
+  Gen::Image shot;
+  std::string error;
+  if (!Gen::ReadPng(path, &shot, &error)) return ::testing::AssertionFailure() << path << ": " << error;
+  int32_t track[4];
+  XPMSIM_VideoPlaneMovingArea(shot.Width, shot.Height, track);
+  for (int y = std::max(0, track[1]); y < std::min<int>(shot.Height, track[1] + track[3]); ++y)
+    for (int x = std::max(0, track[0]); x < std::min<int>(shot.Width, track[0] + track[2]); ++x)
+      shot.Pixels[y * shot.Width + x] = 0xFF404040u;
+  return TestSupport::MatchesReference(shot, TV_APPS_REFERENCE_DIR, name, 2);
+}
+
+class NewUserWalkTest : public TimersConsoleTest {
+ protected:
+  // The console's screenshot into the test's output folder.
+  std::string Shot(const std::string& name) {
+    std::filesystem::create_directories(folder_);
+    std::string path = (folder_ / (name + ".png")).string();
+    std::filesystem::remove(path);
+    console("screenshot " + path + "\n");
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(path) && std::filesystem::file_size(path) > 0; }))
+        << path;
+    return path;
+  }
+  // The set's clock on by `ms` in steps the watchdog keeps up with.
+  static void RunClock(uint32_t ms, const std::function<bool()>& until) {
+    constexpr uint32_t kStep = 5000;
+    for (uint32_t done = 0; done < ms && !until(); done += kStep) {
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(kStep));
+      TVCTL_AdvanceClock(kStep);
+      deliver(kStep);
+    }
+  }
+  const std::filesystem::path folder_ = std::filesystem::current_path() / "new_user_walk";
+};
+
+// As a new user at `make run`: a programme of the guide set to record,
+// the set switched off and on, the timer in the upcoming list, its
+// recording made at its time, then in the history and played.
+TEST_F(NewUserWalkTest, ATimerSetFromTheGuideRecordsAfterARestartAndPlays) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  ASSERT_TRUE(clock_at(9, 50));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+  int32_t recorded = 0;
+  ASSERT_EQ(DBSIM_ShowCounts(&recorded) >= 0, true);
+  const int32_t recorded_before = recorded;
+
+  // The guide, the programme after the one on air (Matinee, 10:00 on 2-1),
+  // RECORD, and Done on its timer.
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_FullEPGDialog); }));
+  console("r\nd\nrec\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  // The guide's small picture moves with the clock: kept, not compared.
+  Shot("1_guide_timer");
+  console("d\nd\nd\nok\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_FullEPGDialog); }));
+  auto matinee = [] {
+    for (const std::string& row : ScheduleRows())
+      if (row.find("| Matinee") != std::string::npos) return row;
+    return std::string();
+  };
+  const std::string row = matinee();
+  ASSERT_FALSE(row.empty()) << testing::PrintToString(ScheduleRows());
+
+  // Off and on: the timer is still listed, as it was.
+  Restart();
+  UsbIn();
+  EXPECT_EQ(matinee(), row);
+  console("green\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+  EXPECT_TRUE(WalkShotMatches(Shot("2_upcoming_after_restart"), "walk_upcoming"));
+  console("exit\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+
+  // Its time comes: the set asks, the viewer agrees, it records to its end.
+  TVCTL_UseManualClock(1);
+  RunClock(20 * 60 * 1000, [] { return ConfirmShown() == "64"; });
+  ASSERT_EQ(ConfirmShown(), "64") << "the timer's warning";
+  console("ok\n");
+  ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  Shot("3_recording");
+  RunClock(70 * 60 * 1000, [] { return XPMSIM_GetRecorder().recording[0] == 0; });
+  ASSERT_EQ(XPMSIM_GetRecorder().recording[0], 0) << "the recording ended with the programme";
+  // The menus below animate on the host's clock.
+  use_host_clock();
+  ASSERT_TRUE(eventually([&] { return DBSIM_ShowCounts(&recorded) >= 0 && recorded == recorded_before + 1; }));
+
+  // The history: the upcoming list's BLUE shows the last recordings.
+  console("green\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+  console("blue\n");
+  EXPECT_TRUE(WalkShotMatches(Shot("4_history"), "walk_history"));
+  console("exit\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+
+  // Played from the media page's "Recordings": the main menu's sixth entry.
+  console("menu\nwait 400\n");
+  for (int i = 0; i < 5; ++i) console("d\nwait 400\n");
+  console("ok\nwait 400\nok\nwait 400\nok\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordPlaybackDialog); }));
+  // Down to the recording the set made (the samples are ".trp" files).
+  auto focused_file = [] {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* list = Ew::Cast<Record::RecordPlaybackDialog>(widgets ? widgets->FindForm(WinIDs::WIN_ID_RecordPlaybackDialog)
+                                                                 : nullptr);
+      return list ? shell_test::text_of(list->FileNameView.String) : std::string();
+    });
+  };
+  auto made_here = [&] {
+    std::string file = focused_file();
+    return file.size() > 3 && file.compare(file.size() - 3, 3, ".ts") == 0;
+  };
+  for (int i = 0; i < 8 && !made_here(); ++i) {
+    console("d\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+  }
+  ASSERT_TRUE(made_here()) << focused_file();
+  console("ok\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordPlaybackFullscreenDialog); }));
+  EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "it plays";
+  Shot("5_playing");
   XPMSIM_KeepState(0);
   stop();
 }

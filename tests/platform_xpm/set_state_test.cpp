@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "platform/control.h"
+#include "platform/db_records.h"
 #include "platform/db_schedule.h"
 #include "platform/memory_medium.h"
 #include "platform/paths.h"
@@ -369,12 +371,20 @@ int32_t RecordWordAt(const XPM_TimerRecord& record, int offset) {
 // Every timer and its row agree: a row stands for a timer that records,
 // with the timer's times and channel, and an enabled timer has its row.
 ::testing::AssertionResult TimersAndRowsAgree() {
+  // A stored schedule of the records file is the row of the timer it is
+  // kept under, until a timer is written there.
+  std::vector<int32_t> listed;
+  DB_ScheduledShow show{};
+  for (int status = DB_Get_First_Scheduled_Show(0, &show); status == 0 && listed.size() < 64;
+       status = DB_Get_Scheduled_Show_Next(show.start_seconds, show.schedule_key, &show))
+    listed.push_back(show.info1);
   for (int id = 1; id < XPM_TIMER_COUNT; ++id) {
     XPM_TimerRecord record{};
     bool timer = XPM_GetTimer(id, &record) == 0 && RecordWordAt(record, 76) >= 1 && RecordWordAt(record, 76) <= 5 &&
                  RecordWordAt(record, 52) > 0;
     DBSIM_ScheduledRow row{};
     bool has_row = DBSIM_GetScheduledRow(id, &row) == 0;
+    if (!has_row && std::find(listed.begin(), listed.end(), id) != listed.end()) continue;
     if (has_row && !timer) return ::testing::AssertionFailure() << "row of timer " << id << " without its timer";
     if (timer && RecordWordAt(record, 4) != 0 && !has_row)
       return ::testing::AssertionFailure() << "timer " << id << " without its row";

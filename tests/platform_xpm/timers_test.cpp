@@ -3,6 +3,7 @@
 // set, and setting the clock fires nothing it jumps over.
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,11 @@ class TimersTest : public LineupTest {
     XPMSIM_ResetSettings();  // the clock at 2012-01-01 08:00:00
     XPMSIM_ResetRecording();
     DBSIM_ResetSchedule();
+    // The timeline alone: no stored schedule of the sample file in the way.
+    const std::string bare = root_.path() + "/no_schedules.txt";
+    std::ofstream(bare) << "# no stored schedules\n";
     char error[256] = "";
-    ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
+    ASSERT_EQ(0, DBSIM_LoadRecords(bare.c_str(), error, sizeof error)) << error;
   }
   void TearDown() override {
     LineupTest::TearDown();
@@ -163,6 +167,70 @@ TEST_F(TimersTest, TheOnTimerWakesTheSetInStandby) {
 
 namespace XpmTest {
 namespace {
+
+// The scheduled shows of the records file are kept under their timers
+// (Parade 07:30-09:00 on tuner 1 under timer 1, Midday Report 12:00-13:00
+// under 2, Drama Night 20:00-22:00 on tuner 2 under 30): a new timer meets
+// them as it meets any other.
+TEST_F(TimersTest, StoredSchedulesTakePartInTheOverlapRule) {
+  char error[256] = "";
+  ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
+  const struct {
+    const char* name;
+    int hour, minute, duration, tuner;
+    int status, conflict;
+  } cases[] = {
+      {"over Parade", 8, 0, 3600, 0, XPM_TIMER_OVERLAP, 1},
+      {"ending as Parade ends", 8, 45, 900, 0, XPM_TIMER_OVERLAP, 1},
+      {"after Parade", 9, 0, 3600, 0, 0, 0},
+      {"over Parade on the other tuner", 8, 0, 3600, 1, 0, 0},
+      {"into Midday Report", 11, 30, 3600, 0, XPM_TIMER_OVERLAP, 2},
+      {"into Drama Night", 21, 0, 600, 1, XPM_TIMER_OVERLAP, 30},
+      {"beside Drama Night", 21, 0, 600, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    XPM_TimerRecord record = Record({true, c.hour, c.minute, 0, c.duration, kOnce, 0, 0, 2, 1});
+    record.bytes[60] = static_cast<uint8_t>(c.tuner);
+    EXPECT_EQ(c.status, XPM_SetTimer(5, record));
+    int32_t count = 0, ids[XPM_CONFLICT_TIMER_MAX] = {};
+    ASSERT_EQ(0, XPM_GetConflictTimers(&count, ids));
+    if (c.conflict) {
+      ASSERT_EQ(1, count);
+      EXPECT_EQ(c.conflict, ids[0]);
+    }
+    XPM_TimerRecord blank{};
+    XPMSIM_CheckTimers(0);
+    ASSERT_EQ(0, XPM_SetTimer(5, blank));
+    XPMSIM_CheckTimers(1);
+  }
+
+  // The timer is Parade as stored.
+  XPM_TimerRecord parade{};
+  ASSERT_EQ(0, XPM_GetTimer(1, &parade));
+  const int32_t expected[][2] = {{4, 1}, {12, 30}, {16, 7}, {52, 5400}, {60, 0}, {64, 7}, {68, 1}, {76, kOnce}};
+  for (const auto& [offset, value] : expected) {
+    int32_t word = 0;
+    std::memcpy(&word, parade.bytes + offset, sizeof word);
+    EXPECT_EQ(value, word) << "word at " << offset;
+  }
+  // Switched off, as a conflict's Modify leaves it, Parade stays listed under
+  // its key, inactive, and makes way for the new timer.
+  parade.bytes[4] = 0;
+  ASSERT_EQ(0, XPM_SetTimer(1, parade));
+  DB_ScheduledShow show{};
+  ASSERT_EQ(0, DB_Get_First_Scheduled_Show(0, &show));
+  EXPECT_EQ(101, show.schedule_key);
+  EXPECT_EQ(1, show.info1);
+  EXPECT_EQ(0, show.info2) << "inactive";
+  EXPECT_STREQ("Parade", show.title);
+  EXPECT_EQ(0, XPM_SetTimer(5, Record({true, 8, 0, 0, 3600, kOnce, 0, 0, 2, 1})));
+  int listed = 0;
+  for (int status = DB_Get_First_Scheduled_Show(0, &show); status == 0 && listed < 64;
+       status = DB_Get_Scheduled_Show_Next(show.start_seconds, show.schedule_key, &show))
+    listed += show.schedule_key == 101;
+  EXPECT_EQ(1, listed) << "Parade once, as its timer's row";
+}
 
 TEST_F(TimersTest, OverlapsOnATunerAndBadTimersAreRefused) {
   XPM_TimerRecord first = Record({true, 9, 0, 0, 3600, kOnce, 0, 0, 7, 1});
