@@ -1,8 +1,7 @@
 // DirectFB's libraries are not instrumented: ThreadSanitizer sees their
 // locks but not the accesses they order, and takes their static mutexes torn
 // down at exit, their lock order and their own threads for faults of the
-// program. Linked into test programs that bring DirectFB in without a
-// suppression of their own.
+// program. Linked into every test program of a ThreadSanitizer build.
 extern "C" const char* __tsan_default_suppressions() {
   return "mutex:libdirect-1.7.so\n"
          "deadlock:libdirect-1.7.so\n"
