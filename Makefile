@@ -3,6 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-san
+TSANBUILD ?= build-tsan
 FUZZBUILD ?= build-fuzz
 # New build folders use Ninja, whose check of an unchanged build takes well
 # under a second; a folder keeps the generator it was made with.
@@ -10,7 +11,7 @@ GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # The Debian packages are checked again only when their list changed.
 SETUP_STAMP := $(BUILD)/.packages-installed
 
-.PHONY: all setup build build-san build-fuzz test test-normal test-san test-fuzz bench run run-build clean
+.PHONY: all setup build build-san build-tsan build-fuzz test test-normal test-san test-tsan test-fuzz bench run run-build clean
 
 all: build
 
@@ -29,6 +30,11 @@ $(SANBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
 	@mkdir -p $(SANBUILD)
 	@cmake -S . -B $(SANBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_WERROR=ON > $(SANBUILD)/configure.log 2>&1 \
 	  || { cat $(SANBUILD)/configure.log; rm -f $@; exit 1; }
+
+$(TSANBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
+	@mkdir -p $(TSANBUILD)
+	@cmake -S . -B $(TSANBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_TSAN=ON -DTV_WERROR=ON > $(TSANBUILD)/configure.log 2>&1 \
+	  || { cat $(TSANBUILD)/configure.log; rm -f $@; exit 1; }
 
 # The libFuzzer targets need clang: a build of their own.
 $(FUZZBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
@@ -50,6 +56,19 @@ test-normal: build
 test-san: build-san
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure --timeout 600 -j $(JOBS)
+
+# The application's test programs under ThreadSanitizer (not part of `make
+# test`: it takes a build of its own). A race fails its test; DirectFB's own
+# internals are suppressed in tests/support/thread_sanitizer_options.cpp.
+TSAN_PROGRAMS := apps_tests apps_menu_tests apps_inputs_tests apps_playback_tests apps_screens_tests \
+  apps_threed_tests apps_disk_tests apps_quick_menu_tests apps_quick_playback_tests apps_timers_tests
+
+build-tsan: setup $(TSANBUILD)/CMakeCache.txt
+	cmake --build $(TSANBUILD) -j $(JOBS) --target $(TSAN_PROGRAMS)
+
+test-tsan: build-tsan
+	cd $(TSANBUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure --timeout 600 -j $(JOBS) -L apps -E '_NOT_BUILT|apps_start_errors|apps_console_run|apps_window_under_xvfb'
 
 build-fuzz: setup $(FUZZBUILD)/CMakeCache.txt
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers

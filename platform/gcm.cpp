@@ -39,6 +39,7 @@ const char* ChooseSystem() {
 // is flushed and the leak check done, and the rest is left to the system.
 // The thread sanitizer's own report at exit needs the handlers that follow;
 // its builds keep DirectFB's tear-down (and suppress what it reports there).
+#if !defined(__SANITIZE_THREAD__)
 void EndBeforeDirectFBTearsDown(int status, void*) {
   std::fflush(nullptr);
 #if defined(__SANITIZE_ADDRESS__)
@@ -46,6 +47,7 @@ void EndBeforeDirectFBTearsDown(int status, void*) {
 #endif
   _exit(status);
 }
+#endif
 
 IDirectFB* Start() {
   if (g_dfb || startFailed) return g_dfb;

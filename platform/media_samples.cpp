@@ -421,8 +421,8 @@ std::string WriteDamagedMedia(const std::string& host_folder) {
   std::vector<std::uint8_t> mkv_garbage = garbage;
   const std::uint8_t ebml[4] = {0x1A, 0x45, 0xDF, 0xA3};
   std::memcpy(mkv_garbage.data(), ebml, 4);
-  std::vector<std::uint8_t> wav_header;
-  for (const char* part : {"RIFF\xff\xff\xff\x7f" "WAVEfmt "}) wav_header.insert(wav_header.end(), part, part + 16);
+  static constexpr char kWavStart[] = "RIFF\xff\xff\xff\x7f" "WAVEfmt ";
+  std::vector<std::uint8_t> wav_header(kWavStart, kWavStart + 16);
   PutLittle(&wav_header, 16, 4);
   PutLittle(&wav_header, 1, 2);
   PutLittle(&wav_header, 0, 2);  // no channels

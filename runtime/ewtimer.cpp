@@ -31,14 +31,18 @@ uint32_t MonotonicTicks() {
 
 uint32_t (*TickSource)(void) = MonotonicTicks;
 uint32_t LastLow = 0;
-uint32_t High = 0;
+uint64_t Elapsed = 0;
 
-// The 32-bit millisecond reading extended to 64 bits across wrap-arounds.
+// The 32-bit millisecond reading extended to 64 bits: each reading adds the
+// step since the previous one, across a wrap-around. A step back (a clock set
+// back) adds nothing: taken for a wrap-around it would move every timer 49
+// days on and fire them all at once.
 uint64_t Now() {
   uint32_t low = TickSource();
-  if (low < LastLow) ++High;
+  uint32_t step = low - LastLow;
+  if (step <= 0x7FFFFFFFu) Elapsed += step;
   LastLow = low;
-  return static_cast<uint64_t>(High) << 32 | low;
+  return Elapsed;
 }
 
 void Stop(XTimer* timer) {
@@ -62,8 +66,8 @@ int32_t EwGetTime(void) { return static_cast<int32_t>(std::time(nullptr)); }
 
 void EwSetTickSource(uint32_t (*source)(void)) {
   TickSource = source ? source : MonotonicTicks;
+  // The 64-bit time goes on from where it stood, so expiries stay valid.
   LastLow = TickSource();
-  High = 0;
 }
 
 XTimer* EwCreateTimer(XTimerProc proc, XHandle argument) {

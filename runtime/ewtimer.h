@@ -17,7 +17,8 @@ int EwProcessTimers(void);
 int32_t EwNextTimerExpiration(void);
 
 // Replaces the millisecond clock (tests drive time by hand); null restores the
-// monotonic clock. The clock state restarts.
+// monotonic clock. Running timers keep the time they have left, counted on
+// the new clock from its reading at the switch.
 void EwSetTickSource(uint32_t (*source)(void));
 }
 

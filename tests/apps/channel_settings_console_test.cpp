@@ -50,7 +50,7 @@ TEST_F(ChannelSettingsConsoleTest, TheChannelMenuLeadsToTheChannelOptionsAndLogo
   ASSERT_EQ(0, XPM_GetNumChannelsInRing(0, &ring));
   ASSERT_GT(ring, 1);
 
-  type("menu\nd\nwait 500\nd\nwait 500\n");
+  type_when_still("menu\nd\nd\n");
   EXPECT_TRUE(Shows("menu 3 / Master List"));
   type("ok\nok\n");
   EXPECT_TRUE(Shows("options / 2-1"));
@@ -68,7 +68,7 @@ TEST_F(ChannelSettingsConsoleTest, TheChannelMenuLeadsToTheChannelOptionsAndLogo
   // Back to the channel page, down to its last row.
   type("return\n");
   EXPECT_TRUE(Shows("menu 3 / Master List"));
-  type("d\nwait 400\nd\nwait 400\nd\nwait 400\nd\nwait 400\nd\nwait 400\nd\nwait 400\n");
+  type_when_still("d\nd\nd\nd\nd\nd\n");
   EXPECT_TRUE(Shows("menu 3 / Channel Logo Setting"));
   type("ok\n");
   EXPECT_TRUE(Shows("logos / WCBS-HD"));

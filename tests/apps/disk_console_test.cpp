@@ -69,10 +69,9 @@ TEST_F(DiskConsoleTest, TheRecordPageReachesTheDiskScreensAndRedTheTimeshiftBar)
   FinishSetup();
   // The set's results reach the application on the middleware's thread.
   shell_test::forward_tuner_reports();
-  std::string down = "d\nwait 400\n";
-  type("menu\nwait 400\n" + down + down + down + down + down + down + "ok\n");
+  type_when_still("menu\nd\nd\nd\nd\nd\nd\nok\n");
   ASSERT_TRUE(Shows("Program Guide"));
-  type(down + down + down + down);
+  type_when_still("d\nd\nd\nd\n");
   ASSERT_TRUE(Shows("USB Disk Status"));
   type("ok\n");
   EXPECT_TRUE(Shows("Record::USBDiskStatusDialog"));
@@ -80,7 +79,7 @@ TEST_F(DiskConsoleTest, TheRecordPageReachesTheDiskScreensAndRedTheTimeshiftBar)
   type("ok\n");
   EXPECT_TRUE(Shows("USB Disk Status"));
 
-  type(down + "ok\n");
+  type_when_still("d\nok\n");
   EXPECT_TRUE(Shows("Record::USBSpeedCheckDialog"));
   type("ok\n");
   EXPECT_TRUE(Shows("Record::USBSpeedCheckStatusDialog: Testing is finished."));
@@ -93,7 +92,7 @@ TEST_F(DiskConsoleTest, TheRecordPageReachesTheDiskScreensAndRedTheTimeshiftBar)
     return count;
   };
   ASSERT_GT(recorded_on_disk(), 0) << "the sample recordings are on the disk";
-  type(down + "ok\n");
+  type_when_still("d\nok\n");
   EXPECT_TRUE(Shows("Record::USBDiskFormatDialog"));
   type("l\nok\n");
   EXPECT_TRUE(Shows("Record::USBDiskFormatStatusDialog: Format is successful!"));

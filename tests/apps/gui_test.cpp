@@ -22,6 +22,7 @@
 #include "apps/window_keys.h"
 #include "units/CoreRoot/Root.h"
 #include "app_fixture.h"
+#include "tests/support/watchdog_pace.h"
 #include "factory/factory_command.h"
 #include "ge/GenBitmap.h"
 #include "ge/GenScreenshot.h"
@@ -641,6 +642,43 @@ TEST_F(StalledStoreTest, AStartThatNeverFinishesLetsTheWatchdogRunOut) {
   ASSERT_TRUE(eventually([] { return shell::root_object() != nullptr; }));
   int released = TVCTL_GetWatchdog().refreshes;
   EXPECT_GE(shell_test::advance_until([released] { return TVCTL_GetWatchdog().refreshes > released; }, 10000), 0);
+  stop();
+}
+
+// The set in standby keeps its application running, and with it the
+// watchdog's refresh: a standby longer than the watchdog's time-out (an
+// on-timer an hour ahead) must not reset the set. Disabled until mended:
+// today the refresh stops some 15 s of the set's clock into standby, with no
+// warning from the refresh task, and the watchdog runs out.
+class StandbyWatchdogTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    shell::use_demo_root(false);
+  }
+};
+
+TEST_F(StandbyWatchdogTest, DISABLED_TheWatchdogIsRefreshedThroughAStandbyLongerThanItsTimeOut) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { console(line); }, [] { return setup_finished() != 0; }, false));
+  use_set_clock();
+  advance(2000);
+  console("power\n");
+  advance(2000);
+  ASSERT_EQ(TVCTL_IsSetOn(), 0);
+  const int before = TVCTL_GetWatchdog().refreshes;
+  // Three minutes of the set's clock, each step once the refresh that falls
+  // due has come.
+  for (uint32_t waited = 0; waited < 180000; waited += 500) {
+    ASSERT_TRUE(TestSupport::watchdog_fed_for(500)) << "no refresh after " << waited << " ms of standby";
+    TVCTL_AdvanceClock(500);
+    deliver(500);
+  }
+  EXPECT_GE(TVCTL_GetWatchdog().refreshes - before, 3) << "refreshed at least every minute";
+  EXPECT_LT(TVCTL_GetWatchdog().since_refresh_ms, 30000u);
+  EXPECT_EQ(TVCTL_IsSetOn(), 0);
+  use_host_clock();
   stop();
 }
 

@@ -12,8 +12,11 @@
 #include "tests/support/xstring.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
 
 namespace shell_test {
 
@@ -31,6 +34,21 @@ inline std::string FocusedMenuPage() {
   return TestSupport::A(page->Title.String) + " / " + (row ? TestSupport::A(row->Text) : std::string("-"));
 }
 
+// On the GUI thread: whether the main menu's column or the focused page is
+// moving. Both swallow Up and Down until the move ends.
+inline bool MenusMoving() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* main = Ew::Cast<MenuSystem::DornMainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
+  if (main && main->OnGetAnimating()) return true;
+  if (main && main->OpenSubMenu && main->OpenSubMenu->OnGetAnimating()) return true;
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (auto* menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data))
+      if (auto* page = Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get()); page && page->OnGetAnimating())
+        return true;
+  return false;
+}
+
 class MenuConsoleFixture : public AppTest {
  protected:
   void SetUp() override {
@@ -40,6 +58,22 @@ class MenuConsoleFixture : public AppTest {
   static void type(const std::string& script) {
     console(script);
     shell::wait_for_gui(TestSupport::kPatienceMs);
+  }
+  // Types the script's lines one at a time, each once the menus stand still:
+  // how long a move takes depends on the machine's load, and an arrow
+  // pressed during one is swallowed.
+  static void type_when_still(const std::string& script) {
+    std::size_t begin = 0;
+    while (begin < script.size()) {
+      std::size_t end = script.find('\n', begin);
+      if (end == std::string::npos) end = script.size();
+      std::string line = script.substr(begin, end - begin);
+      begin = end + 1;
+      if (line.empty()) continue;
+      ASSERT_TRUE(eventually([] { return ask_gui([] { return std::string(MenusMoving() ? "moving" : "still"); }) == "still"; }))
+          << "the menus stop moving before \"" << line << "\"";
+      type(line + "\n");
+    }
   }
   // `screen` describes, on the GUI thread, what the screen shows.
   static ::testing::AssertionResult ShowsOn(std::string (*screen)(), const std::string& expected) {

@@ -75,7 +75,7 @@ TEST_F(MenuConsoleTest, MenuArrowsOkBackAndExitWalkTheMenus) {
 
   // Into the picture page, down to "View Mode" and its choices, which show
   // the row's value; OK moves into them and Down applies the next one.
-  type("ok\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
+  type_when_still("ok\nd\nd\nd\n");
   std::string before;
   ASSERT_TRUE(eventually([&] {
     before = ask_gui(MenuState);
@@ -95,7 +95,7 @@ TEST_F(MenuConsoleTest, MenuArrowsOkBackAndExitWalkTheMenus) {
   EXPECT_EQ(ask_gui(MenuState).find(" / ", 20), std::string::npos) << "the choices closed";
 
   // The column rolls on Down to "Audio", whose page shows beside it.
-  type("d\nwait 500\n");
+  type_when_still("d\n");
   std::string audio;
   EXPECT_TRUE(eventually([&] { return (audio = ask_gui(MenuState)).rfind("entry 2 / HDMI Output=", 0) == 0; }))
       << audio;
@@ -108,7 +108,7 @@ TEST_F(MenuConsoleTest, TheMenuOpensAfterARestartOnTheEntryItWasLeftOn) {
   start();
   ASSERT_TRUE(gui_up(1));
   finish_setup();
-  type("menu\nd\nwait 500\nd\nwait 500\nd\nwait 500\n");
+  type_when_still("menu\nd\nd\nd\n");
   EXPECT_TRUE(Shows("entry 4 / Input Labels"));
   type("exit\n");
   EXPECT_TRUE(Shows("closed"));

@@ -45,9 +45,7 @@ TEST_F(QuickPlaybackConsoleTest, ThePlaybackListAndFullScreenOfferTheirItems) {
   shell_test::forward_tuner_reports();
   ASSERT_EQ(4, XPMSIM_FillDisk("usba"));
   // MENU, down to the media player's entry, "Recordings", the disk.
-  type("menu\nwait 400\n");
-  for (int i = 0; i < 5; ++i) type("d\nwait 400\n");
-  type("ok\nok\nok\n");
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nok\nok\n");
   ASSERT_TRUE(ShowsOn(PlaybackShown, "recordings"));
   type("quick\n");
   EXPECT_TRUE(Shows("13: Sort, Forward Skip Time, Backward Skip Time, Scale Window, USB Disk Status, Output Resolution,"));

@@ -57,9 +57,7 @@ class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
     // The disk goes in with its recordings' files, as a user does at `make run`.
     type("usb in\n");
     // The main menu's column, down to the media player's entry, the sixth.
-    type("menu\nwait 400\n");
-    for (int i = 0; i < 5; ++i) type("d\nwait 400\n");
-    type("ok\n");
+    type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
     ASSERT_TRUE(Shows("Media Player / Recordings"));
     type("ok\n");
     ASSERT_TRUE(Shows("devices"));

@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "tests/support/runtime_fixture.h"
@@ -93,6 +94,53 @@ TEST_F(TimerTest, WrapOfTheMillisecondCounterKeepsOrder) {
   Advance(0x100);
   EXPECT_EQ(EwProcessTimers(), 1);
   EXPECT_EQ(Fired, (std::vector<int>{1, 2}));
+}
+
+namespace {
+uint32_t OtherClockNow = 0;
+uint32_t OtherClock() { return OtherClockNow; }
+}  // namespace
+
+// A minute's timer, then the clock is set back or replaced: the timer still
+// fires after the rest of its minute on the clock that runs, never at once.
+TEST_F(TimerTest, AClockSetBackOrReplacedKeepsTheTimeLeft) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    uint32_t (*source)();
+  } cases[] = {
+      {"set back a moment", [] { Ew::ManualClock::Now -= 5; }, &Ew::ManualClock::Ticks},
+      {"set back an hour", [] { Ew::ManualClock::Now -= 3600000; }, &Ew::ManualClock::Ticks},
+      {"replaced by one far behind",
+       [] {
+         OtherClockNow = 7;
+         EwSetTickSource(&OtherClock);
+       },
+       &OtherClock},
+      {"replaced by one far ahead",
+       [] {
+         OtherClockNow = 0xF0000000u;
+         EwSetTickSource(&OtherClock);
+       },
+       &OtherClock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EwSetTickSource(&Ew::ManualClock::Ticks);
+    Ew::ManualClock::Now = 10000000;
+    XTimer* t = Make(1);
+    EwStartTimer(t, 60000, 0);
+    Advance(20000);
+    EXPECT_EQ(EwProcessTimers(), 0);
+    c.change();
+    EXPECT_EQ(EwProcessTimers(), 0);
+    EXPECT_EQ(EwNextTimerExpiration(), 40000);
+    uint32_t& clock = c.source == &OtherClock ? OtherClockNow : Ew::ManualClock::Now;
+    clock += 39999;
+    EXPECT_EQ(EwProcessTimers(), 0);
+    clock += 1;
+    EXPECT_EQ(EwProcessTimers(), 1);
+  }
 }
 
 namespace {
