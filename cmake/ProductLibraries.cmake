@@ -24,10 +24,20 @@ function(add_library name)
   endif()
 endfunction()
 
+# Only the product's code is compiled position-independent: the test
+# programs' precompiled header must match their own -fPIE.
 macro(tv_product_libraries_begin)
   set(TV_PRODUCT_LIBRARIES_NOW ON)
+  if(TV_SHARED_PRODUCT)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  endif()
 endmacro()
 
 macro(tv_product_libraries_end)
   unset(TV_PRODUCT_LIBRARIES_NOW)
+  unset(CMAKE_POSITION_INDEPENDENT_CODE)
 endmacro()
+
+if(TV_SHARED_PRODUCT)
+  set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+endif()
