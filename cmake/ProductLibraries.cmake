@@ -9,9 +9,8 @@
 # tv_product_libraries_begin() and tv_product_libraries_end() such a library
 # is built SHARED when TV_SHARED_PRODUCT is on. Whole libraries are loaded, so
 # every class that registers itself at start is there, as when the archives'
-# members are all linked. Programs find the libraries beside them in the build
-# tree through an $ORIGIN-relative run path, so a build folder works wherever
-# it is cloned or moved.
+# members are all linked. Programs find the libraries in the build folder
+# through its absolute path, also when a test copies a program elsewhere.
 include_guard(GLOBAL)
 
 function(add_library name)
@@ -62,6 +61,5 @@ function(tv_product_libraries_pass_links_on)
 endfunction()
 
 if(TV_SHARED_PRODUCT)
-  set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tv_product_libraries_pass_links_on)
 endif()
