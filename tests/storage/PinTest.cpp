@@ -46,6 +46,7 @@ TEST_F(CheapPin, MatchesOnlyTheSameDigits) {
 // dearer in memory than the application may hold) still verifies and is
 // marked for replacement.
 TEST(Pin, HashesAtTheSetsCostAndKnowsOlderOnes) {
+  PIN_UseTestCost(0);
   char hash[PIN_HASH_SIZE];
   ASSERT_EQ(PIN_Hash("2468", hash, sizeof hash), 0);
   EXPECT_NE(strstr(hash, "$m=4096,t=1536,p=1$"), nullptr) << hash;

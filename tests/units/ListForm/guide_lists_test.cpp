@@ -2,7 +2,7 @@
 // programme column, the channel column's dwell, the record toggle and the
 // recording marks, and the mini guide's list.
 #include <gtest/gtest.h>
-
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -316,6 +316,12 @@ TEST_F(GuideLists, RecordKeyAsksForTheTimerDialogWithTheProgrammesValues) {
 }
 
 TEST_F(GuideLists, RecordKeyOnAScheduledRowEditsItsTimerOrRefuses) {
+  // The sample schedules hold timers of their own that this table's times
+  // would overlap; this is about the key on a row, not about conflicts.
+  const std::string bare = scratch_.path() + "/no_schedules.txt";
+  std::ofstream(bare) << "# no stored schedules\n";
+  char error[256] = "";
+  ASSERT_EQ(0, DBSIM_LoadRecords(bare.c_str(), error, sizeof error)) << error;
   auto* list = ProgrammeColumn(20);
   ScheduleRow(1, 6, true, 5);
   list->OnSetm_channel(Channel(7, 1));

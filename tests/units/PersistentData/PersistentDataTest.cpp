@@ -564,6 +564,7 @@ TEST_F(PersistentStore, AConvertedPinLeavesNoClearCopyInTheBackup) {
 // A PIN hashed at an older, cheaper cost by an earlier version is accepted
 // and replaced by a hash of today's cost, in the file and in its backup.
 TEST_F(PersistentStore, AnOlderPinHashIsUpgradedAtTheNextRightEntry) {
+  PIN_UseTestCost(0);
   char older[crypto_pwhash_STRBYTES];
   ASSERT_EQ(crypto_pwhash_str(older, "1234", 4, crypto_pwhash_OPSLIMIT_INTERACTIVE, 8u << 20), 0);
   const std::string file = WithFcs(std::string("[Password]=<") + older + ">\n");
