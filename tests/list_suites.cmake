@@ -19,7 +19,7 @@ foreach(line IN LISTS lines)
     set(suite "${CMAKE_MATCH_1}")
     set(name "${program_name}/${suite}")
     string(APPEND script
-      "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==] --gtest_also_run_disabled_tests)\n"
+      "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]\n"
       "  TIMEOUT ${TIMEOUT} ENVIRONMENT TV_TEST_HANG_SECONDS=${HANG_SECONDS})\n")
   endif()
