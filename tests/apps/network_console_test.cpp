@@ -95,8 +95,7 @@ TEST_F(NetworkConsoleTest, AFailingNetworkCallFromTheConsoleShowsInThePopUp) {
   type("cable in\nnetfail XPM_LAN_SetIFConfig 5\n");
   EXPECT_EQ(XPMSIM_WiredLink(), 1);
   // MENU, down to Settings, up to Networking, its Network Setup row.
-  type("menu\nwait 400\nd\nwait 400\nd\nwait 400\nd\nwait 400\nok\nwait 400\n"
-       "u\nwait 400\nu\nwait 400\nu\nwait 400\nu\nwait 400\nok\nwait 400\nd\nwait 400\nok\nwait 500\n");
+  type_when_still("menu\nd\nd\nd\nok\nu\nu\nu\nu\nok\nd\nok\n");
   auto setup = [] {
     auto* page = Ew::Cast<Network::NetworkSetupDialog>(FocusedPopup());
     if (!page) return std::string("none");
