@@ -421,6 +421,7 @@ std::string status_line() {
   int32_t scheduled = DBSIM_ShowCounts(&recorded);
   line += " scheduled=" + std::to_string(scheduled) + " recorded=" + std::to_string(recorded);
   line += " address=" + network_address();
+  line += " stale_keys=" + std::to_string(stale_keys_dropped());
   line += " screens=" + open_screens();
   return line;
 }
