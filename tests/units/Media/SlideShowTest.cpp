@@ -158,6 +158,55 @@ TEST_F(SlideShow, PullingTheDiskDuringARepeatingShowEndsIt) {
   EXPECT_EQ(Decodes(), decodes) << "the show stays ended";
 }
 
+TEST_F(SlideShow, NextShowsAWaitingPictureAtOnceAndPrevWaitsForTheDecodeUnderWay) {
+  StartAt(0);
+  Pass(50);
+  ASSERT_EQ(CurrentIndex(), 0);
+  ASSERT_TRUE(show->TransitionEffect.Enabled) << "photo 1 waits for its display time";
+  root->heard.clear();
+  show->Next();
+  Pass(10);
+  EXPECT_EQ(CurrentIndex(), 1);
+  ASSERT_EQ(Codes(root->heard), std::vector<int>{11});
+  EXPECT_EQ(root->heard[0].sub[1], 0);
+  EXPECT_EQ(root->heard[0].sub[2], 2);
+  // Photo 2 is being decoded now.
+  ASSERT_NE(show->PendingItem.get(), nullptr);
+  show->Prev();
+  EXPECT_EQ(show->OnGetState(), SlideShowAnimator::RunningPlain);
+  EXPECT_FALSE(show->PrevRequested);
+  Pass(3100);
+  EXPECT_EQ(CurrentIndex(), 2) << "the show runs on";
+  // A step back shows the photo before at once and runs on from there.
+  Pass(20);
+  show->Prev();
+  EXPECT_EQ(show->OnGetState(), SlideShowAnimator::Stepping);
+  Pass(50);
+  EXPECT_EQ(CurrentIndex(), 1);
+  EXPECT_EQ(show->OnGetState(), SlideShowAnimator::RunningPlain);
+}
+
+TEST_F(SlideShow, ThePanAndZoomWindowCirclesOverThePicture) {
+  struct Step {
+    int32_t frame;
+    XRect window;
+  } steps[] = {{0, Core::MakeRect(192, 108, 960, 540)},
+               {30, Core::MakeRect(384, 216, 768, 432)},
+               {60, Core::MakeRect(192, 108, 576, 324)},
+               {90, Core::MakeRect(0, 0, 768, 432)},
+               {120, Core::MakeRect(192, 108, 960, 540)}};
+  int32_t done = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.frame);
+    for (; done < step.frame; ++done) show->IntraKenBurns();
+    show->IntraKenBurns();
+    ++done;
+    EXPECT_EQ(Show(imageA->SourceRect), Show(step.window));
+    EXPECT_EQ(Show(imageB->SourceRect), Show(step.window));
+  }
+  EXPECT_FALSE(show->IntraFrameTimer.Enabled) << "nothing starts the step";
+}
+
 TEST_F(SlideShow, QuarterTurnsTurnThePictureInPlaceAndHalfTurnsDecodeItAgain) {
   StartAt(2, SlideShowAnimator::Paused);
   Pass(100);

@@ -74,6 +74,8 @@ class SlideShowTest : public TestSupport::RuntimeTest {
   void SetUp() override {
     setenv("TV_DFB_SYSTEM", "dummy", 0);
     RuntimeTest::SetUp();
+    // A field the collector does not see shows up as a use after free.
+    EwSetCollectorStress(1);
     platform::clock::set_manual(true);
     // One clock for the library's answers and the GUI's timers.
     EwSetTickSource(&SetClockMs);
@@ -86,7 +88,8 @@ class SlideShowTest : public TestSupport::RuntimeTest {
       ASSERT_EQ(platform::media::WriteSampleJpeg(PhotoPath(i), 400 + 40 * i, 300, 1, false), "");
     PSLSIM_Reset();
     platform::media::set_source(std::make_shared<platform::media::FileSource>());
-    auto* media = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+    // Held as the GUI root holds it.
+    auto* media = Keep(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper));
     media->PslInitialize(false, false);
     ASSERT_TRUE(media->pslInitialized);
 
@@ -102,7 +105,8 @@ class SlideShowTest : public TestSupport::RuntimeTest {
     show->OnSetImageB(imageB);
     show->OnSetRoot(root);
     root->show = show;
-    Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->Root = root;
+    media->Root = root;
+    Keep(Store());
     Store()->PutInteger(EwNewStringAnsi("MM_IntervalTime"), 0);
 
     playlist = Ew::New<Media::PicturePlaylistDataSource>();
