@@ -52,6 +52,13 @@ void ScalableImage::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   XRect area = Core::Intersect(clip, target);
   if (Core::IsEmpty(area)) return;
   XRect into = StretchedPart(SourceRect, shown, target);
+  // Unscaled (every transition frame but the zoom's) the plain copy is
+  // the engine's fast path.
+  if (Core::RectWidth(into) == Core::RectWidth(shown) && Core::RectHeight(into) == Core::RectHeight(shown)) {
+    GenCopyBitmap(canvas->bitmap, &area, bitmap->bitmap, into.Point1.X, into.Point1.Y, shown.Point1.X,
+                  shown.Point1.Y, Core::RectWidth(shown), Core::RectHeight(shown), Mode == 1, Opacity);
+    return;
+  }
   GenScaleBitmap(canvas->bitmap, &area, bitmap->bitmap, into.Point1.X, into.Point1.Y, Core::RectWidth(into),
                  Core::RectHeight(into), shown.Point1.X, shown.Point1.Y, Core::RectWidth(shown),
                  Core::RectHeight(shown), Mode == 1, Opacity);

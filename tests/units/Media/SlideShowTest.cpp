@@ -361,6 +361,35 @@ TEST_F(SlideShow, EachTransitionFramePlacesBothPictures) {
   EXPECT_EQ(show->OnGetEffect(), 0) << "effects play in state 1 alone";
 }
 
+TEST_F(SlideShow, AFadeFrameMixesTheTwoPictures) {
+  StartAt(0, SlideShowAnimator::Paused);
+  Pass(50);
+  show->Next();
+  Pass(50);
+  ASSERT_EQ(CurrentIndex(), 1);
+  show->OnSetState(SlideShowAnimator::Playing);
+  show->OnSetEffect(SlideShowAnimator::EffectFade);
+  show->OnSetEffectValue(128);
+  const Gen::Image newer = Pixels(ViewOfCurrent()), older = Pixels(OtherView());
+  auto* screen = Keep(Ew::New<Graphics::Canvas>());
+  screen->OnSetSize(XPoint{960, 540});
+  const XRect full = Core::MakeRect(0, 0, 960, 540);
+  screen->DrawRectangle(full, full, XColor{0, 0, 0, 255}, 0);
+  root->Draw(screen, full, XPoint{0, 0});
+  Gen::Image drawn;
+  ASSERT_TRUE(Gen::ReadBitmap(screen->bitmap, &drawn));
+  // The older picture laid over black at 127, the newer one over it at 128.
+  for (XPoint at : {XPoint{480, 270}, XPoint{300, 100}, XPoint{700, 400}}) {
+    SCOPED_TRACE(testing::Message() << at.X << ", " << at.Y);
+    for (int shift : {0, 8, 16}) {
+      const int old = static_cast<int>(older.At(at.X, at.Y) >> shift & 0xFF);
+      const int now = static_cast<int>(newer.At(at.X, at.Y) >> shift & 0xFF);
+      const int under = old * 126 / 256;
+      EXPECT_NEAR(static_cast<int>(drawn.At(at.X, at.Y) >> shift & 0xFF), under + (now - under) * 127 / 256, 3);
+    }
+  }
+}
+
 TEST_F(SlideShow, ArrowKeysStepAndZoomMovesAClampedWindow) {
   StartAt(0, SlideShowAnimator::Paused);
   Pass(50);
