@@ -47,6 +47,15 @@ class SlideShow : public SlideShowFixture::SlideShowTest {
     EXPECT_TRUE(Gen::ReadBitmap(view->Bitmap->bitmap, &image));
     return image;
   }
+  // Photo 1 on screen after photo 0, playing with effects (state 1).
+  bool SecondPhotoPlaying() {
+    StartAt(0, SlideShowAnimator::Paused);
+    Pass(50);
+    show->Next();
+    Pass(50);
+    show->OnSetState(SlideShowAnimator::Playing);
+    return CurrentIndex() == 1;
+  }
   // Passes the set's clock until `done`, at most `limitMs`.
   template <class F>
   bool PassUntil(F done, uint64_t limitMs) {
@@ -333,12 +342,7 @@ TEST_F(SlideShow, EachTransitionFramePlacesBothPictures) {
       {"shutter opening", 4, 191, Core::MakeRect(241, 136, 719, 404), none, 255, 255, true},
       {"shutter open", 4, 255, full, none, 255, 255, true},
   };
-  StartAt(0, SlideShowAnimator::Paused);
-  Pass(50);
-  show->Next();
-  Pass(50);
-  ASSERT_EQ(CurrentIndex(), 1);
-  show->OnSetState(SlideShowAnimator::Playing);
+  ASSERT_TRUE(SecondPhotoPlaying());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     show->OnSetEffect(c.effect);
@@ -362,12 +366,7 @@ TEST_F(SlideShow, EachTransitionFramePlacesBothPictures) {
 }
 
 TEST_F(SlideShow, AFadeFrameMixesTheTwoPictures) {
-  StartAt(0, SlideShowAnimator::Paused);
-  Pass(50);
-  show->Next();
-  Pass(50);
-  ASSERT_EQ(CurrentIndex(), 1);
-  show->OnSetState(SlideShowAnimator::Playing);
+  ASSERT_TRUE(SecondPhotoPlaying());
   show->OnSetEffect(SlideShowAnimator::EffectFade);
   show->OnSetEffectValue(128);
   const Gen::Image newer = Pixels(ViewOfCurrent()), older = Pixels(OtherView());
