@@ -18,7 +18,6 @@
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
 
-EW_DEFINE_CLASS(MediaPlayer::SelectedParam, XObject)
 EW_DEFINE_CLASS(MediaPlayer::MediaDeviceSelectDialog, NonMenuSystem::WyrWidgetClass)
 
 namespace MediaPlayer {
@@ -132,8 +131,10 @@ void MediaDeviceSelectDialog::LaunchPlayer(int32_t index, XString mediumId, int3
   if (!IsRecordMode || type == kServerType || !OwnerSubSystem) return;
   auto* selected = Ew::New<SelectedParam>();
   selected->ItemIndex = index;
-  selected->FileName = mediumId;
-  selected->MediumName = name;
+  selected->MediumIndex = index;
+  selected->IsRecording = true;
+  selected->Name = name;
+  (void)mediumId;
   auto* state = Ew::New<SubSystem::State>();
   state->Class = &Record::RecordPlaybackDialog::EwClass;
   state->Parameter = selected;

@@ -4,23 +4,11 @@
 // recordings opens a screen in this set.
 #pragma once
 
+#include "units/MediaBrowser/SelectedParam.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinControls/SkinControls.h"
 
 namespace MediaPlayer {
-
-inline constexpr int32_t MUSIC = 1, PHOTO = 2, MOVIE = 3, RECORD = 4;
-
-// What a media screen hands to the next one.
-class SelectedParam : public XObject {
-  EW_CLASS()
- public:
-  SelectedParam(XObject* link, XHandle argument) : XObject(link, argument) {}
-  int32_t ItemIndex = -1;
-  XClass ReturnClass = nullptr;
-  Ew::String FileName;
-  Ew::String MediumName;
-};
 
 // The disk word of a removable-device code: 242 "usba" ... 245 "usbd", 246
 // "mmc"; null for other codes.
