@@ -46,6 +46,13 @@ void SetUpIcon(Views::Image& icon, XRect bounds, const XVariant<XResourceData>& 
   icon.OnSetBitmap(Art::Bitmap(bitmap));
 }
 
+// A text that sizes itself to its string, placed at `bounds`.
+void PlaceSizedText(Views::Text& text, XRect bounds) {
+  text.OnSetAutoSize(false);
+  text.OnSetBounds(bounds);
+  text.OnSetAutoSize(true);
+}
+
 XString Ansi(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
 
 // "Artist" + ": " and the like, in the language shown.
@@ -138,9 +145,10 @@ MovieMusicFullViewBanner::MovieMusicFullViewBanner(XObject* link, XHandle argume
     : MediaPlayerBannerTemplate(link, argument) {
   PlayBarFrame.OnSetBitmap(Art::Bitmap(Bitmaps::MediaPopBg));
   PlayBarFrame.OnSetBounds(MakeRect(392, 20, 780, 80));
-  SetUpText(ElapsedText, MakeRect(480, 25, 557, 46), EwNewStringAnsi("00:00:00"), Art::WhiteColor, kLeft, kCentre);
+  // The times have room for the screen font's widest digits.
+  SetUpText(ElapsedText, MakeRect(480, 22, 566, 44), EwNewStringAnsi("00:00:00"), Art::WhiteColor, kLeft, kCentre);
   ElapsedText.OnSetVisible(false);
-  SetUpText(TotalText, MakeRect(680, 25, 750, 46), EwNewStringAnsi("00:00:00"), Art::WhiteColor, kRight, kCentre);
+  SetUpText(TotalText, MakeRect(664, 22, 750, 44), EwNewStringAnsi("00:00:00"), Art::WhiteColor, kRight, kCentre);
   TotalText.OnSetVisible(false);
   ProgressBar.OnSetBounds(MakeRect(480, 44, 750, 56));
   ProgressBar.OnSetVisible(false);
@@ -163,7 +171,7 @@ MovieMusicFullViewBanner::MovieMusicFullViewBanner(XObject* link, XHandle argume
   IndexText.OnSetBounds(MakeRect(30, 20, 380, 43));
   RepeatIcon.OnSetBounds(MakeRect(610, 85, 632, 105));
   FileSizeText.OnSetAlignH(kLeft);
-  FileSizeText.OnSetBounds(MakeRect(30, 70, 95, 94));
+  PlaceSizedText(FileSizeText, MakeRect(30, 70, 95, 94));
   WidgetOrigin = XPoint{80, 410};
 }
 
@@ -300,11 +308,11 @@ MusicFullViewBanner::MusicFullViewBanner(XObject* link, XHandle argument) : Movi
   RepeatIcon.OnSetBounds(MakeRect(610, 108, 632, 128));
   FileSizeText.OnSetVisible(false);
   PlayBarFrame.OnSetBounds(MakeRect(392, 40, 780, 100));
-  ElapsedText.OnSetBounds(MakeRect(480, 45, 557, 66));
-  TotalText.OnSetBounds(MakeRect(680, 45, 750, 66));
+  ElapsedText.OnSetBounds(MakeRect(480, 42, 566, 64));
+  TotalText.OnSetBounds(MakeRect(664, 42, 750, 64));
   ProgressBar.OnSetBounds(MakeRect(480, 64, 750, 76));
   PlayStateIcon.OnSetBounds(MakeRect(390, 40, 450, 100));
-  SpeedText.OnSetBounds(MakeRect(410, 108, 427, 130));
+  PlaceSizedText(SpeedText, MakeRect(410, 108, 427, 130));
   WidgetOrigin = XPoint{80, 380};
 }
 

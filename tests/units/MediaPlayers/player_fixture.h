@@ -30,6 +30,7 @@
 namespace PlayerTests {
 
 namespace fs = std::filesystem;
+using PopupTests::S;
 using TestSupport::A;
 
 // Stands for the application root before the view tree: the media bridge
