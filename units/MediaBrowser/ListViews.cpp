@@ -95,9 +95,10 @@ MediaListViewTemplate::MediaListViewTemplate(XObject* link, XHandle argument) : 
   TitleText.OnSetAlignV(0);
   TitleText.OnSetEllipsis(true);
   TitleText.OnSetVisible(false);
-  SetUpListText(ElapsedText, MakeRect(522, 401, 587, 422), EwNewStringAnsi("00:00:00"), Fonts::EPGListFont);
+  // Wide enough for the time in any of the fonts the languages use.
+  SetUpListText(ElapsedText, MakeRect(522, 401, 622, 422), EwNewStringAnsi("00:00:00"), Fonts::EPGListFont);
   ElapsedText.OnSetVisible(false);
-  SetUpListText(TotalText, MakeRect(818, 401, 882, 422), EwNewStringAnsi("00:00:00"), Fonts::EPGListFont);
+  SetUpListText(TotalText, MakeRect(782, 401, 882, 422), EwNewStringAnsi("00:00:00"), Fonts::EPGListFont);
   TotalText.OnSetAlignH(2);
   TotalText.OnSetVisible(false);
   SetUpListText(ArtistText, MakeRect(420, 140, 1000, 160), Captioned(MediaPlayer::Artist), Fonts::EPGListFont);
