@@ -8,6 +8,7 @@ namespace {
 
 // Only the GUI thread registers and reads; indexed by media kind.
 XClass registeredPlayers[MOVIE + 1] = {};
+XClass deviceSelectDialog = nullptr;
 
 }  // namespace
 
@@ -20,5 +21,9 @@ XClass FullScreenPlayer(int32_t mediaFilter) {
   if (mediaFilter < MUSIC || mediaFilter > MOVIE) return nullptr;
   return registeredPlayers[mediaFilter];
 }
+
+void RegisterDeviceSelectClass(XClass dialog) { deviceSelectDialog = dialog; }
+
+XClass DeviceSelectClass() { return deviceSelectDialog; }
 
 }  // namespace MediaPlayer

@@ -13,4 +13,9 @@ void RegisterFullScreenPlayer(int32_t mediaFilter, XClass player);
 // The registered player of a media kind, or null.
 XClass FullScreenPlayer(int32_t mediaFilter);
 
+// The device selection lives in a higher unit too: the browse screens go
+// back to the class it registers.
+void RegisterDeviceSelectClass(XClass dialog);
+XClass DeviceSelectClass();
+
 }  // namespace MediaPlayer

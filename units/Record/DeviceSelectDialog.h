@@ -30,7 +30,16 @@ class MediaDeviceSelectDialog : public NonMenuSystem::WyrWidgetClass {
   // USB, 2 a server); an unavailable one is ignored, another type closes.
   void LaunchPlayer(int32_t index, XString mediumId, int32_t type, bool available, XString name);
 
+  // Chooses the medium of a row (or, past the last row, nothing) and goes on.
+  void EnterNextState(XObject* sender) override;
+  // Back to the page that opened the selection.
+  void ReturnPrevState(XObject* sender);
+
   int32_t MediaKind = RECORD;
+  int32_t SelectedIndex = -1;
+  Ew::String DeviceName;
+  // Opened again by a browse screen going back: a single medium skips back.
+  bool IsReturn = false;
   int32_t DiskCount = 0;
   bool IsRecordMode = false;
   SkinBin::Button Buttons[ButtonCount] = {{this, 0}, {this, 0}, {this, 0}, {this, 0}};
