@@ -9,6 +9,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaPlayers/PlayerResources.h"
+#include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaBrowser/PlayerRegistry.h"
 #include "units/MediaBrowser/SelectedParam.h"
 #include "units/ProductWrapper/Records.h"
@@ -322,6 +323,7 @@ MovieFullScreenPlay::MovieFullScreenPlay(XObject* link, XHandle argument) : Movi
   DolbyIcon.OnSetVisible(false);
   Add(&DolbyIcon, 0);
   WinID = WinIDs::WIN_ID_MoviePlayer;
+  PrevState = NextState = &MovieListView::EwClass;
   // The film shows through on the video plane.
   Background.OnSetVisible(false);
   Background.OnSetColor(XColor{0, 0, 0, 0});
@@ -409,6 +411,7 @@ MusicFullScreenPlay::MusicFullScreenPlay(XObject* link, XHandle argument) : Movi
   FadeOutEffect.OnSetEnabled(true);
   WinID = WinIDs::WIN_ID_MusicPlayer;
   MediaFilter = MUSIC;
+  PrevState = NextState = &MusicListView::EwClass;
 }
 
 void MusicFullScreenPlay::Initialize(Primitives::KeyRoutingParameter* parameter) {

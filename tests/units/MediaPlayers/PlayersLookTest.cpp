@@ -56,6 +56,20 @@ class PlayersLookTest : public PlayerTest {
     plane_->OnSetBitmap(canvas);
     plane_->OnSetVisible(true);
   }
+  // The film turned into 3D in frame packing: the indicators show with the
+  // banner.
+  Core::Group* FilmIn3D() {
+    device->OnSetMovie_Repeat(2);
+    MediaPlayer::MovieFullScreenPlay* player = PlayFilm();
+    if (!player) return nullptr;
+    XPM_3DTV_SetMode(5);
+    XPM_3DTV_SetOutput(1);
+    device->ThreeDState.RefreshState();
+    Play(1000);
+    Key(Core::Pause);
+    Play(20);
+    return player;
+  }
   Core::Group* Unsupported() {
     MediaPlayer::MovieFullScreenPlay* player = PlayFilm("Mixed", "a_broken.mkv");
     if (!player) return nullptr;
@@ -73,6 +87,7 @@ class PlayersLookTest : public PlayerTest {
   std::vector<TestSupport::ScreenCase> Screens() {
     return {
         {"movie_player_paused_film", [this] { return PausedFilm(); }},
+        {"movie_player_3d_indicators", [this] { return FilmIn3D(); }},
         {"movie_player_unsupported_file", [this] { return Unsupported(); }},
         {"music_player_song", [this] { return Song(); }},
     };
@@ -81,6 +96,7 @@ class PlayersLookTest : public PlayerTest {
     return {[this] { Cycle(); },
             [this](Core::Group*) {
               Key(Core::Exit);
+              XPMSIM_Reset3D();
               if (plane_) plane_->OnSetVisible(false);
               Play(20);
             },

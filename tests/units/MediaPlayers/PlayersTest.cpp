@@ -132,7 +132,9 @@ TEST_F(PlayerTest, AtTheEndOfThePlaylistMusicReturnsAtOnceAndAFilmTenSecondsLate
     state->Class = c.player;
     state->Parameter = selected;
     state->PrevState = &ListProbe::EwClass;
-    ASSERT_NE(popups->ChangeState(state), nullptr);
+    Primitives::KeyRoutingForm* player = popups->ChangeState(state);
+    ASSERT_NE(player, nullptr);
+    player->PrevState = &ListProbe::EwClass;
     // The films' lengths are their containers', a little over or under.
     Play(c.playing - 300);
     ASSERT_EQ(List(), nullptr) << "still playing";

@@ -196,6 +196,8 @@ class PlayerTest : public AdjustTests::AdjustTest {
     state->Parameter = selected;
     state->PrevState = &ListProbe::EwClass;
     auto* player = Ew::Cast<T>(popups->ChangeState(state));
+    // Back returns to the probe instead of the player's own list.
+    if (player) player->PrevState = &ListProbe::EwClass;
     Cycle();
     return player;
   }
