@@ -15,6 +15,7 @@
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaPlayers/MoviePlayers.h"
+#include "units/MediaPlayers/PlayerResources.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
@@ -53,6 +54,17 @@ std::string Times() {
   MediaPlayer::MovieMusicFullViewBanner* banner = player->Banner;
   return A(banner->ElapsedText.String) + " / " + A(banner->TotalText.String) + " " +
          std::to_string(banner->ProgressBar.Value) + "%";
+}
+
+// On the GUI thread: the audio-format mark of the movie player.
+std::string AudioMark() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* player = Ew::Cast<MediaPlayer::MovieFullScreenPlay>(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer));
+  if (!player || !player->DolbyIcon.Visible) return "hidden";
+  Resources::Bitmap* mark = player->DolbyIcon.Bitmap;
+  if (mark == SkinBin::Art::Bitmap(MediaPlayers::MediaPlayerDolbySound)) return "AC3";
+  if (mark == SkinBin::Art::Bitmap(MediaPlayers::MediaPlayerDolbyPlusSound)) return "EAC3";
+  return mark ? "other" : "none";
 }
 
 // On the GUI thread: the library's play state and rate.
@@ -121,6 +133,17 @@ TEST_F(MediaPlayerConsoleTest, AFilmOpensFromTheListWithItsBannerWindsAndPlaysOn
   ASSERT_TRUE(Shows("2/3 long.mkv play"));
   EXPECT_EQ(ask_gui(Library), "1 x1");
   EXPECT_TRUE(screenshot_taken("movie_player_walk_play"));
+
+  // The film's second audio track is AC-3: its mark shows with the banner.
+  type("audio\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    return ask_gui([] { return std::to_string(MainApp::DeviceInterface()->GetCurrentAudioServiceInfo(0)->AudioFormat); }) ==
+           "3";
+  }));
+  ASSERT_TRUE(Shows("banner hidden"));
+  type("info\n");
+  ASSERT_TRUE(ShowsOn(AudioMark, "AC3"));
+  EXPECT_TRUE(screenshot_taken("movie_player_walk_ac3"));
 
   type("return\n");
   ASSERT_TRUE(Shows("list at long.mkv")) << "Back returns to the list on the film";

@@ -52,6 +52,9 @@ void SetUpIndicator(SkinBin::Button& button, XRect bounds, XString text) {
   button.OnSetNonfocused_BackgroundColor(kIndicatorBackground);
   button.OnSetFocused_BackgroundColor(kIndicatorBackground);
   button.OnSetDisabled_BackgroundColor(kIndicatorBackground);
+  // A plain coloured plate: no dialog-button art.
+  button.OnSetNonfocused_Bitmap(nullptr);
+  button.OnSetFocused_Bitmap(nullptr);
   button.OnSetVisible(false);
 }
 
@@ -73,7 +76,8 @@ MediaPlayerFullScreenTemplate::MediaPlayerFullScreenTemplate(XObject* link, XHan
   KeyPressTimer.OnSetPeriod(0);
   KeyPressTimer.OnSetOnTrigger(Ew::MakeSlot<&MediaPlayerFullScreenTemplate::KeyPressTimerSlot>(this));
   SetUpIndicator(Mode3DButton, MakeRect(30, 38, 110, 58), Strings::Text(Strings::SID_BANNER_3D_TO_2D));
-  SetUpIndicator(Format3DButton, MakeRect(30, 61, 130, 81), Strings::Text(Strings::SID_TOP_AND_BOTTOM));
+  // Wide enough for the longest format name in French and Spanish.
+  SetUpIndicator(Format3DButton, MakeRect(30, 61, 160, 81), Strings::Text(Strings::SID_TOP_AND_BOTTOM));
   Add(&Mode3DButton, 0);
   Add(&Format3DButton, 0);
   OnSetBounds(MakeRect(0, 0, 960, 540));

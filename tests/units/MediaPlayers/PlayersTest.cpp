@@ -176,18 +176,19 @@ TEST_F(PlayerTest, AnUnplayableFileWarnsAfterHalfASecondAndIsSkippedUnlessItRepe
     Play(1980);
     EXPECT_EQ(Commands(), (std::vector<std::string>{})) << "the warning shows for two seconds first";
     Play(40);
-    Overlay::PlaybackInfo* info = bridge->GetPlaybackInfo(Ew::New<Overlay::PlaybackInfo>());
     if (c.skipped) {
       EXPECT_EQ(Commands(), (std::vector<std::string>{"PslExternalSendNavCommand(21, 0, 0)"}));
       Play(20);
       EXPECT_EQ(player->PlaybackWarnMsg.get(), nullptr);
-      EXPECT_EQ(info->NavStatus, MediaPlayer::NavPlaying);
-      EXPECT_EQ(info->CurrentItem, 2) << "the next film plays";
     } else {
       EXPECT_EQ(Commands(), (std::vector<std::string>{}));
       Play(5000);
       EXPECT_NE(player->PlaybackWarnMsg.get(), nullptr) << "repeat one keeps the message";
-      EXPECT_NE(info->NavStatus, MediaPlayer::NavPlaying);
+    }
+    Overlay::PlaybackInfo* info = bridge->GetPlaybackInfo(Ew::New<Overlay::PlaybackInfo>());
+    EXPECT_EQ(info->NavStatus == MediaPlayer::NavPlaying, c.skipped);
+    if (c.skipped) {
+      EXPECT_EQ(info->CurrentItem, 2) << "the next film plays";
     }
     Key(Core::Exit);
     EXPECT_EQ(Movie(), nullptr);
