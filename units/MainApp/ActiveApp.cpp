@@ -16,6 +16,7 @@
 #include "units/FactorySystem/FactorySystem.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
+#include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/ThreeD.h"
@@ -136,6 +137,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     ThreeD::RegisterScreens();
     QuickMenu::RegisterQuickMenu();
     Network::RegisterNetworkMenus();
+    MediaPlayer::RegisterPlayers();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

@@ -189,6 +189,7 @@ void MediaWrapper::Reset() {
   decodedPicture = nullptr;
   currentPlaylist = nullptr;
   customPlaylist = nullptr;
+  metadataAsked = nullptr;
   playlistClass = nullptr;
 }
 
@@ -237,6 +238,7 @@ XObject* MediaWrapper::HandleEvent(Core::Event* event) {
   if (auto* metadata = Ew::Cast<MetadataEvent>(event)) {
     MediaDataItem* item = metadata->Item;
     if (!item) EwPanicAnsi("Wrong data item type");
+    if (item == metadataAsked.get()) metadataAsked = nullptr;
     auto* ready = Ew::New<MediaItem>();
     ready->Index = item->UID;
     if (item->HasThumb()) ready->Thumb = item->Thumb.get();
@@ -611,6 +613,7 @@ bool MediaWrapper::RequestMetadata(int32_t index) {
   }
   auto* item = Ew::Cast<MediaDataItem>(currentBrowseDataSource->GetItemAtAbsolute(index));
   if (!item || !LibraryReady("RequestMetadata")) return false;
+  metadataAsked = item;
   item->RequestMetadata();
   return true;
 }

@@ -229,6 +229,9 @@ class MediaWrapper : public XObject {
   Ew::Ref<ContainerDataSource> BgmCurrentBrowseDataSource;
   DataItem dmrItem;
   Ew::Ref<MediaItem> bgmItem;
+  // The folder entry whose metadata was asked for last: a player asks for
+  // an entry no row holds, and the library answers only a living entry.
+  Ew::Ref<MediaDataItem> metadataAsked;
   VideoPlayWindow videoWindow;
   // The preview rectangle last placed {x, y, width, height}; HasPreviewWindow
   // until then false. The scaling page places it again.
