@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "menu_console_fixture.h"
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
 #include "platform/xpm_disk_tools.h"
@@ -524,9 +525,16 @@ TEST_F(NewUserWalkTest, ATimerSetFromTheGuideRecordsAfterARestartAndPlays) {
   ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
 
   // Played from the media page's "Recordings": the main menu's sixth entry.
-  console("menu\nwait 400\n");
-  for (int i = 0; i < 5; ++i) console("d\nwait 400\n");
-  console("ok\nwait 400\nok\nwait 400\nok\n");
+  // Each key once the menus stand still: the column swallows Down while it moves.
+  for (const char* key : {"menu", "d", "d", "d", "d", "d", "ok"}) {
+    ASSERT_TRUE(eventually([] { return ask_gui([] { return std::string(shell_test::MenusMoving() ? "moving" : "still"); }) == "still"; }))
+        << "the menus stop moving before " << key;
+    console(std::string(key) + "\n");
+  }
+  ASSERT_TRUE(eventually([] { return ask_gui(shell_test::FocusedMenuPage) == "Media Player / Recordings"; }));
+  console("ok\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_MediaPlayer); }));
+  console("ok\n");
   ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordPlaybackDialog); }));
   // Down to the recording the set made (the samples are ".trp" files).
   auto focused_file = [] {
