@@ -37,6 +37,7 @@ struct ConsoleCommand {
                       // returns from now on (0: it works again)
     kDiscrete,    // number: a discrete remote command as the OEM layer delivers it
     kHoldKey,     // number: the raw code held down; argument: the raw code pressed meanwhile
+    kAccessPoint, // argument: an access point's line to add (number 1), or a name to remove (0)
   };
   Kind kind = Kind::kNothing;
   std::string argument;

@@ -29,6 +29,11 @@ int SecurityMethod(const AccessPoint& ap);
 int Encryption(const AccessPoint& ap);
 int ProtocolMask(const AccessPoint& ap);
 int LinkRate(const AccessPoint& ap);
+// Reads an access point as a services file's "ap" line gives it, after the
+// keyword; false with the reason on a malformed one.
+bool ParseAccessPoint(const std::string& words, AccessPoint& ap, std::string& error);
+// The strength step 0-4 the pages show for a signal of 0-100.
+int SignalStep(const AccessPoint& ap);
 // Reads the optional "cipher=aes|tkip", "modes=<mask>" and "rate=<n>" words
 // of an access point; false with the reason on an unknown or bad one.
 bool ParseAccessPointOption(const std::string& word, AccessPoint& ap, std::string& error);

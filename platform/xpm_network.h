@@ -83,6 +83,17 @@ int XPM_GenerateWPSPin(int32_t* pin);
 void XPMSIM_ClearAccessPoints(void);
 void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, const char* key, int in_range,
                            int wps);
+// Adds the access point a services file's "ap" line describes (the words
+// after "ap"); 0, or -1 with the reason in `error`.
+int XPMSIM_AddAccessPointLine(const char* line, char* error, size_t error_size);
+// Removes the first access point of that name ("-" or "" a hidden one); -1
+// when none has it. A joined network that goes is left.
+int XPMSIM_RemoveAccessPoint(const char* ssid);
+// The access points of a description file in the services file's format
+// replace those the radio hears; 0, or -1 with the reason in `error`.
+int XPMSIM_LoadAccessPoints(const char* path, char* error, size_t error_size);
+// 0: scans and joins start but never report their end; 1 again: they do.
+void XPMSIM_SetRadioAnswers(int on);
 // Sets "cipher=aes|tkip", "modes=<mask>" or "rate=<n>" of a named access
 // point; 0 on success, -1 for an unknown network or option.
 int XPMSIM_SetAccessPointOption(const char* ssid, const char* option);

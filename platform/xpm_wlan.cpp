@@ -7,6 +7,8 @@
 // Keys and PINs never reach the call log.
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,6 +43,8 @@ struct Radio {
   bool have_results = false;
   std::vector<services::AccessPoint> results;
   int joined = -1;  // index into access_points
+  // Off: scans and joins start but the radio never reports their end.
+  bool answers = true;
   uint32_t join_generation = 0;
   uint32_t test_generation = 0;
   int32_t last_pin = 0;
@@ -84,7 +88,7 @@ void FillApRecord(const services::AccessPoint& ap, unsigned char* record) {
   record[52] = ap.channel > 14 ? 1 : 0;  // band: 2.4 or 5 GHz
   record[53] = static_cast<unsigned char>(services::SecurityMethod(ap));
   record[54] = static_cast<unsigned char>(services::ProtocolMask(ap));
-  record[55] = static_cast<unsigned char>(ap.signal);
+  record[55] = static_cast<unsigned char>(services::SignalStep(ap));
   record[56] = static_cast<unsigned char>(ap.channel);
   int32_t rate = services::LinkRate(ap);
   std::memcpy(record + 60, &rate, sizeof rate);
@@ -251,7 +255,7 @@ int XPM_WLAN_Scan(const char* ssid) {
   bool all = ssid == nullptr;
   lineup::After(ScanDelayMs, [generation, all, wanted] {
     Radio& r = WlanState();
-    if (r.scan_generation != generation) return;
+    if (r.scan_generation != generation || !r.answers) return;
     r.scanning = false;
     r.have_results = true;
     r.results.clear();
@@ -335,7 +339,7 @@ int XPM_WLAN_JoinNetwork(const void* request) {
   }
   uint32_t generation = ++radio.join_generation;
   lineup::After(JoinDelayMs, [generation, found, status] {
-    if (WlanState().join_generation != generation) return;
+    if (WlanState().join_generation != generation || !WlanState().answers) return;
     if (status == ConnectComplete) JoinLater(found);
     ReportConnect(status);
   });
@@ -423,6 +427,52 @@ void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, co
   ap.channel = 6;
   ap.signal = 60;
   WlanState().access_points.push_back(ap);
+}
+
+int XPMSIM_AddAccessPointLine(const char* line, char* error, size_t error_size) {
+  Guard guard(lineup::Lock());
+  services::AccessPoint ap;
+  std::string why;
+  if (!line || !services::ParseAccessPoint(line, ap, why)) {
+    if (error && error_size) std::snprintf(error, error_size, "%s", line ? why.c_str() : "no line");
+    return -1;
+  }
+  WlanState().access_points.push_back(ap);
+  return 0;
+}
+
+int XPMSIM_RemoveAccessPoint(const char* ssid) {
+  Guard guard(lineup::Lock());
+  Radio& radio = WlanState();
+  std::string name = ssid ? ssid : "";
+  if (name == "-") name.clear();
+  for (size_t i = 0; i < radio.access_points.size(); ++i) {
+    if (radio.access_points[i].ssid != name) continue;
+    // The set loses the network it had joined; later indexes move down.
+    if (radio.joined == static_cast<int>(i)) radio.joined = -1;
+    else if (radio.joined > static_cast<int>(i)) --radio.joined;
+    radio.access_points.erase(radio.access_points.begin() + static_cast<std::ptrdiff_t>(i));
+    return 0;
+  }
+  return -1;
+}
+
+int XPMSIM_LoadAccessPoints(const char* path, char* error, size_t error_size) {
+  services::Data data;
+  std::string why;
+  if (!path || !services::Parse(path, data, why)) {
+    if (error && error_size) std::snprintf(error, error_size, "%s", path ? why.c_str() : "no file");
+    return -1;
+  }
+  Guard guard(lineup::Lock());
+  WlanState().access_points = data.access_points;
+  WlanState().joined = -1;
+  return 0;
+}
+
+void XPMSIM_SetRadioAnswers(int on) {
+  Guard guard(lineup::Lock());
+  WlanState().answers = on != 0;
 }
 
 int XPMSIM_SetAccessPointOption(const char* ssid, const char* option) {

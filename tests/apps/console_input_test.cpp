@@ -57,7 +57,7 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"status now", Kind::kMistake,
        "\"status\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
        "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
-       "cable in|out, netfail <call> [status], discrete <code>, hold <held> <pressed>", 0},
+       "cable in|out, netfail <call> [status], ap add|remove, discrete <code>, hold <held> <pressed>", 0},
       {"mainmenu", Kind::kMainMenu, "", 0},
       {"themes on", Kind::kGuideThemes, "", 1},
       {" themes  off ", Kind::kGuideThemes, "", 0},
@@ -96,6 +96,15 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
        "netfail needs a network call and a status from 0 (works again) to 255: netfail <XPM_LAN_...> [status]", 0},
       {"netfail XPM_LAN_SetIFConfig 256", Kind::kMistake,
        "netfail needs a network call and a status from 0 (works again) to 255: netfail <XPM_LAN_...> [status]", 0},
+      {"ap add Attic 02:00:00:00:00:09 6 70 3 0 1 secret-phrase ", Kind::kAccessPoint,
+       "Attic 02:00:00:00:00:09 6 70 3 0 1 secret-phrase", 1},
+      {"ap remove  Attic", Kind::kAccessPoint, "Attic", 0},
+      {"ap add", Kind::kMistake,
+       "ap needs add or remove: ap add <name> <bssid> <channel> <signal> <security> <wps> <in range> <key>, "
+       "ap remove <name>", 0},
+      {"ap drop Attic", Kind::kMistake,
+       "ap needs add or remove: ap add <name> <bssid> <channel> <signal> <security> <wps> <in range> <key>, "
+       "ap remove <name>", 0},
       {"\tchup ", Kind::kKeyName, "chup", 0},
       {"sleep", Kind::kKeyName, "sleep", 0},
       {"ok\0menu"s, Kind::kMistake, "a line with a zero byte", 0},

@@ -298,6 +298,7 @@ NetworkSetupMenu::NetworkSetupMenu(XObject* link, XHandle argument) : ThirdMenu(
   OnSetCaption(PageText(PrefPageNetworkSetup));
   BuildPageRows(this, kNetworkRows, RowCount, Rows);
   Rows[AdvancedNetworkSetup]->NextState = NetworkPages().AdvancedNetworkSetup;
+  Rows[WirelessSetup]->NextState = NetworkPages().WirelessSetup;
   OnRowValueChanged(Rows[NetworkType], Ew::MakeSlot<&NetworkSetupMenu::RefreshGrayout>(this));
 }
 

@@ -45,6 +45,7 @@ class CECSetupMenu : public ThirdMenu {
 // The network set-up pages of a later unit, which it makes known here.
 struct NetworkPageClasses {
   XClass AdvancedNetworkSetup = nullptr;
+  XClass WirelessSetup = nullptr;
 };
 void SetNetworkPageClasses(const NetworkPageClasses& classes);
 const NetworkPageClasses& GetNetworkPageClasses();

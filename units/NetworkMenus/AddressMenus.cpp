@@ -8,6 +8,7 @@
 #include "units/MenuSystem/PreferencesPages.h"
 #include "units/Network/AddressRules.h"
 #include "units/Network/NetworkTexts.h"
+#include "units/NetworkMenus/WirelessSetup.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
@@ -384,6 +385,7 @@ void MACAddressMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
 void RegisterNetworkMenus() {
   MenuSystem::NetworkPageClasses pages;
   pages.AdvancedNetworkSetup = &AdvancedNetworkSetupMenu::EwClass;
+  pages.WirelessSetup = WirelessSetupMenuClass();
   MenuSystem::SetNetworkPageClasses(pages);
 }
 

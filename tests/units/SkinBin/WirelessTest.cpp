@@ -62,14 +62,14 @@ class WirelessTest : public SkinBinTest {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (int32_t i = 0; i < net->AccessPointCount; ++i) names.push_back(A(net->AccessPoints[i]->Ssid));
+    for (int32_t i = 0; i < net->AccessPointCount; ++i) names.push_back(A(net->AccessPoints[i]->NetworkName));
     return names;
   }
   Structures::WLAN_Connection* Connection(const std::string& ssid, const std::string& key, int security) {
     auto* connection = Ew::New<Structures::WLAN_Connection>();
-    connection->Ssid = S(ssid);
+    connection->NetworkName = S(ssid);
     connection->Key = S(key);
-    connection->SecurityMethod = static_cast<uint8_t>(security);
+    connection->SecurityMethod = static_cast<int8_t>(security);
     connection->KeyLength = static_cast<uint8_t>(key.size());
     return connection;
   }
@@ -93,10 +93,13 @@ TEST_F(WirelessTest, ScanReportsAfterItsDelayAndKeepsTheNamedNetworksInOrder) {
   Structures::WLAN_Info* home = net->AccessPoints[0];
   EXPECT_EQ(A(home->Bssid), "00:24:A5:11:20:01");
   EXPECT_EQ(home->State, 255) << "not joined";
-  EXPECT_EQ(home->Settings[0], 6) << "radio channel";
-  EXPECT_EQ(home->Settings[1], 0) << "taken from the status record only";
-  EXPECT_EQ(home->Settings[3], 4) << "WPA2 with AES";
-  EXPECT_EQ(net->AccessPoints[1]->Settings[0], 36);
+  EXPECT_EQ(home->Channel, 6) << "radio channel";
+  EXPECT_EQ(home->StatusByte, 0) << "taken from the status record only";
+  EXPECT_EQ(home->SecurityMethod, 4) << "WPA2 with AES";
+  EXPECT_EQ(home->Signal, 4) << "82 of 100 is the top step";
+  EXPECT_EQ(net->AccessPoints[1]->Channel, 36);
+  EXPECT_EQ(net->AccessPoints[1]->Signal, 2) << "55 of 100";
+  EXPECT_EQ(net->AccessPoints[2]->Signal, 1) << "30 of 100";
 
   // A scan for one name finds only it.
   EXPECT_EQ(ScanAndLoad("CafeGuest"), 1);
@@ -204,10 +207,10 @@ TEST_F(WirelessTest, ScanEntriesCarryTheMethodCipherModesAndRate) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.ssid);
     Structures::WLAN_Info* info = net->AccessPoints[i];
-    EXPECT_EQ(info->Settings[3], c.method);
-    EXPECT_EQ(info->Settings[4], c.encryption);
-    EXPECT_EQ(info->Settings[2], c.modes);
-    EXPECT_EQ(info->Value, c.rate);
+    EXPECT_EQ(info->SecurityMethod, c.method);
+    EXPECT_EQ(info->Encryption, c.encryption);
+    EXPECT_EQ(info->Protocol, c.modes);
+    EXPECT_EQ(info->Rate, c.rate);
   }
 }
 
@@ -216,9 +219,10 @@ TEST_F(WirelessTest, StatusOfTheJoinedNetworkMarksItInTheList) {
   XPMSIM_Pump(2000);
   Structures::WLAN_Info* status = net->WLAN_GetStatus();
   EXPECT_EQ(status->State, 1);
-  EXPECT_EQ(A(status->Ssid), "HomeNet");
+  EXPECT_EQ(A(status->NetworkName), "HomeNet");
   EXPECT_EQ(A(status->Bssid), "00:24:A5:11:20:01");
-  EXPECT_EQ(status->Settings[1], 82) << "signal of the status record";
+  EXPECT_EQ(status->Signal, 4) << "signal step of the status record";
+  EXPECT_EQ(status->StatusByte, 0) << "2.4 GHz band";
   ScanAndLoad();
   ASSERT_GE(net->AccessPointCount, 2);
   EXPECT_EQ(net->AccessPoints[0]->State, 1);
@@ -228,10 +232,10 @@ TEST_F(WirelessTest, StatusOfTheJoinedNetworkMarksItInTheList) {
   XPMSIM_AddAccessPoint("\"Quoted\"", "02:00:00:00:00:01", 0, "", 1, 0);
   ASSERT_TRUE(net->WLAN_JoinNetwork(Connection("\"Quoted\"", "", 255)));
   XPMSIM_Pump(2000);
-  EXPECT_EQ(A(net->WLAN_GetStatus()->Ssid), "Quoted");
+  EXPECT_EQ(A(net->WLAN_GetStatus()->NetworkName), "Quoted");
   net->WLAN_QuitNetwork();
   EXPECT_EQ(net->WLAN_GetStatus()->State, 0);
-  EXPECT_EQ(A(net->WLAN_GetStatus()->Ssid), "");
+  EXPECT_EQ(A(net->WLAN_GetStatus()->NetworkName), "");
 }
 
 TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPin) {
@@ -263,9 +267,9 @@ TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPin) {
     net->WLAN_QuitNetwork();
     reports.clear();
     auto* wps = Ew::New<Structures::WPS_Connection>();
-    wps->PushButton = c.pushButton;
-    wps->Value = c.mode;
-    wps->Ssid = S("HomeNet");
+    wps->OwnPin = static_cast<uint8_t>(c.pushButton);
+    wps->PushButton = c.mode;
+    wps->NetworkName = S("HomeNet");
     wps->Pin = S(c.pin);
     net->WPS_Join(wps);
     EXPECT_EQ(XPMSIM_JoinedNetwork(nullptr, 0), 0) << "the registrar answers later";
@@ -368,7 +372,7 @@ TEST_F(WirelessTest, MiddlewareFailuresPrintTheirMessages) {
       {"XPM_LAN_NetMonitor_Enable", [this] { net->LAN_EnableMonitor(true); },
        "\n XPM_LAN_NetMonitor_Enable to 1 returns error!"},
       {"XPM_WLAN_Scan", [this] { net->WLAN_ScanAccessPoint(S("HomeNet")); }, "XPM_WLAN_SCAN FAILED\n"},
-      {"XPM_WLAN_StatusEx", [this] { EXPECT_EQ(A(net->WLAN_GetStatus()->Ssid), ""); },
+      {"XPM_WLAN_StatusEx", [this] { EXPECT_EQ(A(net->WLAN_GetStatus()->NetworkName), ""); },
        "\n XPM_WLAN_StatusEx returns error!"},
   };
   for (const Case& c : cases) {
