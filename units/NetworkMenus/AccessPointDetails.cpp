@@ -359,7 +359,9 @@ AssistedSetupNoApFound::AssistedSetupNoApFound(XObject* link, XHandle argument)
 // CheckNoEncryption
 
 CheckNoEncryption::CheckNoEncryption(XObject* link, XHandle argument) : NetworkWidgetClass(link, argument) {
-  OnSetBounds(MakeRect(0, 0, 420, 140));
+  // Wider than the cancel question: the two lines of the question fit in
+  // every language.
+  OnSetBounds(MakeRect(0, 0, 560, 140));
   Layer = kQuestionLayer;
   OnTimeOut = Ew::MakeSlot<&CheckNoEncryption::EnterPrevState>(this);
   OnSetTimeOutValue(kResultTimeOut);
@@ -367,7 +369,7 @@ CheckNoEncryption::CheckNoEncryption(XObject* link, XHandle argument) : NetworkW
   HelpString = HelpTexts({&TextHelpEdit, &TextHelpEnter, &TextHelpBack});
   HelpMask = 0x40204;
   OnSetInfo(WirelessText(NetworkMenus::TextConfigureWithoutEncryption));
-  ChoiceButton.OnSetBounds(MakeRect(50, 93, 370, 125));
+  ChoiceButton.OnSetBounds(MakeRect(120, 93, 440, 125));
   ChoiceButton.OnSetOptionType(OptionDatabase::OPTION_TYPE_YES_NO);
   ChoiceButton.OnSetOnActivate(Ew::MakeSlot<&CheckNoEncryption::DoActivate>(this));
   ChoiceButton.OnSetOnResetTimeout(Ew::MakeSlot<&Primitives::KeyRoutingForm::ResetTimeout>(this));

@@ -97,10 +97,13 @@ class WirelessSetupTest : public NetworkScreens::NetworkScreenTest {
     XObject* front = Front();
     return front ? EwClassOf(front)->Name : "none";
   }
-  Network::AssistedSetup_ApList* OpenList() {
-    auto* page = OpenPopup<Network::AssistedSetup_ApList>();
-    return page;
+  // As from a menu row: the pop-ups hold the application's focus.
+  template <class Form>
+  Form* Open() {
+    app->OnSetFocus(popups);
+    return OpenPopup<Form>();
   }
+  Network::AssistedSetup_ApList* OpenList() { return Open<Network::AssistedSetup_ApList>(); }
   // The list after its scan, with the named networks found.
   Network::AssistedSetup_ApList* ScannedList() {
     Network::AssistedSetup_ApList* page = OpenList();
@@ -427,7 +430,7 @@ TEST_F(WirelessSetupTest, RejectedNamesAndKeysOpenTheirPagesAndLeadBackToAFreshP
     SCOPED_TRACE(c.what);
     Network::AssistedSetup_ApInfo* page = nullptr;
     if (c.manual) {
-      page = OpenPopup<Network::ManualSetup_ApInfo>();
+      page = Open<Network::ManualSetup_ApInfo>();
     } else {
       ASSERT_NE(ScannedList(), nullptr);
       page = Choose("HomeNet");
@@ -455,7 +458,7 @@ TEST_F(WirelessSetupTest, RejectedNamesAndKeysOpenTheirPagesAndLeadBackToAFreshP
 }
 
 TEST_F(WirelessSetupTest, AManualJoinAsksBeforeAnOpenNetworkAndRefusesAnUnsupportedPair) {
-  Network::AssistedSetup_ApInfo* page = OpenPopup<Network::ManualSetup_ApInfo>();
+  Network::AssistedSetup_ApInfo* page = Open<Network::ManualSetup_ApInfo>();
   ASSERT_NE(page, nullptr);
   TypeOnKeyboard("CafeGuest");
   EXPECT_EQ(A(page->Details.NameRow.ValueString), "CafeGuest");
@@ -512,7 +515,7 @@ TEST_F(WirelessSetupTest, TheTypedTextReachesOnlyTheFormThatOpenedTheKeyboard) {
   other->Initialize(Primitives::NewRoutingParameter(root));
   agent->Register(other);
   agent->Register(other);
-  Network::AssistedSetup_ApInfo* page = OpenPopup<Network::ManualSetup_ApInfo>();
+  Network::AssistedSetup_ApInfo* page = Open<Network::ManualSetup_ApInfo>();
   ASSERT_NE(page, nullptr);
   TypeOnKeyboard("Attic");
   EXPECT_EQ(A(page->Details.NameRow.ValueString), "Attic");
@@ -567,9 +570,9 @@ class WirelessScreensTest : public WirelessSetupTest {
     if (!ScannedList()) return nullptr;
     return Choose("HomeNet");
   }
-  Core::Group* ManualPage() { return OpenPopup<Network::ManualSetup_ApInfo>(); }
+  Core::Group* ManualPage() { return Open<Network::ManualSetup_ApInfo>(); }
   Core::Group* Question() {
-    Network::AssistedSetup_ApInfo* page = OpenPopup<Network::ManualSetup_ApInfo>();
+    Network::AssistedSetup_ApInfo* page = Open<Network::ManualSetup_ApInfo>();
     if (!page) return nullptr;
     page->Details.OnSetSecurityMethod(0);
     page->OnSetFocus(&page->DoneButton);
@@ -578,7 +581,7 @@ class WirelessScreensTest : public WirelessSetupTest {
   }
   template <class Page>
   Core::Group* Result() {
-    return OpenPopup<Page>();
+    return Open<Page>();
   }
   Core::Group* Connected() {
     if (!ScannedList()) return nullptr;
