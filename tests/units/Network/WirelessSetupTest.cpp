@@ -591,7 +591,10 @@ class WirelessScreensTest : public WirelessSetupTest {
     Run(2100);
     return FrontPage<Network::AssistedSetup_ApConnected>();
   }
-  Core::Group* Menu() { return OpenPage<Network::WirelessSetupMenu>(); }
+  Core::Group* Menu() {
+    app->OnSetFocus(menus);
+    return OpenPage<Network::WirelessSetupMenu>();
+  }
   std::vector<TestSupport::ScreenCase> Screens() {
     return {
         {"wireless_setup_menu", [this] { return Menu(); }},
