@@ -300,6 +300,8 @@ void print_help(std::FILE* out) {
                "  cable in|out       plugs a cable into the set's wired network port or pulls it out\n"
                "  netfail <call> [status]  makes a network call of the middleware (XPM_LAN_..., XPM_WLAN_...)\n"
                "                     return the status (default 1) from now on; status 0 mends it\n"
+               "  nettest <dns> <ntp> <kbit/s>  what the network connection test finds: the name and time\n"
+               "                     services answer (1) or not (0), and the throughput it measures\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs,
@@ -497,6 +499,13 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       else
         std::fprintf(out, "console: %s works again\n", command.argument.c_str());
       break;
+    case Kind::kNetworkTest: {
+      const int dns = command.argument[0] - '0', ntp = command.argument[1] - '0';
+      XPMSIM_SetConnectionTest(dns, ntp, static_cast<int>(command.number));
+      std::fprintf(out, "console: the connection test finds DNS %s, NTP %s, %ld kbit/s\n", dns ? "passed" : "failed",
+                   ntp ? "passed" : "failed", command.number);
+      break;
+    }
     case Kind::kFactory:
       send_factory_code(static_cast<std::uint32_t>(command.number), command.argument);
       std::fprintf(out, "console: factory code 0x%08lX sent; the service UART is %s\n",

@@ -1,5 +1,7 @@
 #include "platform/services_data.h"
 
+#include "platform/xpm_network.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -48,6 +50,11 @@ bool Parse(const char* path, Data& data, std::string& error) {
       ap.wps = wps != 0;
       ap.in_range = in_range != 0;
       data.access_points.push_back(ap);
+    } else if (keyword == "test") {
+      ConnectionTest& test = data.test;
+      if (!(words >> test.dns >> test.ntp >> test.throughput) || test.dns < 0 || test.dns > 1 || test.ntp < 0 ||
+          test.ntp > 1 || test.throughput < 0 || test.throughput > XPMSIM_MOST_THROUGHPUT_KBPS)
+        return fail("test: <dns 0|1> <ntp 0|1> <throughput kbit/s>");
     } else if (keyword == "esn") {
       words >> data.esn;
     } else if (keyword == "widevine") {
