@@ -126,6 +126,8 @@ ConnectionTestDialog::ConnectionTestDialog(XObject* link, XHandle argument) : Ne
 
 void ConnectionTestDialog::OnSetMenuTriggered(bool value) { MenuTriggered = value; }
 
+void ConnectionTestDialog::EnterNextState(XObject* sender) { EnterPrevState(sender); }
+
 void ConnectionTestDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   NetworkStatusDialog::Initialize(parameter);
   MainApp::DeviceInterface()->StartAnimation();

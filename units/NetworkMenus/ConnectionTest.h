@@ -51,6 +51,9 @@ class ConnectionTestDialog : public NetworkStatusDialog {
   void Close() override;
   // Opened from a menu, it keeps its own time-out.
   void OnSetMenuTriggered(bool value) override;
+  // "Done" goes on to the networking menu the dialog was opened over: the
+  // menus show again as they were, as when it goes back.
+  void EnterNextState(XObject* sender) override;
   void DoTimeout(XObject* sender);
   bool OnGetTestDone() const { return TestDone; }
   void OnSetTestDone(bool value);
