@@ -59,12 +59,13 @@ std::string IdentifierShown() {
   return dialog ? A(dialog->Label.String) + " " + A(dialog->Value.String) : "none";
 }
 
-// Whether the animated main menu's carousel or arc is turning.
-std::string MainMenuTurning() {
+// Whether the animated main menu is open and its carousel and arc stand
+// still: a key pressed while they turn, or before the menu is there, is
+// lost.
+bool MainMenuStill() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
   auto* main = Ew::Cast<MenuSystem::MainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
-  bool turning = main && (main->OnGetAnimating() || (main->OpenSecondaryMenu && main->OpenSecondaryMenu->OnGetAnimating()));
-  return turning ? "turning" : "still";
+  return main && !main->OnGetAnimating() && !(main->OpenSecondaryMenu && main->OpenSecondaryMenu->OnGetAnimating());
 }
 
 class NetworkStatusConsoleTest : public shell_test::MenuConsoleFixture {
@@ -77,24 +78,10 @@ class NetworkStatusConsoleTest : public shell_test::MenuConsoleFixture {
     MenuConsoleFixture::TearDown();
     XPMSIM_ResetNetwork();
   }
-  // Types each line once the animated menu stands still: a key pressed
-  // while it turns is swallowed.
-  static void type_when_turned(const std::string& script) {
-    std::size_t begin = 0;
-    while (begin < script.size()) {
-      std::size_t end = script.find('\n', begin);
-      if (end == std::string::npos) end = script.size();
-      std::string line = script.substr(begin, end - begin);
-      begin = end + 1;
-      if (line.empty()) continue;
-      ASSERT_TRUE(ShowsOn(MainMenuTurning, "still")) << "before \"" << line << "\"";
-      type(line + "\n");
-    }
-  }
   // The animated main menu's network set-up page.
   static void OpenNetworkSetup() {
     type("mainmenu\n");
-    type_when_turned("r\nu\nr\nok\n");
+    type_when(&MainMenuStill, "r\nu\nr\nok\n");
     ASSERT_TRUE(ShowsOn(StatusMenuPage, "MenuSystem::NetworkSetupMenu"));
   }
 };
@@ -148,7 +135,7 @@ TEST_F(NetworkStatusConsoleTest, TheNetworkMenusWirelessInformation) {
   OpenNetworkSetup();
   // Network Type: Wireless, then back to the arc and on to its last entry.
   type("r\nreturn\n");
-  type_when_turned("r\nok\n");
+  type_when(&MainMenuStill, "r\nok\n");
   EXPECT_TRUE(ShowsOn(StatusMenuPage, "Network::WirelessInformationMenu"));
   EXPECT_TRUE(ShowsOn(WirelessLinkStatus, "Disconnected"));
   type("exit\n");
@@ -161,7 +148,7 @@ TEST_F(NetworkStatusConsoleTest, TheStreamingServicesIdentifier) {
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
   type("mainmenu\n");
-  type_when_turned("u\nr\nr\nr\nok\n");
+  type_when(&MainMenuStill, "u\nr\nr\nr\nok\n");
   EXPECT_TRUE(ShowsOn(StatusMenuPage, "MenuSystem::PreferencesMenu"));
   type("d\nd\nd\nok\n");
   EXPECT_TRUE(ShowsOn(StatusMenuPage, "MenuSystem::NetflixSetupMenu"));
