@@ -450,16 +450,7 @@ class StatusScreenPicturesTest : public StatusScreensTest {
         {"device_identifier", [this] { return OpenPopup<Network::ESNDialog>(); }},
     };
   }
-  TestSupport::ScreenTour Tour() {
-    TestSupport::ScreenTour tour;
-    tour.settle = [this] { Settle(); };
-    tour.close = [this](Core::Group*) {
-      Press(Core::Exit);
-      Press(Core::Exit);
-      Settle();
-    };
-    return tour;
-  }
+  TestSupport::ScreenTour Tour() { return ExitTour(); }
 };
 
 TEST_F(StatusScreenPicturesTest, EachScreenAsTheViewerSeesIt) {
