@@ -315,6 +315,8 @@ void print_help(std::FILE* out) {
                "  ap add <name> <bssid> <channel> <signal 0-100> <security 0-3> <wps> <in range> <key|->\n"
                "                     the radio hears another access point (as the services file's ap\n"
                "                     lines; name - hides it); ap remove <name> takes one away\n"
+               "  nettest <dns> <ntp> <kbit/s>  what the network connection test finds: the name and time\n"
+               "                     services answer (1) or not (0), and the throughput it measures\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs,
@@ -520,6 +522,13 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       else
         std::fprintf(out, "console: %s works again\n", command.argument.c_str());
       break;
+    case Kind::kNetworkTest: {
+      const int dns = command.argument[0] - '0', ntp = command.argument[1] - '0';
+      XPMSIM_SetConnectionTest(dns, ntp, static_cast<int>(command.number));
+      std::fprintf(out, "console: the connection test finds DNS %s, NTP %s, %ld kbit/s\n", dns ? "passed" : "failed",
+                   ntp ? "passed" : "failed", command.number);
+      break;
+    }
     case Kind::kFactory:
       send_factory_code(static_cast<std::uint32_t>(command.number), command.argument);
       std::fprintf(out, "console: factory code 0x%08lX sent; the service UART is %s\n",

@@ -1,5 +1,7 @@
 #include "platform/services_data.h"
 
+#include "platform/xpm_network.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -40,6 +42,11 @@ bool Parse(const char* path, Data& data, std::string& error) {
       std::getline(words, rest);
       if (!ParseAccessPoint(rest, ap, why)) return fail(why);
       data.access_points.push_back(ap);
+    } else if (keyword == "test") {
+      ConnectionTest& test = data.test;
+      if (!(words >> test.dns >> test.ntp >> test.throughput) || test.dns < 0 || test.dns > 1 || test.ntp < 0 ||
+          test.ntp > 1 || test.throughput < 0 || test.throughput > XPMSIM_MOST_THROUGHPUT_KBPS)
+        return fail("test: <dns 0|1> <ntp 0|1> <throughput kbit/s>");
     } else if (keyword == "esn") {
       words >> data.esn;
     } else if (keyword == "widevine") {

@@ -38,6 +38,15 @@ int SignalStep(const AccessPoint& ap);
 // of an access point; false with the reason on an unknown or bad one.
 bool ParseAccessPointOption(const std::string& word, AccessPoint& ap, std::string& error);
 
+// What the connection test finds when the set is connected: the name
+// service answers (1) or not (0), the time service likewise, and the
+// throughput measured in kbit/s (0: none could be measured).
+struct ConnectionTest {
+  int dns = 1;
+  int ntp = 1;
+  int throughput = 18000;
+};
+
 struct RatingDimension {
   std::string name;
   bool graduated = true;
@@ -48,6 +57,7 @@ struct Data {
   std::string mac[2];
   bool wired_link = false;
   std::vector<AccessPoint> access_points;
+  ConnectionTest test;
   std::string esn;
   std::string widevine;
   int frc[3] = {};

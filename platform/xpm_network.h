@@ -40,7 +40,16 @@ int XPM_LAN_SetMacAddr(int wireless, const char* mac);
 int XPM_LAN_GetLinkStatus(int wireless, uint8_t* state);
 int XPM_LAN_NetMonitor_Status(int device, uint8_t* on);
 int XPM_LAN_NetMonitor_Enable(int on);
-// Tests of the active connection (mask 1-15); the results come as report 81.
+// Tests of the active connection. The mask's bits: 1 the name service
+// (DNS), 2 the time service (NTP), 4 the throughput, 8 reserved. Each test
+// asked for reports when it is done, on the middleware's timeline, as
+// report 81 with three words: the NTP result, the DNS result (each 0
+// failed, 1 passed, 2 not answered yet or not asked) and the throughput in
+// kbit/s (0 while none is measured). A set without a link fails them all.
+#define XPM_LAN_TEST_DNS 1
+#define XPM_LAN_TEST_NTP 2
+#define XPM_LAN_TEST_THROUGHPUT 4
+#define XPM_LAN_TEST_NOT_ANSWERED 2
 int XPM_LAN_Test_Network(int mask);
 int XPM_LAN_Test_Network_Quit(void);
 
@@ -98,6 +107,11 @@ void XPMSIM_SetRadioAnswers(int on);
 // point; 0 on success, -1 for an unknown network or option.
 int XPMSIM_SetAccessPointOption(const char* ssid, const char* option);
 void XPMSIM_SetWiredLink(int up);
+#define XPMSIM_MOST_THROUGHPUT_KBPS 10000000
+// What the connection test finds while the set is connected: DNS and NTP
+// 1 answered or 0 not, the throughput in kbit/s. -1 when a value is out of
+// range (nothing changes).
+int XPMSIM_SetConnectionTest(int dns, int ntp, int throughput_kbps);
 int XPMSIM_WiredLink(void);
 // The network joined (terminated, cut to size); 0 when none is.
 int XPMSIM_JoinedNetwork(char* ssid, size_t size);

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "platform/services_data.h"
 #include "platform/xpm_lineup.h"
@@ -23,7 +24,8 @@ namespace {
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 constexpr uint32_t ScanDelayMs = 3000;
-constexpr uint32_t TestDelayMs = 2000;
+// Each test of the connection test reports when it is done.
+constexpr uint32_t DnsTestMs = 1000, NtpTestMs = 2000, ThroughputTestMs = 4000;
 constexpr uint32_t WpsDelayMs = 2000;
 constexpr uint32_t JoinDelayMs = 2000;
 // Connect statuses of report 84.
@@ -47,6 +49,11 @@ struct Radio {
   bool answers = true;
   uint32_t join_generation = 0;
   uint32_t test_generation = 0;
+  services::ConnectionTest test_finds;
+  // The results of the test under way, as reported so far.
+  int32_t dns_result = XPM_LAN_TEST_NOT_ANSWERED;
+  int32_t ntp_result = XPM_LAN_TEST_NOT_ANSWERED;
+  int32_t throughput = 0;
   int32_t last_pin = 0;
   uint32_t pin_state = 0x2F6B1D3u;
   // Hardware addresses set by the factory, in place of the data file's.
@@ -58,6 +65,7 @@ Radio Fresh() {
   const services::Data& data = services::Defaults();
   radio.wired_link = data.wired_link;
   radio.access_points = data.access_points;
+  radio.test_finds = data.test;
   return radio;
 }
 
@@ -100,6 +108,19 @@ int FindNetwork(const std::string& ssid) {
   for (size_t i = 0; i < aps.size(); ++i)
     if (!aps[i].ssid.empty() && aps[i].ssid == ssid && aps[i].in_range) return static_cast<int>(i);
   return -1;
+}
+
+// One test of the connection test is done: its result joins those
+// reported before, and all of them are reported again.
+void FinishTest(uint32_t generation, int test) {
+  Radio& radio = WlanState();
+  if (radio.test_generation != generation) return;
+  bool up = WiredUp() || WirelessUp();
+  const services::ConnectionTest& finds = radio.test_finds;
+  if (test == XPM_LAN_TEST_DNS) radio.dns_result = up ? finds.dns : 0;
+  if (test == XPM_LAN_TEST_NTP) radio.ntp_result = up ? finds.ntp : 0;
+  if (test == XPM_LAN_TEST_THROUGHPUT) radio.throughput = up ? finds.throughput : 0;
+  lineup::ReportWords(TestResultsKind, {radio.ntp_result, radio.dns_result, radio.throughput});
 }
 
 void ReportConnect(int status) { lineup::ReportWords(ConnectCompleteKind, {status}); }
@@ -225,13 +246,14 @@ int XPM_LAN_Test_Network(int mask) {
   lineup::Call call("XPM_LAN_Test_Network", "%d", mask);
   if (call.Injected()) return call.Done(call.Injected());
   if (mask < 1 || mask > AllTests) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  uint32_t generation = ++WlanState().test_generation;
-  lineup::After(TestDelayMs, [generation, mask] {
-    if (WlanState().test_generation != generation) return;
-    bool up = WiredUp() || WirelessUp();
-    // Words: the tests passed, the tests run, the measured speed in kbit/s.
-    lineup::ReportWords(TestResultsKind, {up ? mask : 0, mask, up ? 18000 : 0});
-  });
+  Radio& radio = WlanState();
+  uint32_t generation = ++radio.test_generation;
+  radio.dns_result = radio.ntp_result = XPM_LAN_TEST_NOT_ANSWERED;
+  radio.throughput = 0;
+  const std::pair<int, uint32_t> tests[] = {
+      {XPM_LAN_TEST_DNS, DnsTestMs}, {XPM_LAN_TEST_NTP, NtpTestMs}, {XPM_LAN_TEST_THROUGHPUT, ThroughputTestMs}};
+  for (const auto& [test, delay] : tests)
+    if (mask & test) lineup::After(delay, [generation, test = test] { FinishTest(generation, test); });
   return call.Done(0);
 }
 
@@ -484,6 +506,14 @@ int XPMSIM_SetAccessPointOption(const char* ssid, const char* option) {
     return services::ParseAccessPointOption(option, ap, error) ? 0 : -1;
   }
   return -1;
+}
+
+int XPMSIM_SetConnectionTest(int dns, int ntp, int throughput_kbps) {
+  Guard guard(lineup::Lock());
+  if (dns < 0 || dns > 1 || ntp < 0 || ntp > 1 || throughput_kbps < 0 || throughput_kbps > XPMSIM_MOST_THROUGHPUT_KBPS)
+    return -1;
+  WlanState().test_finds = services::ConnectionTest{dns, ntp, throughput_kbps};
+  return 0;
 }
 
 int XPMSIM_WiredLink(void) {

@@ -299,6 +299,7 @@ NetworkSetupMenu::NetworkSetupMenu(XObject* link, XHandle argument) : ThirdMenu(
   BuildPageRows(this, kNetworkRows, RowCount, Rows);
   Rows[AdvancedNetworkSetup]->NextState = NetworkPages().AdvancedNetworkSetup;
   Rows[WirelessSetup]->NextState = NetworkPages().WirelessSetup;
+  Rows[NetworkConnectionTest]->NextState = NetworkPages().ConnectionTestPage;
   OnRowValueChanged(Rows[NetworkType], Ew::MakeSlot<&NetworkSetupMenu::RefreshGrayout>(this));
 }
 
@@ -330,6 +331,7 @@ NetflixSetupMenu::NetflixSetupMenu(XObject* link, XHandle argument) : ThirdMenu(
   PrevState = &PreferencesMenu::EwClass;
   OnSetCaption(PageText(PrefPageNetflixSetup));
   BuildPageRows(this, kNetflixRows, RowCount, Rows);
+  Rows[ESN]->NextState = NetworkPages().DeviceIdentifier;
 }
 
 void NetflixSetupMenu::EwReInit() {

@@ -46,6 +46,10 @@ class CECSetupMenu : public ThirdMenu {
 struct NetworkPageClasses {
   XClass AdvancedNetworkSetup = nullptr;
   XClass WirelessSetup = nullptr;
+  XClass WirelessInformation = nullptr;
+  XClass ConnectionTestPage = nullptr;
+  XClass ConnectionTestDialog = nullptr;
+  XClass DeviceIdentifier = nullptr;
 };
 void SetNetworkPageClasses(const NetworkPageClasses& classes);
 const NetworkPageClasses& GetNetworkPageClasses();

@@ -9,6 +9,9 @@
 #include "units/Network/AddressRules.h"
 #include "units/Network/NetworkTexts.h"
 #include "units/NetworkMenus/WirelessSetup.h"
+#include "units/NetworkMenus/ConnectionTest.h"
+#include "units/NetworkMenus/DeviceIdentifier.h"
+#include "units/NetworkMenus/WirelessInformation.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
@@ -386,6 +389,10 @@ void RegisterNetworkMenus() {
   MenuSystem::NetworkPageClasses pages;
   pages.AdvancedNetworkSetup = &AdvancedNetworkSetupMenu::EwClass;
   pages.WirelessSetup = WirelessSetupMenuClass();
+  pages.WirelessInformation = &WirelessInformationMenu::EwClass;
+  pages.ConnectionTestPage = &NetworkConnectionTest::EwClass;
+  pages.ConnectionTestDialog = &ConnectionTestDialog::EwClass;
+  pages.DeviceIdentifier = &ESNDialog::EwClass;
   MenuSystem::SetNetworkPageClasses(pages);
 }
 

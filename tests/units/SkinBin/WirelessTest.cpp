@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -352,8 +353,44 @@ TEST_F(WirelessTest, ConnectionTestMasksAndResults) {
   EXPECT_TRUE(ReportsOf(81).empty()) << "a test that was quit reports nothing";
   wrapper->OnSetNetworkType(0);
   net->LAN_TestConnection(5);
-  XPMSIM_Pump(2000);
-  EXPECT_EQ(ReportsOf(81), (std::vector<std::vector<int32_t>>{{5, 5, 18000}}));
+  XPMSIM_Pump(5000);
+  // Words: NTP (2: not asked), DNS, throughput; each test reports when done.
+  EXPECT_EQ(ReportsOf(81), (std::vector<std::vector<int32_t>>{{2, 1, 0}, {2, 1, 18000}}));
+}
+
+// The mask's bits choose the tests; each reports what the set's services
+// file (or the console) says it finds, and a set without a link fails each.
+TEST_F(WirelessTest, ConnectionTestReportsEachTestAsItIsDone) {
+  using Reports = std::vector<std::vector<int32_t>>;
+  struct Case {
+    const char* what;
+    int32_t mask;
+    int dns, ntp, throughput;
+    bool cable;
+    Reports expected;
+  };
+  const Case cases[] = {
+      {"all three pass", 15, 1, 1, 18000, true, {{2, 1, 0}, {1, 1, 0}, {1, 1, 18000}}},
+      {"NTP fails", 15, 1, 0, 5000, true, {{2, 1, 0}, {0, 1, 0}, {0, 1, 5000}}},
+      {"DNS fails, throughput measured", 5, 0, 1, 300, true, {{2, 0, 0}, {2, 0, 300}}},
+      {"NTP alone", 2, 1, 0, 300, true, {{0, 2, 0}}},
+      {"the reserved bit alone", 8, 1, 1, 300, true, {}},
+      {"no link", 15, 1, 1, 18000, false, {{2, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XPMSIM_ResetNetwork();
+    wrapper->OnSetNetworkType(0);
+    ASSERT_EQ(XPMSIM_SetConnectionTest(c.dns, c.ntp, c.throughput), 0);
+    XPMSIM_SetWiredLink(c.cable ? 1 : 0);
+    reports.clear();
+    net->LAN_TestConnection(c.mask);
+    XPMSIM_Pump(5000);
+    EXPECT_EQ(ReportsOf(81), c.expected);
+  }
+  for (auto values : {std::array<int, 3>{2, 1, 0}, {1, -1, 0}, {1, 1, -5}, {1, 1, 10000001}})
+    EXPECT_EQ(XPMSIM_SetConnectionTest(values[0], values[1], values[2]), -1);
+  XPMSIM_ResetNetwork();
 }
 
 TEST_F(WirelessTest, MiddlewareFailuresPrintTheirMessages) {
