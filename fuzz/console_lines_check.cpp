@@ -10,6 +10,7 @@
 
 #include "apps/console_input.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/xpm_network.h"
 
 namespace fuzz {
 namespace {
@@ -89,6 +90,16 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       if (command.argument.rfind("XPM_", 0) != 0) return "a network failure for no middleware call";
       if (command.argument.find_first_of(" \t") != std::string::npos) return "a network call with spaces in it";
       return has_zero ? "netfail taken from a line with a zero byte" : "";
+    case Kind::kAccessPoint:
+      if (command.number != 0 && command.number != 1) return "an access point neither added nor removed";
+      if (command.argument.empty()) return "an access point without a name";
+      if (Padded(command.argument)) return "an access point with spaces around it";
+      return has_zero ? "an access point taken from a line with a zero byte" : "";
+    case Kind::kNetworkTest:
+      if (command.argument.size() != 2 || command.argument.find_first_not_of("01") != std::string::npos)
+        return "connection test results other than two of 0 and 1";
+      if (command.number < 0 || command.number > XPMSIM_MOST_THROUGHPUT_KBPS) return "throughput out of range";
+      return has_zero ? "nettest taken from a line with a zero byte" : "";
     case Kind::kDiscrete:
       if (command.number < 0 || command.number > 0xFFFFFFFFL) return "discrete command out of 32 bits";
       return has_zero ? "discrete taken from a line with a zero byte" : "";

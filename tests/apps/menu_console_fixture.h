@@ -82,7 +82,10 @@ class MenuConsoleFixture : public AppTest {
   // Types the script's lines one at a time, each once the menus stand still:
   // how long a move takes depends on the machine's load, and an arrow
   // pressed during one is swallowed.
-  static void type_when_still(const std::string& script) {
+  static void type_when_still(const std::string& script) { type_when(&MenusStill, script); }
+  // Types the script's lines one at a time, each once `ready` (asked on the
+  // GUI thread) says so.
+  static void type_when(bool (*ready)(), const std::string& script) {
     std::size_t begin = 0;
     while (begin < script.size()) {
       std::size_t end = script.find('\n', begin);
@@ -90,11 +93,12 @@ class MenuConsoleFixture : public AppTest {
       std::string line = script.substr(begin, end - begin);
       begin = end + 1;
       if (line.empty()) continue;
-      ASSERT_TRUE(eventually([] { return ask_gui([] { return std::string(MenusMoving() ? "moving" : "still"); }) == "still"; }))
-          << "the menus stop moving before \"" << line << "\"";
+      ASSERT_TRUE(eventually([ready] { return ask_gui([ready] { return std::string(ready() ? "ready" : "busy"); }) == "ready"; }))
+          << "the screen is ready before \"" << line << "\"";
       type(line + "\n");
     }
   }
+  static bool MenusStill() { return !MenusMoving(); }
   // `screen` describes, on the GUI thread, what the screen shows.
   static ::testing::AssertionResult ShowsOn(std::string (*screen)(), const std::string& expected) {
     std::string seen;

@@ -79,7 +79,10 @@ bool IsPopupEvent(Core::Event* event) {
          Is<Media::PictureEvent>(event) || Is<Events::PVRRecordStatusEvent>(event) ||
          Is<Events::TimerStandbyEvent>(event) || Is<Events::TimerRecordWarningEvent>(event) ||
          Is<Events::RecordPlaybackStatusEvent>(event) || Is<Events::XPM_EVENT_REPORT_3DMODE>(event) ||
-         Is<Events::PVRUSBFormatEvent>(event) || Is<Events::PVRPerfStatusEvent>(event);
+         Is<Events::PVRUSBFormatEvent>(event) || Is<Events::PVRPerfStatusEvent>(event) ||
+         // The network pages, pop-ups, wait for their scans, joins and tests.
+         Is<Events::WlanScanCompleteEvent>(event) || Is<Events::WlanConnectCompleteEvent>(event) ||
+         Is<Events::NetworkTestResultsEvent>(event);
 }
 
 bool Same(XString text, const char* ansi) { return EwCompString(text, Text(ansi)) == 0; }

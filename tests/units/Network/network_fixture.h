@@ -3,11 +3,13 @@
 // address menu pages, with the simulated network reset and its calls logged.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/xpm_network.h"
 #include "tests/support/call_log.h"
+#include "tests/support/screen_checks.h"
 #include "tests/units/MenuSystem/menu_fixture.h"
 #include "units/Constants/Messages.h"
 #include "units/Network/AddressRules.h"
@@ -81,6 +83,19 @@ class NetworkScreenTest : public MenuTests::MenuTest {
       if (i) Press(Core::Right);
       Type(octets[i]);
     }
+  }
+  // Shows screens one after another, each closed with Exit twice (a page and
+  // what it opened); `after` runs once one is closed.
+  TestSupport::ScreenTour ExitTour(std::function<void()> after = {}) {
+    TestSupport::ScreenTour tour;
+    tour.settle = [this] { Settle(); };
+    tour.close = [this, after](Core::Group*) {
+      Press(Core::Exit);
+      Press(Core::Exit);
+      Settle();
+      if (after) after();
+    };
+    return tour;
   }
   static std::vector<std::string> IfConfigCalls() { return TestSupport::MiddlewareCalls("XPM_LAN_SetIFConfig"); }
 };
