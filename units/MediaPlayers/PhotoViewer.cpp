@@ -332,9 +332,15 @@ void PhotoSingleView::HandleFocus(bool focused) {
     EwPostSignal(Ew::MakeSlot<&PhotoSingleView::UpdateHelpBar>(this));
     return;
   }
-  if (IsSlideshow && slideshowAnimator.State == Media::SlideShowAnimator::RunningPlain && !MusicPopupOpen())
-    slideshowAnimator.OnSetState(Media::SlideShowAnimator::Paused);
+  // The screen taking the focus is registered only after this: look once it is.
+  EwPostSignal(Ew::MakeSlot<&PhotoSingleView::PauseBehindPopup>(this));
   if (Banner && Banner->Visible) ShowHelpBar();
+}
+
+void PhotoSingleView::PauseBehindPopup(XObject*) {
+  if (IsSlideshow && slideshowAnimator.State == Media::SlideShowAnimator::RunningPlain && !HasFocus() &&
+      !MusicPopupOpen())
+    slideshowAnimator.OnSetState(Media::SlideShowAnimator::Paused);
 }
 
 void PhotoSingleView::ShowBanner(int32_t timeOut) {

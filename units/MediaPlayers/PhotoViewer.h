@@ -77,6 +77,9 @@ class PhotoSingleView : public MediaPlayerFullScreenTemplate {
   void SlideshowExit(XObject* sender = nullptr);
   // A paused show runs on once the viewer has the focus again.
   void ResumeSlideshow(XObject* sender = nullptr);
+  // Focus lost: the show pauses unless the music chooser or the quick
+  // menu's music page took it.
+  void PauseBehindPopup(XObject* sender = nullptr);
   // The current photo again, unrotated.
   void ResetRotation();
   int32_t GetIntervalSetting();
