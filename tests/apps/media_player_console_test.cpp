@@ -15,6 +15,7 @@
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaPlayers/MoviePlayers.h"
+#include "units/MediaPlayers/PhotoViewer.h"
 #include "units/MediaPlayers/PlayerResources.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
@@ -43,6 +44,23 @@ std::string Player() {
                                                                                                             : "other";
   std::string shown = A(banner->IndexText.String) + " " + A(banner->TitleText.String) + " " + icon;
   if (banner->SpeedText.Visible) shown += " " + A(banner->SpeedText.String);
+  return shown;
+}
+
+// On the GUI thread: the photo viewer's banner and show, or where the walk
+// stands in the photo list.
+std::string PhotoViewer() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* viewer = Ew::Cast<MediaPlayer::PhotoSingleView>(widgets->FindForm(WinIDs::WIN_ID_PhotoSingleView));
+  if (!viewer) {
+    auto* photos = Ew::Cast<MediaPlayer::PhotoListView>(widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView));
+    if (photos && photos->MediaList.Visible && photos->MediaList.FocusedItem())
+      return "list at " + A(photos->MediaList.FocusedItem()->Text);
+    return photos ? "list" : "none";
+  }
+  MediaPlayer::PhotoFullViewBanner* banner = viewer->Banner;
+  std::string shown = viewer->IsSlideshow ? "show" : "single";
+  if (banner && banner->Visible) shown += " " + A(banner->IndexText.String) + " " + A(banner->TitleText.String);
   return shown;
 }
 
@@ -149,6 +167,49 @@ TEST_F(MediaPlayerConsoleTest, AFilmOpensFromTheListWithItsBannerWindsAndPlaysOn
   ASSERT_TRUE(Shows("list at long.mkv")) << "Back returns to the list on the film";
   type("exit\n");
   ASSERT_TRUE(Shows("none"));
+  stop();
+}
+
+TEST_F(MediaPlayerConsoleTest, APhotoOpensFromTheListInTheViewerAndOkRunsTheShow) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  // Media, then Photo two rows below; the only disk needs no choice.
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nd\nok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoViewer).rfind("list at ", 0) == 0; }));
+  // Down the list to the entry of that title.
+  auto focusOn = [](const std::string& title) {
+    for (int i = 0; i < 6 && ask_gui(PhotoViewer) != "list at " + title; ++i) {
+      std::string before = ask_gui(PhotoViewer);
+      type("d\n");
+      if (!shell_test::eventually([&before] { return ask_gui(PhotoViewer) != before; })) return;
+    }
+  };
+  focusOn("Photos");
+  ASSERT_TRUE(ShowsOn(PhotoViewer, "list at Photos"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    std::string shown = ask_gui(PhotoViewer);
+    return shown.rfind("list at ", 0) == 0 && shown != "list at Photos";
+  }));
+  focusOn("beach.jpg");
+  ASSERT_TRUE(ShowsOn(PhotoViewer, "list at beach.jpg"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    std::string shown = ask_gui(PhotoViewer);
+    return shown.rfind("single ", 0) == 0 && shown.find("beach.jpg") != std::string::npos;
+  })) << ask_gui(PhotoViewer);
+  EXPECT_TRUE(screenshot_taken("photo_viewer_walk_single"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoViewer).rfind("show", 0) == 0; }));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoViewer).rfind("single", 0) == 0; }));
+  type("return\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoViewer).rfind("list at ", 0) == 0; }))
+      << "Back returns to the list";
+  type("exit\n");
+  ASSERT_TRUE(ShowsOn(PhotoViewer, "none"));
   stop();
 }
 

@@ -8,6 +8,7 @@
 #include "units/Core/Geometry.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/MediaPlayers/PhotoViewer.h"
 #include "units/MediaPlayers/PlayerResources.h"
 #include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaBrowser/PlayerRegistry.h"
@@ -48,6 +49,7 @@ void SetUpFade(Effects::Int32Effect& fade, XRef opacity, int32_t from, int32_t t
 void RegisterPlayers() {
   RegisterFullScreenPlayer(MOVIE, &MovieFullScreenPlay::EwClass);
   RegisterFullScreenPlayer(MUSIC, &MusicFullScreenPlay::EwClass);
+  RegisterPhotoViewer();
 }
 
 // MovieMusicFullPlayTemplate

@@ -1,5 +1,6 @@
 // How the players look: the movie player's banner over a paused film frame,
-// its "Unsupported File" warning, and the music player with a song's tags;
+// its "Unsupported File" warning, the music player with a song's tags, and
+// the photo viewer with and without its banner;
 // and every text of theirs fits in English, French and Spanish.
 #include "player_fixture.h"
 
@@ -9,6 +10,7 @@
 #include "ge/GenBlend.h"
 #include "platform/xpm_video_plane.h"
 #include "tests/support/screen_checks.h"
+#include "units/MediaPlayers/PhotoViewer.h"
 #include "units/Views/Image.h"
 
 namespace PlayerTests {
@@ -84,12 +86,25 @@ class PlayersLookTest : public PlayerTest {
     Play(1000);
     return player;
   }
+  // A photo of the sample disk in the viewer, with its banner or alone.
+  Core::Group* Photo(bool banner) {
+    int32_t item = Browse("Photos", MediaPlayer::PHOTO, "beach.jpg");
+    auto* viewer = OpenPlayer<MediaPlayer::PhotoSingleView>(item);
+    if (!viewer) return nullptr;
+    for (int i = 0; i < 6000 && !viewer->PictureShown; ++i) Play(10);
+    Play(100);
+    if (!banner) Key(Core::Info);
+    Play(20);
+    return viewer;
+  }
   std::vector<TestSupport::ScreenCase> Screens() {
     return {
         {"movie_player_paused_film", [this] { return PausedFilm(); }},
         {"movie_player_3d_indicators", [this] { return FilmIn3D(); }},
         {"movie_player_unsupported_file", [this] { return Unsupported(); }},
         {"music_player_song", [this] { return Song(); }},
+        {"photo_viewer_banner", [this] { return Photo(true); }},
+        {"photo_viewer_photo", [this] { return Photo(false); }},
     };
   }
   TestSupport::ScreenTour Tour() {
