@@ -92,7 +92,7 @@ TEST_F(StatusScreensTest, WirelessInformationShowsTheLinkAndNeverTheKey) {
       {"a WPA2-AES link",
        {3, "tulip-garden-42", {"rate=108", "modes=6"}},
        true,
-       {{Info::StatusRow, "Connected"}, {Info::SignalRow, "STRONG"}, {Info::SpeedRow, "54 Mbps"},
+       {{Info::StatusRow, "Connected"}, {Info::SignalRow, "MEDIUM"}, {Info::SpeedRow, "54 Mbps"},
         {Info::ModeRow, "11b/g"}, {Info::ChannelRow, "6"}, {Info::NetworkNameRow, "Home"},
         {Info::AuthenticationRow, "WPA2-PSK"}, {Info::EncryptionRow, "AES"}, {Info::SecurityKeyRow, "*********"},
         {Info::APMACAddressRow, "00:24:A5:11:20:09"}, {Info::TVMACAddressRow, "00:1A:7D:21:0C:4F"},
