@@ -458,15 +458,9 @@ void MediaPlayerTemplate::OnSetShowWaiting(int32_t value) {
 
 void MediaPlayerTemplate::ShowWarningMessage() {
   if (WarningMessage) return;
-  auto* bar = Ew::New<NonMenuSystem::DirectMessageBar>();
-  WarningMessage = bar;
-  bar->OnSetParent(this);
-  bar->Initialize(nullptr);
-  bar->OnSetBounds(MakeRect(230, 390, 790, 452));
-  bar->OnSetMessageInfo(Strings::Text(MediaPlayer::NoMediaFiles));
-  bar->OnSetOnTimeOut(Ew::MakeSlot<&MediaPlayerTemplate::WarningMessageTimeOutSlot>(this));
-  bar->OnSetTimeOutValue(WarningShownFor);
-  bar->Open();
+  WarningMessage = NonMenuSystem::DirectMessageBar::OpenWarning(
+      this, Strings::Text(MediaPlayer::NoMediaFiles), WarningShownFor,
+      Ew::MakeSlot<&MediaPlayerTemplate::WarningMessageTimeOutSlot>(this));
 }
 
 void MediaPlayerTemplate::RemoveWarningMessage() {

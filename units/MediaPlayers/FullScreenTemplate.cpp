@@ -235,15 +235,9 @@ void MediaPlayerFullScreenTemplate::HandleMessage(Structures::Message* message) 
 
 void MediaPlayerFullScreenTemplate::ShowPlaybackWarnMsg() {
   if (PlaybackWarnMsg) return;
-  auto* bar = Ew::New<NonMenuSystem::DirectMessageBar>();
-  PlaybackWarnMsg = bar;
-  bar->OnSetParent(this);
-  bar->Initialize(nullptr);
-  bar->OnSetBounds(MakeRect(230, 390, 790, 452));
-  bar->OnSetMessageInfo(Strings::Text(MediaPlayers::UnsupportedFile));
-  bar->OnSetOnTimeOut(Ew::MakeSlot<&MediaPlayerFullScreenTemplate::WarningMsgTimeOutSlot>(this));
-  bar->OnSetTimeOutValue(WarningShownFor);
-  bar->Open();
+  PlaybackWarnMsg = NonMenuSystem::DirectMessageBar::OpenWarning(
+      this, Strings::Text(MediaPlayers::UnsupportedFile), WarningShownFor,
+      Ew::MakeSlot<&MediaPlayerFullScreenTemplate::WarningMsgTimeOutSlot>(this));
 }
 
 void MediaPlayerFullScreenTemplate::RemovePlaybackWarnMsg() {

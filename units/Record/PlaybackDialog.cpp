@@ -484,15 +484,9 @@ void RecordPlaybackDialog::HandleMessage(Structures::Message* message) {
 
 void RecordPlaybackDialog::ShowWarningMessage() {
   if (WarningMessage) return;
-  auto* bar = Ew::New<NonMenuSystem::DirectMessageBar>();
-  WarningMessage = bar;
-  bar->OnSetParent(this);
-  bar->Initialize(nullptr);
-  bar->OnSetBounds(MakeRect(230, 390, 790, 452));
-  bar->OnSetMessageInfo(Strings::Text(RecordPlayback::NoMediaFiles));
-  bar->OnSetOnTimeOut(Ew::MakeSlot<&RecordPlaybackDialog::WarningMessageTimeOutSlot>(this));
-  bar->OnSetTimeOutValue(2000);
-  bar->Open();
+  WarningMessage = NonMenuSystem::DirectMessageBar::OpenWarning(
+      this, Strings::Text(RecordPlayback::NoMediaFiles), 2000,
+      Ew::MakeSlot<&RecordPlaybackDialog::WarningMessageTimeOutSlot>(this));
 }
 
 void RecordPlaybackDialog::RemoveWarningMessage() {
