@@ -1,3 +1,4 @@
+#include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MainApp/ActiveApp.h"
 
 #include <initializer_list>
@@ -136,6 +137,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     ThreeD::RegisterScreens();
     QuickMenu::RegisterQuickMenu();
     Network::RegisterNetworkMenus();
+    MediaPlayer::RegisterBrowseScreens();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

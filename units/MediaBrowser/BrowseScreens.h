@@ -235,6 +235,9 @@ XString FileSizeString(int32_t packed);
 // One "/" per level of depth, then the title after its last "/".
 XString FolderLine(int32_t depth, XString title);
 
+// Hands the device interface the browse screens' answer to a new sort setting.
+void RegisterBrowseScreens();
+
 // The browse screen of a media kind (1 music, 2 photo list, 3 movie), or null.
 XClass BrowseScreenOf(int32_t mediaKind);
 
