@@ -64,6 +64,8 @@ std::string MainMenuEntry() {
   return std::to_string(main ? main->OnGetCurrentItemIndex() : -1);
 }
 
+std::string Volume() { return std::to_string(MainApp::DeviceInterface()->OnGetVolume()); }
+
 std::string MainSource() { return std::to_string(MainApp::DeviceInterface()->GetCurrentSource(0)); }
 
 class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
@@ -144,6 +146,35 @@ TEST_F(MediaBrowserConsoleTest, VideoBrowsesTheOnlyDiskAndExitLeavesIt) {
   EXPECT_EQ("none", ask_gui([] {
     return std::string(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetCurMedium() ? "browsed" : "none");
   })) << "leaving gives the medium up";
+  stop();
+}
+
+// A folder without films hides the list and says so; the hidden list lets
+// only Exit, Back and the second exit key through.
+TEST_F(MediaBrowserConsoleTest, AnEmptyFolderSwallowsEveryKeyButTheWaysOut) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("movies / at Movies"));
+  // Music holds no films.
+  type("d\n");
+  ASSERT_TRUE(Shows("movies / at Music"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Music"));
+  const std::string volume = ask_gui(Volume);
+  struct Case {
+    const char* key;
+    const char* screen;  // what shows after the key
+  } cases[] = {{"volup\n", "movies /Music"}, {"ok\n", "movies /Music"}, {"menu\n", "movies /Music"},
+               {"return\n", "movies / at Movies"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    type(c.key);
+    EXPECT_TRUE(Shows(c.screen));
+    EXPECT_EQ(volume, ask_gui(Volume)) << "the volume key went nowhere";
+  }
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at clip.avi"));
   stop();
 }
 
