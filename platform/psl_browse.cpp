@@ -168,17 +168,17 @@ void copy_title(char* field, size_t size, const std::string& text) {
 }
 
 // Makes the answer to a request from the source as it is now.
-// Folders first; files by title, or by date for the modes "New" (2) and
-// "Old" (3), an undated file after the dated ones and ties by title.
+// The modes "New" (2) and "Old" (3) order the files by date, an undated
+// file after the dated ones, folders first; ties and every other mode keep
+// the medium's own order (folders first, each by name, on a disk).
 void sort_entries(std::vector<Entry>& entries, uint16_t mode) {
+  if (mode != 2 && mode != 3) return;
   std::stable_sort(entries.begin(), entries.end(), [mode](const Entry& a, const Entry& b) {
     const bool fa = a.kind == EntryKind::Folder, fb = b.kind == EntryKind::Folder;
     if (fa != fb) return fa;
-    if (!fa && (mode == 2 || mode == 3) && a.date != b.date) {
-      if (a.date.empty() || b.date.empty()) return b.date.empty();
-      return mode == 2 ? a.date > b.date : a.date < b.date;
-    }
-    return a.name < b.name;
+    if (fa || a.date == b.date) return false;
+    if (a.date.empty() || b.date.empty()) return b.date.empty();
+    return mode == 2 ? a.date > b.date : a.date < b.date;
   });
 }
 
