@@ -170,6 +170,11 @@ class MediaListViewTemplate : public MediaPlayerTemplate {
   Views::Text SpeedText{this, 0};
   Views::Border PreviewBorder{this, 0};
 
+ protected:
+  // The list as tall as the screen and the picture on the right, as the
+  // movie and photo lists have them.
+  void UseTallListLayout();
+
  private:
   void PauseSeek(int32_t key);
 };
