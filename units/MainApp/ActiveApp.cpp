@@ -1,3 +1,4 @@
+#include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MainApp/ActiveApp.h"
 
 #include <initializer_list>
@@ -140,6 +141,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     ThreeD::RegisterScreens();
     QuickMenu::RegisterQuickMenu();
     Network::RegisterNetworkMenus();
+    MediaPlayer::RegisterBrowseScreens();
     MediaPlayer::RegisterPlayers();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;

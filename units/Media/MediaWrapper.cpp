@@ -555,6 +555,28 @@ void MediaWrapper::RequestBrowseFolder(XString uri, uint16_t kind) {
   StartFolder(source);
 }
 
+void MediaWrapper::OnSetMediaSortMode(uint16_t mode) {
+  if (MediaSortMode == mode) return;
+  MediaSortMode = mode;
+  if (!pslInitialized || pslFailed) return;
+  PslMediaSetSortMode(globalPsl, mode);
+  ReloadCurrentFolder();
+}
+
+void MediaWrapper::ReloadCurrentFolder() {
+  ContainerDataSource* old = currentBrowseDataSource;
+  if (!old) return;
+  auto* fresh = Ew::Cast<ContainerDataSource>(EwNewObjectIndirect(old->EwGetClass(), 0));
+  if (!fresh) return;
+  fresh->Parent = old->Parent.get();
+  for (ContainerDataSource* walk = rootBrowseDataSource; walk; walk = walk->Child)
+    if (walk->Child.get() == old) walk->Child = fresh;
+  if (rootBrowseDataSource.get() == old) rootBrowseDataSource = fresh;
+  if (lastBrowseDataSource.get() == old) lastBrowseDataSource = fresh;
+  currentBrowseDataSource = fresh;
+  StartFolder(fresh);
+}
+
 bool MediaWrapper::BrowsePreviousFolder() { return MediaPath(*this).StepBack(); }
 
 bool MediaWrapper::IsInRootFolder() { return MediaPath(*this).AtRoot(); }

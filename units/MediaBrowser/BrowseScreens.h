@@ -170,6 +170,11 @@ class MediaListViewTemplate : public MediaPlayerTemplate {
   Views::Text SpeedText{this, 0};
   Views::Border PreviewBorder{this, 0};
 
+ protected:
+  // The list as tall as the screen and the picture on the right, as the
+  // movie and photo lists have them.
+  void UseTallListLayout();
+
  private:
   void PauseSeek(int32_t key);
 };
@@ -234,6 +239,9 @@ XString GroupedAmount(uint32_t amount);
 XString FileSizeString(int32_t packed);
 // One "/" per level of depth, then the title after its last "/".
 XString FolderLine(int32_t depth, XString title);
+
+// Hands the device interface the browse screens' answer to a new sort setting.
+void RegisterBrowseScreens();
 
 // The browse screen of a media kind (1 music, 2 photo list, 3 movie), or null.
 XClass BrowseScreenOf(int32_t mediaKind);

@@ -18,12 +18,14 @@
 #include "units/MediaPlayer/BrowseTexts.h"
 #include "units/MediaBrowser/PlayerRegistry.h"
 #include "units/MediaBrowser/SelectedParam.h"
+#include "units/ProductWrapper/MediaViews.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/Strings/Strings.h"
 #include "units/Structures/Records.h"
 #include "units/SubSystem/SubSystem.h"
+#include "units/WidgetManager/WidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
 EW_DEFINE_CLASS(MediaPlayer::MediaPlayerTemplate, NonMenuSystem::WidgetClass)
@@ -164,12 +166,13 @@ void MediaPlayerTemplate::Initialize(Primitives::KeyRoutingParameter* parameter)
   MainApp::Messages()->Register(this);
   if (SkinBin::Wrapper::GetExtSourceId() != device->GetCurrentSource(0))
     device->SetSource(0, SkinBin::Wrapper::GetExtSourceId());
+  // The stored order first, so that the first answers come in it.
+  SortType = static_cast<uint16_t>(GetSortMode());
+  Bridge()->SetMediaSortMode(SortType);
   if (!Bridge()->GetCurMedium()) {
     OnSetShowWaiting(1);
     Bridge()->RequestBrowseMedium(MediumIndex, MediaFilter);
   }
-  SortType = static_cast<uint16_t>(GetSortMode());
-  Bridge()->SetMediaSortMode(SortType);
   UpdateSortName();
   UpdateFolderInfo();
   UpdateClock();
@@ -481,6 +484,28 @@ void MediaPlayerTemplate::ExitByDeviceRemoved() {
   MainApp::SendMessage(Constants::MSG_CLEAR_ALL, -1, nullptr);
   MainApp::SendMessage(Constants::MSG_SHOW_MESSAGE, NonMenuSystem::DirectMsgTypeDeviceRemoved,
                        &NonMenuSystem::NonMenuSystem::EwClass);
+}
+
+namespace {
+
+// The device interface's answer to a new sort setting: the first open
+// browse screen re-sorts.
+void ApplySortToOpenBrowser(XObject* widgetManager) {
+  auto* widgets = Ew::Cast<WidgetManager::WidgetManager>(widgetManager);
+  if (!widgets) return;
+  for (int32_t id : {WinIDs::WIN_ID_PhotoMultiView, WinIDs::WIN_ID_MovieListView, WinIDs::WIN_ID_MusicListView})
+    if (auto* screen = Ew::Cast<MediaPlayerTemplate>(widgets->FindForm(id))) {
+      screen->ApplySortChange();
+      return;
+    }
+}
+
+}  // namespace
+
+void RegisterBrowseScreens() {
+  SkinBin::MediaViews views = SkinBin::GetMediaViews();
+  views.ApplySortChange = &ApplySortToOpenBrowser;
+  SkinBin::SetMediaViews(views);
 }
 
 }  // namespace MediaPlayer

@@ -491,44 +491,43 @@ XObject* MediaListViewTemplate::HandleEvent(Core::Event* event) {
   return MediaPlayerTemplate::HandleEvent(event);
 }
 
-namespace {
+// MovieListView
 
-// The movie and photo lists share the list column on the left and the
-// preview with its texts on the right.
-void LayOutPreviewColumn(MediaListViewTemplate& view) {
-  view.TitleIcon.OnSetBounds(MakeRect(10, 2, 210, 52));
-  view.MediaList.OnSetBounds(MakeRect(25, 87, 361, 497));
-  view.PreviewBackdrop.OnSetBounds(MakeRect(465, 86, 865, 311));
-  view.PreviewBackdrop.OnSetColor(XColor{0, 0, 0, 255});
-  view.PreviewBackdrop.OnSetVisible(false);
-  view.PreviewPicture.OnSetBitmap(Art::Bitmap(MediaPlayerMovieMain));
-  view.PreviewPicture.OnSetBounds(MakeRect(465, 86, 865, 311));
-  view.TitleText.OnSetBounds(MakeRect(392, 55, 942, 75));
-  view.TitleText.OnSetFont(Art::Font(Fonts::EPGListFont));
-  view.TitleText.OnSetColor(kListTitleColor);
-  view.ArtistText.OnSetBounds(MakeRect(330, 440, 910, 460));
-  view.ArtistText.OnSetString(nullptr);
-  view.ListFrame.OnSetBounds(MakeRect(10, 50, 376, 530));
-  view.RepeatIcon.OnSetBounds(MakeRect(740, 460, 762, 480));
-  view.FileSizeText.OnSetBounds(MakeRect(390, 330, 535, 354));
+void MediaListViewTemplate::UseTallListLayout() {
+  MediaList.OnSetBounds(MakeRect(25, 87, 361, 497));
+  PreviewBackdrop.OnSetBounds(MakeRect(465, 86, 865, 311));
+  PreviewBackdrop.OnSetColor(XColor{0, 0, 0, 255});
+  PreviewBackdrop.OnSetVisible(false);
+  PreviewPicture.OnSetBitmap(Art::Bitmap(MediaPlayerMovieMain));
+  PreviewPicture.OnSetBounds(MakeRect(465, 86, 865, 311));
+  TitleText.OnSetBounds(MakeRect(392, 55, 942, 75));
+  TitleText.OnSetFont(Art::Font(Fonts::EPGListFont));
+  TitleText.OnSetColor(kListTitleColor);
+  ArtistText.OnSetBounds(MakeRect(330, 440, 910, 460));
+  ArtistText.OnSetString(nullptr);
+  ListFrame.OnSetBounds(MakeRect(10, 50, 376, 530));
+  RepeatIcon.OnSetBounds(MakeRect(740, 460, 762, 480));
+  FileSizeText.OnSetBounds(MakeRect(390, 330, 535, 354));
 }
 
-}  // namespace
-
-// MovieListView
+// The separator and the resolution line of the movie and photo lists.
+void SetUpDetails(Views::Line& line, Views::Text& resolution) {
+  SetUpLine(line, XPoint{383, 356}, XPoint{947, 356}, kLineColor);
+  SetUpListText(resolution, MakeRect(820, 330, 938, 354), Captioned(MediaPlayer::Resolution, EwNewStringAnsi("640x480")),
+                Fonts::EPGListFont);
+  resolution.OnSetAlignH(2);
+  resolution.OnSetColor(kListTitleColor);
+}
 
 MovieListView::MovieListView(XObject* link, XHandle argument) : MediaListViewTemplate(link, argument) {
   MediaFilter = MOVIE;
   WinID = WinIDs::WIN_ID_MovieListView;
   MediaPlayerTemplate::Background.OnSetBitmap(Art::Bitmap(Bitmaps::MediaMovieBg));
   TitleIcon.OnSetBitmap(Art::Bitmap(MediaPlayerTitleIconMovie));
-  LayOutPreviewColumn(*this);
+  TitleIcon.OnSetBounds(MakeRect(10, 2, 210, 52));
+  UseTallListLayout();
   ShowAll({&ElapsedText, &TotalText, &ProgressBar, &DetailsText}, false);
-  SetUpLine(DetailLine, XPoint{383, 356}, XPoint{947, 356}, kLineColor);
-  SetUpListText(ResolutionText, MakeRect(820, 330, 938, 354), Captioned(MediaPlayer::Resolution, EwNewStringAnsi("640x480")),
-                Fonts::EPGListFont);
-  ResolutionText.OnSetAlignH(2);
-  ResolutionText.OnSetColor(kListTitleColor);
+  SetUpDetails(DetailLine, ResolutionText);
   ResolutionText.OnSetVisible(false);
   Add(&DetailLine, 0);
   Add(&ResolutionText, 0);
@@ -700,14 +699,11 @@ PhotoListView::PhotoListView(XObject* link, XHandle argument) : MediaListViewTem
   WinID = WinIDs::WIN_ID_PhotoMultiView;
   MediaPlayerTemplate::Background.OnSetBitmap(Art::Bitmap(Bitmaps::MediaPhotoBg));
   TitleIcon.OnSetBitmap(Art::Bitmap(MediaPlayerTitleIconPhoto));
-  LayOutPreviewColumn(*this);
+  TitleIcon.OnSetBounds(MakeRect(10, 2, 210, 52));
+  UseTallListLayout();
   ShowAll({&ElapsedText, &TotalText, &ProgressBar, &DetailsText, &ControlBarFrame, &PlayStateIcon, &SpeedText},
           false);
-  SetUpLine(DetailLine, XPoint{383, 356}, XPoint{947, 356}, kLineColor);
-  SetUpListText(ResolutionText, MakeRect(820, 330, 938, 354), Captioned(MediaPlayer::Resolution, EwNewStringAnsi("640x480")),
-                Fonts::EPGListFont);
-  ResolutionText.OnSetAlignH(2);
-  ResolutionText.OnSetColor(kListTitleColor);
+  SetUpDetails(DetailLine, ResolutionText);
   Add(&DetailLine, 0);
   Add(&ResolutionText, 0);
 }
