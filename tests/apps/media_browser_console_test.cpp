@@ -22,8 +22,9 @@
 
 namespace {
 
-// The browse screen open and its folder line, else the menu page.
-std::string BrowseScreen() {
+// On the GUI thread: the browse screen open and its folder line, else the
+// menu page.
+std::string BrowseScreenOnGui() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
   if (auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView))) {
     std::string shown = "movies " + TestSupport::A(movies->FolderText.String);
@@ -85,7 +86,10 @@ class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
     MenuConsoleFixture::TearDown();
     platform::media::set_source(nullptr);
   }
-  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(BrowseScreen, expected); }
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(BrowseScreenOnGui, expected); }
+  // The same, asked from the test's thread: the GUI's collector frees what a
+  // search of the forms makes, so the search runs where the collector does.
+  static std::string BrowseScreen() { return ask_gui(BrowseScreenOnGui); }
   static ::testing::AssertionResult Holds(const std::string& expected) { return ShowsOn(BridgeState, expected); }
   // A host folder of sample media as a second disk (usba): its two films
   // dated a day apart, clip.avi the older.
