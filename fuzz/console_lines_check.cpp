@@ -40,7 +40,14 @@ bool Padded(const std::string& text) {
 
 std::string CheckCommand(const std::string& line, const ConsoleCommand& command) {
   using Kind = ConsoleCommand::Kind;
-  bool has_zero = line.find('\0') != std::string::npos;
+  // A comment may hold any byte: the zero-byte rule is for what stands before it.
+  std::string code = line;
+  for (std::size_t at = 0; at < line.size(); ++at)
+    if (line[at] == '#' && (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t')) {
+      code = line.substr(0, at);
+      break;
+    }
+  bool has_zero = code.find('\0') != std::string::npos;
   switch (command.kind) {
     case Kind::kNothing:
       for (char c : line)
