@@ -10,6 +10,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/Network/AddressRules.h"
+#include "units/NetworkMenus/AccessPointDetails.h"
 #include "units/NetworkStatus/Texts.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/OptionDatabase/OptionModule.h"
@@ -26,7 +27,6 @@ namespace {
 
 using Texts = const XVariant<XStringConst>;
 
-XString StatusText(Texts& text) { return EwGetVariantOfString(&text); }
 XString AnsiText(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
 
 constexpr int32_t kConnected = 1;
@@ -60,7 +60,7 @@ const RowText kRows[WirelessInformationMenu::RowCount] = {
 };
 
 XString SpeedText(int32_t megabits) {
-  return EwConcatString(AnsiText(std::to_string(megabits) + " "), StatusText(NetworkStatus::TextMbps));
+  return EwConcatString(AnsiText(std::to_string(megabits) + " "), WirelessText(NetworkStatus::TextMbps));
 }
 
 XString Octets(const uint8_t octets[4]) { return AddressText(JoinAddress(octets)); }
@@ -70,7 +70,7 @@ XString Octets(const uint8_t octets[4]) { return AddressText(JoinAddress(octets)
 XString WirelessSignalText(int32_t signal) {
   static Texts* const kSignals[] = {&NetworkStatus::TextWeak, &NetworkStatus::TextWeak, &NetworkStatus::TextMedium,
                                     &NetworkStatus::TextMedium, &NetworkStatus::TextStrong};
-  return StatusText(*kSignals[std::clamp(signal, 0, 4)]);
+  return WirelessText(*kSignals[std::clamp(signal, 0, 4)]);
 }
 
 XString WirelessProtocolText(int32_t protocol) {
@@ -78,9 +78,9 @@ XString WirelessProtocolText(int32_t protocol) {
                                          "11b/g", "11a/b/g", "11n",   "11a/n",   nullptr, nullptr,
                                          "11g/n", "11a/g/n", "11b/g/n", "11a/b/g/n"};
   if (protocol < 0 || protocol > 15) protocol = 0;
-  if (protocol == 0) return StatusText(NetworkStatus::TextProtocolNone);
+  if (protocol == 0) return WirelessText(NetworkStatus::TextProtocolNone);
   // b together with n but without g is no mode of the radio.
-  if (!kModes[protocol]) return StatusText(NetworkStatus::TextUnsupported);
+  if (!kModes[protocol]) return WirelessText(NetworkStatus::TextUnsupported);
   return EwNewStringAnsi(kModes[protocol]);
 }
 
@@ -90,10 +90,10 @@ WirelessInformationMenu::WirelessInformationMenu(XObject* link, XHandle argument
   WinID = WinIDs::WIN_ID_NetworkSetupMenu;
   // Its opener, the network menu or the quick menu, is the page it goes back to.
   MenuLevel = 4;
-  OnSetCaption(StatusText(NetworkStatus::TextWirelessInformation));
+  OnSetCaption(WirelessText(NetworkStatus::TextWirelessInformation));
   OnSetPixelPerLine(XPoint{0, LinePixels});
   for (int32_t i = 0; i < RowCount; ++i) {
-    XString caption = StatusText(*kRows[i].caption);
+    XString caption = WirelessText(*kRows[i].caption);
     if (i == TVMACAddressRow) caption = EwConcatString(EwNewStringAnsi("TV "), caption);
     Rows[i] = AddRow<SubMenuItemValue>(caption, kRows[i].optionType);
   }
@@ -133,9 +133,9 @@ void WirelessInformationMenu::Initialize(Primitives::KeyRoutingParameter* parame
   // A page to read: no row takes the focus, Up and Down scroll it.
   OnSetFocus(nullptr);
   if (auto* controller = Ew::Cast<MenuSystem::MenuSystem>(MenuSystem.get()))
-    controller->UpdateHelp(kHelpRedAndReturn, EwConcatString(EwConcatString(StatusText(NetworkStatus::TextAPScan),
+    controller->UpdateHelp(kHelpRedAndReturn, EwConcatString(EwConcatString(WirelessText(NetworkStatus::TextAPScan),
                                                                             EwNewStringAnsi(",")),
-                                                             StatusText(NetworkStatus::TextBack)));
+                                                             WirelessText(NetworkStatus::TextBack)));
   ShowLink();
   ShowAddresses();
 }
@@ -145,7 +145,7 @@ void WirelessInformationMenu::ShowLink() {
   Structures::WLAN_Info* link = device->Network.WLAN_GetStatus();
   bool connected = link->State == kConnected;
   XString empty = EwNewStringAnsi("");
-  Rows[StatusRow]->OnSetValueString(StatusText(connected ? NetworkStatus::TextConnected : NetworkStatus::TextDisconnected));
+  Rows[StatusRow]->OnSetValueString(WirelessText(connected ? NetworkStatus::TextConnected : NetworkStatus::TextDisconnected));
   Rows[SignalRow]->OnSetValueString(connected ? WirelessSignalText(link->Signal) : empty);
   Rows[SpeedRow]->OnSetValueString(connected ? WirelessSpeedText(link->Rate) : empty);
   Rows[ModeRow]->OnSetValueString(connected ? WirelessProtocolText(link->Protocol) : empty);
@@ -167,7 +167,7 @@ void WirelessInformationMenu::ShowAddresses() {
   SkinBin::NetworkSetup& network = MainApp::DeviceInterface()->Network;
   Structures::IF_Configuration* config = network.LAN_GetIfState(SkinBin::NetworkSetup::Wireless);
   bool dhcp = config->Mode != 0;
-  Rows[DHCPRow]->OnSetValueString(StatusText(dhcp ? NetworkStatus::TextEnabled : NetworkStatus::TextDisabled));
+  Rows[DHCPRow]->OnSetValueString(WirelessText(dhcp ? NetworkStatus::TextEnabled : NetworkStatus::TextDisabled));
   // An automatic address means nothing until the link is up.
   bool shown = !dhcp || network.WLAN_GetStatus()->State == kConnected;
   XString empty = EwNewStringAnsi("");
