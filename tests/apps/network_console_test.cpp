@@ -9,7 +9,10 @@
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/Network/AddressRules.h"
 #include "units/Network/AddressSetup.h"
+#include "units/NetworkMenus/AccessPointScan.h"
 #include "units/NetworkMenus/AddressMenus.h"
+#include "units/NetworkMenus/WirelessSetup.h"
+#include "units/NonMenuSystem/KeyPad.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -44,6 +47,34 @@ std::string AddressInStatus() {
   size_t at = line.find(" address=");
   if (at == std::string::npos) return "missing";
   at += 9;
+  return line.substr(at, line.find(' ', at) - at);
+}
+
+// The wireless pop-up in front: its class, and what the viewer reads on it.
+std::string WirelessPopup() {
+  XObject* popup = FocusedPopup();
+  if (!popup) return "none";
+  std::string text = EwClassOf(popup)->Name;
+  if (auto* list = Ew::Cast<Network::AssistedSetup_ApList>(popup)) {
+    ListForm::ListDataSource* source = list->List.DataSource;
+    text += list->ShowWaiting == Network::WaitingBusy ? " scanning" : " " + std::to_string(source ? source->Num : 0);
+  } else if (auto* details = Ew::Cast<Network::AssistedSetup_ApInfo>(popup)) {
+    text += " " + TestSupport::A(details->Details.NameRow.ValueString) + " " +
+            TestSupport::A(details->Details.KeyRow.ValueString);
+  } else if (auto* done = Ew::Cast<Network::EasySetup_ApInfo>(popup)) {
+    text += " " + TestSupport::A(done->Details.NameRow.ValueString) + " " +
+            TestSupport::A(done->Details.KeyRow.ValueString);
+  } else if (auto* pad = Ew::Cast<NonMenuSystem::KeyPad>(popup)) {
+    text += " " + std::to_string(EwGetStringLength(pad->OnGetLabelString()));
+  }
+  return text;
+}
+
+std::string WirelessInStatus() {
+  std::string line = shell::status_line();
+  size_t at = line.find(" wireless=");
+  if (at == std::string::npos) return "missing";
+  at += 10;
   return line.substr(at, line.find(' ', at) - at);
 }
 
@@ -87,6 +118,40 @@ TEST_F(NetworkConsoleTest, AnAddressTypedOnTheIPAddressPageIsTheSetsAddress) {
   EXPECT_TRUE(Shows("Network::IPAddressSetupMenu / IP Address 10.0.0.7"));
   EXPECT_TRUE(eventually([] { return AddressInStatus() == "10.0.0.7"; })) << shell::status_line();
   type("exit\n");
+  stop();
+}
+
+// A viewer joins a network of the console's with its key typed on the
+// on-screen keyboard; the key shows only as stars.
+TEST_F(NetworkConsoleTest, AnAssistedJoinFromTheMenusShowsTheNetworkInTheStatus) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  // The set's scan and join reports reach the application, as at `make run`.
+  shell_test::forward_tuner_reports();
+  EXPECT_EQ(WirelessInStatus(), "none");
+  type_when_still("mainmenu\nr\nu\nr\nok\n");
+  EXPECT_TRUE(Shows("MenuSystem::NetworkSetupMenu"));
+  type("ap add Attic 02:00:00:00:00:09 6 70 3 0 1 AAAAAAAA\n");
+  // The network type becomes wireless, which opens the wireless set-up.
+  type_when_still("r\nd\nok\n");
+  EXPECT_TRUE(Shows("Network::WirelessSetupMenu"));
+  type_when_still("d\nok\n");
+  EXPECT_TRUE(ShowsOn(WirelessPopup, "Network::AssistedSetup_ApList 4")) << "HomeNet, Neighbour5G, CafeGuest, Attic";
+  type("d\nd\nd\nok\n");
+  EXPECT_TRUE(ShowsOn(WirelessPopup, "Network::AssistedSetup_ApInfo Attic "));
+  // The key row has the focus: OK opens the keyboard, whose first key is A.
+  type("ok\n");
+  EXPECT_TRUE(ShowsOn(WirelessPopup, "NonMenuSystem::KeyPad 0"));
+  type("ok\nok\nok\nok\nok\nok\nok\nok\n");
+  EXPECT_TRUE(ShowsOn(WirelessPopup, "NonMenuSystem::KeyPad 8"));
+  type("blue\n");
+  EXPECT_TRUE(ShowsOn(WirelessPopup, "Network::AssistedSetup_ApInfo Attic ********"));
+  type("d\nok\n");
+  EXPECT_TRUE(ShowsOn(WirelessPopup, "Network::AssistedSetup_ApConnected Attic ******"));
+  EXPECT_EQ(WirelessInStatus(), "Attic");
+  type("exit\nap remove Attic\n");
+  EXPECT_TRUE(eventually([] { return WirelessInStatus() == "none"; }));
   stop();
 }
 
