@@ -6,6 +6,7 @@
 #include "menu_console_fixture.h"
 #include "platform/xpm_network.h"
 #include "units/MenuSystem/AnimatedMenus.h"
+#include "units/NetworkMenus/AccessPointInformation.h"
 #include "units/NetworkMenus/ConnectionTest.h"
 #include "units/NetworkMenus/DeviceIdentifier.h"
 #include "units/NetworkMenus/WirelessInformation.h"
@@ -52,6 +53,19 @@ std::string WirelessLinkStatus() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
   auto* page = Ew::Cast<Network::WirelessInformationMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
   return page ? A(page->Rows[Network::WirelessInformationMenu::StatusRow]->ValueString) : "none";
+}
+
+// The wireless information's list or details in front, with what they show.
+std::string WirelessInformationPopup() {
+  XObject* popup = StatusFrontPopup();
+  if (auto* list = Ew::Cast<Network::WirelessInformation_ApList>(popup)) {
+    ListForm::ListDataSource* source = list->List.DataSource;
+    return list->ShowWaiting == Network::WaitingBusy ? "list scanning"
+                                                     : "list " + std::to_string(source ? source->Num : 0);
+  }
+  if (auto* details = Ew::Cast<Network::WirelessInformation_ApInfo>(popup))
+    return "details " + A(details->Details.NetworkNameRow.ValueString) + " " + A(details->Details.ModeRow.ValueString);
+  return "none";
 }
 
 std::string IdentifierShown() {
@@ -127,17 +141,28 @@ TEST_F(NetworkStatusConsoleTest, TheNetworkSetupPagesConnectionTest) {
 }
 
 // On a wireless network the network menu's Wireless Information opens the
-// page; the set has joined no network yet.
+// page; the set has joined no network yet. Red lists the networks around,
+// OK shows one of them, and Back returns the same way.
 TEST_F(NetworkStatusConsoleTest, TheNetworkMenusWirelessInformation) {
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
+  shell_test::forward_tuner_reports();
   OpenNetworkSetup();
   // Network Type: Wireless, then back to the arc and on to its last entry.
   type("r\nreturn\n");
   type_when(&MainMenuStill, "r\nok\n");
   EXPECT_TRUE(ShowsOn(StatusMenuPage, "Network::WirelessInformationMenu"));
   EXPECT_TRUE(ShowsOn(WirelessLinkStatus, "Disconnected"));
+  type("red\n");
+  EXPECT_TRUE(ShowsOn(WirelessInformationPopup, "list 3")) << "HomeNet, Neighbour5G, CafeGuest";
+  type("d\nok\n");
+  EXPECT_TRUE(ShowsOn(WirelessInformationPopup, "details Neighbour5G 11a/n"));
+  type("return\n");
+  EXPECT_TRUE(ShowsOn(WirelessInformationPopup, "list 3"));
+  type("return\n");
+  EXPECT_TRUE(ShowsOn(WirelessInformationPopup, "none"));
+  EXPECT_TRUE(ShowsOn(StatusMenuPage, "Network::WirelessInformationMenu"));
   type("exit\n");
   stop();
 }

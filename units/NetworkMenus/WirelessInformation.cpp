@@ -11,6 +11,7 @@
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/Network/AddressRules.h"
 #include "units/NetworkMenus/AccessPointDetails.h"
+#include "units/NetworkMenus/AccessPointInformation.h"
 #include "units/NetworkStatus/Texts.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/OptionDatabase/OptionModule.h"
@@ -92,6 +93,7 @@ WirelessInformationMenu::WirelessInformationMenu(XObject* link, XHandle argument
   MenuLevel = 4;
   OnSetCaption(WirelessText(NetworkStatus::TextWirelessInformation));
   OnSetPixelPerLine(XPoint{0, LinePixels});
+  NextState = &WirelessInformation_ApList::EwClass;
   for (int32_t i = 0; i < RowCount; ++i) {
     XString caption = WirelessText(*kRows[i].caption);
     if (i == TVMACAddressRow) caption = EwConcatString(EwNewStringAnsi("TV "), caption);

@@ -14,7 +14,9 @@
 #include "units/Events/NetworkEvents.h"
 #include "units/ListForm/AccessPointList.h"
 #include "units/NetworkMenus/AccessPointDetails.h"
+#include "units/NetworkMenus/AccessPointInformation.h"
 #include "units/NetworkMenus/AccessPointScan.h"
+#include "units/NetworkMenus/WirelessInformation.h"
 #include "units/NetworkMenus/WirelessSetup.h"
 #include "units/NonMenuSystem/KeyPad.h"
 
@@ -111,13 +113,14 @@ class WirelessSetupTest : public NetworkScreens::NetworkScreenTest {
     return page;
   }
   // Down to the row of that network, then OK: the details page.
-  Network::AssistedSetup_ApInfo* Choose(const std::string& name) {
+  template <class Details = Network::AssistedSetup_ApInfo>
+  Details* Choose(const std::string& name) {
     for (int32_t row = 0; row < table->AccessPointCount; ++row) {
       if (A(table->AccessPoints[row]->NetworkName) == name) {
         for (int32_t down = 0; down < row; ++down) Press(Core::Down);
         Press(Core::Ok);
         Settle();
-        return FrontPage<Network::AssistedSetup_ApInfo>();
+        return FrontPage<Details>();
       }
     }
     return nullptr;
@@ -557,6 +560,127 @@ TEST_F(WirelessSetupTest, ATypedKeyReachesNoTraceLogOrCallLog) {
   EXPECT_EQ(logs.find(key), std::string::npos) << logs;
 }
 
+// The wireless information page's red key: the networks around with their
+// modes, and the chosen one read only; back to the same results.
+class WirelessInformationListTest : public WirelessSetupTest {
+ protected:
+  Network::WirelessInformationMenu* OpenInformation() {
+    app->OnSetFocus(menus);
+    return OpenPage<Network::WirelessInformationMenu>();
+  }
+  // The rows the list shows: name and the mode column.
+  static std::vector<std::string> ShownRows(Network::AssistedSetup_ApList* page) {
+    std::vector<std::pair<int32_t, std::string>> rows;
+    for (Core::View* view = page->List.FirstView; view; view = view->NextView) {
+      auto* row = Ew::Cast<ListForm::ApItem_Protocol>(view);
+      if (row && row->Visible && row->NetworkName && EwGetStringLength(row->NetworkName) > 0)
+        rows.emplace_back(row->Bounds.Point1.Y, A(row->NetworkName) + " " + A(row->AddressText.String));
+    }
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> shown;
+    for (const auto& row : rows) shown.push_back(row.second);
+    return shown;
+  }
+  static std::vector<std::string> DetailRows(Network::WInfo_ApInfo& form) {
+    std::vector<std::string> rows;
+    for (Network::ApInfoItem* row : {&form.StatusRow, &form.SignalRow, &form.SpeedRow, &form.ModeRow, &form.ChannelRow,
+                                     &form.NetworkNameRow})
+      rows.push_back(A(row->Text) + ": " + A(row->ValueString));
+    return rows;
+  }
+};
+
+TEST_F(WirelessInformationListTest, RedListsTheNetworksWithTheirModesAndOkShowsTheChosenOneReadOnly) {
+  ASSERT_NE(OpenInformation(), nullptr);
+  XPMSIM_ClearCalls();
+  Press(Core::Red);
+  Settle();
+  auto* list = FrontPage<Network::WirelessInformation_ApList>();
+  ASSERT_NE(list, nullptr) << FrontClass();
+  EXPECT_EQ(A(list->Caption), "Wireless Information");
+  EXPECT_EQ(list->ShowWaiting, Network::WaitingBusy);
+  Run(3000);
+  EXPECT_EQ(list->ShowWaiting, Network::WaitingIdle);
+  EXPECT_EQ(A(list->List.Headings[1].String), "Mode");
+  EXPECT_EQ(ShownRows(list), (std::vector<std::string>{"HomeNet 11b/g/n", "Neighbour5G 11a/n", "CafeGuest 11b/g/n"}));
+
+  auto* details = Choose<Network::WirelessInformation_ApInfo>("Neighbour5G");
+  ASSERT_NE(details, nullptr) << FrontClass();
+  EXPECT_EQ(DetailRows(details->Details),
+            (std::vector<std::string>{"Status: Disconnected", "Signal: MEDIUM", "Speed: 300 Mbps", "Mode: 11a/n",
+                                      "Channel: 36", "Network Name: Neighbour5G"}));
+  EXPECT_FALSE(details->Details.Enabled) << "no row takes the focus";
+  EXPECT_EQ(details->Details.Focus.get(), nullptr);
+  // OK changes nothing; the page has no time-out of its own.
+  Press(Core::Ok);
+  Run(120000);
+  EXPECT_EQ(Front(), details);
+  EXPECT_EQ(table->SelectedAccessPoint, 1);
+
+  // Back: the same networks at once, without a new scan; Back again: the
+  // information page.
+  Press(Core::Return);
+  Settle();
+  list = FrontPage<Network::WirelessInformation_ApList>();
+  ASSERT_NE(list, nullptr) << FrontClass();
+  EXPECT_EQ(list->ShowWaiting, Network::WaitingIdle);
+  EXPECT_EQ(ShownRows(list).size(), 3u);
+  EXPECT_EQ(TestSupport::MiddlewareCalls("XPM_WLAN_Scan"), std::vector<std::string>{"XPM_WLAN_Scan((all))"});
+  EXPECT_FALSE(table->KeepScanResults);
+  Press(Core::Return);
+  Settle();
+  EXPECT_EQ(FrontPage<Network::NetworkWidgetClass>(), nullptr) << FrontClass();
+  EXPECT_NE(Ew::Cast<Network::WirelessInformationMenu>(menus->Focus.get()), nullptr)
+      << (menus->Focus ? EwClassOf(menus->Focus.get())->Name : "no menu page");
+}
+
+// What the details form shows of a record: the joined network, and nothing
+// chosen or values out of range.
+TEST_F(WirelessInformationListTest, TheDetailsShowARecordOrTheEmptyOne) {
+  struct Case {
+    const char* what;
+    int32_t selected;
+    std::vector<std::string> rows;
+  };
+  ScannedList();
+  ASSERT_EQ(table->AccessPointCount, 3);
+  const Case cases[] = {
+      {"HomeNet", 0,
+       {"Status: Disconnected", "Signal: STRONG", "Speed: 144 Mbps", "Mode: 11b/g/n", "Channel: 6",
+        "Network Name: HomeNet"}},
+      {"a selection past the results", 3,
+       {"Status: Disconnected", "Signal: WEAK", "Speed: 0 Mbps", "Mode: None", "Channel: 0", "Network Name: "}},
+      {"a selection below 0", -1,
+       {"Status: Disconnected", "Signal: WEAK", "Speed: 0 Mbps", "Mode: None", "Channel: 0", "Network Name: "}},
+  };
+  Press(Core::Exit);
+  Settle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    table->SelectedAccessPoint = c.selected;
+    auto* page = Open<Network::WirelessInformation_ApInfo>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(DetailRows(page->Details), c.rows);
+    Press(Core::Exit);
+    Settle();
+  }
+  // A joined network, and values the radio cannot report.
+  auto* form = Ew::New<Network::WInfo_ApInfo>();
+  auto* record = Ew::New<Structures::WLAN_Info>();
+  record->State = 1;
+  record->Signal = 9;
+  record->Protocol = 10;
+  record->Rate = 1;
+  record->Channel = 11;
+  record->NetworkName = S("Attic");
+  form->Initialize(Primitives::NewRoutingParameter(root, record));
+  EXPECT_EQ(DetailRows(*form), (std::vector<std::string>{"Status: Connected", "Signal: STRONG", "Speed: 0 Mbps",
+                                                         "Mode: Unsupported", "Channel: 11", "Network Name: Attic"}));
+  record->Protocol = 16;
+  form->LoadWlanInfo(record);
+  EXPECT_EQ(A(form->ModeRow.ValueString), "None");
+}
+
 // What the viewer sees of each wireless page, in each language.
 class WirelessScreensTest : public WirelessSetupTest {
  protected:
@@ -591,6 +715,15 @@ class WirelessScreensTest : public WirelessSetupTest {
     Run(2100);
     return FrontPage<Network::AssistedSetup_ApConnected>();
   }
+  Core::Group* InformationList() {
+    Core::Group* page = Open<Network::WirelessInformation_ApList>();
+    Run(3000);
+    return page;
+  }
+  Core::Group* InformationDetails() {
+    if (!InformationList()) return nullptr;
+    return Choose<Network::WirelessInformation_ApInfo>("HomeNet");
+  }
   Core::Group* Menu() {
     app->OnSetFocus(menus);
     return OpenPage<Network::WirelessSetupMenu>();
@@ -610,6 +743,8 @@ class WirelessScreensTest : public WirelessSetupTest {
         {"ap_error_wpa_key", [this] { return Result<Network::AssistedSetupInvalidWPAKey>(); }},
         {"ap_error_no_aps", [this] { return Result<Network::AssistedSetupNoApFound>(); }},
         {"ap_connected_assisted", [this] { return Connected(); }},
+        {"wireless_information_ap_list", [this] { return InformationList(); }},
+        {"wireless_information_ap_details", [this] { return InformationDetails(); }},
     };
   }
   TestSupport::ScreenTour Tour() {
