@@ -69,6 +69,14 @@ inline bool MenusMoving() {
   return false;
 }
 
+// On the GUI thread: the main menu column's focused entry, counted from 1;
+// -1 while it is closed.
+inline std::string MainMenuColumnEntry() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* main = Ew::Cast<MenuSystem::DornMainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
+  return std::to_string(main ? main->OnGetCurrentItemIndex() : -1);
+}
+
 class MenuConsoleFixture : public AppTest {
  protected:
   void SetUp() override {
@@ -99,6 +107,17 @@ class MenuConsoleFixture : public AppTest {
     }
   }
   static bool MenusStill() { return !MenusMoving(); }
+  // MENU, then OK on the column's entry `entry` (counted from 1): the column
+  // opens on the entry it was last left on.
+  static void OpenMainMenuEntry(int entry) {
+    type_when_still("menu\n");
+    std::string at;
+    ASSERT_TRUE(eventually([&] { return (at = ask_gui(MainMenuColumnEntry)) != "-1"; }));
+    std::string keys;
+    for (int i = std::stoi(at); i < entry; ++i) keys += "d\n";
+    for (int i = std::stoi(at); i > entry; --i) keys += "u\n";
+    type_when_still(keys + "ok\n");
+  }
   // `screen` describes, on the GUI thread, what the screen shows.
   static ::testing::AssertionResult ShowsOn(std::string (*screen)(), const std::string& expected) {
     std::string seen;
