@@ -10,6 +10,8 @@
 #include "plane_reference.h"
 #include "platform/control.h"
 #include "platform/db_records.h"
+#include "platform/media_disks.h"
+#include "platform/media_source.h"
 #include "platform/paths.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
@@ -46,6 +48,15 @@ std::string PlaybackScreen() {
 
 class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
+  // The disk's media are read as at `make run`.
+  void SetUp() override {
+    MenuConsoleFixture::SetUp();
+    platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  }
+  void TearDown() override {
+    MenuConsoleFixture::TearDown();
+    platform::media::set_source(nullptr);
+  }
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(PlaybackScreen, expected); }
   // From a new set to the list of the disk's recordings, as a user goes.
   void OpenTheDisksRecordings() {
@@ -59,8 +70,7 @@ class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
     // The main menu's column, down to the media player's entry, the sixth.
     type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
     ASSERT_TRUE(Shows("Media Player / Recordings"));
-    type("ok\n");
-    ASSERT_TRUE(Shows("devices"));
+    // The only disk needs no choice: its recordings open at once.
     type("ok\n");
     ASSERT_TRUE(Shows("recordings"));
   }

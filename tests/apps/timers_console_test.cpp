@@ -14,6 +14,8 @@
 #include "console_fixture.h"
 #include "menu_console_fixture.h"
 #include "platform/db_records.h"
+#include "platform/media_disks.h"
+#include "platform/media_source.h"
 #include "platform/db_schedule.h"
 #include "platform/guide_listing.h"
 #include "platform/xpm_disk_tools.h"
@@ -517,6 +519,15 @@ namespace {
 
 class NewUserWalkTest : public TimersConsoleTest {
  protected:
+  // The disk's media are read as at `make run`.
+  void SetUp() override {
+    TimersConsoleTest::SetUp();
+    platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  }
+  void TearDown() override {
+    TimersConsoleTest::TearDown();
+    platform::media::set_source(nullptr);
+  }
   // The console's screenshot into the test's output folder.
   std::string Shot(const std::string& name) {
     std::filesystem::create_directories(folder_);
@@ -612,8 +623,7 @@ TEST_F(NewUserWalkTest, ATimerSetFromTheGuideRecordsAfterARestartAndPlays) {
     console(std::string(key) + "\n");
   }
   ASSERT_TRUE(eventually([] { return ask_gui(shell_test::FocusedMenuPage) == "Media Player / Recordings"; }));
-  console("ok\n");
-  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_MediaPlayer); }));
+  // The only disk needs no choice: its recordings open at once.
   console("ok\n");
   ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordPlaybackDialog); }));
   // Down to the recording the set made (the samples are ".trp" files).
