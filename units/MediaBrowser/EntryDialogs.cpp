@@ -38,6 +38,7 @@ XString LabelText(const XVariant<XStringConst>& text) { return EwConcatStringCha
 void MakeTextField(SkinBin::Button& field, XRect bounds) {
   field.OnSetBounds(bounds);
   field.OnSetTextAlignH(0);
+  field.OnSetTextGap(4);
   Resources::Font* font = Art::Font(Fonts::MediumFont);
   field.OnSetTextFont(font);
   field.OnSetDefault_TextFont(font);
@@ -47,6 +48,12 @@ void MakeTextField(SkinBin::Button& field, XRect bounds) {
   field.OnSetNonfocused_TextColor(Art::StandardTextColor);
   field.OnSetFocused_TextColor(Art::StandardTextColor);
   field.OnSetText(nullptr);
+  // No button look: only the text shows.
+  field.OnSetDefault_Bitmap(nullptr);
+  field.OnSetNonfocused_Bitmap(nullptr);
+  field.OnSetFocused_Bitmap(nullptr);
+  field.OnSetDisabled_Bitmap(nullptr);
+  field.BackgroundFrame.OnSetVisible(false);
 }
 
 }  // namespace
