@@ -27,23 +27,6 @@ class EntryLookTest : public EntryTest {
     EwUnlockObject(plane_);
     EntryTest::TearDown();
   }
-  // The browse screen of a kind on the only disk, inside one of its folders,
-  // on its row `row`.
-  Core::Group* ListIn(int32_t kind, int32_t winId, const std::string& folder, int32_t row = 0) {
-    OpenSelection(kind);
-    auto* screen = Open<MediaPlayer::MediaListViewTemplate>(winId);
-    if (!screen) return nullptr;
-    Play(200);
-    int32_t at = EntryTitled(folder);
-    if (at < 0) return nullptr;
-    for (int32_t i = 0; i < at; ++i) Key(Core::Down);
-    Key(Core::Ok);
-    Play(200);
-    for (int32_t i = 0; i < row; ++i) Key(Core::Down);
-    // The first file's metadata, thumbnail and preview come in.
-    Play(1500);
-    return screen;
-  }
   Core::Group* DeviceInformation() {
     AddServer();
     for (int32_t i = 0; i < bridge->GetMediumCount(); ++i)
@@ -66,9 +49,9 @@ class EntryLookTest : public EntryTest {
          }},
         {"media_usb_menu", [this] { return MediaPlayer::OpenUSBMediaPlayerMenu(popups, 0); }},
         {"media_device_information", [this] { return DeviceInformation(); }},
-        {"media_movie_list", [this] { return ListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, "Movies"); }},
-        {"media_music_list", [this] { return ListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Music"); }},
-        {"media_photo_list", [this] { return ListIn(MediaPlayer::PHOTO, WinIDs::WIN_ID_PhotoMultiView, "Photos", 1); }},
+        {"media_movie_list", [this] { return OpenListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, "Movies"); }},
+        {"media_music_list", [this] { return OpenListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Music"); }},
+        {"media_photo_list", [this] { return OpenListIn(MediaPlayer::PHOTO, WinIDs::WIN_ID_PhotoMultiView, "Photos", 1); }},
     };
   }
   TestSupport::ScreenTour Tour() {

@@ -80,6 +80,23 @@ class EntryTest : public PlayerTest {
         rows.push_back(row->IsDisabled ? "(" + A(row->Text) + ")" : A(row->Text));
     return rows;
   }
+  // The browse screen of a kind on the only disk, inside one of its folders,
+  // on its row `row`, once the row's metadata and preview had time to come.
+  MediaPlayer::MediaListViewTemplate* OpenListIn(int32_t kind, int32_t winId, const std::string& folder,
+                                                 int32_t row = 0, uint32_t rest = 1500) {
+    OpenSelection(kind);
+    auto* screen = Open<MediaPlayer::MediaListViewTemplate>(winId);
+    if (!screen) return nullptr;
+    Play(200);
+    int32_t at = EntryTitled(folder);
+    if (at < 0) return nullptr;
+    for (int32_t i = 0; i < at; ++i) Key(Core::Down);
+    Key(Core::Ok);
+    Play(200);
+    for (int32_t i = 0; i < row; ++i) Key(Core::Down);
+    Play(rest);
+    return screen;
+  }
   std::string Browsed() {
     Media::MediumDevice* medium = bridge->GetCurMedium();
     return medium ? A(medium->Name) : "none";
