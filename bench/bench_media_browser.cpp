@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -35,29 +34,15 @@ constexpr int kFilms = 1000;
 // The menus' moves and icons end within this time.
 constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
 
-// The answer of `work` run on the GUI thread.
-std::string AskGui(std::function<std::string()> work) {
-  struct Ask : shell::GuiRequest {
-    std::function<std::string()> work;
-    std::promise<std::string> answer;
-    void run() override { answer.set_value(work()); }
-  };
-  auto* ask = new Ask;
-  ask->work = std::move(work);
-  std::future<std::string> answer = ask->answer.get_future();
-  if (!shell::post_gui_request(ask)) return "not posted";
-  return answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready ? answer.get() : "timed out";
-}
-
 // The open movie list's folder line and number of entries, or "none".
 std::string MovieList() {
-  return AskGui([] {
+  return shell::ask_gui([] {
     auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
     auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView));
     if (!movies) return std::string("none");
     auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
     return std::to_string(bridge->GetMediaItemCount());
-  });
+  }, 60000);
 }
 
 bool WaitFor(const std::function<bool()>& done) {

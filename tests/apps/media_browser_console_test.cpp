@@ -79,20 +79,13 @@ std::string MainSource() { return std::to_string(MainApp::DeviceInterface()->Get
 
 class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
-  void SetUp() override {
-    MenuConsoleFixture::SetUp();
-    platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  }
+  shell_test::MediaAsAtRun media_;
   // The set as `make run` starts it: the sample disk is in from the start.
   void StartWithSampleDisk() {
     start();
     ASSERT_TRUE(gui_up(1));
     ASSERT_EQ("", platform::media::EnsureSampleDisk());
     FinishSetup();
-  }
-  void TearDown() override {
-    MenuConsoleFixture::TearDown();
-    platform::media::set_source(nullptr);
   }
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(BrowseScreenOnGui, expected); }
   // The same, asked from the test's thread: the GUI's collector frees what a
@@ -297,12 +290,15 @@ std::string RowsToDeviceInformation() {
   auto* quick = Ew::Cast<QuickMenu::QuickMenu>(widgets->FindForm(WinIDs::WIN_ID_QuickMenu));
   if (!quick) return "none";
   int focus = -1, wanted = -1;
+  std::string rows;
   for (int32_t i = 0; Forms::Ctrl* row = quick->GetCtrlAt(i); ++i) {
     if (row->OnFocusPath) focus = i;
-    if (auto* item = Ew::Cast<Button::ButtonClass>(row); item && TestSupport::A(item->Text) == "Device Information")
-      wanted = i;
+    auto* item = Ew::Cast<Button::ButtonClass>(row);
+    rows += " " + (item ? TestSupport::A(item->Text) : std::string("?"));
+    if (item && TestSupport::A(item->Text) == "Device Information") wanted = i;
   }
-  return focus < 0 || wanted < 0 ? "none" : std::to_string(wanted - focus);
+  return focus < 0 || wanted < 0 ? "none: type " + std::to_string(quick->QuickType) + rows
+                                 : std::to_string(wanted - focus);
 }
 
 // A film list browsed on a media server: the quick menu offers "Device
@@ -314,10 +310,14 @@ TEST_F(MediaBrowserConsoleTest, TheQuickMenuNamesTheBrowsedServer) {
   // The disk's row, then the server's.
   ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(1));
   ASSERT_TRUE(Holds("Den NAS"));
-  type("quick\n");
+  // The quick menu offers the media items once the set plays from the media
+  // input and the server's folder stands listed.
+  ASSERT_TRUE(ShowsOn(MainSource, std::to_string(SkinBin::Wrapper::GetExtSourceId())));
+  ASSERT_TRUE(Shows("movies / at Films"));
+  type_when_still("quick\n");
   std::string rows;
-  ASSERT_TRUE(shell_test::eventually([&] { return (rows = ask_gui(RowsToDeviceInformation)) != "none"; }))
-      << BrowseScreen() << " / " << ask_gui(BridgeState);
+  ASSERT_TRUE(shell_test::eventually([&] { return (rows = ask_gui(RowsToDeviceInformation)).rfind("none", 0) != 0; }))
+      << rows;
   std::string keys;
   for (int i = 0; i < std::abs(std::stoi(rows)); ++i) keys += std::stoi(rows) > 0 ? "d\n" : "u\n";
   type_when_still(keys + "ok\n");

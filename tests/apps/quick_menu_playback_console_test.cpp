@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "menu_console_fixture.h"
-#include "platform/media_disks.h"
-#include "platform/media_source.h"
 #include "platform/xpm_playback.h"
 #include "platform/xpm_recording.h"
 #include "tests/support/xstring.h"
@@ -39,14 +37,7 @@ std::string PlaybackShown() {
 class QuickPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   // The disk's media are read as at `make run`.
-  void SetUp() override {
-    MenuConsoleFixture::SetUp();
-    platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  }
-  void TearDown() override {
-    MenuConsoleFixture::TearDown();
-    platform::media::set_source(nullptr);
-  }
+  shell_test::MediaAsAtRun media_;
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(QuickMenuShown, expected); }
 };
 

@@ -10,8 +10,6 @@
 #include "plane_reference.h"
 #include "platform/control.h"
 #include "platform/db_records.h"
-#include "platform/media_disks.h"
-#include "platform/media_source.h"
 #include "platform/paths.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
@@ -49,14 +47,7 @@ std::string PlaybackScreen() {
 class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   // The disk's media are read as at `make run`.
-  void SetUp() override {
-    MenuConsoleFixture::SetUp();
-    platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  }
-  void TearDown() override {
-    MenuConsoleFixture::TearDown();
-    platform::media::set_source(nullptr);
-  }
+  shell_test::MediaAsAtRun media_;
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(PlaybackScreen, expected); }
   // From a new set to the list of the disk's recordings, as a user goes.
   void OpenTheDisksRecordings() {

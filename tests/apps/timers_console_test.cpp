@@ -14,8 +14,6 @@
 #include "console_fixture.h"
 #include "menu_console_fixture.h"
 #include "platform/db_records.h"
-#include "platform/media_disks.h"
-#include "platform/media_source.h"
 #include "platform/db_schedule.h"
 #include "platform/guide_listing.h"
 #include "platform/xpm_disk_tools.h"
@@ -520,14 +518,7 @@ namespace {
 class NewUserWalkTest : public TimersConsoleTest {
  protected:
   // The disk's media are read as at `make run`.
-  void SetUp() override {
-    TimersConsoleTest::SetUp();
-    platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  }
-  void TearDown() override {
-    TimersConsoleTest::TearDown();
-    platform::media::set_source(nullptr);
-  }
+  shell_test::MediaAsAtRun media_;
   // The console's screenshot into the test's output folder.
   std::string Shot(const std::string& name) {
     std::filesystem::create_directories(folder_);

@@ -34,16 +34,21 @@ XString EntryText(const XVariant<XStringConst>& text) { return Strings::Text(tex
 
 XString LabelText(const XVariant<XStringConst>& text) { return EwConcatStringChar(EntryText(text), ':'); }
 
+// The same font in every state of the button.
+void UseFont(SkinBin::Button& button, Resources::Font* font) {
+  button.OnSetTextFont(font);
+  button.OnSetDefault_TextFont(font);
+  button.OnSetNonfocused_TextFont(font);
+  button.OnSetFocused_TextFont(font);
+  button.OnSetDisabled_TextFont(font);
+}
+
 // A button that only shows a text.
 void MakeTextField(SkinBin::Button& field, XRect bounds) {
   field.OnSetBounds(bounds);
   field.OnSetTextAlignH(0);
   field.OnSetTextGap(4);
-  Resources::Font* font = Art::Font(Fonts::MediumFont);
-  field.OnSetTextFont(font);
-  field.OnSetDefault_TextFont(font);
-  field.OnSetNonfocused_TextFont(font);
-  field.OnSetFocused_TextFont(font);
+  UseFont(field, Art::Font(Fonts::MediumFont));
   field.OnSetDefault_TextColor(Art::StandardTextColor);
   field.OnSetNonfocused_TextColor(Art::StandardTextColor);
   field.OnSetFocused_TextColor(Art::StandardTextColor);
@@ -99,11 +104,7 @@ USBMediaPlayerMenu::USBMediaPlayerMenu(XObject* link, XHandle argument) : WyrWid
     button.OnSetOnActivate(Ew::MakeSlot<&USBMediaPlayerMenu::DoActivate>(this));
     button.OnSetNonfocused_Bitmap(nullptr);
     button.OnSetFocused_Bitmap(Art::Bitmap(Bitmaps::TimeZoneListButtonFocus));
-    Resources::Font* font = Art::Font(Fonts::MediumFont);
-    button.OnSetDefault_TextFont(font);
-    button.OnSetNonfocused_TextFont(font);
-    button.OnSetFocused_TextFont(font);
-    button.OnSetDisabled_TextFont(font);
+    UseFont(button, Art::Font(Fonts::MediumFont));
     button.OnSetDisabled_TextColor(Art::DisableTextColor);
     button.OnSetTextAlignH(0);
     button.OnSetTextGap(10);
