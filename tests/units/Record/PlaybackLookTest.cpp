@@ -2,6 +2,7 @@
 // English, French and Spanish.
 #include "playback_fixture.h"
 #include "tests/support/text_fit.h"
+#include "units/Record/TimerDialogs.h"
 
 namespace RecordPlaybackTests {
 namespace {
@@ -40,6 +41,17 @@ TEST_F(PlaybackLook, TheOnlyDiskSkipsTheDeviceSelectionBothWays) {
   Cycle();
   EXPECT_EQ(nullptr, List());
   EXPECT_EQ(nullptr, Open<MediaPlayer::MediaDeviceSelectDialog>(WinIDs::WIN_ID_MediaPlayer)) << "skipped backwards";
+}
+
+// YELLOW on live television closes the pop-ups and opens the device
+// selection for recordings, which goes straight to the only disk.
+TEST_F(PlaybackLook, YellowOpensTheOnlyDisksRecordings) {
+  Record::RegisterRecordScreens();
+  Key(Core::Yellow);
+  Cycle();
+  Record::RecordPlaybackDialog* dialog = List();
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ("usba", A(dialog->DiskName));
 }
 
 TEST_F(PlaybackLook, WithoutADiskTheDeviceSelectionSaysSo) {
