@@ -62,9 +62,9 @@ XClass ScreenOf() {
   return &T::EwClass;
 }
 
-// The records by number. The screens of the media player are not part of
-// this set yet: their items open nothing. The 3D settings and
-// HDMI-CEC player-control records are never shown.
+// The records by number. Items whose screens are not part of this set yet
+// open nothing. The 3D settings and HDMI-CEC player-control records are
+// never shown.
 const RecordRow kRecords[ItemDataSource::RecordCount] = {
     {&TxtPictureMode, Kind::Stepper, &ScreenOf<NonMenuSystem::ToggleOptionOverlay>, SkinBin::OPTION_TYPE_PICTURE_MODE},
     {&TxtPictureSize, Kind::Option, &ScreenOf<NonMenuSystem::OptionDialogWithCaption>, SkinBin::OPTION_TYPE_PICTURE_SIZE},
