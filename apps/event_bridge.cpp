@@ -1,6 +1,8 @@
 #include "apps/event_bridge.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -418,6 +420,20 @@ bool post_gui_request(GuiRequest* request) {
     return true;
   delete request;
   return false;
+}
+
+std::string ask_gui(std::function<std::string()> work, int patience_ms) {
+  struct Ask : GuiRequest {
+    std::function<std::string()> work;
+    std::promise<std::string> answer;
+    void run() override { answer.set_value(work()); }
+  };
+  auto* ask = new Ask;
+  ask->work = std::move(work);
+  std::future<std::string> answer = ask->answer.get_future();
+  if (!post_gui_request(ask)) return "not posted";
+  return answer.wait_for(std::chrono::milliseconds(patience_ms)) == std::future_status::ready ? answer.get()
+                                                                                              : "timed out";
 }
 
 int SendAppPlayerNotifyMsg(int number) {

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "apps/event_record.h"
 #include "apps/keys.h"
@@ -91,6 +93,9 @@ std::uint64_t stale_keys_dropped();
 bool handleEvent(EventBuffer& buffer, int timeout_ms);
 // Hands a request to the running GUI task; false (request deleted) without one.
 bool post_gui_request(GuiRequest* request);
+// The answer of `work` run on the GUI thread, from another thread: "not
+// posted" without a GUI task, "timed out" when no answer came in `patience_ms`.
+std::string ask_gui(std::function<std::string()> work, int patience_ms);
 
 // Listener for network state changes (the media library's), low 16 bits of the state.
 void set_network_status_listener(void (*listener)(std::uint16_t state));

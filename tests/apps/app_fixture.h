@@ -23,6 +23,8 @@
 #include "apps/gui_task.h"
 #include "apps/startup.h"
 #include "platform/control.h"
+#include "platform/media_disks.h"
+#include "platform/media_source.h"
 #include "platform/mplcore.h"
 #include "platform/sim_internal.h"
 #include "platform/xpm_rating.h"
@@ -37,6 +39,15 @@
 #include "units/InitialSetup/SetupDialog.h"
 
 namespace shell_test {
+
+// While it lives, the media library reads the media of real folders, as
+// `make run` does.
+struct MediaAsAtRun {
+  MediaAsAtRun() { platform::media::set_source(std::make_shared<platform::media::FileSource>()); }
+  ~MediaAsAtRun() { platform::media::set_source(nullptr); }
+  MediaAsAtRun(const MediaAsAtRun&) = delete;
+  MediaAsAtRun& operator=(const MediaAsAtRun&) = delete;
+};
 
 inline std::string text_of(XString string) {
   char buffer[300];
@@ -263,18 +274,7 @@ class AppTest : public ShellTest {
   }
   // The answer of `work` run on the GUI thread.
   static std::string ask_gui(std::function<std::string()> work) {
-    struct Ask : shell::GuiRequest {
-      std::function<std::string()> work;
-      std::promise<std::string> answer;
-      void run() override { answer.set_value(work()); }
-    };
-    auto* ask = new Ask;
-    ask->work = std::move(work);
-    std::future<std::string> answer = ask->answer.get_future();
-    if (!shell::post_gui_request(ask)) return "not posted";
-    return answer.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready
-               ? answer.get()
-               : "timed out";
+    return shell::ask_gui(std::move(work), TestSupport::kPatienceMs);
   }
   // The GUI's timers on the set's clock.
   static uint32_t set_clock_ms() { return static_cast<uint32_t>(MPLCore_MonotonicMicros() / 1000u); }

@@ -2,17 +2,21 @@
 // at `make run`: MENU, the media page's Video row, the only disk skipped, the
 // movie list with its preview window, and the ways out of it.
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
 #include "platform/media_samples.h"
+#include "platform/set_root.h"
 #include "platform/xpm_sources.h"
 #include "tests/support/xstring.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaBrowser/EntryDialogs.h"
+#include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -26,6 +30,10 @@ namespace {
 // menu page.
 std::string BrowseScreenOnGui() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (auto* info = Ew::Cast<MediaPlayer::DmsDeviceInfo>(widgets->FindForm(WinIDs::WIN_ID_DEVICE_INFO)))
+    return "device information " + TestSupport::A(info->NameValue.Text) +
+           (info->AddressValue.Visible ? " " + TestSupport::A(info->AddressValue.Text) : "");
+  if (widgets->FindForm(WinIDs::WIN_ID_QuickMenu)) return "quick menu";
   if (auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView))) {
     std::string shown = "movies " + TestSupport::A(movies->FolderText.String);
     if (movies->MediaList.Visible && movies->MediaList.FocusedItem())
@@ -71,20 +79,13 @@ std::string MainSource() { return std::to_string(MainApp::DeviceInterface()->Get
 
 class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
-  void SetUp() override {
-    MenuConsoleFixture::SetUp();
-    platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  }
+  shell_test::MediaAsAtRun media_;
   // The set as `make run` starts it: the sample disk is in from the start.
   void StartWithSampleDisk() {
     start();
     ASSERT_TRUE(gui_up(1));
     ASSERT_EQ("", platform::media::EnsureSampleDisk());
     FinishSetup();
-  }
-  void TearDown() override {
-    MenuConsoleFixture::TearDown();
-    platform::media::set_source(nullptr);
   }
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(BrowseScreenOnGui, expected); }
   // The same, asked from the test's thread: the GUI's collector frees what a
@@ -275,6 +276,55 @@ TEST_F(MediaBrowserConsoleTest, SortingNewThenOldReversesTheDatedFilms) {
   sort(2);
   EXPECT_TRUE(ShowsOn(MovieRows, "pattern.mkv, clip.avi")) << "New again";
   sort(0);
+  stop();
+}
+
+}  // namespace
+
+namespace {
+
+// On the GUI thread: how many rows "Device Information" stands below the
+// quick menu's focus (negative: above); "none" while it is not offered.
+std::string RowsToDeviceInformation() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* quick = Ew::Cast<QuickMenu::QuickMenu>(widgets->FindForm(WinIDs::WIN_ID_QuickMenu));
+  if (!quick) return "none";
+  int focus = -1, wanted = -1;
+  std::string rows;
+  for (int32_t i = 0; Forms::Ctrl* row = quick->GetCtrlAt(i); ++i) {
+    if (row->OnFocusPath) focus = i;
+    auto* item = Ew::Cast<Button::ButtonClass>(row);
+    rows += " " + (item ? TestSupport::A(item->Text) : std::string("?"));
+    if (item && TestSupport::A(item->Text) == "Device Information") wanted = i;
+  }
+  return focus < 0 || wanted < 0 ? "none: type " + std::to_string(quick->QuickType) + rows
+                                 : std::to_string(wanted - focus);
+}
+
+// A film list browsed on a media server: the quick menu offers "Device
+// Information", which names the server and its address.
+TEST_F(MediaBrowserConsoleTest, TheQuickMenuNamesTheBrowsedServer) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  std::filesystem::create_directories(platform::set_path("/srv/nas/Films"));
+  type("server add \"Den NAS\" 192.168.1.20 00:11:22:33:44:55 /srv/nas\n");
+  // The disk's row, then the server's.
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(1));
+  ASSERT_TRUE(Holds("Den NAS"));
+  // The quick menu offers the media items once the set plays from the media
+  // input and the server's folder stands listed.
+  ASSERT_TRUE(ShowsOn(MainSource, std::to_string(SkinBin::Wrapper::GetExtSourceId())));
+  ASSERT_TRUE(Shows("movies / at Films"));
+  type_when_still("quick\n");
+  std::string rows;
+  ASSERT_TRUE(shell_test::eventually([&] { return (rows = ask_gui(RowsToDeviceInformation)).rfind("none", 0) != 0; }))
+      << rows;
+  std::string keys;
+  for (int i = 0; i < std::abs(std::stoi(rows)); ++i) keys += std::stoi(rows) > 0 ? "d\n" : "u\n";
+  type_when_still(keys + "ok\n");
+  ASSERT_TRUE(Shows("device information Den NAS 192.168.1.20"));
+  EXPECT_TRUE(screenshot_taken("media_device_information"));
+  type("return\n");
+  EXPECT_TRUE(ShowsMovies()) << BrowseScreen();
   stop();
 }
 

@@ -32,14 +32,7 @@ std::string ListedMedia() {
 class MediaConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   // The program reads the media of real folders, as `make run` does.
-  void SetUp() override {
-    MenuConsoleFixture::SetUp();
-    platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  }
-  void TearDown() override {
-    MenuConsoleFixture::TearDown();
-    platform::media::set_source(nullptr);
-  }
+  shell_test::MediaAsAtRun media_;
   static ::testing::AssertionResult Lists(const std::string& expected) { return ShowsOn(ListedMedia, expected); }
 };
 

@@ -93,14 +93,7 @@ std::string Library() {
 
 class MediaPlayerConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
-  void SetUp() override {
-    MenuConsoleFixture::SetUp();
-    platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  }
-  void TearDown() override {
-    MenuConsoleFixture::TearDown();
-    platform::media::set_source(nullptr);
-  }
+  shell_test::MediaAsAtRun media_;
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(Player, expected); }
 };
 

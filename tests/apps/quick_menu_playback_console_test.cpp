@@ -1,6 +1,7 @@
 // The quick menu over the recording playback screens, driven from the
 // console: the list of the disk's recordings and its full-screen playback
 // each offer their own items.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ std::string PlaybackShown() {
 
 class QuickPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
+  // The disk's media are read as at `make run`.
+  shell_test::MediaAsAtRun media_;
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(QuickMenuShown, expected); }
 };
 
@@ -44,8 +47,9 @@ TEST_F(QuickPlaybackConsoleTest, ThePlaybackListAndFullScreenOfferTheirItems) {
   FinishSetup();
   shell_test::forward_tuner_reports();
   ASSERT_EQ(4, XPMSIM_FillDisk("usba"));
-  // MENU, down to the media player's entry, "Recordings", the disk.
-  type_when_still("menu\nd\nd\nd\nd\nd\nok\nok\nok\n");
+  // MENU, down to the media player's entry, "Recordings"; the only disk
+  // needs no choice.
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nok\n");
   ASSERT_TRUE(ShowsOn(PlaybackShown, "recordings"));
   type("quick\n");
   EXPECT_TRUE(Shows("13: Sort, Forward Skip Time, Backward Skip Time, Scale Window, USB Disk Status, Output Resolution,"));

@@ -46,6 +46,8 @@ std::string PlaybackScreen() {
 
 class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
+  // The disk's media are read as at `make run`.
+  shell_test::MediaAsAtRun media_;
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(PlaybackScreen, expected); }
   // From a new set to the list of the disk's recordings, as a user goes.
   void OpenTheDisksRecordings() {
@@ -59,8 +61,7 @@ class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
     // The main menu's column, down to the media player's entry, the sixth.
     type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
     ASSERT_TRUE(Shows("Media Player / Recordings"));
-    type("ok\n");
-    ASSERT_TRUE(Shows("devices"));
+    // The only disk needs no choice: its recordings open at once.
     type("ok\n");
     ASSERT_TRUE(Shows("recordings"));
   }

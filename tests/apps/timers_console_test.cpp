@@ -517,6 +517,8 @@ namespace {
 
 class NewUserWalkTest : public TimersConsoleTest {
  protected:
+  // The disk's media are read as at `make run`.
+  shell_test::MediaAsAtRun media_;
   // The console's screenshot into the test's output folder.
   std::string Shot(const std::string& name) {
     std::filesystem::create_directories(folder_);
@@ -612,8 +614,7 @@ TEST_F(NewUserWalkTest, ATimerSetFromTheGuideRecordsAfterARestartAndPlays) {
     console(std::string(key) + "\n");
   }
   ASSERT_TRUE(eventually([] { return ask_gui(shell_test::FocusedMenuPage) == "Media Player / Recordings"; }));
-  console("ok\n");
-  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_MediaPlayer); }));
+  // The only disk needs no choice: its recordings open at once.
   console("ok\n");
   ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordPlaybackDialog); }));
   // Down to the recording the set made (the samples are ".trp" files).

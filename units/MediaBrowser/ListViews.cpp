@@ -96,9 +96,9 @@ MediaListViewTemplate::MediaListViewTemplate(XObject* link, XHandle argument) : 
   TitleText.OnSetEllipsis(true);
   TitleText.OnSetVisible(false);
   // Wide enough for the time in any of the fonts the languages use.
-  SetUpListText(ElapsedText, MakeRect(522, 401, 622, 422), EwNewStringAnsi("00:00:00"), Fonts::EPGListFont);
+  SetUpListText(ElapsedText, MakeRect(522, 400, 622, 424), EwNewStringAnsi("00:00:00"), Fonts::EPGListFont);
   ElapsedText.OnSetVisible(false);
-  SetUpListText(TotalText, MakeRect(782, 401, 882, 422), EwNewStringAnsi("00:00:00"), Fonts::EPGListFont);
+  SetUpListText(TotalText, MakeRect(782, 400, 882, 424), EwNewStringAnsi("00:00:00"), Fonts::EPGListFont);
   TotalText.OnSetAlignH(2);
   TotalText.OnSetVisible(false);
   SetUpListText(ArtistText, MakeRect(420, 140, 1000, 160), Captioned(MediaPlayer::Artist), Fonts::EPGListFont);
@@ -513,7 +513,7 @@ void MediaListViewTemplate::UseTallListLayout() {
 // The separator and the resolution line of the movie and photo lists.
 void SetUpDetails(Views::Line& line, Views::Text& resolution) {
   SetUpLine(line, XPoint{383, 356}, XPoint{947, 356}, kLineColor);
-  SetUpListText(resolution, MakeRect(820, 330, 938, 354), Captioned(MediaPlayer::Resolution, EwNewStringAnsi("640x480")),
+  SetUpListText(resolution, MakeRect(600, 330, 938, 354), Captioned(MediaPlayer::Resolution, EwNewStringAnsi("640x480")),
                 Fonts::EPGListFont);
   resolution.OnSetAlignH(2);
   resolution.OnSetColor(kListTitleColor);
@@ -612,7 +612,7 @@ MusicListView::MusicListView(XObject* link, XHandle argument) : MediaListViewTem
   PreviewBorder.OnSetVisible(false);
   SetUpLine(FooterLine, XPoint{383, 356}, XPoint{947, 356}, kLineColor);
   SortText.OnSetBounds(MakeRect(390, 330, 426, 354));
-  ContentInfoText.OnSetBounds(MakeRect(820, 330, 940, 350));
+  ContentInfoText.OnSetBounds(MakeRect(820, 330, 940, 354));
   ContentInfoText.OnSetAlignV(1);
   FileSizeText.OnSetBounds(MakeRect(390, 330, 535, 354));
   SetUpListText(AlbumText, MakeRect(430, 184, 930, 204), Captioned(MediaPlayer::Album), Fonts::MediumFont);

@@ -9,6 +9,8 @@ namespace {
 // Only the GUI thread registers and reads; indexed by media kind.
 XClass registeredPlayers[MOVIE + 1] = {};
 XClass deviceSelectDialog = nullptr;
+constexpr int kReturnPages = 4;
+XClass returnPages[kReturnPages] = {};
 
 }  // namespace
 
@@ -25,5 +27,21 @@ XClass FullScreenPlayer(int32_t mediaFilter) {
 void RegisterDeviceSelectClass(XClass dialog) { deviceSelectDialog = dialog; }
 
 XClass DeviceSelectClass() { return deviceSelectDialog; }
+
+void RegisterDeviceSelectReturnPage(XClass page) {
+  if (!page || IsDeviceSelectReturnPage(page)) return;
+  for (XClass& slot : returnPages)
+    if (!slot) {
+      slot = page;
+      return;
+    }
+}
+
+bool IsDeviceSelectReturnPage(XClass page) {
+  if (!page) return false;
+  for (XClass slot : returnPages)
+    if (slot == page) return true;
+  return false;
+}
 
 }  // namespace MediaPlayer

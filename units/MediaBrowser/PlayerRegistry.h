@@ -18,4 +18,9 @@ XClass FullScreenPlayer(int32_t mediaFilter);
 void RegisterDeviceSelectClass(XClass dialog);
 XClass DeviceSelectClass();
 
+// The pages of higher units that the device selection goes back to as
+// pages of their own (the others are the menus it was opened over).
+void RegisterDeviceSelectReturnPage(XClass page);
+bool IsDeviceSelectReturnPage(XClass page);
+
 }  // namespace MediaPlayer

@@ -2,6 +2,9 @@
 
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/MediaBrowser/PlayerRegistry.h"
+#include "units/MediaBrowser/SelectedParam.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/SetItems.h"
@@ -11,6 +14,7 @@
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/ProductOptions/OptionIds.h"
 #include "units/ProductWrapper/Records.h"
+#include "units/Record/DeviceSelectDialog.h"
 #include "units/Wrapper/Trace.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -49,11 +53,12 @@ const PageRow kDummyRows[DummyMenu::RowCount] = {
 // The net application each row of the list starts (the video store has a dock of its own).
 constexpr int32_t kDummyApplications[DummyMenu::RowCount] = {1, 0, 9, 10, 7, 8, 6, 5};
 
-// The media player's screens open once the media player is part of this set.
+// Each kind of media opens the device selection for it.
+XClass const kDeviceSelect = &MediaPlayer::MediaDeviceSelectDialog::EwClass;
 const PageRow kMediaPlayerRows[AppMediaPlayerMenu::RowCount] = {
-    {&AppPagePhoto, AK::Entry, 2, nullptr},
-    {&AppPageMovie, AK::Entry, 3, nullptr},
-    {&AppPageMusic, AK::Entry, 1, nullptr},
+    {&AppPagePhoto, AK::Entry, MediaPlayer::PHOTO, kDeviceSelect},
+    {&AppPageMovie, AK::Entry, MediaPlayer::MOVIE, kDeviceSelect},
+    {&AppPageMusic, AK::Entry, MediaPlayer::MUSIC, kDeviceSelect},
     {&AppPageSetup, AK::Entry, 0, nullptr},
 };
 
@@ -195,6 +200,8 @@ AppMediaPlayerMenu::AppMediaPlayerMenu(XObject* link, XHandle argument) : ThirdM
   PrevState = &ApplicationsMenu::EwClass;
   OnSetCaption(PageText(AppPageMediaPlayer));
   BuildPageRows(this, kMediaPlayerRows, RowCount, Rows);
+  // Back from the device selection comes here again.
+  MediaPlayer::RegisterDeviceSelectReturnPage(&AppMediaPlayerMenu::EwClass);
 }
 
 void AppMediaPlayerMenu::EwReInit() {
@@ -205,8 +212,9 @@ void AppMediaPlayerMenu::EwReInit() {
 
 void AppMediaPlayerMenu::Open() {
   ThirdMenu::Open();
-  // The set plays from its USB medium; it browses no media servers.
-  int32_t media = AppDevice()->IsUSBDiskMounted() ? 1 : 0;
+  // Something to browse: a medium or a registered media server.
+  auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+  int32_t media = bridge->GetMediumCount() + bridge->GetRegisteredServerCount();
   DisableRows({Rows[Photo], Rows[Movie], Rows[Music]}, media < 1);
 }
 

@@ -9,6 +9,7 @@
 #include "units/Core/Geometry.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/MediaBrowser/EntryDialogs.h"
 #include "units/MenuSystem/MenuItemKeys.h"
 #include "units/MenuSystem/MenuItems.h"
 #include "units/MenuSystem/PreferencesPages.h"
@@ -61,9 +62,9 @@ XClass ScreenOf() {
   return &T::EwClass;
 }
 
-// The records by number. The screens of the media player are not part of
-// this set yet: their items open nothing. The 3D settings and
-// HDMI-CEC player-control records are never shown.
+// The records by number. Items whose screens are not part of this set yet
+// open nothing. The 3D settings and HDMI-CEC player-control records are
+// never shown.
 const RecordRow kRecords[ItemDataSource::RecordCount] = {
     {&TxtPictureMode, Kind::Stepper, &ScreenOf<NonMenuSystem::ToggleOptionOverlay>, SkinBin::OPTION_TYPE_PICTURE_MODE},
     {&TxtPictureSize, Kind::Option, &ScreenOf<NonMenuSystem::OptionDialogWithCaption>, SkinBin::OPTION_TYPE_PICTURE_SIZE},
@@ -73,7 +74,7 @@ const RecordRow kRecords[ItemDataSource::RecordCount] = {
     {&TxtMediaSort, Kind::Stepper, &NoScreen, SkinBin::OPTION_TYPE_MM_SORT},
     {&TxtIntervalTime, Kind::Stepper, &NoScreen, SkinBin::OPTION_TYPE_MM_INTERVAL_TIME},
     {&TxtPhotoRepeat, Kind::Stepper, &NoScreen, SkinBin::OPTION_TYPE_PHOTO_REPEAT},
-    {&TxtDeviceInformation, Kind::Item, &NoScreen, 0},
+    {&TxtDeviceInformation, Kind::Item, &ScreenOf<MediaPlayer::DmsDeviceInfo>, 0},
     {&TxtPicture, Kind::Item, &ScreenOf<PictureMenu>, 0},
     {&TxtSound, Kind::Item, &ScreenOf<AudioMenu>, 0},
     {&TxtBackgroundMusic, Kind::Item, &ScreenOf<BgMusicMenu>, 0},

@@ -394,7 +394,8 @@ struct NonMenuSystem::KeyActions {
   }
 
   // During time-shift these keys steer it; else YELLOW closes the pop-ups and
-  // BLUE checks for a free recording timer.
+  // opens the recordings' device selection, and BLUE checks for a free
+  // recording timer.
   static void TimeshiftOrColour(NonMenuSystem& self, Core::KeyEvent* key) {
     SkinBin::Wrapper* device = Device();
     int32_t code = key->KeyCode;
@@ -405,6 +406,7 @@ struct NonMenuSystem::KeyActions {
     }
     if (code == Core::Yellow) {
       self.ClearAll(&self);
+      if (auto open = GetRecordScreenOpeners().RecordingsDevices) open(&self);
     } else if (code == Core::Blue) {
       int32_t tuner = device->GetCurrentTunerId();
       if (tuner != 0 && tuner != 1) return;

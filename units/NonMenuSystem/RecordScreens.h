@@ -14,6 +14,8 @@ struct RecordScreenOpeners {
   void (*ManualTimer)(NonMenuSystem* popups) = nullptr;
   // Live television on tuner 0 or 1; `liveState` is the tuner's state.
   void (*RecordOptions)(NonMenuSystem* popups, int32_t liveState) = nullptr;
+  // The media player's device selection for the disk's recordings.
+  void (*RecordingsDevices)(NonMenuSystem* popups) = nullptr;
 };
 void SetRecordScreenOpeners(const RecordScreenOpeners& openers);
 const RecordScreenOpeners& GetRecordScreenOpeners();

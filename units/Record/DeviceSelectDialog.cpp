@@ -1,42 +1,46 @@
 #include "units/Record/DeviceSelectDialog.h"
 
-#include <string>
+#include <algorithm>
 
-#include "units/Bitmaps/Bitmaps.h"
+#include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
-#include "units/Fonts/Fonts.h"
+#include "units/Core/KeyCodes.h"
+#include "units/Events/MediaEvents.h"
 #include "units/MainAppServiceAccess/Services.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaBrowser/PlayerRegistry.h"
+#include "units/MediaEntry/EntryTexts.h"
 #include "units/ProductWrapper/ListRecords.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/Wrapper.h"
-#include "units/Media/MediaWrapper.h"
-#include "units/MediaBrowser/BrowseScreens.h"
-#include "units/Record/ListScreen.h"
 #include "units/Record/PlaybackDialog.h"
-#include "units/RecordPlayback/PlaybackTexts.h"
-#include "units/SkinControls/SkinArt.h"
 #include "units/Strings/Strings.h"
+#include "units/Structures/Records.h"
+#include "units/SubSystem/SubSystem.h"
 #include "units/WinIDs/WinIDs.h"
 
-EW_DEFINE_CLASS(MediaPlayer::MediaDeviceSelectDialog, NonMenuSystem::WyrWidgetClass)
+EW_DEFINE_CLASS(MediaPlayer::MediaDeviceSelectDialog, MediaPlayer::MediaPlayerDialogTemplate)
 
 namespace MediaPlayer {
 
 namespace {
 
 using Core::MakeRect;
-namespace Art = SkinBin::Art;
 
 constexpr int32_t kUsbType = 0, kSdType = 1, kServerType = 2;
+// A medium was attached or removed.
+constexpr uint16_t kMediumStatus = 18;
+constexpr int32_t kAppearanceFocus = 3;
+
+Media::MediaWrapper* Bridge() { return Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper); }
 
 // "/mnt/removable/usba" gives "usba".
-XString DiskWord(XString path) {
+XString LastFour(XString path) {
   int32_t length = EwGetStringLength(path);
-  int32_t slash = length;
-  while (slash > 0 && path[slash - 1] != u'/') --slash;
-  return EwStringRight(path, length - slash);
+  return EwStringRight(path, std::min(length, 4));
 }
 
 }  // namespace
@@ -47,87 +51,145 @@ XString RemovableName(int32_t code) {
   return EwNewStringAnsi(kNames[code - 242]);
 }
 
-MediaDeviceSelectDialog::MediaDeviceSelectDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
+MediaDeviceSelectDialog::MediaDeviceSelectDialog(XObject* link, XHandle argument)
+    : MediaPlayerDialogTemplate(link, argument) {
   WinID = WinIDs::WIN_ID_MediaPlayer;
   Layer = 128;
-  OnSetBounds(MakeRect(0, 0, 370, 220));
-  OnSetCaption(Strings::Text(RecordPlayback::RecordingsTitle));
+  OnSetBounds(MakeRect(0, 0, 560, 280));
+  OnSetCaption(Strings::Text(MediaEntry::SelectDevice));
   CaptionText.OnSetEllipsis(true);
-  OnSetFrameWidth(0);
-  for (int32_t i = 0; i < ButtonCount; ++i) {
-    SkinBin::Button& button = Buttons[i];
-    button.OnSetBounds(MakeRect(0, 0, 250, 28));
-    button.OnSetTag(i);
-    button.OnSetFocused_Bitmap(Art::Bitmap(Bitmaps::CECInputDialogButtonFocus));
-    button.OnSetNonfocused_TextFont(Art::Font(Fonts::BannerBasicInfo));
-    button.OnSetFocused_TextFont(Art::Font(Fonts::BannerBasicInfo));
-    button.OnSetOnActivate(Ew::MakeSlot<&MediaDeviceSelectDialog::DoActivate>(this));
-    button.OnSetVisible(false);
-    Add(&button, 0);
-  }
-  NoDeviceText.OnSetFont(Art::Font(Fonts::BannerBasicInfo));
-  NoDeviceText.OnSetColor(Art::WhiteColor);
-  NoDeviceText.OnSetAlignH(1);
-  NoDeviceText.OnSetAlignV(1);
-  NoDeviceText.OnSetString(Strings::Text(RecordPlayback::NoDevice));
-  NoDeviceText.OnSetVisible(false);
-  Add(&NoDeviceText, 0);
-  Refresh();
+  DeviceList.OnSetBounds(MakeRect(16, 56, 476, 192));
+  DeviceList.OnSetFocusMove(Ew::MakeSlot<&Primitives::KeyRoutingForm::ResetTimeout>(this));
+  Add(&DeviceList, 0);
+  OnSetFocus(&DeviceList);
+}
+
+void MediaDeviceSelectDialog::EwReInit() {
+  MediaPlayerDialogTemplate::EwReInit();
+  OnSetCaption(Strings::Text(MediaEntry::SelectDevice));
 }
 
 void MediaDeviceSelectDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
-  WyrWidgetClass::Initialize(parameter);
+  MediaPlayerDialogTemplate::Initialize(parameter);
+  MainApp::Messages()->Register(this);
   if (auto* open = Ew::Cast<SkinBin::UserRefInt>(parameter ? parameter->Data.get() : nullptr)) {
-    MediaKind = open->Value;
+    IsRecording = open->Value == RECORD;
+    NextState = IsRecording ? &Record::RecordPlaybackDialog::EwClass : BrowseScreenOf(open->Value);
     IsReturn = open->Flag;
   }
-  IsRecordMode = MediaKind == RECORD;
-  NextState = IsRecordMode ? &Record::RecordPlaybackDialog::EwClass : BrowseScreenOf(MediaKind);
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
-  XString names[ButtonCount] = {};
-  if (IsRecordMode) {
+  Media::MediaWrapper* bridge = Bridge();
+  if (IsRecording) {
     if (!device->MountedUSBList) device->MountedUSBList = Ew::New<SkinBin::USBMountedInfo>();
     device->MountedUSBList->GetUSBMountedPoints();
-    DiskCount = std::min(device->MountedUSBList->GetMountedNum(), ButtonCount);
-    for (int32_t i = 0; i < DiskCount; ++i) names[i] = DiskWord(device->MountedUSBList->Path[i]);
+    MediumCount = device->MountedUSBList->GetMountedNum();
   } else {
-    bridge->RequestMediumList();
-    DiskCount = std::min(bridge->GetMediumCount(), ButtonCount);
-    for (int32_t i = 0; i < DiskCount; ++i) {
-      Media::MediumDevice* medium = bridge->GetMedium(i);
-      if (!medium) continue;
-      const char* prefix = medium->Type == kServerType ? "LAN-S:" : "USB:";
-      names[i] = EwConcatString(EwNewStringAnsi(prefix), medium->Name);
-    }
+    MediumCount = bridge->GetMediumCount() + bridge->GetRegisteredServerCount();
   }
-  for (int32_t i = 0; i < ButtonCount; ++i) {
-    bool shown = i < DiskCount;
-    Buttons[i].OnSetVisible(shown);
-    Buttons[i].OnSetIsDisabled(!shown);
-    if (shown) Buttons[i].OnSetText(names[i]);
+  if (MediumCount < 1) {
+    Close();
+    EwPostSignal(Ew::MakeSlot<&MediaDeviceSelectDialog::ShowNoDevice>(this));
+    if (device->GetCurrentSource(0) == SkinBin::Wrapper::GetExtSourceId()) device->SetLastSource();
+    return;
   }
-  NoDeviceText.OnSetVisible(DiskCount == 0);
-  if (DiskCount > 0) OnSetFocus(&Buttons[0]);
-  Refresh();
-  // A single medium needs no choice: forwards into it, or, coming back from
-  // its browse screen, back past this dialog.
-  if (!IsRecordMode && DiskCount == 1 && NextState) {
-    SelectedIndex = 0;
-    DeviceName = names[0];
-    if (IsReturn)
+  DeviceList.IsRecordMode = IsRecording;
+  DeviceList.Initialize(Primitives::NewRoutingParameter(this));
+  auto* first =
+      Ew::Cast<ListForm::MediumDeviceCourier>(ListForm::MediumDeviceList::GetMediumItemData(DeviceList.DataSource, 0));
+  bool single = MediumCount == 1 && first &&
+                (first->MediumType == kUsbType || first->MediumType == kSdType ||
+                 (first->MediumType == kServerType && first->IsActive));
+  if (single) {
+    if (IsReturn) {
       EwPostSignal(Ew::MakeSlot<&MediaDeviceSelectDialog::ReturnPrevState>(this));
-    else
-      EwPostSignal(Ew::MakeSlot<&MediaDeviceSelectDialog::EnterNextState>(this));
+      return;
+    }
+    SelectedIndex = 0;
+    DeviceName = first->Text;
+    if (IsRecording && first->MediumType == kUsbType && device->MountedUSBList->GetMountedNum() > 0)
+      DeviceName = LastFour(device->MountedUSBList->Path[0]);
+    EwPostSignal(Ew::MakeSlot<&MediaDeviceSelectDialog::EnterNextState>(this));
+    return;
   }
+  OnSetFocus(&DeviceList);
+  ShowHelp();
+}
+
+void MediaDeviceSelectDialog::ShowHelp() {
+  if (!OwnerSubSystem) return;
+  XString texts = EwConcatStringChar(Strings::Text(MediaEntry::HelpEnter), ',');
+  texts = EwConcatStringChar(EwConcatString(texts, Strings::Text(MediaEntry::HelpUpdate)), ',');
+  OwnerSubSystem->UpdateHelp(HelpMask, EwConcatString(texts, Strings::Text(MediaEntry::HelpBack)));
+}
+
+void MediaDeviceSelectDialog::Reload() {
+  DeviceList.Initialize(Primitives::NewRoutingParameter(this));
+  DeviceList.Reload();
+}
+
+void MediaDeviceSelectDialog::Close() {
+  MediaPlayerDialogTemplate::Close();
+  MainApp::Messages()->UnRegister(this);
+}
+
+void MediaDeviceSelectDialog::HandleMessage(Structures::Message* message) {
+  if (message && message->Id == Constants::MSG_CHANGE_APPEARANCE && message->Parameter == kAppearanceFocus &&
+      ParentGroup)
+    ParentGroup->OnSetFocus(this);
+}
+
+XObject* MediaDeviceSelectDialog::HandleEvent(Core::Event* event) {
+  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown) {
+    if (key->KeyCode == Core::Red) {
+      Reload();
+      return this;
+    }
+    if (key->KeyCode == Core::Return) {
+      ReturnPrevState(this);
+      return this;
+    }
+    return MediaPlayerDialogTemplate::HandleEvent(event);
+  }
+  if (auto* network = Ew::Cast<Media::NetworkEvent>(event)) {
+    if (network->Changed) {
+      EwTrace("%s", EwNewStringAnsi(">>>>MediaPlayerTemplate: Network Status Changed<<<<"));
+      Reload();
+    }
+    return this;
+  }
+  if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
+    if (status->Code == kMediumStatus) Reload();
+    return this;
+  }
+  if (Ew::Cast<Media::ServerEvent>(event)) {
+    Reload();
+    return this;
+  }
+  return MediaPlayerDialogTemplate::HandleEvent(event);
+}
+
+void MediaDeviceSelectDialog::LaunchPlayer(int32_t index, int32_t, int32_t type, bool available, XString text) {
+  SelectedIndex = index;
+  DeviceName = text;
+  if (type != kUsbType && type != kSdType && type != kServerType) {
+    EwTrace("%s%i", EwNewStringAnsi("Unkown device type found"), type);
+    Close();
+    return;
+  }
+  if (!available) return;
+  EnterNextState(this);
 }
 
 void MediaDeviceSelectDialog::EnterNextState(XObject*) {
-  if (!NextState || !OwnerSubSystem) return;
+  if (!NextState) {
+    // Nothing to open for this kind: the choice only closes the dialog.
+    Close();
+    return;
+  }
   auto* selected = Ew::New<SelectedParam>();
   selected->MediumIndex = SelectedIndex;
   selected->ReturnClass = PrevState;
-  selected->IsRecording = IsRecordMode;
+  selected->IsRecording = IsRecording;
   selected->Name = DeviceName;
   auto* state = Ew::New<SubSystem::State>();
   state->Class = NextState;
@@ -135,51 +197,24 @@ void MediaDeviceSelectDialog::EnterNextState(XObject*) {
   state->PrevState = &MediaDeviceSelectDialog::EwClass;
   Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;
   Close();
-  popups->ChangeState(state);
+  if (popups) popups->ChangeState(state);
 }
 
-void MediaDeviceSelectDialog::ReturnPrevState(XObject*) { WyrWidgetClass::EnterPrevState(this); }
-
-void MediaDeviceSelectDialog::Refresh() {
-  WyrWidgetClass::Refresh();
-  int32_t y = Divider.Bounds.Point2.Y + 14;
-  NoDeviceText.OnSetBounds(MakeRect(10, y, Core::RectWidth(Bounds) - 10, y + 60));
-  Record::StackButtons(*this, Buttons, ButtonCount);
-}
-
-XObject* MediaDeviceSelectDialog::HandleEvent(Core::Event* event) {
-  auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (key && key->IsDown && (key->KeyCode == Core::Up || key->KeyCode == Core::Down) && DiskCount > 0) {
-    int32_t at = 0;
-    for (int32_t i = 0; i < DiskCount; ++i)
-      if (Focus.get() == &Buttons[i]) at = i;
-    int32_t step = key->KeyCode == Core::Up ? DiskCount - 1 : 1;
-    OnSetFocus(&Buttons[(at + step) % DiskCount]);
-    ResetTimeout(this);
-    return this;
-  }
-  return WyrWidgetClass::HandleEvent(event);
-}
-
-void MediaDeviceSelectDialog::DoActivate(XObject* sender) {
-  auto* button = Ew::Cast<SkinBin::Button>(sender);
-  if (!button || button->Tag < 0 || button->Tag >= DiskCount) return;
-  LaunchPlayer(button->Tag, button->Text, kUsbType, true, button->Text);
-}
-
-void MediaDeviceSelectDialog::LaunchPlayer(int32_t index, XString mediumId, int32_t type, bool available,
-                                           XString name) {
-  if (!available) return;
-  if (type != kUsbType && type != kSdType && type != kServerType) {
-    EwTrace("%s%i", EwNewStringAnsi("Media type not handled: "), type);
-    Close();
+void MediaDeviceSelectDialog::ReturnPrevState(XObject*) {
+  if (PrevState == &USBMediaPlayerMenu::EwClass || IsDeviceSelectReturnPage(PrevState)) {
+    WidgetClass::EnterPrevState(this);
     return;
   }
-  if (IsRecordMode && type == kServerType) return;
-  SelectedIndex = index;
-  DeviceName = name;
-  (void)mediumId;
-  EnterNextState(this);
+  Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;
+  Close();
+  if (popups) popups->ClearHelpBar();
+  ReturnToMenus();
+}
+
+void MediaDeviceSelectDialog::ShowNoDevice(XObject*) {
+  MainApp::SendMessage(Constants::MSG_CLEAR_ALL, 0, nullptr);
+  MainApp::SendMessage(Constants::MSG_SHOW_MESSAGE, NonMenuSystem::DirectMsgTypeNoMediaDevice,
+                       &NonMenuSystem::NonMenuSystem::EwClass);
 }
 
 }  // namespace MediaPlayer

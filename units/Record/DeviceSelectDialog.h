@@ -1,12 +1,14 @@
-// The media player's device list as far as recordings need it: the mounted
-// USB disks, one button each; OK opens the recording playback screen for
-// the chosen disk. Opened with the media kind as its value; only the kind of
-// recordings opens a screen in this set.
+// The device selection, the way into the media player: the user picks the
+// medium (a USB disk, a memory card or a media server) for a kind of media
+// and the dialog opens that kind's browse screen, or for recordings the
+// recording playback screen of the chosen disk. A single medium needs no
+// choice: the dialog is skipped, forwards, or backwards when the user comes
+// back from the screen it opened.
 #pragma once
 
+#include "units/MediaBrowser/EntryDialogs.h"
+#include "units/MediaBrowser/MediumDeviceList.h"
 #include "units/MediaBrowser/SelectedParam.h"
-#include "units/NonMenuSystem/NonMenuSystem.h"
-#include "units/SkinControls/SkinControls.h"
 
 namespace MediaPlayer {
 
@@ -14,36 +16,45 @@ namespace MediaPlayer {
 // "mmc"; null for other codes.
 XString RemovableName(int32_t code);
 
-class MediaDeviceSelectDialog : public NonMenuSystem::WyrWidgetClass {
+class MediaDeviceSelectDialog : public MediaPlayerDialogTemplate {
   EW_CLASS()
  public:
-  static constexpr int32_t ButtonCount = 4;
+  // The help-bar icons while the list shows: OK, red and Back.
+  static constexpr int32_t HelpMask = 0x41200;
 
   MediaDeviceSelectDialog(XObject* link, XHandle argument);
 
+  // Red reloads the list, Back goes back.
   XObject* HandleEvent(Core::Event* event) override;
-  // Reads the media kind and lists the mounted disks.
+  // Reads the media kind, counts the media and skips, closes or shows.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
-  void Refresh() override;
-  void DoActivate(XObject* sender);
-  // Enters the recording screen for an available disk (types 0 and 1 are
-  // USB, 2 a server); an unavailable one is ignored, another type closes.
-  void LaunchPlayer(int32_t index, XString mediumId, int32_t type, bool available, XString name);
+  void Close() override;
+  void HandleMessage(Structures::Message* message) override;
+  void EwReInit() override;
+  // Opens an available USB disk, card or server; an unavailable one is
+  // ignored, another type closes the dialog.
+  void LaunchPlayer(int32_t index, int32_t mediumId, int32_t type, bool available, XString text) override;
 
-  // Chooses the medium of a row (or, past the last row, nothing) and goes on.
+  // Opens the chosen medium's screen.
   void EnterNextState(XObject* sender) override;
   // Back to the page that opened the selection.
   void ReturnPrevState(XObject* sender);
+  // Every form clears and the message bar says that no device is connected.
+  void ShowNoDevice(XObject* sender);
+  // The media are read again.
+  void Reload();
 
-  int32_t MediaKind = RECORD;
+  bool IsRecording = false;
+  ListForm::MediumDeviceList DeviceList{this, 0};
   int32_t SelectedIndex = -1;
   Ew::String DeviceName;
-  // Opened again by a browse screen going back: a single medium skips back.
+  // Opened again by the screen it opened: a single medium skips back.
   bool IsReturn = false;
-  int32_t DiskCount = 0;
-  bool IsRecordMode = false;
-  SkinBin::Button Buttons[ButtonCount] = {{this, 0}, {this, 0}, {this, 0}, {this, 0}};
-  Views::Text NoDeviceText{this, 0};
+  // The media counted on opening.
+  int32_t MediumCount = 0;
+
+ private:
+  void ShowHelp();
 };
 
 }  // namespace MediaPlayer

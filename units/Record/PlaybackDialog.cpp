@@ -528,6 +528,8 @@ void RecordPlaybackDialog::EnterPrevState(XObject*) {
   if (!PrevState || !OwnerSubSystem) return;
   auto* open = Ew::New<SkinBin::UserRefInt>();
   open->Value = MediaKindRecord;
+  // Coming back: a single disk skips the device selection backwards too.
+  open->Flag = true;
   open->OpenMode = NextOpenMode();
   auto* state = Ew::New<SubSystem::State>();
   state->Class = PrevState;

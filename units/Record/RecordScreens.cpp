@@ -70,8 +70,22 @@ RecordTimerDialog* OpenNewManualTimer(SubSystem::SubSystemClass* system, int32_t
   return dialog;
 }
 
+namespace {
+
+void OpenRecordingsDevices(NonMenuSystem::NonMenuSystem* popups) {
+  auto* open = Ew::New<SkinBin::UserRefInt>();
+  open->Value = MediaPlayer::RECORD;
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = &MediaPlayer::MediaDeviceSelectDialog::EwClass;
+  state->Parameter = open;
+  popups->ChangeState(state);
+}
+
+}  // namespace
+
 void RegisterRecordScreens() {
   NonMenuSystem::RecordScreenOpeners openers;
+  openers.RecordingsDevices = &OpenRecordingsDevices;
   openers.ManualTimer = &OpenManualTimer;
   openers.RecordOptions = &OpenRecordOptions;
   NonMenuSystem::SetRecordScreenOpeners(openers);

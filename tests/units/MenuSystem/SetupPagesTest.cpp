@@ -26,7 +26,9 @@
 #include "units/Constants/Messages.h"
 #include "units/Events/KeyEvents.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/Media/MediaWrapper.h"
 #include "units/MenuSystem/ApplicationPages.h"
+#include "units/Record/DeviceSelectDialog.h"
 #include "units/MenuSystem/PicturePages.h"
 #include "units/NetworkMenus/AddressMenus.h"
 #include "units/NetworkMenus/ConnectionTest.h"
@@ -223,8 +225,9 @@ std::vector<PageCase> PageTable() {
         {"Pandora", Entry, 0, nullptr}}},
       {&MS::AppMediaPlayerMenu::EwClass, WinIDs::WIN_ID_AppMediaPlayerMenu, 4, &MS::ApplicationsMenu::EwClass,
        "Media Player",
-       {{"Photo", Entry, 2, nullptr}, {"Movie", Entry, 3, nullptr}, {"Music", Entry, 1, nullptr},
-        {"Setup", Entry, 0, nullptr}}},
+       {{"Photo", Entry, 2, &MediaPlayer::MediaDeviceSelectDialog::EwClass},
+        {"Movie", Entry, 3, &MediaPlayer::MediaDeviceSelectDialog::EwClass},
+        {"Music", Entry, 1, &MediaPlayer::MediaDeviceSelectDialog::EwClass}, {"Setup", Entry, 0, nullptr}}},
       {&MS::OnTimerMenu::EwClass, WinIDs::WIN_ID_OnTimerMenu, 4, &MS::ApplicationsMenu::EwClass, "On Timer",
        {{"Enable On Timer", Choice, OD::OPTION_TYPE_ENABLE_ON_TIMER, nullptr},
         {"Input", Choice, SkinBin::OPTION_TYPE_ONTIMER_INPUT, nullptr},
@@ -776,7 +779,8 @@ TEST_F(SetupPagesTest, ApplicationRowsFollowTheSetsListsMediaAndLocation) {
   // Without a medium the media kinds are greyed; Setup is not.
   auto* media = Open<MS::AppMediaPlayerMenu>();
   ASSERT_NE(media, nullptr);
-  bool none = !device->IsUSBDiskMounted();
+  auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+  bool none = bridge->GetMediumCount() + bridge->GetRegisteredServerCount() < 1;
   EXPECT_EQ(media->Rows[MS::AppMediaPlayerMenu::Photo]->IsDisabled, none);
   EXPECT_EQ(media->Rows[MS::AppMediaPlayerMenu::Movie]->IsDisabled, none);
   EXPECT_EQ(media->Rows[MS::AppMediaPlayerMenu::Music]->IsDisabled, none);

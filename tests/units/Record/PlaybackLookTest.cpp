@@ -2,6 +2,7 @@
 // English, French and Spanish.
 #include "playback_fixture.h"
 #include "tests/support/text_fit.h"
+#include "units/Record/TimerDialogs.h"
 
 namespace RecordPlaybackTests {
 namespace {
@@ -21,18 +22,14 @@ class PlaybackLook : public PlaybackTest {
   }
 };
 
-TEST_F(PlaybackLook, TheDeviceListOpensTheDisksRecordings) {
-  MediaPlayer::MediaDeviceSelectDialog* devices = OpenDevices();
-  ASSERT_NE(nullptr, devices);
-  EXPECT_EQ(1, devices->DiskCount);
-  EXPECT_EQ("usba", A(devices->Buttons[0].Text));
-  root->Update();
-  EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "recording_device_list"));
-  Key(Core::Ok);
-  Cycle();
+// With the one disk the device selection never shows: it opens the disk's
+// recordings at once, and Back from them goes past it to where it came from.
+TEST_F(PlaybackLook, TheOnlyDiskSkipsTheDeviceSelectionBothWays) {
+  OpenDevices();
+  EXPECT_EQ(nullptr, Open<MediaPlayer::MediaDeviceSelectDialog>(WinIDs::WIN_ID_MediaPlayer));
   Record::RecordPlaybackDialog* dialog = List();
   ASSERT_NE(nullptr, dialog);
-  EXPECT_EQ("usba", A(dialog->DiskName));
+  EXPECT_EQ("usba", A(dialog->DiskName)) << "the last four characters of the mount path";
   Run(600);
   device->OnSetVolume(24);
   Key(Core::VolumeUp);
@@ -41,16 +38,28 @@ TEST_F(PlaybackLook, TheDeviceListOpensTheDisksRecordings) {
   EXPECT_TRUE(ViewsTest::MatchesReference(root->Canvas, "recording_playback_list"));
   Key(Core::Return);
   Cycle();
-  EXPECT_NE(nullptr, Open<MediaPlayer::MediaDeviceSelectDialog>(WinIDs::WIN_ID_MediaPlayer)) << "Back: the devices";
+  Cycle();
+  EXPECT_EQ(nullptr, List());
+  EXPECT_EQ(nullptr, Open<MediaPlayer::MediaDeviceSelectDialog>(WinIDs::WIN_ID_MediaPlayer)) << "skipped backwards";
 }
 
-TEST_F(PlaybackLook, WithoutADiskTheDeviceListSaysSo) {
+// YELLOW on live television closes the pop-ups and opens the device
+// selection for recordings, which goes straight to the only disk.
+TEST_F(PlaybackLook, YellowOpensTheOnlyDisksRecordings) {
+  Record::RegisterRecordScreens();
+  Key(Core::Yellow);
+  Cycle();
+  Record::RecordPlaybackDialog* dialog = List();
+  ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ("usba", A(dialog->DiskName));
+}
+
+TEST_F(PlaybackLook, WithoutADiskTheDeviceSelectionSaysSo) {
   ASSERT_EQ(0, XPMSIM_UnplugDisk("usba"));
-  MediaPlayer::MediaDeviceSelectDialog* devices = OpenDevices();
-  ASSERT_NE(nullptr, devices);
-  EXPECT_EQ(0, devices->DiskCount);
-  EXPECT_TRUE(devices->NoDeviceText.Visible);
-  Key(Core::Ok);
+  OpenDevices();
+  Cycle();
+  EXPECT_EQ(nullptr, Open<MediaPlayer::MediaDeviceSelectDialog>(WinIDs::WIN_ID_MediaPlayer));
+  EXPECT_EQ(NonMenuSystem::DirectMsgTypeNoMediaDevice, MessageShown());
   EXPECT_EQ(nullptr, List());
   ASSERT_EQ(0, XPMSIM_PlugDisk("usba"));
 }
@@ -86,11 +95,7 @@ TEST_F(PlaybackLook, TextsFitInEachLanguage) {
     SCOPED_TRACE("language " + std::to_string(language));
     EwSetLanguage(language);
     DBSIM_LoadRecords(nullptr, nullptr, 0);
-    MediaPlayer::MediaDeviceSelectDialog* devices = OpenDevices();
-    ASSERT_NE(nullptr, devices);
-    EXPECT_EQ(Misfits(devices), std::vector<std::string>{});
-    Key(Core::Ok);
-    Cycle();
+    OpenDevices();
     Record::RecordPlaybackDialog* dialog = List();
     ASSERT_NE(nullptr, dialog);
     Run(600);

@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "lists_fixture.h"
+#include "platform/media_disks.h"
+#include "platform/media_source.h"
+#include "platform/psl.h"
+#include "platform/psl_files.h"
 #include "platform/xpm_playback.h"
 #include "platform/xpm_recording.h"
 #include "units/Constants/Messages.h"
 #include "units/MainAppServiceAccess/Services.h"
+#include "units/Media/MediaWrapper.h"
 #include "units/Events/RecordingEvents.h"
 #include "units/Record/DeviceSelectDialog.h"
 #include "units/Record/PlaybackDialog.h"
@@ -29,12 +34,28 @@ class PlaybackTest : public RecordListTests::RecordListTest {
     device->RecordPlaybackList = nullptr;
     device->OnSetPlaybackSortType(0);
     ASSERT_EQ(4, XPMSIM_FillDisk("usba"));
+    // The device selection lists the media the media library finds.
+    PSLSIM_Reset();
+    platform::media::set_source(std::make_shared<platform::media::FileSource>());
+    bridge = MainApp::MediaServices();
+    EwLockObject(bridge);
+    bridge->PslInitialize(true, false);
+    ASSERT_TRUE(bridge->pslInitialized);
+    bridge->Initialize(root);
   }
   void TearDown() override {
     XPMSIM_ResetRecording();
     device->RecordPlaybackList = nullptr;
+    bridge->Reset();
+    bridge->Root = nullptr;
+    EwUnlockObject(bridge);
     RecordListTest::TearDown();
+    PslMediaSetFileCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+    PslMediaSetListCallback(nullptr, nullptr);
+    platform::media::set_source(nullptr);
+    PSLSIM_Reset();
   }
+  Media::MediaWrapper* bridge = nullptr;
   // The recording list for the disk, as the device list opens it, after the
   // preview's delay when asked.
   Record::RecordPlaybackDialog* OpenList(bool waitForPreview = true) {

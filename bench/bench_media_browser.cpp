@@ -1,0 +1,122 @@
+// The media browser with a folder of 1,000 films: the latency from Down
+// handed to the simulated set to the end of the flip that shows the list's
+// focus one row further, in the whole application.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "apps/event_bridge.h"
+#include "bench/whole_application.h"
+#include "platform/media_disks.h"
+#include "platform/media_source.h"
+#include "platform/set_root.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/MediaBrowser/BrowseScreens.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+using bench_app::KeyKind;
+using bench_app::key_to_flip_us;
+using bench_app::report;
+
+// Remote codes of the host-link parser.
+constexpr int kOk = 20, kMenu = 23, kDown = 33, kExit = 133;
+constexpr int kFilms = 1000;
+// The menus' moves and icons end within this time.
+constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
+
+// The open movie list's folder line and number of entries, or "none".
+std::string MovieList() {
+  return shell::ask_gui([] {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView));
+    if (!movies) return std::string("none");
+    auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+    return std::to_string(bridge->GetMediaItemCount());
+  }, 60000);
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// The sample disk with a folder "Many" of 1,000 films, links to one clip.
+std::string MakeDisk() {
+  if (std::string why = platform::media::EnsureSampleDisk(); !why.empty()) return why;
+  const std::string disk = platform::set_path("/mnt/removable/usbb");
+  std::error_code error;
+  std::filesystem::create_directories(disk + "/Many", error);
+  for (int i = 0; i < kFilms && !error; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/Many/film%04d.avi", i);
+    std::filesystem::create_hard_link(disk + "/Movies/clip.avi", disk + name, error);
+  }
+  return error ? error.message() : "";
+}
+
+void KeyToFlipMediaListScroll(benchmark::State& state) {
+  const int kKeys = bench_app::repeats(300, 5);
+  std::printf(
+      "Key to flipped frame for Down in the movie list of a folder of %d films: the real application on the\n"
+      "simulated set, DirectFB's dummy system, one key at a time with the GUI idle in between.\n",
+      kFilms);
+  platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  bench_app::WatchingTelevision television;
+  if (!television.ready()) {
+    state.SkipWithError("the set-up did not end");
+    return;
+  }
+  if (std::string why = MakeDisk(); !why.empty()) {
+    state.SkipWithError(("the disk could not be made: " + why).c_str());
+    return;
+  }
+  // MENU, down the main menu's column to the media player, its page's Video
+  // row; the only disk needs no choice. "Many" is the first folder.
+  key_to_flip_us(kMenu);
+  std::this_thread::sleep_for(kMenusSettle);
+  for (int i = 1; i < 6; ++i) {
+    key_to_flip_us(kDown);
+    std::this_thread::sleep_for(kMenusSettle);
+  }
+  key_to_flip_us(kOk);
+  std::this_thread::sleep_for(kMenusSettle);
+  key_to_flip_us(kDown);
+  std::this_thread::sleep_for(kMenusSettle);
+  key_to_flip_us(kOk);
+  if (!WaitFor([] { return MovieList() != "none" && MovieList() != "0"; })) {
+    state.SkipWithError("the movie list did not open");
+    return;
+  }
+  // OK into "Many" once the list stands still with its focus on it.
+  std::this_thread::sleep_for(kMenusSettle);
+  key_to_flip_us(kOk);
+  if (!WaitFor([] { return MovieList() == std::to_string(kFilms); })) {
+    state.SkipWithError(("the folder of films did not open: " + MovieList()).c_str());
+    return;
+  }
+  KeyKind scroll{"media_list_scroll", {}};
+  for (auto _ : state)
+    for (int i = 0; i < kKeys; ++i) scroll.take(key_to_flip_us(kDown));
+  key_to_flip_us(kExit);
+  report(state, scroll);
+  platform::media::set_source(nullptr);
+}
+BENCHMARK(KeyToFlipMediaListScroll)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+// The list views' preview: a film previews in the preview rectangle of the
+// video plane once the focus rests on it, and leaving gives the whole screen
+// back; Left and Right while the preview is paused seek once the keys stop.
+#include "entry_fixture.h"
+
+#include <vector>
+
+#include "platform/psl_film.h"
+#include "platform/sim_clock.h"
+#include "platform/xpm_sources.h"
+#include "platform/xpm_video_plane.h"
+
+namespace EntryTests {
+namespace {
+
+class ListViewTest : public EntryTest {
+ protected:
+  // The video plane now, 960 x 540.
+  static std::vector<uint32_t> Plane() {
+    std::vector<uint32_t> pixels(960 * 540);
+    XPMSIM_DrawVideoPlane(pixels.data(), 960, 540, 960);
+    return pixels;
+  }
+  // The share of the pixels inside (x, y, w, h) that are not black, and of
+  // those outside it, in percent.
+  static std::pair<int, int> Lit(const std::vector<uint32_t>& plane, int x, int y, int w, int h) {
+    long inside = 0, insideLit = 0, outside = 0, outsideLit = 0;
+    for (int row = 0; row < 540; ++row)
+      for (int column = 0; column < 960; ++column) {
+        bool lit = (plane[static_cast<size_t>(row * 960 + column)] & 0xFFFFFFu) != 0;
+        bool in = column >= x && column < x + w && row >= y && row < y + h;
+        (in ? inside : outside)++;
+        if (lit) (in ? insideLit : outsideLit)++;
+      }
+    return {static_cast<int>(insideLit * 100 / inside), static_cast<int>(outsideLit * 100 / outside)};
+  }
+  // What the media library shows on the plane now.
+  static platform::psl::FilmShow FilmShown() {
+    std::vector<uint32_t> scratch(400 * 225);
+    const int area[4] = {0, 0, 400, 225};
+    int32_t next = 0;
+    return platform::psl::draw_film(platform::clock::now_us(), scratch.data(), 400, area, &next);
+  }
+  static std::string Window() {
+    int x = 0, y = 0, w = 0, h = 0;
+    XPM_GetDisplayWindow(0, &x, &y, &w, &h);
+    return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
+  }
+};
+
+TEST_F(ListViewTest, AFilmPreviewsInThePreviewRectangleAndLeavingGivesTheScreenBack) {
+  const int32_t source = device->GetCurrentSource(0);
+  auto* list = OpenListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, "Movies", 0, 0);
+  ASSERT_NE(nullptr, list);
+  // The folder opened 200 ms ago with the focus on its first film.
+  Play(200);
+  EXPECT_EQ(platform::psl::FilmShow::kNothing, FilmShown()) << "nothing plays before the focus rested 500 ms";
+  Play(200);
+  EXPECT_EQ(platform::psl::FilmShow::kFrame, FilmShown());
+  EXPECT_EQ("465,86 400x225", Window());
+  std::pair<int, int> lit = Lit(Plane(), 465, 86, 400, 225);
+  EXPECT_GT(lit.first, 50) << "the film's frame fills the preview rectangle";
+  EXPECT_EQ(lit.second, 0) << "and nothing shows outside it";
+  Key(Core::Exit);
+  Play(20);
+  EXPECT_EQ(platform::psl::FilmShow::kNothing, FilmShown());
+  EXPECT_EQ("0,0 960x540", Window());
+  EXPECT_EQ(source, device->GetCurrentSource(0));
+}
+
+// Five Rights 100 ms apart while paused: one seek, 200 to 400 ms after the
+// last, five seconds on from where the preview was paused.
+TEST_F(ListViewTest, ThePauseSeekGoesOnceAfterTheKeysStop) {
+  auto* list = OpenListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Long", 0, 3000);
+  ASSERT_NE(nullptr, list);
+  Key(Core::Pause);
+  Play(20);
+  ASSERT_EQ(2, list->NavStatus);
+  const uint32_t paused = list->PlaybackInfo.CurrentTime;
+  ASSERT_GT(paused, 0u);
+  PSLSIM_ClearCalls();
+  for (int press = 0; press < 5; ++press) {
+    Key(Core::Right);
+    Play(100);
+  }
+  EXPECT_EQ(Commands(), std::vector<std::string>{}) << "no seek while the keys come";
+  Play(90);
+  EXPECT_EQ(Commands(), std::vector<std::string>{}) << "none before 200 ms after the last";
+  Play(220);
+  EXPECT_EQ(Commands(), std::vector<std::string>{"PslExternalSendNavCommand(38, 2, " + std::to_string(paused + 5) + ")"});
+  Play(1000);
+  EXPECT_EQ(Commands().size(), 1u) << "one seek";
+}
+
+}  // namespace
+}  // namespace EntryTests
