@@ -2,6 +2,7 @@
 
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
+#include "units/MenuSystem/MediaScreens.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/SetItems.h"
@@ -195,6 +196,7 @@ AppMediaPlayerMenu::AppMediaPlayerMenu(XObject* link, XHandle argument) : ThirdM
   PrevState = &ApplicationsMenu::EwClass;
   OnSetCaption(PageText(AppPageMediaPlayer));
   BuildPageRows(this, kMediaPlayerRows, RowCount, Rows);
+  Rows[Setup]->NextState = RegisteredMediaScreens().MediaPlayerSetup;
 }
 
 void AppMediaPlayerMenu::EwReInit() {

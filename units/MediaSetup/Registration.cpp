@@ -1,0 +1,33 @@
+#include "units/MediaSetup/Registration.h"
+
+#include "units/MediaBrowser/SelectedParam.h"
+#include "units/MediaSetup/ConfirmDialogs.h"
+#include "units/MediaSetup/SelectBGMusic.h"
+#include "units/MediaSetup/SetupMenu.h"
+#include "units/MenuSystem/MediaScreens.h"
+#include "units/ProductWrapper/MediaViews.h"
+
+namespace MediaPlayer {
+
+namespace {
+
+XObject* NewMediumParam(int32_t medium) {
+  auto* selected = Ew::New<SelectedParam>();
+  selected->ItemIndex = medium;
+  return selected;
+}
+
+}  // namespace
+
+void RegisterMediaSetup() {
+  SkinBin::MediaViews views = SkinBin::GetMediaViews();
+  views.OpenConfirmDialog = &MediaPlayerOpenConfirmDialog::EwClass;
+  views.NewSelectedParam = &NewMediumParam;
+  SkinBin::SetMediaViews(views);
+  MenuSystem::MediaScreens screens = MenuSystem::RegisteredMediaScreens();
+  screens.MediaPlayerSetup = &MediaPlayerSetupMenu::EwClass;
+  screens.SelectMusic = &SelectBGMusicDialog::EwClass;
+  MenuSystem::RegisterMediaScreens(screens);
+}
+
+}  // namespace MediaPlayer
