@@ -97,7 +97,8 @@ SelectBGMusicDialog::SelectBGMusicDialog(XObject* link, XHandle argument) : Medi
   FolderIcon.OnSetBitmap(Art::Bitmap(MediaPlayer::MediaPlayerListFolderWhite));
   FolderIcon.OnSetBounds(MakeRect(17, 46, 43, 65));
   FolderIcon.OnSetAutoSize(true);
-  FolderText.OnSetBounds(MakeRect(44, 46, 364, 66));
+  // 22 px high: the font's line does not fit the 20 px of the folder line.
+  FolderText.OnSetBounds(MakeRect(44, 45, 364, 67));
   FolderText.OnSetFont(Art::Font(Fonts::MediumFont));
   FolderText.OnSetColor(Art::WhiteColor);
   FolderText.OnSetAutoSize(false);
