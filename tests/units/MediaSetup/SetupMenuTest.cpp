@@ -5,7 +5,10 @@
 
 #include "tests/support/text_fit.h"
 #include "tests/units/MenuSystem/menu_support.h"
+#include "units/MediaSetup/SelectBGMusic.h"
 #include "units/MediaSetup/SetupMenu.h"
+#include "units/MenuSystem/QuickMenuItems.h"
+#include "units/MenuSystem/QuickPopups.h"
 #include "units/MenuSystem/ApplicationPages.h"
 
 namespace SetupMenuTests {
@@ -56,6 +59,27 @@ TEST_F(SetupMenuTest, OpensFromTheMediaPageWithOnlyUsbAutoStartWhateverTheNetwor
     Settle();
   }
   EXPECT_NE(devices[0], devices[1]) << "the two cases differ in the network device";
+}
+
+// The quick menu's music page opens the music chooser from "Select Music".
+TEST_F(SetupMenuTest, SelectMusicOnTheQuickMenusMusicPageOpensTheChooser) {
+  Start();
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = &QuickMenu::BgMusicMenu::EwClass;
+  auto* page = Ew::Cast<QuickMenu::BgMusicMenu>(popups->ChangeState(state));
+  ASSERT_NE(page, nullptr);
+  Settle();
+  QuickMenu::QuickMenuItem* selectMusic = nullptr;
+  for (Core::View* view = page->FirstView; view; view = view->NextView)
+    if (auto* item = Ew::Cast<QuickMenu::QuickMenuItem>(view); item && TestSupport::A(item->Text) == "Select Music")
+      selectMusic = item;
+  ASSERT_NE(selectMusic, nullptr);
+  page->OnSetFocus(selectMusic);
+  Settle();
+  Press(Core::Ok);
+  Settle();
+  EXPECT_NE(Ew::Cast<MediaPlayer::SelectBGMusicDialog>(widgets->FindForm(WinIDs::WIN_ID_BGM_SELECT)), nullptr);
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_BGM_SETUP_MENU), nullptr);
 }
 
 TEST_F(SetupMenuTest, TheRowSwitchesAutomaticStart) {

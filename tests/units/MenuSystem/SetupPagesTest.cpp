@@ -26,6 +26,7 @@
 #include "units/Constants/Messages.h"
 #include "units/Events/KeyEvents.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/MediaSetup/SetupMenu.h"
 #include "units/MenuSystem/ApplicationPages.h"
 #include "units/MenuSystem/PicturePages.h"
 #include "units/NetworkMenus/AddressMenus.h"
@@ -224,7 +225,7 @@ std::vector<PageCase> PageTable() {
       {&MS::AppMediaPlayerMenu::EwClass, WinIDs::WIN_ID_AppMediaPlayerMenu, 4, &MS::ApplicationsMenu::EwClass,
        "Media Player",
        {{"Photo", Entry, 2, nullptr}, {"Movie", Entry, 3, nullptr}, {"Music", Entry, 1, nullptr},
-        {"Setup", Entry, 0, nullptr}}},
+        {"Setup", Entry, 0, &MediaPlayer::MediaPlayerSetupMenu::EwClass}}},
       {&MS::OnTimerMenu::EwClass, WinIDs::WIN_ID_OnTimerMenu, 4, &MS::ApplicationsMenu::EwClass, "On Timer",
        {{"Enable On Timer", Choice, OD::OPTION_TYPE_ENABLE_ON_TIMER, nullptr},
         {"Input", Choice, SkinBin::OPTION_TYPE_ONTIMER_INPUT, nullptr},
