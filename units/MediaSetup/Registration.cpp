@@ -2,6 +2,7 @@
 
 #include "units/MediaBrowser/SelectedParam.h"
 #include "units/MediaSetup/ConfirmDialogs.h"
+#include "units/MediaSetup/PhotoFrame.h"
 #include "units/MediaSetup/SelectBGMusic.h"
 #include "units/MediaSetup/SetupMenu.h"
 #include "units/MenuSystem/MediaScreens.h"
@@ -27,6 +28,7 @@ void RegisterMediaSetup() {
   MenuSystem::MediaScreens screens = MenuSystem::RegisteredMediaScreens();
   screens.MediaPlayerSetup = &MediaPlayerSetupMenu::EwClass;
   screens.SelectMusic = &SelectBGMusicDialog::EwClass;
+  screens.WallpaperSetup = &PhotoFrameSetup::EwClass;
   MenuSystem::RegisterMediaScreens(screens);
 }
 
