@@ -567,6 +567,8 @@ PhotoFrame::PhotoFrame(XObject* link, XHandle argument) : WidgetClass(link, argu
   WallpaperBitmap = Ew::New<Media::ExternalBitmap>();
   WallpaperBitmap->OnSetSize(XPoint{960, 540});
   OnSetBounds(MakeRect(0, 0, 960, 540));
+  // The whole screen: the pop-ups' centring would lift it off the bottom.
+  WidgetOrigin = XPoint{0, 0};
   WinID = WinIDs::WIN_ID_PhotoFrame;
   Layer = 1;
   OnTimeOut = XSlot{};
