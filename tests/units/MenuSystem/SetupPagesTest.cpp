@@ -26,6 +26,7 @@
 #include "units/Constants/Messages.h"
 #include "units/Events/KeyEvents.h"
 #include "units/Constants/SourceTypes.h"
+#include "units/MediaSetup/PhotoFrame.h"
 #include "units/MediaSetup/SetupMenu.h"
 #include "units/MenuSystem/ApplicationPages.h"
 #include "units/MenuSystem/PicturePages.h"
@@ -124,7 +125,7 @@ std::vector<PageCase> PageTable() {
         {"Reset Yahoo! TV Widgets", Entry, 43, Confirm},
         {"TV Power On Control", Choice, SkinBin::OPTION_TYPE_TV_POWERON_CONTROL, nullptr},
         {"Media Renderer Setup", Entry, 0, nullptr},
-        {"Wallpaper Setup", Entry, 0, nullptr},
+        {"Wallpaper Setup", Entry, 0, &MediaPlayer::PhotoFrameSetup::EwClass},
         {"Channel Browser Setup", Entry, 0, &MS::ChBrowserSetupMenu::EwClass},
         {"PIN Setting", Entry, 1, nullptr},
         {"Parental Control and Locks", Entry, 2, &NMS::EnterPinDialog::EwClass},
