@@ -29,6 +29,7 @@ void RegisterMediaSetup() {
   screens.MediaPlayerSetup = &MediaPlayerSetupMenu::EwClass;
   screens.SelectMusic = &SelectBGMusicDialog::EwClass;
   screens.WallpaperSetup = &PhotoFrameSetup::EwClass;
+  screens.PhotoFrame = &PhotoFrame::EwClass;
   MenuSystem::RegisterMediaScreens(screens);
 }
 

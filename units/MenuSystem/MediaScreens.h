@@ -14,6 +14,8 @@ struct MediaScreens {
   XClass MediaPlayerSetup = nullptr;
   // The quick menu background-music page's "Select Music".
   XClass SelectMusic = nullptr;
+  // The main menu's Wallpaper entry: the wallpaper picture full screen.
+  XClass PhotoFrame = nullptr;
 };
 
 void RegisterMediaScreens(const MediaScreens& screens);

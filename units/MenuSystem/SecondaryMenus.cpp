@@ -15,6 +15,7 @@
 #include "units/MenuSystem/Texts.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/NonMenuSystem/PinDialogs.h"
+#include "units/Record/DeviceSelectDialog.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -43,7 +44,7 @@ constexpr int32_t kPallixEntry = 2;
 constexpr int32_t kSleepTimerEntry = 1;
 
 // Wireless Information belongs to a unit above this one, which makes it
-// known; the media dialog comes with its own unit and opens nothing yet.
+// known.
 const ArcEntry kSettingsEntries[] = {
     {&ArcPicture, &Bitmaps::L2PictureMenu, &PictureMenu::EwClass, 0},
     {&ArcSound, &Bitmaps::L2SoundMenu, &SoundMenu::EwClass, 0},
@@ -57,9 +58,9 @@ const ArcEntry kNetworkEntries[] = {
     {&ArcWirelessInformation, &Bitmaps::L2InfoMenu, nullptr, 0},
 };
 const ArcEntry kMediaEntries[] = {
-    {&ArcPhoto, &Bitmaps::L2PhotoMenu, nullptr, kPhotoMedia},
-    {&ArcMovie, &Bitmaps::L2MovieMenu, nullptr, kMovieMedia},
-    {&ArcMusic, &Bitmaps::L2MusicMenu, nullptr, kMusicMedia},
+    {&ArcPhoto, &Bitmaps::L2PhotoMenu, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kPhotoMedia},
+    {&ArcMovie, &Bitmaps::L2MovieMenu, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMovieMedia},
+    {&ArcMusic, &Bitmaps::L2MusicMenu, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMusicMedia},
 };
 const ArcEntry kTimerEntries[] = {
     {&ArcOnTimer, &Bitmaps::L2OnTimerMenu, &OnTimerMenu::EwClass, 0},

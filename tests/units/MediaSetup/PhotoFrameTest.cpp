@@ -18,7 +18,9 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaSetup/PhotoFrame.h"
+#include "units/MenuSystem/AnimatedMenus.h"
 #include "units/MenuSystem/PreferencesPages.h"
+#include "units/Record/DeviceSelectDialog.h"
 
 namespace PhotoFrameTests {
 
@@ -285,6 +287,49 @@ TEST_F(PhotoFrameTest, WithoutAutomaticPowerOffTheFrameCirclesForEver) {
   Press(Core::Exit);
   Settle();
   EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_PhotoFrame), nullptr);
+}
+
+// The animated main menu's Wallpaper entry shows the frame; its media arc's
+// entries open the device selection for their kinds.
+TEST_F(PhotoFrameTest, TheMainMenusWallpaperAndMediaEntriesOpenTheirScreens) {
+  Start();
+  menus->SetMenuIndex(1, 4);
+  app->OnSetFocus(menus);
+  MS::OpenAnimatedMainMenu(menus);
+  Wait(2000);
+  Settle();
+  auto* main = Ew::Cast<MS::MainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
+  ASSERT_NE(main, nullptr);
+  auto* focused = Ew::Cast<Button::ButtonClass>(main->Focus.get());
+  ASSERT_NE(focused, nullptr);
+  ASSERT_EQ(TestSupport::A(focused->Text), "Wallpaper");
+  Press(Core::Ok);
+  Settle();
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_MainMenu), nullptr);
+  ASSERT_NE(widgets->FindForm(WinIDs::WIN_ID_PhotoFrame), nullptr);
+  Press(Core::Exit);
+  Settle();
+  EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_PhotoFrame), nullptr);
+
+  struct Kind {
+    int32_t entry;
+    int32_t mediaKind;
+  } kinds[] = {{0, 2}, {1, 3}, {2, 1}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.entry);
+    auto* arc = Keep(Ew::New<MS::MediaPlayerMenu>());
+    arc->MenuSystem = menus;
+    auto* entry = Ew::Cast<MS::SecondaryMenuItem>(arc->GetCtrlAt(kind.entry));
+    ASSERT_NE(entry, nullptr);
+    auto* open = Ew::New<SkinBin::UserRefInt>();
+    open->Value = entry->OptionType;
+    auto* dialog = Ew::Cast<MediaPlayer::MediaDeviceSelectDialog>(arc->OpenEntry(entry, open));
+    ASSERT_NE(dialog, nullptr);
+    Settle();
+    EXPECT_EQ(dialog->MediaKind, kind.mediaKind);
+    popups->ClearAll(nullptr);
+    Settle();
+  }
 }
 
 // Each screen of the wallpaper set-up as the viewer sees it, and its texts
