@@ -623,6 +623,9 @@ XObject* PhotoFrame::HandleEvent(Core::Event* event) {
   if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown) {
     if (key->KeyCode == Core::Exit || key->KeyCode == Core::Clear) {
       Close();
+      // The menus the frame was started from stand hidden behind it and
+      // would keep the keys: they go too.
+      MainApp::SendMessage(Constants::MSG_CLEAR_ALL, 0, nullptr);
       return this;
     }
     if (key->KeyCode == Core::Return) Close();

@@ -120,6 +120,8 @@ TEST_F(ConfirmDialogsTest, TheMessageDialogSwallowsVolumeAndDigits) {
   state->Class = &MediaPlayer::MediaPlayerConfirmDialogTemplate::EwClass;
   auto* dialog = Ew::Cast<MediaPlayer::MediaPlayerConfirmDialogTemplate>(popups->ChangeState(state));
   ASSERT_NE(dialog, nullptr);
+  // Held while the test looks at it after it closed.
+  EwLockObject(dialog);
   int32_t volume = device->OnGetVolume();
   for (uint16_t key : {uint16_t{Core::VolumeUp}, uint16_t{Core::VolumeDown}, uint16_t{12}, uint16_t{Core::ChannelUp}})
     EXPECT_EQ(Key(key), dialog) << key;
@@ -127,6 +129,7 @@ TEST_F(ConfirmDialogsTest, TheMessageDialogSwallowsVolumeAndDigits) {
   EXPECT_EQ(dialog->ParentGroup.get() != nullptr, true);
   Key(Core::Exit);
   EXPECT_EQ(dialog->ParentGroup.get(), nullptr);
+  EwUnlockObject(dialog);
 }
 
 }  // namespace

@@ -236,6 +236,8 @@ TEST_F(PhotoFrameTest, TheFrameMovesFourPixelsATickAndGoesToStandbyAfterTheShort
   Settle();
   auto* frame = Ew::Cast<PhotoFrame>(widgets->FindForm(WinIDs::WIN_ID_PhotoFrame));
   ASSERT_NE(frame, nullptr);
+  // Held: the last tick closes it while the test still reads its picture.
+  Keep(frame);
   EXPECT_EQ(frame->PowerOffCount, 6);
   EXPECT_EQ(device->GetCurrentSource(0), SkinBin::Wrapper::GetExtSourceId());
   const XPoint expected[] = {{4, 4}, {8, 4}, {8, 0}, {8, -4}, {4, -4}, {4, -8}};
@@ -287,6 +289,7 @@ TEST_F(PhotoFrameTest, WithoutAutomaticPowerOffTheFrameCirclesForEver) {
   Press(Core::Exit);
   Settle();
   EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_PhotoFrame), nullptr);
+  EXPECT_FALSE(menus->MenuOpen()) << "no hidden menu keeps the keys";
 }
 
 // The animated main menu's Wallpaper entry shows the frame; its media arc's
