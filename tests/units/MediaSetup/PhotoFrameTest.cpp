@@ -14,6 +14,7 @@
 #include "tests/support/call_log.h"
 #include "tests/support/text_fit.h"
 #include "tests/units/MenuSystem/menu_support.h"
+#include "units/Events/MediaEvents.h"
 #include "units/Events/PowerEvents.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
@@ -290,6 +291,35 @@ TEST_F(PhotoFrameTest, WithoutAutomaticPowerOffTheFrameCirclesForEver) {
   Settle();
   EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_PhotoFrame), nullptr);
   EXPECT_FALSE(menus->MenuOpen()) << "no hidden menu keeps the keys";
+}
+
+// A disk plugged in while the frame shows: with automatic start on, the frame
+// gives way to the open-media-player question; with it off the frame stays.
+TEST_F(PhotoFrameTest, ADiskPluggedInUnderTheFrameIsOfferedOnlyWithAutomaticStart) {
+  Start();
+  for (int32_t autoStart : {0, 1}) {
+    SCOPED_TRACE(autoStart);
+    device->OnSetUSBSDAutoStart(autoStart);
+    PhotoFrameSetup* setup = OpenWallpaperSetup();
+    ASSERT_NE(setup, nullptr);
+    setup->DoStart(&setup->StartButton);
+    Settle();
+    Primitives::KeyRoutingForm* frame = widgets->FindForm(WinIDs::WIN_ID_PhotoFrame);
+    ASSERT_NE(frame, nullptr);
+    frame->HandleEvent(Ew::New<Events::StatusEvent>()->Initialize(18, 4, 0, 242, 0));
+    Settle();
+    auto* question = Ew::Cast<MediaPlayer::MediaPlayerOpenConfirmDialog>(
+        widgets->FindForm(WinIDs::WIN_ID_OpenConfirmDialog));
+    EXPECT_EQ(widgets->FindForm(WinIDs::WIN_ID_PhotoFrame) == nullptr, autoStart == 1);
+    ASSERT_EQ(question != nullptr, autoStart == 1);
+    if (question) {
+      EXPECT_EQ(question->RemovableCode, 242);
+    }
+    popups->ClearAll(nullptr);
+    if (Primitives::KeyRoutingForm* left = widgets->FindForm(WinIDs::WIN_ID_PhotoFrame)) left->Close();
+    menus->TearDownMenus();
+    Settle();
+  }
 }
 
 // The animated main menu's Wallpaper entry shows the frame; its media arc's
