@@ -24,6 +24,7 @@ extern "C" {
 }
 
 #include "platform/media_read.h"
+#include "platform/set_root.h"
 
 namespace platform::media {
 
@@ -337,6 +338,17 @@ std::string WriteSampleJpeg(const std::string& host_path, int width, int height,
     app1 = ExifBlock(orientation, thumbnail);
   }
   return WriteJpegWithMarker(host_path, pixels, app1) ? "" : "cannot write " + host_path;
+}
+
+std::string InstallDefaultWallpaper() {
+  std::error_code error;
+  if (!fs::is_directory(platform::set_root(), error)) return "no set root";
+  const std::string wallpaper = platform::set_path("/ZELK/default_wallpaper.jpg");
+  if (wallpaper.empty()) return "no path for the default wallpaper";
+  if (fs::is_regular_file(wallpaper, error)) return "";
+  fs::create_directories(fs::path(wallpaper).parent_path(), error);
+  // The samples' test pattern in the screen's size, made here like them.
+  return WriteJpegWithMarker(wallpaper, SamplePattern(960, 540, 0x00183050), {}) ? "" : "cannot write " + wallpaper;
 }
 
 std::string WriteSampleMedia(const std::string& host_folder) {

@@ -23,4 +23,9 @@ std::string WriteSampleFilm(const std::string& host_path, int seconds);
 // orientation and a thumbnail, as used by the samples (and the benchmarks).
 std::string WriteSampleJpeg(const std::string& host_path, int width, int height, int orientation, bool with_exif);
 
+// Puts the set's default wallpaper, "/ZELK/default_wallpaper.jpg" under the
+// set root, in place when none stands there (a set without its root folder
+// gets none). Returns "" when the wallpaper is there afterwards.
+std::string InstallDefaultWallpaper();
+
 }  // namespace platform::media

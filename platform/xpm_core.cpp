@@ -17,6 +17,7 @@
 #include "platform/sim_internal.h"
 #include "platform/sim_state.h"
 #include "platform/xpm.h"
+#include "platform/media_samples.h"
 #include "platform/xpm_sysinfo.h"
 
 namespace platform {
@@ -308,6 +309,8 @@ int XPM_UnsubscribeEventClient(XPM_EventCallback callback, uint32_t cookie) {
 int XPM_Init(void) {
   platform::record_request("XPM_Init");
   XPMSIM_InstallLicence();
+  if (std::string why = platform::media::InstallDefaultWallpaper(); !why.empty())
+    std::fprintf(stderr, "platform: default wallpaper not installed: %s\n", why.c_str());
   platform::start_delivery();
   auto& mw = platform::middleware();
   std::lock_guard<std::mutex> lock(mw.mutex);

@@ -18,6 +18,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
 #include "units/MediaPlayers/MoviePlayers.h"
+#include "units/MediaSetup/Registration.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/ThreeD.h"
@@ -143,6 +144,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     Network::RegisterNetworkMenus();
     MediaPlayer::RegisterBrowseScreens();
     MediaPlayer::RegisterPlayers();
+    MediaPlayer::RegisterMediaSetup();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

@@ -6,6 +6,8 @@
 #include "units/Core/KeyCodes.h"
 #include "units/Fonts/Fonts.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/MediaBrowser/PlayerRegistry.h"
 #include "units/MediaBrowser/SelectedParam.h"
 #include "units/MediaEntry/EntryTexts.h"
@@ -84,6 +86,9 @@ XObject* MediaPlayerDialogTemplate::HandleEvent(Core::Event* event) {
     popups->ChangeState(state);
     return this;
   }
+  // Leaving with EXIT or 45 also leaves the renderer's set-up.
+  if (key && key->IsDown && (key->KeyCode == Core::Exit || key->KeyCode == Core::Clear))
+    MainApp::DeviceInterface()->OnSetIsMediaRenderInstallation(false);
   return WyrWidgetClass::HandleEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
 #include "units/MenuSystem/DornRing.h"
+#include "units/MenuSystem/MediaScreens.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/Texts.h"
@@ -595,9 +596,18 @@ void MainMenu::DoActivateWallpaper(XObject*) {
     SendMenuMessage(Constants::MSG_SHOW_MESSAGE, kMessageNotAvailable, &NonMenuSystem::NonMenuSystem::EwClass);
     return;
   }
-  // The wallpaper picture belongs to the media player, which this build does
-  // not have: the entry opens nothing yet.
-  EwTrace("%s", u"MainMenu: the wallpaper picture is not part of this build");
+  // The wallpaper picture belongs to the media player, which registers it.
+  auto* menus = Ew::Cast<::MenuSystem::MenuSystem>(MenuSystem.get());
+  XClass frame = RegisteredMediaScreens().PhotoFrame;
+  if (!menus || !frame) return;
+  menus->ClearHelpBar();
+  Close();
+  auto* open = Ew::New<SkinBin::UserRefInt>();
+  open->OpenMode = Constants::MSG_FROM_MENUSYSTEM;
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = frame;
+  state->Parameter = open;
+  menus->ChangeState(state);
 }
 
 void MainMenu::DoFocus(XObject* sender) {

@@ -5,6 +5,7 @@
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/PlayerRegistry.h"
 #include "units/MediaBrowser/SelectedParam.h"
+#include "units/MenuSystem/MediaScreens.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/SetItems.h"
@@ -202,6 +203,7 @@ AppMediaPlayerMenu::AppMediaPlayerMenu(XObject* link, XHandle argument) : ThirdM
   BuildPageRows(this, kMediaPlayerRows, RowCount, Rows);
   // Back from the device selection comes here again.
   MediaPlayer::RegisterDeviceSelectReturnPage(&AppMediaPlayerMenu::EwClass);
+  Rows[Setup]->NextState = RegisteredMediaScreens().MediaPlayerSetup;
 }
 
 void AppMediaPlayerMenu::EwReInit() {

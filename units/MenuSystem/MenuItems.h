@@ -231,6 +231,8 @@ class AdjustItemSliderSelect : public AdjustItemSlider {
 // The option record of a row's option id: null for 0 and for an id the
 // option database does not know.
 OptionDatabase::OptionDataClass* RowOption(int32_t optionId);
+// A value row shows the option's current choice, read through the record.
+void LoadValueRow(SubMenuItemValue& row, OptionDatabase::OptionDataClass& option);
 // Writes the record's value through its property when it has one.
 void WriteRowOption(OptionDatabase::OptionDataClass* option);
 // The choice text of the record's current choice; null when it has none.

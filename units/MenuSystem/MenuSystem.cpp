@@ -148,8 +148,10 @@ Primitives::KeyRoutingForm* MenuSystem::ChangeState(SubSystem::State* state) {
   auto* parameter = Primitives::NewRoutingParameter(this, state->Parameter.get());
   page->Initialize(parameter);
   page->Open();
-  // The arcs of the animated main menu span the screen as the carousel does.
-  XPoint origin = page->MenuLevel == 1 || Ew::Cast<SecondaryMenu>(page) ? XPoint{0, 0}
+  // The arcs of the animated main menu span the screen as the carousel does;
+  // so do the pages as wide as the screen (the wallpaper pages).
+  bool wholeWidth = Core::RectWidth(page->Bounds) >= kScreenSize.X;
+  XPoint origin = page->MenuLevel == 1 || Ew::Cast<SecondaryMenu>(page) || wholeWidth ? XPoint{0, 0}
                   : Ew::Cast<DornOptionMenu>(page) ? kOptionMenuOrigin
                                                       : kPageOrigin;
   // Choices too long for the pop-up widen it; it stays on the screen.

@@ -12,6 +12,7 @@
 #include "units/Events/KeyEvents.h"
 #include "units/Fonts/Fonts.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/MenuSystem/MediaScreens.h"
 #include "units/MenuSystem/MenuItemArt.h"
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/MenuSystem.h"
@@ -198,6 +199,7 @@ PreferencesMenu::PreferencesMenu(XObject* link, XHandle argument) : ThirdMenu(li
   MenuLevel = 3;
   OnSetCaption(PageText(PrefPageCaption));
   BuildPageRows(this, kPreferencesRows, RowCount, Rows);
+  Rows[WallpaperSetup]->NextState = RegisteredMediaScreens().WallpaperSetup;
 }
 
 void PreferencesMenu::EwReInit() {

@@ -6,6 +6,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/MenuSystem/MediaScreens.h"
 #include "units/MenuSystem/QuickMenuItems.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
@@ -103,9 +104,8 @@ BgMusicMenu::BgMusicMenu(XObject* link, XHandle argument) : QuickMenuClass(link,
   WinID = WinIDs::WIN_ID_BGM_SETUP_MENU;
   auto* onOff = AddItem<QuickOptionItemSelect>(PopupText(TxtBackgroundMusic), SkinBin::OPTION_TYPE_BGM_ONOFF);
   onOff->OnSetOnValueChanged(Ew::MakeSlot<&BgMusicMenu::BgmChange>(this));
-  // The music chooser belongs to the media player, which this set does not
-  // have yet: the item opens nothing.
-  AddItem<QuickMenuItem>(PopupText(TxtSelectMusic), 0);
+  // The music chooser belongs to the media player, which registers it.
+  AddItem<QuickMenuItem>(PopupText(TxtSelectMusic), 0, MenuSystem::RegisteredMediaScreens().SelectMusic);
   PlaceItems(kFirstItemTop, kItemGap - 1);
 }
 

@@ -44,7 +44,7 @@ constexpr int32_t kPallixEntry = 2;
 constexpr int32_t kSleepTimerEntry = 1;
 
 // Wireless Information belongs to a unit above this one, which makes it
-// known; the media dialog comes with its own unit and opens nothing yet.
+// known.
 const ArcEntry kSettingsEntries[] = {
     {&ArcPicture, &Bitmaps::L2PictureMenu, &PictureMenu::EwClass, 0},
     {&ArcSound, &Bitmaps::L2SoundMenu, &SoundMenu::EwClass, 0},

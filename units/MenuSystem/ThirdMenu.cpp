@@ -26,9 +26,6 @@ namespace MenuSystem {
 using Core::MakeRect;
 using OptionDatabase::OptionDataClass;
 
-namespace {
-
-// A value row shows the option's current choice.
 void LoadValueRow(SubMenuItemValue& row, OptionDataClass& option) {
   option.Initialize(&row);
   row.ChoiceCount = option.Num;
@@ -39,6 +36,8 @@ void LoadValueRow(SubMenuItemValue& row, OptionDataClass& option) {
   option.GetData(&row);
   if (auto* courier = Ew::Cast<OptionDatabase::OptionCourier>(option.Data.get())) row.OnSetValueString(courier->Text);
 }
+
+namespace {
 
 // An adjust row takes the option's range and shows its position.
 void LoadAdjustRow(SubMenuItemAdjust& row, OptionDataClass& option) {

@@ -27,6 +27,8 @@
 #include "units/Events/KeyEvents.h"
 #include "units/Constants/SourceTypes.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/MediaSetup/PhotoFrame.h"
+#include "units/MediaSetup/SetupMenu.h"
 #include "units/MenuSystem/ApplicationPages.h"
 #include "units/Record/DeviceSelectDialog.h"
 #include "units/MenuSystem/PicturePages.h"
@@ -125,7 +127,7 @@ std::vector<PageCase> PageTable() {
         {"Reset Yahoo! TV Widgets", Entry, 43, Confirm},
         {"TV Power On Control", Choice, SkinBin::OPTION_TYPE_TV_POWERON_CONTROL, nullptr},
         {"Media Renderer Setup", Entry, 0, nullptr},
-        {"Wallpaper Setup", Entry, 0, nullptr},
+        {"Wallpaper Setup", Entry, 0, &MediaPlayer::PhotoFrameSetup::EwClass},
         {"Channel Browser Setup", Entry, 0, &MS::ChBrowserSetupMenu::EwClass},
         {"PIN Setting", Entry, 1, nullptr},
         {"Parental Control and Locks", Entry, 2, &NMS::EnterPinDialog::EwClass},
@@ -227,7 +229,7 @@ std::vector<PageCase> PageTable() {
        "Media Player",
        {{"Photo", Entry, 2, &MediaPlayer::MediaDeviceSelectDialog::EwClass},
         {"Movie", Entry, 3, &MediaPlayer::MediaDeviceSelectDialog::EwClass},
-        {"Music", Entry, 1, &MediaPlayer::MediaDeviceSelectDialog::EwClass}, {"Setup", Entry, 0, nullptr}}},
+        {"Music", Entry, 1, &MediaPlayer::MediaDeviceSelectDialog::EwClass}, {"Setup", Entry, 0, &MediaPlayer::MediaPlayerSetupMenu::EwClass}}},
       {&MS::OnTimerMenu::EwClass, WinIDs::WIN_ID_OnTimerMenu, 4, &MS::ApplicationsMenu::EwClass, "On Timer",
        {{"Enable On Timer", Choice, OD::OPTION_TYPE_ENABLE_ON_TIMER, nullptr},
         {"Input", Choice, SkinBin::OPTION_TYPE_ONTIMER_INPUT, nullptr},

@@ -1,0 +1,217 @@
+// The media player's set-up screens in the running application, reached
+// from the console as at `make run`: the preferences' "Wallpaper Setup" and
+// its photo frame, and the applications' media "Setup" page.
+#include <string>
+
+#include "menu_console_fixture.h"
+#include "tests/support/xstring.h"
+#include "platform/media_disks.h"
+#include "platform/media_samples.h"
+#include "platform/media_source.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaPlayers/PhotoViewer.h"
+#include "units/MediaSetup/ConfirmDialogs.h"
+#include "units/MediaSetup/SelectBGMusic.h"
+#include "units/MediaSetup/PhotoFrame.h"
+#include "units/NonMenuSystem/ConfirmDialogs.h"
+#include "units/MediaSetup/SetupMenu.h"
+#include "units/MenuSystem/AnimatedMenus.h"
+#include "units/MenuSystem/ThirdMenu.h"
+
+namespace media_setup_console {
+
+MenuSystem::MenuSystem* Menus() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (auto* menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data)) return menus;
+  return nullptr;
+}
+
+// On the GUI thread: the class of the menu page with the focus and the text
+// of its focused control, "frame" while the photo frame shows, else "none".
+std::string FocusedPage() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (widgets->FindForm(WinIDs::WIN_ID_PhotoFrame)) return "frame";
+  if (auto* question = Ew::Cast<MediaPlayer::MediaPlayerOpenConfirmDialog>(
+          widgets->FindForm(WinIDs::WIN_ID_OpenConfirmDialog))) {
+    auto* focused = Ew::Cast<Button::ButtonClass>(question->Focus.get());
+    return "question / " + (focused ? TestSupport::A(focused->Text) : std::string("-"));
+  }
+  if (auto* format = Ew::Cast<NonMenuSystem::ConfirmMultiOptionDialog>(
+          widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog)))
+    return "confirm " + std::to_string(format->ConfirmType);
+  MenuSystem::MenuSystem* menus = Menus();
+  auto* page = menus ? Ew::Cast<SubSystem::MenuClass>(menus->Focus.get()) : nullptr;
+  if (!page) return "none";
+  std::string shown = EwClassOf(page)->Name;
+  if (auto* control = Ew::Cast<Button::ButtonClass>(page->Focus.get())) shown += " / " + TestSupport::A(control->Text);
+  return shown;
+}
+
+// The animated main menu is open and neither turns nor still has its arc to open.
+bool MainMenuStill() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  return widgets->FindForm(WinIDs::WIN_ID_MainMenu) && !shell_test::MenusMoving();
+}
+
+// On the GUI thread: the music chooser and its folder line, else the quick
+// menu pop-up with its focused item, else the photo viewer's state.
+std::string MusicWalk() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (auto* chooser = Ew::Cast<MediaPlayer::SelectBGMusicDialog>(widgets->FindForm(WinIDs::WIN_ID_BGM_SELECT))) {
+    std::string shown = "chooser " + TestSupport::A(chooser->FolderText.String);
+    if (ListForm::MediaContentListItem* row = chooser->MusicList.Visible ? chooser->MusicList.FocusedItem() : nullptr)
+      shown += " at " + TestSupport::A(row->Text);
+    return shown;
+  }
+  for (int32_t id : {WinIDs::WIN_ID_BGM_SETUP_MENU, WinIDs::WIN_ID_QuickMenu})
+    if (auto* popup = widgets->FindForm(id)) {
+      auto* item = Ew::Cast<Button::ButtonClass>(popup->Focus.get());
+      return std::string(id == WinIDs::WIN_ID_QuickMenu ? "quick" : "music page") + " / " +
+             (item ? TestSupport::A(item->Text) : std::string("-"));
+    }
+  auto* viewer = Ew::Cast<MediaPlayer::PhotoSingleView>(widgets->FindForm(WinIDs::WIN_ID_PhotoSingleView));
+  if (viewer) return viewer->IsSlideshow ? "show" : "single";
+  auto* photos = Ew::Cast<MediaPlayer::PhotoListView>(widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView));
+  if (photos && photos->MediaList.Visible && photos->MediaList.FocusedItem())
+    return "list at " + TestSupport::A(photos->MediaList.FocusedItem()->Text);
+  return photos ? "list" : "none";
+}
+
+class MediaSetupConsoleTest : public shell_test::MenuConsoleFixture {
+ protected:
+  static std::string Focused() { return ask_gui(FocusedPage); }
+  // Down on the focused page until the row of that text has the focus.
+  static ::testing::AssertionResult DownTo(const std::string& page, const std::string& row) {
+    for (int move = 0; move < 20; ++move) {
+      std::string seen = Focused();
+      if (seen == page + " / " + row) return ::testing::AssertionSuccess();
+      type("d\n");
+    }
+    return ::testing::AssertionFailure() << "no row \"" << row << "\" on " << page << ": " << Focused();
+  }
+  // Down until the walk shows `expected`, a move at a time.
+  static ::testing::AssertionResult DownUntil(const std::string& expected) {
+    for (int move = 0; move < 12; ++move) {
+      std::string before = ask_gui(MusicWalk);
+      if (before == expected) return ::testing::AssertionSuccess();
+      type("d\n");
+      if (!shell_test::eventually([&before] { return ask_gui(MusicWalk) != before; })) break;
+    }
+    std::string seen = ask_gui(MusicWalk);
+    if (seen == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the walk shows \"" << seen << "\"";
+  }
+  // The animated main menu's Settings arc, its entry of that number (0 the first).
+  static void OpenSettingsEntry(int entry) {
+    type("mainmenu\n");
+    std::string keys = "u\n";
+    for (int i = 0; i < entry; ++i) keys += "r\n";
+    type_when(&MainMenuStill, keys + "ok\n");
+  }
+};
+
+TEST_F(MediaSetupConsoleTest, PreferencesWallpaperSetupStartsThePhotoFrame) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  OpenSettingsEntry(3);
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MenuSystem::PreferencesMenu / 3D Setup"));
+  ASSERT_TRUE(DownTo("MenuSystem::PreferencesMenu", "Wallpaper Setup"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Select"));
+  EXPECT_TRUE(screenshot_taken("wallpaper_setup"));
+  type("r\n");
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Start"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FocusedPage, "frame"));
+  EXPECT_TRUE(screenshot_taken("photo_frame"));
+  type("exit\n");
+  EXPECT_TRUE(ShowsOn(FocusedPage, "none"));
+  stop();
+}
+
+// A disk plugged in while the wallpaper page shows: the page offers the
+// media player (the set's own disk is a FAT disk, which elsewhere is offered
+// for formatting).
+TEST_F(MediaSetupConsoleTest, ADiskPluggedInOnTheWallpaperPageIsOfferedToTheMediaPlayer) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  type("usb out\n");
+  OpenSettingsEntry(3);
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MenuSystem::PreferencesMenu / 3D Setup"));
+  ASSERT_TRUE(DownTo("MenuSystem::PreferencesMenu", "Wallpaper Setup"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Select"));
+  type("usb in\n");
+  EXPECT_TRUE(ShowsOn(FocusedPage, "question / Yes"));
+  EXPECT_TRUE(screenshot_taken("usb_question"));
+  type("exit\n");
+  stop();
+}
+
+TEST_F(MediaSetupConsoleTest, ApplicationsMediaPlayerSetupShowsUsbAutoStart) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  OpenSettingsEntry(2);
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MenuSystem::ApplicationsMenu / Widgets"));
+  ASSERT_TRUE(DownTo("MenuSystem::ApplicationsMenu", "Media Player"));
+  type("ok\n");
+  ASSERT_TRUE(DownTo("MenuSystem::AppMediaPlayerMenu", "Setup"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::MediaPlayerSetupMenu / USB Auto Start"));
+  EXPECT_TRUE(screenshot_taken("media_player_setup"));
+  type("exit\n");
+  stop();
+}
+
+// MENU, the media page's Photo row, a photo, OK for the show, then the quick
+// menu's Background Music and its Select Music: the chooser opens over the
+// running show, a song is chosen, and the show goes on with its music.
+TEST_F(MediaSetupConsoleTest, SelectMusicOpensTheChooserOverARunningSlideShow) {
+  platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nd\nok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(MusicWalk).rfind("list at ", 0) == 0; }));
+  ASSERT_TRUE(DownUntil("list at Photos"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    std::string shown = ask_gui(MusicWalk);
+    return shown.rfind("list at ", 0) == 0 && shown != "list at Photos";
+  }));
+  ASSERT_TRUE(DownUntil("list at beach.jpg"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(MusicWalk, "single"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(MusicWalk, "show"));
+  type("quick\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(MusicWalk).rfind("quick / ", 0) == 0; }));
+  ASSERT_TRUE(DownUntil("quick / Background Music"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(MusicWalk, "music page / Background Music"));
+  ASSERT_TRUE(DownUntil("music page / Select Music"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(MusicWalk).rfind("chooser / at ", 0) == 0; }))
+      << ask_gui(MusicWalk);
+  EXPECT_TRUE(screenshot_taken("music_chooser"));
+  ASSERT_TRUE(DownUntil("chooser / at Music"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(MusicWalk).rfind("chooser /Music at ", 0) == 0; }))
+      << ask_gui(MusicWalk);
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(MusicWalk, "music page / Background Music"));
+  EXPECT_TRUE(ask_gui([] { return std::string(MainApp::MediaServices()->IsBgmSelected() ? "chosen" : "none"); }) ==
+              "chosen");
+  type("exit\n");
+  stop();
+  platform::media::set_source(nullptr);
+}
+
+}  // namespace media_setup_console
