@@ -4,6 +4,7 @@
 #include "units/MenuSystem/MenuServices.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/Network/AddressSetup.h"
+#include "units/Network/WpsDialogs.h"
 #include "units/NonMenuSystem/UpdateDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
 
@@ -32,7 +33,7 @@ constexpr int32_t kWPSPinScan = 1;
 const RowSpec kWirelessRows[DornWirelessSetup::RowCount] = {
     {&WirelessScan, RowKind::Dialog, nullptr, 0},
     {&WirelessAdvance, RowKind::Dialog, nullptr, 0},
-    {&WirelessPushButton, RowKind::Dialog, nullptr, 0},
+    {&WirelessPushButton, RowKind::Dialog, &Network::WPSPBCDialog::EwClass, 0},
     {&WirelessPin, RowKind::Page, &DornWPSPinMenu::EwClass, 0},
 };
 
