@@ -62,17 +62,6 @@ class NetworkScreensTest : public NetworkScreenTest {
         {"mac_address_page", [this] { return OpenPage<Network::MACAddressMenu>(); }},
     };
   }
-  TestSupport::ScreenTour Tour() {
-    TestSupport::ScreenTour tour;
-    tour.settle = [this] { Settle(); };
-    tour.close = [this](Core::Group*) {
-      Press(Core::Exit);
-      Press(Core::Exit);
-      Settle();
-      XPMSIM_ResetNetwork();
-    };
-    return tour;
-  }
 };
 
 TEST_F(NetworkScreensTest, EachScreenAsTheViewerSeesIt) {

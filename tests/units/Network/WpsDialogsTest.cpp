@@ -19,17 +19,6 @@ class WpsDialogsTest : public NetworkScreenTest {
     Settle();
     return Ew::Cast<Network::WPSPBCDialog>(popups->Focus.get());
   }
-  TestSupport::ScreenTour Tour() {
-    TestSupport::ScreenTour tour;
-    tour.settle = [this] { Settle(); };
-    tour.close = [this](Core::Group*) {
-      Press(Core::Exit);
-      Press(Core::Exit);
-      Settle();
-      XPMSIM_ResetNetwork();
-    };
-    return tour;
-  }
   std::vector<TestSupport::ScreenCase> Screens() {
     return {{"wps_push_button", [this] { return OpenPushButton(); }}};
   }

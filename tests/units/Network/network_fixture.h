@@ -8,6 +8,7 @@
 
 #include "platform/xpm_network.h"
 #include "tests/support/call_log.h"
+#include "tests/support/screen_checks.h"
 #include "tests/units/MenuSystem/menu_fixture.h"
 #include "units/Constants/Messages.h"
 #include "units/Network/AddressRules.h"
@@ -81,6 +82,18 @@ class NetworkScreenTest : public MenuTests::MenuTest {
       if (i) Press(Core::Right);
       Type(octets[i]);
     }
+  }
+  // Shows the screens one after another, each closed with the network reset.
+  TestSupport::ScreenTour Tour() {
+    TestSupport::ScreenTour tour;
+    tour.settle = [this] { Settle(); };
+    tour.close = [this](Core::Group*) {
+      Press(Core::Exit);
+      Press(Core::Exit);
+      Settle();
+      XPMSIM_ResetNetwork();
+    };
+    return tour;
   }
   static std::vector<std::string> IfConfigCalls() { return TestSupport::MiddlewareCalls("XPM_LAN_SetIFConfig"); }
 };
