@@ -229,6 +229,18 @@ std::string change_media_device(const ConsoleCommand& command) {
   return why.empty() ? devices.front().name + " is on the network" : why;
 }
 
+// The radio hears one more access point, or one fewer. The key of the line
+// is the access point's own and stays out of the reply.
+std::string change_access_point(const ConsoleCommand& command) {
+  if (command.number == 0)
+    return XPMSIM_RemoveAccessPoint(command.argument.c_str()) == 0 ? command.argument + " is gone"
+                                                                   : "no access point " + command.argument;
+  char error[160] = {};
+  if (XPMSIM_AddAccessPointLine(command.argument.c_str(), error, sizeof error) != 0) return error;
+  std::string name = command.argument.substr(0, command.argument.find_first_of(" \t"));
+  return (name == "-" ? std::string("a hidden network") : name) + " is on the air";
+}
+
 // The media through the library's own calls, each with its top folder.
 void list_media(std::FILE* out) {
   PslList list{};
@@ -303,6 +315,11 @@ void print_help(std::FILE* out) {
                "  wps join|refuse|silent [ms]  access points answer the WPS joins started from now on\n"
                "                     after ms (default 2000) on the set's clock: join takes the one whose\n"
                "                     button or PIN fits, refuse turns it down, silent never answers\n"
+               "  ap add <name> <bssid> <channel> <signal 0-100> <security 0-3> <wps> <in range> <key|->\n"
+               "                     the radio hears another access point (as the services file's ap\n"
+               "                     lines; name - hides it); ap remove <name> takes one away\n"
+               "  nettest <dns> <ntp> <kbit/s>  what the network connection test finds: the name and time\n"
+               "                     services answer (1) or not (0), and the throughput it measures\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs,
@@ -424,6 +441,12 @@ std::string status_line() {
   int32_t scheduled = DBSIM_ShowCounts(&recorded);
   line += " scheduled=" + std::to_string(scheduled) + " recorded=" + std::to_string(recorded);
   line += " address=" + network_address();
+  char joined[40] = "";
+  std::string wireless = XPMSIM_JoinedNetwork(joined, sizeof joined) != 0 && joined[0] ? joined : "none";
+  // One word, as the other fields: the name's spaces become dashes, its case stays.
+  std::replace(wireless.begin(), wireless.end(), ' ', '-');
+  line += " wireless=" + wireless;
+  line += " stale_keys=" + std::to_string(stale_keys_dropped());
   line += " screens=" + open_screens();
   return line;
 }
@@ -493,6 +516,9 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       XPMSIM_SetWiredLink(command.number != 0 ? 1 : 0);
       std::fprintf(out, "console: the network cable is %s\n", command.number != 0 ? "in" : "out");
       break;
+    case Kind::kAccessPoint:
+      std::fprintf(out, "console: %s\n", change_access_point(command).c_str());
+      break;
     case Kind::kNetworkFailure:
       XPMSIM_FailCall(command.argument.c_str(), static_cast<int>(command.number));
       if (command.number != 0)
@@ -508,6 +534,13 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
         std::fprintf(out, "console: access points %s WPS joins after %ld ms\n",
                      command.argument == "join" ? "answer" : "refuse", command.number);
       break;
+    case Kind::kNetworkTest: {
+      const int dns = command.argument[0] - '0', ntp = command.argument[1] - '0';
+      XPMSIM_SetConnectionTest(dns, ntp, static_cast<int>(command.number));
+      std::fprintf(out, "console: the connection test finds DNS %s, NTP %s, %ld kbit/s\n", dns ? "passed" : "failed",
+                   ntp ? "passed" : "failed", command.number);
+      break;
+    }
     case Kind::kFactory:
       send_factory_code(static_cast<std::uint32_t>(command.number), command.argument);
       std::fprintf(out, "console: factory code 0x%08lX sent; the service UART is %s\n",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/xpm_network.h"
 #include "platform/remote_keys.h"
 
 namespace shell {
@@ -205,6 +206,32 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
                      std::to_string(kLongestConsoleWaitMs) + ": wps join|refuse|silent [ms]");
     command.kind = ConsoleCommand::Kind::kWpsAnswer;
     command.argument = answer;
+  } else if (command_argument(line, "ap", &argument)) {
+    command.kind = ConsoleCommand::Kind::kAccessPoint;
+    if (argument.rfind("add ", 0) == 0 && !trimmed(argument.substr(4)).empty()) {
+      command.number = 1;
+      command.argument = trimmed(argument.substr(4));
+    } else if (argument.rfind("remove ", 0) == 0 && !trimmed(argument.substr(7)).empty()) {
+      command.argument = trimmed(argument.substr(7));
+    } else {
+      return mistake("ap needs add or remove: ap add <name> <bssid> <channel> <signal> <security> <wps> <in range> "
+                     "<key>, ap remove <name>");
+    }
+  } else if (command_argument(line, "nettest", &argument)) {
+    std::vector<std::string> words;
+    for (std::size_t at = 0; at < argument.size();) {
+      std::size_t end = argument.find_first_of(" \t", at);
+      if (end == std::string::npos) end = argument.size();
+      if (end > at) words.push_back(argument.substr(at, end - at));
+      at = end + 1;
+    }
+    long dns = 0, ntp = 0;
+    if (words.size() != 3 || !parse_number(words[0], 0, 1, &dns) || !parse_number(words[1], 0, 1, &ntp) ||
+        !parse_number(words[2], 0, XPMSIM_MOST_THROUGHPUT_KBPS, &command.number))
+      return mistake("nettest needs the DNS and NTP results (1 answers, 0 not) and a throughput from 0 to " +
+                     std::to_string(XPMSIM_MOST_THROUGHPUT_KBPS) + " kbit/s: nettest <dns> <ntp> <kbit/s>");
+    command.kind = ConsoleCommand::Kind::kNetworkTest;
+    command.argument = std::string{static_cast<char>('0' + dns), static_cast<char>('0' + ntp)};
   } else if (command_argument(line, "key", &argument)) {
     if (!parse_number(argument, 0, kHighestRawKey, &command.number))
       return mistake("key needs a raw code from 0 to " + std::to_string(kHighestRawKey) + ": key <code>");
@@ -213,8 +240,8 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
                    "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
                    "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
-                   "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], discrete <code>, "
-                   "hold <held> <pressed>");
+                   "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
+                   "nettest <dns> <ntp> <kbit/s>, discrete <code>, hold <held> <pressed>");
   } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
@@ -222,7 +249,8 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
                    "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in [folder]|out, "
                    "server|controller add|remove, media, factory <code> [text], cable in|out, netfail <call> [status], "
-                   "wps join|refuse|silent [ms], discrete <code>, hold <held> <pressed>, help, terminate");
+                   "wps join|refuse|silent [ms], ap add|remove, nettest <dns> <ntp> <kbit/s>, "
+                   "discrete <code>, hold <held> <pressed>, help, terminate");
   }
   return command;
 }

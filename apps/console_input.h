@@ -39,6 +39,9 @@ struct ConsoleCommand {
                   // number: after how many milliseconds
     kDiscrete,    // number: a discrete remote command as the OEM layer delivers it
     kHoldKey,     // number: the raw code held down; argument: the raw code pressed meanwhile
+    kAccessPoint, // argument: an access point's line to add (number 1), or a name to remove (0)
+    kNetworkTest, // what the connection test finds: argument the DNS and NTP results ("10": DNS
+                  // answers, NTP not), number the throughput in kbit/s
   };
   Kind kind = Kind::kNothing;
   std::string argument;

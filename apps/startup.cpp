@@ -1,5 +1,6 @@
 #include "apps/startup.h"
 
+#include <malloc.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -119,6 +120,11 @@ int process_main() {
 }
 
 int app_main() {
+  // The set has 64 MB. A large passing block (a decoder's buffers, a
+  // screen-sized bitmap) goes back to the system when it is freed: by
+  // default glibc raises its mapping threshold after each such free and
+  // keeps the next ones in the heap, which then stays resident.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   OAM_Feature_Config_Init();
   print_error("(APP:main(): Starting)\n");
   print_line('=', 26);

@@ -10,6 +10,7 @@
 
 #include "apps/console_input.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/xpm_network.h"
 
 namespace fuzz {
 namespace {
@@ -39,7 +40,14 @@ bool Padded(const std::string& text) {
 
 std::string CheckCommand(const std::string& line, const ConsoleCommand& command) {
   using Kind = ConsoleCommand::Kind;
-  bool has_zero = line.find('\0') != std::string::npos;
+  // A comment may hold any byte: the zero-byte rule is for what stands before it.
+  std::string code = line;
+  for (std::size_t at = 0; at < line.size(); ++at)
+    if (line[at] == '#' && (at == 0 || line[at - 1] == ' ' || line[at - 1] == '\t')) {
+      code = line.substr(0, at);
+      break;
+    }
+  bool has_zero = code.find('\0') != std::string::npos;
   switch (command.kind) {
     case Kind::kNothing:
       for (char c : line)
@@ -94,6 +102,16 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       if (command.argument != "join" && command.argument != "refuse" && command.argument != "silent")
         return "a WPS answer that is none of join, refuse, silent";
       return has_zero ? "wps taken from a line with a zero byte" : "";
+    case Kind::kAccessPoint:
+      if (command.number != 0 && command.number != 1) return "an access point neither added nor removed";
+      if (command.argument.empty()) return "an access point without a name";
+      if (Padded(command.argument)) return "an access point with spaces around it";
+      return has_zero ? "an access point taken from a line with a zero byte" : "";
+    case Kind::kNetworkTest:
+      if (command.argument.size() != 2 || command.argument.find_first_not_of("01") != std::string::npos)
+        return "connection test results other than two of 0 and 1";
+      if (command.number < 0 || command.number > XPMSIM_MOST_THROUGHPUT_KBPS) return "throughput out of range";
+      return has_zero ? "nettest taken from a line with a zero byte" : "";
     case Kind::kDiscrete:
       if (command.number < 0 || command.number > 0xFFFFFFFFL) return "discrete command out of 32 bits";
       return has_zero ? "discrete taken from a line with a zero byte" : "";

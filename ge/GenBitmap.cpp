@@ -196,7 +196,11 @@ void GenFreeBitmap(GenBitmap* bitmap) {
   if (bitmap->Surface) bitmap->Surface->Release(bitmap->Surface);
   if (bitmap->External && bitmap->Window) {
     if (VekoMainWindow == bitmap->Window) VekoMainWindow = nullptr;
-    bitmap->Window->Destroy(bitmap->Window);
+    // The last release destroys the window after it stops listening to it.
+    // An explicit Destroy first would post the window's "destroyed" event to
+    // DirectFB's dispatch thread, whose listener unlinks itself there while
+    // the release may be unlinking it too: under load the list is unlinked
+    // twice and DirectFB faults in fusion_reactor_detach.
     bitmap->Window->Release(bitmap->Window);
   }
   std::free(bitmap);

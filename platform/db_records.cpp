@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/timer_internal.h"
+#include "platform/xpm_recording.h"
 #include "platform/xpm_timer.h"
 
 #include <algorithm>
@@ -105,6 +106,9 @@ struct Failure {
 struct Control {
   Database db;
   bool loaded = false;
+  // Recordings the recorder is making now: on their disk's database from
+  // their start, so that a set killed during one keeps it with its file.
+  std::vector<Recording> underway;
 };
 
 std::mutex& Lock() {
@@ -334,6 +338,8 @@ void KeepDisk(const std::string& folder) {
   std::string text = "# The recordings of this disk.\n";
   for (const Recording& r : Ctl().db.recordings)
     if (r.folder == folder) text += DiskLine(r);
+  for (const Recording& r : Ctl().underway)
+    if (r.folder == folder) text += DiskLine(r);
   if (SafeFile::ReplaceSetFile((folder + kDiskDatabase).c_str(), text.data(), text.size()) != 0)
     std::fprintf(stderr, "simulated records: cannot write %s%s\n", folder.c_str(), kDiskDatabase);
 }
@@ -359,6 +365,16 @@ void TakeDisk(Database& db, const std::string& folder) {
     std::error_code error;
     std::string host = HostOfSetPath(r.folder + "/" + r.file);
     if (r.folder != folder || host.empty() || !std::filesystem::is_regular_file(host, error)) continue;
+    // One the recorder still makes joins the list when it ends.
+    const auto& underway = Ctl().underway;
+    if (std::any_of(underway.begin(), underway.end(),
+                    [&](const Recording& u) { return u.folder == r.folder && u.file == r.file; }))
+      continue;
+    // One that never ended (the set was killed) is as long as its file.
+    if (r.minutes == 0) {
+      uintmax_t bytes = std::filesystem::file_size(host, error);
+      if (!error) r.minutes = static_cast<int32_t>((bytes / XPM_RECORDING_BYTES_PER_SECOND + 59) / 60);
+    }
     list.erase(std::remove_if(list.begin(), list.end(), [&](const Recording& other) { return other.id == r.id; }),
                list.end());
     list.push_back(std::move(r));
@@ -547,8 +563,10 @@ int DBSIM_LoadRecords(const char* path, char* error, size_t error_size) {
     if (error && error_size) std::snprintf(error, error_size, "%s", why.c_str());
     return -1;
   }
-  TakeDisks(fresh);
   Control& ctl = Ctl();
+  // A recording left under way by the recorder before belongs to the disk.
+  ctl.underway.clear();
+  TakeDisks(fresh);
   ctl.db = std::move(fresh);
   ctl.loaded = true;
   CallControl& calls = Calls();
@@ -1114,10 +1132,45 @@ bool DeleteSchedule(int32_t key) {
   return true;
 }
 
+namespace {
+
+bool SameFile(const Recording& r, const char* folder, const std::string& file) {
+  return r.folder == (folder ? folder : "") && r.file == file;
+}
+
+}  // namespace
+
+void RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
+                       const std::string& channel, const std::string& file) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  const auto& list = Ctl().db.recordings;
+  auto& underway = Ctl().underway;
+  Recording r;
+  // An id of its own on the disk: none of the list's, none of another under way.
+  r.id = list.empty() ? 1 : list.back().id + 1;
+  for (const Recording& other : underway) r.id = std::max(r.id, other.id + 1);
+  r.folder = folder ? folder : "";
+  r.file = file;
+  r.tuner = tuner;
+  r.major = major;
+  r.minor = minor;
+  r.start = start_seconds;
+  r.minutes = 0;
+  r.channel = channel;
+  r.title = channel;
+  underway.push_back(std::move(r));
+  KeepDisk(underway.back().folder);
+}
+
 int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
                      int32_t minutes, const std::string& channel, const std::string& file) {
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
+  auto& underway = Ctl().underway;
+  underway.erase(std::remove_if(underway.begin(), underway.end(),
+                                [&](const Recording& u) { return SameFile(u, folder, file); }),
+                 underway.end());
   auto& list = Ctl().db.recordings;
   Recording r;
   r.id = list.empty() ? 1 : list.back().id + 1;

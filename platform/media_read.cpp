@@ -482,6 +482,20 @@ bool ReadFilmRecord(const std::string& host_path, PslFilmRecord* record, int lim
   return record->video_codec != 0 || record->audio_count > 0;
 }
 
+int AudioFormatOfCodec(std::int32_t codec) {
+  switch (static_cast<AVCodecID>(codec)) {
+    case AV_CODEC_ID_MP1: return 1;
+    case AV_CODEC_ID_MP2: return 2;
+    case AV_CODEC_ID_AC3: return 3;
+    case AV_CODEC_ID_EAC3: return 4;
+    case AV_CODEC_ID_PCM_S16LE:
+    case AV_CODEC_ID_PCM_S16BE:
+    case AV_CODEC_ID_PCM_S24LE:
+    case AV_CODEC_ID_PCM_U8: return 5;
+    default: return 0;
+  }
+}
+
 bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSize box, Pixels* out, int limit_ms) {
   FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
   FormatHolder film;

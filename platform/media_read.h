@@ -52,6 +52,9 @@ bool ReadMusicRecord(const std::string& host_path, PslMusicRecord* record, std::
 // caller.
 constexpr int kFilmProbeLimitMs = 800;
 bool ReadFilmRecord(const std::string& host_path, PslFilmRecord* record, int limit_ms = kFilmProbeLimitMs);
+// The middleware's audio format of an audio stream's codec id (as a film
+// record lists it): 1 MPEG-1, 2 MPEG-2, 3 AC-3, 4 E-AC-3, 5 PCM, 0 any other.
+int AudioFormatOfCodec(std::int32_t codec);
 // The first frame at or after `at_ms`, fitted into `box`.
 bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSize box, Pixels* out,
                      int limit_ms = kFilmProbeLimitMs);

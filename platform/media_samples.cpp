@@ -367,14 +367,17 @@ std::string WriteSampleMedia(const std::string& host_folder) {
     if (!WriteSilentWav(path, song.seconds)) return "cannot write " + path;
     if (song.title[0] && !TagSong(path, song, cover)) return "cannot tag " + path;
   }
-  if (std::string why = WriteFilm(host_folder + "/Movies/pattern.mkv", "matroska", AV_CODEC_ID_MPEG4,
-                                  {AV_CODEC_ID_MP2, AV_CODEC_ID_AC3}, true, 2, "Test Pattern");
-      !why.empty())
+  if (std::string why = WriteSampleFilm(host_folder + "/Movies/pattern.mkv", 2); !why.empty())
     return "pattern.mkv: " + why;
   if (std::string why = WriteFilm(host_folder + "/Movies/clip.avi", "avi", AV_CODEC_ID_MJPEG, {}, false, 1, "Clip");
       !why.empty())
     return "clip.avi: " + why;
   return "";
+}
+
+std::string WriteSampleFilm(const std::string& host_path, int seconds) {
+  return WriteFilm(host_path, "matroska", AV_CODEC_ID_MPEG4, {AV_CODEC_ID_MP2, AV_CODEC_ID_AC3}, true, seconds,
+                   "Test Pattern");
 }
 
 std::string WriteDamagedMedia(const std::string& host_folder) {

@@ -15,6 +15,10 @@ std::string WriteSampleMedia(const std::string& host_folder);
 // Writes the damaged files, one of each fault, into `host_folder`.
 std::string WriteDamagedMedia(const std::string& host_folder);
 
+// A test-pattern film of `seconds` with the sample film's streams: MPEG-4
+// video, MPEG-1 Layer II and AC-3 audio, and a subtitle stream.
+std::string WriteSampleFilm(const std::string& host_path, int seconds);
+
 // One sample JPEG of `width` x `height` with EXIF date, camera and
 // orientation and a thumbnail, as used by the samples (and the benchmarks).
 std::string WriteSampleJpeg(const std::string& host_path, int width, int height, int orientation, bool with_exif);

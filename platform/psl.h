@@ -90,6 +90,10 @@ int32_t PslMediaGetAvailabilityPerMedium(PslHandle psl, uint32_t medium, PslAvai
  * PslMediaDispatch as a list whose owner is `owner`. */
 int32_t PslMediaRequestBrowse(PslHandle psl, void* owner, uint32_t folder, uint16_t filter, int32_t start,
                               int32_t count);
+/* Orders the entries of the browse answers given from now on: 2 newest
+ * date first, 3 oldest date first (undated files last, folders first); 0
+ * and 1 keep the medium's own order (by name on a disk). */
+int32_t PslMediaSetSortMode(PslHandle psl, uint16_t mode);
 /* Converts entry `index` of the block with handle `list` for `owner`. */
 int32_t PslMediaConvertObject(PslHandle psl, uint32_t list, int32_t index, void* owner, PslObject* object);
 int32_t PslMediaDeleteObjectList(PslHandle psl, uint32_t list);

@@ -66,6 +66,7 @@ struct Browse {
   std::map<uint32_t, Record> objects;
   std::deque<Answer> answers;
   uint32_t delay_ms = 20;
+  uint16_t sort_mode = 0;
   int created = 0;
   int deleted = 0;
   int bad_deletes = 0;
@@ -167,6 +168,20 @@ void copy_title(char* field, size_t size, const std::string& text) {
 }
 
 // Makes the answer to a request from the source as it is now.
+// The modes "New" (2) and "Old" (3) order the files by date, an undated
+// file after the dated ones, folders first; ties and every other mode keep
+// the medium's own order (folders first, each by name, on a disk).
+void sort_entries(std::vector<Entry>& entries, uint16_t mode) {
+  if (mode != 2 && mode != 3) return;
+  std::stable_sort(entries.begin(), entries.end(), [mode](const Entry& a, const Entry& b) {
+    const bool fa = a.kind == EntryKind::Folder, fb = b.kind == EntryKind::Folder;
+    if (fa != fb) return fa;
+    if (fa || a.date == b.date) return false;
+    if (a.date.empty() || b.date.empty()) return b.date.empty();
+    return mode == 2 ? a.date > b.date : a.date < b.date;
+  });
+}
+
 std::vector<Record> answer_entries(const Answer& answer, const Browse& b) {
   std::vector<Record> records;
   auto folder = b.objects.find(answer.folder);
@@ -174,6 +189,7 @@ std::vector<Record> answer_entries(const Answer& answer, const Browse& b) {
   if (folder == b.objects.end() || !source || answer.start < 0 || answer.count <= 0) return records;
   std::vector<Entry> entries;
   if (!source->list(folder->second.uri, entries)) return records;
+  sort_entries(entries, b.sort_mode);
   std::vector<Medium> media = source->media();
   const Medium* medium = medium_of(media, folder->second.uri);
   bool paging = medium ? medium->supports_paging : true;
@@ -341,6 +357,16 @@ int32_t PslMediaRequestBrowse(PslHandle psl, void* owner, uint32_t folder, uint1
   Browse& b = browse();
   b.answers.push_back(
       Answer{platform::clock::now_us() + uint64_t{b.delay_ms} * 1000u, owner, folder, filter, start, count});
+  return 0;
+}
+
+int32_t PslMediaSetSortMode(PslHandle psl, uint16_t mode) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaSetSortMode", "%u", mode);
+  if (status != 0) return status;
+  if (!running(psl)) return kNotRunning;
+  if (mode > 3) return kBadArgument;
+  browse().sort_mode = mode;
   return 0;
 }
 

@@ -47,6 +47,9 @@ struct Remembered {
   const std::uint32_t* pixels = nullptr;
   Pixels picture;  // as fitted when decoded, before any turn
   int angle = 0;
+  // What the library last drew there: pixels written since by the GUI (a
+  // new picture copied in) make the bitmap a new picture.
+  std::uint64_t drawn = 0;
 };
 
 struct Files {
@@ -61,6 +64,7 @@ struct Files {
   std::int32_t viewer_state = -1;
   bool screen_saver = false;
   std::int32_t network = -1;
+  bool lose_pictures = false;
 };
 
 Files& files() {
@@ -102,10 +106,19 @@ bool bitmap_holds(const PslBitmap* bitmap, std::int32_t width, std::int32_t heig
          bitmap->pitch >= bitmap->width;
 }
 
+std::uint64_t fingerprint(const PslBitmap* bitmap) {
+  std::uint64_t hash = 1469598103934665603ull;
+  for (std::int32_t y = 0; y < bitmap->height; ++y) {
+    const std::uint32_t* row = bitmap->pixels + static_cast<std::ptrdiff_t>(y) * bitmap->pitch;
+    for (std::int32_t x = 0; x < bitmap->width; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+  }
+  return hash;
+}
+
 void remember(const PslBitmap* bitmap, const Pixels& picture) {
   auto& list = files().bitmaps;
   std::erase_if(list, [&](const Remembered& r) { return r.pixels == bitmap->pixels; });
-  list.push_back(Remembered{bitmap->pixels, picture, 0});
+  list.push_back(Remembered{bitmap->pixels, picture, 0, fingerprint(bitmap)});
   if (list.size() > kRememberedBitmaps) list.pop_front();
 }
 
@@ -198,12 +211,18 @@ int32_t queue_picture(void* item, std::uint32_t object, int32_t flag) {
   std::uint16_t type = 0;
   if (!object_entry(object, &uri, &type) || type != PSL_TYPE_PICTURE) return kFilesNoEntry;
   if (flag == 1) return copy_wallpaper(uri);
+  return queue_picture_of(item, object, uri);
+}
+
+int32_t queue_picture_of(void* item, std::uint32_t object, const std::string& uri) {
+  // A library that hangs on a file takes the request and never answers.
+  if (files().lose_pictures) return 0;
   FileRequest request;
   request.kind = FileRequest::Kind::Picture;
   request.item = item;
   request.object = object;
   request.uri = uri;
-  request.type = type;
+  request.type = PSL_TYPE_PICTURE;
   request.due_us = platform::clock::now_us() + std::uint64_t{files().delay_ms} * 1000u;
   insert_request(std::move(request));
   return 0;
@@ -357,8 +376,12 @@ int32_t PslGuiRotateImage(PslHandle psl, PslBitmap* bitmap, int32_t* width, int3
   auto& list = files().bitmaps;
   auto found = std::find_if(list.begin(), list.end(),
                             [&](const platform::psl::Remembered& r) { return r.pixels == bitmap->pixels; });
+  if (found != list.end() && found->drawn != platform::psl::fingerprint(bitmap)) {
+    list.erase(found);
+    found = list.end();
+  }
   if (found == list.end()) {
-    // A bitmap we did not draw: its whole canvas is the picture.
+    // A bitmap we did not draw, or drawn over since: its whole canvas is the picture.
     platform::media::Pixels whole;
     whole.size = canvas;
     whole.argb.resize(static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height));
@@ -373,10 +396,25 @@ int32_t PslGuiRotateImage(PslHandle psl, PslBitmap* bitmap, int32_t* width, int3
   found->angle = (found->angle + angle) % 360;
   const platform::media::Pixels turned = platform::media::TurnedPixels(found->picture, found->angle);
   platform::psl::draw_into(bitmap, canvas, platform::media::Scaled(turned, platform::media::FitInto(turned.size, canvas)));
+  found->drawn = platform::psl::fingerprint(bitmap);
   const platform::media::PictureSize size = platform::media::Turned({*width, *height}, angle);
   *width = size.width;
   *height = size.height;
   return 0;
+}
+
+int32_t PslMediaRequestPictureOfUri(PslHandle psl, void* item, const char* uri) {
+  std::lock_guard<std::mutex> lock(mutex());
+  int32_t status = enter("PslMediaRequestPictureOfUri", "%s", uri ? uri : "");
+  if (status != 0) return status;
+  if (!running(psl)) return platform::psl::kFilesNotRunning;
+  if (!item || !uri || !*uri) return platform::psl::kFilesBadArgument;
+  return platform::psl::queue_picture_of(item, 0, uri);
+}
+
+void PSLSIM_LosePictureAnswers(int lost) {
+  std::lock_guard<std::mutex> lock(mutex());
+  files().lose_pictures = lost != 0;
 }
 
 int32_t PslMediaWallpaperPath(PslHandle psl, char* path, size_t size) {

@@ -105,6 +105,10 @@ int32_t PslGuiDecodeImage(PslHandle psl, PslBitmap* bitmap, const char* path, in
  * 360) and fits it into the bitmap again; *width and *height (the size in)
  * become the turned size. -3 for another angle. */
 int32_t PslGuiRotateImage(PslHandle psl, PslBitmap* bitmap, int32_t* width, int32_t* height, int32_t angle);
+/* Decodes the picture of an entry known by its URI alone (a playlist's
+ * entry, which has no library object), as PslMediaRequestPicture with flag 0
+ * does; the answer's object is 0. -2 without an item or URI. */
+int32_t PslMediaRequestPictureOfUri(PslHandle psl, void* item, const char* uri);
 /* The user wallpaper's set path, or "" when there is none. */
 int32_t PslMediaWallpaperPath(PslHandle psl, char* path, size_t size);
 int32_t PslMediaWallpaperDelete(PslHandle psl);
@@ -151,6 +155,9 @@ int32_t PSLSIM_RendererPush(uint16_t content_class, const char* uri, const char*
 int32_t PSLSIM_PictureViewerState(void);
 int PSLSIM_ScreenSaverOn(void);
 int32_t PSLSIM_NetworkStatus(void);
+/* While `lost` is 1 picture requests are taken and never answered, as by a
+ * library that hangs on a file. */
+void PSLSIM_LosePictureAnswers(int lost);
 /* Set's-clock delay of metadata and picture answers (default 10 ms). */
 void PSLSIM_SetFileDelay(uint32_t milliseconds);
 

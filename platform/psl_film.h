@@ -19,6 +19,11 @@ enum class FilmShow { kNothing, kBlack, kFrame };
 // picture changes by itself, -1 when it stands still.
 FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, const int area[4], std::int32_t* next_ms);
 
+// Without the lock: the audio format (as the middleware's audio service
+// answers it) of the audio track chosen in the film that holds the main
+// window; false while no film plays there.
+bool playing_audio_format(std::int32_t* format);
+
 // With the lock held: frees the decoder (the library was reset).
 void close_film();
 

@@ -33,6 +33,8 @@ void reset_playback();
 // Metadata and picture requests of psl_items.cpp, answered later.
 int32_t queue_metadata(void* item, uint32_t object);
 int32_t queue_picture(void* item, uint32_t object, int32_t flag);
+// A picture to decode given by its URI; `object` is handed back as it is.
+int32_t queue_picture_of(void* item, uint32_t object, const std::string& uri);
 // Without the lock: hands over the answers and status reports now due;
 // returns how many.
 int32_t dispatch_files(PslHandle psl);

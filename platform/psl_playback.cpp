@@ -2,8 +2,11 @@
 // decoded here: an entry "plays" for the length its tags or container give,
 // and the library reports what the screens react to (started, ended, the
 // periodic information each second, trick play, seeking, tracks).
+#include <algorithm>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "platform/media_disks.h"
 #include "platform/media_fields.h"
@@ -20,7 +23,8 @@ namespace {
 
 constexpr int32_t kPlayNotRunning = -1, kPlayBadArgument = -2, kPlayRefused = -3;
 constexpr std::uint64_t kSecondUs = 1000000;
-constexpr int32_t kFastestRate = 32;
+// Fast forward and rewind double the speed up to this, then play on.
+constexpr int32_t kFastestRate = 16;
 
 enum NavState : std::uint16_t { kPlaying = 1, kPaused = 2, kForward = 3, kBackward = 4, kStopped = 7 };
 
@@ -42,6 +46,8 @@ struct Playback {
   bool shuffle = false;
   std::uint32_t shuffle_seed = 1;
   std::int32_t audio_tracks = 0, audio_track = 0;
+  // The middleware's audio format of each listed audio stream of a film.
+  std::int32_t audio_formats[PSL_MAX_STREAMS] = {};
   std::int32_t subtitles = 0, subtitle = 0;  // 0: off
   // A video playlist holds the main window until the video engine stops;
   // each entry start, seek and step begins a new run of frames.
@@ -91,6 +97,7 @@ void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
   p.location = uri;
   ++p.generation;
   p.audio_tracks = p.subtitles = p.audio_track = p.subtitle = 0;
+  std::fill(std::begin(p.audio_formats), std::end(p.audio_formats), 0);
   std::string host;
   std::int64_t length_ms = 0;
   if (media::ResolveMediaUri(uri, &host)) {
@@ -104,6 +111,8 @@ void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
         length_ms = film.duration_ms;
         p.audio_tracks = film.audio_count;
         p.subtitles = film.subtitle_count;
+        for (std::int32_t i = 0; i < std::min(film.audio_count, std::int32_t{PSL_MAX_STREAMS}); ++i)
+          p.audio_formats[i] = media::AudioFormatOfCodec(film.audio_codecs[i]);
       }
     }
   }
@@ -134,7 +143,11 @@ std::int32_t next_index(Playback& p, bool forward) {
 void change_entry(Playback& p, bool forward, std::uint64_t now) {
   const std::int32_t next = next_index(p, forward);
   if (next < 0) {
-    report(1, p.index + 1);  // nothing before the first or after the last
+    // Past the last entry when none plays (it could not, or it ended) the
+    // playback is over; anything else before the first or after the last
+    // is refused.
+    if (forward && p.nav == kStopped) report(5, p.index + 1);
+    else report(1, p.index + 1);
     return;
   }
   report(11, 10, forward ? 0 : 1, next + 1);
@@ -146,6 +159,15 @@ void change_entry(Playback& p, bool forward, std::uint64_t now) {
 void reset_playback() {
   playback() = Playback();
   close_film();
+}
+
+bool playing_audio_format(std::int32_t* format) {
+  std::lock_guard<std::mutex> lock(mutex());
+  const Playback& p = playback();
+  if (!p.shows_video || p.type != PSL_TYPE_VIDEO || p.nav == kStopped) return false;
+  const std::int32_t listed = std::min(p.audio_tracks, std::int32_t{PSL_MAX_STREAMS});
+  *format = p.audio_track >= 0 && p.audio_track < listed ? p.audio_formats[p.audio_track] : 0;
+  return true;
 }
 
 bool film_play(std::uint64_t now, FilmPlay* out) {
@@ -186,7 +208,7 @@ std::uint64_t advance_playback(std::uint64_t now) {
     report(9, 1);
   }
   if (p.position_us >= p.length_us) {
-    report(5, p.index + 1);
+    // The playback is finished (5) only when no entry follows.
     if (p.repeat == 7) {
       start_entry(p, p.index, now);
     } else {
@@ -195,6 +217,7 @@ std::uint64_t advance_playback(std::uint64_t now) {
         report(11, 10, 0, next + 1);
         start_entry(p, next, now);
       } else {
+        report(5, p.index + 1);
         stop_playing(p, false);
       }
     }
@@ -295,6 +318,9 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
       p.rate = 0;
       p.next_report_us = UINT64_MAX;
       report(2, 2);
+      // The information of the paused position, at once: no more follow.
+      report(27, static_cast<std::int32_t>(p.position_us / platform::psl::kSecondUs),
+             static_cast<std::int32_t>(p.length_us / platform::psl::kSecondUs));
       return 0;
     case 21:
     case 23: {
@@ -316,12 +342,19 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
       }
       const bool forward = code == 25;
       const std::int32_t speed = std::abs(p.rate);
-      const std::int32_t same_way = forward ? p.rate > 1 : p.rate < 0;
-      const std::int32_t next = same_way && speed < platform::psl::kFastestRate ? speed * 2 : 2;
-      p.rate = forward ? next : -next;
-      p.nav = forward ? platform::psl::kForward : platform::psl::kBackward;
+      const bool same_way = forward ? p.rate > 1 : p.rate < 0;
       p.updated_us = now;
       if (p.next_report_us == UINT64_MAX) p.next_report_us = now + platform::psl::kSecondUs;
+      if (same_way && speed >= platform::psl::kFastestRate) {
+        // One step past the fastest plays on at the normal speed.
+        p.rate = 1;
+        p.nav = platform::psl::kPlaying;
+        report(9, p.rate);
+        return 0;
+      }
+      const std::int32_t next = same_way ? speed * 2 : 2;
+      p.rate = forward ? next : -next;
+      p.nav = forward ? platform::psl::kForward : platform::psl::kBackward;
       report(9, p.rate);
       return 0;
     }
@@ -395,7 +428,8 @@ int32_t PslGuiPlaybackGetInfo(PslHandle psl, PslPlaybackInfo* info) {
   info->total_time = static_cast<uint32_t>(p.length_us / platform::psl::kSecondUs);
   info->total_items = p.count;
   info->current_item = p.index >= 0 && p.has_playlist ? p.index + 1 : 0;
-  info->play_rate = p.rate;
+  // The direction is in the navigation status.
+  info->play_rate = std::abs(p.rate);
   platform::media::CopyField(info->location, sizeof info->location, p.location);
   return 0;
 }

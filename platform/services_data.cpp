@@ -1,5 +1,7 @@
 #include "platform/services_data.h"
 
+#include "platform/xpm_network.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,17 +38,9 @@ bool Parse(const char* path, Data& data, std::string& error) {
       data.wired_link = up != 0;
     } else if (keyword == "ap") {
       AccessPoint ap;
-      int wps = 0, in_range = 0;
-      if (!(words >> ap.ssid >> ap.bssid >> ap.channel >> ap.signal >> ap.security >> wps >> in_range >> ap.key))
-        return fail("ap: <ssid> <bssid> <channel> <signal> <security> <wps> <in range> <key>");
-      if (ap.ssid == "-") ap.ssid.clear();
-      if (ap.key == "-") ap.key.clear();
-      if (ap.security < 0 || ap.security > 3) return fail("ap: security 0-3");
-      std::string option, why;
-      while (words >> option)
-        if (!ParseAccessPointOption(option, ap, why)) return fail("ap: " + why);
-      ap.wps = wps != 0;
-      ap.in_range = in_range != 0;
+      std::string rest, why;
+      std::getline(words, rest);
+      if (!ParseAccessPoint(rest, ap, why)) return fail(why);
       data.access_points.push_back(ap);
     } else if (keyword == "wps") {
       std::string answer, delay, rest;
@@ -58,6 +52,11 @@ bool Parse(const char* path, Data& data, std::string& error) {
         if (*end != '\0' || ms < 0 || ms > kLongestWpsDelayMs) return fail("wps: milliseconds 0-600000");
         data.wps_delay_ms = static_cast<int>(ms);
       }
+    } else if (keyword == "test") {
+      ConnectionTest& test = data.test;
+      if (!(words >> test.dns >> test.ntp >> test.throughput) || test.dns < 0 || test.dns > 1 || test.ntp < 0 ||
+          test.ntp > 1 || test.throughput < 0 || test.throughput > XPMSIM_MOST_THROUGHPUT_KBPS)
+        return fail("test: <dns 0|1> <ntp 0|1> <throughput kbit/s>");
     } else if (keyword == "esn") {
       words >> data.esn;
     } else if (keyword == "widevine") {
@@ -82,6 +81,41 @@ bool Parse(const char* path, Data& data, std::string& error) {
   }
   return true;
 }
+
+bool ParseAccessPoint(const std::string& line, AccessPoint& ap, std::string& error) {
+  std::istringstream words(line);
+  int wps = 0, in_range = 0;
+  if (!(words >> ap.ssid >> ap.bssid >> ap.channel >> ap.signal >> ap.security >> wps >> in_range >> ap.key)) {
+    error = "ap: <ssid> <bssid> <channel> <signal> <security> <wps> <in range> <key>";
+    return false;
+  }
+  if (ap.ssid == "-") ap.ssid.clear();
+  if (ap.key == "-") ap.key.clear();
+  // The scan entry holds 32 characters of name and 64 of key.
+  if (ap.ssid.size() > 32 || ap.key.size() > 64 || ap.bssid.size() > 17) {
+    error = "ap: a name of at most 32, a key of at most 64 characters";
+    return false;
+  }
+  if (ap.security < 0 || ap.security > 3) {
+    error = "ap: security 0-3";
+    return false;
+  }
+  if (ap.channel < 0 || ap.channel > 255 || ap.signal < 0 || ap.signal > 100) {
+    error = "ap: channel 0-255, signal 0-100";
+    return false;
+  }
+  std::string option, why;
+  while (words >> option)
+    if (!ParseAccessPointOption(option, ap, why)) {
+      error = "ap: " + why;
+      return false;
+    }
+  ap.wps = wps != 0;
+  ap.in_range = in_range != 0;
+  return true;
+}
+
+int SignalStep(const AccessPoint& ap) { return ap.signal >= 80 ? 4 : ap.signal / 20; }
 
 int SecurityMethod(const AccessPoint& ap) {
   switch (ap.security) {

@@ -30,6 +30,11 @@ int SecurityMethod(const AccessPoint& ap);
 int Encryption(const AccessPoint& ap);
 int ProtocolMask(const AccessPoint& ap);
 int LinkRate(const AccessPoint& ap);
+// Reads an access point as a services file's "ap" line gives it, after the
+// keyword; false with the reason on a malformed one.
+bool ParseAccessPoint(const std::string& words, AccessPoint& ap, std::string& error);
+// The strength step 0-4 the pages show for a signal of 0-100.
+int SignalStep(const AccessPoint& ap);
 // Reads the optional "cipher=aes|tkip", "modes=<mask>", "rate=<n>" and
 // "pin=<digits>" words of an access point; false with the reason on an
 // unknown or bad one.
@@ -48,6 +53,15 @@ enum class WpsAnswer { kJoin, kRefuse, kSilent };
 bool ParseWpsAnswer(const std::string& word, WpsAnswer& answer);
 constexpr int kLongestWpsDelayMs = 600000;
 
+// What the connection test finds when the set is connected: the name
+// service answers (1) or not (0), the time service likewise, and the
+// throughput measured in kbit/s (0: none could be measured).
+struct ConnectionTest {
+  int dns = 1;
+  int ntp = 1;
+  int throughput = 18000;
+};
+
 struct RatingDimension {
   std::string name;
   bool graduated = true;
@@ -60,6 +74,7 @@ struct Data {
   std::vector<AccessPoint> access_points;
   WpsAnswer wps_answer = WpsAnswer::kJoin;
   int wps_delay_ms = 2000;
+  ConnectionTest test;
   std::string esn;
   std::string widevine;
   int frc[3] = {};

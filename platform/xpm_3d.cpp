@@ -134,6 +134,13 @@ int XPM_3DTV_SetMode(int32_t mode) {
   return call.Done(0);
 }
 
+int XPM_3DTV_SetVideoStatus(int32_t input, int32_t mode, int32_t display) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_3DTV_SetVideoStatus", "%d, %d, %d", input, mode, display);
+  if (call.Injected()) return call.Done(call.Injected());
+  return call.Done(0);
+}
+
 int XPM_3DTV_SetOutput(int32_t output) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_3DTV_SetOutput", "%d", output);

@@ -19,6 +19,9 @@ int XPM_3DTV_SetMode(int32_t mode);
 // 0 shows a 2D picture, 1 a 3D picture.
 int XPM_3DTV_SetOutput(int32_t output);
 int XPM_3DTV_Set3DLRReverse(int32_t reverse);
+// What the picture source is, as a still-picture viewer announces it; the
+// set only notes it.
+int XPM_3DTV_SetVideoStatus(int32_t input, int32_t mode, int32_t display);
 
 // Control of the simulated 3D state, for tests: what the input carries (as
 // if its device switched; the set reports the change, and the next input

@@ -163,6 +163,9 @@ void watch() {
     clock::wait_until(lock, dog.changed, deadline,
                       [&] { return dog.thread_stop || dog.armings != arming || dog.pokes != dog.checked_poke; });
     std::uint64_t now = clock::now_us();
+    // A clock that went back (a test handing the set's clock back to the
+    // host's) restarts the count: read unsigned, it was a refresh long overdue.
+    if (now < dog.last_refresh_us) dog.last_refresh_us = now;
     limit = static_cast<std::uint64_t>(dog.timeout_s) * 1000000u;
     bool expired = dog.armed && !dog.thread_stop && now - dog.last_refresh_us >= limit;
     if (!expired) {

@@ -40,7 +40,16 @@ int XPM_LAN_SetMacAddr(int wireless, const char* mac);
 int XPM_LAN_GetLinkStatus(int wireless, uint8_t* state);
 int XPM_LAN_NetMonitor_Status(int device, uint8_t* on);
 int XPM_LAN_NetMonitor_Enable(int on);
-// Tests of the active connection (mask 1-15); the results come as report 81.
+// Tests of the active connection. The mask's bits: 1 the name service
+// (DNS), 2 the time service (NTP), 4 the throughput, 8 reserved. Each test
+// asked for reports when it is done, on the middleware's timeline, as
+// report 81 with three words: the NTP result, the DNS result (each 0
+// failed, 1 passed, 2 not answered yet or not asked) and the throughput in
+// kbit/s (0 while none is measured). A set without a link fails them all.
+#define XPM_LAN_TEST_DNS 1
+#define XPM_LAN_TEST_NTP 2
+#define XPM_LAN_TEST_THROUGHPUT 4
+#define XPM_LAN_TEST_NOT_ANSWERED 2
 int XPM_LAN_Test_Network(int mask);
 int XPM_LAN_Test_Network_Quit(void);
 
@@ -86,10 +95,26 @@ int XPM_GenerateWPSPin(int32_t* pin);
 void XPMSIM_ClearAccessPoints(void);
 void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, const char* key, int in_range,
                            int wps);
+// Adds the access point a services file's "ap" line describes (the words
+// after "ap"); 0, or -1 with the reason in `error`.
+int XPMSIM_AddAccessPointLine(const char* line, char* error, size_t error_size);
+// Removes the first access point of that name ("-" or "" a hidden one); -1
+// when none has it. A joined network that goes is left.
+int XPMSIM_RemoveAccessPoint(const char* ssid);
+// The access points of a description file in the services file's format
+// replace those the radio hears; 0, or -1 with the reason in `error`.
+int XPMSIM_LoadAccessPoints(const char* path, char* error, size_t error_size);
+// 0: scans and joins start but never report their end; 1 again: they do.
+void XPMSIM_SetRadioAnswers(int on);
 // Sets "cipher=aes|tkip", "modes=<mask>" or "rate=<n>" of a named access
 // point; 0 on success, -1 for an unknown network or option.
 int XPMSIM_SetAccessPointOption(const char* ssid, const char* option);
 void XPMSIM_SetWiredLink(int up);
+#define XPMSIM_MOST_THROUGHPUT_KBPS 10000000
+// What the connection test finds while the set is connected: DNS and NTP
+// 1 answered or 0 not, the throughput in kbit/s. -1 when a value is out of
+// range (nothing changes).
+int XPMSIM_SetConnectionTest(int dns, int ntp, int throughput_kbps);
 int XPMSIM_WiredLink(void);
 // The network joined (terminated, cut to size); 0 when none is.
 int XPMSIM_JoinedNetwork(char* ssid, size_t size);

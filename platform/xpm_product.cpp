@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/psl_film.h"
 #include "platform/tracks_internal.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_video_plane.h"
@@ -186,6 +187,9 @@ int XPM_SetPipSize(int size) {
 }
 
 int XPM_GetCurrentAudioServiceInfo(int window, XPM_CurrentAudioServiceInfo* info) {
+  // The media library's lock is never taken inside the line-up's.
+  std::int32_t film_format = 0;
+  const bool film = window == 0 && platform::psl::playing_audio_format(&film_format);
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetCurrentAudioServiceInfo", "%d", window);
   if (call.Injected()) return call.Done(call.Injected());
@@ -193,6 +197,13 @@ int XPM_GetCurrentAudioServiceInfo(int window, XPM_CurrentAudioServiceInfo* info
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
   lineup::Model& m = lineup::State();
   std::memset(info, 0, sizeof *info);
+  if (film) {
+    // A film of the media player holds the main window: its chosen track.
+    std::snprintf(info->name, sizeof info->name, "%s", AudioFormatName(film_format));
+    info->format = film_format;
+    call.Out("%s, %d", info->name, info->format);
+    return call.Done(0);
+  }
   if (!m.IsTuner(window)) {
     const lineup::Source* source = m.FindSource(m.windows[window].source);
     if (!source || !CarriesDigitalAudio(source->type)) return call.Done(XPM_ERR_NOT_A_TUNER);

@@ -44,6 +44,8 @@ constexpr int32_t RecordStatusComplete = 19;
 // Recording statuses the set reports when time-shift starts and stops.
 constexpr int32_t RecordStatusTimeshiftStart = 13, RecordStatusTimeshiftStop = 14;
 constexpr int32_t TimesTypeOnce = 4;
+// How often a recording under way writes what it recorded.
+constexpr uint32_t kGrowthMs = 5000;
 
 enum PlayState { Stopped = 0, Playing = 1, Paused = 2, Forward = 3, Backward = 4, AtEnd = 5 };
 
@@ -210,6 +212,19 @@ void FinishRecording(int32_t tuner) {
   dbsim::AddRecording(folder.c_str(), tuner, r.major, r.minor, r.start_seconds,
                       static_cast<int32_t>((seconds + 59) / 60), r.channel, r.file.substr(slash + 1));
   SetTvState(tuner);
+}
+
+// The file of a recording under way holds what was recorded so far, as a
+// recorder's does: a set killed during it keeps that much.
+void GrowRecording(int32_t tuner, int number) {
+  lineup::After(kGrowthMs, [tuner, number] {
+    Recorder& r = Sim().recorders[tuner];
+    if (!r.active || r.number != number) return;
+    uint64_t seconds = (lineup::Now() - r.started) / 1000;
+    std::string host = HostOf(r.file);
+    if (!host.empty()) SafeFile::Resize(host.c_str(), seconds * XPM_RECORDING_BYTES_PER_SECOND);
+    GrowRecording(tuner, number);
+  });
 }
 
 // A timer recording stops by itself when its programme is over: the show is
@@ -392,6 +407,8 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   char host[4096];
   if (TV_PrepareSetPath(r.file.c_str(), host, sizeof host) != 0 || SafeFile::Resize(host, 0) != 0)
     std::fprintf(stderr, "simulated recorder: cannot make %s\n", r.file.c_str());
+  dbsim::RecordingUnderWay(disk.c_str(), tuner, major, minor, r.start_seconds, r.channel, name + 1);
+  GrowRecording(tuner, number);
   SetTvState(tuner);
   call.Out("\"%s\"", r.file.c_str());
   return call.Done(0);

@@ -9,10 +9,13 @@
 // Keys and PINs never reach the call log.
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "platform/services_data.h"
 #include "platform/xpm_lineup.h"
@@ -23,7 +26,8 @@ namespace {
 using Guard = std::lock_guard<std::recursive_mutex>;
 
 constexpr uint32_t ScanDelayMs = 3000;
-constexpr uint32_t TestDelayMs = 2000;
+// Each test of the connection test reports when it is done.
+constexpr uint32_t DnsTestMs = 1000, NtpTestMs = 2000, ThroughputTestMs = 4000;
 constexpr uint32_t JoinDelayMs = 2000;
 // Connect statuses of report 84.
 constexpr int32_t ConnectComplete = 2, ConnectJoinFailed = 0, ConnectWrongKey = 3;
@@ -42,8 +46,15 @@ struct Radio {
   bool have_results = false;
   std::vector<services::AccessPoint> results;
   int joined = -1;  // index into access_points
+  // Off: scans and joins start but the radio never reports their end.
+  bool answers = true;
   uint32_t join_generation = 0;
   uint32_t test_generation = 0;
+  services::ConnectionTest test_finds;
+  // The results of the test under way, as reported so far.
+  int32_t dns_result = XPM_LAN_TEST_NOT_ANSWERED;
+  int32_t ntp_result = XPM_LAN_TEST_NOT_ANSWERED;
+  int32_t throughput = 0;
   int32_t last_pin = 0;
   services::WpsAnswer wps_answer = services::WpsAnswer::kJoin;
   uint32_t wps_delay_ms = 0;
@@ -57,6 +68,7 @@ Radio Fresh() {
   const services::Data& data = services::Defaults();
   radio.wired_link = data.wired_link;
   radio.access_points = data.access_points;
+  radio.test_finds = data.test;
   radio.wps_answer = data.wps_answer;
   radio.wps_delay_ms = static_cast<uint32_t>(data.wps_delay_ms);
   return radio;
@@ -89,7 +101,7 @@ void FillApRecord(const services::AccessPoint& ap, unsigned char* record) {
   record[52] = ap.channel > 14 ? 1 : 0;  // band: 2.4 or 5 GHz
   record[53] = static_cast<unsigned char>(services::SecurityMethod(ap));
   record[54] = static_cast<unsigned char>(services::ProtocolMask(ap));
-  record[55] = static_cast<unsigned char>(ap.signal);
+  record[55] = static_cast<unsigned char>(services::SignalStep(ap));
   record[56] = static_cast<unsigned char>(ap.channel);
   int32_t rate = services::LinkRate(ap);
   std::memcpy(record + 60, &rate, sizeof rate);
@@ -103,6 +115,19 @@ int FindNetwork(const std::string& ssid) {
   return -1;
 }
 
+// One test of the connection test is done: its result joins those
+// reported before, and all of them are reported again.
+void FinishTest(uint32_t generation, int test) {
+  Radio& radio = WlanState();
+  if (radio.test_generation != generation) return;
+  bool up = WiredUp() || WirelessUp();
+  const services::ConnectionTest& finds = radio.test_finds;
+  if (test == XPM_LAN_TEST_DNS) radio.dns_result = up ? finds.dns : 0;
+  if (test == XPM_LAN_TEST_NTP) radio.ntp_result = up ? finds.ntp : 0;
+  if (test == XPM_LAN_TEST_THROUGHPUT) radio.throughput = up ? finds.throughput : 0;
+  lineup::ReportWords(TestResultsKind, {radio.ntp_result, radio.dns_result, radio.throughput});
+}
+
 void ReportConnect(int status) { lineup::ReportWords(ConnectCompleteKind, {status}); }
 
 // Answers a WPS join after the set delay, unless the join was quit or
@@ -113,7 +138,7 @@ void AnswerWps(int found, int32_t status) {
   if (radio.wps_answer == services::WpsAnswer::kSilent) return;
   if (radio.wps_answer == services::WpsAnswer::kRefuse) status = status == ConnectComplete ? ConnectJoinFailed : status;
   lineup::After(radio.wps_delay_ms, [generation, found, status] {
-    if (WlanState().join_generation != generation) return;
+    if (WlanState().join_generation != generation || !WlanState().answers) return;
     if (status == ConnectComplete) JoinLater(found);
     ReportConnect(status);
   });
@@ -222,13 +247,14 @@ int XPM_LAN_Test_Network(int mask) {
   lineup::Call call("XPM_LAN_Test_Network", "%d", mask);
   if (call.Injected()) return call.Done(call.Injected());
   if (mask < 1 || mask > AllTests) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  uint32_t generation = ++WlanState().test_generation;
-  lineup::After(TestDelayMs, [generation, mask] {
-    if (WlanState().test_generation != generation) return;
-    bool up = WiredUp() || WirelessUp();
-    // Words: the tests passed, the tests run, the measured speed in kbit/s.
-    lineup::ReportWords(TestResultsKind, {up ? mask : 0, mask, up ? 18000 : 0});
-  });
+  Radio& radio = WlanState();
+  uint32_t generation = ++radio.test_generation;
+  radio.dns_result = radio.ntp_result = XPM_LAN_TEST_NOT_ANSWERED;
+  radio.throughput = 0;
+  const std::pair<int, uint32_t> tests[] = {
+      {XPM_LAN_TEST_DNS, DnsTestMs}, {XPM_LAN_TEST_NTP, NtpTestMs}, {XPM_LAN_TEST_THROUGHPUT, ThroughputTestMs}};
+  for (const auto& [test, delay] : tests)
+    if (mask & test) lineup::After(delay, [generation, test = test] { FinishTest(generation, test); });
   return call.Done(0);
 }
 
@@ -252,7 +278,7 @@ int XPM_WLAN_Scan(const char* ssid) {
   bool all = ssid == nullptr;
   lineup::After(ScanDelayMs, [generation, all, wanted] {
     Radio& r = WlanState();
-    if (r.scan_generation != generation) return;
+    if (r.scan_generation != generation || !r.answers) return;
     r.scanning = false;
     r.have_results = true;
     r.results.clear();
@@ -336,7 +362,7 @@ int XPM_WLAN_JoinNetwork(const void* request) {
   }
   uint32_t generation = ++radio.join_generation;
   lineup::After(JoinDelayMs, [generation, found, status] {
-    if (WlanState().join_generation != generation) return;
+    if (WlanState().join_generation != generation || !WlanState().answers) return;
     if (status == ConnectComplete) JoinLater(found);
     ReportConnect(status);
   });
@@ -419,6 +445,52 @@ void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, co
   WlanState().access_points.push_back(ap);
 }
 
+int XPMSIM_AddAccessPointLine(const char* line, char* error, size_t error_size) {
+  Guard guard(lineup::Lock());
+  services::AccessPoint ap;
+  std::string why;
+  if (!line || !services::ParseAccessPoint(line, ap, why)) {
+    if (error && error_size) std::snprintf(error, error_size, "%s", line ? why.c_str() : "no line");
+    return -1;
+  }
+  WlanState().access_points.push_back(ap);
+  return 0;
+}
+
+int XPMSIM_RemoveAccessPoint(const char* ssid) {
+  Guard guard(lineup::Lock());
+  Radio& radio = WlanState();
+  std::string name = ssid ? ssid : "";
+  if (name == "-") name.clear();
+  for (size_t i = 0; i < radio.access_points.size(); ++i) {
+    if (radio.access_points[i].ssid != name) continue;
+    // The set loses the network it had joined; later indexes move down.
+    if (radio.joined == static_cast<int>(i)) radio.joined = -1;
+    else if (radio.joined > static_cast<int>(i)) --radio.joined;
+    radio.access_points.erase(radio.access_points.begin() + static_cast<std::ptrdiff_t>(i));
+    return 0;
+  }
+  return -1;
+}
+
+int XPMSIM_LoadAccessPoints(const char* path, char* error, size_t error_size) {
+  services::Data data;
+  std::string why;
+  if (!path || !services::Parse(path, data, why)) {
+    if (error && error_size) std::snprintf(error, error_size, "%s", path ? why.c_str() : "no file");
+    return -1;
+  }
+  Guard guard(lineup::Lock());
+  WlanState().access_points = data.access_points;
+  WlanState().joined = -1;
+  return 0;
+}
+
+void XPMSIM_SetRadioAnswers(int on) {
+  Guard guard(lineup::Lock());
+  WlanState().answers = on != 0;
+}
+
 int XPMSIM_SetAccessPointOption(const char* ssid, const char* option) {
   Guard guard(lineup::Lock());
   if (!ssid || !option) return -1;
@@ -428,6 +500,14 @@ int XPMSIM_SetAccessPointOption(const char* ssid, const char* option) {
     return services::ParseAccessPointOption(option, ap, error) ? 0 : -1;
   }
   return -1;
+}
+
+int XPMSIM_SetConnectionTest(int dns, int ntp, int throughput_kbps) {
+  Guard guard(lineup::Lock());
+  if (dns < 0 || dns > 1 || ntp < 0 || ntp > 1 || throughput_kbps < 0 || throughput_kbps > XPMSIM_MOST_THROUGHPUT_KBPS)
+    return -1;
+  WlanState().test_finds = services::ConnectionTest{dns, ntp, throughput_kbps};
+  return 0;
 }
 
 int XPMSIM_WiredLink(void) {

@@ -68,22 +68,22 @@ TEST_F(AnimatedMenuConsoleTest, MainMenuOpensTheCarouselAndItsArcs) {
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
-  type("mainmenu\nwait 1500\n");
+  type_when_still("mainmenu\n");
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Settings"));
   // Left turns to Timer, Right twice on to Network; Up into its arc.
-  type("l\nwait 500\n");
+  type_when_still("l\n");
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Timer"));
-  type("r\nwait 500\nr\nwait 500\n");
+  type_when_still("r\nr\n");
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Network"));
-  type("wait 500\nu\nwait 500\n");
+  type_when_still("u\n");
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Network / KESTRIN"));
-  type("r\nwait 500\n");
+  type_when_still("r\n");
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Network / Network Setup"));
   EXPECT_TRUE(screenshot_taken("mainmenu"));
   // Back returns to the carousel, Back there closes every menu.
-  type("return\nwait 500\n");
+  type_when_still("return\n");
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Network"));
-  type("return\n");
+  type_when_still("return\n");
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "closed"));
   // MENU still opens the other main menu.
   type("menu\n");
@@ -103,17 +103,17 @@ TEST_F(AnimatedMenuConsoleTest, TheSettingsArcOpensTheOptionPages) {
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
-  type("mainmenu\nwait 1500\nu\nwait 500\n");
+  type_when_still("mainmenu\nu\n");
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Settings / PICTURE"));
   type("ok\n");
   EXPECT_TRUE(ShowsOn(OptionPage, "MenuSystem::PictureMenu"));
-  type("return\nwait 300\n");
+  type_when_still("return\n");
   EXPECT_TRUE(ShowsOn(OptionPage, "none"));
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Settings / PICTURE")) << "back in the arc";
-  type("r\nwait 500\nok\n");
+  type_when_still("r\nok\n");
   EXPECT_TRUE(ShowsOn(OptionPage, "MenuSystem::SoundMenu"));
   // SOUND, PICTURE, then round to SETUP, the set-up page.
-  type("return\nwait 300\nl\nwait 500\nl\nwait 500\n");
+  type_when_still("return\nl\nl\n");
   EXPECT_TRUE(ShowsOn(AnimatedMenuState, "Settings / SETUP"));
   type("ok\n");
   EXPECT_TRUE(ShowsOn(OptionPage, "MenuSystem::SetupMenu"));
@@ -134,7 +134,7 @@ TEST_F(AnimatedMenuConsoleTest, ThemesOnGivesTheGuideItsThemeView) {
   type("themes on\nguide\ngreen\n");
   EXPECT_TRUE(ShowsOn(ThemeViewState, "Movie Movie 8"));
   // Down three times quickly, then rest: News is reported once and loaded.
-  type("d\nd\nd\nwait 700\n");
+  type("d\nd\nd\n");
   std::string state;
   EXPECT_TRUE(eventually([&] {
     state = ask_gui(ThemeViewState);

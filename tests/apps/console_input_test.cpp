@@ -36,6 +36,9 @@ TEST(ConsoleInput, LinesAreSplitWholeWhateverTheyHold) {
 }
 
 TEST(ConsoleInput, CommandsAndTheirMistakes) {
+  const std::string kNettestForm =
+      "nettest needs the DNS and NTP results (1 answers, 0 not) and a throughput from 0 to 10000000 kbit/s: "
+      "nettest <dns> <ntp> <kbit/s>";
   struct Case {
     std::string line;
     Kind kind;
@@ -57,7 +60,8 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"status now", Kind::kMistake,
        "\"status\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
        "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
-       "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], discrete <code>, hold <held> <pressed>", 0},
+       "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
+       "nettest <dns> <ntp> <kbit/s>, discrete <code>, hold <held> <pressed>", 0},
       {"mainmenu", Kind::kMainMenu, "", 0},
       {"themes on", Kind::kGuideThemes, "", 1},
       {" themes  off ", Kind::kGuideThemes, "", 0},
@@ -107,6 +111,22 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
        "wps needs join, refuse or silent and milliseconds from 0 to 600000: wps join|refuse|silent [ms]", 0},
       {"wps join 2s", Kind::kMistake,
        "wps needs join, refuse or silent and milliseconds from 0 to 600000: wps join|refuse|silent [ms]", 0},
+      {"ap add Attic 02:00:00:00:00:09 6 70 3 0 1 secret-phrase ", Kind::kAccessPoint,
+       "Attic 02:00:00:00:00:09 6 70 3 0 1 secret-phrase", 1},
+      {"ap remove  Attic", Kind::kAccessPoint, "Attic", 0},
+      {"ap add", Kind::kMistake,
+       "ap needs add or remove: ap add <name> <bssid> <channel> <signal> <security> <wps> <in range> <key>, "
+       "ap remove <name>", 0},
+      {"ap drop Attic", Kind::kMistake,
+       "ap needs add or remove: ap add <name> <bssid> <channel> <signal> <security> <wps> <in range> <key>, "
+       "ap remove <name>", 0},
+      {"nettest 1 0 5000", Kind::kNetworkTest, "10", 5000},
+      {" nettest 0  1\t0 ", Kind::kNetworkTest, "01", 0},
+      {"nettest 1 1", Kind::kMistake, kNettestForm, 0},
+      {"nettest 2 1 300", Kind::kMistake, kNettestForm, 0},
+      {"nettest 1 1 -3", Kind::kMistake, kNettestForm, 0},
+      {"nettest 1 1 10000001", Kind::kMistake, kNettestForm, 0},
+      {"nettest 1 1 300 4", Kind::kMistake, kNettestForm, 0},
       {"\tchup ", Kind::kKeyName, "chup", 0},
       {"sleep", Kind::kKeyName, "sleep", 0},
       {"ok\0menu"s, Kind::kMistake, "a line with a zero byte", 0},

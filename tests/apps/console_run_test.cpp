@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "process_support.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ TEST_F(ConsoleRun, RepliesAloneOnStandardOutputAndTheTracesApart) {
     const std::regex status(
         "status: power=on source=tuner-1 channel=2\\.1 volume=\\d+ mute=(on|off) picture=[a-z0-9-]+ "
         "captions=(off|on|on-mute) clock=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d scheduled=\\d+ recorded=\\d+ "
-        "address=\\d+\\.\\d+\\.\\d+\\.\\d+ screens=0x[0-9A-F]+(,0x[0-9A-F]+)*");
+        "address=\\d+\\.\\d+\\.\\d+\\.\\d+ wireless=none stale_keys=\\d+ screens=0x[0-9A-F]+(,0x[0-9A-F]+)*");
     std::vector<std::string> said = lines(app.output());
     ASSERT_FALSE(said.empty());
     EXPECT_TRUE(std::regex_match(said.front(), status)) << said.front();
@@ -178,6 +179,41 @@ TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
   for (const auto& entry : fs::directory_iterator(root_ / "mnt/removable/usba", error))
     files += entry.path().extension() == ".ts" && entry.file_size() > 0;
   EXPECT_EQ(files, 2) << "each recording has its own file";
+}
+
+// A set killed while it records keeps what was recorded up to then: at the
+// next start the recording is listed, and the disk's database names its file.
+TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledIsListedAtTheNextStart) {
+  const fs::path disk = root_ / "mnt/removable/usba";
+  auto recorded_bytes = [&] {
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(disk, error))
+      if (entry.path().extension() == ".ts") bytes = std::max(bytes, entry.file_size(error));
+    return bytes;
+  };
+  Child first(TV_TVAPP, options());
+  ASSERT_TRUE(first.started());
+  first.write("ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 500\nok\n");
+  ASSERT_TRUE(TestSupport::eventually([&] { return recorded_bytes() > 0; })) << "the recording's file grows";
+  first.signal(SIGKILL);
+  first.wait(60000);
+  EXPECT_TRUE(first.ended_by_signal());
+  ASSERT_EQ(status_field(first.output(), "recorded"), "4") << first.output();
+
+  Child next(TV_TVAPP, options());
+  ASSERT_TRUE(next.started());
+  next.write("status\nterminate\n");
+  next.close_input();
+  ASSERT_EQ(next.wait(60000), 0) << next.errors();
+  EXPECT_EQ(status_field(next.output(), "recorded"), "5") << next.output();
+  std::string names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(disk, error))
+    if (entry.path().extension() == ".ts") names = entry.path().filename().string();
+  ASSERT_FALSE(names.empty());
+  EXPECT_NE(file_text(disk / ".recordings.txt").find("/" + names + " "), std::string::npos)
+      << file_text(disk / ".recordings.txt");
 }
 
 }  // namespace

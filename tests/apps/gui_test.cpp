@@ -296,7 +296,7 @@ TEST_F(AppTest, WindowKeysAreDispatchedAsRemoteKeysAndTheMouseReachesTheRoot) {
                                                   {SDL_KEYDOWN, SDLK_PAGEUP},
                                                   {SDL_KEYDOWN, SDLK_F10}};
   for (const auto& [type, key] : typed)
-    ASSERT_TRUE(shell::press_when_gui_ready([&, type = type, key = key] { keyboard(type, key); return true; }, 30000));
+    ASSERT_TRUE(shell::press_when_gui_ready([&, type = type, key = key] { keyboard(type, key); return true; }, TestSupport::kPatienceMs));
   EXPECT_EQ(take_dispatched(), (std::vector<std::string>{"Events::XPM_EVENT_KEY KeyCode=36 Down=1 FrontPanel=0",
                                             kFactory + "Mode=3 Class=FactorySystem::SmallMessage Value=65552 Text=Menu",
                                             "Events::XPM_EVENT_KEY KeyCode=3 Down=1 FrontPanel=1"}));
@@ -658,7 +658,7 @@ class StandbyWatchdogTest : public AppTest {
   }
 };
 
-TEST_F(StandbyWatchdogTest, DISABLED_TheWatchdogIsRefreshedThroughAStandbyLongerThanItsTimeOut) {
+TEST_F(StandbyWatchdogTest, TheWatchdogIsRefreshedThroughAStandbyLongerThanItsTimeOut) {
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(shell_test::walk_setup([](const std::string& line) { console(line); }, [] { return setup_finished() != 0; }, false));

@@ -60,7 +60,7 @@ TEST_F(GuideConsoleTest, GuideAndInfoKeysOpenTheGuidesOverTelevision) {
   EXPECT_GT(outside, 200 * 500 * 9 / 10);
 
   // The channel column tunes the channel it rests on.
-  console("d\nwait 700\n");
+  console("d\n");
   EXPECT_TRUE(eventually([] { return channel() == "2-2"; })) << channel();
   console("guide\n");
   EXPECT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_FullEPGDialog) == "none"; }));

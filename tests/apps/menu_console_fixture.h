@@ -12,6 +12,7 @@
 #include "tests/support/xstring.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/MainAppServices/AutoObjects.h"
+#include "units/MenuSystem/AnimatedMenus.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/DornSubMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
@@ -34,10 +35,29 @@ inline std::string FocusedMenuPage() {
   return TestSupport::A(page->Title.String) + " / " + (row ? TestSupport::A(row->Text) : std::string("-"));
 }
 
+// On the GUI thread: whether the animated main menu ("mainmenu") is on its
+// way somewhere. Its carousel and its arc swallow Left and Right while they
+// turn, rise or lower, and the arc of the focused icon opens a moment after
+// a turn ends.
+inline bool AnimatedMenusMoving(XObject* form) {
+  auto* carousel = Ew::Cast<MenuSystem::MainMenu>(form);
+  if (!carousel) return false;
+  if (carousel->Animating) return true;
+  MenuSystem::SecondaryMenu* arc = carousel->OpenSecondaryMenu;
+  if (arc && arc->Animating) return true;
+  const int32_t index = carousel->CurrentItemIndex - 1;
+  if (index < 0 || index >= carousel->ItemsNum) return false;
+  auto* entry = Ew::Cast<MenuSystem::MainMenuItem>(carousel->GetCtrlAt(index));
+  XObject* menus = carousel->MenuSystem.get();
+  bool arcDue = entry && entry->NextState && menus && static_cast<XObject*>(carousel->ParentGroup.get()) == menus;
+  return arcDue && (!arc || EwClassOf(arc) != entry->NextState);
+}
+
 // On the GUI thread: whether the main menu's column or the focused page is
 // moving. Both swallow Up and Down until the move ends.
 inline bool MenusMoving() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (AnimatedMenusMoving(widgets->FindForm(WinIDs::WIN_ID_MainMenu))) return true;
   auto* main = Ew::Cast<MenuSystem::DornMainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
   if (main && main->OnGetAnimating()) return true;
   if (main && main->OpenSubMenu && main->OpenSubMenu->OnGetAnimating()) return true;
@@ -62,7 +82,10 @@ class MenuConsoleFixture : public AppTest {
   // Types the script's lines one at a time, each once the menus stand still:
   // how long a move takes depends on the machine's load, and an arrow
   // pressed during one is swallowed.
-  static void type_when_still(const std::string& script) {
+  static void type_when_still(const std::string& script) { type_when(&MenusStill, script); }
+  // Types the script's lines one at a time, each once `ready` (asked on the
+  // GUI thread) says so.
+  static void type_when(bool (*ready)(), const std::string& script) {
     std::size_t begin = 0;
     while (begin < script.size()) {
       std::size_t end = script.find('\n', begin);
@@ -70,11 +93,12 @@ class MenuConsoleFixture : public AppTest {
       std::string line = script.substr(begin, end - begin);
       begin = end + 1;
       if (line.empty()) continue;
-      ASSERT_TRUE(eventually([] { return ask_gui([] { return std::string(MenusMoving() ? "moving" : "still"); }) == "still"; }))
-          << "the menus stop moving before \"" << line << "\"";
+      ASSERT_TRUE(eventually([ready] { return ask_gui([ready] { return std::string(ready() ? "ready" : "busy"); }) == "ready"; }))
+          << "the screen is ready before \"" << line << "\"";
       type(line + "\n");
     }
   }
+  static bool MenusStill() { return !MenusMoving(); }
   // `screen` describes, on the GUI thread, what the screen shows.
   static ::testing::AssertionResult ShowsOn(std::string (*screen)(), const std::string& expected) {
     std::string seen;

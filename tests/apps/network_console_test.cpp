@@ -59,6 +59,12 @@ class NetworkConsoleTest : public shell_test::MenuConsoleFixture {
     XPMSIM_ResetNetwork();
   }
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(NetworkScreen, expected); }
+  // Digits reach the octet editor once it has opened over the set-up pop-up.
+  static bool OctetEditorOpen() {
+    return eventually([] {
+      return ask_gui([] { return std::string(Ew::Cast<Network::IPConfigDialog>(FocusedPopup()) ? "open" : "-"); }) == "open";
+    });
+  }
 };
 
 TEST_F(NetworkConsoleTest, AnAddressTypedOnTheIPAddressPageIsTheSetsAddress) {
@@ -67,11 +73,11 @@ TEST_F(NetworkConsoleTest, AnAddressTypedOnTheIPAddressPageIsTheSetsAddress) {
   FinishSetup();
   EXPECT_EQ(AddressInStatus(), "192.168.1.20");
   // The main menu's Network, its Network Setup, then Advanced Network Setup.
-  type("mainmenu\nwait 1500\nr\nwait 500\nu\nwait 500\nr\nwait 500\nok\nwait 500\n");
+  type_when_still("mainmenu\nr\nu\nr\nok\n");
   EXPECT_TRUE(Shows("MenuSystem::NetworkSetupMenu"));
-  type("d\nd\nok\nwait 500\n");
+  type_when_still("d\nd\nok\n");
   EXPECT_TRUE(Shows("Network::AdvancedNetworkSetupMenu"));
-  type("ok\nwait 500\n");
+  type_when_still("ok\n");
   EXPECT_TRUE(Shows("Network::IPAddressSetupMenu"));
   // Automatic addressing off, then the address typed octet by octet.
   type("l\nd\n");
@@ -106,12 +112,16 @@ TEST_F(NetworkConsoleTest, AFailingNetworkCallFromTheConsoleShowsInThePopUp) {
   };
   EXPECT_TRUE(ShowsOn(setup, "192.168.1.20"));
   // DHCP off, the address typed in the octet editor and saved.
-  type("ok\nd\nok\nwait 300\n1\n0\nok\n");
+  type("ok\nd\nok\n");
+  ASSERT_TRUE(OctetEditorOpen());
+  type("1\n0\nok\n");
   EXPECT_TRUE(ShowsOn(setup, "192.168.1.20 / Network settings failed."));
   EXPECT_EQ(AddressInStatus(), "192.168.1.20");
   // The box goes with the next key; the focus is back on the box of
   // automatic addressing, which the interface still has.
-  type("netfail XPM_LAN_SetIFConfig 0\nok\nok\nd\nok\nwait 300\n1\n0\nok\n");
+  type("netfail XPM_LAN_SetIFConfig 0\nok\nok\nd\nok\n");
+  ASSERT_TRUE(OctetEditorOpen());
+  type("1\n0\nok\n");
   EXPECT_TRUE(ShowsOn(setup, "10.168.1.20"));
   EXPECT_EQ(AddressInStatus(), "10.168.1.20");
   type("exit\n");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -11,8 +12,10 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "menu_console_fixture.h"
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
+#include "platform/guide_listing.h"
 #include "platform/xpm_disk_tools.h"
 #include "platform/paths.h"
 #include "platform/xpm_recording.h"
@@ -29,6 +32,8 @@
 #include "units/ProductWrapper/ListRecords.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Record/PlaybackDialog.h"
+#include "units/Record/ScheduleList.h"
+#include "units/Record/UpcomingDialog.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
@@ -157,7 +162,10 @@ class TimersConsoleTest : public ConsoleAppTest {
 // tuner 2 from 20:00: a timer of tuner 1 made at 08:00 overlaps Parade, one
 // made at 09:00 follows it, one made at 20:00 runs beside Drama Night. The
 // guide's timers are its programmes on 2-1: Football Preview from 08:00 over
-// Parade, Late Morning News up to Midday Report.
+// Parade, Late Morning News up to Midday Report, and, in the guide the set
+// reads at its start, Harbor Precinct at 20:00. An update switches on a
+// schedule stored switched off: from 08:00 over Parade, from 06:30 up to it,
+// from 20:00 beside Drama Night.
 struct Way {
   const char* name;
   const char* opener;  // keys that open a screen to wait for, or ""
@@ -166,6 +174,10 @@ struct Way {
   int hour, minute;
   bool conflict;
   int minutes;  // of the new timer
+  bool listing = false;       // the guide of the running set, not the records' few programmes
+  const char* prepare = "";   // keys before the opener
+  bool update = false;        // the keys update the schedule stored switched off
+  const char* title = nullptr;  // of the new row, when the guide names it
 };
 
 constexpr const char* kBlue = "blue\nd\nok\n";
@@ -175,9 +187,32 @@ constexpr const char* kRecordPage = "rec\nu\nok\nd\nok\n";
 // From the programme column: a later programme, its timer dialog and Done.
 constexpr const char* kGuideNext = "r\nd\nrec\nd\nd\nd\nok\n";
 constexpr const char* kGuideThird = "r\nd\nd\nrec\nd\nd\nd\nok\n";
+// Blue's timer with Active cleared, and Done: stored switched off.
+constexpr const char* kSwitchedOff = "blue\nok\nd\nok\n";
+// OK on the focused schedule, Active set, and Update.
+constexpr const char* kUpdate = "ok\nok\nd\nok\n";
 
 class NewTimerTest : public TimersConsoleTest, public ::testing::WithParamInterface<Way> {
  protected:
+  // Down the upcoming list to the schedule stored switched off; false when
+  // no such row comes.
+  static bool FocusSwitchedOffSchedule() {
+    auto focused = [] {
+      return ask_gui([] {
+        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+        auto* list = Ew::Cast<Record::ScheduledRecordDialog>(
+            widgets ? widgets->FindForm(WinIDs::WIN_ID_ScheduledRecordDialog) : nullptr);
+        ListForm::ScheduledRecordListItem* row = list ? list->List.FocusedSchedule() : nullptr;
+        return std::string(!row ? "none" : row->Active ? "on" : "off");
+      });
+    };
+    for (int rows = 0; rows < 8; ++rows) {
+      if (focused() == "off") return true;
+      console("d\n");
+      if (!shell::wait_for_gui(5000)) return false;
+    }
+    return focused() == "off";
+  }
   // The conflict list as the dialog loaded it: title, start and length of
   // each timer.
   static std::string ConflictsListed() {
@@ -200,16 +235,34 @@ class NewTimerTest : public TimersConsoleTest, public ::testing::WithParamInterf
 TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDialog) {
   const Way& way = GetParam();
   ASSERT_TRUE(clock_at(way.hour, way.minute));
+  if (way.listing) {
+    char error[256] = "";
+    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
+  }
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup(false));
   UsbIn();
-  const std::vector<std::string> before = ScheduleRows();
-  const size_t timers_before = StoredTimers().size();
-  ASSERT_FALSE(before.empty()) << "the sample schedules";
+  // An update keeps the start of the schedule it changes: the set's clock
+  // holds still, so that the start does not fall behind it on the way.
+  if (way.update) TVCTL_UseManualClock(1);
+  if (*way.prepare) {
+    const size_t timers = StoredTimers().size();
+    console(way.prepare);
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << way.prepare;
+  }
   if (*way.opener) {
     console(way.opener);
     ASSERT_TRUE(eventually([&] { return open(way.opened); })) << way.opener;
+  }
+  // Taken once the screen is open: the upcoming list drops the schedules
+  // that are over when it opens.
+  const std::vector<std::string> before = ScheduleRows();
+  const size_t timers_before = StoredTimers().size();
+  ASSERT_FALSE(before.empty()) << "the sample schedules";
+  if (way.update) {
+    ASSERT_TRUE(FocusSwitchedOffSchedule()) << testing::PrintToString(before);
   }
   console(way.keys);
   ASSERT_TRUE(shell::wait_for_gui(5000));
@@ -221,6 +274,26 @@ TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDia
     console("ok\n");  // Modify
     ASSERT_TRUE(shell::wait_for_gui(5000));
   }
+  // Modify switches Parade off and leaves the rest of it as it was.
+  auto switched = [](std::string row, const char* from, const char* to) {
+    return row.replace(row.find(from), std::strlen(from), to);
+  };
+  if (way.update) {
+    // The same rows: the one switched off is on, and, after Modify, Parade off.
+    std::vector<std::string> expected = before;
+    for (std::string& row : expected) {
+      bool parade = row.find("| Parade") != std::string::npos;
+      if (way.conflict && parade) row = switched(row, " active 1 ", " active 0 ");
+      if (!parade && row.find(" active 0 ") != std::string::npos) row = switched(row, " active 0 ", " active 1 ");
+    }
+    std::vector<std::string> after;
+    EXPECT_TRUE(eventually([&] { return (after = ScheduleRows()) == expected; }))
+        << "expected " << testing::PrintToString(expected) << "\nstored " << testing::PrintToString(after);
+    EXPECT_EQ(StoredTimers().size(), timers_before) << "an update writes no new timer";
+    TVCTL_UseManualClock(0);
+    stop();
+    return;
+  }
   ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers_before + 1; })) << "a timer was stored";
   std::vector<std::string> after;
   ASSERT_TRUE(eventually([&] { return (after = ScheduleRows()).size() == before.size() + 1; }))
@@ -229,9 +302,7 @@ TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDia
   for (const std::string& row : before) {
     bool parade = row.find("| Parade") != std::string::npos;
     if (way.conflict && parade) {
-      // Modify switched Parade off and left the rest of it as it was.
-      std::string off = row;
-      off.replace(off.find(" active 1 "), 10, " active 0 ");
+      std::string off = switched(row, " active 1 ", " active 0 ");
       EXPECT_NE(std::find(after.begin(), after.end(), off), after.end()) << "inactive: " << row;
       added.erase(std::remove(added.begin(), added.end(), off), added.end());
     } else {
@@ -253,10 +324,14 @@ TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDia
   if (way.conflict) {
     EXPECT_NE(added[0].find("| Football Preview"), std::string::npos) << added[0];
   }
+  if (way.title) {
+    EXPECT_NE(added[0].find(std::string("| ") + way.title), std::string::npos) << added[0];
+  }
   stop();
 }
 
 constexpr int32_t kGuide = WinIDs::WIN_ID_FullEPGDialog;
+constexpr int32_t kUpcoming = WinIDs::WIN_ID_ScheduledRecordDialog;
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, NewTimerTest,
@@ -270,7 +345,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Way{"RecordPageAdjacent", "", 0, kRecordPage, 9, 0, false, 60},
                       Way{"RecordPageOtherTuner", "", 0, kRecordPage, 20, 0, false, 60},
                       Way{"GuideOverlapping", "guide\n", kGuide, kGuideNext, 7, 50, true, 120},
-                      Way{"GuideAdjacent", "guide\n", kGuide, kGuideThird, 9, 0, false, 60}),
+                      Way{"GuideAdjacent", "guide\n", kGuide, kGuideThird, 9, 0, false, 60},
+                      Way{"GuideOtherTuner", "guide\n", kGuide, kGuideNext, 19, 50, false, 60, true, "", false,
+                          "Harbor Precinct"},
+                      Way{"UpdateOverlapping", "green\n", kUpcoming, kUpdate, 8, 0, true, 60, false, kSwitchedOff, true},
+                      Way{"UpdateAdjacent", "green\n", kUpcoming, kUpdate, 6, 30, false, 60, false, kSwitchedOff, true},
+                      Way{"UpdateOtherTuner", "green\n", kUpcoming, kUpdate, 20, 0, false, 60, false, kSwitchedOff,
+                          true}),
     [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.name); });
 
 // With the disk and without it: a timer made is kept either way, with its row.
@@ -524,9 +605,16 @@ TEST_F(NewUserWalkTest, ATimerSetFromTheGuideRecordsAfterARestartAndPlays) {
   ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
 
   // Played from the media page's "Recordings": the main menu's sixth entry.
-  console("menu\nwait 400\n");
-  for (int i = 0; i < 5; ++i) console("d\nwait 400\n");
-  console("ok\nwait 400\nok\nwait 400\nok\n");
+  // Each key once the menus stand still: the column swallows Down while it moves.
+  for (const char* key : {"menu", "d", "d", "d", "d", "d", "ok"}) {
+    ASSERT_TRUE(eventually([] { return ask_gui([] { return std::string(shell_test::MenusMoving() ? "moving" : "still"); }) == "still"; }))
+        << "the menus stop moving before " << key;
+    console(std::string(key) + "\n");
+  }
+  ASSERT_TRUE(eventually([] { return ask_gui(shell_test::FocusedMenuPage) == "Media Player / Recordings"; }));
+  console("ok\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_MediaPlayer); }));
+  console("ok\n");
   ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordPlaybackDialog); }));
   // Down to the recording the set made (the samples are ".trp" files).
   auto focused_file = [] {

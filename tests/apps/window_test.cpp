@@ -149,16 +149,61 @@ class WindowRun : public ::testing::Test {
     EXPECT_EQ(status, 0) << key;
   }
 
+  struct PowerState {
+    bool on = false;
+    long stale_keys = 0;
+  };
+
+  // The set's power and the count of keys it dropped as too old, from its
+  // status line.
+  static bool power_state(Child& app, PowerState* state) {
+    app.write("status\n");
+    if (!app.read_until("status: power=", 60000) || !app.read_until(" screens=", 60000)) return false;
+    const std::string& out = app.output();
+    const std::size_t start = out.rfind("status: power=");
+    const std::string line = out.substr(start, out.find(" screens=", start) - start);
+    const std::size_t stale = line.find(" stale_keys=");
+    if (stale == std::string::npos) return false;
+    state->on = line.compare(14, 3, "on ") == 0;
+    state->stale_keys = std::strtol(line.c_str() + stale + 12, nullptr, 10);
+    return true;
+  }
+
+  // Types a power key until the set switches. The set drops a key that
+  // waited over 100 ms for its GUI, which a loaded machine can make it do;
+  // a viewer would press again, and so does this, but only for a key the
+  // set reports dropped.
+  bool switch_power(Child& app, const std::string& window, const std::string& key, bool on) {
+    for (int presses = 0; presses < 5; ++presses) {
+      PowerState before;
+      if (!power_state(app, &before)) return false;
+      type(window, key);
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+      PowerState now;
+      do {
+        if (!power_state(app, &now)) return false;
+        if (now.on == on) return true;
+        if (now.stale_keys > before.stale_keys) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      } while (std::chrono::steady_clock::now() < deadline);
+      if (now.stale_keys == before.stale_keys) return false;
+    }
+    return false;
+  }
+
   // Waits until the screen is black (the set in standby) or not.
   bool screen_becomes(Child& app, bool black) {
-    // Up to about 15 s: switching the set takes its time on a loaded machine.
-    for (int attempt = 0; attempt < 150; ++attempt) {
+    // A bound in time, not in attempts: under the sanitizers on a loaded
+    // machine one screenshot alone can take seconds, and a key typed while
+    // the set is still switching is not the one this test means.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    do {
       Gen::Image shot = screenshot(app, "power.png");
       bool all_black = !shot.Pixels.empty() && std::all_of(shot.Pixels.begin(), shot.Pixels.end(),
                                                            [](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; });
       if (all_black == black) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return false;
   }
 
@@ -251,10 +296,10 @@ TEST_F(WindowRun, PowerTypedIntoTheWindowSwitchesTheSetOffAndOn) {
   ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
   ASSERT_TRUE(screen_becomes(app, false)) << "the set starts on";
   for (const char* key : {"p", "F5"}) {
-    type(window, key);
-    EXPECT_TRUE(screen_becomes(app, true)) << key << " switches the set to standby";
-    type(window, key);
-    EXPECT_TRUE(screen_becomes(app, false)) << key << " wakes the set";
+    ASSERT_TRUE(switch_power(app, window, key, false)) << key << " switches the set to standby";
+    EXPECT_TRUE(screen_becomes(app, true)) << key << " leaves the screen black in standby";
+    ASSERT_TRUE(switch_power(app, window, key, true)) << key << " wakes the set";
+    EXPECT_TRUE(screen_becomes(app, false)) << key << " shows a picture again";
   }
   app.write("terminate\n");
   EXPECT_EQ(app.wait(20000), 0) << app.output();

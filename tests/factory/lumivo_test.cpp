@@ -17,6 +17,7 @@
 #include "platform/xpm_picture.h"
 #include "platform/xpm_picture_product.h"
 #include "platform/xpm_status.h"
+#include "tests/support/eventually.h"
 #include "uart_reader.h"
 
 namespace {
@@ -51,11 +52,12 @@ std::vector<int> Written(int property) {
 }
 
 // Waits for a condition the monitor task brings about on the set's clock.
-// The test thread counts as waiting meanwhile, so the clock may move.
+// The test thread counts as waiting meanwhile, so the clock may move. The
+// limit only turns a fault into a failure on a loaded machine.
 template <class Condition>
 bool Eventually(Condition condition) {
   platform::clock::Wait waiting(false);
-  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(TestSupport::kPatienceMs);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > limit) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

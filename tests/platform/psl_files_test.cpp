@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "platform/media_servers.h"
 #include "platform/psl.h"
 #include "platform/psl_files.h"
+#include "platform/psl_film.h"
 #include "platform/set_root.h"
 #include "platform/sim_clock.h"
 #include "tests/support/set_root.h"
@@ -356,17 +358,19 @@ TEST_F(PslFiles, MusicPlaysOnTheSetsClockAndFollowsTheRepeatMode) {
   ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
   EXPECT_EQ(info.current_time, 1u);
   EXPECT_EQ(info.nav_status, 2);
-  EXPECT_EQ(codes(), std::vector<int>{2});
+  // The pause reports the position it holds at once.
+  EXPECT_EQ(codes(), (std::vector<int>{2, 27}));
   ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
   ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 25, 0, 0), -3);  // no trick play in music
   codes();
-  // The rest of evening, then morning starts.
+  // The rest of evening, then morning starts: the playback goes on, it has
+  // not finished.
   Pass(4000);
   std::vector<int> seen = codes();
-  ASSERT_GE(seen.size(), 3u);
-  EXPECT_EQ(seen[seen.size() - 3], 5);
+  ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[seen.size() - 2], 11);
   EXPECT_EQ(seen.back(), 3);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 5), 0);
   ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
   EXPECT_EQ(info.current_item, 2);
 
@@ -377,9 +381,17 @@ TEST_F(PslFiles, MusicPlaysOnTheSetsClockAndFollowsTheRepeatMode) {
   EXPECT_EQ(info.current_item, 2);
   ASSERT_EQ(PslGuiSetRepeatMode(globalPsl, 1), 0);
   ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 38, 1, 3), 0);
+  codes();
   Pass(2000);
   ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
   EXPECT_EQ(info.nav_status, 7);
+  seen = codes();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 5) << "the last entry's end finishes the playback";
+  // Past the end, the next entry asked for finds the playback finished.
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 21, 0, 0), 0);
+  PslMediaDispatch(globalPsl);
+  EXPECT_EQ(codes(), std::vector<int>{5});
   EXPECT_EQ(PslMediaNextDue(), -1);  // nothing left to wake for
 }
 
@@ -422,6 +434,45 @@ TEST_F(PslFiles, FilmsSeekAndWindAndUnplayableFilesAreProhibited) {
   EXPECT_EQ(got_.statuses[1].sub[1], 1);
   ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 5, 0, 0), 0);
   EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 99, 0, 0), -3);
+}
+
+TEST_F(PslFiles, WindingDoublesTheSpeedToSixteenThenPlaysOnAndTheChosenTrackGivesTheAudioFormat) {
+  int32_t playlist = 0;
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, "/mnt/removable/usba/Movies/pattern.mkv", nullptr,
+                                   &playlist),
+            0);
+  ASSERT_EQ(PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 4), 0);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+  struct Step {
+    int command;
+    std::uint16_t nav;
+    std::int32_t rate;
+  };
+  // Each press of a winding key doubles the speed; one past x16 plays on.
+  // The rewinds start a second in, so that they do not reach the start.
+  const Step steps[] = {{25, 3, 2}, {25, 3, 4}, {25, 3, 8}, {25, 3, 16}, {25, 1, 1},
+                        {38, 1, 1}, {27, 4, 2}, {27, 4, 4}, {25, 3, 2}, {27, 4, 2}};
+  PslPlaybackInfo info{};
+  for (const Step& step : steps) {
+    if (step.command == 38) {
+      ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 38, 2, 1), 0);
+      continue;
+    }
+    ASSERT_EQ(PslExternalSendNavCommand(globalPsl, step.command, 0, 0), 0);
+    ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+    EXPECT_EQ(info.nav_status, step.nav) << step.command << " to x" << step.rate;
+    EXPECT_EQ(info.play_rate, step.rate) << "the rate is reported without its direction";
+  }
+
+  // The film's first audio stream is MPEG-1 Layer II, its second AC-3.
+  std::int32_t format = -1;
+  ASSERT_TRUE(platform::psl::playing_audio_format(&format));
+  EXPECT_EQ(format, 2);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 51, 0, 0), 0);
+  ASSERT_TRUE(platform::psl::playing_audio_format(&format));
+  EXPECT_EQ(format, 3);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 5, 0, 0), 0);
+  EXPECT_FALSE(platform::psl::playing_audio_format(&format)) << "no film plays";
 }
 
 TEST_F(PslFiles, ServersOfTheDescriptionFileAreMediaAndACameraDiscIsFlagged) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -120,6 +121,30 @@ TEST(WatchdogDeathTest, ExpiryEndsTheProcessWithAClearMessage) {
         TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs);  // this look ends the process
       },
       ::testing::ExitedWithCode(TVCTL_WATCHDOG_EXIT_STATUS), "WATCHDOG EXPIRED: not refreshed for 60 s");
+}
+
+// The set's clock runs ahead of the host's while a test moves it; handed
+// back, the clock goes back. That is no refresh overdue, and a full time-out
+// from then on still ends the process.
+TEST(WatchdogDeathTest, AClockThatGoesBackRestartsTheCount) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TVCTL_UseManualClock(1);
+        XPM_SetWatchdogTimeout(60);
+        TVCTL_AdvanceClock(50000);
+        XPM_ResetWatchdog();
+        TVCTL_AdvanceClock(30000);
+        TVCTL_UseManualClock(0);
+        if (!TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs)) _exit(1);  // the look after the clock went back
+        TVCTL_UseManualClock(1);
+        TVCTL_AdvanceClock(50000);
+        if (!TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs)) _exit(1);
+        std::fprintf(stderr, "alive 50 s after the clock went back\n");
+        TVCTL_AdvanceClock(11000);
+        TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs);  // this look ends the process
+      },
+      ::testing::ExitedWithCode(TVCTL_WATCHDOG_EXIT_STATUS), "alive 50 s after the clock went back\n+WATCHDOG EXPIRED");
 }
 
 TEST_F(MiddlewareTest, StoppedWatchdogNeverExpires) {

@@ -6,6 +6,7 @@
 #include "platform/control.h"
 #include "platform/sim_clock.h"
 #include "tests/platform_xpm/lineup_fixture.h"
+#include "tests/support/eventually.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ class ReportThreadTest : public XpmTest::LineupTest {
   }
   bool WaitForReports(size_t count) {
     std::unique_lock<std::mutex> lock(mutex);
-    return arrived.wait_for(lock, std::chrono::seconds(10), [&] { return got.size() >= count; });
+    return arrived.wait_for(lock, std::chrono::milliseconds(TestSupport::kPatienceMs), [&] { return got.size() >= count; });
   }
   // The thread has looked at its timeline and gone back to sleep.
   static bool Settled(int timed) {

@@ -1,9 +1,11 @@
 // For tests and soaks that move the set's clock by hand: the application's
 // watchdog refresh runs on that clock, in a task that a loaded machine may
-// not schedule before the clock has moved on by a whole time-out. Before a
-// step that would take the watchdog past half its time-out without a
-// refresh, the caller waits for the task to refresh it; a task that does not
-// (a halted or stuck GUI) still lets the watchdog run out.
+// not schedule before the clock has moved on by a whole time-out (a wait
+// begun on the host's clock also sleeps on past the switch to the set's).
+// Before a step that would take the watchdog past half its time-out without
+// a refresh, the caller waits for the task to refresh it or to arm it anew,
+// as the task does once the GUI has started; a task that does neither (a
+// halted or stuck GUI) still lets the watchdog run out.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +19,11 @@ namespace TestSupport {
 inline bool watchdog_fed_for(std::uint32_t step_ms) {
   TVCTL_WatchdogState dog = TVCTL_GetWatchdog();
   if (!dog.armed || dog.since_refresh_ms + step_ms < static_cast<std::uint32_t>(dog.timeout_s) * 500u) return true;
-  const int before = dog.refreshes;
-  return eventually([before] {
+  // The clock stands while this waits: time since the last refresh only
+  // drops when the watchdog is refreshed or armed anew.
+  return eventually([dog] {
     TVCTL_WatchdogState now = TVCTL_GetWatchdog();
-    return !now.armed || now.refreshes != before;
+    return !now.armed || now.refreshes != dog.refreshes || now.since_refresh_ms < dog.since_refresh_ms;
   });
 }
 

@@ -1,3 +1,4 @@
+#include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MainApp/ActiveApp.h"
 
 #include <initializer_list>
@@ -16,6 +17,7 @@
 #include "units/FactorySystem/FactorySystem.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
+#include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/ThreeD.h"
@@ -78,7 +80,10 @@ bool IsPopupEvent(Core::Event* event) {
          Is<Media::PictureEvent>(event) || Is<Events::PVRRecordStatusEvent>(event) ||
          Is<Events::TimerStandbyEvent>(event) || Is<Events::TimerRecordWarningEvent>(event) ||
          Is<Events::RecordPlaybackStatusEvent>(event) || Is<Events::XPM_EVENT_REPORT_3DMODE>(event) ||
-         Is<Events::PVRUSBFormatEvent>(event) || Is<Events::PVRPerfStatusEvent>(event);
+         Is<Events::PVRUSBFormatEvent>(event) || Is<Events::PVRPerfStatusEvent>(event) ||
+         // The network pages, pop-ups, wait for their scans, joins and tests.
+         Is<Events::WlanScanCompleteEvent>(event) || Is<Events::WlanConnectCompleteEvent>(event) ||
+         Is<Events::NetworkTestResultsEvent>(event);
 }
 
 bool Same(XString text, const char* ansi) { return EwCompString(text, Text(ansi)) == 0; }
@@ -136,6 +141,8 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     ThreeD::RegisterScreens();
     QuickMenu::RegisterQuickMenu();
     Network::RegisterNetworkMenus();
+    MediaPlayer::RegisterBrowseScreens();
+    MediaPlayer::RegisterPlayers();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

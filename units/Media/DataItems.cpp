@@ -6,11 +6,13 @@
 #include <unordered_set>
 
 #include "platform/psl.h"
+#include "platform/psl_files.h"
 #include "runtime/ewdebug.h"
 #include "runtime/ewresource.h"
 #include "units/Media/DataSources.h"
 #include "units/Media/MediaData.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/Media/Playlists.h"
 #include "units/Resources/Resources.h"
 
 EW_DEFINE_CLASS(Media::DataItem, ListWidgets::DataItem)
@@ -177,6 +179,12 @@ void PictureDataItem::SetPictureInfo(int32_t state, int32_t width, int32_t heigh
 
 void PictureDataItem::RequestPicture() {
   SetPictureInfo(NotDecoded, 0, 0);
+  // A playlist's entries are known to the library by their URI alone.
+  if (Handle == 0 && Ew::Cast<MediaPlaylistDataSource>(OnGetgroup())) {
+    PslMediaRequestPictureOfUri(globalPsl, this, UriOf(this).c_str());
+    EwPrint("PslMediaRequestPictureOfUri(%d, 0)\n", UID);
+    return;
+  }
   PslMediaRequestPicture(globalPsl, this, static_cast<uint32_t>(Handle), 0);
   EwPrint("PslMediaRequestPicture(%d, 0)\n", Handle);
 }

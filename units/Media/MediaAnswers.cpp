@@ -94,13 +94,18 @@ void ReceivePicture(void*, const PslPictureAnswer* answer) {
       static_cast<uint32_t>(item->Handle) != answer->object)
     return;
   if (answer->state == PictureDataItem::Decoded && answer->pixels) {
-    auto* canvas = Ew::New<Graphics::Canvas>();
-    canvas->OnSetSize(XPoint{answer->canvas_width, answer->canvas_height});
+    // The picture goes into the canvas the item names (the slide show's);
+    // an item without one gets its own.
+    Graphics::Canvas* canvas = item->Picture;
+    if (!canvas) {
+      canvas = Ew::New<Graphics::Canvas>();
+      canvas->OnSetSize(XPoint{answer->canvas_width, answer->canvas_height});
+      item->Picture = canvas;
+    }
     CopyInto(canvas, answer->pixels, answer->canvas_width, answer->canvas_height);
-    item->Picture = canvas;
     item->SetPictureInfo(PictureDataItem::Decoded, answer->width, answer->height);
   } else {
-    item->Picture = nullptr;
+    // The canvas stays the item's: the show draws its notice into it.
     item->SetPictureInfo(PictureDataItem::Failed, 0, 0);
   }
   auto* event = Ew::New<PictureEvent>()->Initialize(item);

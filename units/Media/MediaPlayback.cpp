@@ -64,7 +64,16 @@ void MediaWrapper::PlayEntry(MediaPlaylistDataSource* playlist) { Command(38, 1,
 bool MediaWrapper::MakePlaylist(MediaItem* item, uint16_t mode) {
   ContainerDataSource* folder = currentBrowseDataSource;
   switch (mode) {
-    case MediaPlaylistDataSource::OneFile: return SetPlaylist(mode, folder->GetItemAtAbsolute(item->Index), nullptr);
+    case MediaPlaylistDataSource::OneFile: {
+      // Under load a late preview can ask for an entry the folder has not
+      // read back yet (or no longer holds as a file): nothing to play then.
+      auto* entry = Ew::Cast<MediaDataItem>(folder->GetItemAtAbsolute(item->Index));
+      if (!entry) {
+        PlayTrace("the entry is not a file, Can't start play");
+        return false;
+      }
+      return SetPlaylist(mode, entry, nullptr);
+    }
     case MediaPlaylistDataSource::Custom:
     case MediaPlaylistDataSource::AllOfType:
       if (!SetPlaylist(mode, nullptr, nullptr)) return false;

@@ -189,6 +189,7 @@ void MediaWrapper::Reset() {
   decodedPicture = nullptr;
   currentPlaylist = nullptr;
   customPlaylist = nullptr;
+  metadataAsked = nullptr;
   playlistClass = nullptr;
 }
 
@@ -237,6 +238,7 @@ XObject* MediaWrapper::HandleEvent(Core::Event* event) {
   if (auto* metadata = Ew::Cast<MetadataEvent>(event)) {
     MediaDataItem* item = metadata->Item;
     if (!item) EwPanicAnsi("Wrong data item type");
+    if (item == metadataAsked.get()) metadataAsked = nullptr;
     auto* ready = Ew::New<MediaItem>();
     ready->Index = item->UID;
     if (item->HasThumb()) ready->Thumb = item->Thumb.get();
@@ -553,6 +555,28 @@ void MediaWrapper::RequestBrowseFolder(XString uri, uint16_t kind) {
   StartFolder(source);
 }
 
+void MediaWrapper::OnSetMediaSortMode(uint16_t mode) {
+  if (MediaSortMode == mode) return;
+  MediaSortMode = mode;
+  if (!pslInitialized || pslFailed) return;
+  PslMediaSetSortMode(globalPsl, mode);
+  ReloadCurrentFolder();
+}
+
+void MediaWrapper::ReloadCurrentFolder() {
+  ContainerDataSource* old = currentBrowseDataSource;
+  if (!old) return;
+  auto* fresh = Ew::Cast<ContainerDataSource>(EwNewObjectIndirect(old->EwGetClass(), 0));
+  if (!fresh) return;
+  fresh->Parent = old->Parent.get();
+  for (ContainerDataSource* walk = rootBrowseDataSource; walk; walk = walk->Child)
+    if (walk->Child.get() == old) walk->Child = fresh;
+  if (rootBrowseDataSource.get() == old) rootBrowseDataSource = fresh;
+  if (lastBrowseDataSource.get() == old) lastBrowseDataSource = fresh;
+  currentBrowseDataSource = fresh;
+  StartFolder(fresh);
+}
+
 bool MediaWrapper::BrowsePreviousFolder() { return MediaPath(*this).StepBack(); }
 
 bool MediaWrapper::IsInRootFolder() { return MediaPath(*this).AtRoot(); }
@@ -611,6 +635,7 @@ bool MediaWrapper::RequestMetadata(int32_t index) {
   }
   auto* item = Ew::Cast<MediaDataItem>(currentBrowseDataSource->GetItemAtAbsolute(index));
   if (!item || !LibraryReady("RequestMetadata")) return false;
+  metadataAsked = item;
   item->RequestMetadata();
   return true;
 }

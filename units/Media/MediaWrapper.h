@@ -101,9 +101,9 @@ class MediaWrapper : public XObject {
   uint16_t GetMediaSortMode() const { return MediaSortMode; }
   void SetMediaSortMode(uint16_t mode) { OnSetMediaSortMode(mode); }
   uint16_t OnGetMediaSortMode() const { return MediaSortMode; }
-  void OnSetMediaSortMode(uint16_t mode) {
-    if (MediaSortMode != mode) MediaSortMode = mode;
-  }
+  // A new mode is handed to the library and the browsed folder asked for
+  // again, so that its entries come in the new order.
+  void OnSetMediaSortMode(uint16_t mode);
   uint16_t OnGetMediaFilter() const { return MediaFilter; }
   void OnSetMediaFilter(uint16_t value) { MediaFilter = value; }
   void SetThumbnailSize(int32_t width, int32_t height) {
@@ -229,6 +229,9 @@ class MediaWrapper : public XObject {
   Ew::Ref<ContainerDataSource> BgmCurrentBrowseDataSource;
   DataItem dmrItem;
   Ew::Ref<MediaItem> bgmItem;
+  // The folder entry whose metadata was asked for last: a player asks for
+  // an entry no row holds, and the library answers only a living entry.
+  Ew::Ref<MediaDataItem> metadataAsked;
   VideoPlayWindow videoWindow;
   // The preview rectangle last placed {x, y, width, height}; HasPreviewWindow
   // until then false. The scaling page places it again.
@@ -249,6 +252,8 @@ class MediaWrapper : public XObject {
   bool MakePlaylist(MediaItem* item, uint16_t mode);
   ContainerDataSource* NewFolderSource(uint16_t kind);
   void StartFolder(ContainerDataSource* source);
+  // Asks for the browsed folder's entries anew.
+  void ReloadCurrentFolder();
 };
 
 // Whether `uri` names `entry` or a whole part of it: equal, or found in it

@@ -18,13 +18,12 @@ enum MediaRow { kMediaRecordings, kMediaVideo, kMediaPhoto, kMediaMusic, kMediaR
 // The kinds of media the device selection browses.
 constexpr int32_t kMediaMusicKind = 1, kMediaPhotoKind = 2, kMediaMovieKind = 3, kMediaRecordKind = 4;
 
-// The media player's browsers come later: their rows open nothing yet; the
-// device list opens for recordings.
+// Each media row opens the device selection for its kind of media.
 const RowSpec kMediaRows[DornMediaMenu::RowCount] = {
     {&MediaRecordings, RowKind::Dialog, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMediaRecordKind},
-    {&MediaVideo, RowKind::Dialog, nullptr, kMediaMovieKind},
-    {&MediaPhoto, RowKind::Dialog, nullptr, kMediaPhotoKind},
-    {&MediaMusic, RowKind::Dialog, nullptr, kMediaMusicKind},
+    {&MediaVideo, RowKind::Dialog, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMediaMovieKind},
+    {&MediaPhoto, RowKind::Dialog, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMediaPhotoKind},
+    {&MediaMusic, RowKind::Dialog, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMediaMusicKind},
     {&MediaRendererSetup, RowKind::Dialog, nullptr, 0},
     {&MediaForwardSkip, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_FORWARD_SKIP_TIME},
     {&MediaBackwardSkip, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_BACKWARD_SKIP_TIME},

@@ -2,6 +2,7 @@
 
 #include "units/MenuSystem/DornSettingsMenu.h"
 #include "units/MenuSystem/MenuServices.h"
+#include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/Network/AddressSetup.h"
 #include "units/Network/WpsDialogs.h"
@@ -18,7 +19,8 @@ namespace {
 
 enum NetworkingRow { kNetworkType, kNetworkWireless, kNetworkSetup, kNetworkTest, kNetworkUpgrade };
 
-// The wireless and test screens come later: their rows open nothing yet.
+// The wireless screens come later: their rows open nothing yet. The test's
+// dialog belongs to a unit above this one, which makes it known.
 const RowSpec kNetworkingRows[DornNetworkingMenu::RowCount] = {
     {&NetworkType, RowKind::Choice, nullptr, OptionDatabase::OPTION_TYPE_NETWORK_TYPE},
     {&NetworkWirelessSetupRow, RowKind::Page, &DornWirelessSetup::EwClass, 0},
@@ -48,6 +50,7 @@ const RowSpec kWPSPinRows[DornWPSPinMenu::RowCount] = {
 
 DornNetworkingMenu::DornNetworkingMenu(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
   BuildRows(kNetworkingRows, RowCount);
+  TableRow(kNetworkTest)->OnSetNextState(GetNetworkPageClasses().ConnectionTestDialog);
   PrevState = &DornSettingsMenu::EwClass;
   MenuLevel = 3;
   SetTitle(&EntrySettings, &SettingsNetworking);

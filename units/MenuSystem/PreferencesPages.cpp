@@ -298,6 +298,8 @@ NetworkSetupMenu::NetworkSetupMenu(XObject* link, XHandle argument) : ThirdMenu(
   OnSetCaption(PageText(PrefPageNetworkSetup));
   BuildPageRows(this, kNetworkRows, RowCount, Rows);
   Rows[AdvancedNetworkSetup]->NextState = NetworkPages().AdvancedNetworkSetup;
+  Rows[WirelessSetup]->NextState = NetworkPages().WirelessSetup;
+  Rows[NetworkConnectionTest]->NextState = NetworkPages().ConnectionTestPage;
   OnRowValueChanged(Rows[NetworkType], Ew::MakeSlot<&NetworkSetupMenu::RefreshGrayout>(this));
 }
 
@@ -329,6 +331,7 @@ NetflixSetupMenu::NetflixSetupMenu(XObject* link, XHandle argument) : ThirdMenu(
   PrevState = &PreferencesMenu::EwClass;
   OnSetCaption(PageText(PrefPageNetflixSetup));
   BuildPageRows(this, kNetflixRows, RowCount, Rows);
+  Rows[ESN]->NextState = NetworkPages().DeviceIdentifier;
 }
 
 void NetflixSetupMenu::EwReInit() {

@@ -45,6 +45,11 @@ class CECSetupMenu : public ThirdMenu {
 // The network set-up pages of a later unit, which it makes known here.
 struct NetworkPageClasses {
   XClass AdvancedNetworkSetup = nullptr;
+  XClass WirelessSetup = nullptr;
+  XClass WirelessInformation = nullptr;
+  XClass ConnectionTestPage = nullptr;
+  XClass ConnectionTestDialog = nullptr;
+  XClass DeviceIdentifier = nullptr;
 };
 void SetNetworkPageClasses(const NetworkPageClasses& classes);
 const NetworkPageClasses& GetNetworkPageClasses();

@@ -11,6 +11,7 @@
 #include "units/Media/MediaWrapper.h"
 #include "units/MenuSystem/MenuItemKeys.h"
 #include "units/MenuSystem/MenuItems.h"
+#include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/QuickMenuItems.h"
 #include "units/MenuSystem/QuickPopups.h"
 #include "units/NonMenuSystem/AdjustmentBar.h"
@@ -54,13 +55,14 @@ struct RecordRow {
 };
 
 XClass NoScreen() { return nullptr; }
+XClass WirelessInformationScreen() { return MenuSystem::GetNetworkPageClasses().WirelessInformation; }
 template <class T>
 XClass ScreenOf() {
   return &T::EwClass;
 }
 
-// The records by number. The screens of the media player and the wireless
-// information page are not part of this set yet: their items open nothing. The 3D settings and
+// The records by number. The screens of the media player are not part of
+// this set yet: their items open nothing. The 3D settings and
 // HDMI-CEC player-control records are never shown.
 const RecordRow kRecords[ItemDataSource::RecordCount] = {
     {&TxtPictureMode, Kind::Stepper, &ScreenOf<NonMenuSystem::ToggleOptionOverlay>, SkinBin::OPTION_TYPE_PICTURE_MODE},
@@ -77,7 +79,7 @@ const RecordRow kRecords[ItemDataSource::RecordCount] = {
     {&TxtBackgroundMusic, Kind::Item, &ScreenOf<BgMusicMenu>, 0},
     {&TxtMovieRepeat, Kind::Stepper, &NoScreen, SkinBin::OPTION_TYPE_MOVIE_REPEAT},
     {&TxtMusicRepeat, Kind::Stepper, &NoScreen, SkinBin::OPTION_TYPE_MUSIC_REPEAT},
-    {&TxtWirelessInformation, Kind::Item, &NoScreen, 0},
+    {&TxtWirelessInformation, Kind::Item, &WirelessInformationScreen, 0},
     {&TxtSystemInfo, Kind::Item, &ScreenOf<NonMenuSystem::WyrSystemInfoDialog>, 0},
     {&TxtTimeshiftDuration, Kind::Stepper, &NoScreen, SkinBin::OPTION_TYPE_TIMESHIFT_DURATION},
     {&TxtTimeshiftStatus, Kind::Item, &ScreenOf<Record::TimeshiftStatusDialog>, 0},

@@ -42,8 +42,8 @@ constexpr int32_t kWirelessInformationEntry = 2;
 constexpr int32_t kPallixEntry = 2;
 constexpr int32_t kSleepTimerEntry = 1;
 
-// Wireless Information and the media dialog come with their own units;
-// until then their entries open nothing.
+// Wireless Information belongs to a unit above this one, which makes it
+// known; the media dialog comes with its own unit and opens nothing yet.
 const ArcEntry kSettingsEntries[] = {
     {&ArcPicture, &Bitmaps::L2PictureMenu, &PictureMenu::EwClass, 0},
     {&ArcSound, &Bitmaps::L2SoundMenu, &SoundMenu::EwClass, 0},
@@ -108,6 +108,8 @@ NetworkMenu::NetworkMenu(XObject* link, XHandle argument) : SecondaryMenu(link, 
   AddEntries(*this, kNetworkEntries);
   if (auto* kestrin = Ew::Cast<SecondaryMenuItem>(GetCtrlAt(0)))
     kestrin->OnSetOnActivate(Ew::MakeSlot<&NetworkMenu::LaunchYahoo>(this));
+  if (auto* wireless = Ew::Cast<SecondaryMenuItem>(GetCtrlAt(kWirelessInformationEntry)))
+    wireless->OnSetNextState(GetNetworkPageClasses().WirelessInformation);
 }
 
 void NetworkMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {

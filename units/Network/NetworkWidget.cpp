@@ -55,9 +55,9 @@ Core::KeyEvent* PressedKey(Core::Event* event) {
 }
 
 // The key table both bases share. `ask` is null for pages that never ask
-// before cancelling.
+// before cancelling; it answers whether it asked.
 template <class Page>
-XObject* HandlePageKey(Page* page, Core::KeyEvent* key, void (*ask)(Page*)) {
+XObject* HandlePageKey(Page* page, Core::KeyEvent* key, bool (*ask)(Page*)) {
   bool busy = page->ShowWaiting == WaitingBusy;
   switch (key->KeyCode) {
     case Core::Ok:
@@ -65,17 +65,13 @@ XObject* HandlePageKey(Page* page, Core::KeyEvent* key, void (*ask)(Page*)) {
       break;
     case Core::Exit:
     case Core::Clear:
-      if (busy && ask) {
-        ask(page);
-      } else {
+      if (!(busy && ask && ask(page))) {
         if (busy) page->DoCancel(page);
         page->ClearAll(page);
       }
       break;
     case Core::Return:
-      if (busy && ask) {
-        ask(page);
-      } else {
+      if (!(busy && ask && ask(page))) {
         if (busy) page->DoCancel(page);
         page->EnterPrevState(page);
       }
@@ -93,12 +89,11 @@ XObject* HandlePageKey(Page* page, Core::KeyEvent* key, void (*ask)(Page*)) {
   return page;
 }
 
-void AskBeforeCancelling(NetworkWidgetClass* page) {
-  if (page->PromptCancel) {
-    page->CheckCancel();
-  } else {
-    page->DoCancel(page);
-  }
+// A page that asks first leaves the cancelling to the question.
+bool AskBeforeCancelling(NetworkWidgetClass* page) {
+  if (!page->PromptCancel) return false;
+  page->CheckCancel();
+  return true;
 }
 
 }  // namespace

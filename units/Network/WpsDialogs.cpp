@@ -47,7 +47,7 @@ void WPSPBCDialog::ConnectAp(XObject*) {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   if (!device) return;
   auto* request = Ew::New<Structures::WPS_Connection>();
-  request->Value = 1;  // push button
+  request->PushButton = 1;
   device->Network.WPS_Join(request);
 }
 

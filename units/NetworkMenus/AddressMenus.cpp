@@ -8,6 +8,10 @@
 #include "units/MenuSystem/PreferencesPages.h"
 #include "units/Network/AddressRules.h"
 #include "units/Network/NetworkTexts.h"
+#include "units/NetworkMenus/WirelessSetup.h"
+#include "units/NetworkMenus/ConnectionTest.h"
+#include "units/NetworkMenus/DeviceIdentifier.h"
+#include "units/NetworkMenus/WirelessInformation.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
@@ -384,6 +388,11 @@ void MACAddressMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
 void RegisterNetworkMenus() {
   MenuSystem::NetworkPageClasses pages;
   pages.AdvancedNetworkSetup = &AdvancedNetworkSetupMenu::EwClass;
+  pages.WirelessSetup = WirelessSetupMenuClass();
+  pages.WirelessInformation = &WirelessInformationMenu::EwClass;
+  pages.ConnectionTestPage = &NetworkConnectionTest::EwClass;
+  pages.ConnectionTestDialog = &ConnectionTestDialog::EwClass;
+  pages.DeviceIdentifier = &ESNDialog::EwClass;
   MenuSystem::SetNetworkPageClasses(pages);
 }
 

@@ -141,7 +141,7 @@ class MACAddressMenu : public MenuSystem::ThirdMenu {
   Ew::Ref<SubMenuItemValue> WirelessRow;
 };
 
-// Makes the advanced network page known to the network set-up menu page.
+// Makes the network pages known to the menus that open them.
 void RegisterNetworkMenus();
 
 }  // namespace Network

@@ -187,6 +187,18 @@ void FocusForm(int32_t winId) {
 
 }  // namespace
 
+DirectMessageBar* DirectMessageBar::OpenWarning(Core::Group* parent, XString text, int32_t timeOut, XSlot onTimeOut) {
+  auto* bar = Ew::New<DirectMessageBar>();
+  bar->OnSetParent(parent);
+  bar->Initialize(nullptr);
+  bar->OnSetBounds(Core::MakeRect(230, 390, 790, 452));
+  bar->OnSetMessageInfo(text);
+  if (onTimeOut.Object) bar->OnSetOnTimeOut(onTimeOut);
+  bar->OnSetTimeOutValue(timeOut);
+  bar->Open();
+  return bar;
+}
+
 DirectMessageBar::DirectMessageBar(XObject* link, XHandle argument) : WidgetClass(link, argument) {
   WinID = WinIDs::WIN_ID_DirectMessageBar;
   Layer = 0x100;

@@ -308,6 +308,11 @@ class DirectMessageBar : public WidgetClass {
   // Mute on a warning of a lock: the bar gives way to the temporary unlock.
   bool OpenTempUnlock();
 
+  // A warning of the media and recording screens: the text in a bar over the
+  // lower middle of the screen, closed after `timeOut` ms (then `onTimeOut`
+  // is signalled, when set).
+  static DirectMessageBar* OpenWarning(Core::Group* parent, XString text, int32_t timeOut, XSlot onTimeOut = XSlot{});
+
   void OnSetMessageType(int32_t type);
   int32_t OnGetMessageType() const { return MessageType; }
   // Shows the text, growing the bar when it does not fit.

@@ -74,16 +74,16 @@ std::string Upper(std::string text) {
 // The name, BSSID and setting bytes of a scan entry or status record.
 void CopyEntry(const unsigned char* record, Structures::WLAN_Info* info, bool status) {
   const char* text = reinterpret_cast<const char*>(record);
-  info->Ssid = Text(std::string(text, strnlen(text, SsidSize)).c_str());
+  info->NetworkName = Text(std::string(text, strnlen(text, SsidSize)).c_str());
   std::string bssid(text + 33, strnlen(text + 33, 17));
   info->Bssid = Text(bssid.empty() ? "" : Upper(bssid).c_str());
-  info->Settings[0] = record[56];
-  if (status) info->Settings[1] = record[55];
-  info->Settings[2] = record[54];
-  info->Settings[3] = record[53];
-  info->Settings[4] = record[51];
-  info->Settings[5] = record[52];
-  std::memcpy(&info->Value, record + 60, sizeof info->Value);
+  info->Channel = record[56];
+  if (status) info->StatusByte = record[52];
+  info->Signal = record[55];
+  info->Protocol = record[54];
+  info->Encryption = record[51];
+  info->SecurityMethod = static_cast<int8_t>(record[53]);
+  std::memcpy(&info->Rate, record + 60, sizeof info->Rate);
 }
 
 }  // namespace
@@ -162,17 +162,17 @@ Structures::WLAN_Info* NetworkSetup::WLAN_GetStatus() {
     CopyEntry(record, info, true);
   } else {
     EwPrint("\n XPM_WLAN_StatusEx returns error!");
-    info->Ssid = Text("");
+    info->NetworkName = Text("");
     info->Bssid = Text("");
   }
   if (LAN_GetLinkState(Wireless) != 0) state = 1;
   else if (LAN_GetDevState(Wireless) != 0) state = 0;
   info->State = state;
   // A quoted name is shown without its quotes.
-  int32_t length = EwGetStringLength(info->Ssid);
-  if (length >= 2 && info->Ssid[length - 1] == '"') {
-    int32_t first = EwStringFind(info->Ssid, Text("\""), 0);
-    if (first >= 0 && first < length - 1) info->Ssid = EwStringMiddle(info->Ssid, first + 1, length - first - 2);
+  int32_t length = EwGetStringLength(info->NetworkName);
+  if (length >= 2 && info->NetworkName[length - 1] == '"') {
+    int32_t first = EwStringFind(info->NetworkName, Text("\""), 0);
+    if (first >= 0 && first < length - 1) info->NetworkName = EwStringMiddle(info->NetworkName, first + 1, length - first - 2);
   }
   return info;
 }
@@ -199,10 +199,10 @@ int32_t NetworkSetup::WLAN_LoadAccessPoints() {
   for (int32_t i = 0; i < count; ++i) {
     auto* info = Ew::New<Structures::WLAN_Info>();
     CopyEntry(entries + static_cast<size_t>(i) * XPM_WLAN_RECORD_SIZE, info, false);
-    EwPrint("Load AP info SSID %s\n", NetworkAnsi(info->Ssid, SsidSize).c_str());
-    bool joined = EwCompString(info->Ssid, current->Ssid) == 0 && EwCompString(info->Bssid, current->Bssid) == 0;
+    EwPrint("Load AP info SSID %s\n", NetworkAnsi(info->NetworkName, SsidSize).c_str());
+    bool joined = EwCompString(info->NetworkName, current->NetworkName) == 0 && EwCompString(info->Bssid, current->Bssid) == 0;
     info->State = joined ? current->State : NoState;
-    if (EwGetStringLength(info->Ssid) > 0) AccessPoints[kept++] = info;
+    if (EwGetStringLength(info->NetworkName) > 0) AccessPoints[kept++] = info;
   }
   BKNI_Free(entries);
   return AccessPointCount = kept;
@@ -211,12 +211,12 @@ int32_t NetworkSetup::WLAN_LoadAccessPoints() {
 bool NetworkSetup::WLAN_JoinNetwork(Structures::WLAN_Connection* connection) {
   if (!connection) return false;
   unsigned char request[XPM_WLAN_JOIN_REQUEST_SIZE] = {};
-  std::string ssid = NetworkAnsi(connection->Ssid, SsidSize), key = NetworkAnsi(connection->Key, KeySize);
+  std::string ssid = NetworkAnsi(connection->NetworkName, SsidSize), key = NetworkAnsi(connection->Key, KeySize);
   std::memcpy(request, ssid.data(), ssid.size());
   std::memcpy(request + 33, key.data(), key.size());
   request[98] = connection->KeyLength;
-  request[99] = connection->SecurityMethod;
-  int32_t format = static_cast<int8_t>(connection->KeyFormat);
+  request[99] = static_cast<uint8_t>(connection->SecurityMethod);
+  int32_t format = connection->NormalMode;
   std::memcpy(request + 100, &format, sizeof format);
   XPM_WLAN_QuitNetwork();
   int status = XPM_WLAN_JoinNetwork(request);
@@ -232,15 +232,15 @@ void NetworkSetup::WLAN_QuitNetwork() { XPM_WLAN_QuitNetwork(); }
 void NetworkSetup::WPS_Join(Structures::WPS_Connection* connection) {
   if (!connection) return;
   int status = 0;
-  if (connection->Value != 0) {
+  if (connection->PushButton != 0) {
     status = XPM_WLAN_WPSJoinByPb();
   } else {
-    std::string ssid = NetworkAnsi(connection->Ssid, SsidSize);
+    std::string ssid = NetworkAnsi(connection->NetworkName, SsidSize);
     std::string pin = NetworkAnsi(connection->Pin, PinSize);
     if (pin.size() > PinDigits) pin.resize(PinDigits);
     char pinBuffer[PinSize] = {};
     std::memcpy(pinBuffer, pin.data(), pin.size());
-    status = XPM_WLAN_WPSJoinByPinEx(ssid.c_str(), pinBuffer, connection->PushButton != 0 ? 1 : 0);
+    status = XPM_WLAN_WPSJoinByPinEx(ssid.c_str(), pinBuffer, connection->OwnPin != 0 ? 1 : 0);
     std::memset(pinBuffer, 0, sizeof pinBuffer);
   }
   if (status != 0) EwPrint("\n WPS join returns error %d\n", status);

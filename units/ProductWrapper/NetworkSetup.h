@@ -54,10 +54,15 @@ class NetworkSetup : public XObject {
   int32_t WPSFallbackPin();
 
   // Fields, in declaration order.
-  int32_t SelectedIndex = 0;
+  // Set by a page that goes back to its access-point list, so that the list
+  // shows these results again instead of scanning.
+  bool KeepScanResults = false;
   Ew::Ref<Structures::WLAN_Info> AccessPoints[AccessPointCapacity];
   int32_t AccessPointCount = 0;
-  bool KeepResults = false;
+  // 0-based index of the access point chosen in a list.
+  int32_t SelectedAccessPoint = 0;
+  // The network of the manual pages, or none.
+  Ew::Ref<Structures::WLAN_Info> ManualAccessPoint;
   Ew::Ref<Structures::WLAN_Info> Status;
 };
 

@@ -486,6 +486,9 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   Ew::Ref<DB_EPGThemeInfo> EPGThemeProgramList;
   Ew::Ref<ConflictTimerInfo> ConflictTimerList;
   Ew::Ref<USBMountedInfo> MountedUSBList;
+  // The class a media browse screen returns to when the media player is
+  // left backwards; only the media player writes and reads it.
+  XClass MediaPlayerReturnClass = nullptr;
   Ew::Ref<Resources::Bitmap> ChannelLogos[ChannelLogoCount];
   // ---- end of product settings block.
 

@@ -11,6 +11,8 @@
 #include "units/ProductWrapper/ListRecords.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/MediaBrowser/BrowseScreens.h"
 #include "units/Record/ListScreen.h"
 #include "units/Record/PlaybackDialog.h"
 #include "units/RecordPlayback/PlaybackTexts.h"
@@ -18,7 +20,6 @@
 #include "units/Strings/Strings.h"
 #include "units/WinIDs/WinIDs.h"
 
-EW_DEFINE_CLASS(MediaPlayer::SelectedParam, XObject)
 EW_DEFINE_CLASS(MediaPlayer::MediaDeviceSelectDialog, NonMenuSystem::WyrWidgetClass)
 
 namespace MediaPlayer {
@@ -76,22 +77,68 @@ MediaDeviceSelectDialog::MediaDeviceSelectDialog(XObject* link, XHandle argument
 
 void MediaDeviceSelectDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   WyrWidgetClass::Initialize(parameter);
-  if (auto* open = Ew::Cast<SkinBin::UserRefInt>(parameter ? parameter->Data.get() : nullptr)) MediaKind = open->Value;
+  if (auto* open = Ew::Cast<SkinBin::UserRefInt>(parameter ? parameter->Data.get() : nullptr)) {
+    MediaKind = open->Value;
+    IsReturn = open->Flag;
+  }
   IsRecordMode = MediaKind == RECORD;
+  NextState = IsRecordMode ? &Record::RecordPlaybackDialog::EwClass : BrowseScreenOf(MediaKind);
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (!device->MountedUSBList) device->MountedUSBList = Ew::New<SkinBin::USBMountedInfo>();
-  device->MountedUSBList->GetUSBMountedPoints();
-  DiskCount = std::min(device->MountedUSBList->GetMountedNum(), ButtonCount);
+  auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+  XString names[ButtonCount] = {};
+  if (IsRecordMode) {
+    if (!device->MountedUSBList) device->MountedUSBList = Ew::New<SkinBin::USBMountedInfo>();
+    device->MountedUSBList->GetUSBMountedPoints();
+    DiskCount = std::min(device->MountedUSBList->GetMountedNum(), ButtonCount);
+    for (int32_t i = 0; i < DiskCount; ++i) names[i] = DiskWord(device->MountedUSBList->Path[i]);
+  } else {
+    bridge->RequestMediumList();
+    DiskCount = std::min(bridge->GetMediumCount(), ButtonCount);
+    for (int32_t i = 0; i < DiskCount; ++i) {
+      Media::MediumDevice* medium = bridge->GetMedium(i);
+      if (!medium) continue;
+      const char* prefix = medium->Type == kServerType ? "LAN-S:" : "USB:";
+      names[i] = EwConcatString(EwNewStringAnsi(prefix), medium->Name);
+    }
+  }
   for (int32_t i = 0; i < ButtonCount; ++i) {
     bool shown = i < DiskCount;
     Buttons[i].OnSetVisible(shown);
     Buttons[i].OnSetIsDisabled(!shown);
-    if (shown) Buttons[i].OnSetText(DiskWord(device->MountedUSBList->Path[i]));
+    if (shown) Buttons[i].OnSetText(names[i]);
   }
   NoDeviceText.OnSetVisible(DiskCount == 0);
   if (DiskCount > 0) OnSetFocus(&Buttons[0]);
   Refresh();
+  // A single medium needs no choice: forwards into it, or, coming back from
+  // its browse screen, back past this dialog.
+  if (!IsRecordMode && DiskCount == 1 && NextState) {
+    SelectedIndex = 0;
+    DeviceName = names[0];
+    if (IsReturn)
+      EwPostSignal(Ew::MakeSlot<&MediaDeviceSelectDialog::ReturnPrevState>(this));
+    else
+      EwPostSignal(Ew::MakeSlot<&MediaDeviceSelectDialog::EnterNextState>(this));
+  }
 }
+
+void MediaDeviceSelectDialog::EnterNextState(XObject*) {
+  if (!NextState || !OwnerSubSystem) return;
+  auto* selected = Ew::New<SelectedParam>();
+  selected->MediumIndex = SelectedIndex;
+  selected->ReturnClass = PrevState;
+  selected->IsRecording = IsRecordMode;
+  selected->Name = DeviceName;
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = NextState;
+  state->Parameter = selected;
+  state->PrevState = &MediaDeviceSelectDialog::EwClass;
+  Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;
+  Close();
+  popups->ChangeState(state);
+}
+
+void MediaDeviceSelectDialog::ReturnPrevState(XObject*) { WyrWidgetClass::EnterPrevState(this); }
 
 void MediaDeviceSelectDialog::Refresh() {
   WyrWidgetClass::Refresh();
@@ -128,19 +175,11 @@ void MediaDeviceSelectDialog::LaunchPlayer(int32_t index, XString mediumId, int3
     Close();
     return;
   }
-  // The media browsers are not part of this set: only recordings open.
-  if (!IsRecordMode || type == kServerType || !OwnerSubSystem) return;
-  auto* selected = Ew::New<SelectedParam>();
-  selected->ItemIndex = index;
-  selected->FileName = mediumId;
-  selected->MediumName = name;
-  auto* state = Ew::New<SubSystem::State>();
-  state->Class = &Record::RecordPlaybackDialog::EwClass;
-  state->Parameter = selected;
-  state->PrevState = &MediaDeviceSelectDialog::EwClass;
-  Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;
-  Close();
-  popups->ChangeState(state);
+  if (IsRecordMode && type == kServerType) return;
+  SelectedIndex = index;
+  DeviceName = name;
+  (void)mediumId;
+  EnterNextState(this);
 }
 
 }  // namespace MediaPlayer

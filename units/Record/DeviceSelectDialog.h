@@ -4,23 +4,11 @@
 // recordings opens a screen in this set.
 #pragma once
 
+#include "units/MediaBrowser/SelectedParam.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinControls/SkinControls.h"
 
 namespace MediaPlayer {
-
-inline constexpr int32_t MUSIC = 1, PHOTO = 2, MOVIE = 3, RECORD = 4;
-
-// What a media screen hands to the next one.
-class SelectedParam : public XObject {
-  EW_CLASS()
- public:
-  SelectedParam(XObject* link, XHandle argument) : XObject(link, argument) {}
-  int32_t ItemIndex = -1;
-  XClass ReturnClass = nullptr;
-  Ew::String FileName;
-  Ew::String MediumName;
-};
 
 // The disk word of a removable-device code: 242 "usba" ... 245 "usbd", 246
 // "mmc"; null for other codes.
@@ -42,7 +30,16 @@ class MediaDeviceSelectDialog : public NonMenuSystem::WyrWidgetClass {
   // USB, 2 a server); an unavailable one is ignored, another type closes.
   void LaunchPlayer(int32_t index, XString mediumId, int32_t type, bool available, XString name);
 
+  // Chooses the medium of a row (or, past the last row, nothing) and goes on.
+  void EnterNextState(XObject* sender) override;
+  // Back to the page that opened the selection.
+  void ReturnPrevState(XObject* sender);
+
   int32_t MediaKind = RECORD;
+  int32_t SelectedIndex = -1;
+  Ew::String DeviceName;
+  // Opened again by a browse screen going back: a single medium skips back.
+  bool IsReturn = false;
   int32_t DiskCount = 0;
   bool IsRecordMode = false;
   SkinBin::Button Buttons[ButtonCount] = {{this, 0}, {this, 0}, {this, 0}, {this, 0}};

@@ -252,7 +252,7 @@ void RecordPlaybackDialog::Initialize(Primitives::KeyRoutingParameter* parameter
   device->StartAnimation();
   XObject* data = parameter ? parameter->Data.get() : nullptr;
   if (auto* selected = Ew::Cast<MediaPlayer::SelectedParam>(data)) {
-    DiskName = selected->MediumName;
+    DiskName = selected->Name;
   } else if (auto* open = Ew::Cast<SkinBin::UserRefInt>(data)) {
     InitialItemIndex = open->Value + 1;
     DiskName = open->Text;
@@ -386,8 +386,8 @@ void LaunchPlayer(RecordPlaybackDialog& dialog, XClass player) {
   auto* selected = Ew::New<MediaPlayer::SelectedParam>();
   selected->ItemIndex = item->ItemIndex;
   selected->ReturnClass = dialog.PrevState;
-  selected->FileName = item->FilePath;
-  selected->MediumName = dialog.DiskName;
+  selected->Name = item->FilePath;
+  selected->Location = dialog.DiskName;
   auto* state = Ew::New<SubSystem::State>();
   state->Class = player;
   state->Parameter = selected;
@@ -484,15 +484,9 @@ void RecordPlaybackDialog::HandleMessage(Structures::Message* message) {
 
 void RecordPlaybackDialog::ShowWarningMessage() {
   if (WarningMessage) return;
-  auto* bar = Ew::New<NonMenuSystem::DirectMessageBar>();
-  WarningMessage = bar;
-  bar->OnSetParent(this);
-  bar->Initialize(nullptr);
-  bar->OnSetBounds(MakeRect(230, 390, 790, 452));
-  bar->OnSetMessageInfo(Strings::Text(RecordPlayback::NoMediaFiles));
-  bar->OnSetOnTimeOut(Ew::MakeSlot<&RecordPlaybackDialog::WarningMessageTimeOutSlot>(this));
-  bar->OnSetTimeOutValue(2000);
-  bar->Open();
+  WarningMessage = NonMenuSystem::DirectMessageBar::OpenWarning(
+      this, Strings::Text(RecordPlayback::NoMediaFiles), 2000,
+      Ew::MakeSlot<&RecordPlaybackDialog::WarningMessageTimeOutSlot>(this));
 }
 
 void RecordPlaybackDialog::RemoveWarningMessage() {

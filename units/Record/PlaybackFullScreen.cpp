@@ -113,8 +113,8 @@ void ReadSelection(Primitives::KeyRoutingParameter* parameter, XClass& returnCla
   if (!selected) return;
   returnClass = selected->ReturnClass;
   itemIndex = selected->ItemIndex;
-  fileName = selected->FileName;
-  diskName = selected->MediumName;
+  fileName = selected->Name;
+  diskName = selected->Location;
 }
 
 }  // namespace
@@ -524,8 +524,8 @@ void PlayOptionsDialog::LaunchFullScreenPlayer(XObject*) {
   auto* selected = Ew::New<MediaPlayer::SelectedParam>();
   selected->ItemIndex = ItemIndex;
   selected->ReturnClass = ReturnClass;
-  selected->FileName = FileName;
-  selected->MediumName = DiskName;
+  selected->Name = FileName;
+  selected->Location = DiskName;
   auto* state = Ew::New<SubSystem::State>();
   state->Class = &RecordPlaybackFullScreenDialog::EwClass;
   state->Parameter = selected;

@@ -1,5 +1,7 @@
 // The openers the pop-up subsystem and the guide call for the recording
 // screens, which they cannot name themselves.
+#include "units/MediaBrowser/PlayerRegistry.h"
+#include "units/Record/DeviceSelectDialog.h"
 #include "units/ListForm/GuideLists.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/NonMenuSystem/Device.h"
@@ -74,6 +76,7 @@ void RegisterRecordScreens() {
   openers.RecordOptions = &OpenRecordOptions;
   NonMenuSystem::SetRecordScreenOpeners(openers);
   ListForm::SetGuideRecordOpener(&OpenGuideTimer);
+  MediaPlayer::RegisterDeviceSelectClass(&MediaPlayer::MediaDeviceSelectDialog::EwClass);
 }
 
 }  // namespace Record

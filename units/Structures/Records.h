@@ -241,25 +241,39 @@ class IF_Configuration : public XObject {
   uint8_t Dns2[4] = {};
 };
 
+// One access point of a scan, or the current link.
 class WLAN_Info : public XObject {
   EW_CLASS()
  public:
   WLAN_Info(XObject* link, XHandle argument) : XObject(link, argument) {}
+  // 1 link up, 0 down; in scan results 255 for every network but the joined one.
   uint8_t State = 0;
-  uint8_t Settings[6] = {};  // byte fields 2-7, in the scan entry's order
-  Ew::String Ssid;
+  uint8_t Channel = 0;
+  // The band byte (1: 5 GHz); the status call alone fills it.
+  uint8_t StatusByte = 0;
+  // Strength step 0-4.
+  uint8_t Signal = 0;
+  // 802.11 mode mask: bit 0 a, 1 b, 2 g, 3 n.
+  uint8_t Protocol = 0;
+  // 0 none, 1 WEP, 2 TKIP, 3 AES.
+  uint8_t Encryption = 0;
+  // 0 open, 1 WEP, 2 WPA-AES, 3 WPA-TKIP, 4 WPA2-AES, 5 WPA2-TKIP, 6 other.
+  int8_t SecurityMethod = 0;
+  Ew::String NetworkName;
   Ew::String Bssid;
-  int32_t Value = 0;
+  // Link rate in 0.5 Mbit/s.
+  int32_t Rate = 0;
 };
 
 class WLAN_Connection : public XObject {
   EW_CLASS()
  public:
   WLAN_Connection(XObject* link, XHandle argument) : XObject(link, argument) {}
-  uint8_t SecurityMethod = 0;
-  uint8_t KeyFormat = 0;
+  // -1 leaves the security to the device.
+  int8_t SecurityMethod = 0;
+  uint8_t NormalMode = 0;
   uint8_t KeyLength = 0;
-  Ew::String Ssid;
+  Ew::String NetworkName;
   Ew::String Key;
 };
 
@@ -267,10 +281,12 @@ class WPS_Connection : public XObject {
   EW_CLASS()
  public:
   WPS_Connection(XObject* link, XHandle argument) : XObject(link, argument) {}
-  uint8_t PushButton = 0;
-  Ew::String Ssid;
+  // 1: Pin is the set's own generated PIN.
+  uint8_t OwnPin = 0;
+  Ew::String NetworkName;
   Ew::String Pin;
-  int32_t Value = 0;
+  // Non-zero: join by the access point's button; the other fields are unused.
+  int32_t PushButton = 0;
 };
 
 class ActiveAppStatus : public XObject {

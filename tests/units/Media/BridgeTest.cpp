@@ -520,6 +520,34 @@ TEST_F(BridgeTest, PlaylistModesBuildTheirPlaylistOrAreRefused) {
   EXPECT_EQ(TestSupport::PanicText([&] { bridge->SetPlaylist(6, nullptr, nullptr); }), "Invalid playmode");
 }
 
+// A late preview (the list's timer firing under load) can name an entry the
+// folder holds as a folder, or has not read back yet: nothing plays, and the
+// set goes on instead of halting.
+TEST_F(BridgeTest, APreviewOfAnEntryThatIsNoFilePlaysNothing) {
+  source->add_medium(Usb("/usb/a"));
+  source->set_folder("/usb/a", {Folder("/usb/a", "films")});
+  source->fill_folder("/usb/a/films", 4, EntryKind::Video, "film");
+  bridge->RequestBrowseMedium(0, 3);
+  Pump();
+  ASSERT_EQ(bridge->GetMediaItemCount(), 1);
+  struct Case {
+    const char* what;
+    int32_t index;
+  } cases[] = {{"a folder", 0}, {"an entry not read", 99}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto* item = Ew::New<Media::MediaItem>();
+    item->Uri = S("/usb/a/films/film1.mkv");
+    item->Index = c.index;
+    bridge->currentPlaylist = nullptr;
+    PSLSIM_ClearCalls();
+    EXPECT_EQ(TestSupport::PanicText([&] { bridge->RequestMoviePreviewPlay(item, 4); }), "");
+    EXPECT_TRUE(CallsOf("PslMediaPlaylistCreate").empty());
+    EXPECT_TRUE(CallsOf("PslExternalSendNavCommand").empty());
+    EXPECT_EQ(bridge->currentPlaylist.get(), nullptr);
+  }
+}
+
 TEST_F(BridgeTest, PicturesPlayWithoutACommandAndAnEmptyPlaylistPlaysEntryNone) {
   source->add_medium(Usb("/usb/a"));
   source->set_folder("/usb/a", {Folder("/usb/a", "photos"), Folder("/usb/a", "films")});

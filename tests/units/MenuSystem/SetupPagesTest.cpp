@@ -29,6 +29,9 @@
 #include "units/MenuSystem/ApplicationPages.h"
 #include "units/MenuSystem/PicturePages.h"
 #include "units/NetworkMenus/AddressMenus.h"
+#include "units/NetworkMenus/ConnectionTest.h"
+#include "units/NetworkMenus/DeviceIdentifier.h"
+#include "units/NetworkMenus/WirelessSetup.h"
 #include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/ThreeDMenus.h"
 #include "units/MenuSystem/SetItems.h"
@@ -141,11 +144,11 @@ std::vector<PageCase> PageTable() {
       {&MS::NetworkSetupMenu::EwClass, WinIDs::WIN_ID_NetworkSetupMenu, 4, &MS::PreferencesMenu::EwClass,
        "Network Setup",
        {{"Network Type", Choice, OD::OPTION_TYPE_NETWORK_TYPE, nullptr},
-        {"Wireless Setup", Entry, 0, nullptr},
+        {"Wireless Setup", Entry, 0, &Network::WirelessSetupMenu::EwClass},
         {"Advanced Network Setup", Entry, 0, &Network::AdvancedNetworkSetupMenu::EwClass},
-        {"Network Connection Test", Entry, 0, nullptr}}},
+        {"Network Connection Test", Entry, 0, &Network::NetworkConnectionTest::EwClass}}},
       {&MS::NetflixSetupMenu::EwClass, WinIDs::WIN_ID_NetflixSetupMenu, 4, &MS::PreferencesMenu::EwClass,
-       "Netflix Setup", {{"ESN", Entry, 0, nullptr}, {"Deactivation", Entry, 3, Confirm}}},
+       "Netflix Setup", {{"ESN", Entry, 0, &Network::ESNDialog::EwClass}, {"Deactivation", Entry, 3, Confirm}}},
       {&MS::ChBrowserSetupMenu::EwClass, WinIDs::WIN_ID_ChBrowserSetupMenu, 4, &MS::PreferencesMenu::EwClass,
        "Channel Browser Setup",
        {{"Navigation", Choice, SkinBin::OPTION_TYPE_NAVIGATION, nullptr},

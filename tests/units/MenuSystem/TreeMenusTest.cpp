@@ -4,6 +4,7 @@
 // browser list "Favorites" writes only when it changes, "Manual Schedule"
 // with every timer taken, the screen saver's stored colour, the
 // picture-in-picture rows and a remembered row beyond a shorter page.
+#include "units/Record/DeviceSelectDialog.h"
 #include <filesystem>
 
 #include "menu_fixture.h"
@@ -497,12 +498,14 @@ TEST_F(TreeMenuTest, TheMediaPageOffersNoRendererAndPassesEachKindOfMedia) {
   EXPECT_EQ(Row(page, "Video")->OptionType, 3);
   EXPECT_EQ(Row(page, "Photo")->OptionType, 2);
   EXPECT_EQ(Row(page, "Music")->OptionType, 1);
-  // "Recordings" opens the device list; the browsers come later: their rows open nothing yet.
-  EXPECT_NE(Row(page, "Recordings")->NextState, nullptr);
+  // Every kind of media opens the device selection with its kind.
+  for (const char* row : {"Recordings", "Video", "Photo", "Music"})
+    EXPECT_EQ(Row(page, row)->NextState, &MediaPlayer::MediaDeviceSelectDialog::EwClass) << row;
   Press(Core::Down);
   Settle();
   Press(Core::Ok);
   Settle();
+  // The device selection is a pop-up: the menus keep their page beneath it.
   EXPECT_EQ(menus->Focus.get(), page);
   EXPECT_TRUE(MainMenu()->Visible);
 }

@@ -62,6 +62,7 @@ class NetworkScreensTest : public NetworkScreenTest {
         {"mac_address_page", [this] { return OpenPage<Network::MACAddressMenu>(); }},
     };
   }
+  TestSupport::ScreenTour Tour() { return ExitTour([] { XPMSIM_ResetNetwork(); }); }
 };
 
 TEST_F(NetworkScreensTest, EachScreenAsTheViewerSeesIt) {

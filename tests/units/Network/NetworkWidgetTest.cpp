@@ -211,7 +211,7 @@ TEST_F(NetworkWidgetTest, WithoutAPowerStateGroupTheWorkIsStillCancelled) {
 }
 
 // The keys of a page, busy or not: OK moves on only when idle, Exit and Back
-// cancel a busy page's work first.
+// cancel a busy page's work first, and Back then goes back all the same.
 TEST_F(NetworkWidgetTest, KeysOfABusyAndAnIdlePage) {
   struct Case {
     const char* name;
@@ -219,26 +219,33 @@ TEST_F(NetworkWidgetTest, KeysOfABusyAndAnIdlePage) {
     uint16_t key;
     int cancelled;
     bool open;
+    bool previousOpens;
   };
   const Case cases[] = {
-      {"OK on a busy page", Network::WaitingBusy, Core::Ok, 0, true},
-      {"OK on an idle page", Network::WaitingIdle, Core::Ok, 0, false},
-      {"Exit on a busy page", Network::WaitingBusy, Core::Exit, 1, false},
-      {"key 45 on a busy page", Network::WaitingBusy, Core::Clear, 1, false},
-      {"Back on a busy page", Network::WaitingBusy, Core::Return, 1, false},
-      {"Back on an idle page", Network::WaitingIdle, Core::Return, 0, false},
-      {"a colour key", Network::WaitingBusy, 20, 0, true},
+      {"OK on a busy page", Network::WaitingBusy, Core::Ok, 0, true, false},
+      {"OK on an idle page", Network::WaitingIdle, Core::Ok, 0, false, false},
+      {"Exit on a busy page", Network::WaitingBusy, Core::Exit, 1, false, false},
+      {"key 45 on a busy page", Network::WaitingBusy, Core::Clear, 1, false, false},
+      {"Back on a busy page", Network::WaitingBusy, Core::Return, 1, false, true},
+      {"Back on an idle page", Network::WaitingIdle, Core::Return, 0, false, true},
+      {"a colour key", Network::WaitingBusy, 20, 0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto* page = OpenPage<ScanPage>();
     ASSERT_NE(page, nullptr);
     Pinned kept(page);
+    page->PrevState = &NextPage::EwClass;
     page->OnSetShowWaiting(c.waiting);
     EXPECT_EQ(page->HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(c.key, true)), page) << "every key is the page's";
     Cycle();
     EXPECT_EQ(page->Cancelled, c.cancelled);
     EXPECT_EQ(page->ParentGroup.get() == popups, c.open);
+    NextPage* previous = nullptr;
+    for (Core::View* view = popups->FirstView; view; view = view->NextView)
+      if (auto* found = Ew::Cast<NextPage>(view)) previous = found;
+    EXPECT_EQ(previous != nullptr, c.previousOpens);
+    if (previous) previous->Close();
     if (page->ParentGroup) page->Close();
   }
 }

@@ -22,6 +22,7 @@ class WpsDialogsTest : public NetworkScreenTest {
   std::vector<TestSupport::ScreenCase> Screens() {
     return {{"wps_push_button", [this] { return OpenPushButton(); }}};
   }
+  TestSupport::ScreenTour Tour() { return ExitTour([] { XPMSIM_ResetNetwork(); }); }
 };
 
 TEST_F(WpsDialogsTest, PushButtonJoinStartsOnlyOnOk) {

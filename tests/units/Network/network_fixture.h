@@ -3,6 +3,7 @@
 // address menu pages, with the simulated network reset and its calls logged.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,15 +84,16 @@ class NetworkScreenTest : public MenuTests::MenuTest {
       Type(octets[i]);
     }
   }
-  // Shows the screens one after another, each closed with the network reset.
-  TestSupport::ScreenTour Tour() {
+  // Shows screens one after another, each closed with Exit twice (a page and
+  // what it opened); `after` runs once one is closed.
+  TestSupport::ScreenTour ExitTour(std::function<void()> after = {}) {
     TestSupport::ScreenTour tour;
     tour.settle = [this] { Settle(); };
-    tour.close = [this](Core::Group*) {
+    tour.close = [this, after](Core::Group*) {
       Press(Core::Exit);
       Press(Core::Exit);
       Settle();
-      XPMSIM_ResetNetwork();
+      if (after) after();
     };
     return tour;
   }

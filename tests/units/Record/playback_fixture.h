@@ -39,7 +39,7 @@ class PlaybackTest : public RecordListTests::RecordListTest {
   // preview's delay when asked.
   Record::RecordPlaybackDialog* OpenList(bool waitForPreview = true) {
     auto* selected = Ew::New<MediaPlayer::SelectedParam>();
-    selected->MediumName = S("usba");
+    selected->Name = S("usba");
     auto* state = Ew::New<SubSystem::State>();
     state->Class = &Record::RecordPlaybackDialog::EwClass;
     state->Parameter = selected;

@@ -51,7 +51,7 @@ TEST_F(SecretsTest, NoKeyPinSerialOrPasswordReachesAnyOutputOrLog) {
   SkinBin::NetworkSetup& net = wrapper->Network;
   for (const std::string& phrase : {wrongKey, key}) {
     auto* connection = Ew::New<Structures::WLAN_Connection>();
-    connection->Ssid = S("HomeNet");
+    connection->NetworkName = S("HomeNet");
     connection->Key = S(phrase);
     connection->SecurityMethod = 3;
     net.WLAN_JoinNetwork(connection);
@@ -60,8 +60,8 @@ TEST_F(SecretsTest, NoKeyPinSerialOrPasswordReachesAnyOutputOrLog) {
   std::string pinText = std::to_string(pin);
   for (const std::string& digits : {wrongPin, pinText}) {
     auto* wps = Ew::New<Structures::WPS_Connection>();
-    wps->PushButton = 1;  // the set's own PIN
-    wps->Ssid = S("HomeNet");
+    wps->OwnPin = 1;
+    wps->NetworkName = S("HomeNet");
     wps->Pin = S(digits);
     net.WPS_Join(wps);
     XPMSIM_Pump(2000);

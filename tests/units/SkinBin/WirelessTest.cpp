@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -62,14 +63,14 @@ class WirelessTest : public SkinBinTest {
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;
-    for (int32_t i = 0; i < net->AccessPointCount; ++i) names.push_back(A(net->AccessPoints[i]->Ssid));
+    for (int32_t i = 0; i < net->AccessPointCount; ++i) names.push_back(A(net->AccessPoints[i]->NetworkName));
     return names;
   }
   Structures::WLAN_Connection* Connection(const std::string& ssid, const std::string& key, int security) {
     auto* connection = Ew::New<Structures::WLAN_Connection>();
-    connection->Ssid = S(ssid);
+    connection->NetworkName = S(ssid);
     connection->Key = S(key);
-    connection->SecurityMethod = static_cast<uint8_t>(security);
+    connection->SecurityMethod = static_cast<int8_t>(security);
     connection->KeyLength = static_cast<uint8_t>(key.size());
     return connection;
   }
@@ -93,10 +94,13 @@ TEST_F(WirelessTest, ScanReportsAfterItsDelayAndKeepsTheNamedNetworksInOrder) {
   Structures::WLAN_Info* home = net->AccessPoints[0];
   EXPECT_EQ(A(home->Bssid), "00:24:A5:11:20:01");
   EXPECT_EQ(home->State, 255) << "not joined";
-  EXPECT_EQ(home->Settings[0], 6) << "radio channel";
-  EXPECT_EQ(home->Settings[1], 0) << "taken from the status record only";
-  EXPECT_EQ(home->Settings[3], 4) << "WPA2 with AES";
-  EXPECT_EQ(net->AccessPoints[1]->Settings[0], 36);
+  EXPECT_EQ(home->Channel, 6) << "radio channel";
+  EXPECT_EQ(home->StatusByte, 0) << "taken from the status record only";
+  EXPECT_EQ(home->SecurityMethod, 4) << "WPA2 with AES";
+  EXPECT_EQ(home->Signal, 4) << "82 of 100 is the top step";
+  EXPECT_EQ(net->AccessPoints[1]->Channel, 36);
+  EXPECT_EQ(net->AccessPoints[1]->Signal, 2) << "55 of 100";
+  EXPECT_EQ(net->AccessPoints[2]->Signal, 1) << "30 of 100";
 
   // A scan for one name finds only it.
   EXPECT_EQ(ScanAndLoad("CafeGuest"), 1);
@@ -204,10 +208,10 @@ TEST_F(WirelessTest, ScanEntriesCarryTheMethodCipherModesAndRate) {
     const Case& c = cases[i];
     SCOPED_TRACE(c.ssid);
     Structures::WLAN_Info* info = net->AccessPoints[i];
-    EXPECT_EQ(info->Settings[3], c.method);
-    EXPECT_EQ(info->Settings[4], c.encryption);
-    EXPECT_EQ(info->Settings[2], c.modes);
-    EXPECT_EQ(info->Value, c.rate);
+    EXPECT_EQ(info->SecurityMethod, c.method);
+    EXPECT_EQ(info->Encryption, c.encryption);
+    EXPECT_EQ(info->Protocol, c.modes);
+    EXPECT_EQ(info->Rate, c.rate);
   }
 }
 
@@ -216,9 +220,10 @@ TEST_F(WirelessTest, StatusOfTheJoinedNetworkMarksItInTheList) {
   XPMSIM_Pump(2000);
   Structures::WLAN_Info* status = net->WLAN_GetStatus();
   EXPECT_EQ(status->State, 1);
-  EXPECT_EQ(A(status->Ssid), "HomeNet");
+  EXPECT_EQ(A(status->NetworkName), "HomeNet");
   EXPECT_EQ(A(status->Bssid), "00:24:A5:11:20:01");
-  EXPECT_EQ(status->Settings[1], 82) << "signal of the status record";
+  EXPECT_EQ(status->Signal, 4) << "signal step of the status record";
+  EXPECT_EQ(status->StatusByte, 0) << "2.4 GHz band";
   ScanAndLoad();
   ASSERT_GE(net->AccessPointCount, 2);
   EXPECT_EQ(net->AccessPoints[0]->State, 1);
@@ -228,10 +233,10 @@ TEST_F(WirelessTest, StatusOfTheJoinedNetworkMarksItInTheList) {
   XPMSIM_AddAccessPoint("\"Quoted\"", "02:00:00:00:00:01", 0, "", 1, 0);
   ASSERT_TRUE(net->WLAN_JoinNetwork(Connection("\"Quoted\"", "", 255)));
   XPMSIM_Pump(2000);
-  EXPECT_EQ(A(net->WLAN_GetStatus()->Ssid), "Quoted");
+  EXPECT_EQ(A(net->WLAN_GetStatus()->NetworkName), "Quoted");
   net->WLAN_QuitNetwork();
   EXPECT_EQ(net->WLAN_GetStatus()->State, 0);
-  EXPECT_EQ(A(net->WLAN_GetStatus()->Ssid), "");
+  EXPECT_EQ(A(net->WLAN_GetStatus()->NetworkName), "");
 }
 
 TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPinOrTheLabelsPin) {
@@ -245,7 +250,7 @@ TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPinOrTheLabelsPin) {
 
   struct Case {
     const char* what;
-    uint8_t pushButton;  // passed on as the flag
+    uint8_t ownPin;
     int32_t mode;        // non-zero: push button
     std::string pin;
     bool joins;
@@ -265,9 +270,9 @@ TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPinOrTheLabelsPin) {
     net->WLAN_QuitNetwork();
     reports.clear();
     auto* wps = Ew::New<Structures::WPS_Connection>();
-    wps->PushButton = c.pushButton;
-    wps->Value = c.mode;
-    wps->Ssid = S("HomeNet");
+    wps->OwnPin = c.ownPin;
+    wps->PushButton = c.mode;
+    wps->NetworkName = S("HomeNet");
     wps->Pin = S(c.pin);
     net->WPS_Join(wps);
     EXPECT_EQ(XPMSIM_JoinedNetwork(nullptr, 0), 0) << "the registrar answers later";
@@ -350,8 +355,44 @@ TEST_F(WirelessTest, ConnectionTestMasksAndResults) {
   EXPECT_TRUE(ReportsOf(81).empty()) << "a test that was quit reports nothing";
   wrapper->OnSetNetworkType(0);
   net->LAN_TestConnection(5);
-  XPMSIM_Pump(2000);
-  EXPECT_EQ(ReportsOf(81), (std::vector<std::vector<int32_t>>{{5, 5, 18000}}));
+  XPMSIM_Pump(5000);
+  // Words: NTP (2: not asked), DNS, throughput; each test reports when done.
+  EXPECT_EQ(ReportsOf(81), (std::vector<std::vector<int32_t>>{{2, 1, 0}, {2, 1, 18000}}));
+}
+
+// The mask's bits choose the tests; each reports what the set's services
+// file (or the console) says it finds, and a set without a link fails each.
+TEST_F(WirelessTest, ConnectionTestReportsEachTestAsItIsDone) {
+  using Reports = std::vector<std::vector<int32_t>>;
+  struct Case {
+    const char* what;
+    int32_t mask;
+    int dns, ntp, throughput;
+    bool cable;
+    Reports expected;
+  };
+  const Case cases[] = {
+      {"all three pass", 15, 1, 1, 18000, true, {{2, 1, 0}, {1, 1, 0}, {1, 1, 18000}}},
+      {"NTP fails", 15, 1, 0, 5000, true, {{2, 1, 0}, {0, 1, 0}, {0, 1, 5000}}},
+      {"DNS fails, throughput measured", 5, 0, 1, 300, true, {{2, 0, 0}, {2, 0, 300}}},
+      {"NTP alone", 2, 1, 0, 300, true, {{0, 2, 0}}},
+      {"the reserved bit alone", 8, 1, 1, 300, true, {}},
+      {"no link", 15, 1, 1, 18000, false, {{2, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XPMSIM_ResetNetwork();
+    wrapper->OnSetNetworkType(0);
+    ASSERT_EQ(XPMSIM_SetConnectionTest(c.dns, c.ntp, c.throughput), 0);
+    XPMSIM_SetWiredLink(c.cable ? 1 : 0);
+    reports.clear();
+    net->LAN_TestConnection(c.mask);
+    XPMSIM_Pump(5000);
+    EXPECT_EQ(ReportsOf(81), c.expected);
+  }
+  for (auto values : {std::array<int, 3>{2, 1, 0}, {1, -1, 0}, {1, 1, -5}, {1, 1, 10000001}})
+    EXPECT_EQ(XPMSIM_SetConnectionTest(values[0], values[1], values[2]), -1);
+  XPMSIM_ResetNetwork();
 }
 
 TEST_F(WirelessTest, MiddlewareFailuresPrintTheirMessages) {
@@ -370,7 +411,7 @@ TEST_F(WirelessTest, MiddlewareFailuresPrintTheirMessages) {
       {"XPM_LAN_NetMonitor_Enable", [this] { net->LAN_EnableMonitor(true); },
        "\n XPM_LAN_NetMonitor_Enable to 1 returns error!"},
       {"XPM_WLAN_Scan", [this] { net->WLAN_ScanAccessPoint(S("HomeNet")); }, "XPM_WLAN_SCAN FAILED\n"},
-      {"XPM_WLAN_StatusEx", [this] { EXPECT_EQ(A(net->WLAN_GetStatus()->Ssid), ""); },
+      {"XPM_WLAN_StatusEx", [this] { EXPECT_EQ(A(net->WLAN_GetStatus()->NetworkName), ""); },
        "\n XPM_WLAN_StatusEx returns error!"},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,281 @@
+// The media browser in the running application, driven from the console as
+// at `make run`: MENU, the media page's Video row, the only disk skipped, the
+// movie list with its preview window, and the ways out of it.
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "menu_console_fixture.h"
+#include "platform/media_disks.h"
+#include "platform/media_samples.h"
+#include "platform/xpm_sources.h"
+#include "tests/support/xstring.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MenuSystem/DornMainMenu.h"
+#include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+// On the GUI thread: the browse screen open and its folder line, else the
+// menu page.
+std::string BrowseScreenOnGui() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView))) {
+    std::string shown = "movies " + TestSupport::A(movies->FolderText.String);
+    if (movies->MediaList.Visible && movies->MediaList.FocusedItem())
+      shown += " at " + TestSupport::A(movies->MediaList.FocusedItem()->Text);
+    return shown;
+  }
+  if (widgets->FindForm(WinIDs::WIN_ID_MediaPlayer)) return "devices";
+  if (auto* bar = Ew::Cast<NonMenuSystem::DirectMessageBar>(widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar)))
+    return "message " + std::to_string(bar->MessageType);
+  return shell_test::FocusedMenuPage();
+}
+
+// On the GUI thread: what the media bridge holds of the browse: the name of
+// the browsed medium ("none") and whether its folders were dropped by Reset.
+std::string BridgeState() {
+  auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+  std::string medium = bridge->GetCurMedium() ? TestSupport::A(bridge->GetCurMedium()->Name) : "none";
+  return medium + (bridge->rootBrowseDataSource ? "" : ", reset");
+}
+
+// The titles of the rows of the open movie list, top down.
+std::string MovieRows() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView));
+  if (!movies || !movies->MediaList.Visible) return "no list";
+  std::string rows;
+  for (Core::View* view = movies->MediaList.FirstView; view; view = view->NextView)
+    if (auto* row = Ew::Cast<ListForm::MediaContentListItem>(view); row && row->Visible)
+      rows += (rows.empty() ? "" : ", ") + TestSupport::A(row->Text);
+  return rows;
+}
+
+// The main menu column's focused entry, 0 the first; -1 while it is closed.
+std::string MainMenuEntry() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* main = Ew::Cast<MenuSystem::DornMainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
+  return std::to_string(main ? main->OnGetCurrentItemIndex() : -1);
+}
+
+std::string Volume() { return std::to_string(MainApp::DeviceInterface()->OnGetVolume()); }
+
+std::string MainSource() { return std::to_string(MainApp::DeviceInterface()->GetCurrentSource(0)); }
+
+class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
+ protected:
+  void SetUp() override {
+    MenuConsoleFixture::SetUp();
+    platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  }
+  // The set as `make run` starts it: the sample disk is in from the start.
+  void StartWithSampleDisk() {
+    start();
+    ASSERT_TRUE(gui_up(1));
+    ASSERT_EQ("", platform::media::EnsureSampleDisk());
+    FinishSetup();
+  }
+  void TearDown() override {
+    MenuConsoleFixture::TearDown();
+    platform::media::set_source(nullptr);
+  }
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(BrowseScreenOnGui, expected); }
+  // The same, asked from the test's thread: the GUI's collector frees what a
+  // search of the forms makes, so the search runs where the collector does.
+  static std::string BrowseScreen() { return ask_gui(BrowseScreenOnGui); }
+  static ::testing::AssertionResult Holds(const std::string& expected) { return ShowsOn(BridgeState, expected); }
+  // A host folder of sample media as a second disk (usba): its two films
+  // dated a day apart, clip.avi the older.
+  void PlugDatedDisk() {
+    const std::string folder = root_ + "/host-media";
+    ASSERT_EQ("", platform::media::WriteSampleMedia(folder));
+    auto day = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
+    std::filesystem::last_write_time(folder + "/Movies/clip.avi", day);
+    std::filesystem::last_write_time(folder + "/Movies/pattern.mkv", day + std::chrono::hours(24));
+    type("usb in " + folder + "\n");
+    // The question that offers the new disk is not what these tests follow.
+    type_when_still("exit\n");
+  }
+  // MENU and the main menu's media player entry, the sixth, wherever the
+  // column was left (its entries count from 1).
+  static constexpr int kMediaEntry = 6;
+  void OpenMediaPage() {
+    type_when_still("menu\n");
+    std::string at;
+    ASSERT_TRUE(shell_test::eventually([&] { return (at = ask_gui(MainMenuEntry)) != "-1"; }));
+    std::string keys;
+    for (int i = std::stoi(at); i < kMediaEntry; ++i) keys += "d\n";
+    for (int i = std::stoi(at); i > kMediaEntry; --i) keys += "u\n";
+    type_when_still(keys + "ok\n");
+    ASSERT_TRUE(Shows("Media Player / Recordings"));
+  }
+  // MENU, the media page's Video row and, with a choice of disks, the
+  // disk of the given row of the device selection (0 the first).
+  void OpenMoviesOfRow(int row) {
+    ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+    type_when_still("d\nok\n");
+    ASSERT_TRUE(Shows("devices"));
+    std::string keys;
+    for (int i = 0; i < row; ++i) keys += "d\n";
+    type_when_still(keys + "ok\n");
+    ASSERT_TRUE(ShowsMovies()) << BrowseScreen();
+  }
+  static bool ShowsMovies() {
+    return shell_test::eventually([] { return BrowseScreen().rfind("movies", 0) == 0; });
+  }
+};
+
+TEST_F(MediaBrowserConsoleTest, VideoBrowsesTheOnlyDiskAndExitLeavesIt) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
+  ASSERT_TRUE(Shows("Media Player / Recordings"));
+  // Video, the row below; the only disk needs no choice.
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("movies / at Movies"));
+  EXPECT_TRUE(screenshot_taken("media_movie_root"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at clip.avi"));
+  EXPECT_TRUE(screenshot_taken("media_movie_list"));
+  type("return\n");
+  ASSERT_TRUE(Shows("movies / at Movies")) << "Back climbs one folder";
+  type("exit\n");
+  EXPECT_TRUE(shell_test::eventually([] { return BrowseScreen().rfind("movies", 0) != 0; })) << BrowseScreen();
+  EXPECT_EQ("none", ask_gui([] {
+    return std::string(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetCurMedium() ? "browsed" : "none");
+  })) << "leaving gives the medium up";
+  stop();
+}
+
+// A folder without films hides the list and says so; the hidden list lets
+// only Exit, Back and the second exit key through.
+TEST_F(MediaBrowserConsoleTest, AnEmptyFolderSwallowsEveryKeyButTheWaysOut) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("movies / at Movies"));
+  // Music holds no films.
+  type("d\n");
+  ASSERT_TRUE(Shows("movies / at Music"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Music"));
+  const std::string volume = ask_gui(Volume);
+  struct Case {
+    const char* key;
+    const char* screen;  // what shows after the key
+  } cases[] = {{"volup\n", "movies /Music"}, {"ok\n", "movies /Music"}, {"menu\n", "movies /Music"},
+               {"return\n", "movies / at Movies"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    type(c.key);
+    EXPECT_TRUE(Shows(c.screen));
+    EXPECT_EQ(volume, ask_gui(Volume)) << "the volume key went nowhere";
+  }
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at clip.avi"));
+  stop();
+}
+
+// With two disks the device selection shows both; each row opens its own.
+TEST_F(MediaBrowserConsoleTest, TheDeviceSelectionOpensTheDiskOfTheChosenRow) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  ASSERT_NO_FATAL_FAILURE(PlugDatedDisk());
+  std::string first, second;
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(0));
+  first = ask_gui(BridgeState);
+  type("exit\n");
+  ASSERT_TRUE(Holds("none, reset"));
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(1));
+  second = ask_gui(BridgeState);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE((first == "usba" && second == "usbb") || (first == "usbb" && second == "usba")) << first << " " << second;
+  stop();
+}
+
+// Every way out of the browser gives the medium up; Exit and the second
+// exit key also clear the bridge, Back at the top folder does not.
+TEST_F(MediaBrowserConsoleTest, EachWayOutLeavesTheMediumAndOnlyTheExitKeysResetTheBridge) {
+  struct Case {
+    const char* keys;
+    const char* bridge;
+  };
+  const Case cases[] = {{"exit\n", "none, reset"}, {"key 25\n", "none, reset"}, {"return\n", "none"}};
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  const std::string live = ask_gui(MainSource);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+    type_when_still("d\nok\n");
+    ASSERT_TRUE(ShowsMovies()) << BrowseScreen();
+    ASSERT_TRUE(Holds("usbb"));
+    type(c.keys);
+    EXPECT_TRUE(shell_test::eventually([] { return BrowseScreen().rfind("movies", 0) != 0; })) << BrowseScreen();
+    EXPECT_TRUE(Holds(c.bridge));
+    EXPECT_EQ(live, ask_gui(MainSource)) << "the source before the media player is back";
+    type_when_still("exit\n");
+  }
+  stop();
+}
+
+// Pulling the browsed disk closes the browser with "Device is removed";
+// pulling another disk changes nothing.
+TEST_F(MediaBrowserConsoleTest, OnlyPullingTheBrowsedDiskClosesTheBrowser) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  ASSERT_NO_FATAL_FAILURE(PlugDatedDisk());
+  int usbb_row = ask_gui([] {
+                   auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+                   return std::string(bridge->GetMedium(0) && TestSupport::A(bridge->GetMedium(0)->Name) == "usbb" ? "0" : "1");
+                 }) == "0" ? 0 : 1;
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(usbb_row));
+  ASSERT_TRUE(Holds("usbb"));
+  type("usb out\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    return ask_gui([] { return std::to_string(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetMediumCount()); }) == "1";
+  }));
+  EXPECT_TRUE(ShowsMovies()) << "another disk went: " << BrowseScreen();
+  EXPECT_TRUE(Holds("usbb"));
+  type("exit\n");
+  ASSERT_NO_FATAL_FAILURE(PlugDatedDisk());
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(1 - usbb_row));
+  ASSERT_TRUE(Holds("usba"));
+  type("usb out\n");
+  EXPECT_TRUE(Shows("message " + std::to_string(NonMenuSystem::DirectMsgTypeDeviceRemoved)));
+  EXPECT_TRUE(Holds("none, reset"));
+  stop();
+}
+
+// "New" lists the newest film first, "Old" the oldest.
+TEST_F(MediaBrowserConsoleTest, SortingNewThenOldReversesTheDatedFilms) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  ASSERT_NO_FATAL_FAILURE(PlugDatedDisk());
+  int usba_row = ask_gui([] {
+                   auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+                   return std::string(bridge->GetMedium(0) && TestSupport::A(bridge->GetMedium(0)->Name) == "usba" ? "0" : "1");
+                 }) == "0" ? 0 : 1;
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(usba_row));
+  ASSERT_TRUE(Shows("movies / at Movies"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(MovieRows, "clip.avi, pattern.mkv")) << "by name";
+  auto sort = [this](int mode) {
+    ask_gui([mode] {
+      MainApp::DeviceInterface()->OnSetMM_SortMode(mode);
+      return std::string();
+    });
+  };
+  sort(2);
+  EXPECT_TRUE(ShowsOn(MovieRows, "pattern.mkv, clip.avi")) << "New";
+  sort(3);
+  EXPECT_TRUE(ShowsOn(MovieRows, "clip.avi, pattern.mkv")) << "Old";
+  sort(2);
+  EXPECT_TRUE(ShowsOn(MovieRows, "pattern.mkv, clip.avi")) << "New again";
+  sort(0);
+  stop();
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The movie player in the running application, driven from the console as
+// at `make run`: MENU, the media page's Video row, the only disk skipped, a
+// film, OK; the banner, INFO, winding and play again, each step in a
+// screenshot; Back returns to the list on the film.
+#include <string>
+
+#include "menu_console_fixture.h"
+#include "platform/media_disks.h"
+#include "platform/media_samples.h"
+#include "platform/set_root.h"
+#include "tests/support/xstring.h"
+#include "units/Bitmaps/Bitmaps.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaPlayers/MoviePlayers.h"
+#include "units/MediaPlayers/PhotoViewer.h"
+#include "units/MediaPlayers/PlayerResources.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+using TestSupport::A;
+
+// On the GUI thread: the movie player's banner as the viewer sees it, or
+// where the walk stands without a player.
+std::string Player() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* player = Ew::Cast<MediaPlayer::MovieFullScreenPlay>(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer));
+  if (!player) {
+    auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView));
+    if (movies && movies->MediaList.Visible && movies->MediaList.FocusedItem())
+      return "list at " + A(movies->MediaList.FocusedItem()->Text);
+    return movies ? "list" : "none";
+  }
+  MediaPlayer::MovieMusicFullViewBanner* banner = player->Banner;
+  if (!banner || !banner->Visible) return "banner hidden";
+  std::string icon = banner->PlayStateIcon.Bitmap.get() == SkinBin::Art::Bitmap(Bitmaps::MediaPlay)      ? "play"
+                     : banner->PlayStateIcon.Bitmap.get() == SkinBin::Art::Bitmap(Bitmaps::MediaForward) ? "forward"
+                                                                                                            : "other";
+  std::string shown = A(banner->IndexText.String) + " " + A(banner->TitleText.String) + " " + icon;
+  if (banner->SpeedText.Visible) shown += " " + A(banner->SpeedText.String);
+  return shown;
+}
+
+// On the GUI thread: the photo viewer's banner and show, or where the walk
+// stands in the photo list.
+std::string PhotoViewer() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* viewer = Ew::Cast<MediaPlayer::PhotoSingleView>(widgets->FindForm(WinIDs::WIN_ID_PhotoSingleView));
+  if (!viewer) {
+    auto* photos = Ew::Cast<MediaPlayer::PhotoListView>(widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView));
+    if (photos && photos->MediaList.Visible && photos->MediaList.FocusedItem())
+      return "list at " + A(photos->MediaList.FocusedItem()->Text);
+    return photos ? "list" : "none";
+  }
+  MediaPlayer::PhotoFullViewBanner* banner = viewer->Banner;
+  std::string shown = viewer->IsSlideshow ? "show" : "single";
+  if (banner && banner->Visible) shown += " " + A(banner->IndexText.String) + " " + A(banner->TitleText.String);
+  return shown;
+}
+
+// On the GUI thread: the times and progress the banner shows.
+std::string Times() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* player = Ew::Cast<MediaPlayer::MovieFullScreenPlay>(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer));
+  if (!player || !player->Banner) return "";
+  MediaPlayer::MovieMusicFullViewBanner* banner = player->Banner;
+  return A(banner->ElapsedText.String) + " / " + A(banner->TotalText.String) + " " +
+         std::to_string(banner->ProgressBar.Value) + "%";
+}
+
+// On the GUI thread: the audio-format mark of the movie player.
+std::string AudioMark() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* player = Ew::Cast<MediaPlayer::MovieFullScreenPlay>(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer));
+  if (!player || !player->DolbyIcon.Visible) return "hidden";
+  Resources::Bitmap* mark = player->DolbyIcon.Bitmap;
+  if (mark == SkinBin::Art::Bitmap(MediaPlayers::MediaPlayerDolbySound)) return "AC3";
+  if (mark == SkinBin::Art::Bitmap(MediaPlayers::MediaPlayerDolbyPlusSound)) return "EAC3";
+  return mark ? "other" : "none";
+}
+
+// On the GUI thread: the library's play state and rate.
+std::string Library() {
+  auto* info = MainApp::MediaServices()->GetPlaybackInfo(Ew::New<Overlay::PlaybackInfo>());
+  return std::to_string(info->NavStatus) + " x" + std::to_string(info->PlayRate);
+}
+
+class MediaPlayerConsoleTest : public shell_test::MenuConsoleFixture {
+ protected:
+  void SetUp() override {
+    MenuConsoleFixture::SetUp();
+    platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  }
+  void TearDown() override {
+    MenuConsoleFixture::TearDown();
+    platform::media::set_source(nullptr);
+  }
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(Player, expected); }
+};
+
+TEST_F(MediaPlayerConsoleTest, AFilmOpensFromTheListWithItsBannerWindsAndPlaysOn) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  // A film long enough to wind, beside the sample disk's short ones.
+  ASSERT_EQ("", platform::media::WriteSampleFilm(platform::set_path("/mnt/removable/usbb/Movies/long.mkv"), 60));
+  FinishSetup();
+  // The film plays on and on, so that winding never meets its end.
+  ask_gui([] {
+    MainApp::DeviceInterface()->OnSetMovie_Repeat(2);
+    return std::string();
+  });
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nok\n");
+  ASSERT_TRUE(Shows("list at Movies"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("list at clip.avi"));
+  type("d\n");
+  ASSERT_TRUE(Shows("list at long.mkv"));
+  EXPECT_TRUE(screenshot_taken("movie_player_walk_list"));
+
+  type("ok\n");
+  ASSERT_TRUE(Shows("2/3 long.mkv play")) << "the player opens on the film";
+  // The minute's film shows its length, and the time and progress move on.
+  ASSERT_TRUE(shell_test::eventually([] {
+    std::string times = ask_gui(Times);
+    bool length = times.find(" / 00:00:59 ") != std::string::npos || times.find(" / 00:01:00 ") != std::string::npos;
+    return length && times.rfind("00:00:00", 0) != 0 && times.substr(times.size() - 3) != " 0%";
+  })) << ask_gui(Times);
+  EXPECT_TRUE(screenshot_taken("movie_player_walk_banner"));
+  ASSERT_TRUE(Shows("banner hidden")) << "the banner hides by itself";
+  EXPECT_TRUE(screenshot_taken("movie_player_walk_hidden"));
+  type("info\n");
+  ASSERT_TRUE(Shows("2/3 long.mkv play"));
+  EXPECT_TRUE(screenshot_taken("movie_player_walk_info"));
+
+  // From the start again, so that the fastest winding has the film ahead.
+  type("skipback\n");
+  for (const char* speed : {"x2", "x4", "x8"}) {
+    type("ff\n");
+    ASSERT_TRUE(Shows(std::string("2/3 long.mkv forward ") + speed));
+    EXPECT_EQ(ask_gui(Library), std::string("3 ") + speed) << "the library winds at that speed";
+    EXPECT_TRUE(screenshot_taken(std::string("movie_player_walk_ff_") + speed));
+  }
+  type("play\n");
+  ASSERT_TRUE(Shows("2/3 long.mkv play"));
+  EXPECT_EQ(ask_gui(Library), "1 x1");
+  EXPECT_TRUE(screenshot_taken("movie_player_walk_play"));
+
+  // The film's second audio track is AC-3: its mark shows with the banner.
+  type("audio\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    return ask_gui([] { return std::to_string(MainApp::DeviceInterface()->GetCurrentAudioServiceInfo(0)->AudioFormat); }) ==
+           "3";
+  }));
+  ASSERT_TRUE(Shows("banner hidden"));
+  type("info\n");
+  ASSERT_TRUE(ShowsOn(AudioMark, "AC3"));
+  EXPECT_TRUE(screenshot_taken("movie_player_walk_ac3"));
+
+  type("return\n");
+  ASSERT_TRUE(Shows("list at long.mkv")) << "Back returns to the list on the film";
+  type("exit\n");
+  ASSERT_TRUE(Shows("none"));
+  stop();
+}
+
+TEST_F(MediaPlayerConsoleTest, APhotoOpensFromTheListInTheViewerAndOkRunsTheShow) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  // Media, then Photo two rows below; the only disk needs no choice.
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nd\nok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoViewer).rfind("list at ", 0) == 0; }));
+  // Down the list to the entry of that title.
+  auto focusOn = [](const std::string& title) {
+    for (int i = 0; i < 6 && ask_gui(PhotoViewer) != "list at " + title; ++i) {
+      std::string before = ask_gui(PhotoViewer);
+      type("d\n");
+      if (!shell_test::eventually([&before] { return ask_gui(PhotoViewer) != before; })) return;
+    }
+  };
+  focusOn("Photos");
+  ASSERT_TRUE(ShowsOn(PhotoViewer, "list at Photos"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    std::string shown = ask_gui(PhotoViewer);
+    return shown.rfind("list at ", 0) == 0 && shown != "list at Photos";
+  }));
+  focusOn("beach.jpg");
+  ASSERT_TRUE(ShowsOn(PhotoViewer, "list at beach.jpg"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    std::string shown = ask_gui(PhotoViewer);
+    return shown.rfind("single ", 0) == 0 && shown.find("beach.jpg") != std::string::npos;
+  })) << ask_gui(PhotoViewer);
+  EXPECT_TRUE(screenshot_taken("photo_viewer_walk_single"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoViewer).rfind("show", 0) == 0; }));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoViewer).rfind("single", 0) == 0; }));
+  type("return\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoViewer).rfind("list at ", 0) == 0; }))
+      << "Back returns to the list";
+  type("exit\n");
+  ASSERT_TRUE(ShowsOn(PhotoViewer, "none"));
+  stop();
+}
+
+}  // namespace

@@ -1,0 +1,508 @@
+#include "units/MediaPlayers/PhotoViewer.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "platform/dmr_renderer.h"
+#include "platform/xpm_3d.h"
+#include "units/Bitmaps/Bitmaps.h"
+#include "units/Constants/Messages.h"
+#include "units/Core/Geometry.h"
+#include "units/Events/MediaEvents.h"
+#include "units/Fonts/Fonts.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/Media/Playlists.h"
+#include "units/MediaBrowser/PlayerRegistry.h"
+#include "units/MediaBrowser/SelectedParam.h"
+#include "units/MediaPlayers/PlayerResources.h"
+#include "units/ProductWrapper/MediaViews.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/SkinControls/SkinArt.h"
+#include "units/Strings/Strings.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+EW_DEFINE_CLASS(MediaPlayer::PhotoFullViewBanner, MediaPlayer::MediaPlayerBannerTemplate)
+EW_DEFINE_CLASS(MediaPlayer::PhotoSingleView, MediaPlayer::MediaPlayerFullScreenTemplate)
+
+namespace MediaPlayer {
+
+namespace {
+
+using Core::MakeRect;
+namespace Art = SkinBin::Art;
+
+constexpr XColor kPhotoTitleColor{0x17, 0xD0, 0xE5, 0xFF};
+constexpr XColor kPhotoDateColor{0x28, 0xBC, 0xF9, 0xFF};
+constexpr uint16_t kAlignRight = 2, kAlignTop = 0;
+constexpr int32_t kPictureFailed = 1;
+
+Core::KeyEvent* PhotoKeyDown(uint16_t code) { return Ew::New<Core::KeyEvent>()->Initialize(code, true); }
+
+XString PhotoDecimal(int32_t value) { return EwNewStringAnsi(std::to_string(value).c_str()); }
+
+void PlacePhotoText(Views::Text& text, XRect bounds, XColor color) {
+  text.OnSetBounds(bounds);
+  text.OnSetFont(Art::Font(Fonts::MediumFont));
+  text.OnSetColor(color);
+  text.OnSetAlignH(kAlignRight);
+  text.OnSetAlignV(kAlignTop);
+  text.OnSetString(EwNewStringAnsi(""));
+}
+
+void PlacePhotoIcon(Views::Image& icon, XRect bounds, const XVariant<XResourceData>& bitmap) {
+  icon.OnSetBounds(bounds);
+  icon.OnSetAutoSize(true);
+  icon.OnSetBitmap(Art::Bitmap(bitmap));
+}
+
+bool BackgroundMusicOn() {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  return device && device->OnGetBackgroundMusicOnOff() == 1;
+}
+
+WidgetManager::WidgetManager* Manager(XObject* widgetManager) {
+  return Ew::Cast<WidgetManager::WidgetManager>(widgetManager);
+}
+
+void ApplyIntervalToViewer(XObject* widgetManager) {
+  WidgetManager::WidgetManager* manager = Manager(widgetManager);
+  if (!manager) return;
+  if (auto* viewer = Ew::Cast<PhotoSingleView>(manager->FindForm(WinIDs::WIN_ID_PhotoSingleView)))
+    viewer->ApplyIntervalChange();
+}
+
+WidgetManager::WidgetManager* ManagerOfDevice() { return Manager(MainApp::Widgets()); }
+
+}  // namespace
+
+int32_t ReportPictureToRenderer(uint16_t pictureState) {
+  int32_t value = -1;
+  switch (pictureState) {
+    case Media::PictureDataItem::Decoded: value = 2; break;
+    case Media::PictureDataItem::NotDecoded:
+    case Media::PictureDataItem::Failed: value = 1; break;
+    default: return -1;
+  }
+  std::printf("------CALLING UPDATEDMRSTATE TO %d\n", value);
+  updateDMRState(value);
+  return value;
+}
+
+void RegisterPhotoViewer() {
+  RegisterFullScreenPlayer(PHOTO, &PhotoSingleView::EwClass);
+  SkinBin::MediaViews views = SkinBin::GetMediaViews();
+  views.ApplyIntervalChange = &ApplyIntervalToViewer;
+  SkinBin::SetMediaViews(views);
+}
+
+// PhotoFullViewBanner
+
+PhotoFullViewBanner::PhotoFullViewBanner(XObject* link, XHandle argument) : MediaPlayerBannerTemplate(link, argument) {
+  PlacePhotoText(ResolutionText, MakeRect(490, 30, 710, 52), kPhotoTitleColor);
+  ResolutionText.OnSetVisible(false);
+  PlacePhotoText(DateText, MakeRect(490, 5, 710, 28), kPhotoDateColor);
+  PlacePhotoIcon(SlideshowIcon, MakeRect(748, 19, 833, 35), MediaPlayers::MediaPlayerSlideshowGray);
+  PlacePhotoIcon(BgmIcon, MakeRect(866, 19, 942, 65), MediaPlayers::BgmGrayout);
+  TitleText.OnSetBounds(MakeRect(40, 30, 460, 52));
+  IndexText.OnSetBounds(MakeRect(40, 5, 460, 28));
+  RepeatIcon.OnSetBounds(MakeRect(840, 19, 862, 39));
+  for (Core::View* view : std::initializer_list<Core::View*>{&ResolutionText, &DateText, &SlideshowIcon, &BgmIcon})
+    Add(view, 0);
+}
+
+void PhotoFullViewBanner::Open() {
+  if (auto* viewer = Ew::Cast<PhotoSingleView>(Parent.get())) OnSetRepeatMode(viewer->GetRepeatMode());
+  MediaPlayerBannerTemplate::Open();
+  ShowInfo(true);
+}
+
+void PhotoFullViewBanner::ShowInfo(bool show) {
+  MediaPlayerBannerTemplate::ShowInfo(show);
+  if (InRendererPlayback()) {
+    SlideshowIcon.OnSetVisible(false);
+    BgmIcon.OnSetVisible(false);
+  } else {
+    SlideshowIcon.OnSetVisible(true);
+    BgmIcon.OnSetBitmap(Art::Bitmap(BackgroundMusicOn() ? MediaPlayers::MediaPlayerBGM : MediaPlayers::BgmGrayout));
+    if (show) BgmIcon.OnSetVisible(true);
+  }
+  DateText.OnSetVisible(false);
+  ResolutionText.OnSetVisible(show);
+  InvalidateView();
+}
+
+void PhotoFullViewBanner::OnSetSlideshow(bool on) {
+  Slideshow = on;
+  SlideshowIcon.OnSetBitmap(
+      Art::Bitmap(on ? MediaPlayers::MediaPlayerSlideshow : MediaPlayers::MediaPlayerSlideshowGray));
+}
+
+void PhotoFullViewBanner::OnSetIsBGM(bool on) {
+  IsBGM = on;
+  BgmIcon.OnSetBitmap(Art::Bitmap(on ? MediaPlayers::MediaPlayerBGM : MediaPlayers::BgmGrayout));
+}
+
+void PhotoFullViewBanner::OnSetRepeatMode(uint16_t mode) {
+  if (mode == RepeatMode) return;
+  RepeatMode = mode;
+  RepeatIcon.OnSetBitmap(
+      Art::Bitmap(mode == RepeatOff ? Bitmaps::MediaPlayerRepeatDisable : Bitmaps::MediaPlayerRepeatAll));
+}
+
+void PhotoFullViewBanner::UpdateResolution(int32_t width, int32_t height) {
+  if (width < 1 || height < 1) {
+    ResolutionText.OnSetString(EwNewStringAnsi(""));
+    return;
+  }
+  XString label = EwConcatString(Strings::Text(MediaPlayers::Resolution), Strings::Text(MediaPlayers::ResolutionSeparator));
+  XString size = EwConcatString(EwConcatString(PhotoDecimal(width), EwNewStringAnsi(" X ")), PhotoDecimal(height));
+  ResolutionText.OnSetString(EwConcatString(label, size));
+}
+
+void PhotoFullViewBanner::UpdateMetadata(Media::MediaItem* item) {
+  if (!item) {
+    DateText.OnSetString(EwNewStringAnsi(""));
+    return;
+  }
+  ShowFileSize(item->Uri);
+  auto* picture = Ew::Cast<Media::PictureMetadata>(item->Metadata.get());
+  DateText.OnSetString(picture ? XString(picture->CreationDate) : EwNewStringAnsi(""));
+}
+
+void PhotoFullViewBanner::GetPlaybackInfo() {
+  MediaPlayerBannerTemplate::GetPlaybackInfo();
+  auto* viewer = Ew::Cast<PhotoSingleView>(Parent.get());
+  if (!viewer || InRendererPlayback()) return;
+  Media::SlideShowAnimator& show = viewer->slideshowAnimator;
+  PlaybackInfo.MediaType = 10;
+  PlaybackInfo.RepeatMode = show.Repeat;
+  PlaybackInfo.CurrentItem = show.OnGetCurrentUID() + 1;
+  if (show.OnGetCurrentUID() == -1) {
+    PlaybackInfo.HasItem = 0;
+    PlaybackInfo.TotalItems = 0;
+  } else {
+    PlaybackInfo.HasItem = 1;
+    PlaybackInfo.TotalItems = show.GetTotalItems();
+  }
+  PlaybackInfo.NavStatus = show.State;
+}
+
+void PhotoFullViewBanner::TimeOutSlot(XObject*) {
+  OnSetVisible(false);
+  auto* viewer = Ew::Cast<PhotoSingleView>(Parent.get());
+  if (!viewer) return;
+  // Over these screens the help bar is theirs to keep.
+  static constexpr int32_t keepers[] = {WinIDs::WIN_ID_BGM_SELECT,       WinIDs::WIN_ID_SoundMenu,
+                                        WinIDs::WIN_ID_PictureMenu,      WinIDs::WIN_ID_NetworkSetupMenu,
+                                        WinIDs::WIN_ID_DEVICE_INFO,      WinIDs::WIN_ID_BGM_SETUP_MENU};
+  bool kept = false;
+  if (WidgetManager::WidgetManager* manager = ManagerOfDevice())
+    for (int32_t id : keepers) kept = kept || manager->FindForm(id);
+  if (!kept) viewer->HideHelpBar();
+  viewer->Show3DInfo(false);
+}
+
+// PhotoSingleView
+
+PhotoSingleView::PhotoSingleView(XObject* link, XHandle argument) : MediaPlayerFullScreenTemplate(link, argument) {
+  WinID = WinIDs::WIN_ID_PhotoSingleView;
+  MediaFilter = PHOTO;
+  for (Media::ScalableImage* picture : {&PictureA, &PictureB}) {
+    picture->OnSetBounds(MakeRect(0, 0, 960, 540));
+    picture->OnSetVisible(false);
+  }
+  slideshowAnimator.OnSetBounds(Bounds);
+  slideshowAnimator.OnSetImageA(&PictureA);
+  slideshowAnimator.OnSetImageB(&PictureB);
+  Add(&slideshowAnimator, 0);
+  Add(&PictureA, 0);
+  Add(&PictureB, 0);
+}
+
+void PhotoSingleView::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  MediaPlayerFullScreenTemplate::Initialize(parameter);
+  XPM_3DTV_SetVideoStatus(1, 1, 1);
+  ShowHelpBar();
+  Show3DInfo(true);
+  PictureShown = false;
+  Media::MediaWrapper* bridge = MainApp::MediaServices();
+  slideshowAnimator.OnSetRoot(bridge->OnGetRoot());
+  slideshowAnimator.InvalidText.OnSetString(Strings::Text(MediaPlayers::UnsupportedFile));
+  auto* selected = Ew::Cast<SelectedParam>(parameter ? parameter->Data.get() : nullptr);
+  if (selected) {
+    if (Media::MediaItem* item = bridge->GetMediaItem(selected->ItemIndex)) {
+      ListWidgets::DataSource* playlist = bridge->SetSlideshowPlaylist();
+      slideshowAnimator.OnSetPlaylist(playlist);
+      bridge->SetPlaylistCurrent(item->Uri);
+      ApplyRepeatChange();
+      ApplyIntervalChange();
+      if (ListWidgets::DataItem* current = playlist ? playlist->OnGetCurrent() : nullptr)
+        slideshowAnimator.OnSetCurrentUID(current->UID);
+    }
+  }
+  auto* banner = Ew::New<PhotoFullViewBanner>();
+  Banner = banner;
+  banner->OnSetBounds(Core::RectMove(banner->Bounds, banner->WidgetOrigin));
+  banner->OnSetParent(this);
+  banner->Open();
+}
+
+void PhotoSingleView::Close() {
+  MediaPlayerFullScreenTemplate::Close();
+  if (Banner) Banner->Close();
+  slideshowAnimator.OnSetState(Media::SlideShowAnimator::Stopped);
+  OnSetIsSlideshow(false);
+}
+
+uint16_t PhotoSingleView::GetRepeatMode() {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  return device && device->OnGetPhoto_Repeat() == 1 ? uint16_t{RepeatAll} : uint16_t{RepeatOff};
+}
+
+void PhotoSingleView::ApplyRepeatChange() {
+  slideshowAnimator.OnSetRepeat(GetRepeatMode());
+  if (Banner) Banner->OnSetRepeatMode(GetRepeatMode());
+}
+
+int32_t PhotoSingleView::GetIntervalSetting() {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  return device ? device->OnGetMM_IntervalTime() : Media::SlideShowAnimator::DefaultInterval;
+}
+
+void PhotoSingleView::ApplyIntervalChange() { slideshowAnimator.OnSetSpeed(GetIntervalSetting()); }
+
+void PhotoSingleView::Exit3DMode() {
+  MediaPlayerFullScreenTemplate::Exit3DMode();
+  if (Banner && Banner->Visible) Show3DInfo(false);
+}
+
+void PhotoSingleView::OnSetIsSlideshow(bool on) {
+  IsSlideshow = on;
+  if (Banner) Banner->OnSetSlideshow(on);
+  if (SkinBin::Wrapper* device = MainApp::DeviceInterface()) device->OnSetIsSlideshow(on);
+  if (OwnerSubSystem) ShowHelpBar();
+}
+
+void PhotoSingleView::ShowHelpBar() {
+  if (!OwnerSubSystem) return;
+  const XVariant<XStringConst>* texts[] = {&MediaPlayers::HelpPreviousNext, &MediaPlayers::HelpRotate,
+                                           IsSlideshow ? &MediaPlayers::HelpSingleView : &MediaPlayers::HelpSlideShow,
+                                           &MediaPlayers::HelpFeatures, &MediaPlayers::HelpBack};
+  XString joined = EwNewStringAnsi("");
+  for (const XVariant<XStringConst>* text : texts) {
+    if (text != texts[0]) joined = EwConcatString(joined, EwNewStringAnsi(","));
+    joined = EwConcatString(joined, Strings::Text(*text));
+  }
+  OwnerSubSystem->UpdateHelp(HelpMask, joined);
+}
+
+void PhotoSingleView::HideHelpBar() {
+  if (OwnerSubSystem) OwnerSubSystem->ClearHelpBar();
+}
+
+bool PhotoSingleView::HasFocus() { return ParentGroup && ParentGroup->Focus.get() == this; }
+
+void PhotoSingleView::UpdateHelpBar(XObject*) {
+  if (Banner && Banner->Visible && HasFocus()) ShowHelpBar();
+}
+
+void PhotoSingleView::SlideshowExit(XObject*) {
+  if (IsSlideshow) HandleEvent(PhotoKeyDown(Core::Return));
+}
+
+void PhotoSingleView::ResumeSlideshow(XObject*) {
+  if (IsSlideshow && slideshowAnimator.State == Media::SlideShowAnimator::Paused && HasFocus())
+    slideshowAnimator.OnSetState(Media::SlideShowAnimator::RunningPlain);
+}
+
+void PhotoSingleView::ResetRotation() { slideshowAnimator.ResetOrentation(); }
+
+bool PhotoSingleView::MusicPopupOpen() {
+  WidgetManager::WidgetManager* manager = ManagerOfDevice();
+  return manager && (manager->FindForm(WinIDs::WIN_ID_BGM_SELECT) || manager->FindForm(WinIDs::WIN_ID_BGM_SETUP_MENU));
+}
+
+void PhotoSingleView::HandleFocus(bool focused) {
+  MediaPlayerFullScreenTemplate::HandleFocus(focused);
+  if (focused) {
+    EwPostSignal(Ew::MakeSlot<&PhotoSingleView::ResumeSlideshow>(this));
+    EwPostSignal(Ew::MakeSlot<&PhotoSingleView::UpdateHelpBar>(this));
+    return;
+  }
+  // The screen taking the focus is registered only after this: look once it is.
+  EwPostSignal(Ew::MakeSlot<&PhotoSingleView::PauseBehindPopup>(this));
+  if (Banner && Banner->Visible) ShowHelpBar();
+}
+
+void PhotoSingleView::PauseBehindPopup(XObject*) {
+  if (IsSlideshow && slideshowAnimator.State == Media::SlideShowAnimator::RunningPlain && !HasFocus() &&
+      !MusicPopupOpen())
+    slideshowAnimator.OnSetState(Media::SlideShowAnimator::Paused);
+}
+
+void PhotoSingleView::ShowBanner(int32_t timeOut) {
+  if (!Banner) return;
+  Banner->OnSetVisible(true);
+  Banner->ChangeTimeOut(timeOut);
+}
+
+void PhotoSingleView::ToggleSlideshow() {
+  OnSetIsSlideshow(!IsSlideshow);
+  Media::SlideShowAnimator& show = slideshowAnimator;
+  if (IsSlideshow) {
+    if (show.GetTotalItems() > 0) {
+      std::printf("+++++++++++slideshowAnimator.State = %d\n", show.State);
+      if (show.State == Media::SlideShowAnimator::Playing) show.OnSetState(Media::SlideShowAnimator::Paused);
+      if (show.PendingItem) show.Restart();
+      show.OnSetState(Media::SlideShowAnimator::RunningPlain);
+    }
+    Media::MediaWrapper* bridge = MainApp::MediaServices();
+    if (BackgroundMusicOn() && bridge->IsBgmSelected()) {
+      if (!bridge->OnGetIsBgmPlaying()) bridge->RequestBgmPlay();
+      if (Banner) Banner->OnSetIsBGM(bridge->OnGetIsBgmPlaying());
+    }
+  } else {
+    show.OnSetState(Media::SlideShowAnimator::Paused);
+  }
+  ShowBanner(BannerAfterShow);
+  ShowHelpBar();
+  Show3DInfo(true);
+}
+
+void PhotoSingleView::Step(bool forward) {
+  if (forward)
+    slideshowAnimator.Next();
+  else
+    slideshowAnimator.Prev();
+  ShowBanner(BannerAfterStep);
+  ShowHelpBar();
+  Show3DInfo(true);
+}
+
+void PhotoSingleView::ToggleInfo() {
+  if (!Banner) return;
+  bool shown = !Banner->Visible;
+  Banner->OnSetVisible(shown);
+  if (shown) {
+    Banner->ChangeTimeOut(BannerAfterInfo);
+    if (OwnerSubSystem) OwnerSubSystem->ClearAll(this);
+    ShowHelpBar();
+    Show3DInfo(true);
+  } else {
+    HideHelpBar();
+    Show3DInfo(false);
+  }
+}
+
+bool PhotoSingleView::HandleStatus(Events::StatusEvent* status) {
+  switch (status->Code) {
+    case ReportProhibited:
+      if (status->SubCode3 == kPictureFailed) {
+        slideshowAnimator.ShowInvalidText();
+      } else if (MainApp::MediaServices()->OnGetIsBgmPlaying()) {
+        MainApp::MediaServices()->RequestNext();
+      }
+      return true;
+    case ReportFinished:
+      if (status->SubCode2 != 1 || status->SubCode3 != 0) return false;
+      if (!IsSlideshow) {
+        HandleEvent(PhotoKeyDown(Core::Return));
+        return true;
+      }
+      std::printf("Slideshow got full stop event\n");
+      // The last photo stays for its interval first.
+      OnTimeOut = Ew::MakeSlot<&PhotoSingleView::SlideshowExit>(this);
+      OnSetTimeOutValue(slideshowAnimator.Intervals[slideshowAnimator.OnGetSpeed()]);
+      return false;
+    case ReportEntryChanged:
+    case ReportLastOfRange:
+      break;
+    case ReportPlaybackInformation:
+      if (status->SubCode3 != 1) return false;
+      break;
+    default:
+      return false;
+  }
+  OnSetShowWaiting(0);
+  if (Banner) Banner->RefreshBannerInfo();
+  return true;
+}
+
+void PhotoSingleView::TakePicture(Media::PictureEvent* picture) {
+  auto* item = Ew::Cast<Media::PictureDataItem>(picture->Item.get());
+  if (!item) {
+    std::printf("Data item cannot be null\n");
+    return;
+  }
+  if (item->PictureState != Media::PictureDataItem::Failed && Banner) {
+    // The library's metadata go by the entry's place in the browsed list.
+    Media::MediaWrapper* bridge = MainApp::MediaServices();
+    for (int32_t i = 0; i < bridge->GetMediaItemCount(); ++i) {
+      Media::MediaItem* entry = bridge->GetMediaItem(i);
+      if (entry && EwCompString(entry->Uri, item->Uri) == 0) {
+        bridge->RequestMetadata(i);
+        break;
+      }
+    }
+    Banner->UpdateResolution(item->Width, item->Height);
+  }
+  PictureShown = true;
+  slideshowAnimator.HandleEvent(picture);
+  OnSetShowWaiting(0);
+}
+
+XObject* PhotoSingleView::HandleEvent(Core::Event* event) {
+  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown) {
+    switch (key->KeyCode) {
+      case Core::Ok:
+        ToggleSlideshow();
+        return this;
+      case Core::Up:
+      case Core::Down:
+        if (!Is3DMode()) slideshowAnimator.RotatePicture(key->KeyCode == Core::Up ? 0 : 1);
+        return this;
+      case Core::Left:
+      case Core::Right:
+        Step(key->KeyCode == Core::Right);
+        return this;
+      case Core::Info:
+        ToggleInfo();
+        return this;
+      default:
+        return MediaPlayerFullScreenTemplate::HandleEvent(event);
+    }
+  }
+  if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
+    if (HandleStatus(status)) return this;
+    return MediaPlayerFullScreenTemplate::HandleEvent(event);
+  }
+  if (auto* picture = Ew::Cast<Media::PictureEvent>(event)) {
+    TakePicture(picture);
+    return this;
+  }
+  if (auto* ready = Ew::Cast<Media::MetadataReadyEvent>(event)) {
+    if (PictureShown && Banner) Banner->UpdateMetadata(Ew::Cast<Media::MediaItem>(ready->Item.get()));
+    return this;
+  }
+  return MediaPlayerFullScreenTemplate::HandleEvent(event);
+}
+
+void PhotoSingleView::HandleMessage(Structures::Message* message) {
+  MediaPlayerFullScreenTemplate::HandleMessage(message);
+  if (!message) return;
+  if (message->Id == Constants::MSG_3D_STARTED) {
+    if (message->Parameter == 1) {
+      if (Banner && Banner->Visible) Show3DInfo(true);
+      ResetRotation();
+    } else {
+      Show3DInfo(false);
+    }
+  } else if (message->Id == Constants::MSG_APPLY_REPEAT) {
+    ApplyRepeatChange();
+  }
+}
+
+}  // namespace MediaPlayer

@@ -1,0 +1,152 @@
+#include "units/NetworkMenus/AccessPointScan.h"
+
+#include "units/Core/Geometry.h"
+#include "units/Events/KeyEvents.h"
+#include "units/Events/NetworkEvents.h"
+#include "units/Fonts/Fonts.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/Network/NetworkTexts.h"
+#include "units/NetworkMenus/AccessPointDetails.h"
+#include "units/NetworkMenus/WirelessSetup.h"
+#include "units/NetworkMenus/WirelessTexts.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/SkinControls/SkinArt.h"
+
+EW_DEFINE_CLASS(Network::NoApFound, Primitives::KeyRoutingCtrl)
+EW_DEFINE_CLASS(Network::AssistedSetup_ApList, Network::NetworkWidgetClass)
+
+namespace Network {
+
+using Core::MakeRect;
+
+namespace {
+
+constexpr XColor kNoApBackground{0x0B, 0x0A, 0x09, 0xFF};
+constexpr XPoint kNoApOrigin{283, 145};
+
+SkinBin::NetworkSetup* ScanTable() {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  return device ? &device->Network : nullptr;
+}
+
+}  // namespace
+
+// NoApFound
+
+NoApFound::NoApFound(XObject* link, XHandle argument) : Primitives::KeyRoutingCtrl(link, argument) {
+  OnSetBounds(MakeRect(0, 0, 260, 60));
+  Background.OnSetBounds(MakeRect(0, 0, 260, 60));
+  Background.OnSetColor(kNoApBackground);
+  Frame.OnSetBounds(MakeRect(0, 0, 260, 60));
+  Frame.OnSetWidth(1);
+  Frame.OnSetColor(SkinBin::Art::StandardTextColor);
+  Message.OnSetBounds(MakeRect(20, 10, 232, 50));
+  Message.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
+  Message.OnSetAlignH(0);
+  Message.OnSetAlignV(1);
+  Message.OnSetColor(SkinBin::Art::StandardTextColor);
+  Message.OnSetString(WirelessText(NetworkMenus::TextNoAPsFound));
+  Add(&Background, 0);
+  Add(&Frame, 0);
+  Add(&Message, 0);
+  // A notice: it never takes the focus from the list.
+  OnSetEnabled(false);
+}
+
+// AssistedSetup_ApList
+
+AssistedSetup_ApList::AssistedSetup_ApList(XObject* link, XHandle argument) : NetworkWidgetClass(link, argument) {
+  List.OnSetBounds(MakeRect(19, 50, 729, 300));
+  List.OnSetOnConnectAP(Ew::MakeSlot<&AssistedSetup_ApList::DoSelectAP>(this));
+  Add(&List, 0);
+  OnSetFocus(&List);
+  OnSetBounds(MakeRect(0, 0, 750, 320));
+  OnTimeOut = Ew::MakeSlot<&AssistedSetup_ApList::ScanTimeout>(this);
+  OnSetTimeOutValue(FirstScanTimeOut);
+  IsModal = true;
+  NextState = &AssistedSetup_ApInfo::EwClass;
+  PrevState = WirelessSetupMenuClass();
+  OnSetCaption(WirelessText(NetworkMenus::TextAssistedSetup));
+  HelpString = HelpTexts({&TextHelpEnter, &NetworkMenus::TextHelpAPScan, &TextHelpBack});
+  HelpMask = 0x41200;
+  OnSetShowWaiting(WaitingBusy);
+}
+
+void AssistedSetup_ApList::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  NetworkWidgetClass::Initialize(parameter);
+  SkinBin::NetworkSetup* table = ScanTable();
+  ConfigScan(!(table && table->KeepScanResults));
+  List.Initialize(Primitives::NewRoutingParameter(this));
+}
+
+void AssistedSetup_ApList::ConfigScan(bool scanning) {
+  if (scanning) {
+    ShowNoApFound(false);
+    OnSetShowWaiting(WaitingBusy);
+    OnTimeOut = Ew::MakeSlot<&AssistedSetup_ApList::ScanTimeout>(this);
+  } else {
+    OnSetShowWaiting(WaitingIdle);
+    OnSetTimeOutValue(IdleTimeOut);
+    OnTimeOut = Ew::MakeSlot<&WidgetClass::ClearAll>(this);
+  }
+  SetTimeout(true);
+  ResetTimeout(this);
+}
+
+// The scan may still end later; its results then fill the list.
+void AssistedSetup_ApList::ScanTimeout(XObject*) {
+  ConfigScan(false);
+  ShowNoApFound(true);
+}
+
+void AssistedSetup_ApList::ShowNoApFound(bool show) {
+  if (show) {
+    if (NoApBox) return;
+    auto* box = Ew::New<NoApFound>();
+    box->OnSetBounds(Core::RectAt(box->Bounds, kNoApOrigin));
+    Add(box, 0);
+    NoApBox = box;
+    return;
+  }
+  if (NoApFound* box = NoApBox) {
+    Remove(box);
+    NoApBox = nullptr;
+    OnSetFocus(&List);
+  }
+}
+
+XObject* AssistedSetup_ApList::HandleEvent(Core::Event* event) {
+  if (Ew::Cast<Events::WlanScanCompleteEvent>(event)) {
+    ConfigScan(false);
+    int32_t found = List.GetScanResult();
+    // A disabled list could not keep the page's focus while it scanned.
+    if (found > 0) OnSetFocus(&List);
+    ShowNoApFound(found == 0);
+    return this;
+  }
+  auto* key = Ew::Cast<Core::KeyEvent>(event);
+  if (key && key->IsDown) {
+    ShowNoApFound(false);
+    if (key->KeyCode == Core::Ok) return this;
+    if (key->KeyCode == Core::Red) {
+      if (ShowWaiting != WaitingBusy) {
+        ConfigScan(true);
+        List.StartScan();
+      }
+      return this;
+    }
+  }
+  return NetworkWidgetClass::HandleEvent(event);
+}
+
+void AssistedSetup_ApList::DoSelectAP(XObject*) {
+  if (ShowWaiting == WaitingBusy) return;
+  EnterNextState(this);
+}
+
+void AssistedSetup_ApList::DoCancel(XObject* sender) {
+  if (SkinBin::NetworkSetup* table = ScanTable()) table->WLAN_StopScan();
+  NetworkWidgetClass::DoCancel(sender);
+}
+
+}  // namespace Network
