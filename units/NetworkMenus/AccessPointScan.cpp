@@ -22,7 +22,6 @@ using Core::MakeRect;
 namespace {
 
 constexpr XColor kNoApBackground{0x0B, 0x0A, 0x09, 0xFF};
-constexpr XPoint kNoApOrigin{283, 145};
 
 SkinBin::NetworkSetup* ScanTable() {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
@@ -103,7 +102,7 @@ void AssistedSetup_ApList::ShowNoApFound(bool show) {
   if (show) {
     if (NoApBox) return;
     auto* box = Ew::New<NoApFound>();
-    box->OnSetBounds(Core::RectAt(box->Bounds, kNoApOrigin));
+    box->OnSetBounds(Core::RectAt(box->Bounds, NoApOrigin));
     Add(box, 0);
     NoApBox = box;
     return;

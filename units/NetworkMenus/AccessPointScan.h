@@ -40,6 +40,8 @@ class AssistedSetup_ApList : public NetworkWidgetClass {
 
   ListForm::AccessPointList List{this, 0};
   Ew::Ref<NoApFound> NoApBox;
+  // Where the box's top-left corner goes, in page coordinates.
+  XPoint NoApOrigin{283, 145};
 };
 
 }  // namespace Network

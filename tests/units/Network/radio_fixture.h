@@ -37,11 +37,11 @@ class RadioScreenTest : public NetworkScreenTest {
     if (data && length >= sizeof status) std::memcpy(&status, data, sizeof status);
     static_cast<RadioScreenTest*>(context)->reports.emplace_back(kind, status);
   }
-  // 10 ms a step, each step's reports delivered before the next.
-  void Run(uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Advance(10);
-      XPMSIM_Pump(10);
+  // `step` ms at a time, each step's reports delivered before the next.
+  void Run(uint32_t ms, uint32_t step = 10) {
+    for (uint32_t t = 0; t < ms; t += step) {
+      Advance(step);
+      XPMSIM_Pump(step);
       std::vector<std::pair<uint32_t, int32_t>> due;
       due.swap(reports);
       for (auto [kind, status] : due) Inject(kind, status);
