@@ -18,9 +18,11 @@ namespace MenuSystem {
 namespace {
 
 enum NetworkingRow { kNetworkType, kNetworkWireless, kNetworkSetup, kNetworkTest, kNetworkUpgrade };
+enum WirelessRow { kWirelessScan, kWirelessAdvance, kWirelessPushButton, kWirelessPin };
+enum WPSPinRow { kWPSPinMode, kWPSPinStartScan };
 
-// The wireless screens come later: their rows open nothing yet. The test's
-// dialog belongs to a unit above this one, which makes it known.
+// The test's and the scan's dialogs belong to a unit above this one, which
+// makes them known.
 const RowSpec kNetworkingRows[DornNetworkingMenu::RowCount] = {
     {&NetworkType, RowKind::Choice, nullptr, OptionDatabase::OPTION_TYPE_NETWORK_TYPE},
     {&NetworkWirelessSetupRow, RowKind::Page, &DornWirelessSetup::EwClass, 0},
@@ -90,6 +92,7 @@ void DornNetworkingMenu::LoadSettings() {
 
 DornWirelessSetup::DornWirelessSetup(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
   BuildRows(kWirelessRows, RowCount);
+  TableRow(kWirelessScan)->OnSetNextState(GetNetworkPageClasses().WirelessScanDialog);
   PrevState = &DornNetworkingMenu::EwClass;
   MenuLevel = 4;
   SetTitle(&EntrySettings, &WirelessSetupTitle);
@@ -99,6 +102,7 @@ DornWirelessSetup::DornWirelessSetup(XObject* link, XHandle argument) : DornSubM
 
 DornWPSPinMenu::DornWPSPinMenu(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
   BuildRows(kWPSPinRows, RowCount);
+  TableRow(kWPSPinStartScan)->OnSetNextState(GetNetworkPageClasses().WirelessScanDialog);
   PrevState = &DornWirelessSetup::EwClass;
   MenuLevel = 5;
   SetTitle(&WirelessSetupTitle, &WPSPinTitle);

@@ -8,6 +8,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Network/KeyRules.h"
 #include "units/Network/NetworkTexts.h"
+#include "units/NetworkMenus/AccessPointScan.h"
 #include "units/NetworkMenus/WirelessSetup.h"
 #include "units/NetworkMenus/WirelessTexts.h"
 #include "units/OptionDatabase/OptionIds.h"
@@ -367,9 +368,10 @@ void CheckNoEncryption::Initialize(Primitives::KeyRoutingParameter* parameter) {
   // Each question starts on "No".
   ChoiceButton.CurrentChoice = 0;
   ChoiceButton.ToggleOption(true);
-  auto* opener = parameter ? Ew::Cast<NetworkWidgetClass>(parameter->Data.get()) : nullptr;
+  auto* opener = parameter ? Ew::Cast<Core::Group>(parameter->Data.get()) : nullptr;
   if (!opener) return;
-  if (Ew::Cast<AssistedSetup_ApInfo>(opener)) OnSetCaption(opener->Caption);
+  if (auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener)) OnSetCaption(page->Caption);
+  if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) OnSetCaption(dialog->Caption);
   Opener = opener;
 }
 
@@ -383,8 +385,9 @@ void CheckNoEncryption::DoActivate(XObject* sender) {
 
 void CheckNoEncryption::EnterNextState(XObject*) {
   Close();
-  NetworkWidgetClass* opener = Opener;
+  Core::Group* opener = Opener;
   Opener = nullptr;
+  if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) return dialog->JoinOpenNetwork();
   auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener);
   if (!page) return;
   page->UndoCancel();
@@ -393,9 +396,10 @@ void CheckNoEncryption::EnterNextState(XObject*) {
 
 void CheckNoEncryption::EnterPrevState(XObject*) {
   Close();
-  NetworkWidgetClass* opener = Opener;
+  Core::Group* opener = Opener;
   Opener = nullptr;
   if (auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener)) page->UndoCancel();
+  if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) dialog->ShowAgain();
 }
 
 }  // namespace Network
