@@ -44,6 +44,21 @@ SkinBin::NetworkSetup* ApTable() {
 
 bool ApBlank(XString text) { return EwGetStringLength(text) == 0; }
 
+void SetUpHeadings(ListClass& list, Views::Text (&headings)[4], const XRect (&bounds)[4],
+                   const XVariant<XStringConst>* const (&texts)[4], XColor color) {
+  for (int32_t i = 0; i < 4; ++i) {
+    Views::Text& heading = headings[i];
+    heading.OnSetBounds(bounds[i]);
+    heading.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
+    heading.OnSetColor(color);
+    heading.OnSetAlignH(1);
+    heading.OnSetAlignV(1);
+    heading.OnSetEllipsis(true);
+    heading.OnSetString(EwGetVariantOfString(texts[i]));
+    list.Add(&heading, 0);
+  }
+}
+
 // The scan rules both access-point lists follow; the results live in the
 // device interface's table.
 bool ShowKeptResults(ListClass& list) {
@@ -269,17 +284,7 @@ AccessPointList::AccessPointList(XObject* link, XHandle argument) : ListClass(li
   const XRect bounds[4] = {MakeRect(0, 0, 274, 28), MakeRect(276, 0, 480, 28), MakeRect(482, 0, 550, 28),
                            MakeRect(550, 0, 682, 28)};
   const XVariant<XStringConst>* texts[4] = {&ApNetworkName, &ApMacAddress, &ApChannel, &ApSignal};
-  for (int32_t i = 0; i < 4; ++i) {
-    Views::Text& heading = Headings[i];
-    heading.OnSetBounds(bounds[i]);
-    heading.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
-    heading.OnSetColor(SkinBin::Art::HeadingTextColor);
-    heading.OnSetAlignH(1);
-    heading.OnSetAlignV(1);
-    heading.OnSetEllipsis(true);
-    heading.OnSetString(EwGetVariantOfString(texts[i]));
-    Add(&heading, 0);
-  }
+  SetUpHeadings(*this, Headings, bounds, texts, SkinBin::Art::HeadingTextColor);
   ListDataSource::RegisterGetter(&AccessPointList::EwClass, &AccessPointList::GetApItemData);
 }
 
@@ -474,17 +479,7 @@ WyrAccessPointList::WyrAccessPointList(XObject* link, XHandle argument) : ListCl
   const XRect bounds[4] = {MakeRect(0, 0, 160, 28), MakeRect(160, 0, 220, 28), MakeRect(220, 0, 320, 28),
                            MakeRect(320, 0, 440, 28)};
   const XVariant<XStringConst>* texts[4] = {&ApNetworkName, &ApSecurity, &ApProtocol, &ApSignal};
-  for (int32_t i = 0; i < 4; ++i) {
-    Views::Text& heading = Headings[i];
-    heading.OnSetBounds(bounds[i]);
-    heading.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
-    heading.OnSetColor(SkinBin::Art::StandardTextColor);
-    heading.OnSetAlignH(1);
-    heading.OnSetAlignV(1);
-    heading.OnSetEllipsis(true);
-    heading.OnSetString(EwGetVariantOfString(texts[i]));
-    Add(&heading, 0);
-  }
+  SetUpHeadings(*this, Headings, bounds, texts, SkinBin::Art::StandardTextColor);
   ListDataSource::RegisterGetter(&WyrAccessPointList::EwClass, &WyrAccessPointList::GetWyrApItemData);
 }
 

@@ -32,6 +32,39 @@ SkinBin::NetworkSetup* ScanTable() {
   return device ? &device->Network : nullptr;
 }
 
+// The scanning pattern the list pages and the scan dialog share.
+template <class Page>
+void ConfigScanOf(Page& page, bool scanning) {
+  if (scanning) {
+    page.ShowNoApFound(false);
+    page.OnSetShowWaiting(WaitingBusy);
+    page.OnTimeOut = Ew::MakeSlot<&Page::ScanTimeout>(&page);
+  } else {
+    page.OnSetShowWaiting(WaitingIdle);
+    page.OnSetTimeOutValue(Page::IdleTimeOut);
+    page.OnTimeOut = Ew::MakeSlot<&NonMenuSystem::WidgetClass::ClearAll>(&page);
+  }
+  page.SetTimeout(true);
+  page.ResetTimeout(&page);
+}
+
+template <class Page>
+void ShowNoApFoundOf(Page& page, bool show, XPoint origin) {
+  if (show) {
+    if (page.NoApBox) return;
+    auto* box = Ew::New<NoApFound>();
+    box->OnSetBounds(Core::RectAt(box->Bounds, origin));
+    page.Add(box, 0);
+    page.NoApBox = box;
+    return;
+  }
+  if (NoApFound* box = page.NoApBox) {
+    page.Remove(box);
+    page.NoApBox = nullptr;
+    page.OnSetFocus(&page.List);
+  }
+}
+
 }  // namespace
 
 // NoApFound
@@ -83,17 +116,7 @@ void AssistedSetup_ApList::Initialize(Primitives::KeyRoutingParameter* parameter
 }
 
 void AssistedSetup_ApList::ConfigScan(bool scanning) {
-  if (scanning) {
-    ShowNoApFound(false);
-    OnSetShowWaiting(WaitingBusy);
-    OnTimeOut = Ew::MakeSlot<&AssistedSetup_ApList::ScanTimeout>(this);
-  } else {
-    OnSetShowWaiting(WaitingIdle);
-    OnSetTimeOutValue(IdleTimeOut);
-    OnTimeOut = Ew::MakeSlot<&WidgetClass::ClearAll>(this);
-  }
-  SetTimeout(true);
-  ResetTimeout(this);
+  ConfigScanOf(*this, scanning);
 }
 
 // The scan may still end later; its results then fill the list.
@@ -103,19 +126,7 @@ void AssistedSetup_ApList::ScanTimeout(XObject*) {
 }
 
 void AssistedSetup_ApList::ShowNoApFound(bool show) {
-  if (show) {
-    if (NoApBox) return;
-    auto* box = Ew::New<NoApFound>();
-    box->OnSetBounds(Core::RectAt(box->Bounds, NoApOrigin));
-    Add(box, 0);
-    NoApBox = box;
-    return;
-  }
-  if (NoApFound* box = NoApBox) {
-    Remove(box);
-    NoApBox = nullptr;
-    OnSetFocus(&List);
-  }
+  ShowNoApFoundOf(*this, show, NoApOrigin);
 }
 
 XObject* AssistedSetup_ApList::HandleEvent(Core::Event* event) {
@@ -188,17 +199,7 @@ void WirelessScanDialog::Initialize(Primitives::KeyRoutingParameter* parameter) 
 
 // The first scan is bounded by the dialog's own time-out; the value stays.
 void WirelessScanDialog::ConfigScan(bool scanning) {
-  if (scanning) {
-    ShowNoApFound(false);
-    OnSetShowWaiting(WaitingBusy);
-    OnTimeOut = Ew::MakeSlot<&WirelessScanDialog::ScanTimeout>(this);
-  } else {
-    OnSetShowWaiting(WaitingIdle);
-    OnSetTimeOutValue(IdleTimeOut);
-    OnTimeOut = Ew::MakeSlot<&WidgetClass::ClearAll>(this);
-  }
-  SetTimeout(true);
-  ResetTimeout(this);
+  ConfigScanOf(*this, scanning);
 }
 
 void WirelessScanDialog::ScanTimeout(XObject*) {
@@ -207,19 +208,7 @@ void WirelessScanDialog::ScanTimeout(XObject*) {
 }
 
 void WirelessScanDialog::ShowNoApFound(bool show) {
-  if (show) {
-    if (NoApBox) return;
-    auto* box = Ew::New<NoApFound>();
-    box->OnSetBounds(Core::RectAt(box->Bounds, XPoint{283, 145}));
-    Add(box, 0);
-    NoApBox = box;
-    return;
-  }
-  if (NoApFound* box = NoApBox) {
-    Remove(box);
-    NoApBox = nullptr;
-    OnSetFocus(&List);
-  }
+  ShowNoApFoundOf(*this, show, XPoint{283, 145});
 }
 
 XObject* WirelessScanDialog::HandleEvent(Core::Event* event) {

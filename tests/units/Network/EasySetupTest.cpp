@@ -82,12 +82,6 @@ class EasySetupTest : public RadioScreenTest {
                return FrontPage<Network::EasySetup_PINApInfo>();
              }}};
   }
-  TestSupport::ScreenTour Tour() {
-    return ExitTour([this] {
-      XPMSIM_ResetNetwork();
-      device->OnSetNetworkType(1);
-    });
-  }
 };
 
 TEST_F(EasySetupTest, PushButtonJoinsBeforeTheWaitAndShowsFoundForTwoSeconds) {

@@ -64,12 +64,6 @@ class ScanDialogTest : public RadioScreenTest {
                return FrontPage<Network::CheckNoEncryption>();
              }}};
   }
-  TestSupport::ScreenTour Tour() {
-    return ExitTour([this] {
-      XPMSIM_ResetNetwork();
-      device->OnSetNetworkType(1);
-    });
-  }
 };
 
 TEST_F(ScanDialogTest, ScansListsAndOpensTheKeyDialogForASecuredNetwork) {

@@ -72,12 +72,6 @@ class WpsDialogsTest : public RadioScreenTest {
                return dialog;
              }}};
   }
-  TestSupport::ScreenTour Tour() {
-    return ExitTour([this] {
-      XPMSIM_ResetNetwork();
-      device->OnSetNetworkType(1);
-    });
-  }
 };
 
 TEST_F(WpsDialogsTest, PushButtonJoinStartsOnlyOnOk) {

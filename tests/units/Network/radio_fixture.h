@@ -98,6 +98,14 @@ class RadioScreenTest : public NetworkScreenTest {
       }
     return false;
   }
+  // Shows screens in turn, each closed with the radio and the set's
+  // wireless network type as a fresh set has them.
+  TestSupport::ScreenTour Tour() {
+    return ExitTour([this] {
+      XPMSIM_ResetNetwork();
+      device->OnSetNetworkType(1);
+    });
+  }
   // The keyboard opened, the text set on it and confirmed with blue.
   bool TypeOnKeyboard(const std::string& text) {
     Press(Core::Ok);
