@@ -7,6 +7,7 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
+#include "units/Events/KeyEvents.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Network/KeyRules.h"
@@ -64,6 +65,22 @@ void SetUpPinRow(NonMenuSystem::ConfirmOptionDialog& dialog, Views::Text& label,
   dialog.Add(&label, 0);
   dialog.Add(&button, 0);
   dialog.OnSetFocus(&button);
+}
+
+// Down from the PIN row's button to OK, Up from OK or Cancel back to it.
+XObject* MoveAroundPinRow(NetworkConfirmDialog& dialog, SkinBin::Button& rowButton, Core::Event* event) {
+  auto* key = Ew::Cast<Core::KeyEvent>(event);
+  if (!key || !key->IsDown) return nullptr;
+  Core::View* focus = dialog.Focus;
+  if (key->KeyCode == Core::Down && focus == &rowButton) {
+    dialog.OnSetFocus(&dialog.FirstButton);
+  } else if (key->KeyCode == Core::Up && (focus == &dialog.FirstButton || focus == &dialog.SecondButton)) {
+    dialog.OnSetFocus(&rowButton);
+  } else {
+    return nullptr;
+  }
+  dialog.ResetTimeout(&dialog);
+  return &dialog;
 }
 
 XString OpenText(Primitives::KeyRoutingParameter* parameter, int32_t* value = nullptr) {
@@ -125,6 +142,11 @@ void WPSGeneratePinDialog::Initialize(Primitives::KeyRoutingParameter* parameter
   GeneratePin(this);
 }
 
+XObject* WPSGeneratePinDialog::HandleEvent(Core::Event* event) {
+  if (XObject* handled = MoveAroundPinRow(*this, GenerateButton, event)) return handled;
+  return NetworkConfirmDialog::HandleEvent(event);
+}
+
 void WPSGeneratePinDialog::OnSetWarningInfo(XString text) { FitToQuestion(*this, text, kPinRowAllowance); }
 
 void WPSGeneratePinDialog::GeneratePin(XObject*) {
@@ -181,6 +203,11 @@ void PinEnterDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
   }
   OnSetCaption(Mode == RegisterMode ? Load(TextWPSPinRegister) : Load(TextWiFiSetup));
   OnSetWarningInfo(Question());
+}
+
+XObject* PinEnterDialog::HandleEvent(Core::Event* event) {
+  if (XObject* handled = MoveAroundPinRow(*this, KBButton, event)) return handled;
+  return NetworkConfirmDialog::HandleEvent(event);
 }
 
 void PinEnterDialog::Close() {

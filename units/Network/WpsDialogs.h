@@ -28,6 +28,7 @@ class WPSGeneratePinDialog : public NetworkConfirmDialog {
   WPSGeneratePinDialog(XObject* link, XHandle argument);
 
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
   void OnSetWarningInfo(XString text) override;
   void GeneratePin(XObject* sender);
   void ConnectAp(XObject* sender);
@@ -50,6 +51,7 @@ class PinEnterDialog : public NetworkConfirmDialog {
   PinEnterDialog(XObject* link, XHandle argument);
 
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
   void Close() override;
   void Refresh() override;
   void HandleMessage(Structures::Message* message) override;

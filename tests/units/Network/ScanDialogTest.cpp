@@ -84,7 +84,9 @@ TEST_F(ScanDialogTest, ScansListsAndOpensTheKeyDialogForASecuredNetwork) {
 
   // The key, then the status dialog, then the set is on the network.
   ASSERT_TRUE(TypeOnKeyboard("tulip-garden-42")) << FrontClass();
-  entry->OnSetFocus(&entry->FirstButton);
+  // Down from KB reaches OK, as the remote moves there.
+  Press(Core::Down);
+  EXPECT_EQ(entry->Focus.get(), &entry->FirstButton);
   Press(Core::Ok);
   Settle();
   EXPECT_EQ(FrontClass(), "Network::NetworkStatusDialog");
