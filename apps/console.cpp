@@ -312,6 +312,9 @@ void print_help(std::FILE* out) {
                "  cable in|out       plugs a cable into the set's wired network port or pulls it out\n"
                "  netfail <call> [status]  makes a network call of the middleware (XPM_LAN_..., XPM_WLAN_...)\n"
                "                     return the status (default 1) from now on; status 0 mends it\n"
+               "  wps join|refuse|silent [ms]  access points answer the WPS joins started from now on\n"
+               "                     after ms (default 2000) on the set's clock: join takes the one whose\n"
+               "                     button or PIN fits, refuse turns it down, silent never answers\n"
                "  ap add <name> <bssid> <channel> <signal 0-100> <security 0-3> <wps> <in range> <key|->\n"
                "                     the radio hears another access point (as the services file's ap\n"
                "                     lines; name - hides it); ap remove <name> takes one away\n"
@@ -522,6 +525,14 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
         std::fprintf(out, "console: %s fails with status %ld\n", command.argument.c_str(), command.number);
       else
         std::fprintf(out, "console: %s works again\n", command.argument.c_str());
+      break;
+    case Kind::kWpsAnswer:
+      XPMSIM_SetWpsAnswer(command.argument.c_str(), static_cast<int>(command.number));
+      if (command.argument == "silent")
+        std::fprintf(out, "console: access points leave WPS joins unanswered\n");
+      else
+        std::fprintf(out, "console: access points %s WPS joins after %ld ms\n",
+                     command.argument == "join" ? "answer" : "refuse", command.number);
       break;
     case Kind::kNetworkTest: {
       const int dns = command.argument[0] - '0', ntp = command.argument[1] - '0';

@@ -197,6 +197,15 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
       return mistake("netfail needs a network call and a status from 0 (works again) to 255: netfail <XPM_LAN_...> [status]");
     command.kind = ConsoleCommand::Kind::kNetworkFailure;
     command.argument = call;
+  } else if (command_argument(line, "wps", &argument)) {
+    std::string answer = argument.substr(0, argument.find_first_of(" \t"));
+    std::string delay = answer.size() < argument.size() ? trimmed(argument.substr(answer.size())) : std::string("2000");
+    if ((answer != "join" && answer != "refuse" && answer != "silent") ||
+        !parse_number(delay, 0, kLongestConsoleWaitMs, &command.number))
+      return mistake("wps needs join, refuse or silent and milliseconds from 0 to " +
+                     std::to_string(kLongestConsoleWaitMs) + ": wps join|refuse|silent [ms]");
+    command.kind = ConsoleCommand::Kind::kWpsAnswer;
+    command.argument = answer;
   } else if (command_argument(line, "ap", &argument)) {
     command.kind = ConsoleCommand::Kind::kAccessPoint;
     if (argument.rfind("add ", 0) == 0 && !trimmed(argument.substr(4)).empty()) {
@@ -231,8 +240,8 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
                    "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
                    "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
-                   "cable in|out, netfail <call> [status], ap add|remove, nettest <dns> <ntp> <kbit/s>, "
-                   "discrete <code>, hold <held> <pressed>");
+                   "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
+                   "nettest <dns> <ntp> <kbit/s>, discrete <code>, hold <held> <pressed>");
   } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
@@ -240,8 +249,7 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
                    "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in [folder]|out, "
                    "server|controller add|remove, media, factory <code> [text], cable in|out, netfail <call> [status], "
-                   "ap add|remove, "
-                   "nettest <dns> <ntp> <kbit/s>, "
+                   "wps join|refuse|silent [ms], ap add|remove, nettest <dns> <ntp> <kbit/s>, "
                    "discrete <code>, hold <held> <pressed>, help, terminate");
   }
   return command;

@@ -35,6 +35,8 @@ struct ConsoleCommand {
     kCable,       // number: 1 a cable goes into the wired port, 0 it is pulled out
     kNetworkFailure,  // argument: a network call of the middleware; number: the status it
                       // returns from now on (0: it works again)
+    kWpsAnswer,   // argument: how access points answer WPS joins (join, refuse, silent);
+                  // number: after how many milliseconds
     kDiscrete,    // number: a discrete remote command as the OEM layer delivers it
     kHoldKey,     // number: the raw code held down; argument: the raw code pressed meanwhile
     kAccessPoint, // argument: an access point's line to add (number 1), or a name to remove (0)

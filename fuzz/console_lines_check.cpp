@@ -97,6 +97,11 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       if (command.argument.rfind("XPM_", 0) != 0) return "a network failure for no middleware call";
       if (command.argument.find_first_of(" \t") != std::string::npos) return "a network call with spaces in it";
       return has_zero ? "netfail taken from a line with a zero byte" : "";
+    case Kind::kWpsAnswer:
+      if (command.number < 0 || command.number > shell::kLongestConsoleWaitMs) return "WPS delay out of range";
+      if (command.argument != "join" && command.argument != "refuse" && command.argument != "silent")
+        return "a WPS answer that is none of join, refuse, silent";
+      return has_zero ? "wps taken from a line with a zero byte" : "";
     case Kind::kAccessPoint:
       if (command.number != 0 && command.number != 1) return "an access point neither added nor removed";
       if (command.argument.empty()) return "an access point without a name";

@@ -42,6 +42,16 @@ bool Parse(const char* path, Data& data, std::string& error) {
       std::getline(words, rest);
       if (!ParseAccessPoint(rest, ap, why)) return fail(why);
       data.access_points.push_back(ap);
+    } else if (keyword == "wps") {
+      std::string answer, delay, rest;
+      if (!(words >> answer) || !ParseWpsAnswer(answer, data.wps_answer) || words >> delay >> rest)
+        return fail("wps: <join|refuse|silent> [milliseconds]");
+      if (!delay.empty()) {
+        char* end = nullptr;
+        long ms = std::strtol(delay.c_str(), &end, 10);
+        if (*end != '\0' || ms < 0 || ms > kLongestWpsDelayMs) return fail("wps: milliseconds 0-600000");
+        data.wps_delay_ms = static_cast<int>(ms);
+      }
     } else if (keyword == "test") {
       ConnectionTest& test = data.test;
       if (!(words >> test.dns >> test.ntp >> test.throughput) || test.dns < 0 || test.dns > 1 || test.ntp < 0 ||
@@ -143,10 +153,36 @@ bool ParseAccessPointOption(const std::string& word, AccessPoint& ap, std::strin
     ap.protocols = static_cast<int>(number);
   } else if (name == "rate" && numeric && number > 0 && number <= 2000) {
     ap.rate = static_cast<int>(number);
+  } else if (name == "pin" && WpsPinWellFormed(value)) {
+    ap.wps_pin = value;
   } else {
-    error = "unknown option " + word + " (cipher=aes|tkip, modes=1-15, rate=1-2000)";
+    error = "unknown option " + word + " (cipher=aes|tkip, modes=1-15, rate=1-2000, pin=<4 digits, or 8 with the WPS checksum>)";
     return false;
   }
+  return true;
+}
+
+int WpsChecksum(int seven) {
+  int accum = 0;
+  for (int digits = seven; digits; digits /= 100) {
+    accum += 3 * (digits % 10);
+    accum += (digits / 10) % 10;
+  }
+  return (10 - accum % 10) % 10;
+}
+
+bool WpsPinWellFormed(const std::string& pin) {
+  if (pin.size() != 4 && pin.size() != 8) return false;
+  if (pin.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (pin.size() == 4) return true;
+  return WpsChecksum(std::stoi(pin.substr(0, 7))) == pin[7] - '0';
+}
+
+bool ParseWpsAnswer(const std::string& word, WpsAnswer& answer) {
+  if (word == "join") answer = WpsAnswer::kJoin;
+  else if (word == "refuse") answer = WpsAnswer::kRefuse;
+  else if (word == "silent") answer = WpsAnswer::kSilent;
+  else return false;
   return true;
 }
 

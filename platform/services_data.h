@@ -20,6 +20,7 @@ struct AccessPoint {
   bool tkip = false;   // WPA and WPA2 with TKIP instead of AES
   int protocols = 0;   // 802.11 mode mask (bit 0 a, 1 b, 2 g, 3 n); 0: by band
   int rate = 0;        // link rate in 0.5 Mbit/s; 0: by band
+  std::string wps_pin; // the PIN on the access point's label (4 or 8 digits); empty: none
 };
 
 // The security method a join names: 0 open, 1 WEP, 2 WPA-AES, 3 WPA-TKIP,
@@ -34,9 +35,23 @@ int LinkRate(const AccessPoint& ap);
 bool ParseAccessPoint(const std::string& words, AccessPoint& ap, std::string& error);
 // The strength step 0-4 the pages show for a signal of 0-100.
 int SignalStep(const AccessPoint& ap);
-// Reads the optional "cipher=aes|tkip", "modes=<mask>" and "rate=<n>" words
-// of an access point; false with the reason on an unknown or bad one.
+// Reads the optional "cipher=aes|tkip", "modes=<mask>", "rate=<n>" and
+// "pin=<digits>" words of an access point; false with the reason on an
+// unknown or bad one.
 bool ParseAccessPointOption(const std::string& word, AccessPoint& ap, std::string& error);
+
+// The WPS checksum digit of a 7-digit number.
+int WpsChecksum(int seven);
+// A WPS PIN as a registrar takes it: 4 digits, or 8 whose last is the
+// checksum of the first seven.
+bool WpsPinWellFormed(const std::string& pin);
+
+// How access points answer a WPS join: they take it (when the PIN or the
+// button fits), refuse it, or never answer at all.
+enum class WpsAnswer { kJoin, kRefuse, kSilent };
+// "join", "refuse" or "silent"; false for another word.
+bool ParseWpsAnswer(const std::string& word, WpsAnswer& answer);
+constexpr int kLongestWpsDelayMs = 600000;
 
 // What the connection test finds when the set is connected: the name
 // service answers (1) or not (0), the time service likewise, and the
@@ -57,6 +72,8 @@ struct Data {
   std::string mac[2];
   bool wired_link = false;
   std::vector<AccessPoint> access_points;
+  WpsAnswer wps_answer = WpsAnswer::kJoin;
+  int wps_delay_ms = 2000;
   ConnectionTest test;
   std::string esn;
   std::string widevine;

@@ -78,7 +78,10 @@ int XPM_WLAN_StatusEx(uint8_t* state, void* record);
 int XPM_WLAN_JoinNetwork(const void* request);
 int XPM_WLAN_QuitNetwork(void);
 int XPM_WLAN_WPSJoinByPb(void);
-// An 8-digit PIN the access point's registrar accepts.
+// flag 1: `pin` is the set's own generated PIN (8 digits), which the
+// access point's registrar was given; 0: the PIN of the access point's
+// label (4 or 8 digits). An 8-digit PIN ends in its WPS checksum digit.
+// 0 when the join started; its outcome comes later as report 84.
 int XPM_WLAN_WPSJoinByPinEx(const char* ssid, const char* pin, int flag);
 int XPM_GenerateWPSPin(int32_t* pin);
 
@@ -117,6 +120,10 @@ int XPMSIM_WiredLink(void);
 int XPMSIM_JoinedNetwork(char* ssid, size_t size);
 // The PIN the set last generated (0: none).
 int32_t XPMSIM_LastWPSPin(void);
+// How access points answer the WPS joins started from now on: "join",
+// "refuse" or "silent" (never), after `delay_ms` on the set's clock; -1 for
+// another word or a delay outside 0-600000.
+int XPMSIM_SetWpsAnswer(const char* answer, int delay_ms);
 
 // Both devices back to automatic addressing, the radio and the access
 // points back to the data file's.

@@ -3,7 +3,9 @@
 // Scans and joins complete after a delay on the middleware's timeline, and
 // their outcome comes as a report: a join succeeds (status 2) or fails by
 // rule (status 0 for an unknown or out-of-range network, 3 for a wrong key
-// or security method); a radio that is off refuses at once.
+// or security method); a radio that is off refuses at once. WPS joins are
+// answered as the services file or the console says: taken, refused, or
+// never answered, after a delay on the same timeline.
 // Keys and PINs never reach the call log.
 #include <algorithm>
 #include <cctype>
@@ -26,7 +28,6 @@ using Guard = std::lock_guard<std::recursive_mutex>;
 constexpr uint32_t ScanDelayMs = 3000;
 // Each test of the connection test reports when it is done.
 constexpr uint32_t DnsTestMs = 1000, NtpTestMs = 2000, ThroughputTestMs = 4000;
-constexpr uint32_t WpsDelayMs = 2000;
 constexpr uint32_t JoinDelayMs = 2000;
 // Connect statuses of report 84.
 constexpr int32_t ConnectComplete = 2, ConnectJoinFailed = 0, ConnectWrongKey = 3;
@@ -55,6 +56,8 @@ struct Radio {
   int32_t ntp_result = XPM_LAN_TEST_NOT_ANSWERED;
   int32_t throughput = 0;
   int32_t last_pin = 0;
+  services::WpsAnswer wps_answer = services::WpsAnswer::kJoin;
+  uint32_t wps_delay_ms = 0;
   uint32_t pin_state = 0x2F6B1D3u;
   // Hardware addresses set by the factory, in place of the data file's.
   std::string mac[2];
@@ -66,6 +69,8 @@ Radio Fresh() {
   radio.wired_link = data.wired_link;
   radio.access_points = data.access_points;
   radio.test_finds = data.test;
+  radio.wps_answer = data.wps_answer;
+  radio.wps_delay_ms = static_cast<uint32_t>(data.wps_delay_ms);
   return radio;
 }
 
@@ -125,22 +130,18 @@ void FinishTest(uint32_t generation, int test) {
 
 void ReportConnect(int status) { lineup::ReportWords(ConnectCompleteKind, {status}); }
 
-int32_t WpsChecksum(int32_t seven) {
-  int32_t accum = 0;
-  for (int32_t digits = seven; digits; digits /= 100) {
-    accum += 3 * (digits % 10);
-    accum += (digits / 10) % 10;
-  }
-  return (10 - accum % 10) % 10;
-}
-
-bool ValidPin(const char* pin) {
-  if (!pin) return false;
-  size_t length = strnlen(pin, 9);
-  if (length != 8) return false;
-  for (size_t i = 0; i < length; ++i)
-    if (!std::isdigit(static_cast<unsigned char>(pin[i]))) return false;
-  return true;
+// Answers a WPS join after the set delay, unless the join was quit or
+// replaced meanwhile or the access points stay silent.
+void AnswerWps(int found, int32_t status) {
+  Radio& radio = WlanState();
+  uint32_t generation = ++radio.join_generation;
+  if (radio.wps_answer == services::WpsAnswer::kSilent) return;
+  if (radio.wps_answer == services::WpsAnswer::kRefuse) status = status == ConnectComplete ? ConnectJoinFailed : status;
+  lineup::After(radio.wps_delay_ms, [generation, found, status] {
+    if (WlanState().join_generation != generation || !WlanState().answers) return;
+    if (status == ConnectComplete) JoinLater(found);
+    ReportConnect(status);
+  });
 }
 
 }  // namespace
@@ -387,12 +388,7 @@ int XPM_WLAN_WPSJoinByPb(void) {
   int found = -1;
   for (size_t i = 0; i < radio.access_points.size() && found < 0; ++i)
     if (radio.access_points[i].wps && radio.access_points[i].in_range) found = static_cast<int>(i);
-  uint32_t generation = ++radio.join_generation;
-  lineup::After(WpsDelayMs, [generation, found] {
-    if (WlanState().join_generation != generation) return;
-    JoinLater(found);
-    ReportConnect(found >= 0 ? ConnectComplete : ConnectJoinFailed);
-  });
+  AnswerWps(found, found >= 0 ? ConnectComplete : ConnectJoinFailed);
   return call.Done(0);
 }
 
@@ -401,19 +397,17 @@ int XPM_WLAN_WPSJoinByPinEx(const char* ssid, const char* pin, int flag) {
   std::string name = ssid ? std::string(ssid, strnlen(ssid, XPM_WLAN_SSID_SIZE - 1)) : std::string();
   lineup::Call call("XPM_WLAN_WPSJoinByPinEx", "%s, %d", name.c_str(), flag);
   if (call.Injected()) return call.Done(call.Injected());
-  if (!ValidPin(pin)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  // Flag 1: the set's own PIN, given to the access point's registrar, always
+  // 8 digits. Flag 0: the PIN on the access point's label, 4 or 8 digits.
+  std::string text = pin ? std::string(pin, strnlen(pin, 9)) : std::string();
+  if (!services::WpsPinWellFormed(text) || (flag != 0 && text.size() != 8)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   Radio& radio = WlanState();
   if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
   int found = FindNetwork(name);
   if (found < 0 || !radio.access_points[static_cast<size_t>(found)].wps) return call.Done(XPM_WLAN_ERR_NOT_FOUND);
-  // The registrar was given the set's own PIN, so only that one is accepted.
-  bool accepted = radio.last_pin != 0 && std::atoi(pin) == radio.last_pin;
-  uint32_t generation = ++radio.join_generation;
-  lineup::After(WpsDelayMs, [generation, found, accepted] {
-    if (WlanState().join_generation != generation) return;
-    if (accepted) JoinLater(found);
-    ReportConnect(accepted ? ConnectComplete : ConnectWrongKey);
-  });
+  const std::string& label = radio.access_points[static_cast<size_t>(found)].wps_pin;
+  bool accepted = flag != 0 ? radio.last_pin != 0 && std::stoi(text) == radio.last_pin : !label.empty() && text == label;
+  AnswerWps(found, accepted ? ConnectComplete : ConnectWrongKey);
   return call.Done(0);
 }
 
@@ -425,7 +419,7 @@ int XPM_GenerateWPSPin(int32_t* pin) {
   Radio& radio = WlanState();
   radio.pin_state = radio.pin_state * 1103515245u + 12345u;
   int32_t seven = static_cast<int32_t>((radio.pin_state >> 8) % 10000000u);
-  radio.last_pin = seven * 10 + WpsChecksum(seven);
+  radio.last_pin = seven * 10 + services::WpsChecksum(seven);
   *pin = radio.last_pin;
   return call.Done(0);
 }
@@ -542,6 +536,16 @@ int XPMSIM_JoinedNetwork(char* ssid, size_t size) {
 int32_t XPMSIM_LastWPSPin(void) {
   Guard guard(lineup::Lock());
   return WlanState().last_pin;
+}
+
+int XPMSIM_SetWpsAnswer(const char* answer, int delay_ms) {
+  Guard guard(lineup::Lock());
+  services::WpsAnswer parsed;
+  if (!answer || !services::ParseWpsAnswer(answer, parsed) || delay_ms < 0 || delay_ms > services::kLongestWpsDelayMs)
+    return -1;
+  WlanState().wps_answer = parsed;
+  WlanState().wps_delay_ms = static_cast<uint32_t>(delay_ms);
+  return 0;
 }
 
 }  // extern "C"

@@ -60,8 +60,8 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"status now", Kind::kMistake,
        "\"status\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
        "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
-       "cable in|out, netfail <call> [status], ap add|remove, nettest <dns> <ntp> <kbit/s>, "
-       "discrete <code>, hold <held> <pressed>", 0},
+       "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
+       "nettest <dns> <ntp> <kbit/s>, discrete <code>, hold <held> <pressed>", 0},
       {"mainmenu", Kind::kMainMenu, "", 0},
       {"themes on", Kind::kGuideThemes, "", 1},
       {" themes  off ", Kind::kGuideThemes, "", 0},
@@ -100,6 +100,17 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
        "netfail needs a network call and a status from 0 (works again) to 255: netfail <XPM_LAN_...> [status]", 0},
       {"netfail XPM_LAN_SetIFConfig 256", Kind::kMistake,
        "netfail needs a network call and a status from 0 (works again) to 255: netfail <XPM_LAN_...> [status]", 0},
+      {"wps silent", Kind::kWpsAnswer, "silent", 2000},
+      {" wps join  0 ", Kind::kWpsAnswer, "join", 0},
+      {"wps refuse 600000", Kind::kWpsAnswer, "refuse", 600000},
+      {"wps refuse 600001", Kind::kMistake,
+       "wps needs join, refuse or silent and milliseconds from 0 to 600000: wps join|refuse|silent [ms]", 0},
+      {"wps", Kind::kMistake,
+       "wps needs join, refuse or silent and milliseconds from 0 to 600000: wps join|refuse|silent [ms]", 0},
+      {"wps fail", Kind::kMistake,
+       "wps needs join, refuse or silent and milliseconds from 0 to 600000: wps join|refuse|silent [ms]", 0},
+      {"wps join 2s", Kind::kMistake,
+       "wps needs join, refuse or silent and milliseconds from 0 to 600000: wps join|refuse|silent [ms]", 0},
       {"ap add Attic 02:00:00:00:00:09 6 70 3 0 1 secret-phrase ", Kind::kAccessPoint,
        "Attic 02:00:00:00:00:09 6 70 3 0 1 secret-phrase", 1},
       {"ap remove  Attic", Kind::kAccessPoint, "Attic", 0},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +52,14 @@ TEST_F(ServicesTest, TheDataFileParsesAndMalformedLinesAreNamed) {
   EXPECT_EQ(services::SecurityMethod(data.access_points[2]), 3) << "WPA with TKIP";
   EXPECT_EQ(services::LinkRate(data.access_points[2]), 108);
   EXPECT_EQ(services::SecurityMethod(data.access_points[0]), 4) << "WPA2 with AES unless told";
+  EXPECT_EQ(data.access_points[0].wps_pin, "55512343");
+  EXPECT_EQ(data.wps_answer, services::WpsAnswer::kJoin);
+  EXPECT_EQ(data.wps_delay_ms, 2000);
+  services::Data fourDigits;
+  ASSERT_TRUE(services::Parse(Write("short.txt", "ap Home 00:11 6 80 3 1 1 key pin=0042\nwps silent\n").c_str(),
+                              fourDigits, error)) << error;
+  EXPECT_EQ(fourDigits.access_points[0].wps_pin, "0042");
+  EXPECT_EQ(fourDigits.wps_answer, services::WpsAnswer::kSilent);
   ASSERT_EQ(data.dimensions.size(), 3u);
   EXPECT_EQ(data.dimensions[0].name, "Entire Audience");
   EXPECT_EQ(data.dimensions[0].levels.size(), 6u);
@@ -67,6 +77,13 @@ TEST_F(ServicesTest, TheDataFileParsesAndMalformedLinesAreNamed) {
       {"ap Home 00:11 6 80 3 0 1 key cipher=wep\n", ":1: ap: unknown option cipher=wep"},
       {"ap Home 00:11 6 80 3 0 1 key modes=0\n", ":1: ap: unknown option modes=0"},
       {"ap Home 00:11 6 80 4 0 1 key\n", ":1: ap: security 0-3"},
+      {"ap Home 00:11 6 80 3 1 1 key pin=12345678\n", ":1: ap: unknown option pin=12345678"},
+      {"ap Home 00:11 6 80 3 1 1 key pin=123\n", ":1: ap: unknown option pin=123"},
+      {"ap Home 00:11 6 80 3 1 1 key pin=12a4\n", ":1: ap: unknown option pin=12a4"},
+      {"wps maybe\n", ":1: wps"},
+      {"wps join soon\n", ":1: wps"},
+      {"wps join 10 20\n", ":1: wps"},
+      {"wps join 600001\n", ":1: wps: milliseconds"},
   };
   for (const Case& c : cases) {
     services::Data bad;
@@ -183,6 +200,86 @@ TEST_F(ServicesTest, TheRadioAnswersScansInTurn) {
   ASSERT_EQ(XPM_WLAN_Scan(nullptr), 0);
   ASSERT_EQ(XPM_WLAN_Enable(0), 0);
   EXPECT_EQ(XPMSIM_Pump(3000), 0);
+}
+
+std::vector<int32_t> wpsStatuses;
+
+// WPS joins are answered as set, after the set delay on the set's clock: by
+// the first access point whose button was pressed, or by the registrar that
+// knows the PIN (the set's own, or the one on the access point's label).
+TEST_F(ServicesTest, WpsJoinsAreAnsweredAsSetOnTheSetsClock) {
+  XPMSIM_SetReportSink(
+      [](void*, uint32_t kind, const void* data, uint32_t length) {
+        int32_t status = -1;
+        if (kind == 84 && length >= 4) std::memcpy(&status, data, 4);
+        if (kind == 84) wpsStatuses.push_back(status);
+      },
+      nullptr);
+  ASSERT_EQ(XPM_WLAN_Enable(1), 0);
+  int32_t own = 0;
+  ASSERT_EQ(XPM_GenerateWPSPin(&own), 0);
+  char ownText[16];
+  std::snprintf(ownText, sizeof ownText, "%08d", own);
+  char badChecksum[16];
+  std::snprintf(badChecksum, sizeof badChecksum, "%07d%d", own / 10, (own % 10 + 1) % 10);
+
+  enum Method { kButton, kOwnPin, kLabelPin };
+  struct Case {
+    const char* what;
+    const char* answer;
+    int delay;
+    Method method;
+    std::string pin;
+    int started;  // what the call returns
+    int status;   // the report after the delay; -1: none
+  };
+  const Case cases[] = {
+      {"button", "join", 2000, kButton, "", 0, 2},
+      {"button, late answer", "join", 30000, kButton, "", 0, 2},
+      {"button refused", "refuse", 2000, kButton, "", 0, 0},
+      {"button unanswered", "silent", 2000, kButton, "", 0, -1},
+      {"own PIN", "join", 2000, kOwnPin, ownText, 0, 2},
+      {"own PIN refused", "refuse", 5000, kOwnPin, ownText, 0, 0},
+      {"own PIN unanswered", "silent", 2000, kOwnPin, ownText, 0, -1},
+      {"another valid PIN as own", "join", 2000, kOwnPin, "55512343", 0, 3},
+      {"own PIN with a wrong checksum", "join", 2000, kOwnPin, badChecksum, XPM_ERR_INVALID_ARGUMENT, -1},
+      {"four digits as own PIN", "join", 2000, kOwnPin, "5551", XPM_ERR_INVALID_ARGUMENT, -1},
+      {"label PIN", "join", 2000, kLabelPin, "55512343", 0, 2},
+      {"label PIN with a wrong checksum", "join", 2000, kLabelPin, "55512344", XPM_ERR_INVALID_ARGUMENT, -1},
+      {"wrong label PIN", "join", 2000, kLabelPin, ownText, 0, 3},
+      {"four digits not on the label", "join", 2000, kLabelPin, "5551", 0, 3},
+      {"seven digits", "join", 2000, kLabelPin, "5551234", XPM_ERR_INVALID_ARGUMENT, -1},
+      {"not digits", "join", 2000, kLabelPin, "5551234x", XPM_ERR_INVALID_ARGUMENT, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(XPM_WLAN_QuitNetwork(), 0);
+    ASSERT_EQ(XPMSIM_SetWpsAnswer(c.answer, c.delay), 0);
+    wpsStatuses.clear();
+    int started = c.method == kButton ? XPM_WLAN_WPSJoinByPb()
+                                      : XPM_WLAN_WPSJoinByPinEx("HomeNet", c.pin.c_str(), c.method == kOwnPin ? 1 : 0);
+    EXPECT_EQ(started, c.started);
+    XPMSIM_Pump(static_cast<uint32_t>(c.delay - 1));
+    EXPECT_TRUE(wpsStatuses.empty()) << "nothing before the delay";
+    XPMSIM_Pump(1);
+    EXPECT_EQ(wpsStatuses, c.status < 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.status});
+    XPMSIM_Pump(120000);
+    EXPECT_EQ(wpsStatuses.size(), c.status < 0 ? 0u : 1u) << "one answer at most";
+    EXPECT_EQ(XPMSIM_JoinedNetwork(nullptr, 0), c.status == 2 ? 1 : 0);
+  }
+
+  // A join quit before its answer is never answered; words the console
+  // cannot mean are refused.
+  ASSERT_EQ(XPMSIM_SetWpsAnswer("join", 2000), 0);
+  wpsStatuses.clear();
+  ASSERT_EQ(XPM_WLAN_WPSJoinByPb(), 0);
+  ASSERT_EQ(XPM_WLAN_QuitNetwork(), 0);
+  XPMSIM_Pump(5000);
+  EXPECT_TRUE(wpsStatuses.empty());
+  EXPECT_EQ(XPMSIM_SetWpsAnswer("maybe", 2000), -1);
+  EXPECT_EQ(XPMSIM_SetWpsAnswer("join", 600001), -1);
+  EXPECT_EQ(XPMSIM_SetWpsAnswer(nullptr, 0), -1);
+  XPMSIM_SetReportSink(nullptr, nullptr);
 }
 
 // The service UART is a pseudo-terminal: nothing of the host's or of the

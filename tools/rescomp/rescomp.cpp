@@ -1,7 +1,7 @@
 // rescomp <source> --unit <Unit> --out <dir> --header <Name> [--shards N] [--font key=path]...
 //
 // The source holds one statement per line (a line starting with '#' is a comment):
-//   string <Name> "<English>" [fr "<French>"] [es "<Spanish>"]
+//   string <Name> "<English>" [fr "<French>"] [es "<Spanish>"]   ("\n" a line break)
 //   font <Name> "<face>" <height> [bold] [italic] [scale <f>] mode <13|15>
 //   template <name> ... end            drawing commands with $1, $2 ... arguments
 //   bitmap <Name> <w>x<h> [frame <fw>x<fh>] [delay <ms>] [lang <id>] ... end
@@ -75,7 +75,17 @@ std::u32string Utf32(const std::string& text) {
 
 std::string Unquote(const std::string& token, const std::string& where) {
   if (token.size() < 2 || token.front() != '"' || token.back() != '"') Fail(where, "text expected: " + token);
-  return token.substr(1, token.size() - 2);
+  // "\n" in a text is a line break, "\\" a backslash.
+  std::string text;
+  for (size_t i = 1; i + 1 < token.size(); ++i) {
+    if (token[i] == '\\' && i + 2 < token.size()) {
+      char next = token[++i];
+      text += next == 'n' ? '\n' : next;
+    } else {
+      text += token[i];
+    }
+  }
+  return text;
 }
 
 struct StringEntry {

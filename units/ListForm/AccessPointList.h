@@ -6,6 +6,8 @@
 
 #include "units/Forms/Accessories.h"
 #include "units/ListForm/ListClass.h"
+#include "units/SkinControls/SkinControls.h"
+#include "units/Views/Image.h"
 #include "units/Views/Shapes.h"
 #include "units/Views/Text.h"
 
@@ -103,6 +105,74 @@ class AccessPointList : public ListClass {
 
  private:
   void MoveIndicators(int32_t x);
+};
+
+// The scan dialog's list: six rows of name, a lock for secured networks,
+// the 802.11 modes and a signal bar. OK on a row remembers the network and
+// its security for the dialog.
+class WyrApCourier : public ListCourier {
+  EW_CLASS()
+ public:
+  WyrApCourier(XObject* link, XHandle argument) : ListCourier(link, argument) {}
+
+  uint8_t Security = 0;
+  uint8_t Protocol = 0;
+  uint8_t Signal = 0;
+  Ew::String NetworkName;
+  Ew::String MacAddress;
+};
+
+class WyrApItem : public ListItem {
+  EW_CLASS()
+ public:
+  WyrApItem(XObject* link, XHandle argument);
+
+  XObject* SetData(XObject* data) override;
+  XObject* GetData(XObject* data) override;
+  void Refresh() override;
+
+  uint8_t OnGetSecurity() const { return Security; }
+  void OnSetSecurity(uint8_t value);
+  uint8_t OnGetSignal() const { return Signal; }
+  void OnSetSignal(uint8_t value);
+  uint8_t OnGetProtocol() const { return Protocol; }
+  void OnSetProtocol(uint8_t value);
+  XString OnGetNetworkName() const { return NetworkName; }
+  void OnSetNetworkName(XString value);
+
+  uint8_t Security = 0;
+  uint8_t Signal = 0;
+  uint8_t Protocol = 0;
+  Ew::String NetworkName;
+  SkinBin::ProgressWyr SignalBar{this, 0};
+  Views::Text ProtocolText{this, 0};
+  Views::Image LockImage{this, 0};
+};
+
+class WyrAccessPointList : public ListClass {
+  EW_CLASS()
+ public:
+  WyrAccessPointList(XObject* link, XHandle argument);
+
+  XObject* HandleEvent(Core::Event* event) override;
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  void Refresh() override;
+  void StartScan();
+  int32_t GetScanResult();
+  // OK on a named row: remembers it, and joins it at once when it is open.
+  void ConnectAP(XObject* sender);
+
+  XSlot OnGetOnConnectAP() const { return OnConnectAP; }
+  void OnSetOnConnectAP(XSlot value) { OnConnectAP = value; }
+
+  static XObject* GetWyrApItemData(ListDataSource* source, int32_t row);
+
+  Forms::ImageIndicator UpIndicator{this, 0};
+  Forms::ImageIndicator DownIndicator{this, 0};
+  Views::Text Headings[4]{{this, 0}, {this, 0}, {this, 0}, {this, 0}};
+  int8_t SelectedSecurity = 0;
+  Ew::String SelectedNetworkName;
+  XSlot OnConnectAP;
 };
 
 // The text of an 802.11 mode mask; masks of 16 and above count as 0.

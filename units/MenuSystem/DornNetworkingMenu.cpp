@@ -5,6 +5,7 @@
 #include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/Network/AddressSetup.h"
+#include "units/Network/WpsDialogs.h"
 #include "units/NonMenuSystem/UpdateDialogs.h"
 #include "units/OptionDatabase/OptionIds.h"
 
@@ -17,9 +18,11 @@ namespace MenuSystem {
 namespace {
 
 enum NetworkingRow { kNetworkType, kNetworkWireless, kNetworkSetup, kNetworkTest, kNetworkUpgrade };
+enum WirelessRow { kWirelessScan, kWirelessAdvance, kWirelessPushButton, kWirelessPin };
+enum WPSPinRow { kWPSPinMode, kWPSPinStartScan };
 
-// The wireless screens come later: their rows open nothing yet. The test's
-// dialog belongs to a unit above this one, which makes it known.
+// The test's and the scan's dialogs belong to a unit above this one, which
+// makes them known.
 const RowSpec kNetworkingRows[DornNetworkingMenu::RowCount] = {
     {&NetworkType, RowKind::Choice, nullptr, OptionDatabase::OPTION_TYPE_NETWORK_TYPE},
     {&NetworkWirelessSetupRow, RowKind::Page, &DornWirelessSetup::EwClass, 0},
@@ -34,7 +37,7 @@ constexpr int32_t kWPSPinScan = 1;
 const RowSpec kWirelessRows[DornWirelessSetup::RowCount] = {
     {&WirelessScan, RowKind::Dialog, nullptr, 0},
     {&WirelessAdvance, RowKind::Dialog, nullptr, 0},
-    {&WirelessPushButton, RowKind::Dialog, nullptr, 0},
+    {&WirelessPushButton, RowKind::Dialog, &Network::WPSPBCDialog::EwClass, 0},
     {&WirelessPin, RowKind::Page, &DornWPSPinMenu::EwClass, 0},
 };
 
@@ -89,6 +92,7 @@ void DornNetworkingMenu::LoadSettings() {
 
 DornWirelessSetup::DornWirelessSetup(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
   BuildRows(kWirelessRows, RowCount);
+  TableRow(kWirelessScan)->OnSetNextState(GetNetworkPageClasses().WirelessScanDialog);
   PrevState = &DornNetworkingMenu::EwClass;
   MenuLevel = 4;
   SetTitle(&EntrySettings, &WirelessSetupTitle);
@@ -98,6 +102,7 @@ DornWirelessSetup::DornWirelessSetup(XObject* link, XHandle argument) : DornSubM
 
 DornWPSPinMenu::DornWPSPinMenu(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
   BuildRows(kWPSPinRows, RowCount);
+  TableRow(kWPSPinStartScan)->OnSetNextState(GetNetworkPageClasses().WirelessScanDialog);
   PrevState = &DornWirelessSetup::EwClass;
   MenuLevel = 5;
   SetTitle(&WirelessSetupTitle, &WPSPinTitle);

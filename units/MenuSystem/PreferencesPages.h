@@ -50,6 +50,7 @@ struct NetworkPageClasses {
   XClass ConnectionTestPage = nullptr;
   XClass ConnectionTestDialog = nullptr;
   XClass DeviceIdentifier = nullptr;
+  XClass WirelessScanDialog = nullptr;
 };
 void SetNetworkPageClasses(const NetworkPageClasses& classes);
 const NetworkPageClasses& GetNetworkPageClasses();

@@ -177,8 +177,9 @@ void NetworkConfirmDialog::DoActivate(XObject* sender) {
 }
 
 void NetworkConfirmDialog::DoYesMethod() {
+  YesRefused = false;
   EwSignal(OnYesSlot, this);
-  EnterNextState(this);
+  if (!YesRefused) EnterNextState(this);
 }
 
 void NetworkConfirmDialog::EnterNextState(XObject*) {

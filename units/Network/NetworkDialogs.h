@@ -50,6 +50,9 @@ class NetworkConfirmDialog : public NonMenuSystem::ConfirmOptionDialog {
   SkinBin::Button FirstButton{this, 0};
   SkinBin::Button SecondButton{this, 0};
   Ew::String NetworkName;
+  // Set by the Yes slot when it started nothing: the dialog stays and says
+  // why instead of moving on to a status that waits for nothing.
+  bool YesRefused = false;
 };
 
 // Its button cancels while the label is "Cancel" and moves on once a page

@@ -6,7 +6,9 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/KeyEvents.h"
 #include "units/MainAppServiceAccess/Services.h"
+#include "units/Network/KeyRules.h"
 #include "units/Network/NetworkTexts.h"
+#include "units/NetworkMenus/AccessPointScan.h"
 #include "units/NetworkMenus/WirelessSetup.h"
 #include "units/NetworkMenus/WirelessTexts.h"
 #include "units/OptionDatabase/OptionIds.h"
@@ -263,25 +265,9 @@ Structures::WLAN_Connection* ApInfo::GetConnection() {
   return request;
 }
 
-bool ApInfo::IsKeyHex(XString key) {
-  int32_t length = EwGetStringLength(key);
-  if (length == 0) return false;
-  for (int32_t i = 0; i < length; ++i) {
-    XChar c = key[i];
-    if (c >= u'A' && c <= u'F') c = static_cast<XChar>(c - u'A' + u'a');
-    bool hex = (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-    if (!hex) return false;
-  }
-  return true;
-}
+bool ApInfo::IsKeyHex(XString key) { return ::Network::IsKeyHex(key); }
 
-bool ApInfo::CheckKey(XString key) {
-  int32_t method = OnGetSecurityMethod();
-  int32_t n = EwGetStringLength(key);
-  if (method == 1) return n == 5 || n == 13 || ((n == 10 || n == 26) && IsKeyHex(key));
-  if (method >= 2 && method <= 5) return (n >= 8 && n <= 63) || (n == 64 && IsKeyHex(key));
-  return true;
-}
+bool ApInfo::CheckKey(XString key) { return KeyFitsSecurity(key, OnGetSecurityMethod()); }
 
 int32_t ApInfo::UpdateLabel(XString text) {
   if (Focus.get() == &NameRow) {
@@ -382,9 +368,10 @@ void CheckNoEncryption::Initialize(Primitives::KeyRoutingParameter* parameter) {
   // Each question starts on "No".
   ChoiceButton.CurrentChoice = 0;
   ChoiceButton.ToggleOption(true);
-  auto* opener = parameter ? Ew::Cast<NetworkWidgetClass>(parameter->Data.get()) : nullptr;
+  auto* opener = parameter ? Ew::Cast<Core::Group>(parameter->Data.get()) : nullptr;
   if (!opener) return;
-  if (Ew::Cast<AssistedSetup_ApInfo>(opener)) OnSetCaption(opener->Caption);
+  if (auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener)) OnSetCaption(page->Caption);
+  if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) OnSetCaption(dialog->Caption);
   Opener = opener;
 }
 
@@ -398,8 +385,9 @@ void CheckNoEncryption::DoActivate(XObject* sender) {
 
 void CheckNoEncryption::EnterNextState(XObject*) {
   Close();
-  NetworkWidgetClass* opener = Opener;
+  Core::Group* opener = Opener;
   Opener = nullptr;
+  if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) return dialog->JoinOpenNetwork();
   auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener);
   if (!page) return;
   page->UndoCancel();
@@ -408,9 +396,10 @@ void CheckNoEncryption::EnterNextState(XObject*) {
 
 void CheckNoEncryption::EnterPrevState(XObject*) {
   Close();
-  NetworkWidgetClass* opener = Opener;
+  Core::Group* opener = Opener;
   Opener = nullptr;
   if (auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener)) page->UndoCancel();
+  if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) dialog->ShowAgain();
 }
 
 }  // namespace Network

@@ -147,7 +147,8 @@ class CheckNoEncryption : public NetworkWidgetClass {
   void DoActivate(XObject* sender);
 
   SkinBin::OptionButton ChoiceButton{this, 0};
-  Ew::Ref<NetworkWidgetClass> Opener;
+  // The details page or the scan dialog that asked.
+  Ew::Ref<Core::Group> Opener;
 };
 
 // A text of the wireless pages in the current language, line breaks written

@@ -40,6 +40,39 @@ class AssistedSetup_ApList : public NetworkWidgetClass {
 
   ListForm::AccessPointList List{this, 0};
   Ew::Ref<NoApFound> NoApBox;
+  // Where the box's top-left corner goes, in page coordinates.
+  XPoint NoApOrigin{283, 145};
+};
+
+// The framed family's "Scan for Access Points": it scans, lists what it
+// found and opens the next dialog for the chosen network: the key entry for
+// a secured one, the question for an open one, or in WPS PIN mode the PIN
+// dialog the PIN mode option names.
+class WirelessScanDialog : public WyrNetworkWidgetClass {
+  EW_CLASS()
+ public:
+  static constexpr int32_t JoinScanMode = 0, WpsPinScanMode = 1;
+  static constexpr int32_t IdleTimeOut = 60000;
+
+  WirelessScanDialog(XObject* link, XHandle argument);
+
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
+  void EnterNextState(XObject* sender) override;
+  void DoCancel(XObject* sender) override;
+
+  void ConfigScan(bool scanning);
+  void ScanTimeout(XObject* sender);
+  void ShowNoApFound(bool show);
+  void DoSelectAP(XObject* sender);
+  // The viewer agreed to join the chosen open network without encryption.
+  void JoinOpenNetwork();
+  // The question was answered No: the list shows again.
+  void ShowAgain();
+
+  ListForm::WyrAccessPointList List{this, 0};
+  Ew::Ref<NoApFound> NoApBox;
+  int32_t ScanMode = JoinScanMode;
 };
 
 }  // namespace Network

@@ -8,6 +8,7 @@
 #include "units/MenuSystem/PreferencesPages.h"
 #include "units/Network/AddressRules.h"
 #include "units/Network/NetworkTexts.h"
+#include "units/NetworkMenus/AccessPointScan.h"
 #include "units/NetworkMenus/WirelessSetup.h"
 #include "units/NetworkMenus/ConnectionTest.h"
 #include "units/NetworkMenus/DeviceIdentifier.h"
@@ -393,6 +394,7 @@ void RegisterNetworkMenus() {
   pages.ConnectionTestPage = &NetworkConnectionTest::EwClass;
   pages.ConnectionTestDialog = &ConnectionTestDialog::EwClass;
   pages.DeviceIdentifier = &ESNDialog::EwClass;
+  pages.WirelessScanDialog = &WirelessScanDialog::EwClass;
   MenuSystem::SetNetworkPageClasses(pages);
 }
 

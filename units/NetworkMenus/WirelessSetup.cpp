@@ -11,6 +11,7 @@
 #include "units/MenuSystem/PreferencesPages.h"
 #include "units/Network/NetworkTexts.h"
 #include "units/NetworkMenus/AccessPointScan.h"
+#include "units/NetworkMenus/EasySetup.h"
 #include "units/NetworkMenus/WirelessTexts.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/KeyPad.h"
@@ -56,8 +57,7 @@ WirelessSetupMenu::WirelessSetupMenu(XObject* link, XHandle argument) : MenuSyst
   MenuLevel = 5;
   PrevState = &MenuSystem::NetworkSetupMenu::EwClass;
   OnSetCaption(WirelessText(NetworkMenus::TextWirelessSetup));
-  // The easy (WPS) set-up has no pages in this product yet: its row opens nothing.
-  const XClass pages[RowCount] = {nullptr, &AssistedSetup_ApList::EwClass, &ManualSetup_ApInfo::EwClass};
+  const XClass pages[RowCount] = {&EasySetupMenu::EwClass, &AssistedSetup_ApList::EwClass, &ManualSetup_ApInfo::EwClass};
   for (int32_t row = 0; row < RowCount; ++row)
     Rows[row] = AddRow<MenuSystem::SubMenuItem>(WirelessText(*kWirelessRowTexts[row]), 0, pages[row]);
   ItemsNum = RowCount;

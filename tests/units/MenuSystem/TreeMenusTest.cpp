@@ -14,6 +14,7 @@
 #include "platform/xpm_sources.h"
 #include "units/Channels/AutoTuning.h"
 #include "units/Channels/GuideDialog.h"
+#include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/DornCCMenu.h"
 #include "units/MenuSystem/DornChannelsMenu.h"
 #include "units/MenuSystem/DornMediaMenu.h"
@@ -323,6 +324,9 @@ TEST_F(TreeMenuTest, TheDeeperPagesOpenAtTheirLevelsAndTheScanGetsItsOpenValue) 
   EXPECT_EQ(wireless->MenuLevel, 4);
   EXPECT_EQ(Shown(wireless), (Rows{"Scan for Access Points", "Wireless Advance", "WPS - Push Button", "WPS - PIN"}));
   EXPECT_EQ(Row(wireless, "Scan for Access Points")->OptionType, 0);
+  XClass scan = MenuSystem::GetNetworkPageClasses().WirelessScanDialog;
+  ASSERT_NE(scan, nullptr);
+  EXPECT_EQ(Row(wireless, "Scan for Access Points")->NextState, scan);
   FocusRow(wireless, "WPS - PIN");
   Press(Core::Ok);
   Settle();
@@ -331,8 +335,8 @@ TEST_F(TreeMenuTest, TheDeeperPagesOpenAtTheirLevelsAndTheScanGetsItsOpenValue) 
   EXPECT_EQ(wps->MenuLevel, 5);
   EXPECT_EQ(TestSupport::A(wps->Title.String), "Wireless Setup - WPS PIN");
   EXPECT_EQ(Row(wps, "Start Scan")->OptionType, 1);
-  // The network screens come later: these rows open nothing yet.
-  EXPECT_EQ(Row(wps, "Start Scan")->NextState, nullptr);
+  // Both scan rows open the scan dialog the network unit made known.
+  EXPECT_EQ(Row(wps, "Start Scan")->NextState, scan);
   Press(Core::Return);
   Settle();
   EXPECT_NE(Ew::Cast<MenuSystem::DornWirelessSetup>(menus->Focus.get()), nullptr) << "Back to the wireless set-up";

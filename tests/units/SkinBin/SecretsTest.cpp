@@ -60,6 +60,7 @@ TEST_F(SecretsTest, NoKeyPinSerialOrPasswordReachesAnyOutputOrLog) {
   std::string pinText = std::to_string(pin);
   for (const std::string& digits : {wrongPin, pinText}) {
     auto* wps = Ew::New<Structures::WPS_Connection>();
+    wps->OwnPin = 1;
     wps->NetworkName = S("HomeNet");
     wps->Pin = S(digits);
     net.WPS_Join(wps);

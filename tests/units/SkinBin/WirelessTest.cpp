@@ -239,7 +239,7 @@ TEST_F(WirelessTest, StatusOfTheJoinedNetworkMarksItInTheList) {
   EXPECT_EQ(A(net->WLAN_GetStatus()->NetworkName), "");
 }
 
-TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPin) {
+TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPinOrTheLabelsPin) {
   int32_t pin = net->WPS_GeneratePin();
   ASSERT_GT(pin, 0);
   EXPECT_EQ(pin, XPMSIM_LastWPSPin());
@@ -250,7 +250,7 @@ TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPin) {
 
   struct Case {
     const char* what;
-    uint8_t pushButton;  // passed on as the flag
+    uint8_t ownPin;
     int32_t mode;        // non-zero: push button
     std::string pin;
     bool joins;
@@ -260,7 +260,9 @@ TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPin) {
   const Case cases[] = {
       {"own PIN", 1, 0, own, true},
       {"another PIN", 1, 0, "12345670", false},
-      {"own PIN with more digits", 0, 0, std::string(own) + "99", true},
+      {"own PIN with more digits", 1, 0, std::string(own) + "99", true},
+      {"the PIN on the access point's label", 0, 0, "55512343", true},
+      {"own PIN taken for the label's", 0, 0, own, false},
       {"push button", 0, 1, "", true},
   };
   for (const Case& c : cases) {
@@ -268,7 +270,7 @@ TEST_F(WirelessTest, WpsJoinsByButtonOrByTheSetsOwnPin) {
     net->WLAN_QuitNetwork();
     reports.clear();
     auto* wps = Ew::New<Structures::WPS_Connection>();
-    wps->OwnPin = static_cast<uint8_t>(c.pushButton);
+    wps->OwnPin = c.ownPin;
     wps->PushButton = c.mode;
     wps->NetworkName = S("HomeNet");
     wps->Pin = S(c.pin);
