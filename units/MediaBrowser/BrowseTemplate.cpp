@@ -124,7 +124,8 @@ MediaPlayerTemplate::MediaPlayerTemplate(XObject* link, XHandle argument) : NonM
   ContentInfoText.OnSetAlignH(2);
   ClockFrame.OnSetBounds(MakeRect(760, 10, 950, 40));
   ClockFrame.OnSetBitmap(Art::Bitmap(Bitmaps::EPG_PopupBackground));
-  SetUpBrowseText(ClockText, MakeRect(777, 14, 940, 37), EwNewStringAnsi("30.05.2011, 09:30am"));
+  // As tall as the font: a line lower than 24 pixels cuts the descenders.
+  SetUpBrowseText(ClockText, MakeRect(777, 13, 940, 37), EwNewStringAnsi("30.05.2011, 09:30am"));
   ClockText.OnSetAlignH(2);
   SetUpBrowseText(VolumeText, MakeRect(410, 13, 479, 37),
                   EwConcatString(Strings::Text(MediaPlayer::Volume), EwNewStringAnsi(": ")));

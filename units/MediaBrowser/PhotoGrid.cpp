@@ -63,6 +63,12 @@ XObject* PhotoGridItem::SetData(XObject* data) {
 
 void PhotoGridItem::Refresh() {
   MediaListItem::Refresh();
+  // The frame is the grid's, one for all cells: a cell that is not focused
+  // leaves it around the focused one.
+  if (FocusFrame && !OnFocusPath && ParentGroup) {
+    auto* focused = Ew::Cast<Forms::Ctrl>(ParentGroup->Focus.get());
+    if (focused && focused != this && focused->OnFocusPath) FocusFrame->OnSetVisible(true);
+  }
   XPoint cell = Core::RectSize(Bounds), thumb = Core::RectSize(Thumbnail.Bounds);
   int32_t x = (cell.X - thumb.X) / 2, y = (cell.Y - thumb.Y) / 2;
   Thumbnail.OnSetBounds(MakeRect(x, y, x + thumb.X, y + thumb.Y));

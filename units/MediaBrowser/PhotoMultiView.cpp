@@ -123,14 +123,15 @@ PhotoMultiView::PhotoMultiView(XObject* link, XHandle argument) : MediaPlayerTem
   NameText.OnSetAlignV(kGridCentre);
   PhotoGrid.OnSetBounds(MakeRect(20, 82, 940, 472));
   // Shown in the chooser alone: a browse screen opened without a parameter
-  // is no chooser.
-  SetUpGridText(PhotoSelectText, MakeRect(100, 25, 229, 48), Strings::Text(MediaPlayer::PhotoSelect), Fonts::MediumFont,
+  // is no chooser. Right of the title's picture, which holds a word itself.
+  SetUpGridText(PhotoSelectText, MakeRect(130, 25, 259, 48), Strings::Text(MediaPlayer::PhotoSelect), Fonts::MediumFont,
                 Art::WhiteColor);
   PhotoSelectText.OnSetVisible(false);
   for (Core::View* view :
        std::initializer_list<Core::View*>{&SpareInfoText, &ResolutionText, &NameText, &PhotoGrid, &PhotoSelectText})
     Add(view, 0);
   OnSetFocus(&PhotoGrid);
+  LayOutTexts();
 }
 
 void PhotoMultiView::Initialize(Primitives::KeyRoutingParameter* parameter) {
@@ -153,6 +154,10 @@ void PhotoMultiView::Close() {
 
 void PhotoMultiView::Refresh() {
   MediaPlayerTemplate::Refresh();
+  LayOutTexts();
+}
+
+void PhotoMultiView::LayOutTexts() {
   FolderIcon.OnSetBounds(MakeRect(42, 60, 42 + Core::RectWidth(FolderIcon.Bounds), 60 + Core::RectHeight(FolderIcon.Bounds)));
   FitText(SortText, 912, 67, true);
   FitText(FolderText, 71, 60, false);

@@ -38,6 +38,8 @@ class PhotoMultiView : public MediaPlayerTemplate {
   Views::Text PhotoSelectText{this, 0};
 
  private:
+  // Fits the header and the position line to their texts.
+  void LayOutTexts();
   // The copy of the chosen picture is done: back to the set-up page.
   void FinishWallpaperSelect();
 };
