@@ -84,8 +84,7 @@ SubSystem::State* NewWallpaperChooserState(int32_t mediumIndex) {
 }
 
 XClass PhotoBrowseScreen() {
-  return MainApp::DeviceInterface()->OnGetPhotoBrowseMode() == 0 ? &PhotoMultiView::EwClass
-                                                                 : &PhotoListView::EwClass;
+  return MainApp::DeviceInterface()->OnGetPhotoBrowseMode() == 0 ? &PhotoMultiView::EwClass : &PhotoListView::EwClass;
 }
 
 PhotoMultiView::PhotoMultiView(XObject* link, XHandle argument) : MediaPlayerTemplate(link, argument) {
@@ -158,7 +157,8 @@ void PhotoMultiView::Refresh() {
 }
 
 void PhotoMultiView::LayOutTexts() {
-  FolderIcon.OnSetBounds(MakeRect(42, 60, 42 + Core::RectWidth(FolderIcon.Bounds), 60 + Core::RectHeight(FolderIcon.Bounds)));
+  FolderIcon.OnSetBounds(
+      MakeRect(42, 60, 42 + Core::RectWidth(FolderIcon.Bounds), 60 + Core::RectHeight(FolderIcon.Bounds)));
   FitText(SortText, 912, 67, true);
   FitText(FolderText, 71, 60, false);
   ContentInfoText.OnSetAlignH(kGridLeft);
@@ -200,7 +200,8 @@ void PhotoMultiView::UpdateMediaInfo() {
   }
   int32_t position = (PhotoGrid.DataSource ? PhotoGrid.DataSource->Cursor : 0) + 1;
   char counter[32];
-  std::snprintf(counter, sizeof counter, "%d/%d", static_cast<int>(position), static_cast<int>(PhotoGrid.GetItemsCount()));
+  std::snprintf(counter, sizeof counter, "%d/%d", static_cast<int>(position),
+                static_cast<int>(PhotoGrid.GetItemsCount()));
   ContentInfoText.OnSetString(EwNewStringAnsi(counter));
   NameText.OnSetString(cell->MediaItem->Title);
   ContentInfoText.OnSetVisible(true);
@@ -230,10 +231,11 @@ void PhotoMultiView::HideMediaInfo() {
 void PhotoMultiView::ShowHelpBar() {
   if (!OwnerSubSystem) return;
   if (IsWallpaperSelect)
-    OwnerSubSystem->UpdateHelp(kGridChooserHelpMask, Joined({&MediaPlayer::Select, &MediaPlayer::Page, &MediaPlayer::Back}));
+    OwnerSubSystem->UpdateHelp(kGridChooserHelpMask,
+                               Joined({&MediaPlayer::Select, &MediaPlayer::Page, &MediaPlayer::Back}));
   else
     OwnerSubSystem->UpdateHelp(kGridBrowsingHelpMask, Joined({&MediaPlayer::Select, &MediaPlayer::Features,
-                                                          &MediaPlayer::Page, &MediaPlayer::Back}));
+                                                              &MediaPlayer::Page, &MediaPlayer::Back}));
 }
 
 void PhotoMultiView::LaunchFullScreenPlayer(XObject* sender) {

@@ -3,11 +3,10 @@
 // the focused photo's details, the way back from the viewer, the wallpaper
 // chooser, the background music that cannot play and the browse-mode switch
 // to the list and back.
-#include "player_fixture.h"
-
 #include <cstdio>
 #include <functional>
 
+#include "player_fixture.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/MediaBrowser/PhotoMultiView.h"
@@ -43,8 +42,8 @@ EW_DEFINE_CLASS(PlayerTests::WallpaperSetupProbe, NonMenuSystem::WidgetClass)
 namespace PlayerTests {
 namespace {
 
-using MediaPlayer::PhotoMultiView;
 using ListForm::PhotoGridItem;
+using MediaPlayer::PhotoMultiView;
 
 std::string NumberedPhoto(int i) {
   char name[32];
@@ -356,8 +355,8 @@ TEST_F(PhotoGridTest, ProhibitedBackgroundMusicGoesOnToTheNextSong) {
     PSLSIM_ClearCalls();
     auto* status = Ew::New<Events::StatusEvent>()->Initialize(1, 0, 0, 0, 0);
     EXPECT_EQ(grid->HandleEvent(status), grid) << "consumed";
-    EXPECT_EQ(Commands(), playing ? std::vector<std::string>{"PslExternalSendNavCommand(21, 0, 0)"}
-                                  : std::vector<std::string>{});
+    EXPECT_EQ(Commands(),
+              playing ? std::vector<std::string>{"PslExternalSendNavCommand(21, 0, 0)"} : std::vector<std::string>{});
   }
   bridge->bgmPlaying = false;
 }
