@@ -201,28 +201,15 @@ void PhotoGridView::StartRetrieveThumb(XObject*) {
 }
 
 void PhotoGridView::LoadItemMetadata() {
-  if (IsMetadataPending) return;
-  for (Core::View* view = FirstView; view; view = view->NextView) {
-    auto* cell = Ew::Cast<PhotoGridItem>(view);
-    if (cell && cell->Visible && cell->LoadMetadata()) {
-      IsMetadataPending = true;
-      return;
-    }
-  }
+  if (!IsMetadataPending) IsMetadataPending = LoadFirstMissingMetadata(*this);
 }
 
 bool PhotoGridView::UpdateItemMetadata(Media::MetadataReadyEvent* event) {
   IsMetadataPending = false;
-  auto* ready = Ew::Cast<Media::MediaItem>(event->Item.get());
-  if (!ready) return false;
-  for (Core::View* view = FirstView; view; view = view->NextView) {
-    auto* cell = Ew::Cast<PhotoGridItem>(view);
-    if (!cell || !cell->Visible || !cell->MediaItem || cell->ItemIndex != ready->Index) continue;
-    cell->UpdateMetadata(ready);
-    if (cell == Focus.get()) DoFocus(this);
-    return true;
-  }
-  return false;
+  MediaListItem* cell = TakeMetadataAnswer(*this, event);
+  if (!cell) return false;
+  if (cell == Focus.get()) DoFocus(this);
+  return true;
 }
 
 XObject* PhotoGridView::HandleEvent(Core::Event* event) {
