@@ -153,7 +153,8 @@ struct GridPage {
     int shown = 0;
     for (Core::View* view = grid->FirstView; view; view = view->NextView)
       if (auto* cell = Ew::Cast<ListForm::PhotoGridItem>(view))
-        if (cell->Visible && cell->MediaItem && cell->MediaItem->Thumb && cell->Bitmap.get() == cell->MediaItem->Thumb.get())
+        if (cell->Visible && cell->MediaItem && cell->MediaItem->Thumb &&
+            cell->Bitmap.get() == cell->MediaItem->Thumb.get())
           ++shown;
     return shown;
   }
