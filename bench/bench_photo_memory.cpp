@@ -67,7 +67,11 @@ std::string PhotoList() {
   auto* list = Ew::Cast<MediaPlayer::PhotoListView>(widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView));
   if (!list || !list->MediaList.Visible || !list->MediaList.DataSource) return "none";
   ListForm::MediaContentList& rows = list->MediaList;
+  // Busy until every shown row holds its metadata and thumbnail.
   bool busy = rows.IsMetadataPending || rows.ThumbTimer.Enabled;
+  for (Core::View* view = rows.FirstView; view && !busy; view = view->NextView)
+    if (auto* row = Ew::Cast<ListForm::MediaContentListItem>(view); row && row->Visible && !row->IsFolder)
+      busy = !row->MediaItem || !row->MediaItem->Flag;
   return std::to_string(rows.DataSource->Cursor + 1) + "/" + std::to_string(rows.DataSource->Num) +
          (busy ? " busy" : "");
 }
