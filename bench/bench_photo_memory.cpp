@@ -9,10 +9,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <string>
 
-#include "apps/event_bridge.h"
 #include "bench/whole_application.h"
 #include "platform/media_disks.h"
 #include "platform/media_samples.h"
@@ -20,6 +18,7 @@
 #include "platform/set_root.h"
 #include "platform/xpm_playback.h"
 #include "runtime/ewrt.h"
+#include "tests/support/gui_request.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/MediaBrowser/BrowseScreens.h"
@@ -46,18 +45,8 @@ double ResidentMegabytes() {
   return kib < 0 ? -1 : kib / 1024;
 }
 
-// The answer of `work` run on the GUI thread, or "" when it did not run.
 std::string AskGui(std::function<std::string()> work) {
-  struct Ask : shell::GuiRequest {
-    std::function<std::string()> work;
-    std::promise<std::string> answer;
-    void run() override { answer.set_value(work()); }
-  };
-  auto* ask = new Ask;
-  ask->work = std::move(work);
-  std::future<std::string> answer = ask->answer.get_future();
-  if (!shell::post_gui_request(ask)) return "";
-  return answer.wait_for(std::chrono::minutes(3)) == std::future_status::ready ? answer.get() : "";
+  return TestSupport::AskGui(std::move(work), std::chrono::minutes(3));
 }
 
 // On the GUI thread: "position/count" of the photo list, and whether it is

@@ -28,6 +28,7 @@
 #include "platform/xpm_rating.h"
 #include "platform/xpm_video_plane.h"
 #include "platform/xpm_sim.h"
+#include "tests/support/gui_request.h"
 #include "runtime/ewobject.h"
 #include "runtime/ewstring.h"
 #include "runtime/ewtimer.h"
@@ -263,18 +264,7 @@ class AppTest : public ShellTest {
   }
   // The answer of `work` run on the GUI thread.
   static std::string ask_gui(std::function<std::string()> work) {
-    struct Ask : shell::GuiRequest {
-      std::function<std::string()> work;
-      std::promise<std::string> answer;
-      void run() override { answer.set_value(work()); }
-    };
-    auto* ask = new Ask;
-    ask->work = std::move(work);
-    std::future<std::string> answer = ask->answer.get_future();
-    if (!shell::post_gui_request(ask)) return "not posted";
-    return answer.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready
-               ? answer.get()
-               : "timed out";
+    return TestSupport::AskGui(std::move(work), std::chrono::milliseconds(TestSupport::kPatienceMs));
   }
   // The GUI's timers on the set's clock.
   static uint32_t set_clock_ms() { return static_cast<uint32_t>(MPLCore_MonotonicMicros() / 1000u); }
