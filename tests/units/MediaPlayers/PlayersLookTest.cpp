@@ -149,7 +149,12 @@ class PlayersLookTest : public PlayerTest {
               if (plane_) plane_->OnSetVisible(false);
               Play(20);
             },
-            {}};
+            // The help bar the screen puts up beside it.
+            [this] {
+              std::vector<Core::Group*> beside;
+              if (auto* bar = Open<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar)) beside.push_back(bar);
+              return beside;
+            }};
   }
 
  private:
