@@ -34,7 +34,7 @@ constexpr std::size_t kRememberedBitmaps = 8;
 
 struct FileRequest {
   std::uint64_t due_us = 0;
-  enum class Kind { Metadata, Picture, Status, Renderer } kind = Kind::Metadata;
+  enum class Kind { Metadata, Picture, WallpaperCopied, Status, Renderer } kind = Kind::Metadata;
   void* item = nullptr;
   std::uint32_t object = 0;
   std::string uri;
@@ -210,7 +210,20 @@ int32_t queue_picture(void* item, std::uint32_t object, int32_t flag) {
   std::string uri;
   std::uint16_t type = 0;
   if (!object_entry(object, &uri, &type) || type != PSL_TYPE_PICTURE) return kFilesNoEntry;
-  if (flag == 1) return copy_wallpaper(uri);
+  if (flag == 1) {
+    // The copy is done at once; its answer comes as a picture answer without
+    // pixels, when due, so that the chooser learns the copy ended.
+    const int32_t copied = copy_wallpaper(uri);
+    FileRequest request;
+    request.kind = FileRequest::Kind::WallpaperCopied;
+    request.item = item;
+    request.object = object;
+    request.uri = uri;
+    request.type = static_cast<std::uint16_t>(copied == 0 ? 1 : 2);
+    request.due_us = platform::clock::now_us() + std::uint64_t{files().delay_ms} * 1000u;
+    insert_request(std::move(request));
+    return copied;
+  }
   return queue_picture_of(item, object, uri);
 }
 
@@ -307,6 +320,14 @@ int32_t dispatch_files(PslHandle psl) {
           answer.height = original.height;
           answer.pixels = canvas.data();
         }
+        if (snapshot.picture) snapshot.picture(snapshot.context, &answer);
+        break;
+      }
+      case FileRequest::Kind::WallpaperCopied: {
+        PslPictureAnswer answer{};
+        answer.item = request.item;
+        answer.object = request.object;
+        answer.state = request.type;
         if (snapshot.picture) snapshot.picture(snapshot.context, &answer);
         break;
       }

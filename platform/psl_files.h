@@ -43,7 +43,9 @@ typedef struct PslMetadataAnswer {
 
 /* A decoded picture. `state` 1 decoded, 2 failed. `width` and `height`
  * are the picture as stored; `pixels` (0xAARRGGBB, valid during the call
- * only, null when failed) is the whole canvas with the picture centred. */
+ * only, null when failed) is the whole canvas with the picture centred.
+ * The end of a wallpaper copy (PslMediaRequestPicture with flag 1) is
+ * answered the same way without pixels or sizes: `state` 1 copied, 2 failed. */
 typedef struct PslPictureAnswer {
   void* item;
   uint32_t object;

@@ -14,6 +14,7 @@
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaBrowser/PhotoMultiView.h"
 #include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MediaPlayers/PhotoViewer.h"
 #include "units/MediaPlayers/PlayerResources.h"
@@ -62,6 +63,17 @@ std::string PhotoViewer() {
   std::string shown = viewer->IsSlideshow ? "show" : "single";
   if (banner && banner->Visible) shown += " " + A(banner->IndexText.String) + " " + A(banner->TitleText.String);
   return shown;
+}
+
+// On the GUI thread: where the walk stands in the photo grid, or the viewer
+// as PhotoViewer tells it.
+std::string PhotoGrid() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* grid = Ew::Cast<MediaPlayer::PhotoMultiView>(widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView));
+  if (!grid) return widgets->FindForm(WinIDs::WIN_ID_PhotoSingleView) ? PhotoViewer() : "none";
+  ListForm::PhotoGridItem* cell = grid->PhotoGrid.FocusedCell();
+  if (!grid->PhotoGrid.Visible || !cell || !cell->MediaItem) return "grid";
+  return "grid at " + A(cell->MediaItem->Title);
 }
 
 // On the GUI thread: the times and progress the banner shows.
@@ -163,11 +175,54 @@ TEST_F(MediaPlayerConsoleTest, AFilmOpensFromTheListWithItsBannerWindsAndPlaysOn
   stop();
 }
 
+TEST_F(MediaPlayerConsoleTest, APhotoOpensFromTheGridInTheViewerAndBackFocusesItAgain) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  // Media, then Photo two rows below; the only disk needs no choice; the
+  // grid is the photo browser the set starts with.
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nd\nok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoGrid).rfind("grid at ", 0) == 0; })) << ask_gui(PhotoGrid);
+  auto focusOn = [](const std::string& title) {
+    for (int i = 0; i < 8 && ask_gui(PhotoGrid) != "grid at " + title; ++i) {
+      std::string before = ask_gui(PhotoGrid);
+      type("r\n");
+      if (!shell_test::eventually([&before] { return ask_gui(PhotoGrid) != before; })) return;
+    }
+  };
+  focusOn("Photos");
+  ASSERT_TRUE(ShowsOn(PhotoGrid, "grid at Photos"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    std::string shown = ask_gui(PhotoGrid);
+    return shown.rfind("grid at ", 0) == 0 && shown != "grid at Photos";
+  }));
+  focusOn("beach.jpg");
+  ASSERT_TRUE(ShowsOn(PhotoGrid, "grid at beach.jpg"));
+  EXPECT_TRUE(screenshot_taken("photo_grid_walk"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    std::string shown = ask_gui(PhotoGrid);
+    return shown.rfind("single ", 0) == 0 && shown.find("beach.jpg") != std::string::npos;
+  })) << ask_gui(PhotoGrid);
+  type("return\n");
+  ASSERT_TRUE(ShowsOn(PhotoGrid, "grid at beach.jpg")) << "Back returns to the grid on the photo";
+  type("exit\n");
+  ASSERT_TRUE(ShowsOn(PhotoGrid, "none"));
+  stop();
+}
+
 TEST_F(MediaPlayerConsoleTest, APhotoOpensFromTheListInTheViewerAndOkRunsTheShow) {
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_EQ("", platform::media::EnsureSampleDisk());
   FinishSetup();
+  // Photos browsed as a list.
+  ask_gui([] {
+    MainApp::DeviceInterface()->OnSetPhotoBrowseMode(1);
+    return std::string();
+  });
   // Media, then Photo two rows below; the only disk needs no choice.
   type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nd\nok\n");
   ASSERT_TRUE(shell_test::eventually([] { return ask_gui(PhotoViewer).rfind("list at ", 0) == 0; }));

@@ -323,6 +323,15 @@ TEST_F(PslFiles, APictureChosenAsWallpaperIsStoredAsJpeg) {
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 450);
   EXPECT_EQ(PslMediaRequestPicture(globalPsl, &item, Find("Damaged/text.png").handle, 1), -3);
+  // Each copy's end is answered when due, without pixels: 1 copied, 2 failed.
+  Pass(20);
+  ASSERT_EQ(got_.pictures.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(got_.pictures[i].item, &item);
+    EXPECT_EQ(got_.pictures[i].state, i == 0 ? 1 : 2);
+    EXPECT_EQ(got_.pictures[i].canvas_width, 0);
+    EXPECT_EQ(got_.pictures[i].width, 0);
+  }
   ASSERT_EQ(PslMediaWallpaperDelete(globalPsl), 0);
   ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
   EXPECT_STREQ(path, "");

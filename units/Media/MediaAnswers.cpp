@@ -53,6 +53,51 @@ void CopyInto(Graphics::Canvas* canvas, const uint32_t* pixels, int32_t width, i
               locked.At(left, top + y));
 }
 
+// Shrinks `width` x `height` pixels to fit the canvas, proportions kept,
+// centred; the rest stays clear. A thumbnail that fits is copied as it is:
+// the screens ask for thumbnails of their own size (the grid's cells are
+// smaller than the library's thumbnails).
+void FitInto(Graphics::Canvas* canvas, const uint32_t* pixels, int32_t width, int32_t height) {
+  if (!canvas || !canvas->bitmap || !pixels || width <= 0 || height <= 0) return;
+  GenBitmap* target = canvas->bitmap;
+  if (width <= target->Width && height <= target->Height) {
+    CopyInto(canvas, pixels, width, height);
+    return;
+  }
+  int64_t shownWidth = target->Width, shownHeight = int64_t{height} * target->Width / width;
+  if (shownHeight > target->Height) {
+    shownHeight = target->Height;
+    shownWidth = int64_t{width} * target->Height / height;
+  }
+  shownWidth = std::max<int64_t>(shownWidth, 1);
+  shownHeight = std::max<int64_t>(shownHeight, 1);
+  Gen::LockedPixels locked(target);
+  if (!locked.Valid()) return;
+  int32_t left = static_cast<int32_t>((target->Width - shownWidth) / 2);
+  int32_t top = static_cast<int32_t>((target->Height - shownHeight) / 2);
+  for (int32_t y = 0; y < target->Height; ++y) std::fill(locked.At(0, y), locked.At(0, y) + target->Width, 0u);
+  // Each target pixel takes the average of the source pixels it covers.
+  for (int32_t y = 0; y < shownHeight; ++y) {
+    int32_t y0 = static_cast<int32_t>(y * height / shownHeight);
+    int32_t y1 = std::max(y0 + 1, static_cast<int32_t>((y + 1) * height / shownHeight));
+    uint32_t* row = locked.At(left, top + y);
+    for (int32_t x = 0; x < shownWidth; ++x) {
+      int32_t x0 = static_cast<int32_t>(x * width / shownWidth);
+      int32_t x1 = std::max(x0 + 1, static_cast<int32_t>((x + 1) * width / shownWidth));
+      uint64_t sum[4] = {0, 0, 0, 0};
+      for (int32_t sy = y0; sy < y1; ++sy)
+        for (int32_t sx = x0; sx < x1; ++sx) {
+          uint32_t p = pixels[static_cast<ptrdiff_t>(sy) * width + sx];
+          for (int c = 0; c < 4; ++c) sum[c] += (p >> (8 * c)) & 0xFF;
+        }
+      uint64_t n = static_cast<uint64_t>(y1 - y0) * static_cast<uint64_t>(x1 - x0);
+      uint32_t p = 0;
+      for (int c = 0; c < 4; ++c) p |= static_cast<uint32_t>(sum[c] / n) << (8 * c);
+      row[x] = p;
+    }
+  }
+}
+
 void FillMetadata(MediaDataItem* item, const PslMetadataAnswer& answer) {
   Media::Metadata* metadata = item->CreateMetadata();
   if (auto* picture = Ew::Cast<PictureMetadata>(metadata)) {
@@ -73,7 +118,7 @@ void FillMetadata(MediaDataItem* item, const PslMetadataAnswer& answer) {
     metadata->Title = item->Title;
   }
   if (answer.thumbnail && answer.thumbnail_width > 0 && answer.thumbnail_height > 0) {
-    CopyInto(item->CreateThumb(), answer.thumbnail, answer.thumbnail_width, answer.thumbnail_height);
+    FitInto(item->CreateThumb(), answer.thumbnail, answer.thumbnail_width, answer.thumbnail_height);
     item->ThumbState = 1;
   }
 }
@@ -93,6 +138,13 @@ void ReceivePicture(void*, const PslPictureAnswer* answer) {
   if (!IsLiveMediaItem(item) || !Ew::Cast<PictureDataItem>(item) ||
       static_cast<uint32_t>(item->Handle) != answer->object)
     return;
+  if (!answer->pixels && answer->canvas_width == 0 && answer->canvas_height == 0) {
+    // The end of a wallpaper copy: the item's own picture is untouched.
+    auto* copied = Ew::New<PictureEvent>()->Initialize(item);
+    copied->Status = answer->state == PictureDataItem::Decoded ? 0 : 1;
+    DeliverAnswer(copied);
+    return;
+  }
   if (answer->state == PictureDataItem::Decoded && answer->pixels) {
     // The picture goes into the canvas the item names (the slide show's);
     // an item without one gets its own.

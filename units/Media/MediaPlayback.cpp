@@ -396,8 +396,10 @@ void MediaWrapper::CopyUserWallpaper(int32_t index, XString) {
     return;
   }
   if (!LibraryReady("PslMediaRequestPicture")) return;
-  if (auto* picture = Ew::Cast<PictureDataItem>(currentBrowseDataSource->GetItemAtAbsolute(index)))
+  if (auto* picture = Ew::Cast<PictureDataItem>(currentBrowseDataSource->GetItemAtAbsolute(index))) {
+    wallpaperAsked = picture;
     PslMediaRequestPicture(globalPsl, picture, static_cast<uint32_t>(picture->Handle), 1);
+  }
   PlayTrace("Copying the user wallpaper ......");
 }
 

@@ -190,6 +190,7 @@ void MediaWrapper::Reset() {
   currentPlaylist = nullptr;
   customPlaylist = nullptr;
   metadataAsked = nullptr;
+  wallpaperAsked = nullptr;
   playlistClass = nullptr;
 }
 
@@ -256,7 +257,8 @@ XObject* MediaWrapper::HandleEvent(Core::Event* event) {
     Forward(forwarded);
     return this;
   }
-  if (Ew::Cast<PictureEvent>(event)) {
+  if (auto* picture = Ew::Cast<PictureEvent>(event)) {
+    if (picture->Item.get() == wallpaperAsked.get()) wallpaperAsked = nullptr;
     Forward(event);
     return this;
   }

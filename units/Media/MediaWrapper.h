@@ -232,6 +232,9 @@ class MediaWrapper : public XObject {
   // The folder entry whose metadata was asked for last: a player asks for
   // an entry no row holds, and the library answers only a living entry.
   Ew::Ref<MediaDataItem> metadataAsked;
+  // The picture being copied as the wallpaper, kept until its answer comes
+  // for the same reason.
+  Ew::Ref<MediaDataItem> wallpaperAsked;
   VideoPlayWindow videoWindow;
   // The preview rectangle last placed {x, y, width, height}; HasPreviewWindow
   // until then false. The scaling page places it again.

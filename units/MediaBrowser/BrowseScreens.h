@@ -227,6 +227,8 @@ class PhotoListView : public MediaListViewTemplate {
   void Close() override;
   void UpdateMediaInfo() override;
   void HideMediaInfo() override;
+  // A change of the browse-mode setting to the grid replaces the list.
+  void HandleMessage(Structures::Message* message) override;
 
   Views::Line DetailLine{this, 0};
   Views::Text ResolutionText{this, 0};
@@ -243,7 +245,8 @@ XString FolderLine(int32_t depth, XString title);
 // Hands the device interface the browse screens' answer to a new sort setting.
 void RegisterBrowseScreens();
 
-// The browse screen of a media kind (1 music, 2 photo list, 3 movie), or null.
+// The browse screen of a media kind (1 music, 2 photos as the browse-mode
+// setting asks: grid or list, 3 movie), or null.
 XClass BrowseScreenOf(int32_t mediaKind);
 
 }  // namespace MediaPlayer

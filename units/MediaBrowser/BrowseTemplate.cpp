@@ -124,6 +124,7 @@ MediaPlayerTemplate::MediaPlayerTemplate(XObject* link, XHandle argument) : NonM
   ContentInfoText.OnSetAlignH(2);
   ClockFrame.OnSetBounds(MakeRect(760, 10, 950, 40));
   ClockFrame.OnSetBitmap(Art::Bitmap(Bitmaps::EPG_PopupBackground));
+  // As tall as the font: a line lower than 24 pixels cuts the descenders.
   SetUpBrowseText(ClockText, MakeRect(777, 13, 940, 37), EwNewStringAnsi("30.05.2011, 09:30am"));
   ClockText.OnSetAlignH(2);
   SetUpBrowseText(VolumeText, MakeRect(410, 13, 479, 37),

@@ -10,6 +10,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaBrowser/PhotoMultiView.h"
 #include "units/MediaPlayer/BrowseTexts.h"
 #include "units/MediaBrowser/SelectedParam.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -72,7 +73,7 @@ XClass BrowseScreenOf(int32_t mediaKind) {
     case MUSIC:
       return &MusicListView::EwClass;
     case PHOTO:
-      return &PhotoListView::EwClass;
+      return PhotoBrowseScreen();
     case MOVIE:
       return &MovieListView::EwClass;
     default:
@@ -747,6 +748,13 @@ void PhotoListView::UpdateMediaInfo() {
     PreviewPicture.OnSetBitmap(thumb);
     PreviewPicture.OnSetVisible(true);
   }
+}
+
+void PhotoListView::HandleMessage(Structures::Message* message) {
+  MediaListViewTemplate::HandleMessage(message);
+  if (!message || message->Id != Constants::MSG_APPLY_PHOTO_BROWSE) return;
+  if (MainApp::DeviceInterface()->OnGetPhotoBrowseMode() != 0) return;
+  SwitchPhotoBrowser(*this, &PhotoMultiView::EwClass);
 }
 
 void PhotoListView::HideMediaInfo() {

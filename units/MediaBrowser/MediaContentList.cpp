@@ -277,29 +277,36 @@ void MediaContentList::StartRetrieveThumb(XObject*) {
   LoadItemMetadata();
 }
 
-void MediaContentList::LoadItemMetadata() {
-  if (IsMetadataPending) return;
-  for (Core::View* view = FirstView; view; view = view->NextView) {
+bool LoadFirstMissingMetadata(Core::Group& rows) {
+  for (Core::View* view = rows.FirstView; view; view = view->NextView) {
     auto* item = Ew::Cast<MediaListItem>(view);
-    if (item && item->Visible && item->LoadMetadata()) {
-      IsMetadataPending = true;
-      return;
-    }
+    if (item && item->Visible && item->LoadMetadata()) return true;
   }
+  return false;
+}
+
+MediaListItem* TakeMetadataAnswer(Core::Group& rows, Media::MetadataReadyEvent* event) {
+  auto* ready = event ? Ew::Cast<Media::MediaItem>(event->Item.get()) : nullptr;
+  if (!ready) return nullptr;
+  for (Core::View* view = rows.FirstView; view; view = view->NextView) {
+    auto* item = Ew::Cast<MediaListItem>(view);
+    if (!item || !item->Visible || !item->MediaItem || item->ItemIndex != ready->Index) continue;
+    item->UpdateMetadata(ready);
+    return item;
+  }
+  return nullptr;
+}
+
+void MediaContentList::LoadItemMetadata() {
+  if (!IsMetadataPending) IsMetadataPending = LoadFirstMissingMetadata(*this);
 }
 
 bool MediaContentList::UpdateItemMetadata(Media::MetadataReadyEvent* event) {
   IsMetadataPending = false;
-  auto* ready = Ew::Cast<Media::MediaItem>(event->Item.get());
-  if (!ready) return false;
-  for (Core::View* view = FirstView; view; view = view->NextView) {
-    auto* item = Ew::Cast<MediaListItem>(view);
-    if (!item || !item->MediaItem || item->ItemIndex != ready->Index) continue;
-    item->UpdateMetadata(ready);
-    if (item == Focus.get()) UpdateGroupInfo();
-    return true;
-  }
-  return false;
+  MediaListItem* item = TakeMetadataAnswer(*this, event);
+  if (!item) return false;
+  if (item == Focus.get()) UpdateGroupInfo();
+  return true;
 }
 
 XObject* MediaContentList::HandleEvent(Core::Event* event) {

@@ -33,6 +33,14 @@ class MediaListItem : public ListItem {
   Ew::Ref<Media::MediaItem> MediaItem;
 };
 
+// The metadata loader the file list and the photo grid share: one request
+// at a time, for the shown rows of `rows` in their order.
+// Asks for the first shown row that lacks its metadata; true when one asked.
+bool LoadFirstMissingMetadata(Core::Group& rows);
+// Hands the answer to the shown row that asked for its item; that row, or
+// null when none (it left the page meanwhile).
+MediaListItem* TakeMetadataAnswer(Core::Group& rows, Media::MetadataReadyEvent* event);
+
 class MediaContentListItem : public MediaListItem {
   EW_CLASS()
  public:

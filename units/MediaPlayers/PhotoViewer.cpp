@@ -17,6 +17,7 @@
 #include "units/MediaBrowser/PlayerRegistry.h"
 #include "units/MediaBrowser/SelectedParam.h"
 #include "units/MediaPlayers/PlayerResources.h"
+#include "units/MediaPlayers/PlayerViews.h"
 #include "units/ProductWrapper/MediaViews.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
@@ -36,27 +37,9 @@ namespace Art = SkinBin::Art;
 
 constexpr XColor kPhotoTitleColor{0x17, 0xD0, 0xE5, 0xFF};
 constexpr XColor kPhotoDateColor{0x28, 0xBC, 0xF9, 0xFF};
-constexpr uint16_t kAlignRight = 2, kAlignTop = 0;
 constexpr int32_t kPictureFailed = 1;
 
 Core::KeyEvent* PhotoKeyDown(uint16_t code) { return Ew::New<Core::KeyEvent>()->Initialize(code, true); }
-
-XString PhotoDecimal(int32_t value) { return EwNewStringAnsi(std::to_string(value).c_str()); }
-
-void PlacePhotoText(Views::Text& text, XRect bounds, XColor color) {
-  text.OnSetBounds(bounds);
-  text.OnSetFont(Art::Font(Fonts::MediumFont));
-  text.OnSetColor(color);
-  text.OnSetAlignH(kAlignRight);
-  text.OnSetAlignV(kAlignTop);
-  text.OnSetString(EwNewStringAnsi(""));
-}
-
-void PlacePhotoIcon(Views::Image& icon, XRect bounds, const XVariant<XResourceData>& bitmap) {
-  icon.OnSetBounds(bounds);
-  icon.OnSetAutoSize(true);
-  icon.OnSetBitmap(Art::Bitmap(bitmap));
-}
 
 bool BackgroundMusicOn() {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
@@ -101,11 +84,12 @@ void RegisterPhotoViewer() {
 // PhotoFullViewBanner
 
 PhotoFullViewBanner::PhotoFullViewBanner(XObject* link, XHandle argument) : MediaPlayerBannerTemplate(link, argument) {
-  PlacePhotoText(ResolutionText, MakeRect(490, 30, 710, 52), kPhotoTitleColor);
+  SetUpBannerText(ResolutionText, MakeRect(490, 30, 710, 52), EwNewStringAnsi(""), kPhotoTitleColor, kBannerRight,
+                  kBannerTop);
   ResolutionText.OnSetVisible(false);
-  PlacePhotoText(DateText, MakeRect(490, 5, 710, 28), kPhotoDateColor);
-  PlacePhotoIcon(SlideshowIcon, MakeRect(748, 19, 833, 35), MediaPlayers::MediaPlayerSlideshowGray);
-  PlacePhotoIcon(BgmIcon, MakeRect(866, 19, 942, 65), MediaPlayers::BgmGrayout);
+  SetUpBannerText(DateText, MakeRect(490, 5, 710, 28), EwNewStringAnsi(""), kPhotoDateColor, kBannerRight, kBannerTop);
+  SetUpBannerIcon(SlideshowIcon, MakeRect(748, 19, 833, 35), MediaPlayers::MediaPlayerSlideshowGray);
+  SetUpBannerIcon(BgmIcon, MakeRect(866, 19, 942, 65), MediaPlayers::BgmGrayout);
   TitleText.OnSetBounds(MakeRect(40, 30, 460, 52));
   IndexText.OnSetBounds(MakeRect(40, 5, 460, 28));
   RepeatIcon.OnSetBounds(MakeRect(840, 19, 862, 39));
@@ -157,8 +141,9 @@ void PhotoFullViewBanner::UpdateResolution(int32_t width, int32_t height) {
     ResolutionText.OnSetString(EwNewStringAnsi(""));
     return;
   }
-  XString label = EwConcatString(Strings::Text(MediaPlayers::Resolution), Strings::Text(MediaPlayers::ResolutionSeparator));
-  XString size = EwConcatString(EwConcatString(PhotoDecimal(width), EwNewStringAnsi(" X ")), PhotoDecimal(height));
+  XString label =
+      EwConcatString(Strings::Text(MediaPlayers::Resolution), Strings::Text(MediaPlayers::ResolutionSeparator));
+  XString size = EwConcatString(EwConcatString(BannerDecimal(width), EwNewStringAnsi(" X ")), BannerDecimal(height));
   ResolutionText.OnSetString(EwConcatString(label, size));
 }
 

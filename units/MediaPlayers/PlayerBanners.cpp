@@ -11,6 +11,7 @@
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MediaPlayers/PlayerResources.h"
+#include "units/MediaPlayers/PlayerViews.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
@@ -28,23 +29,7 @@ using Core::MakeRect;
 namespace Art = SkinBin::Art;
 
 constexpr XColor kTitleTextColor{0x17, 0xD0, 0xE5, 0xFF};
-constexpr uint16_t kLeft = 0, kCentre = 1, kRight = 2, kTop = 0;
 constexpr int32_t kFrameOpacity = 200;
-
-void SetUpText(Views::Text& text, XRect bounds, XString initial, XColor color, uint16_t alignH, uint16_t alignV) {
-  text.OnSetBounds(bounds);
-  text.OnSetFont(Art::Font(Fonts::MediumFont));
-  text.OnSetColor(color);
-  text.OnSetAlignH(alignH);
-  text.OnSetAlignV(alignV);
-  text.OnSetString(initial);
-}
-
-void SetUpIcon(Views::Image& icon, XRect bounds, const XVariant<XResourceData>& bitmap) {
-  icon.OnSetBounds(bounds);
-  icon.OnSetAutoSize(true);
-  icon.OnSetBitmap(Art::Bitmap(bitmap));
-}
 
 // A text that sizes itself to its string, placed at `bounds`.
 void PlaceSizedText(Views::Text& text, XRect bounds) {
@@ -59,8 +44,6 @@ XString Ansi(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
 XString Labelled(const XVariant<XStringConst>& name) {
   return EwConcatString(Strings::Text(name), Strings::Text(MediaPlayers::LabelSeparator));
 }
-
-XString Decimal(int32_t value) { return Ansi(std::to_string(value)); }
 
 }  // namespace
 
@@ -84,14 +67,16 @@ XString FileSizeText(int32_t packed) {
 MediaPlayerBannerTemplate::MediaPlayerBannerTemplate(XObject* link, XHandle argument)
     : KeyRoutingForm(link, argument) {
   Frame.OnSetBitmap(Art::Bitmap(Bitmaps::MiniGuideBackground));
-  SetUpText(TitleText, MakeRect(40, 30, 390, 52), EwNewStringAnsi(""), kTitleTextColor, kLeft, kTop);
+  SetUpBannerText(TitleText, MakeRect(40, 30, 390, 52), EwNewStringAnsi(""), kTitleTextColor, kBannerLeft, kBannerTop);
   TitleText.OnSetEllipsis(true);
-  SetUpText(IndexText, MakeRect(40, 5, 390, 28), EwNewStringAnsi(""), kTitleTextColor, kLeft, kCentre);
-  SetUpIcon(RepeatIcon, MakeRect(704, 19, 726, 35), Bitmaps::MediaPlayerRepeatDisable);
-  SetUpText(FileSizeText, MakeRect(490, 5, 710, 28), Strings::Text(MediaPlayers::FileSize), kTitleTextColor, kRight,
-            kCentre);
+  SetUpBannerText(IndexText, MakeRect(40, 5, 390, 28), EwNewStringAnsi(""), kTitleTextColor, kBannerLeft,
+                  kBannerCentre);
+  SetUpBannerIcon(RepeatIcon, MakeRect(704, 19, 726, 35), Bitmaps::MediaPlayerRepeatDisable);
+  SetUpBannerText(FileSizeText, MakeRect(490, 5, 710, 28), Strings::Text(MediaPlayers::FileSize), kTitleTextColor,
+                  kBannerRight, kBannerCentre);
   FileSizeText.OnSetAutoSize(true);
-  for (Core::View* view : std::initializer_list<Core::View*>{&Frame, &TitleText, &IndexText, &RepeatIcon, &FileSizeText})
+  for (Core::View* view :
+       std::initializer_list<Core::View*>{&Frame, &TitleText, &IndexText, &RepeatIcon, &FileSizeText})
     Add(view, 0);
   OnSetBounds(MakeRect(0, 0, 960, 55));
   OnSetTimeOutValue(ShownFor);
@@ -115,8 +100,8 @@ void MediaPlayerBannerTemplate::RefreshBannerInfo() {
   GetPlaybackInfo();
   OnSetRepeatMode(PlaybackInfo.RepeatMode);
   IndexText.OnSetString(
-      EwConcatString(EwConcatString(Decimal(PlaybackInfo.CurrentItem), EwNewStringAnsi("/")),
-                     Decimal(PlaybackInfo.TotalItems)));
+      EwConcatString(EwConcatString(BannerDecimal(PlaybackInfo.CurrentItem), EwNewStringAnsi("/")),
+                     BannerDecimal(PlaybackInfo.TotalItems)));
   TitleText.OnSetString(PlaybackInfo.Title);
   ShowInfo(true);
 }
@@ -146,20 +131,23 @@ MovieMusicFullViewBanner::MovieMusicFullViewBanner(XObject* link, XHandle argume
   PlayBarFrame.OnSetBitmap(Art::Bitmap(Bitmaps::MediaPopBg));
   PlayBarFrame.OnSetBounds(MakeRect(392, 20, 780, 80));
   // The times have room for the screen font's widest digits.
-  SetUpText(ElapsedText, MakeRect(480, 22, 566, 44), EwNewStringAnsi("00:00:00"), Art::WhiteColor, kLeft, kCentre);
+  SetUpBannerText(ElapsedText, MakeRect(480, 22, 566, 44), EwNewStringAnsi("00:00:00"), Art::WhiteColor, kBannerLeft,
+                  kBannerCentre);
   ElapsedText.OnSetVisible(false);
-  SetUpText(TotalText, MakeRect(664, 22, 750, 44), EwNewStringAnsi("00:00:00"), Art::WhiteColor, kRight, kCentre);
+  SetUpBannerText(TotalText, MakeRect(664, 22, 750, 44), EwNewStringAnsi("00:00:00"), Art::WhiteColor, kBannerRight,
+                  kBannerCentre);
   TotalText.OnSetVisible(false);
   ProgressBar.OnSetBounds(MakeRect(480, 44, 750, 56));
   ProgressBar.OnSetVisible(false);
   ProgressBar.OnSetValue(50);
   ProgressBar.OnSetCurrentIndicatorPos(2);
   PlayStateIcon.OnSetBounds(MakeRect(390, 20, 450, 80));
-  PlayStateIcon.OnSetAlignH(kCentre);
-  PlayStateIcon.OnSetAlignV(kCentre);
+  PlayStateIcon.OnSetAlignH(kBannerCentre);
+  PlayStateIcon.OnSetAlignV(kBannerCentre);
   PlayStateIcon.OnSetAutoSize(true);
   PlayStateIcon.OnSetBitmap(Art::Bitmap(Bitmaps::MediaPlay));
-  SetUpText(SpeedText, MakeRect(410, 85, 427, 107), EwNewStringAnsi("x2"), Art::WhiteColor, kCentre, kCentre);
+  SetUpBannerText(SpeedText, MakeRect(410, 85, 427, 107), EwNewStringAnsi("x2"), Art::WhiteColor, kBannerCentre,
+                  kBannerCentre);
   SpeedText.OnSetAutoSize(true);
   SpeedText.OnSetVisible(false);
   for (Core::View* view : std::initializer_list<Core::View*>{&PlayBarFrame, &ElapsedText, &TotalText, &ProgressBar,
@@ -170,7 +158,7 @@ MovieMusicFullViewBanner::MovieMusicFullViewBanner(XObject* link, XHandle argume
   TitleText.OnSetBounds(MakeRect(30, 45, 380, 67));
   IndexText.OnSetBounds(MakeRect(30, 20, 380, 43));
   RepeatIcon.OnSetBounds(MakeRect(610, 85, 632, 105));
-  FileSizeText.OnSetAlignH(kLeft);
+  FileSizeText.OnSetAlignH(kBannerLeft);
   PlaceSizedText(FileSizeText, MakeRect(30, 70, 95, 94));
   WidgetOrigin = XPoint{80, 410};
 }
@@ -268,8 +256,9 @@ void MovieMusicFullViewBanner::ShowPlayRate() {
     case 8:
     case 16:
     case 32:
-      PlayStateIcon.OnSetBitmap(Art::Bitmap(NavStatus == NavFastForward ? Bitmaps::MediaForward : Bitmaps::MediaBackward));
-      SpeedText.OnSetString(EwConcatString(EwNewStringAnsi("x"), Decimal(rate)));
+      PlayStateIcon.OnSetBitmap(
+          Art::Bitmap(NavStatus == NavFastForward ? Bitmaps::MediaForward : Bitmaps::MediaBackward));
+      SpeedText.OnSetString(EwConcatString(EwNewStringAnsi("x"), BannerDecimal(rate)));
       SpeedText.OnSetVisible(true);
       break;
     default:
@@ -290,21 +279,22 @@ MusicFullViewBanner::MusicFullViewBanner(XObject* link, XHandle argument) : Movi
   for (const Line& line : {Line{ArtistText, ArtistIcon, MediaPlayers::Artist, 46, Bitmaps::MediaMusicArtist},
                            Line{AlbumText, AlbumIcon, MediaPlayers::Album, 78, Bitmaps::MediaMusicAlbum},
                            Line{GenreText, GenreIcon, MediaPlayers::Genre, 110, Bitmaps::MediaMusicGenre}}) {
-    SetUpText(line.text, MakeRect(47, line.top, 383, line.top + 20), Labelled(line.label), kTitleTextColor, kLeft, kTop);
+    SetUpBannerText(line.text, MakeRect(47, line.top, 383, line.top + 20), Labelled(line.label), kTitleTextColor,
+                    kBannerLeft, kBannerTop);
     line.text.OnSetEllipsis(true);
     Add(&line.text, 0);
   }
-  SetUpIcon(ArtistIcon, MakeRect(13, 40, 41, 68), Bitmaps::MediaMusicArtist);
-  SetUpIcon(AlbumIcon, MakeRect(13, 71, 41, 99), Bitmaps::MediaMusicAlbum);
-  SetUpIcon(GenreIcon, MakeRect(13, 102, 41, 130), Bitmaps::MediaMusicGenre);
-  SetUpIcon(TitleIcon, MakeRect(13, 9, 41, 37), Bitmaps::MediaMusicTitle);
+  SetUpBannerIcon(ArtistIcon, MakeRect(13, 40, 41, 68), Bitmaps::MediaMusicArtist);
+  SetUpBannerIcon(AlbumIcon, MakeRect(13, 71, 41, 99), Bitmaps::MediaMusicAlbum);
+  SetUpBannerIcon(GenreIcon, MakeRect(13, 102, 41, 130), Bitmaps::MediaMusicGenre);
+  SetUpBannerIcon(TitleIcon, MakeRect(13, 9, 41, 37), Bitmaps::MediaMusicTitle);
   for (Core::View* view : std::initializer_list<Core::View*>{&ArtistIcon, &AlbumIcon, &GenreIcon, &TitleIcon})
     Add(view, 0);
   OnSetBounds(MakeRect(0, 0, 800, 140));
   TitleText.OnSetBounds(MakeRect(47, 14, 397, 36));
   TitleText.OnSetString(Labelled(MediaPlayers::Title));
   IndexText.OnSetBounds(MakeRect(430, 10, 780, 33));
-  IndexText.OnSetAlignH(kRight);
+  IndexText.OnSetAlignH(kBannerRight);
   RepeatIcon.OnSetBounds(MakeRect(610, 108, 632, 128));
   FileSizeText.OnSetVisible(false);
   PlayBarFrame.OnSetBounds(MakeRect(392, 40, 780, 100));

@@ -1,6 +1,7 @@
 // How the players look: the movie player's banner over a paused film frame,
 // its "Unsupported File" warning, the music player with a song's tags, and
-// the photo viewer with and without its banner;
+// the photo viewer with and without its banner, the photo grid browsing and
+// as the wallpaper chooser;
 // and every text of theirs fits in English, French and Spanish.
 #include "player_fixture.h"
 
@@ -10,6 +11,7 @@
 #include "ge/GenBlend.h"
 #include "platform/xpm_video_plane.h"
 #include "tests/support/screen_checks.h"
+#include "units/MediaBrowser/PhotoMultiView.h"
 #include "units/MediaPlayers/PhotoViewer.h"
 #include "units/Views/Image.h"
 
@@ -97,6 +99,35 @@ class PlayersLookTest : public PlayerTest {
     Play(20);
     return viewer;
   }
+  // The grid on the sample disk's photos, every thumbnail in, the second
+  // photo focused.
+  Core::Group* PhotoGrid(bool chooser) {
+    device->PersistentData = MainApp::Store();
+    device->OnSetPhotoBrowseMode(0);
+    int32_t disk = -1;
+    for (int32_t i = 0; i < bridge->GetMediumCount(); ++i)
+      if (A(bridge->GetMedium(i)->Name) == "usba") disk = i;
+    MediaPlayer::RegisterWallpaperSetupClass(chooser ? &DeviceProbe::EwClass : nullptr);
+    SubSystem::State* state = MediaPlayer::NewWallpaperChooserState(disk);
+    if (!chooser) Ew::Cast<MediaPlayer::SelectedParam>(state->Parameter.get())->ReturnClass = &DeviceProbe::EwClass;
+    auto* grid = Ew::Cast<MediaPlayer::PhotoMultiView>(popups->ChangeState(state));
+    if (!grid) return nullptr;
+    Play(100);
+    auto focused = [grid] {
+      ListForm::PhotoGridItem* cell = grid->PhotoGrid.FocusedCell();
+      return cell && cell->MediaItem ? A(cell->MediaItem->Title) : std::string();
+    };
+    for (int i = 0; i < 10 && focused() != "Photos"; ++i) {
+      Key(Core::Right);
+      Play(20);
+    }
+    if (focused() != "Photos") return nullptr;
+    Key(Core::Ok);
+    Play(100);
+    Key(Core::Right);
+    for (int i = 0; i < 100; ++i) Play(10);
+    return grid;
+  }
   std::vector<TestSupport::ScreenCase> Screens() {
     return {
         {"movie_player_paused_film", [this] { return PausedFilm(); }},
@@ -105,17 +136,25 @@ class PlayersLookTest : public PlayerTest {
         {"music_player_song", [this] { return Song(); }},
         {"photo_viewer_banner", [this] { return Photo(true); }},
         {"photo_viewer_photo", [this] { return Photo(false); }},
+        {"photo_grid_thumbnails", [this] { return PhotoGrid(false); }},
+        {"photo_grid_chooser", [this] { return PhotoGrid(true); }},
     };
   }
   TestSupport::ScreenTour Tour() {
     return {[this] { Cycle(); },
             [this](Core::Group*) {
               Key(Core::Exit);
+              MediaPlayer::RegisterWallpaperSetupClass(nullptr);
               XPMSIM_Reset3D();
               if (plane_) plane_->OnSetVisible(false);
               Play(20);
             },
-            {}};
+            // The help bar the screen puts up beside it.
+            [this] {
+              std::vector<Core::Group*> beside;
+              if (auto* bar = Open<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar)) beside.push_back(bar);
+              return beside;
+            }};
   }
 
  private:
