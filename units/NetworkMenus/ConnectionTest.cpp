@@ -8,6 +8,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/MenuSystem/DornNetworkingMenu.h"
 #include "units/MenuSystem/PreferencesPages.h"
+#include "units/Network/NetworkTexts.h"
 #include "units/NetworkStatus/Texts.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
