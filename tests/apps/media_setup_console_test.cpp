@@ -10,6 +10,7 @@
 #include "platform/media_source.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaPlayers/PhotoViewer.h"
 #include "units/MediaSetup/ConfirmDialogs.h"
@@ -178,6 +179,11 @@ TEST_F(MediaSetupConsoleTest, SelectMusicOpensTheChooserOverARunningSlideShow) {
   ASSERT_TRUE(gui_up(1));
   ASSERT_EQ("", platform::media::EnsureSampleDisk());
   FinishSetup();
+  // Photos browsed as a list.
+  ask_gui([] {
+    MainApp::DeviceInterface()->OnSetPhotoBrowseMode(1);
+    return std::string();
+  });
   type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nd\nok\n");
   ASSERT_TRUE(shell_test::eventually([] { return ask_gui(MusicWalk).rfind("list at ", 0) == 0; }));
   ASSERT_TRUE(DownUntil("list at Photos"));

@@ -155,7 +155,9 @@ const Sample* Report::at_fraction(double fraction) const {
 }
 
 const Sample* Report::warmed_up() const {
-  const int warm_up = std::max(keys / 10, std::min(keys / 2, 3000));
+  // Every family of screens has been reached, and its art and media caches
+  // filled, by some 4,000 keys.
+  const int warm_up = std::max(keys / 10, std::min(keys / 2, 5000));
   return keys > 0 ? at_fraction(static_cast<double>(warm_up) / keys) : nullptr;
 }
 

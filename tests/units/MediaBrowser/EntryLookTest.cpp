@@ -5,6 +5,8 @@
 #include "entry_fixture.h"
 
 #include "tests/support/screen_checks.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/Views/Shapes.h"
 
 namespace EntryTests {
@@ -51,7 +53,12 @@ class EntryLookTest : public EntryTest {
         {"media_device_information", [this] { return DeviceInformation(); }},
         {"media_movie_list", [this] { return OpenListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, "Movies"); }},
         {"media_music_list", [this] { return OpenListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Music"); }},
-        {"media_photo_list", [this] { return OpenListIn(MediaPlayer::PHOTO, WinIDs::WIN_ID_PhotoMultiView, "Photos", 1); }},
+        {"media_photo_list",
+         [this] {
+           // Photos browse as a grid unless the list is chosen.
+           MainApp::DeviceInterface()->OnSetPhotoBrowseMode(1);
+           return OpenListIn(MediaPlayer::PHOTO, WinIDs::WIN_ID_PhotoMultiView, "Photos", 1);
+         }},
     };
   }
   TestSupport::ScreenTour Tour() {
