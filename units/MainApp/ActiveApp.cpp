@@ -17,6 +17,7 @@
 #include "units/FactorySystem/FactorySystem.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
+#include "units/RendererSetup/RendererSetupMenu.h"
 #include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/MenuSystem/QuickMenu.h"
@@ -143,6 +144,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     Network::RegisterNetworkMenus();
     MediaPlayer::RegisterBrowseScreens();
     MediaPlayer::RegisterPlayers();
+    MediaPlayer::RegisterRendererSetup();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {
