@@ -326,6 +326,7 @@ int32_t dispatch_files(PslHandle psl) {
         break;
       case FileRequest::Kind::Renderer:
         if (snapshot.renderer) snapshot.renderer(snapshot.context, &request.renderer);
+        renderer_playback(request.renderer);
         break;
     }
   }

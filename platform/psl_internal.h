@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/psl.h"
+#include "platform/psl_files.h"
 
 namespace platform::psl {
 
@@ -33,6 +34,9 @@ int32_t playlist_current(int32_t playlist);
 void reset_files();
 // With the lock held: forgets the controllers' approvals and the renderer's limits.
 void reset_renderer();
+// Without the lock: plays what a renderer report handed to the GUI names (a
+// song or a film from its start) or stops it.
+void renderer_playback(const PslRendererAnswer& report);
 // With the lock held: queues a renderer report (state 3 a new item, 4 a stop).
 void queue_renderer(uint16_t content_class, uint16_t state, const std::string& uri, const std::string& title);
 void reset_playback();

@@ -34,6 +34,9 @@ struct RendererState {
   int refusal_count = 0;
   // What each controller pushed last, so that its stop names the class.
   std::map<std::string, uint16_t> last_class;
+  // The one-file playlist of the song or film pushed last; 0 for none.
+  int32_t playlist = 0;
+  uint16_t playlist_type = 0;
 };
 
 // The test's choice of whether the set has a renderer; -1 the set's setting.
@@ -104,6 +107,32 @@ int32_t admit(const char* name) {
 }  // namespace
 
 void reset_renderer() { renderer_state() = RendererState{}; }
+
+void renderer_playback(const PslRendererAnswer& report) {
+  int32_t previous = 0;
+  uint16_t previous_type = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex());
+    RendererState& r = renderer_state();
+    previous = r.playlist;
+    previous_type = r.playlist_type;
+    r.playlist = 0;
+  }
+  PslHandle psl = globalPsl;
+  if (previous != 0) {
+    PslExternalSendNavCommand(psl, 5, 0, 0);
+    PslMediaPlaylistDestroy(psl, previous, previous_type, 4);
+  }
+  bool plays = report.state == 3 && (report.content_class == PSL_RENDERER_MUSIC || report.content_class == PSL_RENDERER_VIDEO);
+  if (!plays) return;
+  int32_t playlist = 0;
+  if (PslMediaPlaylistCreate(psl, report.content_class, 4, report.uri, nullptr, &playlist) != 0) return;
+  PslMediaSetPlaylist(psl, playlist, report.content_class, 4);
+  PslExternalSendNavCommand(psl, 3, 0, 0);
+  std::lock_guard<std::mutex> lock(mutex());
+  renderer_state().playlist = playlist;
+  renderer_state().playlist_type = report.content_class;
+}
 
 }  // namespace platform::psl
 
@@ -190,7 +219,10 @@ int32_t PSLSIM_ControllerPush(const char* controller, uint16_t content_class, co
       return platform::psl::refuse(PSL_RENDERER_NO_ENTRY,
                                    std::string("\"") + controller + "\" names nothing of the media: " + (uri ? uri : ""));
     renderer_state().last_class[controller] = content_class;
-    platform::psl::queue_renderer(content_class, 3, uri, title ? title : "");
+    // The library's own spelling of a medium's file, as its lists give it.
+    std::string_view named(uri);
+    if (named.starts_with("file://")) named.remove_prefix(7);
+    platform::psl::queue_renderer(content_class, 3, std::string(named), title ? title : "");
     if (volume >= 0) set_volume = std::min(volume, renderer_state().max_volume);
   }
   // The middleware has its own lock; it is not taken under the library's.

@@ -587,13 +587,28 @@ TEST_F(PslFiles, ControllerPushesPassTheRenderersRules) {
       ASSERT_EQ(got_.pushes.size(), 1u);
       EXPECT_EQ(got_.pushes[0].content_class, c.content_class);
       EXPECT_EQ(got_.pushes[0].state, 3);
-      EXPECT_STREQ(got_.pushes[0].uri, c.uri);
+      EXPECT_STREQ(got_.pushes[0].uri, std::string_view(c.uri).substr(c.uri[0] == 'f' ? 7 : 0).data());
       EXPECT_EQ(PSLSIM_RendererRefusals(), refusals);
     } else {
       EXPECT_TRUE(got_.pushes.empty());
       EXPECT_EQ(PSLSIM_RendererRefusals(), refusals + (c.status == PSL_RENDERER_BAD_ARGUMENT ? 0 : 1));
     }
   }
+  // A pushed film plays from its start; a picture pushed then stops it.
+  ASSERT_EQ(PslMediaSetDmcAccessControl(globalPsl, 0), 0);
+  ASSERT_EQ(PSLSIM_ControllerPush("Phone", PSL_RENDERER_VIDEO, film, "Pattern", -1), 0);
+  Pass(20);
+  PslPlaybackInfo info{};
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.nav_status, 1);
+  EXPECT_EQ(info.media_type, PSL_TYPE_VIDEO);
+  EXPECT_STREQ(info.location, "/mnt/removable/usba/Movies/pattern.mkv");
+  ASSERT_EQ(PSLSIM_ControllerPush("Phone", PSL_RENDERER_PICTURE, "/mnt/removable/usba/Photos/beach.jpg", "", -1), 0);
+  Pass(20);
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.nav_status, 7);
+  EXPECT_EQ(PSLSIM_PlaylistsAlive(), 0);
+
   // The refusal names the controller; a stop names the class pushed last.
   ASSERT_EQ(PslMediaSetDmcAccessControl(globalPsl, 1), 0);
   EXPECT_EQ(PSLSIM_ControllerStop("Tablet"), PSL_RENDERER_NOT_APPROVED);
