@@ -109,16 +109,19 @@ TEST_F(RendererConsoleTest, TheRendererSwitchedOnInTheMenusPlaysWhatAControllerP
   type("r\n");
   ASSERT_TRUE(shell_test::eventually(
       [] { return ask_gui([] { return std::string(MainApp::MediaServices()->dmrEnabled ? "on" : "off"); }) == "on"; }));
-  type("exit\n");
-  ASSERT_TRUE(ShowsOn(RendererPage, "no page"));
-
   // Access control is on and the phone is not approved.
   EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/Movies/pattern.mkv"),
             "console: refused: \"Phone\" (00:11:22:33:44:66) is not approved");
-  ask_gui([] {
-    MainApp::DeviceInterface()->OnSetDMC_AccessControl(0);
-    return std::string();
-  });
+  // The controllers' page below the renderer's: access control off.
+  type("d\nd\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Controller Setup"));
+  type("ok\nl\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    return ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetDMC_AccessControl()); }) == "0";
+  }));
+  EXPECT_TRUE(screenshot_taken("renderer_walk_controllers"));
+  type("exit\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "no page"));
 
   EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/Movies/pattern.mkv"),
             "console: Phone pushes /mnt/removable/usbb/Movies/pattern.mkv");

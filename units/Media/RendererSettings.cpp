@@ -86,6 +86,8 @@ void MediaWrapper::SetMaxDMCVolume(int32_t volume) { LimitDmcVolume(volume); }
 bool MediaWrapper::GetDmcAccessControl() { return dmcAccessControl; }
 
 void MediaWrapper::SetDmcAccessControl(bool on) {
+  // The device interface hands the stored setting over at every read.
+  if (on == dmcAccessControl) return;
   dmcAccessControl = on;
   if (pslInitialized) PslMediaSetDmcAccessControl(globalPsl, on ? 1 : 0);
 }
@@ -93,7 +95,8 @@ void MediaWrapper::SetDmcAccessControl(bool on) {
 void MediaWrapper::ResetDmcAccessControl() {
   std::vector<std::string> approved = ApprovedMacs();
   KeepApprovedMacs({});
-  SetDmcAccessControl(true);
+  dmcAccessControl = true;
+  if (pslInitialized) PslMediaSetDmcAccessControl(globalPsl, 1);
   if (pslInitialized) {
     for (const std::string& mac : approved) PslMediaApproveController(globalPsl, mac.c_str(), 0);
     // The store may have been emptied before this call; the library still knows them.

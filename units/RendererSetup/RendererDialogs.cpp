@@ -20,6 +20,7 @@
 
 EW_DEFINE_CLASS(MediaPlayer::MediaRendererOnOffDialog, MediaPlayer::MediaPlayerConfirmDialog)
 EW_DEFINE_CLASS(MediaPlayer::DeviceNameSetupDialog, MediaPlayer::MediaPlayerConfirmDialogTemplate)
+EW_DEFINE_CLASS(MediaPlayer::AccessControlSelectDialog, MediaPlayer::MediaPlayerConfirmDialog)
 
 namespace MediaPlayer {
 
@@ -104,6 +105,39 @@ void MediaRendererOnOffDialog::EwReInit() {
 void MediaRendererOnOffDialog::EnableMediaRenderer(XObject*) { ApplyRenderer(true); }
 
 void MediaRendererOnOffDialog::DisableMediaRenderer(XObject*) { ApplyRenderer(false); }
+
+// AccessControlSelectDialog
+
+AccessControlSelectDialog::AccessControlSelectDialog(XObject* link, XHandle argument)
+    : MediaPlayerConfirmDialog(link, argument) {
+  OnSetBounds(MakeRect(0, 0, 510, 258));
+  FrameWidth = 0;
+  PrevState = &DeviceNameSetupDialog::EwClass;
+  EwReInit();
+}
+
+void AccessControlSelectDialog::EwReInit() {
+  MediaPlayerConfirmDialog::EwReInit();
+  OnSetCaption(RendererText(RendererSetup::TextMediaControllerSetup));
+  OnSetWarningInfo(RendererText(RendererSetup::TextAccessControlQuestion));
+  OnSetYesButtonLabel(RendererText(RendererSetup::TextOn));
+  OnSetNoButtonLabel(RendererText(RendererSetup::TextOff));
+}
+
+// The screens after this one that are not part of the set go back to the page.
+void AccessControlSelectDialog::DoYesMethod() {
+  if (SkinBin::Wrapper* device = MainApp::DeviceInterface()) device->OnSetDMC_AccessControl(1);
+  NextState = RendererScreens().RegistrationQuestion ? RendererScreens().RegistrationQuestion
+                                                     : &MediaRenderSetupMenu::EwClass;
+  MediaPlayerConfirmDialog::DoYesMethod();
+}
+
+void AccessControlSelectDialog::DoNoMethod() {
+  if (SkinBin::Wrapper* device = MainApp::DeviceInterface()) device->OnSetDMC_AccessControl(0);
+  NextState = RendererScreens().MaximumVolume ? RendererScreens().MaximumVolume : &MediaRenderSetupMenu::EwClass;
+  EwSignal(OnNoSlot, this);
+  EnterNextState(this);
+}
 
 // DeviceNameSetupDialog
 

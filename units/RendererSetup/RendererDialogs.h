@@ -22,6 +22,17 @@ class MediaRendererOnOffDialog : public MediaPlayerConfirmDialog {
   void DisableMediaRenderer(XObject* sender);
 };
 
+// Whether only approved controllers may push: On asks about registering
+// them, Off goes on to the maximum volume.
+class AccessControlSelectDialog : public MediaPlayerConfirmDialog {
+  EW_CLASS()
+ public:
+  AccessControlSelectDialog(XObject* link, XHandle argument);
+  void EwReInit() override;
+  void DoYesMethod() override;
+  void DoNoMethod() override;
+};
+
 class DeviceNameSetupDialog : public MediaPlayerConfirmDialogTemplate {
   EW_CLASS()
  public:

@@ -7,6 +7,7 @@
 
 #include "renderer_fixture.h"
 #include "units/MenuSystem/PreferencesPages.h"
+#include "units/RendererSetup/MaximumVolume.h"
 
 namespace RendererTests {
 namespace {
@@ -158,6 +159,78 @@ TEST_F(RendererTest, DoneKeepsTheNameAndResetForgetsIt) {
   EXPECT_EQ(A(bridge->GetDmrName()), "KORVANE LCDTV");
 }
 
+// The maximum volume typed or stepped in the page's row is kept in the store
+// and handed to the renderer, which holds pushes at it.
+TEST_F(RendererTest, TheMaximumVolumeRowTakesDigitsArrowsAndDown) {
+  struct Case {
+    int start;
+    std::vector<uint16_t> keys;
+    int kept;
+  } cases[] = {
+      {50, {Core::Key1, Core::Key5, Core::Key0, Core::Ok}, 100},
+      {50, {Core::Key7, Core::Ok}, 7},
+      {20, {Core::Key7, Core::Down}, 50},
+      {20, {Core::Key7, Core::Up, Core::Ok}, 7},
+      {0, {Core::Left}, 0},
+      {100, {Core::Right}, 100},
+      {99, {Core::Right}, 100},
+      {30, {Core::Key4, Core::Return}, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.start);
+    device->OnSetMax_Volume_Setup(c.start);
+    MediaRenderSetupMenu* page = RendererPage();
+    ASSERT_NE(page, nullptr);
+    for (int move = 0; move < 6 && page->Focus.get() != page->Rows[MediaRenderSetupMenu::MaximumVolume].get(); ++move)
+      Press(Core::Down);
+    auto* row = Ew::Cast<MediaPlayer::MaxVolSeptupItem>(page->Rows[MediaRenderSetupMenu::MaximumVolume].get());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->Value, c.start);
+    PSLSIM_ClearCalls();
+    for (uint16_t key : c.keys) Press(key);
+    Settle();
+    EXPECT_FALSE(row->IsNumberEdit);
+    EXPECT_EQ(row->Value, c.kept);
+    EXPECT_EQ(store->GetInteger(MenuTests::S("MaxVolSetupDefault")), c.kept);
+    if (c.kept != c.start) {
+      EXPECT_EQ(TestSupport::MediaLibraryCalls("PslMediaSetMaxDmcVolume"),
+                std::vector<std::string>{"PslMediaSetMaxDmcVolume(" + std::to_string(c.kept) + ") = 0"});
+    }
+    menus->TearDownMenus();
+    Settle();
+  }
+}
+
+// Access control reads what was chosen: Off in the installation's question
+// or on the controllers' page greys the controller list out.
+TEST_F(RendererTest, AccessControlIsKeptAsChosen) {
+  MediaRenderSetupMenu* page = RendererPage();
+  ActivateRow(page, MediaRenderSetupMenu::Installation);
+  Press(Core::Left);
+  Press(Core::Ok);  // On
+  Settle();
+  ASSERT_NE(FrontForm<MediaPlayer::DeviceNameSetupDialog>(), nullptr) << FrontClass();
+  Press(Core::Down);
+  Press(Core::Ok);  // Done
+  Settle();
+  auto* question = FrontForm<MediaPlayer::AccessControlSelectDialog>();
+  ASSERT_NE(question, nullptr) << FrontClass();
+  Press(Core::Ok);  // Off, which has the focus
+  Settle();
+  EXPECT_EQ(device->OnGetDMC_AccessControl(), 0);
+  EXPECT_FALSE(bridge->GetDmcAccessControl());
+
+  auto* controllers = OpenPage<MediaPlayer::MediaControllerSetupMenu>();
+  ASSERT_NE(controllers, nullptr);
+  EXPECT_TRUE(controllers->Rows[MediaPlayer::MediaControllerSetupMenu::SelectController]->IsDisabled);
+  Press(Core::Right);
+  Settle();
+  EXPECT_EQ(device->OnGetDMC_AccessControl(), 1);
+  EXPECT_FALSE(controllers->Rows[MediaPlayer::MediaControllerSetupMenu::SelectController]->IsDisabled);
+  EXPECT_EQ(TestSupport::MediaLibraryCalls("PslMediaSetDmcAccessControl"),
+            (std::vector<std::string>{"PslMediaSetDmcAccessControl(0) = 0", "PslMediaSetDmcAccessControl(1) = 0"}));
+}
+
 class RendererScreensTest : public RendererTest {
  protected:
   Core::Group* Page() { return RendererPage(); }
@@ -174,12 +247,27 @@ class RendererScreensTest : public RendererTest {
     TypeName("Den~TV");
     return dialog->MessageBar.get();
   }
+  // The installation: the renderer on, the name kept, then the question.
+  Core::Group* AccessQuestion() {
+    MediaRenderSetupMenu* page = RendererPage();
+    if (!page) return nullptr;
+    ActivateRow(page, MediaRenderSetupMenu::Installation);
+    Press(Core::Left);
+    Press(Core::Ok);
+    Settle();
+    Press(Core::Down);
+    Press(Core::Ok);
+    Settle();
+    return FrontForm<MediaPlayer::AccessControlSelectDialog>();
+  }
   std::vector<TestSupport::ScreenCase> Screens() {
     return {
         {"renderer_setup_page", [this] { return Page(); }},
         {"renderer_on_off_question", [this] { return Question(); }},
         {"renderer_device_name", [this] { return Name(); }},
         {"renderer_invalid_name", [this] { return InvalidName(); }},
+        {"renderer_access_control_question", [this] { return AccessQuestion(); }},
+        {"renderer_controller_page", [this] { return OpenPage<MediaPlayer::MediaControllerSetupMenu>(); }},
     };
   }
   TestSupport::ScreenTour Tour() {
