@@ -3,6 +3,7 @@
 // push of another kind replaces the player, a stop closes it 3 s later
 // unless a new push comes, and the renderer players ignore the keys that
 // would choose another item.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/psl_renderer.h"
 #include "platform/xpm_volume.h"
 #include "units/MediaPlayers/PhotoViewer.h"
+#include "tests/support/screen_checks.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 
 namespace PlayerTests {
@@ -175,6 +177,52 @@ TEST_F(RendererPlayersTest, RefusedPushesOpenNothingAndTheVolumeIsCapped) {
   ASSERT_EQ(XPM_GetVolume(&volume), 0);
   EXPECT_EQ(volume, 40);
   EXPECT_NE(Movie(), nullptr);
+}
+
+// What the viewer sees: the movie player's start message before anything
+// plays, the pushed picture, and the music player; in three languages.
+class RendererPlayersLookTest : public RendererPlayersTest {
+ protected:
+  Core::Group* Starting() {
+    gate->Broadcast(Ew::New<Events::DMRStatusEvent>()->Initialize(PSL_RENDERER_VIDEO, 3, S(kFilm), "Film"));
+    Cycle();
+    return Movie();
+  }
+  Core::Group* Picture() {
+    if (Push(PSL_RENDERER_PICTURE, kPicture) != 0) return nullptr;
+    for (int i = 0; i < 600 && !(Photo() && Photo()->PictureShown); ++i) Play(10);
+    Play(100);
+    return Photo();
+  }
+  Core::Group* Song() {
+    if (Push(PSL_RENDERER_MUSIC, kSong) != 0) return nullptr;
+    std::srand(7);
+    Play(1000);
+    return Music();
+  }
+  std::vector<TestSupport::ScreenCase> Screens() {
+    return {
+        {"renderer_movie_starting", [this] { return Starting(); }},
+        {"renderer_photo_pushed", [this] { return Picture(); }},
+        {"renderer_music_pushed", [this] { return Song(); }},
+    };
+  }
+  TestSupport::ScreenTour Tour() {
+    return {[this] { Cycle(); },
+            [this](Core::Group*) {
+              Key(Core::Exit);
+              Play(20);
+            },
+            {}};
+  }
+};
+
+TEST_F(RendererPlayersLookTest, EveryTextFitsInEachLanguage) {
+  TestSupport::ExpectEveryTextFitsInEachLanguage(Screens(), Tour());
+}
+
+TEST_F(RendererPlayersLookTest, ScreensMatchTheirReferencePictures) {
+  TestSupport::ExpectEachScreenMatchesItsReference(Screens(), Tour(), root);
 }
 
 }  // namespace
