@@ -30,6 +30,7 @@
 #include "platform/bcm.h"
 #include "platform/media_disks.h"
 #include "platform/media_servers.h"
+#include "platform/psl_renderer.h"
 #include "platform/psl.h"
 #include "platform/control.h"
 #include "platform/db_records.h"
@@ -241,6 +242,31 @@ std::string change_access_point(const ConsoleCommand& command) {
   return (name == "-" ? std::string("a hidden network") : name) + " is on the air";
 }
 
+// A controller of the network pushes to the set's renderer, or stops; the
+// renderer takes it or says why not.
+std::string push_to_renderer(const ConsoleCommand& command) {
+  const std::string& name = command.controller;
+  int32_t status = 0;
+  if (command.number == 0) {
+    status = PSLSIM_ControllerStop(name.c_str());
+    if (status == 0) return name + " stops";
+  } else {
+    std::string title = command.argument.substr(command.argument.find_last_of('/') + 1);
+    status = PSLSIM_ControllerPush(name.c_str(), static_cast<uint16_t>(command.number), command.argument.c_str(),
+                                   title.c_str(), static_cast<int32_t>(command.volume));
+    if (status == 0) return name + " pushes " + command.argument;
+  }
+  char why[256] = "";
+  switch (status) {
+    case PSL_RENDERER_NOT_RUNNING: return "the media library is not running";
+    case PSL_RENDERER_NO_ENTRY:
+      return command.number == 0 ? name + " pushed nothing to stop" : "refused: " + command.argument + " is no media of the set";
+    default:
+      if (PSLSIM_LastRendererRefusal(why, sizeof why)) return std::string("refused: ") + why;
+      return "refused (" + std::to_string(status) + ")";
+  }
+}
+
 // The media through the library's own calls, each with its top folder.
 void list_media(std::FILE* out) {
   PslList list{};
@@ -320,6 +346,12 @@ void print_help(std::FILE* out) {
                "                     lines; name - hides it); ap remove <name> takes one away\n"
                "  nettest <dns> <ntp> <kbit/s>  what the network connection test finds: the name and time\n"
                "                     services answer (1) or not (0), and the throughput it measures\n"
+               "  push film|song|picture \"controller\" <uri> [volume]  a controller of the network (controller\n"
+               "                     add) pushes a file of the set's media (/mnt/removable/usba/...) to the\n"
+               "                     renderer, asking for a volume of 0 to 100; push stop \"controller\" stops it.\n"
+               "                     The renderer shows in MENU's media and preferences pages (\"Media Renderer\n"
+               "                     Setup\") on a set whose defaults file has media.renderer_configured = 1\n"
+               "                     (TV_PLATFORM_DEFAULTS names such a file); switch it on there first\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
                console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs,
@@ -511,6 +543,9 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       break;
     case Kind::kMedia:
       list_media(out);
+      break;
+    case Kind::kRendererPush:
+      std::fprintf(out, "console: %s\n", push_to_renderer(command).c_str());
       break;
     case Kind::kCable:
       XPMSIM_SetWiredLink(command.number != 0 ? 1 : 0);

@@ -217,6 +217,40 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
       return mistake("ap needs add or remove: ap add <name> <bssid> <channel> <signal> <security> <wps> <in range> "
                      "<key>, ap remove <name>");
     }
+  } else if (command_argument(line, "push", &argument)) {
+    const std::string usage =
+        "push needs what, a controller and a URI: push film|song|picture \"controller\" <uri> [volume 0-100], "
+        "push stop \"controller\"";
+    std::string what = argument.substr(0, argument.find_first_of(" \t"));
+    std::string rest = what.size() < argument.size() ? trimmed(argument.substr(what.size())) : std::string();
+    const struct {
+      const char* word;
+      long content_class;
+    } kinds[] = {{"film", 11}, {"song", 7}, {"picture", 10}, {"stop", 0}};
+    command.number = -1;
+    for (const auto& kind : kinds)
+      if (what == kind.word) command.number = kind.content_class;
+    // The controller's name, quoted when it holds blanks.
+    std::string name;
+    if (!rest.empty() && rest[0] == '"') {
+      std::size_t close = rest.find('"', 1);
+      if (close == std::string::npos) return mistake(usage);
+      name = rest.substr(1, close - 1);
+      rest = trimmed(rest.substr(close + 1));
+    } else {
+      name = rest.substr(0, rest.find_first_of(" \t"));
+      rest = name.size() < rest.size() ? trimmed(rest.substr(name.size())) : std::string();
+    }
+    std::string uri = rest.substr(0, rest.find_first_of(" \t"));
+    std::string volume = uri.size() < rest.size() ? trimmed(rest.substr(uri.size())) : std::string();
+    bool stop = command.number == 0;
+    if (command.number < 0 || name.empty() || name.find('\0') != std::string::npos || trimmed(name) != name ||
+        stop != uri.empty() || uri.find('\0') != std::string::npos || (stop && !volume.empty()) ||
+        (!volume.empty() && !parse_number(volume, 0, 100, &command.volume)))
+      return mistake(usage);
+    command.kind = ConsoleCommand::Kind::kRendererPush;
+    command.controller = name;
+    command.argument = uri;
   } else if (command_argument(line, "nettest", &argument)) {
     std::vector<std::string> words;
     for (std::size_t at = 0; at < argument.size();) {
@@ -240,8 +274,8 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
                    "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
                    "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
-                   "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
-                   "nettest <dns> <ntp> <kbit/s>, discrete <code>, hold <held> <pressed>");
+                    "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
+                    "nettest <dns> <ntp> <kbit/s>, push film|song|picture|stop, discrete <code>, hold <held> <pressed>");
   } else if (known_key_name(line)) {
     command.kind = ConsoleCommand::Kind::kKeyName;
     command.argument = line;
@@ -249,7 +283,8 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
                    "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in [folder]|out, "
                    "server|controller add|remove, media, factory <code> [text], cable in|out, netfail <call> [status], "
-                   "wps join|refuse|silent [ms], ap add|remove, nettest <dns> <ntp> <kbit/s>, "
+                    "wps join|refuse|silent [ms], ap add|remove, "
+                    "nettest <dns> <ntp> <kbit/s>, push film|song|picture|stop \"controller\" [uri] [volume], "
                    "discrete <code>, hold <held> <pressed>, help, terminate");
   }
   return command;

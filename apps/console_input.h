@@ -42,10 +42,15 @@ struct ConsoleCommand {
     kAccessPoint, // argument: an access point's line to add (number 1), or a name to remove (0)
     kNetworkTest, // what the connection test finds: argument the DNS and NTP results ("10": DNS
                   // answers, NTP not), number the throughput in kbit/s
+    kRendererPush,  // a media controller of the network pushes to the set's renderer: number the
+                    // content class (7 song, 10 picture, 11 film; 0 a stop), argument the URI,
+                    // controller its name, volume the volume it asks for (-1 none)
   };
   Kind kind = Kind::kNothing;
   std::string argument;
   long number = 0;
+  std::string controller;
+  long volume = -1;
 };
 
 constexpr long kLongestConsoleWaitMs = 600000;

@@ -112,6 +112,14 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
         return "connection test results other than two of 0 and 1";
       if (command.number < 0 || command.number > XPMSIM_MOST_THROUGHPUT_KBPS) return "throughput out of range";
       return has_zero ? "nettest taken from a line with a zero byte" : "";
+    case Kind::kRendererPush:
+      if (command.number != 0 && command.number != 7 && command.number != 10 && command.number != 11)
+        return "a push of no content class";
+      if (command.controller.empty() || Padded(command.controller)) return "a push without a clean controller name";
+      if ((command.number == 0) != command.argument.empty()) return "a stop with a URI or a push without one";
+      if (command.argument.find_first_of(" \t") != std::string::npos) return "a URI with blanks";
+      if (command.volume < -1 || command.volume > 100) return "a push's volume out of range";
+      return has_zero ? "push taken from a line with a zero byte" : "";
     case Kind::kDiscrete:
       if (command.number < 0 || command.number > 0xFFFFFFFFL) return "discrete command out of 32 bits";
       return has_zero ? "discrete taken from a line with a zero byte" : "";

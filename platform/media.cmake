@@ -8,6 +8,7 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/media_disks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_servers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/psl_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/psl_renderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/psl_playback.cpp
   ${CMAKE_CURRENT_LIST_DIR}/psl_film.cpp)
 target_link_libraries(platform PUBLIC PkgConfig::TV_MEDIA_LIBS)

@@ -74,6 +74,8 @@ bool running(PslHandle psl) {
   return lib.started && psl == &lib.instance;
 }
 
+int32_t dlna_value() { return Lib().dlna; }
+
 }  // namespace platform::psl
 
 extern "C" {

@@ -263,6 +263,7 @@ int32_t copy_uri(char* uri, size_t size, const std::string& text) {
 void reset_browse() {
   reset_items();
   reset_files();
+  reset_renderer();
   reset_playback();
   Browse& b = browse();
   PslListCallback callback = b.callback;

@@ -195,6 +195,17 @@ void reset_files() {
   f = std::move(fresh);
 }
 
+void queue_renderer(std::uint16_t content_class, std::uint16_t state, const std::string& uri, const std::string& title) {
+  FileRequest request;
+  request.kind = FileRequest::Kind::Renderer;
+  request.renderer.content_class = content_class;
+  request.renderer.state = state;
+  media::CopyField(request.renderer.uri, sizeof request.renderer.uri, uri.c_str());
+  media::CopyField(request.renderer.title, sizeof request.renderer.title, title.c_str());
+  request.due_us = platform::clock::now_us() + std::uint64_t{files().delay_ms} * 1000u;
+  insert_request(std::move(request));
+}
+
 int32_t queue_metadata(void* item, std::uint32_t object) {
   FileRequest request;
   if (!object_entry(object, &request.uri, &request.type)) return kFilesNoEntry;
@@ -336,6 +347,7 @@ int32_t dispatch_files(PslHandle psl) {
         break;
       case FileRequest::Kind::Renderer:
         if (snapshot.renderer) snapshot.renderer(snapshot.context, &request.renderer);
+        renderer_playback(request.renderer);
         break;
     }
   }
@@ -522,14 +534,7 @@ int32_t PSLSIM_RendererPush(uint16_t content_class, const char* uri, const char*
   std::string host;
   // A controller may name any URI; only what lies inside a medium is opened.
   if (!uri || !platform::media::ResolveMediaUri(uri, &host)) return platform::psl::kFilesNoEntry;
-  platform::psl::FileRequest request;
-  request.kind = platform::psl::FileRequest::Kind::Renderer;
-  request.renderer.content_class = content_class;
-  request.renderer.state = 3;
-  platform::media::CopyField(request.renderer.uri, sizeof request.renderer.uri, uri);
-  platform::media::CopyField(request.renderer.title, sizeof request.renderer.title, title ? title : "");
-  request.due_us = platform::clock::now_us() + std::uint64_t{files().delay_ms} * 1000u;
-  platform::psl::insert_request(std::move(request));
+  platform::psl::queue_renderer(content_class, 3, uri, title ? title : "");
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/psl.h"
+#include "platform/psl_files.h"
 
 namespace platform::psl {
 
@@ -15,6 +16,8 @@ std::mutex& mutex();
 int32_t enter(const char* function, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // With the lock held: whether `psl` is the running library.
 bool running(PslHandle psl);
+// With the lock held: the DLNA value last applied, -1 before any.
+int32_t dlna_value();
 // With the lock held: forgets every list, object, answer and playlist.
 void reset_browse();
 void reset_items();
@@ -29,6 +32,13 @@ bool playlist_at(int32_t playlist, int32_t index, bool seek, std::string* uri, i
 // The current entry's index of a playlist; -1 when there is none.
 int32_t playlist_current(int32_t playlist);
 void reset_files();
+// With the lock held: forgets the controllers' approvals and the renderer's limits.
+void reset_renderer();
+// Without the lock: plays what a renderer report handed to the GUI names (a
+// song or a film from its start) or stops it.
+void renderer_playback(const PslRendererAnswer& report);
+// With the lock held: queues a renderer report (state 3 a new item, 4 a stop).
+void queue_renderer(uint16_t content_class, uint16_t state, const std::string& uri, const std::string& title);
 void reset_playback();
 // Metadata and picture requests of psl_items.cpp, answered later.
 int32_t queue_metadata(void* item, uint32_t object);

@@ -35,6 +35,49 @@ TEST(ConsoleInput, LinesAreSplitWholeWhateverTheyHold) {
   EXPECT_EQ(lines_of("a\nstop\nb\n"), (std::vector<std::string>{"a", "stop"}));
 }
 
+// A push names what it is, the controller (quoted when it has blanks), the
+// file and perhaps a volume; a stop names the controller alone.
+TEST(ConsoleInput, RendererPushesAndTheirMistakes) {
+  const std::string usage =
+      "push needs what, a controller and a URI: push film|song|picture \"controller\" <uri> [volume 0-100], "
+      "push stop \"controller\"";
+  struct Case {
+    std::string line;
+    Kind kind;
+    long content_class;
+    std::string controller, uri;
+    long volume;
+  } cases[] = {
+      {"push film \"Den Phone\" /mnt/removable/usba/Movies/a.mkv 90", Kind::kRendererPush, 11, "Den Phone",
+       "/mnt/removable/usba/Movies/a.mkv", 90},
+      {"push song Tablet file:///mnt/removable/usba/Music/b.wav", Kind::kRendererPush, 7, "Tablet",
+       "file:///mnt/removable/usba/Music/b.wav", -1},
+      {"push picture Tablet /x.jpg 0", Kind::kRendererPush, 10, "Tablet", "/x.jpg", 0},
+      {"push stop \"Den Phone\"", Kind::kRendererPush, 0, "Den Phone", "", -1},
+      {"push stop Tablet /x.jpg", Kind::kMistake, 0, "", "", -1},
+      {"push film Tablet", Kind::kMistake, 0, "", "", -1},
+      {"push film Tablet /x.mkv 101", Kind::kMistake, 0, "", "", -1},
+      {"push film Tablet /x.mkv loud", Kind::kMistake, 0, "", "", -1},
+      {"push film \"Den Phone /x.mkv", Kind::kMistake, 0, "", "", -1},
+      {"push film \"\" /x.mkv", Kind::kMistake, 0, "", "", -1},
+      {"push show Tablet /x.mkv", Kind::kMistake, 0, "", "", -1},
+      {"push", Kind::kMistake, 0, "", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    shell::ConsoleCommand command = shell::parse_console_line(c.line);
+    ASSERT_EQ(command.kind, c.kind);
+    if (c.kind == Kind::kMistake) {
+      EXPECT_EQ(command.argument, usage);
+      continue;
+    }
+    EXPECT_EQ(command.number, c.content_class);
+    EXPECT_EQ(command.controller, c.controller);
+    EXPECT_EQ(command.argument, c.uri);
+    EXPECT_EQ(command.volume, c.volume);
+  }
+}
+
 TEST(ConsoleInput, CommandsAndTheirMistakes) {
   const std::string kNettestForm =
       "nettest needs the DNS and NTP results (1 answers, 0 not) and a throughput from 0 to 10000000 kbit/s: "
@@ -61,7 +104,7 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
        "\"status\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
        "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
        "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
-       "nettest <dns> <ntp> <kbit/s>, discrete <code>, hold <held> <pressed>", 0},
+       "nettest <dns> <ntp> <kbit/s>, push film|song|picture|stop, discrete <code>, hold <held> <pressed>", 0},
       {"mainmenu", Kind::kMainMenu, "", 0},
       {"themes on", Kind::kGuideThemes, "", 1},
       {" themes  off ", Kind::kGuideThemes, "", 0},

@@ -18,8 +18,10 @@
 #include "platform/psl.h"
 #include "platform/psl_files.h"
 #include "platform/psl_film.h"
+#include "platform/psl_renderer.h"
 #include "platform/set_root.h"
 #include "platform/sim_clock.h"
+#include "platform/xpm_volume.h"
 #include "tests/support/set_root.h"
 
 namespace {
@@ -531,6 +533,103 @@ TEST(MediaServersFile, LinesAreCheckedOneByOne) {
   ASSERT_EQ(errors.size(), 6u);
   EXPECT_EQ(errors[0].rfind("line 4: ", 0), 0u);
   EXPECT_EQ(platform::media::ParseNetworkDevices(platform::media::FormatNetworkDevices(devices), nullptr).size(), 2u);
+}
+
+// The renderer takes a push only from a controller of the network, only while
+// it is on, and while access control is on only from an approved one; every
+// refusal is logged. A push's volume is held at the set maximum.
+TEST_F(PslFiles, ControllerPushesPassTheRenderersRules) {
+  platform::media::NetworkDevice phone{true, "Phone", "192.168.1.30", "00:11:22:33:44:66", ""};
+  platform::media::NetworkDevice tablet{true, "Tablet", "192.168.1.31", "00:11:22:33:44:77", ""};
+  ASSERT_EQ(platform::media::AddNetworkDevice(phone), "");
+  ASSERT_EQ(platform::media::AddNetworkDevice(tablet), "");
+  const char* film = "file:///mnt/removable/usba/Movies/pattern.mkv";
+
+  int32_t count = 0;
+  ASSERT_EQ(PslMediaControllerCount(globalPsl, &count), 0);
+  ASSERT_EQ(count, 2);
+  PslController listed{};
+  ASSERT_EQ(PslMediaGetController(globalPsl, 1, &listed), 0);
+  EXPECT_STREQ(listed.name, "Tablet");
+  EXPECT_STREQ(listed.mac, "00-11-22-33-44-77");
+  EXPECT_EQ(listed.approved, 0);
+  EXPECT_EQ(PslMediaGetController(globalPsl, 2, &listed), PSL_RENDERER_NO_ENTRY);
+  EXPECT_EQ(PslMediaApproveController(globalPsl, "00-11-22-33-44", 1), PSL_RENDERER_BAD_ARGUMENT);
+
+  // The renderer is off until DLNA with the renderer is switched on.
+  ASSERT_EQ(PslMediaEnableDLNA(globalPsl, 1), 0);
+  EXPECT_EQ(PSLSIM_ControllerPush("Phone", PSL_RENDERER_VIDEO, film, "Pattern", -1), PSL_RENDERER_OFF);
+  ASSERT_EQ(PslMediaEnableDLNA(globalPsl, 3), 0);
+  ASSERT_EQ(PslMediaApproveController(globalPsl, "00-11-22-33-44-66", 1), 0);
+  ASSERT_EQ(PslMediaSetMaxDmcVolume(globalPsl, 40), 0);
+
+  struct Case {
+    bool access_control;
+    const char* controller;
+    std::uint16_t content_class;
+    const char* uri;
+    int volume;
+    int32_t status;
+    int volume_after;  // -1: unchanged
+  } cases[] = {
+      {true, "Phone", PSL_RENDERER_VIDEO, film, 90, 0, 40},
+      {true, "Phone", PSL_RENDERER_VIDEO, film, 25, 0, 25},
+      {true, "Tablet", PSL_RENDERER_VIDEO, film, 30, PSL_RENDERER_NOT_APPROVED, -1},
+      {true, "Laptop", PSL_RENDERER_VIDEO, film, 30, PSL_RENDERER_UNKNOWN_CONTROLLER, -1},
+      {true, "Phone", PSL_RENDERER_PICTURE, "file:///etc/passwd", 30, PSL_RENDERER_NO_ENTRY, -1},
+      {true, "Phone", 12, film, 30, PSL_RENDERER_BAD_ARGUMENT, -1},
+      {false, "Tablet", PSL_RENDERER_MUSIC, "file:///mnt/removable/usba/Music/morning.wav", -1, 0, -1},
+      {false, "Phone", PSL_RENDERER_PICTURE, "file:///mnt/removable/usba/Photos/beach.jpg", 100, 0, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.controller) + " " + c.uri);
+    ASSERT_EQ(PslMediaSetDmcAccessControl(globalPsl, c.access_control ? 1 : 0), 0);
+    ASSERT_EQ(XPM_SetVolume(10), 0);
+    int refusals = PSLSIM_RendererRefusals();
+    got_.pushes.clear();
+    EXPECT_EQ(PSLSIM_ControllerPush(c.controller, c.content_class, c.uri, "Title", c.volume), c.status);
+    Pass(20);
+    int volume = -1;
+    ASSERT_EQ(XPM_GetVolume(&volume), 0);
+    EXPECT_EQ(volume, c.volume_after < 0 ? 10 : c.volume_after);
+    if (c.status == 0) {
+      ASSERT_EQ(got_.pushes.size(), 1u);
+      EXPECT_EQ(got_.pushes[0].content_class, c.content_class);
+      EXPECT_EQ(got_.pushes[0].state, 3);
+      EXPECT_STREQ(got_.pushes[0].uri, std::string_view(c.uri).substr(c.uri[0] == 'f' ? 7 : 0).data());
+      EXPECT_EQ(PSLSIM_RendererRefusals(), refusals);
+    } else {
+      EXPECT_TRUE(got_.pushes.empty());
+      EXPECT_EQ(PSLSIM_RendererRefusals(), refusals + (c.status == PSL_RENDERER_BAD_ARGUMENT ? 0 : 1));
+    }
+  }
+  // A pushed film plays from its start; a picture pushed then stops it.
+  ASSERT_EQ(PslMediaSetDmcAccessControl(globalPsl, 0), 0);
+  ASSERT_EQ(PSLSIM_ControllerPush("Phone", PSL_RENDERER_VIDEO, film, "Pattern", -1), 0);
+  Pass(20);
+  PslPlaybackInfo info{};
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.nav_status, 1);
+  EXPECT_EQ(info.media_type, PSL_TYPE_VIDEO);
+  EXPECT_STREQ(info.location, "/mnt/removable/usba/Movies/pattern.mkv");
+  ASSERT_EQ(PSLSIM_ControllerPush("Phone", PSL_RENDERER_PICTURE, "/mnt/removable/usba/Photos/beach.jpg", "", -1), 0);
+  Pass(20);
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.nav_status, 7);
+  EXPECT_EQ(PSLSIM_PlaylistsAlive(), 0);
+
+  // The refusal names the controller; a stop names the class pushed last.
+  ASSERT_EQ(PslMediaSetDmcAccessControl(globalPsl, 1), 0);
+  EXPECT_EQ(PSLSIM_ControllerStop("Tablet"), PSL_RENDERER_NOT_APPROVED);
+  char why[256] = "";
+  ASSERT_EQ(PSLSIM_LastRendererRefusal(why, sizeof why), 1);
+  EXPECT_NE(std::string(why).find("\"Tablet\" (00:11:22:33:44:77) is not approved"), std::string::npos) << why;
+  got_.pushes.clear();
+  EXPECT_EQ(PSLSIM_ControllerStop("Phone"), 0);
+  Pass(20);
+  ASSERT_EQ(got_.pushes.size(), 1u);
+  EXPECT_EQ(got_.pushes[0].content_class, PSL_RENDERER_PICTURE);
+  EXPECT_EQ(got_.pushes[0].state, 4);
 }
 
 }  // namespace

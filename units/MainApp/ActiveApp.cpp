@@ -17,6 +17,7 @@
 #include "units/FactorySystem/FactorySystem.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaEvents.h"
+#include "units/RendererSetup/RendererSetupMenu.h"
 #include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MediaSetup/Registration.h"
 #include "units/MenuSystem/MenuSystem.h"
@@ -145,6 +146,7 @@ void ActiveApp::InitSubSystem(XClass subsystemClass) {
     MediaPlayer::RegisterBrowseScreens();
     MediaPlayer::RegisterPlayers();
     MediaPlayer::RegisterMediaSetup();
+    MediaPlayer::RegisterRendererSetup();
     NonMenuSystem = Ew::New<NonMenuSystem::NonMenuSystem>();
     created = NonMenuSystem;
   } else if (subsystemClass == &FactorySystem::FactorySystem::EwClass && !FactorySystem) {

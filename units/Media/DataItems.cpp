@@ -179,8 +179,10 @@ void PictureDataItem::SetPictureInfo(int32_t state, int32_t width, int32_t heigh
 
 void PictureDataItem::RequestPicture() {
   SetPictureInfo(NotDecoded, 0, 0);
-  // A playlist's entries are known to the library by their URI alone.
-  if (Handle == 0 && Ew::Cast<MediaPlaylistDataSource>(OnGetgroup())) {
+  // Entries without a library object, a playlist's or a controller's push,
+  // are known to the library by their URI alone.
+  bool namesFile = EwGetStringLength(Uri) > 0 && EwGetStringChar(Uri, 0) == '/';
+  if (Handle == 0 && (Ew::Cast<MediaPlaylistDataSource>(OnGetgroup()) || namesFile)) {
     PslMediaRequestPictureOfUri(globalPsl, this, UriOf(this).c_str());
     EwPrint("PslMediaRequestPictureOfUri(%d, 0)\n", UID);
     return;

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "platform/psl.h"
+#include "platform/psl_renderer.h"
 #include "runtime/ewdebug.h"
 #include "runtime/ewresource.h"
 #include "units/Core/Group.h"
@@ -293,10 +294,35 @@ DataItemList* MediaControllorDataSource::OnGetFirstList() {
     auto* list = Ew::New<DataItemList>();
     list->Count = 0;
     list->Owner = this;
+    auto* entries = Ew::New<DataSource>();
+    entries->Type = ListWidgets::DataSource::Dynamic;
+    entries->ItemClass = &DmcRootDataItem::EwClass;
+    int32_t count = 0;
+    if (globalPsl && PslMediaControllerCount(globalPsl, &count) == 0) {
+      for (int32_t i = 0; i < count; ++i) {
+        PslController found{};
+        if (PslMediaGetController(globalPsl, i, &found) != 0) break;
+        auto* item = Ew::Cast<DmcRootDataItem>(Make(&DmcRootDataItem::EwClass));
+        item->Title = EwNewStringAnsi(found.name);
+        item->Caption = item->Title;
+        item->IpAddr = EwNewStringAnsi(found.ip);
+        item->Initialize(nullptr, EwNewStringAnsi(found.mac), found.approved != 0);
+        item->UID = i;
+        entries->Insert(item, nullptr, entries->OnGetLast());
+        item->group = this;
+        list->Count = i + 1;
+      }
+    }
+    Entries = entries;
     FirstList = list;
     EwTrace("%s%i", SourceText("Get DMC list, cout = "), list->Count);
   }
   return FirstList;
+}
+
+ListWidgets::DataItem* MediaControllorDataSource::GetItemAtAbsolute(int32_t index) {
+  OnGetFirstList();
+  return Entries ? Entries->GetItemAtAbsolute(index) : nullptr;
 }
 
 int32_t MediaControllorDataSource::OnGetCount() { return OnGetFirstList()->Count; }

@@ -114,7 +114,8 @@ class MediumTopDataSource : public RootDataSource {
   bool DlnaEnabled = true;
 };
 
-// The media controllers; counts 0 until something fills its page.
+// The media controllers of the home network, read from the library on first
+// use and again after Changed.
 class MediaControllorDataSource : public RootDataSource {
   EW_CLASS()
  public:
@@ -122,6 +123,10 @@ class MediaControllorDataSource : public RootDataSource {
   DataItemList* OnGetFirstList() override;
   int32_t OnGetCount() override;
   void OnSetChanged(bool value) override;
+  ListWidgets::DataItem* GetItemAtAbsolute(int32_t index) override;
+
+  // The controllers read last, in the library's order.
+  Ew::Ref<DataSource> Entries;
 };
 
 // The Music, Picture and Video entries of one medium, those it holds files of.

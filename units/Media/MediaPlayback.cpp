@@ -446,15 +446,4 @@ void MediaWrapper::SetDmrEnable(bool value) {
   dmrEnabled = value;
 }
 
-bool MediaWrapper::IsDmrConfiged() {
-  EwPrint("DMR feature is disabled\n");
-  return false;
-}
-
-XString MediaWrapper::GetDmrName() { return EwNewStringAnsi("KORVANE LCDTV"); }
-
-void MediaWrapper::SetDmrName(XString name) { (void)EwGetStringLength(name); }
-
-void MediaWrapper::SetMaxDMCVolume(int32_t volume) { EwPrint("SetMaxDMCVolume not support yet! %d \n", volume); }
-
 }  // namespace Media

@@ -154,6 +154,7 @@ void MediaWrapper::PslInitialize(bool dlna, bool renderer, bool) {
   dmrEnabled = renderer;
   dlnaEnabled = dlna;
   SetEnableDlna(!dlna ? 0 : renderer ? kDlnaBit | kRendererBit : kDlnaBit);
+  ApplyRendererSettings();
   Trace("PslInit() OK");
 }
 
@@ -480,30 +481,7 @@ MediaControllor* MediaWrapper::GetMediaControllor(int32_t index) {
   return controller;
 }
 
-void MediaWrapper::RegisterMediaControllor(int32_t index) {
-  auto* entry = Ew::Cast<DmcRootDataItem>(controllerList.GetItemAtAbsolute(index));
-  if (!entry) return;
-  if (entry->Approved) Trace("Already registered");
-  else controllerList.OnSetChanged(true);
-}
-
-void MediaWrapper::UnRegisterMediaControllor(int32_t index) {
-  auto* entry = Ew::Cast<DmcRootDataItem>(controllerList.GetItemAtAbsolute(index));
-  if (!entry) return;
-  if (entry->Approved) controllerList.OnSetChanged(true);
-  else Trace("Already Unregistered");
-}
-
 void MediaWrapper::RemoveMediaControllor() { controllerList.OnSetChanged(true); }
-
-bool MediaWrapper::GetDmcAccessControl() { return dmcAccessControl; }
-
-void MediaWrapper::SetDmcAccessControl(bool on) { dmcAccessControl = on; }
-
-void MediaWrapper::ResetDmcAccessControl() {
-  dmcAccessControl = true;
-  controllerList.OnSetChanged(true);
-}
 
 // --- Browsing -------------------------------------------------------------
 

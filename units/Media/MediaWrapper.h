@@ -76,14 +76,23 @@ class MediaWrapper : public XObject {
   void RequestMediaControllorList();
   int32_t GetMediaControllorCount();
   MediaControllor* GetMediaControllor(int32_t index);
+  // Approve or withdraw the controller at `index`: kept in the store and
+  // handed to the library, which refuses pushes of the others while access
+  // control is on.
   void RegisterMediaControllor(int32_t index);
   void UnRegisterMediaControllor(int32_t index);
   void RemoveMediaControllor();
-  // Whether a media controller must be allowed before it may play here; on
+  // Whether a media controller must be approved before it may play here; on
   // unless switched off.
   bool GetDmcAccessControl();
   void SetDmcAccessControl(bool on);
+  // Access control on again and no controller approved.
   void ResetDmcAccessControl();
+  // Hands the library what the store keeps of the renderer: access control,
+  // the approved controllers and the volume cap.
+  void ApplyRendererSettings();
+  // The highest volume a controller's push may set (0 to 100).
+  void LimitDmcVolume(int32_t volume);
 
   // --- The media player's browse path ----------------------------------
   void RequestBrowseMedium(int32_t index, uint16_t kind);
@@ -184,12 +193,15 @@ class MediaWrapper : public XObject {
   void EnableDlna(int32_t value);
   bool GetDmrEnable();
   void SetDmrEnable(bool value);
-  // The renderer feature is not part of this set.
+  // Whether the set is built with the renderer (a setting of the set).
   bool IsDmrConfiged();
+  // The renderer's name as controllers see it: the stored one, else the
+  // set's own.
   XString GetDmrName();
   void SetDmrName(XString name);
-  void ResetDmrName() {}
+  void ResetDmrName();
   DataItem* GetDmrMediaItem() { return &dmrItem; }
+  // Hands the volume cap to the renderer, as LimitDmcVolume.
   void SetMaxDMCVolume(int32_t volume);
 
   Core::Group* OnGetRoot() const { return Root; }
@@ -200,7 +212,9 @@ class MediaWrapper : public XObject {
   bool pslInitialized = false;
   // A start was tried and failed: no media call until one succeeds.
   bool pslFailed = false;
-  bool dmrEnabled = true;
+  // Renderer reports reach the screens only while this is set: the
+  // renderer was switched on (DLNA value 3).
+  bool dmrEnabled = false;
   bool dlnaEnabled = true;
   bool dmcAccessControl = true;
   uint16_t bgmPlayMode = 5;

@@ -13,6 +13,7 @@
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaPlayers/PlayerResources.h"
 #include "units/MediaBrowser/SelectedParam.h"
+#include "units/NonMenuSystem/RendererPlayers.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/Strings/Strings.h"
@@ -99,10 +100,15 @@ void MediaPlayerFullScreenTemplate::Initialize(Primitives::KeyRoutingParameter* 
     ReturnItemIndex = selected->ItemIndex;
     ReturnClass = selected->ReturnClass;
   }
-  // Renderer-driven playback is not offered by these players.
-  device->OnSetIsInDmrPlay(false);
+  device->OnSetIsInDmrPlay(IsDMR);
   OnSetTimeOutValue(0);
-  OnTimeOut = XSlot{};
+  if (IsDMR) {
+    if (OwnerSubSystem) OwnerSubSystem->ClearAll(this);
+    OnTimeOut = Ew::MakeSlot<&MediaPlayerFullScreenTemplate::ExitDMR>(this);
+    ShowDmrStartMsg();
+  } else {
+    OnTimeOut = XSlot{};
+  }
   OnSetShowWaiting(1);
 }
 
@@ -111,6 +117,7 @@ void MediaPlayerFullScreenTemplate::Close() {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   device->OnSetIsInDmrPlay(false);
   KeyPressTimer.OnSetEnabled(false);
+  if (IsDMR) RemoveDmrStartMsg();
   RemovePlaybackWarnMsg();
   MainApp::Messages()->UnRegister(this);
   if (Is3DMode()) device->Clear3DLockTimer();
@@ -153,11 +160,20 @@ XObject* MediaPlayerFullScreenTemplate::HandleEvent(Core::Event* event) {
         OnSetShowWaiting(0);
         Close();
         Exit3DMode();
-        return WidgetClass::HandleEvent(event);
+        if (!IsDMR) return WidgetClass::HandleEvent(event);
+        // The controller's playback is left: television comes back.
+        device->SetLastSource();
+        bridge->Reset();
+        EwSignal(Ew::MakeSlot<&WidgetClass::ClearAll>(this), this);
+        return this;
       }
       default:
         return WidgetClass::HandleEvent(event);
     }
+  }
+  if (auto* report = Ew::Cast<Events::DMRStatusEvent>(event); report && IsDMR && OwnerSubSystem) {
+    HandleRendererReport(report);
+    return this;
   }
   if (Ew::Cast<Events::NetworkInterfaceDownEvent>(event)) {
     if (bridge->GetCurMediumType() == Media::MediumDevice::Server) ExitByDeviceRemoved();
@@ -182,6 +198,51 @@ XObject* MediaPlayerFullScreenTemplate::HandleEvent(Core::Event* event) {
     return WidgetClass::HandleEvent(event);
   }
   return WidgetClass::HandleEvent(event);
+}
+
+bool MediaPlayerFullScreenTemplate::HandleRendererReport(Events::DMRStatusEvent* report) {
+  switch (report->SubCode) {
+    case RendererNewItem: {
+      OnSetShowWaiting(0);
+      OnSetTimeOutValue(0);
+      XClass player = NonMenuSystem::RendererPlayerOf(report->Code);
+      if (!player || player == EwClassOf(this)) return true;
+      EwTrace("%s%s", u"DMR change to ", EwNewStringAnsi(player->Name));
+      auto* state = Ew::New<SubSystem::State>();
+      state->Class = player;
+      OwnerSubSystem->ChangeState(state);
+      return true;
+    }
+    case RendererStopped:
+    case RendererStoppedToo:
+      EwTrace("%s", u"DMR Stop requested");
+      OnSetShowWaiting(1);
+      OnSetTimeOutValue(RendererStopWait);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void MediaPlayerFullScreenTemplate::ExitDMR(XObject*) {
+  OnSetShowWaiting(0);
+  Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;
+  Close();
+  MainApp::MediaServices()->Reset();
+  if (popups) popups->ClearAll(this);
+  MainApp::DeviceInterface()->SetLastSource();
+  EwTrace("%s", u"ExitDMR is clalled");
+}
+
+void MediaPlayerFullScreenTemplate::ShowDmrStartMsg() {
+  if (DmrStartMsg) return;
+  DmrStartMsg = NonMenuSystem::DirectMessageBar::OpenWarning(this, Strings::Text(MediaPlayers::DmrStarting), 0);
+  DmrStartMsg->Icon.OnSetVisible(false);
+}
+
+void MediaPlayerFullScreenTemplate::RemoveDmrStartMsg() {
+  if (DmrStartMsg) DmrStartMsg->Close();
+  DmrStartMsg = nullptr;
 }
 
 bool MediaPlayerFullScreenTemplate::IsOurMediumRemoved(Core::Event* event) {

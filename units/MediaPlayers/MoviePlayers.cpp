@@ -21,6 +21,8 @@
 EW_DEFINE_CLASS(MediaPlayer::MovieMusicFullPlayTemplate, MediaPlayer::MediaPlayerFullScreenTemplate)
 EW_DEFINE_CLASS(MediaPlayer::MovieFullScreenPlay, MediaPlayer::MovieMusicFullPlayTemplate)
 EW_DEFINE_CLASS(MediaPlayer::MusicFullScreenPlay, MediaPlayer::MovieMusicFullPlayTemplate)
+EW_DEFINE_CLASS(MediaPlayer::MovieFullScreenPlayDMR, MediaPlayer::MovieFullScreenPlay)
+EW_DEFINE_CLASS(MediaPlayer::MusicFullScreenPlayDMR, MediaPlayer::MusicFullScreenPlay)
 
 namespace MediaPlayer {
 
@@ -69,6 +71,8 @@ void MovieMusicFullPlayTemplate::Initialize(Primitives::KeyRoutingParameter* par
   MediaPlayerFullScreenTemplate::Initialize(parameter);
   if (OwnerSubSystem) OwnerSubSystem->ClearHelpBar();
   MainApp::DeviceInterface()->StartAnimation();
+  // The renderer plays what the controller pushed; its exit stays armed.
+  if (IsDMR) return;
   auto* selected = Ew::Cast<SelectedParam>(parameter ? parameter->Data.get() : nullptr);
   if (selected && (MediaFilter == MUSIC || MediaFilter == MOVIE)) {
     Media::MediaWrapper* bridge = MainApp::MediaServices();
@@ -117,7 +121,8 @@ void MovieMusicFullPlayTemplate::ExitByTimeout(XObject*) { HandleEvent(KeyDown(C
 void MovieMusicFullPlayTemplate::ShowWarningMsg(XObject*) { ShowPlaybackWarnMsg(); }
 
 void MovieMusicFullPlayTemplate::SkipAfterWarning() {
-  if (GetRepeatMode() == RepeatOne) return;
+  // The renderer has nothing to skip to: the warning stays.
+  if (IsDMR || GetRepeatMode() == RepeatOne) return;
   RemovePlaybackWarnMsg();
   MainApp::MediaServices()->RequestNext();
   OnSetTimeOutValue(0);
@@ -219,9 +224,10 @@ XObject* MovieMusicFullPlayTemplate::HandleEvent(Core::Event* event) {
       Seek(key->KeyCode == Core::Left ? -1 : 1);
       return this;
     case Core::SkipBack:
-      SkipBack();
+      if (!IsDMR) SkipBack();
       return this;
     case Core::SkipForward:
+      if (IsDMR) return this;
       bridge->RequestNext();
       Banner->OnSetNavStatus(NavNextRequested);
       ShowBanner(BannerAfterStep);
@@ -269,18 +275,23 @@ bool MovieMusicFullPlayTemplate::HandleStatus(Events::StatusEvent* status) {
   if (code == ReportResumed) {
     OnSetShowWaiting(0);
     if (Banner) Banner->GetPlaybackInfo();
+    PlaybackShows();
     return true;
   }
   if (code == ReportStarted) {
     OnSetShowWaiting(0);
     if (Banner) Banner->RefreshBannerInfo();
+    PlaybackShows();
     WarningDelayTimer.OnSetEnabled(false);
     RemovePlaybackWarnMsg();
+    // A new push after a stop: the renderer stays.
+    if (IsDMR) OnSetTimeOutValue(0);
     return true;
   }
   if ((code >= ReportTrickPlay && code <= ReportLastOfRange) || code == ReportTrackChanged) {
     OnSetShowWaiting(0);
     if (Banner) Banner->RefreshBannerInfo();
+    PlaybackShows();
     return true;
   }
   if (code == ReportStopped || code == ReportFinished) return true;
@@ -297,6 +308,12 @@ bool MovieMusicFullPlayTemplate::HandleStatus(Events::StatusEvent* status) {
     return true;
   }
   return false;
+}
+
+void MovieMusicFullPlayTemplate::PlaybackShows() {
+  if (!IsDMR || !DmrStartMsg) return;
+  ShowBanner(BannerAfterPlay);
+  RemoveDmrStartMsg();
 }
 
 void MovieMusicFullPlayTemplate::TakeMetadata(Media::MetadataReadyEvent* ready) {
@@ -363,7 +380,7 @@ void MovieFullScreenPlay::FollowBanner() {
 XObject* MovieFullScreenPlay::HandleEvent(Core::Event* event) {
   if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
     if (status->Code == ReportFinished) {
-      OnSetTimeOutValue(kReturnAfterFilm);
+      if (!RendererStopPending()) OnSetTimeOutValue(kReturnAfterFilm);
       WarningDelayTimer.OnSetEnabled(false);
     } else if (status->Code == ReportPlaybackInformation) {
       FollowBanner();
@@ -474,6 +491,10 @@ XObject* MusicFullScreenPlay::HandleEvent(Core::Event* event) {
     if (code == ReportResumed || code == ReportStarted || code == ReportEntryChanged) UpdateName(true);
     if (code == ReportFinished) {
       WarningDelayTimer.OnSetEnabled(false);
+      if (IsDMR) {
+        if (!RendererStopPending()) OnSetTimeOutValue(kReturnAfterFilm);
+        return this;
+      }
       // The playlist has ended: back to the list at once.
       return HandleEvent(KeyDown(Core::Return));
     }
@@ -484,6 +505,30 @@ XObject* MusicFullScreenPlay::HandleEvent(Core::Event* event) {
     return this;
   }
   return MovieMusicFullPlayTemplate::HandleEvent(event);
+}
+
+// The renderer players
+
+MovieFullScreenPlayDMR::MovieFullScreenPlayDMR(XObject* link, XHandle argument) : MovieFullScreenPlay(link, argument) {
+  IsDMR = true;
+  WinID = WinIDs::WIN_ID_MoviePlayerDMR;
+  PrevState = NextState = nullptr;
+}
+
+void MovieFullScreenPlayDMR::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  MovieFullScreenPlay::Initialize(parameter);
+  if (Banner) Banner->OnSetVisible(false);
+}
+
+MusicFullScreenPlayDMR::MusicFullScreenPlayDMR(XObject* link, XHandle argument) : MusicFullScreenPlay(link, argument) {
+  IsDMR = true;
+  WinID = WinIDs::WIN_ID_MusicPlayerDMR;
+  PrevState = NextState = nullptr;
+}
+
+void MusicFullScreenPlayDMR::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  MusicFullScreenPlay::Initialize(parameter);
+  if (Banner) Banner->OnSetVisible(false);
 }
 
 }  // namespace MediaPlayer

@@ -65,6 +65,8 @@ class MovieMusicFullPlayTemplate : public MediaPlayerFullScreenTemplate {
   void TakeMetadata(Media::MetadataReadyEvent* ready);
   // Skips an unplayable file unless the item repeats.
   void SkipAfterWarning();
+  // Playback shows: in renderer mode the banner replaces the start message.
+  void PlaybackShows();
 
  private:
   void ShowBanner(int32_t timeOut);
@@ -127,7 +129,26 @@ class MusicFullScreenPlay : public MovieMusicFullPlayTemplate {
   bool animating_ = false;
 };
 
-// Makes the movie and music players known to the browse screens.
+// The players of a film or a song a remote controller pushed.
+class MovieFullScreenPlayDMR : public MovieFullScreenPlay {
+  EW_CLASS()
+ public:
+  MovieFullScreenPlayDMR(XObject* link, XHandle argument);
+  // The banner starts hidden.
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+};
+
+class MusicFullScreenPlayDMR : public MusicFullScreenPlay {
+  EW_CLASS()
+ public:
+  MusicFullScreenPlayDMR(XObject* link, XHandle argument);
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  // The renderer names no entry of a playlist to ask metadata for.
+  void UpdateName(bool) override {}
+};
+
+// Makes the players known to the browse screens, and the renderer players
+// to the pop-up subsystem.
 void RegisterPlayers();
 
 }  // namespace MediaPlayer

@@ -16,8 +16,10 @@
 #include "units/Media/Playlists.h"
 #include "units/MediaBrowser/PlayerRegistry.h"
 #include "units/MediaBrowser/SelectedParam.h"
+#include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MediaPlayers/PlayerResources.h"
 #include "units/MediaPlayers/PlayerViews.h"
+#include "units/NonMenuSystem/RendererPlayers.h"
 #include "units/ProductWrapper/MediaViews.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
@@ -27,6 +29,7 @@
 
 EW_DEFINE_CLASS(MediaPlayer::PhotoFullViewBanner, MediaPlayer::MediaPlayerBannerTemplate)
 EW_DEFINE_CLASS(MediaPlayer::PhotoSingleView, MediaPlayer::MediaPlayerFullScreenTemplate)
+EW_DEFINE_CLASS(MediaPlayer::PhotoSingleViewDMR, MediaPlayer::PhotoSingleView)
 
 namespace MediaPlayer {
 
@@ -59,6 +62,8 @@ void ApplyIntervalToViewer(XObject* widgetManager) {
 
 WidgetManager::WidgetManager* ManagerOfDevice() { return Manager(MainApp::Widgets()); }
 
+constexpr uint16_t kRendererPicture = 10;
+
 }  // namespace
 
 int32_t ReportPictureToRenderer(uint16_t pictureState) {
@@ -76,6 +81,8 @@ int32_t ReportPictureToRenderer(uint16_t pictureState) {
 
 void RegisterPhotoViewer() {
   RegisterFullScreenPlayer(PHOTO, &PhotoSingleView::EwClass);
+  NonMenuSystem::SetRendererPlayerClasses(
+      {&MusicFullScreenPlayDMR::EwClass, &PhotoSingleViewDMR::EwClass, &MovieFullScreenPlayDMR::EwClass});
   SkinBin::MediaViews views = SkinBin::GetMediaViews();
   views.ApplyIntervalChange = &ApplyIntervalToViewer;
   SkinBin::SetMediaViews(views);
@@ -425,7 +432,7 @@ void PhotoSingleView::TakePicture(Media::PictureEvent* picture) {
   if (item->PictureState != Media::PictureDataItem::Failed && Banner) {
     // The library's metadata go by the entry's place in the browsed list.
     Media::MediaWrapper* bridge = MainApp::MediaServices();
-    for (int32_t i = 0; i < bridge->GetMediaItemCount(); ++i) {
+    for (int32_t i = 0; !IsDMR && i < bridge->GetMediaItemCount(); ++i) {
       Media::MediaItem* entry = bridge->GetMediaItem(i);
       if (entry && EwCompString(entry->Uri, item->Uri) == 0) {
         bridge->RequestMetadata(i);
@@ -488,6 +495,85 @@ void PhotoSingleView::HandleMessage(Structures::Message* message) {
   } else if (message->Id == Constants::MSG_APPLY_REPEAT) {
     ApplyRepeatChange();
   }
+}
+
+// PhotoSingleViewDMR
+
+PhotoSingleViewDMR::PhotoSingleViewDMR(XObject* link, XHandle argument) : PhotoSingleView(link, argument) {
+  WinID = WinIDs::WIN_ID_PhotoSingleViewDMR;
+  Background.OnSetVisible(false);
+  Background.OnSetColor(XColor{0, 0, 0, 0});
+  IsDMR = true;
+}
+
+void PhotoSingleViewDMR::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  PhotoSingleView::Initialize(parameter);
+  HideHelpBar();
+  if (Banner) Banner->OnSetVisible(false);
+  XString uri = MainApp::MediaServices()->GetDmrMediaItem()->Uri;
+  if (EwGetStringLength(uri) > 0)
+    ShowPushed(uri);
+  else if (OwnerSubSystem)
+    OwnerSubSystem->ClearAll(this);
+}
+
+void PhotoSingleViewDMR::Close() {
+  PhotoSingleView::Close();
+  HideHelpBar();
+  Show3DInfo(false);
+}
+
+void PhotoSingleViewDMR::ShowRendererHelpBar() {
+  if (!OwnerSubSystem) return;
+  XString joined = Strings::Text(MediaPlayers::HelpRotate);
+  for (const XVariant<XStringConst>* text : {&MediaPlayers::HelpFeatures, &MediaPlayers::HelpBack})
+    joined = EwConcatString(EwConcatString(joined, EwNewStringAnsi(",")), Strings::Text(*text));
+  OwnerSubSystem->UpdateHelp(RendererHelpMask, joined);
+}
+
+void PhotoSingleViewDMR::ShowPushed(XString uri) {
+  slideshowAnimator.OnSetState(Media::SlideShowAnimator::Paused);
+  slideshowAnimator.Restart();
+  auto* item = Ew::New<Media::PictureDataItem>();
+  item->Uri = uri;
+  slideshowAnimator.DecodeItem(item, &slideshowAnimator.CanvasA);
+}
+
+XObject* PhotoSingleViewDMR::HandleEvent(Core::Event* event) {
+  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown) {
+    switch (key->KeyCode) {
+      case Core::Ok:
+      case Core::Left:
+      case Core::Right:
+        // The controller chooses what shows.
+        return this;
+      default:
+        return PhotoSingleView::HandleEvent(event);
+    }
+  }
+  if (auto* picture = Ew::Cast<Media::PictureEvent>(event)) {
+    PhotoSingleView::HandleEvent(event);
+    auto* item = Ew::Cast<Media::PictureDataItem>(picture->Item.get());
+    if (!item) return this;
+    ReportPictureToRenderer(item->PictureState);
+    if (DmrStartMsg) {
+      ShowRendererHelpBar();
+      Show3DInfo(true);
+      ShowBanner(BannerAfterShow);
+      RemoveDmrStartMsg();
+    }
+    return this;
+  }
+  if (auto* report = Ew::Cast<Events::DMRStatusEvent>(event); report && report->Code == kRendererPicture) {
+    if (report->SubCode == RendererNewItem) {
+      OnSetShowWaiting(0);
+      OnSetTimeOutValue(0);
+      if (EwGetStringLength(report->Url) > 0) ShowPushed(report->Url);
+      return this;
+    }
+    if (report->SubCode == RendererStopped || report->SubCode == RendererStoppedToo) slideshowAnimator.Restart();
+  }
+  return PhotoSingleView::HandleEvent(event);
 }
 
 }  // namespace MediaPlayer

@@ -94,6 +94,8 @@ class PhotoSingleView : public MediaPlayerFullScreenTemplate {
 
  private:
   void ToggleSlideshow();
+
+ protected:
   void ShowBanner(int32_t timeOut);
   void Step(bool forward);
   void ToggleInfo();
@@ -103,6 +105,24 @@ class PhotoSingleView : public MediaPlayerFullScreenTemplate {
   // The pop-ups over which the show goes on: the music chooser and the
   // quick menu's music page.
   bool MusicPopupOpen();
+};
+
+// The viewer of the pictures a remote controller pushes through the set's
+// renderer: no banner or help bar until the first picture shows, no
+// stepping or show; each picture's outcome is reported to the renderer.
+class PhotoSingleViewDMR : public PhotoSingleView {
+  EW_CLASS()
+ public:
+  static constexpr int32_t RendererHelpMask = 0x40420;
+
+  PhotoSingleViewDMR(XObject* link, XHandle argument);
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  void Close() override;
+  XObject* HandleEvent(Core::Event* event) override;
+
+  void ShowRendererHelpBar();
+  // Decodes the pushed picture into the show's first canvas.
+  void ShowPushed(XString uri);
 };
 
 // Tells the renderer library whether a pushed picture could be shown: a

@@ -3,6 +3,7 @@
 #include "units/Media/MediaWrapper.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/MenuServices.h"
+#include "units/MenuSystem/PreferencesPages.h"
 #include "units/MenuSystem/Texts.h"
 #include "units/ProductOptions/OptionIds.h"
 #include "units/Record/DeviceSelectDialog.h"
@@ -24,7 +25,7 @@ const RowSpec kMediaRows[DornMediaMenu::RowCount] = {
     {&MediaVideo, RowKind::Dialog, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMediaMovieKind},
     {&MediaPhoto, RowKind::Dialog, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMediaPhotoKind},
     {&MediaMusic, RowKind::Dialog, &MediaPlayer::MediaDeviceSelectDialog::EwClass, kMediaMusicKind},
-    {&MediaRendererSetup, RowKind::Dialog, nullptr, 0},
+    {&MediaRendererSetup, RowKind::Page, nullptr, 0},
     {&MediaForwardSkip, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_FORWARD_SKIP_TIME},
     {&MediaBackwardSkip, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_BACKWARD_SKIP_TIME},
     {&MediaUSBPopup, RowKind::Choice, nullptr, SkinBin::OPTION_TYPE_POP_MESSAGE},
@@ -34,6 +35,7 @@ const RowSpec kMediaRows[DornMediaMenu::RowCount] = {
 
 DornMediaMenu::DornMediaMenu(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
   BuildRows(kMediaRows, RowCount);
+  TableRow(kMediaRenderer)->OnSetNextState(GetMediaRendererSetupClass());
   PrevState = &DornMainMenu::EwClass;
   NeedAdjustCurrentItemIndex = true;
   SetTitle(&MediaTitle);

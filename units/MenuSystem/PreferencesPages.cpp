@@ -200,6 +200,7 @@ PreferencesMenu::PreferencesMenu(XObject* link, XHandle argument) : ThirdMenu(li
   OnSetCaption(PageText(PrefPageCaption));
   BuildPageRows(this, kPreferencesRows, RowCount, Rows);
   Rows[WallpaperSetup]->NextState = RegisteredMediaScreens().WallpaperSetup;
+  Rows[MediaRendererSetup]->NextState = GetMediaRendererSetupClass();
 }
 
 void PreferencesMenu::EwReInit() {
@@ -292,6 +293,17 @@ NetworkPageClasses& NetworkPages() {
 void SetNetworkPageClasses(const NetworkPageClasses& classes) { NetworkPages() = classes; }
 
 const NetworkPageClasses& GetNetworkPageClasses() { return NetworkPages(); }
+
+namespace {
+XClass& RendererSetupPage() {
+  static XClass page = nullptr;
+  return page;
+}
+}  // namespace
+
+void SetMediaRendererSetupClass(XClass page) { RendererSetupPage() = page; }
+
+XClass GetMediaRendererSetupClass() { return RendererSetupPage(); }
 
 NetworkSetupMenu::NetworkSetupMenu(XObject* link, XHandle argument) : ThirdMenu(link, argument) {
   WinID = WinIDs::WIN_ID_NetworkSetupMenu;

@@ -55,6 +55,11 @@ struct NetworkPageClasses {
 void SetNetworkPageClasses(const NetworkPageClasses& classes);
 const NetworkPageClasses& GetNetworkPageClasses();
 
+// The renderer set-up page of a later unit, which it makes known here; null
+// until then.
+void SetMediaRendererSetupClass(XClass page);
+XClass GetMediaRendererSetupClass();
+
 class NetworkSetupMenu : public ThirdMenu {
   EW_CLASS()
  public:

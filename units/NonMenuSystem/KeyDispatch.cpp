@@ -17,6 +17,7 @@
 #include "units/Events/RecordingEvents.h"
 #include "units/MainAppServices/Wrapper.h"
 #include "units/Media/MediaEvents.h"
+#include "units/NonMenuSystem/RendererPlayers.h"
 #include "units/NonMenuSystem/ChannelEntry.h"
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/GuideScreens.h"
@@ -42,6 +43,7 @@ constexpr int32_t kTVLive = 1, kTVTimeshift = 2, kTVRecording = 3;
 constexpr int32_t kConfirmRecordStop = 56, kConfirmStartTimeshift = 57, kConfirmStopTimeshift = 58,
                   kConfirmTimerStandby = 63, kConfirmTimerRecordWarning = 64;
 constexpr int32_t kForcedPowerDown = 7;
+constexpr uint16_t kRendererNewItem = 3;
 constexpr int32_t kStatusMediumCode = 18;
 constexpr int32_t kActiveAppWidgets = 2;
 constexpr int32_t kAppBusy = 0x2, kAppActive = 0x4;
@@ -670,9 +672,16 @@ XObject* NonMenuSystem::HandleDeviceEvent(Core::Event* event) {
     Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent)->Dispatch(message, nullptr);
     return this;
   }
-  if (Ew::Cast<Events::DMRStatusEvent>(event)) {
-    // The renderer's screens belong to the media player, not built in this set.
+  if (auto* pushed = Ew::Cast<Events::DMRStatusEvent>(event)) {
     EwTrace("%s", u">>>>> !!!!! DMR Status Event !!!!! <<<<<");
+    // An open renderer player takes the reports itself; here only a new item
+    // opens one (a stop with no player open has nothing to stop).
+    XClass player = RendererPlayerOf(pushed->Code);
+    if (pushed->SubCode == kRendererNewItem && player) {
+      auto* state = Ew::New<SubSystem::State>();
+      state->Class = player;
+      ChangeState(state);
+    }
     return this;
   }
   if (auto* cec = Ew::Cast<Events::CEC_EVENT_SOURCE_DETECTED>(event)) {

@@ -4,6 +4,7 @@
 #include "platform/xpm_cec.h"
 #include "platform/xpm_oem.h"
 #include "platform/xpm_picture_product.h"
+#include "units/Media/MediaWrapper.h"
 #include "units/ProductWrapper/Wrapper.h"
 
 namespace SkinBin {
@@ -136,6 +137,8 @@ int32_t Wrapper::OnGetMax_Volume_Setup() {
 void Wrapper::OnSetMax_Volume_Setup(int32_t value) {
   if (Store()) Store()->PutInteger(AudioKey("MaxVolSetupDefault"), value);
   Max_Volume_Setup = value;
+  // The renderer holds a controller's volume at the cap from now on.
+  Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->LimitDmcVolume(value);
 }
 
 }  // namespace SkinBin

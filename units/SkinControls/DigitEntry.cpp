@@ -127,9 +127,15 @@ XObject* NumberInput::HandleEvent(Core::Event* event) {
   if (code == Core::Ok) {
     Num = GetNum();
     EwSignal(OnNumChanged, this);
+  } else if (code == Core::Down && DownNumber >= 0) {
+    Num = DownNumber;
+    DigitCount = 0;
+    EwSignal(OnNumChanged, this);
   } else if (code == Core::Down) {
     DigitCount = 0;
     RefreshButtons();
+  } else if (code == Core::Up && DownNumber >= 0) {
+    return this;
   } else if (code >= Core::Key0 && code <= Core::Key0 + 9) {
     if (DigitCount < MaxDigits) {
       LastDigit = EwNewStringChar(static_cast<XChar>(u'0' + (code - Core::Key0)), 1);

@@ -44,6 +44,9 @@ class NumberInput : public Forms::Form {
   XSlot OnResetTimeout;
   XColor BgColor{24, 27, 27, 255};
   int32_t Num = 0;
+  // A number that Down takes at once (Up then does nothing); -1: Down only
+  // clears the digits typed.
+  int32_t DownNumber = -1;
 };
 
 class EnterTime : public Forms::Form {

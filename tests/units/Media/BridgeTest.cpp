@@ -12,6 +12,7 @@
 #include "platform/media_samples.h"
 #include "platform/media_servers.h"
 #include "platform/psl_files.h"
+#include "platform/psl_renderer.h"
 #include "platform/set_root.h"
 #include "platform/xpm_playback.h"
 #include "platform/xpm_sources.h"
@@ -689,10 +690,20 @@ TEST_F(BridgeTest, PictureDatesLoseTheirTAndRendererItemsAreKept) {
   EXPECT_EQ(TestSupport::PanicText([&] { bridge->HandleEvent(Ew::New<Media::MetadataEvent>()); }),
             "Wrong data item type");
 
-  // A renderer push fills the renderer's item; a controller event travels on.
+  // While the renderer is off its reports are dropped; once it is on a push
+  // fills the renderer's item; a controller event travels on.
   gui->Seen.clear();
   auto* push = Ew::New<Events::DMRStatusEvent>()->Initialize(11, 3, S("/usb/a/f.mkv"), "Film");
+  ASSERT_FALSE(bridge->dmrEnabled) << "off until switched on";
   EXPECT_EQ(CoreGroup__Broadcast(gui, push), bridge);
+  EXPECT_TRUE(gui->Got<Events::DMRStatusEvent>().empty());
+  EXPECT_FALSE(bridge->dmrMode);
+  bridge->SetEnableDlna(1);
+  EXPECT_EQ(CoreGroup__Broadcast(gui, push), bridge);
+  EXPECT_TRUE(gui->Got<Events::DMRStatusEvent>().empty()) << "DLNA without the renderer";
+  bridge->SetEnableDlna(3);
+  EXPECT_EQ(CoreGroup__Broadcast(gui, push), bridge);
+  EXPECT_EQ(gui->Got<Events::DMRStatusEvent>().size(), 1u);
   EXPECT_TRUE(bridge->dmrMode);
   EXPECT_EQ(A(bridge->GetDmrMediaItem()->Uri), "/usb/a/f.mkv");
   EXPECT_EQ(A(bridge->GetDmrMediaItem()->Caption), "Film");
@@ -720,13 +731,13 @@ TEST_F(BridgeTest, DlnaAndRendererSettings) {
   bridge->EnableDlna(0);
   EXPECT_EQ(PSLSIM_DlnaValue(), 0);
   EXPECT_TRUE(bridge->dlnaEnabled) << "the device interface's switch leaves the flags alone";
-  EXPECT_FALSE(bridge->IsDmrConfiged());
-  EXPECT_EQ(A(bridge->GetDmrName()), "KORVANE LCDTV");
-  bridge->SetDmrName(S("Other"));
-  EXPECT_EQ(A(bridge->GetDmrName()), "KORVANE LCDTV");
+  EXPECT_FALSE(bridge->IsDmrConfiged()) << "the set's setting is off by default";
+  PSLSIM_SetRendererConfigured(1);
+  EXPECT_TRUE(bridge->IsDmrConfiged());
+  PSLSIM_SetRendererConfigured(-1);
   PSLSIM_ClearCalls();
   bridge->SetMaxDMCVolume(40);
-  EXPECT_TRUE(CallsOf("Psl").empty());
+  EXPECT_EQ(CallsOf("Psl"), std::vector<std::string>{"PslMediaSetMaxDmcVolume(40) = 0"});
   EXPECT_EQ(bridge->RequestWakeOnLan(12345), false);
   EXPECT_EQ(bridge->GetCurMediumType(), 3);
   EXPECT_FALSE(bridge->IsAVCHDContentPresent());

@@ -8,6 +8,10 @@
 
 #include "platform/paths.h"
 #include "platform/psl.h"
+#include "platform/media_servers.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/PersistentData/PersistentData.h"
+#include "tests/support/xstring.h"
 #include "ge/GenFont.h"
 #include "tests/support/runtime_fixture.h"
 #include "tests/support/set_root.h"
@@ -93,7 +97,8 @@ TEST_F(MediaWrapperTest, PslInitializeStartsTheLibraryWithTheDlnaValueOfTheFlags
     fresh->PslInitialize(c.start, c.renderer, c.accessControl);
     EXPECT_TRUE(fresh->pslInitialized);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"PslInit() = 0",
-                                                 "PslMediaEnableDLNA(" + std::to_string(c.dlna) + ") = 0"}));
+                                                 "PslMediaEnableDLNA(" + std::to_string(c.dlna) + ") = 0",
+                                                 "PslMediaSetDmcAccessControl(1) = 0"}));
     EXPECT_EQ(PSLSIM_DlnaValue(), c.dlna);
     EXPECT_EQ(fresh->dlnaEnabled, (c.dlna & 1) != 0);
     EXPECT_EQ(fresh->dmrEnabled, (c.dlna & 2) != 0);
@@ -183,7 +188,9 @@ class DeviceSettingsTest : public MediaWrapperTest {
     setFolder_.Use();
     setRoot_ = setFolder_.path();
     device = Keep(Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper));
-    store = Ew::New<PersistentData::PersistentData>();
+    // The store every unit reaches by name, so that the bridge keeps its
+    // renderer settings in the same one.
+    store = Keep(Ew::GetAutoObject<PersistentData::PersistentData>(MainApp::PersistentData));
     store->Initialize(S("/mnt/nvram/APP_NVRAM.dat"));
     device->PersistentData = store;
     Keep(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper))->PslInitialize(true, false, false);
@@ -224,6 +231,75 @@ TEST_F(DeviceSettingsTest, RendererAndAccessControlSettings) {
   EXPECT_EQ(device->OnGetDMC_AccessControl(), 1);
   device->OnSetDMC_AccessControl(0);
   EXPECT_EQ(device->DMC_AccessControl, 0);
+  EXPECT_EQ(device->OnGetDMC_AccessControl(), 0) << "reads what was written";
+}
+
+// Approvals, access control, the volume cap and the renderer's name live in
+// the store; the library is told each change and, at its next start, all of
+// them again.
+TEST_F(DeviceSettingsTest, ControllerApprovalsAndRendererLimitsAreKeptAndHandedToTheLibrary) {
+  auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+  auto mac = [](int i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "00:11:22:33:44:%02d", i);
+    return std::string(text);
+  };
+  for (int i = 0; i < 10; ++i)
+    ASSERT_EQ(platform::media::AddNetworkDevice({true, "Phone " + std::to_string(i), "192.168.1." + std::to_string(40 + i),
+                                                 mac(i), ""}),
+              "");
+  bridge->RemoveMediaControllor();
+  ASSERT_EQ(bridge->GetMediaControllorCount(), 10);
+  Media::MediaControllor* tenth = bridge->GetMediaControllor(9);
+  EXPECT_EQ(TestSupport::A(tenth->Name), "Phone 9");
+  EXPECT_EQ(TestSupport::A(tenth->MacAddress), "00-11-22-33-44-09");
+  EXPECT_FALSE(tenth->Approved);
+
+  PSLSIM_ClearCalls();
+  bridge->RegisterMediaControllor(8);
+  bridge->RegisterMediaControllor(9);
+  bridge->RegisterMediaControllor(9);
+  bridge->UnRegisterMediaControllor(2);
+  EXPECT_EQ(TestSupport::A(store->GetString(S("MediaRendererApproved"))), "00-11-22-33-44-08,00-11-22-33-44-09");
+  EXPECT_TRUE(bridge->GetMediaControllor(9)->Approved) << "read again from the library";
+  bridge->UnRegisterMediaControllor(8);
+  EXPECT_EQ(TestSupport::A(store->GetString(S("MediaRendererApproved"))), "00-11-22-33-44-09");
+  device->OnSetDMC_AccessControl(0);
+  device->OnSetMax_Volume_Setup(40);
+  EXPECT_EQ(store->GetInteger(S("MaxVolSetupDefault")), 40);
+  std::vector<std::string> settings;
+  for (const std::string& call : Calls())
+    if (!call.starts_with("PslMediaControllerCount") && !call.starts_with("PslMediaGetController"))
+      settings.push_back(call);
+  EXPECT_EQ(settings, (std::vector<std::string>{
+                         "PslMediaApproveController(00:11:22:33:44:08, 1) = 0",
+                         "PslMediaApproveController(00:11:22:33:44:09, 1) = 0",
+                         "PslMediaApproveController(00:11:22:33:44:08, 0) = 0",
+                         "PslMediaSetDmcAccessControl(0) = 0",
+                         "PslMediaSetMaxDmcVolume(40) = 0",
+                     }))
+      << "the reads of the list are left out";
+
+  bridge->SetDmrName(S("Den TV"));
+  EXPECT_EQ(TestSupport::A(bridge->GetDmrName()), "Den TV");
+
+  // The next start hands the library what the store keeps.
+  bool accessControl = device->OnGetDMC_AccessControl() != 0;
+  PSLSIM_Reset();
+  auto* fresh = Keep(Ew::New<Media::MediaWrapper>());
+  fresh->SetDmcAccessControl(accessControl);
+  fresh->PslInitialize(true, true, false);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"PslInit() = 0", "PslMediaEnableDLNA(3) = 0",
+                                               "PslMediaSetDmcAccessControl(0) = 0",
+                                               "PslMediaApproveController(00:11:22:33:44:09, 1) = 0",
+                                               "PslMediaSetMaxDmcVolume(40) = 0"}));
+  EXPECT_EQ(TestSupport::A(fresh->GetDmrName()), "Den TV");
+
+  // The media reset forgets them all.
+  device->ResetMMSettings();
+  EXPECT_FALSE(store->IsStringExist(S("MediaRendererApproved")));
+  EXPECT_EQ(TestSupport::A(bridge->GetDmrName()), "KORVANE LCDTV");
+  EXPECT_EQ(device->OnGetDMC_AccessControl(), 1);
 }
 
 }  // namespace

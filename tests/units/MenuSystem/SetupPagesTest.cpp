@@ -126,7 +126,8 @@ std::vector<PageCase> PageTable() {
         {"VUDU Deactivation", Entry, 5, Confirm},
         {"Reset Yahoo! TV Widgets", Entry, 43, Confirm},
         {"TV Power On Control", Choice, SkinBin::OPTION_TYPE_TV_POWERON_CONTROL, nullptr},
-        {"Media Renderer Setup", Entry, 0, nullptr},
+        // The page a later unit entered when the application started.
+        {"Media Renderer Setup", Entry, 0, MS::GetMediaRendererSetupClass()},
         {"Wallpaper Setup", Entry, 0, &MediaPlayer::PhotoFrameSetup::EwClass},
         {"Channel Browser Setup", Entry, 0, &MS::ChBrowserSetupMenu::EwClass},
         {"PIN Setting", Entry, 1, nullptr},

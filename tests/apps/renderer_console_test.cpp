@@ -1,0 +1,141 @@
+// The set as a network renderer in the running application, driven from the
+// console as at `make run` on a set built with the renderer: MENU, the media
+// page's "Media Renderer Setup", the renderer switched on; then a controller
+// of the network pushes a film, a picture and a stop, and pushes that the
+// renderer refuses open nothing.
+#include <cstdio>
+#include <string>
+
+#include "menu_console_fixture.h"
+#include "platform/media_disks.h"
+#include "platform/media_samples.h"
+#include "platform/media_source.h"
+#include "platform/psl_renderer.h"
+#include "tests/support/xstring.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/MainAppServices/AutoObjects.h"
+#include "units/Media/MediaWrapper.h"
+#include "units/MediaPlayers/MoviePlayers.h"
+#include "units/MediaPlayers/PhotoViewer.h"
+#include "units/MenuSystem/DornMainMenu.h"
+#include "units/MenuSystem/MenuSystem.h"
+#include "units/ProductWrapper/Wrapper.h"
+#include "units/RendererSetup/RendererSetupMenu.h"
+#include "units/WidgetManager/ProductWidgetManager.h"
+#include "units/WinIDs/WinIDs.h"
+
+namespace {
+
+using TestSupport::A;
+
+// On the GUI thread: the renderer page's focused row, or "no page".
+std::string RendererPage() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (auto* menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data))
+      if (auto* page = Ew::Cast<MediaPlayer::MediaRenderSetupMenu>(menus->Focus.get())) {
+        auto* row = Ew::Cast<MenuSystem::SubMenuItem>(page->Focus.get());
+        return "page at " + (row ? A(row->Text) : std::string("-"));
+      }
+  return "no page";
+}
+
+// On the GUI thread: the focused row of the main menu's open page.
+std::string MediaPageRow() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* main = Ew::Cast<MenuSystem::DornMainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
+  MenuSystem::DornSubMenu* page = main ? main->OpenSubMenu.get() : nullptr;
+  auto* row = page ? Ew::Cast<MenuSystem::DornSubMenuItem>(page->Focus.get()) : nullptr;
+  return row ? A(row->Text) : std::string("no row");
+}
+
+// On the GUI thread: the renderer player open and what it shows.
+std::string RendererPlayer() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (auto* movie = Ew::Cast<MediaPlayer::MovieFullScreenPlayDMR>(widgets->FindForm(WinIDs::WIN_ID_MoviePlayerDMR)))
+    return movie->DmrStartMsg ? "movie starting" : "movie";
+  if (auto* photo = Ew::Cast<MediaPlayer::PhotoSingleViewDMR>(widgets->FindForm(WinIDs::WIN_ID_PhotoSingleViewDMR)))
+    return photo->PictureShown ? "photo shown" : "photo";
+  return "none";
+}
+
+class RendererConsoleTest : public shell_test::MenuConsoleFixture {
+ protected:
+  void SetUp() override {
+    PSLSIM_SetRendererConfigured(1);
+    MenuConsoleFixture::SetUp();
+    platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  }
+  void TearDown() override {
+    MenuConsoleFixture::TearDown();
+    platform::media::set_source(nullptr);
+    PSLSIM_SetRendererConfigured(-1);
+  }
+  // The console's reply to a line, as at `make run`.
+  static std::string Reply(const std::string& line) {
+    std::string text = line + "\n";
+    std::FILE* input = fmemopen(text.data(), text.size(), "r");
+    char buffer[1024] = {};
+    std::FILE* out = fmemopen(buffer, sizeof buffer - 1, "w");
+    shell::run_console(input, out);
+    std::fclose(input);
+    std::fclose(out);
+    std::string reply = buffer;
+    while (!reply.empty() && reply.back() == '\n') reply.pop_back();
+    return reply;
+  }
+  static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(RendererPlayer, expected); }
+};
+
+TEST_F(RendererConsoleTest, TheRendererSwitchedOnInTheMenusPlaysWhatAControllerPushes) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/Movies/pattern.mkv"),
+            "console: refused: \"Phone\": the renderer is off");
+
+  // MENU, the media page, its last entry: the renderer's page; On.
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
+  ASSERT_TRUE(ShowsOn(MediaPageRow, "Recordings"));
+  type_when_still("d\nd\nd\nd\n");
+  ASSERT_TRUE(ShowsOn(MediaPageRow, "Media Renderer Setup"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Installation"));
+  EXPECT_TRUE(screenshot_taken("renderer_walk_page"));
+  type("d\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Renderer"));
+  type("r\n");
+  ASSERT_TRUE(shell_test::eventually(
+      [] { return ask_gui([] { return std::string(MainApp::MediaServices()->dmrEnabled ? "on" : "off"); }) == "on"; }));
+  // Access control is on and the phone is not approved.
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/Movies/pattern.mkv"),
+            "console: refused: \"Phone\" (00:11:22:33:44:66) is not approved");
+  // The controllers' page below the renderer's: access control off.
+  type("d\nd\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Controller Setup"));
+  type("ok\nl\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    return ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetDMC_AccessControl()); }) == "0";
+  }));
+  EXPECT_TRUE(screenshot_taken("renderer_walk_controllers"));
+  type("exit\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "no page"));
+
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/Movies/pattern.mkv"),
+            "console: Phone pushes /mnt/removable/usbb/Movies/pattern.mkv");
+  ASSERT_TRUE(Shows("movie"));
+  EXPECT_TRUE(screenshot_taken("renderer_walk_film"));
+  EXPECT_EQ(Reply("push picture \"Phone\" file:///mnt/removable/usbb/Photos/beach.jpg"),
+            "console: Phone pushes file:///mnt/removable/usbb/Photos/beach.jpg");
+  ASSERT_TRUE(Shows("photo shown")) << "the picture replaces the film";
+  EXPECT_TRUE(screenshot_taken("renderer_walk_picture"));
+  EXPECT_EQ(Reply("push picture \"Phone\" file:///etc/passwd"),
+            "console: refused: file:///etc/passwd is no media of the set");
+  EXPECT_EQ(Reply("push stop \"Phone\""), "console: Phone stops");
+  ASSERT_TRUE(Shows("none")) << "the viewer closes after the stop";
+  stop();
+}
+
+}  // namespace
