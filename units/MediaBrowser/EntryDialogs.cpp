@@ -69,7 +69,8 @@ void MakeTextField(SkinBin::Button& field, XRect bounds) {
 
 MediaPlayerDialogTemplate::MediaPlayerDialogTemplate(XObject* link, XHandle argument)
     : WyrWidgetClass(link, argument) {
-  OnSetFrameWidth(0);
+  // The whole dialog is content: no frame around it.
+  FrameWidth = 0;
   OnSetBounds(MakeRect(0, 0, 450, 200));
   // The time-out closes nothing: the dialog stays until a key takes it away.
   OnTimeOut = XSlot{};

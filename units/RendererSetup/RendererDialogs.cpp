@@ -143,6 +143,9 @@ void AccessControlSelectDialog::DoNoMethod() {
 
 DeviceNameSetupDialog::DeviceNameSetupDialog(XObject* link, XHandle argument)
     : MediaPlayerConfirmDialogTemplate(link, argument) {
+  // The message starts below the caption and its divider and ends above the
+  // name row.
+  MessageText.OnSetBounds(MakeRect(30, 45, 420, 95));
   Label.OnSetBounds(MakeRect(20, 104, 113, 126));
   Label.OnSetFont(SkinBin::Art::Font(Fonts::MediumFont));
   Label.OnSetAutoSize(true);
