@@ -155,9 +155,7 @@ const Sample* Report::at_fraction(double fraction) const {
 }
 
 const Sample* Report::warmed_up() const {
-  // Every family of screens has been reached, and its art and media caches
-  // filled, by some 4,000 keys.
-  const int warm_up = std::max(keys / 10, std::min(keys / 2, 5000));
+  const int warm_up = std::max(keys / 10, std::min(keys / 2, 3000));
   return keys > 0 ? at_fraction(static_cast<double>(warm_up) / keys) : nullptr;
 }
 
@@ -172,7 +170,17 @@ double growth_after(const Sample* warm, const std::vector<Sample>& samples, doub
 }  // namespace
 
 double Report::heap_growth_after_warm_up_mb() const {
-  return growth_after(warmed_up(), samples, &Sample::heap_mb);
+  const Sample* warm = warmed_up();
+  if (warm == nullptr || samples.size() < 2) return 0;
+  double growth = 0;
+  for (size_t i = static_cast<size_t>(warm - samples.data()) + 1; i < samples.size(); ++i) {
+    if (samples[i].form_classes != samples[i - 1].form_classes) continue;
+    const double step = samples[i].heap_mb - samples[i - 1].heap_mb;
+    // The last sample counts only when lower: a screen that EXIT does not
+    // close may hold its memory there.
+    if (i + 1 < samples.size() || step < 0) growth += step;
+  }
+  return growth;
 }
 
 double Report::rss_growth_after_warm_up_mb() const {
@@ -725,7 +733,7 @@ Report run(const Options& options) {
         settle();
         report.samples.push_back(
             Sample{keys, resident_megabytes(), live_heap_megabytes(), elapsed(), forms_text(before),
-                   status_megabytes("RssAnon")});
+                   status_megabytes("RssAnon"), static_cast<int>(report.opened.size())});
         if (options.progress)
           std::fprintf(stderr,
                        "soak: %d keys, rss %.1f MB (anonymous %.1f, files %.1f, shared %.1f), live heap %.1f MB, "

@@ -38,6 +38,7 @@ struct Sample {
   double seconds = 0;
   std::string forms;  // open when the sample was taken
   double anonymous_mb = 0;  // resident memory not backed by a file (heap, stacks)
+  int form_classes = 0;     // distinct form classes opened so far
 };
 
 struct SlowKey {
@@ -74,7 +75,10 @@ struct Report {
   // the run) where that is longer; the screens' first visits and the
   // allocator's pools fill it.
   const Sample* warmed_up() const;
-  // Heap and RSS growth from the end of the warm-up to the end: the lower
+  // Heap growth after the warm-up, counted only between samples with no
+  // form class opened for the first time in between: a screen's first
+  // visit fills its art and media caches, a leak grows in any stretch.
+  // RSS growth from the end of the warm-up to the end: the lower
   // of the last two samples, since a screen that EXIT does not close (the
   // first-time set-up after "Reset All", a channel scan) may hold its
   // memory at one of them.
