@@ -96,6 +96,9 @@ void NonMenuSystem::Initialize(Primitives::KeyRoutingParameter* parameter) {
 void NonMenuSystem::Close() {
   SubSystem::SubSystemClass::Close();
   MainApp::Messages()->UnRegister(this);
+  // A closed subsystem keeps the lock-out no longer: its timer would write
+  // an expired lock over the one the next subsystem restores.
+  PinLockTimer.OnSetEnabled(false);
 }
 
 template <class T>

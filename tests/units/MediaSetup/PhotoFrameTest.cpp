@@ -359,8 +359,9 @@ TEST_F(PhotoFrameTest, TheMainMenusWallpaperAndMediaEntriesOpenTheirScreens) {
     open->Value = entry->OptionType;
     auto* dialog = Ew::Cast<MediaPlayer::MediaDeviceSelectDialog>(arc->OpenEntry(entry, open));
     ASSERT_NE(dialog, nullptr);
-    Settle();
+    // Without a medium the dialog closes, so what it would open is read now.
     EXPECT_EQ(dialog->NextState, MediaPlayer::BrowseScreenOf(kind.mediaKind));
+    Settle();
     popups->ClearAll(nullptr);
     Settle();
   }
