@@ -134,9 +134,10 @@ void PutLittle(std::vector<std::uint8_t>* bytes, std::uint32_t value, int size) 
 // Silence, 8 kHz mono 16 bit; TagLib reads its length from the header.
 bool WriteSilentWav(const std::string& path, int seconds) {
   const std::uint32_t rate = 8000, data_size = rate * 2 * static_cast<std::uint32_t>(seconds);
-  std::vector<std::uint8_t> bytes;
+  // Made from its first bytes: GCC 12's -O2 takes an insert into the empty
+  // vector for an overflow under ThreadSanitizer.
   const char* riff = "RIFF";
-  bytes.insert(bytes.end(), riff, riff + 4);
+  std::vector<std::uint8_t> bytes(riff, riff + 4);
   PutLittle(&bytes, 36 + data_size, 4);
   const char* wave = "WAVEfmt ";
   bytes.insert(bytes.end(), wave, wave + 8);

@@ -586,19 +586,6 @@ TEST_F(AppTest, TheConsolePressesAKeyTheSetDroppedAsTooOldAgain) {
 
 }  // namespace
 
-// DirectFB's libraries are not instrumented: ThreadSanitizer sees their
-// locks but not the accesses they order, and takes the library's static
-// mutexes, its lock order, its own threads and its exit-time clean-up
-// (which frees what its dispatch thread still waits on) for faults of the
-// program.
-extern "C" const char* __tsan_default_suppressions() {
-  return "mutex:libdirect-1.7.so\n"
-         "deadlock:libdirect-1.7.so\n"
-         "race:libdirect-1.7.so\n"
-         "thread:libdirect-1.7.so\n"
-         "race:libfusion-1.7.so\n";
-}
-
 namespace {
 
 // The application's own root on a device whose settings file can hang.
