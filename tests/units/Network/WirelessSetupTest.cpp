@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "network_fixture.h"
+#include "radio_fixture.h"
 #include "tests/support/screen_checks.h"
 #include "units/Events/NetworkEvents.h"
 #include "units/ListForm/AccessPointList.h"
@@ -24,61 +24,13 @@ namespace WirelessTests {
 namespace {
 
 using NetworkScreens::A;
-XString S(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
+using NetworkScreens::S;
 
-constexpr int kScanComplete = 82, kConnectComplete = 84;
-
-// Reports of the simulated radio become the events the shell makes of them.
-struct ReportQueue {
-  std::vector<std::pair<uint32_t, int32_t>> reports;
-  static void Sink(void* context, uint32_t kind, const void* data, uint32_t length) {
-    int32_t status = 0;
-    if (data && length >= sizeof status) std::memcpy(&status, data, sizeof status);
-    static_cast<ReportQueue*>(context)->reports.emplace_back(kind, status);
-  }
-};
-
-class WirelessSetupTest : public NetworkScreens::NetworkScreenTest {
+class WirelessSetupTest : public NetworkScreens::RadioScreenTest {
  protected:
-  void SetUp() override {
-    NetworkScreenTest::SetUp();
-    XPMSIM_SetReportSink(&ReportQueue::Sink, &queue);
-    Start();
-    device->OnSetNetworkType(1);
-    table = &device->Network;
-    XPMSIM_ClearCalls();
-  }
   void TearDown() override {
-    XPMSIM_SetReportSink(nullptr, nullptr);
-    XPMSIM_SetRadioAnswers(1);
     for (const std::string& file : files) std::remove(file.c_str());
-    NetworkScreenTest::TearDown();
-  }
-  // The set's clock and the radio's move on together, 10 ms a step.
-  void Run(uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Advance(10);
-      XPMSIM_Pump(10);
-      Deliver();
-      Cycle();
-    }
-  }
-  void Deliver() {
-    std::vector<std::pair<uint32_t, int32_t>> due;
-    due.swap(queue.reports);
-    for (auto [kind, status] : due) Inject(kind, status);
-  }
-  // A report as the shell hands it to the root.
-  void Inject(uint32_t kind, int32_t status) {
-    if (kind == kScanComplete) {
-      auto* event = Ew::New<Events::WlanScanCompleteEvent>();
-      event->Status = status;
-      root->DispatchEvent(event);
-    } else if (kind == kConnectComplete) {
-      auto* event = Ew::New<Events::WlanConnectCompleteEvent>();
-      event->Status = status;
-      root->DispatchEvent(event);
-    }
+    RadioScreenTest::TearDown();
   }
   // A description file of access points, as the services file writes them.
   void LoadAccessPoints(const std::vector<std::string>& lines) {
@@ -89,15 +41,6 @@ class WirelessSetupTest : public NetworkScreens::NetworkScreenTest {
     files.push_back(path);
     char error[160] = "";
     ASSERT_EQ(XPMSIM_LoadAccessPoints(path.c_str(), error, sizeof error), 0) << error;
-  }
-  XObject* Front() { return popups->Focus.get(); }
-  template <class Page>
-  Page* FrontPage() {
-    return Ew::Cast<Page>(Front());
-  }
-  std::string FrontClass() {
-    XObject* front = Front();
-    return front ? EwClassOf(front)->Name : "none";
   }
   // As from a menu row: the pop-ups hold the application's focus.
   template <class Form>
@@ -153,8 +96,6 @@ class WirelessSetupTest : public NetworkScreens::NetworkScreenTest {
     return names;
   }
 
-  ReportQueue queue;
-  SkinBin::NetworkSetup* table = nullptr;
   std::vector<std::string> files;
 };
 
