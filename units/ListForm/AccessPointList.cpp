@@ -100,6 +100,19 @@ Structures::WLAN_Info* TableEntry(int32_t row) {
   return held ? table->AccessPoints[row].get() : nullptr;
 }
 
+// A row's courier with its index, name and address (empty past the table);
+// the row's record, or null.
+template <class Courier>
+Structures::WLAN_Info* NamedCourier(Courier* courier, int32_t row) {
+  courier->ItemIndex = row;
+  Structures::WLAN_Info* entry = TableEntry(row);
+  XString empty = EwNewStringAnsi("");
+  courier->NetworkName = entry ? entry->NetworkName.get() : empty;
+  courier->MacAddress = entry ? entry->Bssid.get() : empty;
+  courier->Text = courier->NetworkName;
+  return entry;
+}
+
 void SelectRow(int32_t row) {
   SkinBin::NetworkSetup* table = ApTable();
   if (table && row < table->AccessPointCount) table->SelectedAccessPoint = row;
@@ -346,12 +359,7 @@ void AccessPointList::ConnectAP(XObject* sender) {
 
 XObject* AccessPointList::GetApItemData(ListDataSource*, int32_t row) {
   auto* courier = Ew::New<ApCourier>();
-  courier->ItemIndex = row;
-  Structures::WLAN_Info* entry = TableEntry(row);
-  XString empty = EwNewStringAnsi("");
-  courier->NetworkName = entry ? entry->NetworkName.get() : empty;
-  courier->MacAddress = entry ? entry->Bssid.get() : empty;
-  courier->Text = courier->NetworkName;
+  Structures::WLAN_Info* entry = NamedCourier(courier, row);
   if (entry) {
     courier->Channel = entry->Channel;
     courier->Signal = entry->Signal;
@@ -529,12 +537,7 @@ void WyrAccessPointList::ConnectAP(XObject* sender) {
 
 XObject* WyrAccessPointList::GetWyrApItemData(ListDataSource*, int32_t row) {
   auto* courier = Ew::New<WyrApCourier>();
-  courier->ItemIndex = row;
-  Structures::WLAN_Info* entry = TableEntry(row);
-  XString empty = EwNewStringAnsi("");
-  courier->NetworkName = entry ? entry->NetworkName.get() : empty;
-  courier->MacAddress = entry ? entry->Bssid.get() : empty;
-  courier->Text = courier->NetworkName;
+  Structures::WLAN_Info* entry = NamedCourier(courier, row);
   if (entry) {
     courier->Security = static_cast<uint8_t>(entry->SecurityMethod);
     courier->Protocol = entry->Protocol;
