@@ -8,6 +8,7 @@
 #include "units/MenuSystem/Texts.h"
 #include "units/ProductOptions/OptionIds.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/RendererSetup/ControllerDialogs.h"
 #include "units/RendererSetup/MaximumVolume.h"
 #include "units/RendererSetup/RendererDialogs.h"
 #include "units/RendererSetup/RendererTexts.h"
@@ -113,6 +114,7 @@ void MediaControllerSetupMenu::RefreshGrayout(XObject*) {
 }
 
 void RegisterRendererSetup() {
+  RegisterControllerDialogs();
   RendererScreens().AccessControl = &AccessControlSelectDialog::EwClass; MenuSystem::SetMediaRendererSetupClass(&MediaRenderSetupMenu::EwClass); }
 
 }  // namespace MediaPlayer
