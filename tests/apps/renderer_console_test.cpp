@@ -20,6 +20,8 @@
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/NonMenuSystem/NonMenuSystem.h"
+#include "units/RendererSetup/ControllerDialogs.h"
 #include "units/RendererSetup/RendererSetupMenu.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
@@ -47,6 +49,23 @@ std::string MediaPageRow() {
   MenuSystem::DornSubMenu* page = main ? main->OpenSubMenu.get() : nullptr;
   auto* row = page ? Ew::Cast<MenuSystem::DornSubMenuItem>(page->Focus.get()) : nullptr;
   return row ? A(row->Text) : std::string("no row");
+}
+
+// On the GUI thread: the controller list's rows ("[x]" ticked) and whether
+// Done has the focus, or "no list".
+std::string ControllerList() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (auto* popups = Ew::Cast<NonMenuSystem::NonMenuSystem>(agent->GetNode(i)->data))
+      if (auto* dialog = Ew::Cast<MediaPlayer::SelectMediaControllerDialog>(popups->Focus.get())) {
+        std::string rows;
+        ListForm::MediaControllerList& list = dialog->ControllerList;
+        for (int32_t k = 0; k < list.ItemNum; ++k)
+          if (auto* row = Ew::Cast<ListForm::MediaControllerListItem>(list.GetCtrlAt(k)))
+            rows += (rows.empty() ? "" : ", ") + A(row->Text) + (row->IsChecked ? " [x]" : "");
+        return rows + (dialog->Focus.get() == &dialog->DoneButton ? " on Done" : "");
+      }
+  return "no list";
 }
 
 // On the GUI thread: the renderer player open and what it shows.
@@ -135,6 +154,51 @@ TEST_F(RendererConsoleTest, TheRendererSwitchedOnInTheMenusPlaysWhatAControllerP
             "console: refused: file:///etc/passwd is no media of the set");
   EXPECT_EQ(Reply("push stop \"Phone\""), "console: Phone stops");
   ASSERT_TRUE(Shows("none")) << "the viewer closes after the stop";
+  stop();
+}
+
+// Access control on: the phone is approved in the controller list, the
+// tablet is not; the phone's push plays and the tablet's is refused.
+TEST_F(RendererConsoleTest, OnlyTheControllerApprovedInTheListMayPush) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
+  EXPECT_EQ(Reply("controller add \"Tablet\" 192.168.1.31 00:11:22:33:44:77"), "console: Tablet is on the network");
+
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
+  ASSERT_TRUE(ShowsOn(MediaPageRow, "Recordings"));
+  type_when_still("d\nd\nd\nd\n");
+  ASSERT_TRUE(ShowsOn(MediaPageRow, "Media Renderer Setup"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Installation"));
+  type("d\nr\n");
+  ASSERT_TRUE(shell_test::eventually(
+      [] { return ask_gui([] { return std::string(MainApp::MediaServices()->dmrEnabled ? "on" : "off"); }) == "on"; }));
+  type("d\nd\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Controller Setup"));
+  // The controllers' page, access control as it starts (on), its list.
+  type("ok\nd\nok\n");
+  ASSERT_TRUE(ShowsOn(ControllerList, "Phone, Tablet"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(ControllerList, "Phone [x], Tablet"));
+  EXPECT_TRUE(screenshot_taken("renderer_walk_controller_list"));
+  type("r\n");
+  ASSERT_TRUE(ShowsOn(ControllerList, "Phone [x], Tablet on Done"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(ControllerList, "no list"));
+  type("exit\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "no page"));
+
+  EXPECT_EQ(Reply("push film \"Tablet\" /mnt/removable/usbb/Movies/pattern.mkv"),
+            "console: refused: \"Tablet\" (00:11:22:33:44:77) is not approved");
+  EXPECT_TRUE(Shows("none"));
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/Movies/pattern.mkv"),
+            "console: Phone pushes /mnt/removable/usbb/Movies/pattern.mkv");
+  ASSERT_TRUE(Shows("movie"));
+  EXPECT_EQ(Reply("push stop \"Phone\""), "console: Phone stops");
+  ASSERT_TRUE(Shows("none"));
   stop();
 }
 
