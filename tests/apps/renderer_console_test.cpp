@@ -104,6 +104,22 @@ class RendererConsoleTest : public shell_test::MenuConsoleFixture {
     return reply;
   }
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(RendererPlayer, expected); }
+  // MENU, the media page, its last entry: the renderer's page; On. The page
+  // stays open on its renderer row.
+  void SwitchRendererOn() {
+    type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
+    ASSERT_TRUE(ShowsOn(MediaPageRow, "Recordings"));
+    type_when_still("d\nd\nd\nd\n");
+    ASSERT_TRUE(ShowsOn(MediaPageRow, "Media Renderer Setup"));
+    type("ok\n");
+    ASSERT_TRUE(ShowsOn(RendererPage, "page at Installation"));
+    EXPECT_TRUE(screenshot_taken("renderer_walk_page"));
+    type("d\n");
+    ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Renderer"));
+    type("r\n");
+    ASSERT_TRUE(shell_test::eventually(
+        [] { return ask_gui([] { return std::string(MainApp::MediaServices()->dmrEnabled ? "on" : "off"); }) == "on"; }));
+  }
 };
 
 TEST_F(RendererConsoleTest, TheRendererSwitchedOnInTheMenusPlaysWhatAControllerPushes) {
@@ -115,19 +131,8 @@ TEST_F(RendererConsoleTest, TheRendererSwitchedOnInTheMenusPlaysWhatAControllerP
   EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/Movies/pattern.mkv"),
             "console: refused: \"Phone\": the renderer is off");
 
-  // MENU, the media page, its last entry: the renderer's page; On.
-  type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
-  ASSERT_TRUE(ShowsOn(MediaPageRow, "Recordings"));
-  type_when_still("d\nd\nd\nd\n");
-  ASSERT_TRUE(ShowsOn(MediaPageRow, "Media Renderer Setup"));
-  type("ok\n");
-  ASSERT_TRUE(ShowsOn(RendererPage, "page at Installation"));
-  EXPECT_TRUE(screenshot_taken("renderer_walk_page"));
-  type("d\n");
-  ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Renderer"));
-  type("r\n");
-  ASSERT_TRUE(shell_test::eventually(
-      [] { return ask_gui([] { return std::string(MainApp::MediaServices()->dmrEnabled ? "on" : "off"); }) == "on"; }));
+  SwitchRendererOn();
+  if (HasFatalFailure()) return;
   // Access control is on and the phone is not approved.
   EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/Movies/pattern.mkv"),
             "console: refused: \"Phone\" (00:11:22:33:44:66) is not approved");
@@ -167,15 +172,8 @@ TEST_F(RendererConsoleTest, OnlyTheControllerApprovedInTheListMayPush) {
   EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
   EXPECT_EQ(Reply("controller add \"Tablet\" 192.168.1.31 00:11:22:33:44:77"), "console: Tablet is on the network");
 
-  type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
-  ASSERT_TRUE(ShowsOn(MediaPageRow, "Recordings"));
-  type_when_still("d\nd\nd\nd\n");
-  ASSERT_TRUE(ShowsOn(MediaPageRow, "Media Renderer Setup"));
-  type("ok\n");
-  ASSERT_TRUE(ShowsOn(RendererPage, "page at Installation"));
-  type("d\nr\n");
-  ASSERT_TRUE(shell_test::eventually(
-      [] { return ask_gui([] { return std::string(MainApp::MediaServices()->dmrEnabled ? "on" : "off"); }) == "on"; }));
+  SwitchRendererOn();
+  if (HasFatalFailure()) return;
   type("d\nd\n");
   ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Controller Setup"));
   // The controllers' page, access control as it starts (on), its list.
