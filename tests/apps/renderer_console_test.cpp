@@ -176,8 +176,16 @@ TEST_F(RendererConsoleTest, OnlyTheControllerApprovedInTheListMayPush) {
   if (HasFatalFailure()) return;
   type("d\nd\n");
   ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Controller Setup"));
-  // The controllers' page, access control as it starts (on), its list.
-  type("ok\nd\nok\n");
+  // The controllers' page: access control off, then on again; its list.
+  type("ok\nl\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    return ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetDMC_AccessControl()); }) == "0";
+  }));
+  type("r\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    return ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetDMC_AccessControl()); }) == "1";
+  }));
+  type("d\nok\n");
   ASSERT_TRUE(ShowsOn(ControllerList, "Phone, Tablet"));
   type("ok\n");
   ASSERT_TRUE(ShowsOn(ControllerList, "Phone [x], Tablet"));
