@@ -187,7 +187,7 @@ void SelectMediaControllerDialog::DoDone(XObject*) {
   Media::MediaWrapper* bridge = Controllers();
   for (int32_t i = 0, count = bridge->GetMediaControllorCount(); i < count; ++i) {
     Media::MediaControllor* controller = bridge->GetMediaControllor(i);
-    if (!controller->Available) continue;
+    if (!controller->Available || !ControllerList.IsListed(controller->MacAddress)) continue;
     if (ControllerList.IsChecked(controller->MacAddress))
       bridge->RegisterMediaControllor(i);
     else

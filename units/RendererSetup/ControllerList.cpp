@@ -98,9 +98,17 @@ void MediaControllerListItem::Refresh() {
 
 // MediaControllerSelection
 
-bool MediaControllerSelection::Contains(XString mac) const {
-  return std::any_of(Macs.begin(), Macs.end(), [mac](const Ew::String& kept) { return EwCompString(kept, mac) == 0; });
+namespace {
+
+bool HasMac(const std::vector<Ew::String>& macs, XString mac) {
+  return std::any_of(macs.begin(), macs.end(), [mac](const Ew::String& kept) { return EwCompString(kept, mac) == 0; });
 }
+
+}  // namespace
+
+bool MediaControllerSelection::Contains(XString mac) const { return HasMac(Macs, mac); }
+
+bool MediaControllerSelection::Listed(XString mac) const { return HasMac(ListedMacs, mac); }
 
 void MediaControllerSelection::Set(XString mac, bool checked) {
   bool kept = Contains(mac);
@@ -130,9 +138,11 @@ int32_t MediaControllerList::GetItemsNum(Primitives::KeyRoutingParameter*) {
   EwTrace("%s%i", EwNewStringAnsi("Get Media Controllor Count "), count);
   // Read anew: what the user ticked and did not apply is forgotten.
   auto* selection = Ew::New<MediaControllerSelection>();
-  for (int32_t i = 0; i < count; ++i)
-    if (Media::MediaControllor* controller = bridge->GetMediaControllor(i); controller->Approved)
-      selection->Set(controller->MacAddress, true);
+  for (int32_t i = 0; i < count; ++i) {
+    Media::MediaControllor* controller = bridge->GetMediaControllor(i);
+    selection->ListedMacs.emplace_back(controller->MacAddress);
+    if (controller->Approved) selection->Set(controller->MacAddress, true);
+  }
   Selection = selection;
   return count;
 }
@@ -154,6 +164,8 @@ void MediaControllerList::Refresh() {
 int32_t MediaControllerList::GetCheckedNumber() const { return Selection ? Selection->Count() : 0; }
 
 bool MediaControllerList::IsChecked(XString mac) const { return Selection && Selection->Contains(mac); }
+
+bool MediaControllerList::IsListed(XString mac) const { return Selection && Selection->Listed(mac); }
 
 void MediaControllerList::DoOnActivateOption(XObject* sender) {
   auto* row = Ew::Cast<MediaControllerListItem>(sender);

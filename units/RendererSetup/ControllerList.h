@@ -42,7 +42,8 @@ class MediaControllerListItem : public ListItem {
   Views::Text AddressText{this, 0};
 };
 
-// The controllers the user has ticked, by MAC address.
+// The controllers the list read and those of them the user has ticked, by
+// MAC address.
 class MediaControllerSelection : public XObject {
   EW_CLASS()
  public:
@@ -51,8 +52,10 @@ class MediaControllerSelection : public XObject {
   bool Contains(XString mac) const;
   void Set(XString mac, bool checked);
   int32_t Count() const { return static_cast<int32_t>(Macs.size()); }
+  bool Listed(XString mac) const;
 
   std::vector<Ew::String> Macs;
+  std::vector<Ew::String> ListedMacs;
 };
 
 class MediaControllerList : public ListClass {
@@ -80,6 +83,9 @@ class MediaControllerList : public ListClass {
   int32_t GetCheckedNumber() const;
   // Whether the controller of this MAC address is ticked.
   bool IsChecked(XString mac) const;
+  // Whether the controller of this MAC address was read with the list: one
+  // that came later was never shown, so no tick of the user's is about it.
+  bool IsListed(XString mac) const;
   // The row courier of the bridge's controller of that row.
   static XObject* GetMediaControllerItemData(ListDataSource* source, int32_t row);
 

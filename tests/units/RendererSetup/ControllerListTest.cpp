@@ -190,6 +190,38 @@ TEST_F(ControllerListTest, TheKeysMoveReadAnewAndLeave) {
     }
   }
   EXPECT_EQ(Approved(), "none");
+
+  // Blue on a row whose controller left the list since it was read: nothing.
+  ASSERT_EQ(Shown(dialog), std::vector<std::string>{"Phone 0 " + Mac(0, '-')});
+  ASSERT_EQ(platform::media::RemoveNetworkDevice("Phone 0"), "");
+  bridge->RemoveMediaControllor();
+  Press(Core::Blue);
+  Settle();
+  EXPECT_EQ(Shown(dialog).size(), 1u);
+  Press(Core::Red);
+  Settle();
+  EXPECT_TRUE(Shown(dialog).empty());
+}
+
+// Done applies the ticks to the controllers the list showed: an approved
+// controller that came back to the network after the list was read keeps
+// its approval.
+TEST_F(ControllerListTest, DoneLeavesAControllerTheListDidNotShow) {
+  AddControllers(2);
+  bridge->RegisterMediaControllor(1);
+  ASSERT_EQ(platform::media::RemoveNetworkDevice("Phone 1"), "");
+  bridge->RemoveMediaControllor();
+  SelectMediaControllerDialog* dialog = OpenList();
+  ASSERT_NE(dialog, nullptr) << FrontClass();
+  ASSERT_EQ(Shown(dialog), std::vector<std::string>{"Phone 0 " + Mac(0, '-')});
+  ASSERT_EQ(platform::media::AddNetworkDevice({true, "Phone 1", "192.168.1.41", Mac(1, ':'), ""}), "");
+  bridge->RemoveMediaControllor();
+  Toggle(dialog, 0);
+  Press(Core::Right);
+  Press(Core::Ok);
+  Settle();
+  EXPECT_EQ(Approved(), Mac(1, '-') + "," + Mac(0, '-'));
+  EXPECT_TRUE(bridge->GetMediaControllor(1)->Approved);
 }
 
 // The installation after access control On: the registration question; No
