@@ -276,6 +276,8 @@ void PinEnterDialog::Refuse(XString why) {
 void PinEnterDialog::UpdateLabel(XString text) {
   if (Mode == RegisterMode) {
     if (!IsLabelPin(text)) return Refuse(Load(TextPinDigits));
+    // The access point would refuse it at once, and the join reports nothing.
+    if (!PinChecksumHolds(text)) return Refuse(Load(TextPinChecksum));
   } else if (int32_t method = ChosenSecurity(); !KeyFitsSecurity(text, method)) {
     return Refuse(Load(method == 1 ? TextWEPKeyRule : TextWPAKeyRule));
   }

@@ -9,6 +9,7 @@
 #include "units/Network/KeyRules.h"
 #include "units/Network/NetworkTexts.h"
 #include "units/NetworkMenus/AccessPointScan.h"
+#include "units/NetworkMenus/AdvancedWireless.h"
 #include "units/NetworkMenus/WirelessSetup.h"
 #include "units/NetworkMenus/WirelessTexts.h"
 #include "units/OptionDatabase/OptionIds.h"
@@ -316,10 +317,34 @@ void AssistedSetupSecureError::Initialize(Primitives::KeyRoutingParameter* param
   auto* open = parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr;
   if (!open) return;
   OnSetCaption(open->Text);
+  if (auto* dialog = Ew::Cast<WirelessAdvancedDialog>(open->Trigger.get())) {
+    // Above the dialog, which it must not close: the dialog keeps what was
+    // entered for the way back.
+    Layer = kQuestionLayer;
+    Opener = dialog;
+    return;
+  }
   if (EwCompString(Caption, WirelessText(NetworkMenus::TextManualSetup)) == 0) {
     NextState = &ManualSetup_ApInfo::EwClass;
     PrevState = &ManualSetup_ApInfo::EwClass;
   }
+}
+
+bool AssistedSetupSecureError::ReturnToOpener() {
+  auto* dialog = Ew::Cast<WirelessAdvancedDialog>(Opener.get());
+  if (!dialog) return false;
+  Opener = nullptr;
+  Close();
+  dialog->ShowAgain();
+  return true;
+}
+
+void AssistedSetupSecureError::EnterNextState(XObject* sender) {
+  if (!ReturnToOpener()) NetworkWidgetClass::EnterNextState(sender);
+}
+
+void AssistedSetupSecureError::EnterPrevState(XObject* sender) {
+  if (!ReturnToOpener()) NetworkWidgetClass::EnterPrevState(sender);
 }
 
 AssistedSetupInvalidName::AssistedSetupInvalidName(XObject* link, XHandle argument)
@@ -372,6 +397,7 @@ void CheckNoEncryption::Initialize(Primitives::KeyRoutingParameter* parameter) {
   if (!opener) return;
   if (auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener)) OnSetCaption(page->Caption);
   if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) OnSetCaption(dialog->Caption);
+  if (auto* dialog = Ew::Cast<WirelessAdvancedDialog>(opener)) OnSetCaption(dialog->Caption);
   Opener = opener;
 }
 
@@ -388,6 +414,10 @@ void CheckNoEncryption::EnterNextState(XObject*) {
   Core::Group* opener = Opener;
   Opener = nullptr;
   if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) return dialog->JoinOpenNetwork();
+  if (auto* dialog = Ew::Cast<WirelessAdvancedDialog>(opener)) {
+    dialog->ShowAgain();
+    return dialog->ConnectAp(this);
+  }
   auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener);
   if (!page) return;
   page->UndoCancel();
@@ -400,6 +430,7 @@ void CheckNoEncryption::EnterPrevState(XObject*) {
   Opener = nullptr;
   if (auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener)) page->UndoCancel();
   if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) dialog->ShowAgain();
+  if (auto* dialog = Ew::Cast<WirelessAdvancedDialog>(opener)) dialog->ShowAgain();
 }
 
 }  // namespace Network
