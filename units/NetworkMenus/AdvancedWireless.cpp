@@ -221,6 +221,8 @@ Structures::WLAN_Connection* WirelessAdvancedDialog::GetConnection() {
 
 bool WirelessAdvancedDialog::CheckKey(XString key) { return KeyFitsSecurity(key, GetSecurityMethod()); }
 
+bool WirelessAdvancedDialog::IsKeyHex(XString key) { return ::Network::IsKeyHex(key); }
+
 int32_t WirelessAdvancedDialog::UpdateLabel(XString text) {
   if (Focus.get() == &NameButton) {
     if (EwGetStringLength(text) > kLongestNetworkName) return kLabelNameTooLong;
@@ -327,13 +329,21 @@ XObject* WirelessAdvancedDialog::HandleEvent(Core::Event* event) {
   Core::View* focus = Focus;
   bool onButtons = focus == &FirstButton || focus == &SecondButton;
   if (key->KeyCode == Core::Up && onButtons)
-    OnSetFocus(PasswordButton.Enabled ? &PasswordButton : &NameButton);
+    SelectUpper();
   else if (key->KeyCode == Core::Up)
     Navigate(-1);
   else if (!onButtons)
     Navigate(1);
   ResetTimeout(this);
   return this;
+}
+
+Forms::Ctrl* WirelessAdvancedDialog::SelectUpper() {
+  Core::View* focus = Focus;
+  if (focus != &FirstButton && focus != &SecondButton) return NetworkConfirmDialog::SelectUpper();
+  Forms::Ctrl* target = PasswordButton.Enabled ? &PasswordButton : &NameButton;
+  OnSetFocus(target);
+  return target;
 }
 
 void WirelessAdvancedDialog::DoCleanup(XObject*) {

@@ -40,6 +40,7 @@ class WirelessAdvancedDialog : public NetworkConfirmDialog {
   int8_t GetSecurityMethod();
   Structures::WLAN_Connection* GetConnection();
   bool CheckKey(XString key);
+  static bool IsKeyHex(XString key);
   // A text from the keyboard for the focused button: 1 kept, 2 a name too
   // long, 3 a password refused.
   int32_t UpdateLabel(XString text);
@@ -49,6 +50,9 @@ class WirelessAdvancedDialog : public NetworkConfirmDialog {
   // A page or question opened from here was left: the dialog shows again
   // as it was.
   void ShowAgain();
+  // Up from OK or Cancel: to the password, or to the name while the
+  // password is greyed.
+  Forms::Ctrl* SelectUpper() override;
 
   Views::Text ModeLabel{this, 0};
   Views::Text AuthenticationLabel{this, 0};
