@@ -39,4 +39,9 @@ bool PinChecksumHolds(XString pin) {
   return (10 - sum % 10) % 10 == pin[7] - u'0';
 }
 
+XString KeyStars(XString key) {
+  int32_t count = EwGetStringLength(key);
+  return count > 0 ? EwNewStringChar(u'*', count) : EwNewStringAnsi("");
+}
+
 }  // namespace Network

@@ -18,5 +18,7 @@ bool IsLabelPin(XString pin);
 // An 8-digit PIN's last digit is the WPS checksum of the seven before it; a
 // 4-digit PIN carries none. The access point refuses a PIN whose check fails.
 bool PinChecksumHolds(XString pin);
+// How a key or PIN shows: one star a character, never the characters.
+XString KeyStars(XString key);
 
 }  // namespace Network

@@ -42,8 +42,6 @@ Core::KeyEvent* DetailsKey(Core::Event* event) {
   return key && key->IsDown ? key : nullptr;
 }
 
-XString Stars(int32_t count) { return count > 0 ? EwNewStringChar(u'*', count) : EwNewStringAnsi(""); }
-
 // The details page the form belongs to, if it is one.
 AssistedSetup_ApInfo* OwningDetailsPage(ApInfo* form) {
   for (Core::Group* group = form->ParentGroup; group; group = group->ParentGroup)
@@ -279,7 +277,7 @@ int32_t ApInfo::UpdateLabel(XString text) {
   if (Focus.get() == &KeyRow) {
     if (!CheckKey(text)) return kLabelKeyRejected;
     Key = text;
-    KeyRow.OnSetValueString(Stars(EwGetStringLength(text)));
+    KeyRow.OnSetValueString(KeyStars(text));
   }
   return kLabelAccepted;
 }
@@ -386,6 +384,15 @@ CheckNoEncryption::CheckNoEncryption(XObject* link, XHandle argument) : NetworkW
   ChoiceButton.OnSetOnResetTimeout(Ew::MakeSlot<&Primitives::KeyRoutingForm::ResetTimeout>(this));
   Add(&ChoiceButton, 0);
   OnSetFocus(&ChoiceButton);
+}
+
+void CheckNoEncryption::Ask(NonMenuSystem::WidgetClass& opener) {
+  opener.OnSetVisible(false);
+  if (!opener.OwnerSubSystem) return;
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = &CheckNoEncryption::EwClass;
+  state->Parameter = &opener;
+  opener.OwnerSubSystem->ChangeState(state);
 }
 
 void CheckNoEncryption::Initialize(Primitives::KeyRoutingParameter* parameter) {

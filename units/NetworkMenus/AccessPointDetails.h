@@ -150,6 +150,9 @@ class CheckNoEncryption : public NetworkWidgetClass {
  public:
   CheckNoEncryption(XObject* link, XHandle argument);
 
+  // Hides the page that asks and opens the question above it.
+  static void Ask(NonMenuSystem::WidgetClass& opener);
+
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   void EnterNextState(XObject* sender) override;
   void EnterPrevState(XObject* sender) override;

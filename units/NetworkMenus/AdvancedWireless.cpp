@@ -41,8 +41,6 @@ SkinBin::NetworkSetup* NetworkTable() {
   return device ? &device->Network : nullptr;
 }
 
-XString PasswordStars(int32_t count) { return count > 0 ? EwNewStringChar(u'*', count) : EwNewStringAnsi(""); }
-
 XString WithColon(const XVariant<XStringConst>& text) {
   return EwConcatString(EwGetVariantOfString(&text), EwGetVariantOfString(&NetworkMenus::TextLabelColon));
 }
@@ -233,7 +231,7 @@ int32_t WirelessAdvancedDialog::UpdateLabel(XString text) {
   if (Focus.get() == &PasswordButton) {
     if (!CheckKey(text)) return kLabelKeyRejected;
     Password = text;
-    ShowEntry(PasswordButton, PasswordStars(EwGetStringLength(text)));
+    ShowEntry(PasswordButton, KeyStars(text));
   }
   return kLabelAccepted;
 }
@@ -273,14 +271,7 @@ void WirelessAdvancedDialog::ShowAgain() {
   if (ParentGroup) ParentGroup->OnSetFocus(this);
 }
 
-void WirelessAdvancedDialog::CheckNoEncryption() {
-  OnSetVisible(false);
-  if (!OwnerSubSystem) return;
-  auto* state = Ew::New<SubSystem::State>();
-  state->Class = &::Network::CheckNoEncryption::EwClass;
-  state->Parameter = this;
-  OwnerSubSystem->ChangeState(state);
-}
+void WirelessAdvancedDialog::CheckNoEncryption() { ::Network::CheckNoEncryption::Ask(*this); }
 
 void WirelessAdvancedDialog::ConnectAp(XObject* sender) {
   Structures::WLAN_Connection* request = GetConnection();
