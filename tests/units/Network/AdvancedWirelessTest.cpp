@@ -305,15 +305,18 @@ TEST_F(AdvancedWirelessTest, OkJoinsWithTheEntriesAndTheKeyStaysSecret) {
     Dialog* dialog = OpenWith(c.mode, c.authentication, c.encryption);
     bool typed = dialog && TypeInto(dialog, dialog->NameButton, c.name) &&
                  TypeInto(dialog, dialog->PasswordButton, c.password);
+    // Read at once: the request is the collector's after the next cycle.
     Structures::WLAN_Connection* request = dialog ? dialog->GetConnection() : nullptr;
+    const int32_t method = request ? request->SecurityMethod : -2;
+    const int32_t normal = request ? request->NormalMode : -1;
     XPMSIM_ClearCalls();
     if (dialog) PressOk(dialog);
     std::string front = FrontClass();
     Run(2100);
     std::string output = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     ASSERT_TRUE(typed);
-    EXPECT_EQ(request->SecurityMethod, c.mode == Dialog::NormalMode ? -1 : 4);
-    EXPECT_EQ(request->NormalMode, c.mode == Dialog::NormalMode ? 1 : 0);
+    EXPECT_EQ(method, c.mode == Dialog::NormalMode ? -1 : 4);
+    EXPECT_EQ(normal, c.mode == Dialog::NormalMode ? 1 : 0);
     EXPECT_EQ(front, "Network::NetworkStatusDialog");
     EXPECT_NE(AllCalls().find(std::string("XPM_WLAN_JoinNetwork(") + c.name + ")"), std::string::npos) << AllCalls();
     char joined[40] = "";
