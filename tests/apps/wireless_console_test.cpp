@@ -7,6 +7,7 @@
 #include "platform/xpm_network.h"
 #include "units/Network/WpsDialogs.h"
 #include "units/NetworkMenus/AccessPointScan.h"
+#include "units/NetworkMenus/AdvancedWireless.h"
 #include "units/NonMenuSystem/KeyPad.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 
@@ -78,6 +79,37 @@ TEST_F(WirelessConsoleTest, ASecuredNetworkChosenInTheScanIsJoinedWithTheKeyType
   type("d\nok\n");
   EXPECT_TRUE(Shows("Network::NetworkStatusDialog"));
   EXPECT_TRUE(eventually([] { return WirelessInStatus() == "Attic"; })) << shell::status_line();
+  type("exit\n");
+  stop();
+}
+
+TEST_F(WirelessConsoleTest, ANetworkSetUpByHandInTheAdvancedDialogIsJoined) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  shell_test::forward_tuner_reports();
+  // A network whose name and key the remote's digits can type.
+  type("ap add 7788 02:00:00:00:00:0a 6 90 3 0 1 20261216\n");
+  // MENU, Settings, Networking; the network type set to wireless.
+  type_when_still("menu\nd\nd\nd\nok\nu\nu\nu\nu\nok\n");
+  EXPECT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Networking / Network Type"));
+  type_when_still("ok\nd\nl\n");
+  // "Wireless Setup", then its second row, "Wireless Advance".
+  type_when_still("d\nok\n");
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("Network::WirelessAdvancedDialog"));
+  // In "Normal" mode Down passes the greyed security choices to the name.
+  type("d\nok\n");
+  ASSERT_TRUE(Shows("NonMenuSystem::KeyPad"));
+  type("7\n7\n8\n8\nblue\n");
+  ASSERT_TRUE(Shows("Network::WirelessAdvancedDialog"));
+  type("d\nok\n");
+  ASSERT_TRUE(Shows("NonMenuSystem::KeyPad"));
+  type("2\n0\n2\n6\n1\n2\n1\n6\nblue\n");
+  ASSERT_TRUE(Shows("Network::WirelessAdvancedDialog"));
+  type("d\nok\n");
+  EXPECT_TRUE(Shows("Network::NetworkStatusDialog"));
+  EXPECT_TRUE(eventually([] { return WirelessInStatus() == "7788"; })) << shell::status_line();
   type("exit\n");
   stop();
 }

@@ -484,7 +484,10 @@ WyrAccessPointList::WyrAccessPointList(XObject* link, XHandle argument) : ListCl
   OnActivateOption = Ew::MakeSlot<&WyrAccessPointList::ConnectAP>(this);
   SetUpIndicators(*this, UpIndicator, MakeRect(420, 30, 440, 50), Bitmaps::OptionButtonUpArrow, DownIndicator,
                   MakeRect(420, 190, 440, 210), Bitmaps::OptionButtonDownArrow);
-  const XRect bounds[4] = {MakeRect(0, 0, 160, 28), MakeRect(160, 0, 220, 28), MakeRect(220, 0, 320, 28),
+  // "Security" needs about 70 px in our font: its heading reaches 10 px into
+  // each neighbour's room, still centred over the lock column; the
+  // neighbours' shorter texts stay clear of it.
+  const XRect bounds[4] = {MakeRect(0, 0, 160, 28), MakeRect(150, 0, 230, 28), MakeRect(220, 0, 320, 28),
                            MakeRect(320, 0, 440, 28)};
   const XVariant<XStringConst>* texts[4] = {&ApNetworkName, &ApSecurity, &ApProtocol, &ApSignal};
   SetUpHeadings(*this, Headings, bounds, texts, SkinBin::Art::StandardTextColor);

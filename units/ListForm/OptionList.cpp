@@ -4,6 +4,7 @@
 
 #include "runtime/ewresource.h"
 #include "units/Bitmaps/Bitmaps.h"
+#include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/ListForm/Indicators.h"
 #include "units/ListForm/Texts.h"
@@ -47,6 +48,12 @@ OptionListItem::OptionListItem(XObject* link, XHandle argument) : ListItem(link,
   CaptionText.OnSetEllipsis(true);
 }
 
+XObject* OptionListItem::SetData(XObject* data) {
+  ListItem::SetData(data);
+  if (auto* courier = Ew::Cast<ListCourier>(data)) OnSetIsDisabled(courier->Disabled);
+  return data;
+}
+
 void OptionListItem::Refresh() {
   ListItem::Refresh();
   XRect caption = CaptionText.Bounds;
@@ -87,6 +94,34 @@ void OptionList::Initialize(Primitives::KeyRoutingParameter* parameter) {
   Resize(*this, 2 * ItemXOffset + ItemWidth(), std::max(rows * (ItemInterval + ItemHeight) - ItemInterval, 0));
 }
 
+void OptionList::OnSetUnavailableChoices(uint32_t mask) {
+  if (mask == UnavailableChoices) return;
+  UnavailableChoices = mask;
+  Reload();
+}
+
+bool OptionList::IsChoiceUnavailable(int32_t choice) const {
+  return choice >= 0 && choice < 32 && (UnavailableChoices >> choice & 1u) != 0;
+}
+
+XObject* OptionList::GetItemData(int32_t offset) {
+  XObject* data = ListClass::GetItemData(offset);
+  if (auto* courier = Ew::Cast<ListCourier>(data)) courier->Disabled = IsChoiceUnavailable(courier->ItemIndex);
+  return data;
+}
+
+XObject* OptionList::HandleEvent(Core::Event* event) {
+  auto* key = Ew::Cast<Core::KeyEvent>(event);
+  bool step = key && key->IsDown && (key->KeyCode == IncreaseKey || key->KeyCode == DecreaseKey);
+  XObject* handled = ListClass::HandleEvent(event);
+  if (!step || !DataSource) return handled;
+  // Past an unavailable choice to the next one in the same direction; with
+  // every choice unavailable the focus stays where the steps left it.
+  for (int32_t tries = 1; tries < DataSource->Num && IsChoiceUnavailable(DataSource->Cursor); ++tries)
+    ListClass::HandleEvent(event);
+  return handled;
+}
+
 void OptionList::Refresh() {
   ListClass::Refresh();
   PlaceIndicators(*this, UpIndicator, DownIndicator);
@@ -120,6 +155,7 @@ int32_t OptionList::GetFocusItemIndex() {
 
 void OptionList::DoActivate(XObject* sender) {
   auto* item = Ew::Cast<OptionListItem>(sender);
+  if (item && IsChoiceUnavailable(item->ItemIndex)) return;
   OptionDataClass* option = Option();
   if (item && option) {
     option->Id = item->ItemIndex;

@@ -16,6 +16,7 @@ class OptionListItem : public ListItem {
  public:
   OptionListItem(XObject* link, XHandle argument);
 
+  XObject* SetData(XObject* data) override;
   void Refresh() override;
 };
 
@@ -28,7 +29,9 @@ class OptionList : public ListClass {
 
   // Takes the option id from a SkinBin::UserRefInt in the parameter's Data.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  XObject* HandleEvent(Core::Event* event) override;
   void Refresh() override;
+  XObject* GetItemData(int32_t offset) override;
   void InitializeItems() override;
   int32_t GetFocusItemIndex() override;
   int32_t GetItemsNum(Primitives::KeyRoutingParameter* parameter) override;
@@ -41,11 +44,16 @@ class OptionList : public ListClass {
   void OnSetOnValueChanged(XSlot value) { OnValueChanged = value; }
   void OnSetOptionType(int32_t value) { OptionType = value; }
   int32_t OnGetOptionType() const { return OptionType; }
+  // Choices (bit n for choice n) the opener cannot use: shown greyed, passed
+  // over by Up and Down and not taken by OK.
+  void OnSetUnavailableChoices(uint32_t mask);
+  bool IsChoiceUnavailable(int32_t choice) const;
 
   Forms::ImageIndicator UpIndicator{this, 0};
   Forms::ImageIndicator DownIndicator{this, 0};
   XSlot OnValueChanged;
   int32_t OptionType = 0;
+  uint32_t UnavailableChoices = 0;
 
  private:
   OptionDatabase::OptionDataClass* Option() const;

@@ -93,6 +93,7 @@ void DornNetworkingMenu::LoadSettings() {
 DornWirelessSetup::DornWirelessSetup(XObject* link, XHandle argument) : DornSubMenu(link, argument) {
   BuildRows(kWirelessRows, RowCount);
   TableRow(kWirelessScan)->OnSetNextState(GetNetworkPageClasses().WirelessScanDialog);
+  TableRow(kWirelessAdvance)->OnSetNextState(GetNetworkPageClasses().WirelessAdvancedDialog);
   PrevState = &DornNetworkingMenu::EwClass;
   MenuLevel = 4;
   SetTitle(&EntrySettings, &WirelessSetupTitle);

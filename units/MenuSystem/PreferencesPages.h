@@ -51,6 +51,7 @@ struct NetworkPageClasses {
   XClass ConnectionTestDialog = nullptr;
   XClass DeviceIdentifier = nullptr;
   XClass WirelessScanDialog = nullptr;
+  XClass WirelessAdvancedDialog = nullptr;
 };
 void SetNetworkPageClasses(const NetworkPageClasses& classes);
 const NetworkPageClasses& GetNetworkPageClasses();

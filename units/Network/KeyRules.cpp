@@ -31,4 +31,17 @@ bool IsLabelPin(XString pin) {
   return true;
 }
 
+bool PinChecksumHolds(XString pin) {
+  if (!IsLabelPin(pin)) return false;
+  if (EwGetStringLength(pin) != 8) return true;
+  int32_t sum = 0;
+  for (int32_t i = 0; i < 7; ++i) sum += (i % 2 == 0 ? 3 : 1) * (pin[i] - u'0');
+  return (10 - sum % 10) % 10 == pin[7] - u'0';
+}
+
+XString KeyStars(XString key) {
+  int32_t count = EwGetStringLength(key);
+  return count > 0 ? EwNewStringChar(u'*', count) : EwNewStringAnsi("");
+}
+
 }  // namespace Network

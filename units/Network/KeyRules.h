@@ -15,5 +15,10 @@ bool IsKeyHex(XString key);
 bool KeyFitsSecurity(XString key, int32_t method);
 // A registrar's PIN as the label gives it: 4 or 8 digits.
 bool IsLabelPin(XString pin);
+// An 8-digit PIN's last digit is the WPS checksum of the seven before it; a
+// 4-digit PIN carries none. The access point refuses a PIN whose check fails.
+bool PinChecksumHolds(XString pin);
+// How a key or PIN shows: one star a character, never the characters.
+XString KeyStars(XString key);
 
 }  // namespace Network

@@ -39,8 +39,6 @@ SkinBin::NetworkSetup* JoinTable() {
   return device ? &device->Network : nullptr;
 }
 
-XString Stars(int32_t count) { return count > 0 ? EwNewStringChar(u'*', count) : EwNewStringAnsi(""); }
-
 // The PIN row both PIN dialogs have: a label, a framed value and a button.
 void SetUpPinRow(NonMenuSystem::ConfirmOptionDialog& dialog, Views::Text& label, Views::Border& frame,
                  Views::Text& value, SkinBin::Button& button, int32_t top, XString buttonLabel, XSlot action) {
@@ -276,11 +274,13 @@ void PinEnterDialog::Refuse(XString why) {
 void PinEnterDialog::UpdateLabel(XString text) {
   if (Mode == RegisterMode) {
     if (!IsLabelPin(text)) return Refuse(Load(TextPinDigits));
+    // The access point would refuse it at once, and the join reports nothing.
+    if (!PinChecksumHolds(text)) return Refuse(Load(TextPinChecksum));
   } else if (int32_t method = ChosenSecurity(); !KeyFitsSecurity(text, method)) {
     return Refuse(Load(method == 1 ? TextWEPKeyRule : TextWPAKeyRule));
   }
   Entry = text;
-  PinText.OnSetString(Stars(EwGetStringLength(text)));
+  PinText.OnSetString(KeyStars(text));
   OnSetWarningInfo(Question());
 }
 

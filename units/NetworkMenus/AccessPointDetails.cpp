@@ -9,6 +9,7 @@
 #include "units/Network/KeyRules.h"
 #include "units/Network/NetworkTexts.h"
 #include "units/NetworkMenus/AccessPointScan.h"
+#include "units/NetworkMenus/AdvancedWireless.h"
 #include "units/NetworkMenus/WirelessSetup.h"
 #include "units/NetworkMenus/WirelessTexts.h"
 #include "units/OptionDatabase/OptionIds.h"
@@ -40,8 +41,6 @@ Core::KeyEvent* DetailsKey(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   return key && key->IsDown ? key : nullptr;
 }
-
-XString Stars(int32_t count) { return count > 0 ? EwNewStringChar(u'*', count) : EwNewStringAnsi(""); }
 
 // The details page the form belongs to, if it is one.
 AssistedSetup_ApInfo* OwningDetailsPage(ApInfo* form) {
@@ -278,7 +277,7 @@ int32_t ApInfo::UpdateLabel(XString text) {
   if (Focus.get() == &KeyRow) {
     if (!CheckKey(text)) return kLabelKeyRejected;
     Key = text;
-    KeyRow.OnSetValueString(Stars(EwGetStringLength(text)));
+    KeyRow.OnSetValueString(KeyStars(text));
   }
   return kLabelAccepted;
 }
@@ -316,10 +315,34 @@ void AssistedSetupSecureError::Initialize(Primitives::KeyRoutingParameter* param
   auto* open = parameter ? Ew::Cast<SkinBin::UserRefInt>(parameter->Data.get()) : nullptr;
   if (!open) return;
   OnSetCaption(open->Text);
+  if (auto* dialog = Ew::Cast<WirelessAdvancedDialog>(open->Trigger.get())) {
+    // Above the dialog, which it must not close: the dialog keeps what was
+    // entered for the way back.
+    Layer = kQuestionLayer;
+    Opener = dialog;
+    return;
+  }
   if (EwCompString(Caption, WirelessText(NetworkMenus::TextManualSetup)) == 0) {
     NextState = &ManualSetup_ApInfo::EwClass;
     PrevState = &ManualSetup_ApInfo::EwClass;
   }
+}
+
+bool AssistedSetupSecureError::ReturnToOpener() {
+  auto* dialog = Ew::Cast<WirelessAdvancedDialog>(Opener.get());
+  if (!dialog) return false;
+  Opener = nullptr;
+  Close();
+  dialog->ShowAgain();
+  return true;
+}
+
+void AssistedSetupSecureError::EnterNextState(XObject* sender) {
+  if (!ReturnToOpener()) NetworkWidgetClass::EnterNextState(sender);
+}
+
+void AssistedSetupSecureError::EnterPrevState(XObject* sender) {
+  if (!ReturnToOpener()) NetworkWidgetClass::EnterPrevState(sender);
 }
 
 AssistedSetupInvalidName::AssistedSetupInvalidName(XObject* link, XHandle argument)
@@ -363,6 +386,15 @@ CheckNoEncryption::CheckNoEncryption(XObject* link, XHandle argument) : NetworkW
   OnSetFocus(&ChoiceButton);
 }
 
+void CheckNoEncryption::Ask(NonMenuSystem::WidgetClass& opener) {
+  opener.OnSetVisible(false);
+  if (!opener.OwnerSubSystem) return;
+  auto* state = Ew::New<SubSystem::State>();
+  state->Class = &CheckNoEncryption::EwClass;
+  state->Parameter = &opener;
+  opener.OwnerSubSystem->ChangeState(state);
+}
+
 void CheckNoEncryption::Initialize(Primitives::KeyRoutingParameter* parameter) {
   NetworkWidgetClass::Initialize(parameter);
   // Each question starts on "No".
@@ -372,6 +404,7 @@ void CheckNoEncryption::Initialize(Primitives::KeyRoutingParameter* parameter) {
   if (!opener) return;
   if (auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener)) OnSetCaption(page->Caption);
   if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) OnSetCaption(dialog->Caption);
+  if (auto* dialog = Ew::Cast<WirelessAdvancedDialog>(opener)) OnSetCaption(dialog->Caption);
   Opener = opener;
 }
 
@@ -388,6 +421,10 @@ void CheckNoEncryption::EnterNextState(XObject*) {
   Core::Group* opener = Opener;
   Opener = nullptr;
   if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) return dialog->JoinOpenNetwork();
+  if (auto* dialog = Ew::Cast<WirelessAdvancedDialog>(opener)) {
+    dialog->ShowAgain();
+    return dialog->ConnectAp(this);
+  }
   auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener);
   if (!page) return;
   page->UndoCancel();
@@ -400,6 +437,7 @@ void CheckNoEncryption::EnterPrevState(XObject*) {
   Opener = nullptr;
   if (auto* page = Ew::Cast<AssistedSetup_ApInfo>(opener)) page->UndoCancel();
   if (auto* dialog = Ew::Cast<WirelessScanDialog>(opener)) dialog->ShowAgain();
+  if (auto* dialog = Ew::Cast<WirelessAdvancedDialog>(opener)) dialog->ShowAgain();
 }
 
 }  // namespace Network

@@ -102,13 +102,22 @@ class ApInfo : public Primitives::KeyRoutingForm {
 };
 
 // The page that says what went wrong; OK, Back and its minute all lead back
-// to a fresh details page of the set-up that opened it.
+// to a fresh details page of the set-up that opened it, or to the advanced
+// dialog that opened it as that dialog was.
 class AssistedSetupSecureError : public NetworkWidgetClass {
   EW_CLASS()
  public:
   AssistedSetupSecureError(XObject* link, XHandle argument);
 
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
+  void EnterNextState(XObject* sender) override;
+  void EnterPrevState(XObject* sender) override;
+
+  // The advanced dialog that waits hidden beneath the page.
+  Ew::Ref<Core::Group> Opener;
+
+ private:
+  bool ReturnToOpener();
 };
 
 class AssistedSetupInvalidName : public AssistedSetupSecureError {
@@ -141,13 +150,16 @@ class CheckNoEncryption : public NetworkWidgetClass {
  public:
   CheckNoEncryption(XObject* link, XHandle argument);
 
+  // Hides the page that asks and opens the question above it.
+  static void Ask(NonMenuSystem::WidgetClass& opener);
+
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   void EnterNextState(XObject* sender) override;
   void EnterPrevState(XObject* sender) override;
   void DoActivate(XObject* sender);
 
   SkinBin::OptionButton ChoiceButton{this, 0};
-  // The details page or the scan dialog that asked.
+  // The details page, the scan dialog or the advanced dialog that asked.
   Ew::Ref<Core::Group> Opener;
 };
 

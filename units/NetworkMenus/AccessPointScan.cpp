@@ -242,12 +242,7 @@ void WirelessScanDialog::DoSelectAP(XObject*) {
     NextState = &PinEnterDialog::EwClass;
   } else {
     // An open network: ask first, as every other way in does.
-    OnSetVisible(false);
-    if (!OwnerSubSystem) return;
-    auto* state = Ew::New<SubSystem::State>();
-    state->Class = &CheckNoEncryption::EwClass;
-    state->Parameter = this;
-    OwnerSubSystem->ChangeState(state);
+    CheckNoEncryption::Ask(*this);
     KeysToPopups(OwnerSubSystem);
     return;
   }

@@ -9,6 +9,7 @@
 #include "units/Network/AddressRules.h"
 #include "units/Network/NetworkTexts.h"
 #include "units/NetworkMenus/AccessPointScan.h"
+#include "units/NetworkMenus/AdvancedWireless.h"
 #include "units/NetworkMenus/WirelessSetup.h"
 #include "units/NetworkMenus/ConnectionTest.h"
 #include "units/NetworkMenus/DeviceIdentifier.h"
@@ -395,6 +396,7 @@ void RegisterNetworkMenus() {
   pages.ConnectionTestDialog = &ConnectionTestDialog::EwClass;
   pages.DeviceIdentifier = &ESNDialog::EwClass;
   pages.WirelessScanDialog = &WirelessScanDialog::EwClass;
+  pages.WirelessAdvancedDialog = &WirelessAdvancedDialog::EwClass;
   MenuSystem::SetNetworkPageClasses(pages);
 }
 

@@ -214,14 +214,7 @@ void AssistedSetup_ApInfo::ShowKeyboard(int32_t maximumLength, XString startText
   OwnerSubSystem->ChangeState(state);
 }
 
-void AssistedSetup_ApInfo::CheckNoEncryption() {
-  OnSetVisible(false);
-  if (!OwnerSubSystem) return;
-  auto* state = Ew::New<SubSystem::State>();
-  state->Class = &::Network::CheckNoEncryption::EwClass;
-  state->Parameter = this;
-  OwnerSubSystem->ChangeState(state);
-}
+void AssistedSetup_ApInfo::CheckNoEncryption() { ::Network::CheckNoEncryption::Ask(*this); }
 
 void AssistedSetup_ApInfo::UpdateHelp(XObject* sender) {
   if (!OwnerSubSystem) return;

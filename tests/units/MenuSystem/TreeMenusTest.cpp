@@ -327,6 +327,9 @@ TEST_F(TreeMenuTest, TheDeeperPagesOpenAtTheirLevelsAndTheScanGetsItsOpenValue) 
   XClass scan = MenuSystem::GetNetworkPageClasses().WirelessScanDialog;
   ASSERT_NE(scan, nullptr);
   EXPECT_EQ(Row(wireless, "Scan for Access Points")->NextState, scan);
+  XClass advanced = MenuSystem::GetNetworkPageClasses().WirelessAdvancedDialog;
+  ASSERT_NE(advanced, nullptr);
+  EXPECT_EQ(Row(wireless, "Wireless Advance")->NextState, advanced);
   FocusRow(wireless, "WPS - PIN");
   Press(Core::Ok);
   Settle();

@@ -195,6 +195,9 @@ TEST_F(WpsDialogsTest, TheKeyOrPinTypedMustFitBeforeOkJoins) {
       {"WEP, 8 characters", kKeyMode, "Attic", "abcdefgh", false},
       {"PIN, 4 digits", Network::PinEnterDialog::RegisterMode, "HomeNet", "5551", true},
       {"PIN, 8 digits", Network::PinEnterDialog::RegisterMode, "HomeNet", "55512343", true},
+      {"PIN, 8 digits, the last not their checksum", Network::PinEnterDialog::RegisterMode, "HomeNet", "55512344",
+       false},
+      {"PIN, 8 digits, a checksum of 0", Network::PinEnterDialog::RegisterMode, "HomeNet", "12345670", true},
       {"PIN, 5 digits", Network::PinEnterDialog::RegisterMode, "HomeNet", "55512", false},
       {"PIN, 7 digits", Network::PinEnterDialog::RegisterMode, "HomeNet", "5551234", false},
       {"PIN, a letter", Network::PinEnterDialog::RegisterMode, "HomeNet", "555a", false},
@@ -220,6 +223,23 @@ TEST_F(WpsDialogsTest, TheKeyOrPinTypedMustFitBeforeOkJoins) {
     device->OnSetNetworkType(1);
     ASSERT_EQ(XPMSIM_AddAccessPointLine("Attic 02:00:00:00:00:09 6 70 1 0 1 0123456789", nullptr, 0), 0);
   }
+}
+
+TEST_F(WpsDialogsTest, AnEightDigitPinWithAWrongLastDigitIsRefusedWithItsReason) {
+  // The router would refuse it at once, and the join would report nothing.
+  Network::PinEnterDialog* dialog = OpenEntry(Network::PinEnterDialog::RegisterMode, "HomeNet");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(TypeOnKeyboard("55512349"));
+  EXPECT_EQ(A(dialog->WarningInfo), A(Network::Load(Network::TextPinChecksum)));
+  EXPECT_EQ(A(dialog->PinText.String), "");
+  // The digit mended, the PIN is taken and the router lets the set in.
+  dialog->OnSetFocus(&dialog->KBButton);
+  ASSERT_TRUE(TypeOnKeyboard("55512343"));
+  EXPECT_EQ(A(dialog->WarningInfo), A(Network::Load(Network::TextWPSPinRegisterQuestion)));
+  PressOk(dialog);
+  EXPECT_EQ(FrontClass(), "Network::NetworkStatusDialog");
+  Run(2100);
+  EXPECT_EQ(XPMSIM_JoinedNetwork(nullptr, 0), 1);
 }
 
 TEST_F(WpsDialogsTest, KeyAndLabelPinJoinTheChosenNetwork) {
