@@ -1,6 +1,8 @@
 // The media player's set-up screens in the running application, reached
 // from the console as at `make run`: the preferences' "Wallpaper Setup" and
 // its photo frame, and the applications' media "Setup" page.
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "menu_console_fixture.h"
@@ -12,6 +14,8 @@
 #include "units/Media/MediaWrapper.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaBrowser/PhotoMultiView.h"
+#include "platform/set_root.h"
 #include "units/MediaPlayers/PhotoViewer.h"
 #include "units/MediaSetup/ConfirmDialogs.h"
 #include "units/MediaSetup/SelectBGMusic.h"
@@ -81,6 +85,28 @@ std::string MusicWalk() {
   return photos ? "list" : "none";
 }
 
+// On the GUI thread: the photo grid with its mode and focused cell, else the
+// focused menu page as `FocusedPage` shows it.
+std::string ChooserWalk() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (auto* grid = Ew::Cast<MediaPlayer::PhotoMultiView>(widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView))) {
+    std::string shown = grid->IsWallpaperSelect ? "chooser" : "grid";
+    ListForm::PhotoGridItem* cell = grid->PhotoGrid.Visible ? grid->PhotoGrid.FocusedCell() : nullptr;
+    if (cell && cell->MediaItem) shown += " at " + TestSupport::A(cell->MediaItem->Title);
+    return shown;
+  }
+  if (Ew::Cast<MediaPlayer::PhotoListView>(widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView))) return "list";
+  return FocusedPage();
+}
+
+// The first bytes of a file of the set, or "" when it cannot be read.
+std::string SetFileStart(const char* setPath, std::size_t length) {
+  std::ifstream file(platform::set_path(setPath), std::ios::binary);
+  std::string start(length, '\0');
+  if (!file.read(start.data(), static_cast<std::streamsize>(length))) return "";
+  return start;
+}
+
 class MediaSetupConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   static std::string Focused() { return ask_gui(FocusedPage); }
@@ -102,6 +128,18 @@ class MediaSetupConsoleTest : public shell_test::MenuConsoleFixture {
       if (!shell_test::eventually([&before] { return ask_gui(MusicWalk) != before; })) break;
     }
     std::string seen = ask_gui(MusicWalk);
+    if (seen == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the walk shows \"" << seen << "\"";
+  }
+  // Right until the chooser walk shows `expected`, a move at a time.
+  static ::testing::AssertionResult RightUntil(const std::string& expected) {
+    for (int move = 0; move < 12; ++move) {
+      std::string before = ask_gui(ChooserWalk);
+      if (before == expected) return ::testing::AssertionSuccess();
+      type("r\n");
+      if (!shell_test::eventually([&before] { return ask_gui(ChooserWalk) != before; })) break;
+    }
+    std::string seen = ask_gui(ChooserWalk);
     if (seen == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the walk shows \"" << seen << "\"";
   }
@@ -152,6 +190,47 @@ TEST_F(MediaSetupConsoleTest, ADiskPluggedInOnTheWallpaperPageIsOfferedToTheMedi
   EXPECT_TRUE(screenshot_taken("usb_question"));
   type("exit\n");
   stop();
+}
+
+// As a new user would: MENU, Preferences, "Wallpaper Setup", "Photo Select";
+// the set's one disk skips the device selection, the grid opens as the
+// chooser although photos are browsed as a list, and OK on a picture copies
+// it as the wallpaper and comes back to the page. A PNG is stored as JPEG.
+TEST_F(MediaSetupConsoleTest, PhotoSelectChoosesTheWallpaperOnTheGrid) {
+  platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  std::remove(platform::set_path("/mnt/persistent/user_wallpaper.jpg").c_str());
+  ask_gui([] {
+    MainApp::DeviceInterface()->OnSetPhotoBrowseMode(1);
+    return std::string();
+  });
+  OpenSettingsEntry(3);
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MenuSystem::PreferencesMenu / 3D Setup"));
+  ASSERT_TRUE(DownTo("MenuSystem::PreferencesMenu", "Wallpaper Setup"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Select"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(ChooserWalk).rfind("chooser at ", 0) == 0; }))
+      << ask_gui(ChooserWalk);
+  ASSERT_TRUE(RightUntil("chooser at Photos"));
+  type("ok\n");
+  ASSERT_TRUE(RightUntil("chooser at sunset.png"));
+  EXPECT_TRUE(screenshot_taken("wallpaper_chooser"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Select"));
+  EXPECT_EQ(SetFileStart("/mnt/persistent/user_wallpaper.jpg", 3), "\xFF\xD8\xFF") << "a JPEG file";
+  EXPECT_EQ(ask_gui([] { return TestSupport::A(MainApp::MediaServices()->GetWallpaperPath()); }),
+            "/mnt/persistent/user_wallpaper.jpg");
+  // The page shows the new wallpaper: "Photo Edit" is open to it now.
+  type("d\n");
+  EXPECT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Edit"));
+  type("exit\n");
+  stop();
+  std::remove(platform::set_path("/mnt/persistent/user_wallpaper.jpg").c_str());
+  platform::media::set_source(nullptr);
 }
 
 TEST_F(MediaSetupConsoleTest, ApplicationsMediaPlayerSetupShowsUsbAutoStart) {
