@@ -10,10 +10,12 @@
 #include "platform/media_disks.h"
 #include "platform/media_samples.h"
 #include "platform/media_source.h"
+#include "platform/xpm_playback.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaBrowser/EntryDialogs.h"
 #include "units/MediaBrowser/PhotoMultiView.h"
 #include "platform/set_root.h"
 #include "units/MediaPlayers/PhotoViewer.h"
@@ -84,6 +86,27 @@ std::string MusicWalk() {
     return "list at " + TestSupport::A(photos->MediaList.FocusedItem()->Text);
   return photos ? "list" : "none";
 }
+
+// On the GUI thread: "usb menu" while the USB media-player menu is open,
+// else what `FocusedPage` shows.
+std::string UsbWalk() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  for (int32_t i = 1; i <= widgets->Length(); ++i)
+    if (Ew::Cast<MediaPlayer::USBMediaPlayerMenu>(widgets->GetNode(i)->data)) return "usb menu";
+  return FocusedPage();
+}
+
+// On the GUI thread: whether the media bridge lists the disk.
+std::string DiskListed(const char* disk) {
+  Media::MediaWrapper* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
+  for (int32_t i = 0; i < bridge->GetMediumCount(); ++i)
+    if (Media::MediumDevice* medium = bridge->GetMedium(i); medium && TestSupport::A(medium->Name) == disk)
+      return "listed";
+  return "not listed";
+}
+// The set's own USB disk, and the sample disk beside it.
+std::string UsbDiskListed() { return DiskListed("usba"); }
+std::string SampleDiskListed() { return DiskListed("usbb"); }
 
 // On the GUI thread: the photo grid with its mode and focused cell, else the
 // focused menu page as `FocusedPage` shows it.
@@ -173,8 +196,8 @@ TEST_F(MediaSetupConsoleTest, PreferencesWallpaperSetupStartsThePhotoFrame) {
 }
 
 // A disk plugged in while the wallpaper page shows: the page offers the
-// media player (the set's own disk is a FAT disk, which elsewhere is offered
-// for formatting).
+// media player (the set's own disk is a FAT disk, which elsewhere, with the
+// USB pop-up message off, is offered for formatting).
 TEST_F(MediaSetupConsoleTest, ADiskPluggedInOnTheWallpaperPageIsOfferedToTheMediaPlayer) {
   start();
   ASSERT_TRUE(gui_up(1));
@@ -230,6 +253,59 @@ TEST_F(MediaSetupConsoleTest, PhotoSelectChoosesTheWallpaperOnTheGrid) {
   type("exit\n");
   stop();
   std::remove(platform::set_path("/mnt/persistent/user_wallpaper.jpg").c_str());
+  platform::media::set_source(nullptr);
+}
+
+// The set's own disk, a FAT disk, plugged in with "USB Pop up Message" on:
+// the media question comes first, Yes focused, and Yes opens the USB menu;
+// pulling another disk leaves the question, pulling this one closes it; No
+// brings the offer to format it; with auto start off nothing shows.
+TEST_F(MediaSetupConsoleTest, UsbInOffersTheMediaPlayer) {
+  platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  type("usb out\n");
+  ASSERT_TRUE(ShowsOn(UsbDiskListed, "not listed"));
+  // The media menu's "USB Pop up Message", off on a new set.
+  ask_gui([] {
+    MainApp::DeviceInterface()->OnSetEnablePopMessage(1);
+    return std::string();
+  });
+  type("usb in\n");
+  ASSERT_TRUE(ShowsOn(UsbWalk, "question / Yes"));
+  // The sample disk beside it is pulled and put back.
+  ASSERT_EQ(0, XPMSIM_UnplugDisk("usbb"));
+  ASSERT_TRUE(ShowsOn(SampleDiskListed, "not listed"));
+  EXPECT_EQ(ask_gui(UsbWalk), "question / Yes") << "another disk pulled";
+  ASSERT_EQ(0, XPMSIM_PlugDisk("usbb"));
+  ASSERT_TRUE(ShowsOn(SampleDiskListed, "listed"));
+  type("usb out\n");
+  ASSERT_TRUE(ShowsOn(UsbDiskListed, "not listed"));
+  EXPECT_EQ(ask_gui(UsbWalk), "none") << "pulling the offered disk closes the question";
+  type("usb in\n");
+  ASSERT_TRUE(ShowsOn(UsbWalk, "question / Yes"));
+  type("ok\n");
+  EXPECT_TRUE(ShowsOn(UsbWalk, "usb menu"));
+  type("exit\n");
+  ASSERT_TRUE(ShowsOn(UsbWalk, "none"));
+  type("usb out\nusb in\n");
+  ASSERT_TRUE(ShowsOn(UsbWalk, "question / Yes"));
+  type("r\nok\n");
+  EXPECT_TRUE(ShowsOn(UsbWalk, "confirm " + std::to_string(NonMenuSystem::ConfirmTypeUSBDiskFAT32)));
+  type("exit\n");
+  ASSERT_TRUE(ShowsOn(UsbWalk, "none"));
+  ask_gui([] {
+    MainApp::DeviceInterface()->OnSetUSBSDAutoStart(0);
+    return std::string();
+  });
+  type("usb out\n");
+  ASSERT_TRUE(ShowsOn(UsbDiskListed, "not listed"));
+  type("usb in\n");
+  ASSERT_TRUE(ShowsOn(UsbDiskListed, "listed"));
+  EXPECT_EQ(ask_gui(UsbWalk), "none");
+  stop();
   platform::media::set_source(nullptr);
 }
 
