@@ -26,6 +26,7 @@
 #include "units/MediaSetup/SetupMenu.h"
 #include "units/MenuSystem/AnimatedMenus.h"
 #include "units/MenuSystem/ThirdMenu.h"
+#include "units/MenuSystem/QuickMenuItems.h"
 
 namespace media_setup_console {
 
@@ -85,6 +86,31 @@ std::string MusicWalk() {
   if (photos && photos->MediaList.Visible && photos->MediaList.FocusedItem())
     return "list at " + TestSupport::A(photos->MediaList.FocusedItem()->Text);
   return photos ? "list" : "none";
+}
+
+// On the GUI thread: the photo browse screen ("grid", "list" or "none"),
+// then the quick menu's focused item with its value and whether the quick
+// menu holds the focus of its group.
+std::string BrowseModeWalk() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  Primitives::KeyRoutingForm* photos = widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView);
+  auto* grid = Ew::Cast<MediaPlayer::PhotoMultiView>(photos);
+  auto* list = Ew::Cast<MediaPlayer::PhotoListView>(photos);
+  std::string shown = grid ? "grid" : list ? "list" : "none";
+  // Until its folder is read a browse screen shows no entry and takes no keys.
+  if ((grid && !(grid->PhotoGrid.Visible && grid->PhotoGrid.FocusedCell())) ||
+      (list && !(list->MediaList.Visible && list->MediaList.FocusedItem())))
+    shown += " (reading)";
+  auto* quick = widgets->FindForm(WinIDs::WIN_ID_QuickMenu);
+  if (!quick) return shown;
+  shown += ", quick / ";
+  if (auto* option = Ew::Cast<QuickMenu::QuickOptionItem>(quick->Focus.get()))
+    shown += TestSupport::A(option->Text) + " " + TestSupport::A(option->ValueString);
+  else if (auto* item = Ew::Cast<QuickMenu::QuickMenuItem>(quick->Focus.get()))
+    shown += TestSupport::A(item->Text);
+  auto* group = quick->ParentGroup.get();
+  if (group && group->Focus.get() != quick) shown += " (not focused)";
+  return shown;
 }
 
 // On the GUI thread: "usb menu" while the USB media-player menu is open,
@@ -305,6 +331,47 @@ TEST_F(MediaSetupConsoleTest, UsbInOffersTheMediaPlayer) {
   type("usb in\n");
   ASSERT_TRUE(ShowsOn(UsbDiskListed, "listed"));
   EXPECT_EQ(ask_gui(UsbWalk), "none");
+  stop();
+  platform::media::set_source(nullptr);
+}
+
+// The quick menu over the photo grid: its "Browse Mode" switches to the
+// list and back, the quick menu staying open with the focus each time.
+TEST_F(MediaSetupConsoleTest, TheQuickMenusBrowseModeSwitchesThePhotoScreenBothWays) {
+  platform::media::set_source(std::make_shared<platform::media::FileSource>());
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  ask_gui([] {
+    MainApp::DeviceInterface()->OnSetPhotoBrowseMode(0);
+    return std::string();
+  });
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nd\nok\n");
+  ASSERT_TRUE(ShowsOn(BrowseModeWalk, "grid"));
+  type("quick\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(BrowseModeWalk).rfind("grid, quick / ", 0) == 0; }))
+      << ask_gui(BrowseModeWalk);
+  for (int move = 0; move < 10 && ask_gui(BrowseModeWalk).find("Browse Mode") == std::string::npos; ++move) {
+    std::string before = ask_gui(BrowseModeWalk);
+    type("d\n");
+    ASSERT_TRUE(shell_test::eventually([&before] { return ask_gui(BrowseModeWalk) != before; }));
+  }
+  std::string grid = ask_gui(BrowseModeWalk);
+  ASSERT_EQ(grid.rfind("grid, quick / Browse Mode ", 0), 0u) << grid;
+  type("r\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(BrowseModeWalk).rfind("list", 0) == 0; }))
+      << ask_gui(BrowseModeWalk);
+  std::string list = ask_gui(BrowseModeWalk);
+  EXPECT_EQ(list.rfind("list, quick / Browse Mode ", 0), 0u) << list;
+  EXPECT_EQ(list.find("not focused"), std::string::npos) << list;
+  EXPECT_EQ(ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetPhotoBrowseMode()); }), "1");
+  type("l\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(BrowseModeWalk).rfind("grid", 0) == 0; }))
+      << ask_gui(BrowseModeWalk);
+  EXPECT_EQ(ask_gui(BrowseModeWalk), grid);
+  EXPECT_EQ(ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetPhotoBrowseMode()); }), "0");
+  type("exit\n");
   stop();
   platform::media::set_source(nullptr);
 }
