@@ -168,29 +168,42 @@ class MediaSetupConsoleTest : public shell_test::MenuConsoleFixture {
     }
     return ::testing::AssertionFailure() << "no row \"" << row << "\" on " << page << ": " << Focused();
   }
-  // Down until the walk shows `expected`, a move at a time.
-  static ::testing::AssertionResult DownUntil(const std::string& expected) {
+  // The key, a move at a time, until the walk shows `expected`.
+  static ::testing::AssertionResult MoveUntil(std::string (*walk)(), const char* key, const std::string& expected) {
     for (int move = 0; move < 12; ++move) {
-      std::string before = ask_gui(MusicWalk);
+      std::string before = ask_gui(walk);
       if (before == expected) return ::testing::AssertionSuccess();
-      type("d\n");
-      if (!shell_test::eventually([&before] { return ask_gui(MusicWalk) != before; })) break;
+      type(std::string(key) + "\n");
+      if (!shell_test::eventually([walk, &before] { return ask_gui(walk) != before; })) break;
     }
-    std::string seen = ask_gui(MusicWalk);
+    std::string seen = ask_gui(walk);
     if (seen == expected) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the walk shows \"" << seen << "\"";
   }
-  // Right until the chooser walk shows `expected`, a move at a time.
+  static ::testing::AssertionResult DownUntil(const std::string& expected) { return MoveUntil(MusicWalk, "d", expected); }
   static ::testing::AssertionResult RightUntil(const std::string& expected) {
-    for (int move = 0; move < 12; ++move) {
-      std::string before = ask_gui(ChooserWalk);
-      if (before == expected) return ::testing::AssertionSuccess();
-      type("r\n");
-      if (!shell_test::eventually([&before] { return ask_gui(ChooserWalk) != before; })) break;
-    }
-    std::string seen = ask_gui(ChooserWalk);
-    if (seen == expected) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "the walk shows \"" << seen << "\"";
+    return MoveUntil(ChooserWalk, "r", expected);
+  }
+  // The set past its first-time set-up, its media read from the disks'
+  // folders with the sample disk in.
+  ::testing::AssertionResult StartWithSampleDisk() {
+    platform::media::set_source(std::make_shared<platform::media::FileSource>());
+    start();
+    if (!gui_up(1)) return ::testing::AssertionFailure() << "the GUI did not come up";
+    if (std::string why = platform::media::EnsureSampleDisk(); !why.empty())
+      return ::testing::AssertionFailure() << why;
+    FinishSetup();
+    return ::testing::AssertionSuccess();
+  }
+  void TearDown() override {
+      shell_test::MenuConsoleFixture::TearDown();
+  }
+  // A setting of the set, written on the GUI thread as its page would.
+  static void Set(void (SkinBin::Wrapper::*setter)(int32_t), int32_t value) {
+    ask_gui([setter, value] {
+      (MainApp::DeviceInterface()->*setter)(value);
+      return std::string();
+    });
   }
   // The animated main menu's Settings arc, its entry of that number (0 the first).
   static void OpenSettingsEntry(int entry) {
@@ -246,16 +259,9 @@ TEST_F(MediaSetupConsoleTest, ADiskPluggedInOnTheWallpaperPageIsOfferedToTheMedi
 // chooser although photos are browsed as a list, and OK on a picture copies
 // it as the wallpaper and comes back to the page. A PNG is stored as JPEG.
 TEST_F(MediaSetupConsoleTest, PhotoSelectChoosesTheWallpaperOnTheGrid) {
-  platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  start();
-  ASSERT_TRUE(gui_up(1));
-  ASSERT_EQ("", platform::media::EnsureSampleDisk());
-  FinishSetup();
+  ASSERT_TRUE(StartWithSampleDisk());
   std::remove(platform::set_path("/mnt/persistent/user_wallpaper.jpg").c_str());
-  ask_gui([] {
-    MainApp::DeviceInterface()->OnSetPhotoBrowseMode(1);
-    return std::string();
-  });
+  Set(&SkinBin::Wrapper::OnSetPhotoBrowseMode, 1);
   OpenSettingsEntry(3);
   ASSERT_TRUE(ShowsOn(FocusedPage, "MenuSystem::PreferencesMenu / 3D Setup"));
   ASSERT_TRUE(DownTo("MenuSystem::PreferencesMenu", "Wallpaper Setup"));
@@ -279,7 +285,6 @@ TEST_F(MediaSetupConsoleTest, PhotoSelectChoosesTheWallpaperOnTheGrid) {
   type("exit\n");
   stop();
   std::remove(platform::set_path("/mnt/persistent/user_wallpaper.jpg").c_str());
-  platform::media::set_source(nullptr);
 }
 
 // The set's own disk, a FAT disk, plugged in with "USB Pop up Message" on:
@@ -287,18 +292,11 @@ TEST_F(MediaSetupConsoleTest, PhotoSelectChoosesTheWallpaperOnTheGrid) {
 // pulling another disk leaves the question, pulling this one closes it; No
 // brings the offer to format it; with auto start off nothing shows.
 TEST_F(MediaSetupConsoleTest, UsbInOffersTheMediaPlayer) {
-  platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  start();
-  ASSERT_TRUE(gui_up(1));
-  ASSERT_EQ("", platform::media::EnsureSampleDisk());
-  FinishSetup();
+  ASSERT_TRUE(StartWithSampleDisk());
   type("usb out\n");
   ASSERT_TRUE(ShowsOn(UsbDiskListed, "not listed"));
   // The media menu's "USB Pop up Message", off on a new set.
-  ask_gui([] {
-    MainApp::DeviceInterface()->OnSetEnablePopMessage(1);
-    return std::string();
-  });
+  Set(&SkinBin::Wrapper::OnSetEnablePopMessage, 1);
   type("usb in\n");
   ASSERT_TRUE(ShowsOn(UsbWalk, "question / Yes"));
   // The sample disk beside it is pulled and put back.
@@ -322,31 +320,20 @@ TEST_F(MediaSetupConsoleTest, UsbInOffersTheMediaPlayer) {
   EXPECT_TRUE(ShowsOn(UsbWalk, "confirm " + std::to_string(NonMenuSystem::ConfirmTypeUSBDiskFAT32)));
   type("exit\n");
   ASSERT_TRUE(ShowsOn(UsbWalk, "none"));
-  ask_gui([] {
-    MainApp::DeviceInterface()->OnSetUSBSDAutoStart(0);
-    return std::string();
-  });
+  Set(&SkinBin::Wrapper::OnSetUSBSDAutoStart, 0);
   type("usb out\n");
   ASSERT_TRUE(ShowsOn(UsbDiskListed, "not listed"));
   type("usb in\n");
   ASSERT_TRUE(ShowsOn(UsbDiskListed, "listed"));
   EXPECT_EQ(ask_gui(UsbWalk), "none");
   stop();
-  platform::media::set_source(nullptr);
 }
 
 // The quick menu over the photo grid: its "Browse Mode" switches to the
 // list and back, the quick menu staying open with the focus each time.
 TEST_F(MediaSetupConsoleTest, TheQuickMenusBrowseModeSwitchesThePhotoScreenBothWays) {
-  platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  start();
-  ASSERT_TRUE(gui_up(1));
-  ASSERT_EQ("", platform::media::EnsureSampleDisk());
-  FinishSetup();
-  ask_gui([] {
-    MainApp::DeviceInterface()->OnSetPhotoBrowseMode(0);
-    return std::string();
-  });
+  ASSERT_TRUE(StartWithSampleDisk());
+  Set(&SkinBin::Wrapper::OnSetPhotoBrowseMode, 0);
   type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nd\nok\n");
   ASSERT_TRUE(ShowsOn(BrowseModeWalk, "grid"));
   type("quick\n");
@@ -373,7 +360,6 @@ TEST_F(MediaSetupConsoleTest, TheQuickMenusBrowseModeSwitchesThePhotoScreenBothW
   EXPECT_EQ(ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetPhotoBrowseMode()); }), "0");
   type("exit\n");
   stop();
-  platform::media::set_source(nullptr);
 }
 
 TEST_F(MediaSetupConsoleTest, ApplicationsMediaPlayerSetupShowsUsbAutoStart) {
@@ -396,16 +382,9 @@ TEST_F(MediaSetupConsoleTest, ApplicationsMediaPlayerSetupShowsUsbAutoStart) {
 // menu's Background Music and its Select Music: the chooser opens over the
 // running show, a song is chosen, and the show goes on with its music.
 TEST_F(MediaSetupConsoleTest, SelectMusicOpensTheChooserOverARunningSlideShow) {
-  platform::media::set_source(std::make_shared<platform::media::FileSource>());
-  start();
-  ASSERT_TRUE(gui_up(1));
-  ASSERT_EQ("", platform::media::EnsureSampleDisk());
-  FinishSetup();
+  ASSERT_TRUE(StartWithSampleDisk());
   // Photos browsed as a list.
-  ask_gui([] {
-    MainApp::DeviceInterface()->OnSetPhotoBrowseMode(1);
-    return std::string();
-  });
+  Set(&SkinBin::Wrapper::OnSetPhotoBrowseMode, 1);
   type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nd\nok\n");
   ASSERT_TRUE(shell_test::eventually([] { return ask_gui(MusicWalk).rfind("list at ", 0) == 0; }));
   ASSERT_TRUE(DownUntil("list at Photos"));
@@ -439,7 +418,6 @@ TEST_F(MediaSetupConsoleTest, SelectMusicOpensTheChooserOverARunningSlideShow) {
               "chosen");
   type("exit\n");
   stop();
-  platform::media::set_source(nullptr);
 }
 
 }  // namespace media_setup_console
