@@ -184,6 +184,14 @@ class MediaSetupConsoleTest : public shell_test::MenuConsoleFixture {
   static ::testing::AssertionResult RightUntil(const std::string& expected) {
     return MoveUntil(ChooserWalk, "r", expected);
   }
+  // The animated main menu's Preferences, then "Wallpaper Setup" on it.
+  static ::testing::AssertionResult OpenWallpaperSetup() {
+    OpenSettingsEntry(3);
+    if (auto shown = ShowsOn(FocusedPage, "MenuSystem::PreferencesMenu / 3D Setup"); !shown) return shown;
+    if (auto row = DownTo("MenuSystem::PreferencesMenu", "Wallpaper Setup"); !row) return row;
+    type("ok\n");
+    return ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Select");
+  }
   // The set past its first-time set-up, its media read from the disks'
   // folders with the sample disk in.
   ::testing::AssertionResult StartWithSampleDisk() {
@@ -218,11 +226,7 @@ TEST_F(MediaSetupConsoleTest, PreferencesWallpaperSetupStartsThePhotoFrame) {
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
-  OpenSettingsEntry(3);
-  ASSERT_TRUE(ShowsOn(FocusedPage, "MenuSystem::PreferencesMenu / 3D Setup"));
-  ASSERT_TRUE(DownTo("MenuSystem::PreferencesMenu", "Wallpaper Setup"));
-  type("ok\n");
-  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Select"));
+  ASSERT_TRUE(OpenWallpaperSetup());
   EXPECT_TRUE(screenshot_taken("wallpaper_setup"));
   type("r\n");
   ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Start"));
@@ -242,11 +246,7 @@ TEST_F(MediaSetupConsoleTest, ADiskPluggedInOnTheWallpaperPageIsOfferedToTheMedi
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
   type("usb out\n");
-  OpenSettingsEntry(3);
-  ASSERT_TRUE(ShowsOn(FocusedPage, "MenuSystem::PreferencesMenu / 3D Setup"));
-  ASSERT_TRUE(DownTo("MenuSystem::PreferencesMenu", "Wallpaper Setup"));
-  type("ok\n");
-  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Select"));
+  ASSERT_TRUE(OpenWallpaperSetup());
   type("usb in\n");
   EXPECT_TRUE(ShowsOn(FocusedPage, "question / Yes"));
   EXPECT_TRUE(screenshot_taken("usb_question"));
@@ -262,11 +262,7 @@ TEST_F(MediaSetupConsoleTest, PhotoSelectChoosesTheWallpaperOnTheGrid) {
   ASSERT_TRUE(StartWithSampleDisk());
   std::remove(platform::set_path("/mnt/persistent/user_wallpaper.jpg").c_str());
   Set(&SkinBin::Wrapper::OnSetPhotoBrowseMode, 1);
-  OpenSettingsEntry(3);
-  ASSERT_TRUE(ShowsOn(FocusedPage, "MenuSystem::PreferencesMenu / 3D Setup"));
-  ASSERT_TRUE(DownTo("MenuSystem::PreferencesMenu", "Wallpaper Setup"));
-  type("ok\n");
-  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Select"));
+  ASSERT_TRUE(OpenWallpaperSetup());
   type("ok\n");
   ASSERT_TRUE(shell_test::eventually([] { return ask_gui(ChooserWalk).rfind("chooser at ", 0) == 0; }))
       << ask_gui(ChooserWalk);
