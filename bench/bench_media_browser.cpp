@@ -29,7 +29,7 @@ using bench_app::key_to_flip_us;
 using bench_app::report;
 
 // Remote codes of the host-link parser.
-constexpr int kOk = 20, kMenu = 23, kDown = 33, kExit = 133;
+constexpr int kOk = 20, kDown = 33, kExit = 133;
 constexpr int kFilms = 1000;
 // The menus' moves and icons end within this time.
 constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
@@ -43,15 +43,6 @@ std::string MovieList() {
     auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
     return std::to_string(bridge->GetMediaItemCount());
   }, 60000);
-}
-
-bool WaitFor(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
 }
 
 // The sample disk with a folder "Many" of 1,000 films, links to one clip.
@@ -84,27 +75,17 @@ void KeyToFlipMediaListScroll(benchmark::State& state) {
     state.SkipWithError(("the disk could not be made: " + why).c_str());
     return;
   }
-  // MENU, down the main menu's column to the media player, its page's Video
-  // row; the only disk needs no choice. "Many" is the first folder.
-  key_to_flip_us(kMenu);
-  std::this_thread::sleep_for(kMenusSettle);
-  for (int i = 1; i < 6; ++i) {
-    key_to_flip_us(kDown);
-    std::this_thread::sleep_for(kMenusSettle);
-  }
-  key_to_flip_us(kOk);
-  std::this_thread::sleep_for(kMenusSettle);
-  key_to_flip_us(kDown);
-  std::this_thread::sleep_for(kMenusSettle);
-  key_to_flip_us(kOk);
-  if (!WaitFor([] { return MovieList() != "none" && MovieList() != "0"; })) {
+  // The media page's Video row; the only disk needs no choice. "Many" is the
+  // first folder.
+  bench_app::open_media_page_row(1);
+  if (!bench_app::wait_until([] { return MovieList() != "none" && MovieList() != "0"; })) {
     state.SkipWithError("the movie list did not open");
     return;
   }
   // OK into "Many" once the list stands still with its focus on it.
   std::this_thread::sleep_for(kMenusSettle);
   key_to_flip_us(kOk);
-  if (!WaitFor([] { return MovieList() == std::to_string(kFilms); })) {
+  if (!bench_app::wait_until([] { return MovieList() == std::to_string(kFilms); })) {
     state.SkipWithError(("the folder of films did not open: " + MovieList()).c_str());
     return;
   }

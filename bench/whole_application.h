@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -145,6 +146,37 @@ class WatchingTelevision {
  private:
   RunningApplication application_;
 };
+
+// Waits, polling, until `done` holds; false after `patience`.
+inline bool wait_until(const std::function<bool()>& done, std::chrono::seconds patience = std::chrono::seconds(120)) {
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// From television: MENU, down the main menu's column to the media player,
+// OK on its page's row `row` (0 "Recordings", 1 "Video", 2 "Photo"), each key
+// after the menus' moves and icons have ended.
+inline void open_media_page_row(int row) {
+  constexpr int kOk = 20, kMenu = 23, kDown = 33;
+  constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
+  key_to_flip_us(kMenu);
+  std::this_thread::sleep_for(kMenusSettle);
+  for (int i = 1; i < 6; ++i) {
+    key_to_flip_us(kDown);
+    std::this_thread::sleep_for(kMenusSettle);
+  }
+  key_to_flip_us(kOk);
+  std::this_thread::sleep_for(kMenusSettle);
+  for (int i = 0; i < row; ++i) {
+    key_to_flip_us(kDown);
+    std::this_thread::sleep_for(kMenusSettle);
+  }
+  key_to_flip_us(kOk);
+}
 
 // How many times a benchmark repeats its measure: `full` in a benchmark
 // run, a few with TV_BENCH_QUICK=1 (the test run, which only checks that

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "units/Bitmaps/Bitmaps.h"
+#include "units/Constants/Messages.h"
 #include "units/Core/Geometry.h"
 #include "units/Events/MediaEvents.h"
 #include "units/Fonts/Fonts.h"
@@ -195,6 +196,14 @@ void MediaPlayerOpenConfirmDialog::CloseOtherPopups() {
     if (form && form != this && (form->Layer & kPopupLayers) != 0) others.push_back(form);
   }
   for (Primitives::KeyRoutingForm* form : others) form->Close();
+}
+
+void MediaPlayerOpenConfirmDialog::DoNoMethod() {
+  Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;
+  bool offerFormat = NonMenuSystem::UsbDiskNeedsFormat();
+  MediaPlayerConfirmDialog::DoNoMethod();
+  if (offerFormat && popups)
+    popups->ShowConfirmDialog(NonMenuSystem::ConfirmTypeUSBDiskFAT32, Constants::MSG_FROM_NONMENUSYSTEM);
 }
 
 XObject* MediaPlayerOpenConfirmDialog::HandleEvent(Core::Event* event) {

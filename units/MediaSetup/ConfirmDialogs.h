@@ -62,6 +62,8 @@ class MediaPlayerOpenConfirmDialog : public MediaPlayerConfirmDialog {
   // Reads the medium from a SelectedParam and closes every other pop-up.
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   XObject* HandleEvent(Core::Event* event) override;
+  // No on a FAT disk offers to format it, as plugging it in would have.
+  void DoNoMethod() override;
 
   int32_t RemovableCode = -1;
 

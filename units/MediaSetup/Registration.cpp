@@ -1,6 +1,8 @@
 #include "units/MediaSetup/Registration.h"
 
 #include "units/MediaBrowser/EntryDialogs.h"
+#include "units/MediaBrowser/PhotoMultiView.h"
+#include "units/MediaBrowser/PlayerRegistry.h"
 #include "units/MediaBrowser/SelectedParam.h"
 #include "units/MediaSetup/ConfirmDialogs.h"
 #include "units/MediaSetup/PhotoFrame.h"
@@ -34,6 +36,10 @@ void RegisterMediaSetup() {
   screens.WallpaperSetup = &PhotoFrameSetup::EwClass;
   screens.PhotoFrame = &PhotoFrame::EwClass;
   MenuSystem::RegisterMediaScreens(screens);
+  // "Photo Select" chooses the wallpaper on the photo grid, and the device
+  // selection goes back to the page as to a page of its own.
+  RegisterWallpaperSetupClass(&PhotoFrameSetup::EwClass);
+  RegisterDeviceSelectReturnPage(&PhotoFrameSetup::EwClass);
 }
 
 }  // namespace MediaPlayer

@@ -49,6 +49,9 @@ inline constexpr int32_t ConfirmTypeTimerRecordWarning = 64;
 inline constexpr int32_t ConfirmTypeDeleteEPGRecord = 66;
 inline constexpr int32_t ConfirmTypeDeleteChannelLogo = 67;
 inline constexpr int32_t ConfirmTypeUSBDiskFAT32 = 68;
+// The set's USB disk is mounted with a FAT file system, which cannot hold
+// recordings: the disk that the FAT32 warning offers to format.
+bool UsbDiskNeedsFormat();
 
 // Kinds of item a MSG_DELETE_ITEM asks the screen that asked to delete.
 inline constexpr int32_t DeleteItemMovieFile = 1;

@@ -1,5 +1,6 @@
 // What the controller does when a medium is plugged in: the update it
-// carries, or the offer to browse it (to format it when it cannot record).
+// carries, or the offer to browse it (to format it when it cannot record and
+// the offer is not wanted).
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/Events/MediaEvents.h"
@@ -44,6 +45,11 @@ void NonMenuSystem::HandleUBNEvent(Core::Event* event) {
   ShowConfirmDialog(kConfirmUpdateStart, Constants::MSG_FROM_NONMENUSYSTEM);
 }
 
+bool UsbDiskNeedsFormat() {
+  SkinBin::USBDiskStatus* disk = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper)->GetUSBDiskStatus();
+  return disk && disk->Mounted && EwCompString(disk->FileSystem, MediumText("vfat")) == 0;
+}
+
 void NonMenuSystem::OfferStorageMedium(XObject* parameter) {
   EwTrace("%s", u"NonMenuSystem receive message MSG_MM_STATUS_INFO");
   auto* device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
@@ -53,8 +59,7 @@ void NonMenuSystem::OfferStorageMedium(XObject* parameter) {
     return;
   // A FAT disk cannot record: the user is asked to format it whatever the
   // pop-up setting says.
-  SkinBin::USBDiskStatus* disk = device->GetUSBDiskStatus();
-  bool needsFormat = disk && disk->Mounted && EwCompString(disk->FileSystem, MediumText("vfat")) == 0;
+  bool needsFormat = UsbDiskNeedsFormat();
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
   bool busy = widgets->HasWidget(SkinBin::NewIdList({WinIDs::WIN_ID_NetworkWidget, WinIDs::WIN_ID_3D_Dialog,
                                                      WinIDs::WIN_ID_UBN_Updating, WinIDs::WIN_ID_UBN_Message,
@@ -70,12 +75,15 @@ void NonMenuSystem::OfferStorageMedium(XObject* parameter) {
   focus->Id = Constants::MSG_CHANGE_APPEARANCE;
   focus->Parameter = kAppearanceFocusPopups;
   Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent)->Dispatch(focus, &NonMenuSystem::EwClass);
-  if (needsFormat) {
+  // The browse offer belongs to the media player, which registers it. A
+  // viewer who wants the pop-up is asked about the media player first, FAT
+  // disk or not (most sticks are FAT): offering to format a stick of photos
+  // first invites erasing them. The question's No brings the format offer.
+  const SkinBin::MediaViews& media = SkinBin::GetMediaViews();
+  if (needsFormat && (!wanted || !media.OpenConfirmDialog)) {
     ShowConfirmDialog(ConfirmTypeUSBDiskFAT32, Constants::MSG_FROM_NONMENUSYSTEM);
     return;
   }
-  // The browse offer belongs to the media player, which registers it.
-  const SkinBin::MediaViews& media = SkinBin::GetMediaViews();
   if (!media.OpenConfirmDialog) return;
   OpenState(media.OpenConfirmDialog, media.NewSelectedParam ? media.NewSelectedParam(status->SubCode2) : nullptr);
 }

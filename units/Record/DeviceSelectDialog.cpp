@@ -11,6 +11,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaBrowser/PhotoMultiView.h"
 #include "units/MediaBrowser/PlayerRegistry.h"
 #include "units/MediaEntry/EntryTexts.h"
 #include "units/ProductWrapper/ListRecords.h"
@@ -193,6 +194,11 @@ void MediaDeviceSelectDialog::EnterNextState(XObject*) {
   selected->Name = DeviceName;
   auto* state = Ew::New<SubSystem::State>();
   state->Class = NextState;
+  // The wallpaper page chooses its picture on the grid, the one photo screen
+  // with a chooser, whatever the photo browse mode.
+  if (PrevState && PrevState == WallpaperSetupClass() &&
+      (NextState == &PhotoListView::EwClass || NextState == &PhotoMultiView::EwClass))
+    state->Class = &PhotoMultiView::EwClass;
   state->Parameter = selected;
   state->PrevState = &MediaDeviceSelectDialog::EwClass;
   Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;

@@ -4,6 +4,7 @@
 #include "setup_fixture.h"
 
 #include "units/Events/KeyEvents.h"
+#include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "platform/xpm.h"
 #include "platform/xpm_status.h"
 
@@ -72,6 +73,30 @@ TEST_F(ConfirmDialogsTest, NoOnlyClosesTheQuestion) {
   Key(Core::Ok);
   EXPECT_EQ(Question(), nullptr);
   EXPECT_EQ(Open<UsbMenuProbe>(UsbMenuProbe::WindowId), nullptr);
+}
+
+// A FAT disk is offered to the media player first; declining it brings the
+// offer to format it, which a disk the set can record on never gets.
+TEST_F(ConfirmDialogsTest, NoOnAFatDiskOffersToFormatIt) {
+  struct Case {
+    const char* fileSystem;
+    bool formatOffered;
+  } cases[] = {{"vfat", true}, {"ext3", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileSystem);
+    XPMSIM_SetUSBDisk(1, "/mnt/removable/usba", c.fileSystem, 8u * 1024 * 1024, 4u * 1024 * 1024);
+    AnswerTheQuestionFor("usba");
+    ASSERT_NE(Question(), nullptr);
+    Key(Core::Right);
+    Key(Core::Ok);
+    Play(20);
+    EXPECT_EQ(Question(), nullptr);
+    EXPECT_EQ(Open<UsbMenuProbe>(UsbMenuProbe::WindowId), nullptr);
+    auto* format = Open<NonMenuSystem::ConfirmMultiOptionDialog>(WinIDs::WIN_ID_ConfirmMultiOptionsDialog);
+    EXPECT_EQ(format != nullptr && format->ConfirmType == NonMenuSystem::ConfirmTypeUSBDiskFAT32, c.formatOffered);
+    popups->ClearAll(nullptr);
+    Play(20);
+  }
 }
 
 TEST_F(ConfirmDialogsTest, OnlyPullingTheOfferedDiskClosesTheQuestion) {

@@ -514,6 +514,7 @@ TEST_F(UpdateTest, APluggedMediumIsOfferedOrAskedToBeFormatted) {
       {"FAT disk, pop-ups off", 1, false, "vfat", 18, 4, false, Format},
       {"other disk, pop-ups off", 1, false, "ext3", 18, 4, false, None},
       {"other disk, pop-ups on", 1, true, "ext3", 18, 4, false, Offer},
+      {"FAT disk, pop-ups on: the offer before the format", 1, true, "vfat", 18, 4, false, Offer},
       {"no disk, pop-ups on", 1, true, nullptr, 18, 4, false, Offer},
       {"FAT disk while an update runs", 1, true, "vfat", 18, 4, true, None},
   };
