@@ -211,12 +211,15 @@ inline void forward_tuner_reports() {
 inline bool walk_setup(const std::function<void(const std::string&)>& console, const std::function<bool()>& finished,
                        bool scan = true) {
   if (scan) forward_tuner_reports();
-  for (int step = 0; step < 12 && !finished(); ++step) {
+  // Enough OKs for every page and a few swallowed by a page still coming in
+  // on a loaded machine; the last page's end is waited for, not assumed.
+  for (int step = 0; step < 24 && !finished(); ++step) {
     if (!eventually([] { return setup_screen() != "InitialSetup::AutoTuningDialog"; })) return false;
-    bool confirming = setup_screen() == "InitialSetup::AutoTuningConfirmDialog";
-    console(!scan && confirming ? "exit\n" : "ok\n");
+    std::string screen = setup_screen();
+    if (screen == "none" && eventually([&finished] { return finished(); }, 2000)) break;
+    console(!scan && screen == "InitialSetup::AutoTuningConfirmDialog" ? "exit\n" : "ok\n");
   }
-  return finished();
+  return eventually([&finished] { return finished(); });
 }
 
 class AppTest : public ShellTest {

@@ -161,11 +161,17 @@ class MediaSetupConsoleTest : public shell_test::MenuConsoleFixture {
   static std::string Focused() { return ask_gui(FocusedPage); }
   // Down on the focused page until the row of that text has the focus.
   static ::testing::AssertionResult DownTo(const std::string& page, const std::string& row) {
+    // The page first, so that no key meant for it goes to the one before.
+    if (!shell_test::eventually([&page] { return Focused().rfind(page + " / ", 0) == 0; }))
+      return ::testing::AssertionFailure() << page << " did not open: " << Focused();
     for (int move = 0; move < 20; ++move) {
       std::string seen = Focused();
       if (seen == page + " / " + row) return ::testing::AssertionSuccess();
       type("d\n");
+      // One key at a time: keys typed ahead of the page would pass the row.
+      if (!shell_test::eventually([&seen] { return Focused() != seen; })) break;
     }
+    if (Focused() == page + " / " + row) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "no row \"" << row << "\" on " << page << ": " << Focused();
   }
   // The key, a move at a time, until the walk shows `expected`.
