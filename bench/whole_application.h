@@ -162,6 +162,7 @@ struct KeyKind {
   std::vector<double> latencies;
   int lost = 0;
   void take(double us) {
+    if (std::getenv("TV_BENCH_DUMP")) { timespec t{}; clock_gettime(CLOCK_MONOTONIC, &t); std::fprintf(stderr, "KEY %s %zu %.0f %.6f\n", name, latencies.size() + lost, us, t.tv_sec + t.tv_nsec / 1e9); }
     if (us < 0)
       ++lost;
     else
