@@ -48,10 +48,11 @@ std::string MovieList() {
   }, 60000);
 }
 
-// The open movie list's state: whether its focused row shows its entry, and
-// whether that row's preview plays.
+// The open movie list's state: whether it has settled in a folder of films
+// (every shown row holds its entry and its metadata, a film focused), and
+// whether the focused row's preview plays.
 struct ListState {
-  bool shown = false;
+  bool settled = false;
   bool previewing = false;
 };
 ListState MovieListState() {
@@ -59,8 +60,17 @@ ListState MovieListState() {
     auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
     auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView));
     if (!movies) return std::string("--");
-    ListForm::MediaContentListItem* focused = movies->MediaList.FocusedItem();
-    return std::string(focused && focused->MediaItem ? "s" : "-") + (focused && movies->MediaList.IsPreviewStarted && movies->MediaList.PreviewItemIndex == focused->ItemIndex ? "p" : "-");
+    ListForm::MediaContentList& list = movies->MediaList;
+    bool settled = list.HasReloaded && !list.IsMetadataPending;
+    for (Core::View* view = list.FirstView; view; view = view->NextView) {
+      auto* row = Ew::Cast<ListForm::MediaListItem>(view);
+      if (row && row->Visible && !row->MediaItem) settled = false;
+    }
+    ListForm::MediaContentListItem* focused = list.FocusedItem();
+    // Until the folder's first page comes, the rows are those of the folder above.
+    if (!focused || focused->IsFolder) settled = false;
+    const bool previewing = focused && list.IsPreviewStarted && list.PreviewItemIndex == focused->ItemIndex;
+    return std::string(settled ? "s" : "-") + (previewing ? "p" : "-");
   }, 60000);
   return ListState{state.starts_with("s"), state.ends_with("p")};
 }
@@ -125,7 +135,7 @@ void KeyToFlipMediaListScroll(benchmark::State& state) {
   // OK into "Many" once the list stands still with its focus on it.
   std::this_thread::sleep_for(kMenusSettle);
   key_to_flip_us(kOk);
-  if (!WaitFor([] { return MovieList() == std::to_string(kFilms) && MovieListState().shown; })) {
+  if (!WaitFor([] { return MovieList() == std::to_string(kFilms) && MovieListState().settled; })) {
     state.SkipWithError(("the folder of films did not open: " + MovieList()).c_str());
     return;
   }
