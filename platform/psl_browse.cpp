@@ -62,6 +62,9 @@ struct Playlist {
   std::string item;                 // the folder or the file
   std::vector<std::string> custom;  // mode 1
   int32_t current = 0;
+  // Modes 4 and 5: the folder's files as last listed, and the folder's stamp then.
+  std::vector<std::string> listed;
+  std::string listed_stamp;
 };
 
 struct Browse {
@@ -234,27 +237,45 @@ void collect(media::Source& source, const std::string& folder, uint16_t type, bo
   }
 }
 
-std::vector<std::string> playlist_entries(const Playlist& playlist) {
+std::vector<std::string> listed_entries(media::Source& source, const Playlist& playlist) {
+  std::vector<std::string> uris;
+  if (playlist.mode == 5) {
+    collect(source, playlist.item, playlist.type, false, 0, uris);
+  } else {
+    // The file while it is still in its folder.
+    std::string folder = playlist.item.substr(0, playlist.item.rfind('/'));
+    std::vector<Entry> entries;
+    if (source.list(folder, entries)) {
+      for (const Entry& entry : entries)
+        if (entry.uri == playlist.item) uris.push_back(entry.uri);
+    }
+  }
+  return uris;
+}
+
+// The entries as the media are now. A playlist of one folder is listed again
+// only when the folder changed: the GUI looks at the current entry on each
+// key while a preview plays, and a folder may hold a thousand files.
+std::vector<std::string> playlist_entries(Playlist& playlist) {
   if (playlist.mode == 1) return playlist.custom;
   std::vector<std::string> uris;
   auto source = media::source();
   if (!source) return uris;
+  if (playlist.mode == 4 || playlist.mode == 5) {
+    const std::string folder =
+        playlist.mode == 5 ? playlist.item : playlist.item.substr(0, playlist.item.rfind('/'));
+    std::string stamp = source->folder_stamp(folder);
+    if (stamp.empty() || stamp != playlist.listed_stamp) {
+      playlist.listed = listed_entries(*source, playlist);
+      playlist.listed_stamp = std::move(stamp);
+    }
+    return playlist.listed;
+  }
   switch (playlist.mode) {
     case 2:
       for (const Medium& medium : source->media()) collect(*source, medium.uri, playlist.type, true, 0, uris);
       break;
     case 3: collect(*source, playlist.item, playlist.type, true, 0, uris); break;
-    case 5: collect(*source, playlist.item, playlist.type, false, 0, uris); break;
-    case 4: {
-      // The file while it is still in its folder.
-      std::string folder = playlist.item.substr(0, playlist.item.rfind('/'));
-      std::vector<Entry> entries;
-      if (source->list(folder, entries)) {
-        for (const Entry& entry : entries)
-          if (entry.uri == playlist.item) uris.push_back(entry.uri);
-      }
-      break;
-    }
     default: break;
   }
   return uris;
