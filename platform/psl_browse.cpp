@@ -486,12 +486,7 @@ int32_t PslMediaDispatch(PslHandle psl) {
       Answer& answer = b.answers.front();
       start_answer(answer, b);
       if (answer.preparation && !answer.preparation->done()) {
-        // Handed over on a later dispatch, after the ready callback.
-        if (!wait_for_preparations()) break;
-        std::shared_ptr<Preparation> pending = answer.preparation;
-        lock.unlock();
-        pending->wait();
-        lock.lock();
+        if (!await_preparation(lock, answer.preparation)) break;
         if (!running(psl)) return 0;
         continue;
       }

@@ -358,12 +358,7 @@ int32_t dispatch_files(PslHandle psl) {
       FileRequest& request = queue.front();
       start_decoding(request);
       if (still_decoding(request)) {
-        // Handed over on a later dispatch, after the ready callback.
-        if (!wait_for_preparations()) break;
-        std::shared_ptr<Preparation> pending = request.preparation;
-        lock.unlock();
-        pending->wait();
-        lock.lock();
+        if (!await_preparation(lock, request.preparation)) break;
         if (!running(psl)) return 0;
         continue;
       }

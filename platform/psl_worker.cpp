@@ -114,6 +114,14 @@ std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t d
 
 bool wait_for_preparations() { return clock::manual(); }
 
+bool await_preparation(std::unique_lock<std::mutex>& lock, std::shared_ptr<Preparation> preparation) {
+  if (!wait_for_preparations()) return false;
+  lock.unlock();
+  preparation->wait();
+  lock.lock();
+  return true;
+}
+
 }  // namespace platform::psl
 
 extern "C" void PslMediaSetReadyCallback(PslReadyCallback callback, void* context) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace platform::psl {
 
@@ -32,5 +33,11 @@ std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t d
 // waiting for it: on the manual clock a step of the clock answers everything
 // that falls due within it, as the tests expect of the set.
 bool wait_for_preparations();
+
+// For a due answer whose work has not run, with the library's lock held:
+// false when the answer is handed over on a later dispatch (after the ready
+// callback); true once the work has run, the lock let go meanwhile, so that
+// the caller looks at its queue again.
+bool await_preparation(std::unique_lock<std::mutex>& lock, std::shared_ptr<Preparation> preparation);
 
 }  // namespace platform::psl
