@@ -1,8 +1,6 @@
 #include "platform/psl_worker.h"
 
 #include <pthread.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -71,9 +69,8 @@ class Worker {
   }
 
   void run() {
-    // Below the GUI, as a set's media library runs: on one core a key's
-    // redraw goes first and the decoding fills the time between keys.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+    // At the GUI's own priority: the simulated set shares its host with
+    // other work, and a thread below it would wait behind all of that.
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       work_.wait(lock, [this] { return !jobs_.empty(); });
