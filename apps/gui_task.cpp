@@ -235,9 +235,17 @@ void ew_task(void*) {
   root_set_tv101_state(1);
 
   std::shared_ptr<EventBuffer> buffer = current_event_buffer();
+  // An answer the media library's own thread made ready after it fell due
+  // ends the cycle's wait, as an answer falling due does.
+  PslMediaSetReadyCallback(
+      [](void*) {
+        if (std::shared_ptr<EventBuffer> installed = current_event_buffer()) installed->wake();
+      },
+      nullptr);
   do {
     run_pass(*buffer, root);
   } while (g_ewRunning.load() != 0);
+  PslMediaSetReadyCallback(nullptr, nullptr);
   // Terminate: the settings file holds the last changes before the task
   // ends; the watchdog sees a save that never ends as a stuck cycle.
   gui_cycle_busy();

@@ -1,6 +1,7 @@
 // The media browser with a folder of 1,000 films: the latency from Down
 // handed to the simulated set to the end of the flip that shows the list's
-// focus one row further, in the whole application.
+// focus one row further, in the whole application: keys one after the other,
+// and now and then a key that leaves a film whose preview plays.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,6 +32,8 @@ using bench_app::report;
 // Remote codes of the host-link parser.
 constexpr int kOk = 20, kDown = 33, kExit = 133;
 constexpr int kFilms = 1000;
+// Every this many keys the last comes once the focused film's preview plays.
+constexpr int kKeysPerRest = 10;
 // The menus' moves and icons end within this time.
 constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
 
@@ -43,6 +46,33 @@ std::string MovieList() {
     auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
     return std::to_string(bridge->GetMediaItemCount());
   }, 60000);
+}
+
+// The open movie list's state: whether it has settled in a folder of films
+// (every shown row holds its entry and its metadata, a film focused), and
+// whether the focused row's preview plays.
+struct ListState {
+  bool settled = false;
+  bool previewing = false;
+};
+ListState MovieListState() {
+  const std::string state = shell::ask_gui([] {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView));
+    if (!movies) return std::string("--");
+    ListForm::MediaContentList& list = movies->MediaList;
+    bool settled = list.HasReloaded && !list.IsMetadataPending;
+    for (Core::View* view = list.FirstView; view; view = view->NextView) {
+      auto* row = Ew::Cast<ListForm::MediaListItem>(view);
+      if (row && row->Visible && !row->MediaItem) settled = false;
+    }
+    ListForm::MediaContentListItem* focused = list.FocusedItem();
+    // Until the folder's first page comes, the rows are those of the folder above.
+    if (!focused || focused->IsFolder) settled = false;
+    const bool previewing = focused && list.IsPreviewStarted && list.PreviewItemIndex == focused->ItemIndex;
+    return std::string(settled ? "s" : "-") + (previewing ? "p" : "-");
+  }, 60000);
+  return ListState{state.starts_with("s"), state.ends_with("p")};
 }
 
 // The sample disk with a folder "Many" of 1,000 films, links to one clip.
@@ -60,11 +90,12 @@ std::string MakeDisk() {
 }
 
 void KeyToFlipMediaListScroll(benchmark::State& state) {
-  const int kKeys = bench_app::repeats(300, 5);
+  const int kKeys = bench_app::repeats(300, kKeysPerRest);
   std::printf(
       "Key to flipped frame for Down in the movie list of a folder of %d films: the real application on the\n"
-      "simulated set, DirectFB's dummy system, one key at a time with the GUI idle in between.\n",
-      kFilms);
+      "simulated set, DirectFB's dummy system, one key at a time with the GUI idle in between; every %dth key\n"
+      "comes once the focused film's preview plays.\n",
+      kFilms, kKeysPerRest);
   platform::media::set_source(std::make_shared<platform::media::FileSource>());
   bench_app::WatchingTelevision television;
   if (!television.ready()) {
@@ -85,15 +116,29 @@ void KeyToFlipMediaListScroll(benchmark::State& state) {
   // OK into "Many" once the list stands still with its focus on it.
   std::this_thread::sleep_for(kMenusSettle);
   key_to_flip_us(kOk);
-  if (!bench_app::wait_until([] { return MovieList() == std::to_string(kFilms); })) {
+  if (!bench_app::wait_until([] { return MovieList() == std::to_string(kFilms) && MovieListState().settled; })) {
     state.SkipWithError(("the folder of films did not open: " + MovieList()).c_str());
     return;
   }
+  shell::wait_for_gui(60000);
   KeyKind scroll{"media_list_scroll", {}};
+  KeyKind leave{"media_list_leave_preview", {}};
   for (auto _ : state)
-    for (int i = 0; i < kKeys; ++i) scroll.take(key_to_flip_us(kDown));
+    for (int i = 0; i < kKeys; ++i) {
+      if (i % kKeysPerRest != kKeysPerRest - 1) {
+        scroll.take(key_to_flip_us(kDown));
+        continue;
+      }
+      // A viewer resting on a film: its preview plays until the next key.
+      if (!bench_app::wait_until([] { return MovieListState().previewing; })) {
+        state.SkipWithError("no preview started");
+        return;
+      }
+      leave.take(key_to_flip_us(kDown));
+    }
   key_to_flip_us(kExit);
   report(state, scroll);
+  report(state, leave);
   platform::media::set_source(nullptr);
 }
 BENCHMARK(KeyToFlipMediaListScroll)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

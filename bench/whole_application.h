@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -194,6 +195,14 @@ struct KeyKind {
   std::vector<double> latencies;
   int lost = 0;
   void take(double us) {
+    // TV_BENCH_KEYS=1: each key on standard error with the monotonic time it
+    // ended at, to find a slow key in a profile (perf record -k CLOCK_MONOTONIC).
+    if (const char* keys = std::getenv("TV_BENCH_KEYS"); keys && *keys && *keys != '0') {
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      std::fprintf(stderr, "key %s %zu %.0f us at %.6f s\n", name, latencies.size() + static_cast<std::size_t>(lost), us,
+                   static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9);
+    }
     if (us < 0)
       ++lost;
     else

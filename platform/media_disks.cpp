@@ -1,11 +1,15 @@
 #include "platform/media_disks.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <tuple>
+#include <utility>
 
 #include "platform/media_read.h"
 #include "platform/media_samples.h"
@@ -77,6 +81,47 @@ EntryKind KindOfFile(FileKind kind) {
     default: return EntryKind::Other;
   }
 }
+
+// What each file holds, by the file's identity and last change: listing a
+// folder again (each page of a browse, each look at a playlist) must not open
+// every file of it again. Bounded: a full table starts afresh.
+class KindsOfFiles {
+ public:
+  FileKind Of(const std::string& path, const struct stat& status) {
+    const Key key{status.st_dev, status.st_ino};
+    const Stamp stamp{status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_ctim.tv_sec,
+                      status.st_ctim.tv_nsec};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto found = kinds_.find(key);
+      if (found != kinds_.end() && found->second.stamp == stamp) return found->second.kind;
+    }
+    // Read outside the lock: another listing need not wait for this file.
+    const FileKind kind = ClassifyFile(path);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (kinds_.size() >= kMostFiles) kinds_.clear();
+    kinds_[key] = Known{stamp, kind};
+    return kind;
+  }
+
+ private:
+  static constexpr std::size_t kMostFiles = 20000;
+  using Key = std::pair<dev_t, ino_t>;
+  using Stamp = std::tuple<off_t, std::time_t, long, std::time_t, long>;
+  struct Known {
+    Stamp stamp;
+    FileKind kind;
+  };
+  std::mutex mutex_;
+  std::map<Key, Known> kinds_;
+};
+
+KindsOfFiles& KnownKinds() {
+  static KindsOfFiles kinds;
+  return kinds;
+}
+
+constexpr std::int64_t kSettledNs = 100'000'000;
 
 std::string FileDate(const struct stat& status) {
   std::tm parts{};
@@ -193,7 +238,7 @@ bool FileSource::list(const std::string& folder_uri, std::vector<Entry>& entries
     if (S_ISDIR(status.st_mode)) {
       entry.kind = EntryKind::Folder;
     } else if (S_ISREG(status.st_mode)) {
-      entry.kind = KindOfFile(ClassifyFile(item.path().string()));
+      entry.kind = KindOfFile(KnownKinds().Of(item.path().string(), status));
       entry.size = static_cast<std::uint64_t>(status.st_size);
       if (entry.kind == EntryKind::Other) continue;
     } else {
@@ -207,6 +252,20 @@ bool FileSource::list(const std::string& folder_uri, std::vector<Entry>& entries
     return fa != fb ? fa : a.name < b.name;
   });
   return true;
+}
+
+std::string FileSource::folder_stamp(const std::string& folder_uri) {
+  std::string host;
+  struct stat status {};
+  if (!ResolveMediaUri(folder_uri, &host) || ::stat(host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return "";
+  // A change within the file system's clock tick of the last one may leave
+  // the time as it was: a folder changed that recently is not vouched for.
+  timespec now {};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t changed_ns = std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
+  const std::int64_t now_ns = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+  if (now_ns - changed_ns < kSettledNs) return "";
+  return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino) + ":" + std::to_string(changed_ns);
 }
 
 std::string EnsureSampleDisk() {

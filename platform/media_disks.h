@@ -37,6 +37,7 @@ class FileSource final : public Source {
  public:
   std::vector<Medium> media() override;
   bool list(const std::string& folder_uri, std::vector<Entry>& entries) override;
+  std::string folder_stamp(const std::string& folder_uri) override;
 };
 
 // Writes the sample media into the default media disk ("usbb", beside the

@@ -45,6 +45,8 @@ Availability Source::availability(const Medium& medium) {
   return found;
 }
 
+std::string Source::folder_stamp(const std::string&) { return ""; }
+
 void ScriptedSource::add_medium(const Medium& medium) { media_.push_back(medium); }
 
 void ScriptedSource::remove_medium(const std::string& uri) {

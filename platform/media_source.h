@@ -54,6 +54,9 @@ class Source {
   virtual bool list(const std::string& folder_uri, std::vector<Entry>& entries) = 0;
   // Counts the files under the medium's root; the default walks list().
   virtual Availability availability(const Medium& medium);
+  // What changes whenever the folder's names change, for callers that keep
+  // a listing; "" when the source cannot tell (list again each time).
+  virtual std::string folder_stamp(const std::string& folder_uri);
 };
 
 // A source from a table: media and folders are put in by hand.

@@ -106,8 +106,15 @@ void PslMediaSetListCallback(PslListCallback callback, void* context);
 /* Hands over every answer due by the set's clock, oldest first. Returns how
  * many were handed over. */
 int32_t PslMediaDispatch(PslHandle psl);
-/* Microseconds of the set's clock until the next answer is due; -1 for none. */
+/* Microseconds of the set's clock until the next answer is due; -1 for none,
+ * also while the library's own thread still reads or decodes for the answer
+ * due next: it then calls the ready callback once that answer can be handed
+ * over. */
 int64_t PslMediaNextDue(void);
+/* Called on the library's own thread when an answer that has fallen due is
+ * ready to be handed over by PslMediaDispatch. */
+typedef void (*PslReadyCallback)(void* context);
+void PslMediaSetReadyCallback(PslReadyCallback callback, void* context);
 
 /* Entries the GUI acts on, given by their object handle; `item` is the
  * caller's data item, handed back in the answer's event. Metadata and

@@ -1,8 +1,8 @@
 // The media library's browsing and playlists over the current media source.
 // Lists and converted entries are library objects with handles, counted so
 // that tests can see each one freed exactly once. A browse answer is made
-// when it falls due on the set's clock and handed over by PslMediaDispatch
-// on the caller's thread, never from a thread of its own.
+// when it falls due on the set's clock, its folder read on the library's own
+// thread, and handed over by PslMediaDispatch on the caller's thread.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "platform/media_source.h"
 #include "platform/psl.h"
 #include "platform/psl_internal.h"
+#include "platform/psl_worker.h"
 #include "platform/sim_clock.h"
 
 namespace platform::psl {
@@ -50,6 +51,9 @@ struct Answer {
   uint16_t filter;
   int32_t start;
   int32_t count;
+  // Made once due: the entries, filled on the library's thread.
+  std::shared_ptr<std::vector<Record>> records;
+  std::shared_ptr<Preparation> preparation;
 };
 
 struct Playlist {
@@ -58,6 +62,9 @@ struct Playlist {
   std::string item;                 // the folder or the file
   std::vector<std::string> custom;  // mode 1
   int32_t current = 0;
+  // Modes 4 and 5: the folder's files as last listed, and the folder's stamp then.
+  std::vector<std::string> listed;
+  std::string listed_stamp;
 };
 
 struct Browse {
@@ -182,24 +189,37 @@ void sort_entries(std::vector<Entry>& entries, uint16_t mode) {
   });
 }
 
-std::vector<Record> answer_entries(const Answer& answer, const Browse& b) {
-  std::vector<Record> records;
-  auto folder = b.objects.find(answer.folder);
-  auto source = media::source();
-  if (folder == b.objects.end() || !source || answer.start < 0 || answer.count <= 0) return records;
+void read_entries(media::Source& source, const std::string& folder, uint16_t sort_mode, uint16_t filter, int32_t start,
+                  int32_t count, std::vector<Record>& records) {
   std::vector<Entry> entries;
-  if (!source->list(folder->second.uri, entries)) return records;
-  sort_entries(entries, b.sort_mode);
-  std::vector<Medium> media = source->media();
-  const Medium* medium = medium_of(media, folder->second.uri);
+  if (!source.list(folder, entries)) return;
+  sort_entries(entries, sort_mode);
+  std::vector<Medium> media = source.media();
+  const Medium* medium = medium_of(media, folder);
   bool paging = medium ? medium->supports_paging : true;
   int32_t position = 0;
   for (const Entry& entry : entries) {
-    if (!passes(entry, answer.filter)) continue;
-    if (position >= answer.start && position - answer.start < answer.count) records.push_back(record_of(entry, paging));
-    if (++position - answer.start >= answer.count) break;
+    if (!passes(entry, filter)) continue;
+    if (position >= start && position - start < count) records.push_back(record_of(entry, paging));
+    if (++position - start >= count) break;
   }
-  return records;
+}
+
+// With the lock held, once the answer is due: the folder as the request
+// named it and the sort mode as it is now; the reading is left to the
+// library's thread.
+void start_answer(Answer& answer, const Browse& b) {
+  if (answer.records) return;
+  answer.records = std::make_shared<std::vector<Record>>();
+  auto folder = b.objects.find(answer.folder);
+  auto source = media::source();
+  if (folder == b.objects.end() || !source || answer.start < 0 || answer.count <= 0) return;
+  answer.preparation = prepare(
+      [source, uri = folder->second.uri, sort_mode = b.sort_mode, filter = answer.filter, start = answer.start,
+       count = answer.count, records = answer.records] {
+        read_entries(*source, uri, sort_mode, filter, start, count, *records);
+      },
+      answer.due_us);
 }
 
 // The files of a playlist, as the media are now.
@@ -217,27 +237,45 @@ void collect(media::Source& source, const std::string& folder, uint16_t type, bo
   }
 }
 
-std::vector<std::string> playlist_entries(const Playlist& playlist) {
+std::vector<std::string> listed_entries(media::Source& source, const Playlist& playlist) {
+  std::vector<std::string> uris;
+  if (playlist.mode == 5) {
+    collect(source, playlist.item, playlist.type, false, 0, uris);
+  } else {
+    // The file while it is still in its folder.
+    std::string folder = playlist.item.substr(0, playlist.item.rfind('/'));
+    std::vector<Entry> entries;
+    if (source.list(folder, entries)) {
+      for (const Entry& entry : entries)
+        if (entry.uri == playlist.item) uris.push_back(entry.uri);
+    }
+  }
+  return uris;
+}
+
+// The entries as the media are now. A playlist of one folder is listed again
+// only when the folder changed: the GUI looks at the current entry on each
+// key while a preview plays, and a folder may hold a thousand files.
+std::vector<std::string> playlist_entries(Playlist& playlist) {
   if (playlist.mode == 1) return playlist.custom;
   std::vector<std::string> uris;
   auto source = media::source();
   if (!source) return uris;
+  if (playlist.mode == 4 || playlist.mode == 5) {
+    const std::string folder =
+        playlist.mode == 5 ? playlist.item : playlist.item.substr(0, playlist.item.rfind('/'));
+    std::string stamp = source->folder_stamp(folder);
+    if (stamp.empty() || stamp != playlist.listed_stamp) {
+      playlist.listed = listed_entries(*source, playlist);
+      playlist.listed_stamp = std::move(stamp);
+    }
+    return playlist.listed;
+  }
   switch (playlist.mode) {
     case 2:
       for (const Medium& medium : source->media()) collect(*source, medium.uri, playlist.type, true, 0, uris);
       break;
     case 3: collect(*source, playlist.item, playlist.type, true, 0, uris); break;
-    case 5: collect(*source, playlist.item, playlist.type, false, 0, uris); break;
-    case 4: {
-      // The file while it is still in its folder.
-      std::string folder = playlist.item.substr(0, playlist.item.rfind('/'));
-      std::vector<Entry> entries;
-      if (source->list(folder, entries)) {
-        for (const Entry& entry : entries)
-          if (entry.uri == playlist.item) uris.push_back(entry.uri);
-      }
-      break;
-    }
     default: break;
   }
   return uris;
@@ -357,7 +395,7 @@ int32_t PslMediaRequestBrowse(PslHandle psl, void* owner, uint32_t folder, uint1
   if (start < 0 || count < 0 || filter > 3) return kBadArgument;
   Browse& b = browse();
   b.answers.push_back(
-      Answer{platform::clock::now_us() + uint64_t{b.delay_ms} * 1000u, owner, folder, filter, start, count});
+      Answer{platform::clock::now_us() + uint64_t{b.delay_ms} * 1000u, owner, folder, filter, start, count, nullptr, nullptr});
   return 0;
 }
 
@@ -440,16 +478,24 @@ int32_t PslMediaDispatch(PslHandle psl) {
   PslListCallback callback = nullptr;
   void* context = nullptr;
   {
-    std::lock_guard<std::mutex> lock(mutex());
+    std::unique_lock<std::mutex> lock(mutex());
     if (!running(psl)) return 0;
     Browse& b = browse();
     uint64_t now = platform::clock::now_us();
     while (!b.answers.empty() && b.answers.front().due_us <= now) {
-      Answer answer = b.answers.front();
+      Answer& answer = b.answers.front();
+      start_answer(answer, b);
+      if (answer.preparation && !answer.preparation->done()) {
+        if (!await_preparation(lock, answer.preparation)) break;
+        if (!running(psl)) return 0;
+        continue;
+      }
+      std::vector<Record> records = std::move(*answer.records);
+      const PslList list{0, static_cast<int32_t>(records.size()), answer.owner, answer.start, answer.count};
       b.answers.pop_front();
-      std::vector<Record> records = answer_entries(answer, b);
       uint32_t handle = new_handle(b);
-      ready.push_back(PslList{handle, static_cast<int32_t>(records.size()), answer.owner, answer.start, answer.count});
+      ready.push_back(list);
+      ready.back().handle = handle;
       b.lists[handle] = std::move(records);
     }
     callback = b.callback;
@@ -471,8 +517,11 @@ int64_t PslMediaNextDue(void) {
   Browse& b = browse();
   const int64_t files = files_next_due_us();
   if (b.answers.empty()) return files;
+  const Answer& next = b.answers.front();
+  // Still being read: the ready callback tells when it can be handed over.
+  if (next.preparation && !next.preparation->done() && !wait_for_preparations()) return files;
   uint64_t now = platform::clock::now_us();
-  uint64_t due = b.answers.front().due_us;
+  uint64_t due = next.due_us;
   const int64_t browse_due = due <= now ? 0 : static_cast<int64_t>(due - now);
   return files < 0 ? browse_due : std::min(files, browse_due);
 }

@@ -1,7 +1,7 @@
 // Metadata, pictures, the wallpaper and the renderer's pushes of the media
 // library over real files. Requests are answered when they fall due on the
 // set's clock, by PslMediaDispatch on the caller's thread; the decoding is
-// done then, outside the library's lock.
+// done from then on the library's own thread, outside its lock.
 #include "platform/psl_files.h"
 
 #include <sys/stat.h>
@@ -10,6 +10,7 @@
 #include <cinttypes>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "platform/media_disks.h"
@@ -17,6 +18,7 @@
 #include "platform/media_read.h"
 #include "platform/psl_files_internal.h"
 #include "platform/psl_internal.h"
+#include "platform/psl_worker.h"
 #include "platform/safe_file.h"
 #include "platform/set_root.h"
 #include "platform/sim_clock.h"
@@ -32,6 +34,14 @@ constexpr const char* kWallpaperPath = "/mnt/persistent/user_wallpaper.jpg";
 // Bitmaps whose last picture the library remembers for turning.
 constexpr std::size_t kRememberedBitmaps = 8;
 
+// A metadata or picture answer as decoded; the answers point into the pixels.
+struct Decoded {
+  PslMetadataAnswer metadata{};
+  Pixels thumbnail;
+  PslPictureAnswer picture{};
+  std::vector<std::uint32_t> canvas;
+};
+
 struct FileRequest {
   std::uint64_t due_us = 0;
   enum class Kind { Metadata, Picture, WallpaperCopied, Status, Renderer } kind = Kind::Metadata;
@@ -41,6 +51,9 @@ struct FileRequest {
   std::uint16_t type = 0;
   PslStatus status{};
   PslRendererAnswer renderer{};
+  // Metadata and pictures, once due: decoded on the library's thread.
+  std::shared_ptr<Decoded> decoded;
+  std::shared_ptr<Preparation> preparation;
 };
 
 struct Remembered {
@@ -182,6 +195,53 @@ void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixe
   }
 }
 
+void answer_picture(const FileRequest& request, Decoded* decoded) {
+  PslPictureAnswer& answer = decoded->picture;
+  answer.item = request.item;
+  answer.object = request.object;
+  answer.state = 2;
+  answer.canvas_width = PSL_CANVAS_WIDTH;
+  answer.canvas_height = PSL_CANVAS_HEIGHT;
+  std::string host;
+  Pixels picture;
+  PictureSize original;
+  if (media::ResolveMediaUri(request.uri, &host) &&
+      media::DecodePicture(host, {PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT}, &picture, &original)) {
+    decoded->canvas.assign(static_cast<std::size_t>(PSL_CANVAS_WIDTH) * PSL_CANVAS_HEIGHT, 0xFF000000u);
+    PslBitmap bitmap{decoded->canvas.data(), PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT, PSL_CANVAS_WIDTH};
+    draw_into(&bitmap, {PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT}, picture);
+    answer.state = 1;
+    answer.width = original.width;
+    answer.height = original.height;
+    answer.pixels = decoded->canvas.data();
+  }
+}
+
+// With the lock held, once the request is due: its decoding goes to the
+// library's thread. False for requests that need none.
+bool start_decoding(FileRequest& request) {
+  if (request.kind != FileRequest::Kind::Metadata && request.kind != FileRequest::Kind::Picture) return false;
+  if (request.decoded) return true;
+  request.decoded = std::make_shared<Decoded>();
+  FileRequest copy;
+  copy.kind = request.kind;
+  copy.item = request.item;
+  copy.object = request.object;
+  copy.uri = request.uri;
+  copy.type = request.type;
+  request.preparation = prepare(
+      [copy = std::move(copy), decoded = request.decoded] {
+        if (copy.kind == FileRequest::Kind::Metadata)
+          answer_metadata(copy, &decoded->metadata, &decoded->thumbnail);
+        else
+          answer_picture(copy, decoded.get());
+      },
+      request.due_us);
+  return true;
+}
+
+bool still_decoding(const FileRequest& request) { return request.preparation && !request.preparation->done(); }
+
 }  // namespace
 
 void reset_files() {
@@ -277,7 +337,10 @@ void server_changed(bool came) {
 int64_t files_next_due_us() {
   const std::uint64_t now = platform::clock::now_us();
   std::uint64_t due = advance_playback(now);
-  if (!files().requests.empty()) due = std::min(due, files().requests.front().due_us);
+  // One still being decoded: the ready callback tells when it can be handed over.
+  const auto& queue = files().requests;
+  if (!queue.empty() && (!still_decoding(queue.front()) || wait_for_preparations()))
+    due = std::min(due, queue.front().due_us);
   if (due == UINT64_MAX) return -1;
   return due <= now ? 0 : static_cast<int64_t>(due - now);
 }
@@ -286,13 +349,20 @@ int32_t dispatch_files(PslHandle psl) {
   std::vector<FileRequest> due;
   Files snapshot;
   {
-    std::lock_guard<std::mutex> lock(mutex());
+    std::unique_lock<std::mutex> lock(mutex());
     if (!running(psl)) return 0;
     const std::uint64_t now = platform::clock::now_us();
     advance_playback(now);
     auto& queue = files().requests;
     while (!queue.empty() && queue.front().due_us <= now) {
-      due.push_back(std::move(queue.front()));
+      FileRequest& request = queue.front();
+      start_decoding(request);
+      if (still_decoding(request)) {
+        if (!await_preparation(lock, request.preparation)) break;
+        if (!running(psl)) return 0;
+        continue;
+      }
+      due.push_back(std::move(request));
       queue.pop_front();
     }
     snapshot.metadata = files().metadata;
@@ -303,37 +373,12 @@ int32_t dispatch_files(PslHandle psl) {
   }
   for (const FileRequest& request : due) {
     switch (request.kind) {
-      case FileRequest::Kind::Metadata: {
-        PslMetadataAnswer answer;
-        Pixels thumbnail;
-        answer_metadata(request, &answer, &thumbnail);
-        if (snapshot.metadata) snapshot.metadata(snapshot.context, &answer);
+      case FileRequest::Kind::Metadata:
+        if (snapshot.metadata) snapshot.metadata(snapshot.context, &request.decoded->metadata);
         break;
-      }
-      case FileRequest::Kind::Picture: {
-        PslPictureAnswer answer{};
-        answer.item = request.item;
-        answer.object = request.object;
-        answer.state = 2;
-        answer.canvas_width = PSL_CANVAS_WIDTH;
-        answer.canvas_height = PSL_CANVAS_HEIGHT;
-        std::string host;
-        Pixels picture;
-        PictureSize original;
-        std::vector<std::uint32_t> canvas;
-        if (media::ResolveMediaUri(request.uri, &host) &&
-            media::DecodePicture(host, {PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT}, &picture, &original)) {
-          canvas.assign(static_cast<std::size_t>(PSL_CANVAS_WIDTH) * PSL_CANVAS_HEIGHT, 0xFF000000u);
-          PslBitmap bitmap{canvas.data(), PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT, PSL_CANVAS_WIDTH};
-          draw_into(&bitmap, {PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT}, picture);
-          answer.state = 1;
-          answer.width = original.width;
-          answer.height = original.height;
-          answer.pixels = canvas.data();
-        }
-        if (snapshot.picture) snapshot.picture(snapshot.context, &answer);
+      case FileRequest::Kind::Picture:
+        if (snapshot.picture) snapshot.picture(snapshot.context, &request.decoded->picture);
         break;
-      }
       case FileRequest::Kind::WallpaperCopied: {
         PslPictureAnswer answer{};
         answer.item = request.item;

@@ -3,13 +3,17 @@
 // handles freed once, fields checked against their buffers.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/media_source.h"
 #include "platform/psl.h"
 #include "platform/sim_clock.h"
+#include "tests/support/eventually.h"
 
 namespace MediaBrowseTests {
 namespace {
@@ -214,6 +218,74 @@ TEST_F(MediaBrowseTest, PlaylistsFollowTheMediaAndGuardTheirBuffers) {
   EXPECT_EQ(PslMediaPlaylistDestroy(globalPsl, custom, PSL_TYPE_MUSIC, 1), 0);
   EXPECT_EQ(PslMediaPlaylistDestroy(globalPsl, custom, PSL_TYPE_MUSIC, 1), -3);
   EXPECT_EQ(PSLSIM_PlaylistsAlive(), 2);
+}
+
+// A source whose folder reading waits until the test lets it go, as a slow
+// disk does; it always lets go when it ends.
+class GatedSource final : public platform::media::Source {
+ public:
+  explicit GatedSource(std::shared_ptr<platform::media::Source> inner) : inner_(std::move(inner)) {}
+  ~GatedSource() override { Open(); }
+  std::vector<platform::media::Medium> media() override { return inner_->media(); }
+  bool list(const std::string& folder_uri, std::vector<Entry>& entries) override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ++reading_;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_; });
+    return inner_->list(folder_uri, entries);
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+  int Reading() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reading_;
+  }
+
+ private:
+  std::shared_ptr<platform::media::Source> inner_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool open_ = false;
+  int reading_ = 0;
+};
+
+// On the running set (its clock not stepped by hand) the caller's thread
+// never waits for a folder to be read: the answer due stays out of the
+// dispatch until the library's thread has read it, then the ready callback
+// asks for the dispatch that hands it over whole.
+TEST_F(MediaBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
+  platform::clock::set_manual(false);
+  PSLSIM_SetBrowseDelay(0);
+  auto gated = std::make_shared<GatedSource>(source);
+  platform::media::set_source(gated);
+  // The library's thread holds the source while it reads: let it go whatever fails.
+  struct Release {
+    GatedSource* source;
+    ~Release() { source->Open(); }
+  } release{gated.get()};
+  static std::atomic<int> readies{0};
+  readies = 0;
+  PslMediaSetReadyCallback([](void*) { ++readies; }, nullptr);
+
+  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 3, 0, 100), 0);
+  EXPECT_EQ(PslMediaDispatch(globalPsl), 0) << "the caller's thread does not wait for the reading";
+  ASSERT_TRUE(TestSupport::eventually([&] { return gated->Reading() == 1; }));
+  EXPECT_EQ(PslMediaDispatch(globalPsl), 0);
+  EXPECT_EQ(PslMediaNextDue(), -1) << "nothing to wake for until the reading ends";
+  EXPECT_TRUE(answers.empty());
+
+  gated->Open();
+  ASSERT_TRUE(TestSupport::eventually([] { return readies.load() == 1; }));
+  EXPECT_EQ(PslMediaNextDue(), 0);
+  EXPECT_EQ(PslMediaDispatch(globalPsl), 1);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].list.owner, &answers);
+  EXPECT_EQ(answers[0].titles, (std::vector<std::string>{"dir", "film"}));
+  EXPECT_EQ(PslMediaNextDue(), -1);
+  PslMediaSetReadyCallback(nullptr, nullptr);
 }
 
 TEST_F(MediaBrowseTest, ALibraryThatIsNotRunningRefusesAndResetForgetsEverything) {

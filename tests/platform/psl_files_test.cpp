@@ -3,12 +3,15 @@
 // refusal of anything outside a medium, and playback on the set's clock.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +193,66 @@ TEST_F(PslFiles, DisksAreFoldersOfTheSetAndAPluggedHostFolderReplacesTheirMediaO
   // Pulled out, the disk leaves the list.
   fs::rename(Usba(), Usba() + ".out");
   EXPECT_TRUE(Media().empty());
+}
+
+// What a folder's files hold and a folder's playlist are kept between looks,
+// yet each change of the files shows at the next look: just after it, and
+// once the folder's time has long settled.
+TEST_F(PslFiles, ListingsKeptBetweenLooksFollowEachChangeOfTheFiles) {
+  const std::string films = Usba() + "/Films";
+  const std::string clip = Usba() + "/Movies/clip.avi";
+  fs::create_directories(films);
+  for (const char* name : {"a.avi", "b.avi", "c.avi"}) fs::copy_file(clip, films + "/" + name);
+  std::int64_t long_ago = 1000000000;
+  auto settle = [&] {
+    const timespec times[2] = {{++long_ago, 0}, {long_ago, 0}};
+    return utimensat(AT_FDCWD, films.c_str(), times, 0) == 0;
+  };
+  ASSERT_TRUE(settle());
+  int32_t playlist = 0;
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 5, "/mnt/removable/usba/Films", nullptr, &playlist), 0);
+  auto count = [&] {
+    int32_t n = -1;
+    EXPECT_EQ(PslMediaPlaylistCount(globalPsl, playlist, PSL_TYPE_VIDEO, 5, &n), 0);
+    return n;
+  };
+  auto listed = [&] {
+    std::vector<std::string> names;
+    for (const PslObject& entry : Browse(Find("Films").handle, 3)) names.push_back(entry.title);
+    return names;
+  };
+  EXPECT_EQ(count(), 3);
+  EXPECT_EQ(listed(), (std::vector<std::string>{"a.avi", "b.avi", "c.avi"}));
+
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    std::vector<std::string> listed;
+    bool playlist_follows;  // a file's new contents leave its folder's names as they were
+  } cases[] = {
+      {"a film added", [&] { fs::copy_file(clip, films + "/d.avi"); }, {"a.avi", "b.avi", "c.avi", "d.avi"}, true},
+      {"a film removed", [&] { fs::remove(films + "/a.avi"); }, {"b.avi", "c.avi", "d.avi"}, true},
+      {"a film renamed", [&] { fs::rename(films + "/b.avi", films + "/e.avi"); }, {"c.avi", "d.avi", "e.avi"}, true},
+      {"a film written over with a picture",
+       [&] { fs::copy_file(Usba() + "/Photos/plain.jpg", films + "/c.avi", fs::copy_options::overwrite_existing); },
+       {"d.avi", "e.avi"}, false},
+      {"the picture written over with a film",
+       [&] { fs::copy_file(clip, films + "/c.avi", fs::copy_options::overwrite_existing); }, {"c.avi", "d.avi", "e.avi"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.make();
+    EXPECT_EQ(listed(), c.listed);
+    if (c.playlist_follows) {
+      EXPECT_EQ(count(), static_cast<int32_t>(c.listed.size()));
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(listed(), c.listed) << "once settled";
+    if (c.playlist_follows) {
+      EXPECT_EQ(count(), static_cast<int32_t>(c.listed.size())) << "once settled";
+    }
+  }
 }
 
 TEST_F(PslFiles, NothingOutsideAMediumIsOpened) {

@@ -1,0 +1,126 @@
+#include "platform/psl_worker.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/psl.h"
+#include "platform/sim_clock.h"
+
+namespace platform::psl {
+
+class Worker {
+ public:
+  static Worker& instance() {
+    // Never destroyed: the thread may still wait on it while the process ends.
+    static Worker* worker = [] {
+      pthread_atfork(nullptr, nullptr, [] { forked_child(); });
+      return new Worker;
+    }();
+    return *worker;
+  }
+
+  std::shared_ptr<Preparation> queue(std::function<void()> work, std::uint64_t due_us) {
+    auto preparation = std::make_shared<Preparation>(std::move(work));
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { run(); }).detach();
+    }
+    jobs_.push_back(Job{preparation, due_us});
+    work_.notify_one();
+    return preparation;
+  }
+
+  bool done(const Preparation& preparation) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return preparation.done_;
+  }
+
+  void wait(const Preparation& preparation) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [&] { return preparation.done_; });
+  }
+
+  void set_ready_callback(PslReadyCallback callback, void* context) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ready_ = callback;
+    ready_context_ = context;
+  }
+
+ private:
+  struct Job {
+    std::shared_ptr<Preparation> preparation;
+    std::uint64_t due_us;
+  };
+
+  // A child of fork has none of the parent's threads: it starts its own.
+  static void forked_child() {
+    Worker& worker = instance();
+    new (&worker.mutex_) std::mutex;
+    new (&worker.work_) std::condition_variable;
+    new (&worker.finished_) std::condition_variable;
+    worker.started_ = false;
+    worker.jobs_.clear();
+  }
+
+  void run() {
+    // At the GUI's own priority: the simulated set shares its host with
+    // other work, and a thread below it would wait behind all of that.
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [this] { return !jobs_.empty(); });
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      job.preparation->work_();
+      job.preparation->work_ = nullptr;
+      lock.lock();
+      job.preparation->done_ = true;
+      finished_.notify_all();
+      PslReadyCallback ready = ready_;
+      void* context = ready_context_;
+      if (!ready || clock::manual() || clock::now_us() < job.due_us) continue;
+      // An answer that has fallen due waits for the caller's next dispatch.
+      lock.unlock();
+      ready(context);
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_;
+  std::condition_variable finished_;
+  std::deque<Job> jobs_;
+  bool started_ = false;
+  PslReadyCallback ready_ = nullptr;
+  void* ready_context_ = nullptr;
+};
+
+bool Preparation::done() const { return Worker::instance().done(*this); }
+
+void Preparation::wait() const { Worker::instance().wait(*this); }
+
+std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t due_us) {
+  return Worker::instance().queue(std::move(work), due_us);
+}
+
+bool wait_for_preparations() { return clock::manual(); }
+
+bool await_preparation(std::unique_lock<std::mutex>& lock, std::shared_ptr<Preparation> preparation) {
+  if (!wait_for_preparations()) return false;
+  lock.unlock();
+  preparation->wait();
+  lock.lock();
+  return true;
+}
+
+}  // namespace platform::psl
+
+extern "C" void PslMediaSetReadyCallback(PslReadyCallback callback, void* context) {
+  platform::psl::Worker::instance().set_ready_callback(callback, context);
+}

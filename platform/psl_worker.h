@@ -1,0 +1,43 @@
+// The media library's own thread: it reads folders and decodes files for the
+// answers that the caller's thread hands over later, so that a folder of a
+// thousand files or a film's first frame never holds up the GUI's redraw.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace platform::psl {
+
+// One piece of work for an answer, run once on the library's thread.
+class Preparation {
+ public:
+  explicit Preparation(std::function<void()> work) : work_(std::move(work)) {}
+  bool done() const;
+  // Blocks until the work has run.
+  void wait() const;
+
+ private:
+  friend class Worker;
+  std::function<void()> work_;
+  bool done_ = false;
+};
+
+// Queues the work on the library's thread (started on first use) and returns
+// its handle. With `due_us` passed on the set's clock when the work ends, the
+// ready callback is called from that thread.
+std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t due_us);
+
+// Whether the caller hands an answer over only once its work has run, by
+// waiting for it: on the manual clock a step of the clock answers everything
+// that falls due within it, as the tests expect of the set.
+bool wait_for_preparations();
+
+// For a due answer whose work has not run, with the library's lock held:
+// false when the answer is handed over on a later dispatch (after the ready
+// callback); true once the work has run, the lock let go meanwhile, so that
+// the caller looks at its queue again.
+bool await_preparation(std::unique_lock<std::mutex>& lock, std::shared_ptr<Preparation> preparation);
+
+}  // namespace platform::psl
