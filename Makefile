@@ -1,5 +1,7 @@
 # Entry points: `make run` starts the application, `make test` runs every test in the
-# normal and in the sanitizer build and every fuzz target for a few seconds.
+# sanitizer build, every benchmark once in the normal build and every fuzz
+# target for a few seconds. `make test-normal` runs the tests in the normal
+# build as well.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-san
@@ -11,7 +13,7 @@ GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # The Debian packages are checked again only when their list changed.
 SETUP_STAMP := $(BUILD)/.packages-installed
 
-.PHONY: all setup build build-san build-tsan build-fuzz test test-normal test-san test-tsan test-fuzz bench run run-build clean
+.PHONY: all setup build build-tests build-san build-tsan build-fuzz test test-bench test-normal test-san test-tsan test-fuzz bench run run-build clean
 
 all: build
 
@@ -22,8 +24,9 @@ $(SETUP_STAMP): scripts/packages.txt scripts/setup.sh
 	@mkdir -p $(BUILD) && touch $@
 
 # Configuring says nothing unless it fails.
+# The normal build's `all` leaves the test programs out (target test_programs).
 $(BUILD)/CMakeCache.txt: | $(SETUP_STAMP)
-	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_WERROR=ON > $(BUILD)/configure.log 2>&1 \
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_WERROR=ON -DTV_TESTS_IN_ALL=OFF > $(BUILD)/configure.log 2>&1 \
 	  || { cat $(BUILD)/configure.log; rm -f $@; exit 1; }
 
 $(SANBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
@@ -42,16 +45,30 @@ $(FUZZBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON -DTV_BENCH=OFF > $(FUZZBUILD)/configure.log 2>&1 \
 	  || { cat $(FUZZBUILD)/configure.log; rm -f $@; exit 1; }
 
+# The product, the application, the tools and the benchmarks.
 build: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+build-tests: setup $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target all test_programs
 
 build-san: setup $(SANBUILD)/CMakeCache.txt
 	cmake --build $(SANBUILD) -j $(JOBS)
 
 # Every test has a time-out of its own (TV_TEST_TIMEOUT); --timeout covers
 # any test added without one.
-test-normal: build
+test-normal: build-tests
 	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+
+# `make test`'s part of the normal build: every benchmark once, briefly (label
+# bench), so that a broken one fails the suite, and the test programs whose
+# checks only hold without the sanitizers: the soak's bound on the process's
+# memory.
+NORMAL_ONLY_PROGRAMS := apps_soak_tests
+test-bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target $(NORMAL_ONLY_PROGRAMS)
+	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS) \
+	  -R '^(bench_.*|($(subst $(eval) ,|,$(strip $(NORMAL_ONLY_PROGRAMS))))/.*)$$'
 
 test-san: build-san
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -77,7 +94,7 @@ build-fuzz: setup $(FUZZBUILD)/CMakeCache.txt
 test-fuzz: build-fuzz
 	cd $(FUZZBUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS) -L fuzz
 
-test: test-normal test-san test-fuzz
+test: test-bench test-san test-fuzz
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

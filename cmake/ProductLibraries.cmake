@@ -27,8 +27,13 @@ endfunction()
 # Only the product's code is compiled position-independent: the test
 # programs' precompiled header must match their own -fPIE. The libraries go
 # to one folder, so that a program's run path has one entry to search.
+#
+# TV_PRODUCT_COMPILE_OPTIONS, when set, apply to the product's folders only
+# (added after the folder's own build type flags, so they win).
 macro(tv_product_libraries_begin)
   set(TV_PRODUCT_LIBRARIES_NOW ON)
+  get_directory_property(tv_compile_options_outside_product COMPILE_OPTIONS)
+  add_compile_options(${TV_PRODUCT_COMPILE_OPTIONS})
   if(TV_SHARED_PRODUCT)
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
     set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
@@ -37,6 +42,8 @@ endmacro()
 
 macro(tv_product_libraries_end)
   unset(TV_PRODUCT_LIBRARIES_NOW)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${tv_compile_options_outside_product}")
+  unset(tv_compile_options_outside_product)
   unset(CMAKE_POSITION_INDEPENDENT_CODE)
   unset(CMAKE_LIBRARY_OUTPUT_DIRECTORY)
 endmacro()
