@@ -74,6 +74,9 @@ bool open_main_menu_now() {
 bool open_server_setup_now() {
   NonMenuSystem::NonMenuSystem* popups = popup_subsystem();
   if (popups == nullptr) return false;
+  // The keys go to the dialog even over open menus, as when a screen asks
+  // the pop-ups for a state.
+  if (popups->ParentGroup) popups->ParentGroup->OnSetFocus(popups);
   auto* state = Ew::New<SubSystem::State>();
   state->Class = &MediaPlayer::MediaServerSetupDialog::EwClass;
   return popups->ChangeState(state) != nullptr;
