@@ -318,6 +318,8 @@ void print_help(std::FILE* out) {
                "                     picture mode, captions, the set's date and time, the scheduled and\n"
                "                     the recorded shows, the network address and the open screens' window ids\n"
                "  mainmenu           opens the animated main menu (the MENU key opens the other one)\n"
+               "  serversetup        opens the media server set-up, where OK registers or unregisters a\n"
+               "                     server (the media player's set-up page has no entry for it)\n"
                "  themes on|off      the guide service offers its programmes by theme and is the set's\n"
                "                     guide (the guide's green key then shows the themes), or not\n"
                "  usb in|out         puts the set's USB disk in, with the files of the recordings its\n"
@@ -528,6 +530,10 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       break;
     case Kind::kMainMenu:
       if (!open_main_menu_family(kKeyHandledTimeoutMs)) std::fprintf(out, "console: no menus to open (set off or being set up)\n");
+      break;
+    case Kind::kServerSetup:
+      if (!open_server_setup(kKeyHandledTimeoutMs))
+        std::fprintf(out, "console: no server set-up to open (set off or being set up)\n");
       break;
     case Kind::kGuideThemes:
       // The service that lists by theme becomes the set's guide, as its menu row would make it.

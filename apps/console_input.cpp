@@ -129,6 +129,8 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.kind = ConsoleCommand::Kind::kWait;
   } else if (line == "mainmenu") {
     command.kind = ConsoleCommand::Kind::kMainMenu;
+  } else if (line == "serversetup") {
+    command.kind = ConsoleCommand::Kind::kServerSetup;
   } else if (command_argument(line, "themes", &argument)) {
     if (argument != "on" && argument != "off") return mistake("themes needs on or off: themes on|off");
     command.kind = ConsoleCommand::Kind::kGuideThemes;
@@ -281,7 +283,7 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.argument = line;
   } else {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
-                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, themes on|off, usb in [folder]|out, "
+                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, serversetup, themes on|off, usb in [folder]|out, "
                    "server|controller add|remove, media, factory <code> [text], cable in|out, netfail <call> [status], "
                     "wps join|refuse|silent [ms], ap add|remove, "
                     "nettest <dns> <ntp> <kbit/s>, push film|song|picture|stop \"controller\" [uri] [volume], "

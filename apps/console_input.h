@@ -26,6 +26,7 @@ struct ConsoleCommand {
     kKeyName,     // argument: a name for the host-link key decoder
     kMistake,     // argument: what is wrong, for the user
     kMainMenu,    // opens the animated main menu
+    kServerSetup, // opens the media server set-up
     kGuideThemes, // number: 1 the guide service offers themes, 0 not
     kUsbDisk,     // number: 1 the set's USB disk goes in, 0 it is pulled out; argument: a host
                   // folder whose media it shows instead of its own (in only)

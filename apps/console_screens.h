@@ -8,4 +8,9 @@ namespace shell {
 // answer within `timeout_ms`.
 bool open_main_menu_family(int timeout_ms);
 
+// Opens the media server set-up on the pop-up subsystem: the media player's
+// set-up page drops the entry that would open it. False when the set is off,
+// is being set up, or the GUI did not answer within `timeout_ms`.
+bool open_server_setup(int timeout_ms);
+
 }  // namespace shell

@@ -63,6 +63,8 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
       return has_zero ? "status taken from a line with a zero byte" : "";
     case Kind::kMainMenu:
       return has_zero ? "mainmenu taken from a line with a zero byte" : "";
+    case Kind::kServerSetup:
+      return has_zero ? "serversetup taken from a line with a zero byte" : "";
     case Kind::kGuideThemes:
       if (command.number != 0 && command.number != 1) return "themes neither on nor off";
       return has_zero ? "themes taken from a line with a zero byte" : "";

@@ -106,6 +106,7 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
        "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
        "nettest <dns> <ntp> <kbit/s>, push film|song|picture|stop, discrete <code>, hold <held> <pressed>", 0},
       {"mainmenu", Kind::kMainMenu, "", 0},
+      {" serversetup ", Kind::kServerSetup, "", 0},
       {"themes on", Kind::kGuideThemes, "", 1},
       {" themes  off ", Kind::kGuideThemes, "", 0},
       {"themes", Kind::kMistake, "themes needs on or off: themes on|off", 0},

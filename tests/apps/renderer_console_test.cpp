@@ -2,8 +2,10 @@
 // console as at `make run` on a set built with the renderer: MENU, the media
 // page's "Media Renderer Setup", the renderer switched on; then a controller
 // of the network pushes a film, a picture and a stop, and pushes that the
-// renderer refuses open nothing.
+// renderer refuses open nothing. The maximum volume set in its dialog holds
+// a push below it; the console's "serversetup" registers a media server.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "menu_console_fixture.h"
@@ -11,17 +13,22 @@
 #include "platform/media_samples.h"
 #include "platform/media_source.h"
 #include "platform/psl_renderer.h"
+#include "platform/set_root.h"
+#include "platform/xpm_volume.h"
 #include "tests/support/xstring.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MediaPlayers/PhotoViewer.h"
+#include "units/MediaSetup/ServerSetupDialog.h"
+#include "units/MediaSetup/SetupMenu.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/MenuSystem.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/RendererSetup/ControllerDialogs.h"
+#include "units/RendererSetup/MaximumVolume.h"
 #include "units/RendererSetup/RendererSetupMenu.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
@@ -76,6 +83,35 @@ std::string RendererPlayer() {
   if (auto* photo = Ew::Cast<MediaPlayer::PhotoSingleViewDMR>(widgets->FindForm(WinIDs::WIN_ID_PhotoSingleViewDMR)))
     return photo->PictureShown ? "photo shown" : "photo";
   return "none";
+}
+
+// On the GUI thread: the front pop-up's class and what it shows of the
+// maximum volume or the servers; "none" without a pop-up.
+std::string FrontPopup() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (auto* popups = Ew::Cast<NonMenuSystem::NonMenuSystem>(agent->GetNode(i)->data)) {
+      if (auto* volume = Ew::Cast<MediaPlayer::MaximumVolumeSetupDialog>(popups->Focus.get()))
+        return "maximum volume " + std::to_string(volume->VolumeButton.Value);
+      if (auto* servers = Ew::Cast<MediaPlayer::MediaServerSetupDialog>(popups->Focus.get())) {
+        std::string rows;
+        for (Core::View* view = servers->ServerList.FirstView; view; view = view->NextView)
+          if (auto* row = Ew::Cast<ListForm::MediaServerListItem>(view); row && row->Visible)
+            rows += std::string(row->IsChecked ? " [x] " : " [ ] ") + A(row->Text);
+        return "servers" + rows;
+      }
+      return popups->Focus ? EwClassOf(popups->Focus.get())->Name : "none";
+    }
+  return "no pop-ups";
+}
+
+// On the GUI thread: the menus show the media player's set-up page.
+std::string MediaSetupPage() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (auto* menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data))
+      return Ew::Cast<MediaPlayer::MediaPlayerSetupMenu>(menus->Focus.get()) ? "set-up page" : "no page";
+  return "no page";
 }
 
 class RendererConsoleTest : public shell_test::MenuConsoleFixture {
@@ -205,6 +241,70 @@ TEST_F(RendererConsoleTest, OnlyTheControllerApprovedInTheListMayPush) {
   ASSERT_TRUE(Shows("movie"));
   EXPECT_EQ(Reply("push stop \"Phone\""), "console: Phone stops");
   ASSERT_TRUE(Shows("none"));
+  stop();
+}
+
+// The renderer page's last row opens the maximum volume's dialog; Left
+// lowers it, OK keeps it, and a controller's push asking for more plays at it.
+TEST_F(RendererConsoleTest, TheMaximumVolumeSetInItsDialogHoldsAPushBelowIt) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
+
+  SwitchRendererOn();
+  if (HasFatalFailure()) return;
+  // Access control off.
+  type("d\nd\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Controller Setup"));
+  type("ok\nl\nreturn\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Controller Setup"));
+  type("d\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Maximum Volume Setup"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FrontPopup, "maximum volume 50"));
+  type("l\nl\nl\nl\nl\n");
+  ASSERT_TRUE(ShowsOn(FrontPopup, "maximum volume 45"));
+  EXPECT_TRUE(screenshot_taken("renderer_walk_maximum_volume"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "page at Maximum Volume Setup"));
+  type("exit\n");
+  ASSERT_TRUE(ShowsOn(RendererPage, "no page"));
+
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/Movies/pattern.mkv 90"),
+            "console: Phone pushes /mnt/removable/usbb/Movies/pattern.mkv");
+  int volume = -1;
+  ASSERT_EQ(XPM_GetVolume(&volume), 0);
+  EXPECT_EQ(volume, 45);
+  ASSERT_TRUE(Shows("movie"));
+  EXPECT_EQ(Reply("push stop \"Phone\""), "console: Phone stops");
+  ASSERT_TRUE(Shows("none"));
+  stop();
+}
+
+// No menu entry opens the server set-up: the console does. OK registers
+// the focused server, and Done goes to the media player's set-up page.
+TEST_F(RendererConsoleTest, TheConsoleOpensTheServerSetupWhereOkRegistersAServer) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  std::filesystem::create_directories(platform::set_path("/srv/nas/Films"));
+  EXPECT_EQ(Reply("server add \"Den NAS\" 192.168.1.20 00:11:22:33:44:55 /srv/nas"),
+            "console: Den NAS is on the network");
+  // Over the menus too, the keys go to the dialog.
+  type_when_still("menu\n");
+  ASSERT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "column"));
+  EXPECT_EQ(Reply("serversetup"), "");
+  ASSERT_TRUE(ShowsOn(FrontPopup, "servers [ ] Den NAS"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FrontPopup, "servers [x] Den NAS"));
+  EXPECT_EQ(ask_gui([] { return std::to_string(MainApp::MediaServices()->GetRegisteredServerCount()); }), "1");
+  EXPECT_TRUE(screenshot_taken("media_server_setup_walk"));
+  type("r\nok\n");
+  ASSERT_TRUE(ShowsOn(MediaSetupPage, "set-up page"));
+  type("exit\n");
+  EXPECT_EQ(Reply("server remove Den NAS"), "console: Den NAS is gone");
   stop();
 }
 

@@ -419,6 +419,7 @@ MediaServer* MediaWrapper::GetMediaServer(int32_t index) {
   server->Type = MediumDevice::Server;
   server->Id = entry->UID;
   server->Name = entry->Caption;
+  server->Uri = entry->Uri;
   server->Available = true;
   int32_t registered = registeredServerList.OnGetCount();
   for (int32_t i = 0; i < registered; ++i) {
@@ -449,6 +450,17 @@ bool MediaWrapper::UnRegisterMediaServer(int32_t index) {
   if (index < 0 || index >= registeredServerList.OnGetCount()) return false;
   registeredServerList.Remove(registeredServerList.GetItemAtAbsolute(index));
   return true;
+}
+
+bool MediaWrapper::UnRegisterMediaServerUri(XString uri) {
+  if (EwGetStringLength(uri) == 0) return false;
+  int32_t registered = registeredServerList.OnGetCount();
+  for (int32_t i = 0; i < registered; ++i) {
+    auto* known = Ew::Cast<Media::DataItem>(registeredServerList.GetItemAtAbsolute(i));
+    // The same search as the registered flag of GetMediaServer.
+    if (known && UriNamesMatch(known->Uri, uri)) return UnRegisterMediaServer(i);
+  }
+  return false;
 }
 
 int32_t MediaWrapper::GetRegisteredServerCount() { return registeredServerList.OnGetCount(); }

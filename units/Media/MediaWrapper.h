@@ -69,7 +69,10 @@ class MediaWrapper : public XObject {
   int32_t GetMediaServerCount();
   MediaServer* GetMediaServer(int32_t index);
   bool RegisterMediaServer(int32_t index);
+  // `index` counts the registered servers, not the shown ones.
   bool UnRegisterMediaServer(int32_t index);
+  // The registered entry of the server with that URI; false when none is.
+  bool UnRegisterMediaServerUri(XString uri);
   int32_t GetRegisteredServerCount();
   RootDataItem* GetRegisteredMeidaServer(int32_t index);
 

@@ -1,6 +1,7 @@
 #include "units/MediaSetup/SetupMenu.h"
 
 #include "units/MainAppServiceAccess/Services.h"
+#include "units/MediaSetup/ServerSetupDialog.h"
 #include "units/MediaSetup/SetupTexts.h"
 #include "units/MenuSystem/ApplicationPages.h"
 #include "units/ProductOptions/OptionIds.h"
@@ -14,11 +15,11 @@ namespace {
 
 using MenuSystem::PageRowKind;
 
-// The server row names no screen: no screen of this set opens the server
-// set-up.
+// The server row opens the server set-up, but the page drops the row every
+// time it opens; the console opens that dialog instead.
 const MenuSystem::PageRow kSetupRows[MediaPlayerSetupMenu::RowCount] = {
     {&MediaSetup::USBAutoStart, PageRowKind::Choice, SkinBin::OPTION_TYPE_USB_AUTO_START, nullptr},
-    {&MediaSetup::MediaServerSetup, PageRowKind::Entry, 0, nullptr},
+    {&MediaSetup::MediaServerSetup, PageRowKind::Entry, 0, &MediaServerSetupDialog::EwClass},
 };
 
 }  // namespace

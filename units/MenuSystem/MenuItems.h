@@ -233,6 +233,8 @@ class AdjustItemSliderSelect : public AdjustItemSlider {
 OptionDatabase::OptionDataClass* RowOption(int32_t optionId);
 // A value row shows the option's current choice, read through the record.
 void LoadValueRow(SubMenuItemValue& row, OptionDatabase::OptionDataClass& option);
+// An adjust row takes the option's range and shows its position.
+void LoadAdjustRow(SubMenuItemAdjust& row, OptionDatabase::OptionDataClass& option);
 // Writes the record's value through its property when it has one.
 void WriteRowOption(OptionDatabase::OptionDataClass* option);
 // The choice text of the record's current choice; null when it has none.

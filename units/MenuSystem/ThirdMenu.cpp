@@ -37,9 +37,6 @@ void LoadValueRow(SubMenuItemValue& row, OptionDataClass& option) {
   if (auto* courier = Ew::Cast<OptionDatabase::OptionCourier>(option.Data.get())) row.OnSetValueString(courier->Text);
 }
 
-namespace {
-
-// An adjust row takes the option's range and shows its position.
 void LoadAdjustRow(SubMenuItemAdjust& row, OptionDataClass& option) {
   option.Initialize(&row);
   option.GetData(&row);
@@ -52,6 +49,8 @@ void LoadAdjustRow(SubMenuItemAdjust& row, OptionDataClass& option) {
   option.Val2Id(&row);
   row.OnSetValue(option.Id);
 }
+
+namespace {
 
 // A base colour's hue, saturation and brightness are three options in a row.
 void LoadBaseColorRow(BaseColorAdjustItem& row) {

@@ -48,7 +48,7 @@ MediaRenderSetupMenu::MediaRenderSetupMenu(XObject* link, XHandle argument) : Me
   PrevState = &MenuSystem::DornMediaMenu::EwClass;
   BuildPageRows(this, kRendererRows, kTableRows, Rows);
   auto* volume = AddRow<MaxVolSeptupItem>(RendererText(RendererSetup::TextMaximumVolumeSetup),
-                                          SkinBin::OPTION_TYPE_MAX_VOLUME_SETUP);
+                                          SkinBin::OPTION_TYPE_MAX_VOLUME_SETUP, &MaximumVolumeSetupDialog::EwClass);
   volume->OnSetOnIsEditChanged(Ew::MakeSlot<&MediaRenderSetupMenu::DoNumberEditChange>(this));
   Rows[MaximumVolume] = volume;
   ++ItemsNum;
@@ -115,6 +115,8 @@ void MediaControllerSetupMenu::RefreshGrayout(XObject*) {
 
 void RegisterRendererSetup() {
   RegisterControllerDialogs();
-  RendererScreens().AccessControl = &AccessControlSelectDialog::EwClass; MenuSystem::SetMediaRendererSetupClass(&MediaRenderSetupMenu::EwClass); }
+  RendererScreens().AccessControl = &AccessControlSelectDialog::EwClass; MenuSystem::SetMediaRendererSetupClass(&MediaRenderSetupMenu::EwClass);
+  RendererScreens().MaximumVolume = &MaximumVolumeSetupDialog::EwClass;
+}
 
 }  // namespace MediaPlayer
