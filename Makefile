@@ -77,15 +77,19 @@ test-san: build-san
 # The application's test programs under ThreadSanitizer (not part of `make
 # test`: it takes a build of its own). A race fails its test; DirectFB's own
 # internals are suppressed in tests/support/thread_sanitizer_options.cpp.
+# With them, the test programs whose screens run over the media library's
+# and the network's threads and the media bridge.
 TSAN_PROGRAMS := apps_tests apps_menu_tests apps_inputs_tests apps_playback_tests apps_screens_tests \
-  apps_threed_tests apps_disk_tests apps_quick_menu_tests apps_quick_playback_tests apps_timers_tests
+  apps_threed_tests apps_disk_tests apps_quick_menu_tests apps_quick_playback_tests apps_timers_tests \
+  media_tests media_players_tests media_entry_tests media_setup_tests renderer_setup_tests network_screen_tests
+TSAN_TESTS := ^($(subst $() ,|,$(strip $(TSAN_PROGRAMS))))/
 
 build-tsan: setup $(TSANBUILD)/CMakeCache.txt
 	cmake --build $(TSANBUILD) -j $(JOBS) --target $(TSAN_PROGRAMS)
 
 test-tsan: build-tsan
 	cd $(TSANBUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	  ctest --output-on-failure --timeout 600 -j $(JOBS) -L apps -E '_NOT_BUILT|apps_start_errors|apps_console_run|apps_window_under_xvfb'
+	  ctest --output-on-failure --timeout 600 -j $(JOBS) -R '$(TSAN_TESTS)'
 
 build-fuzz: setup $(FUZZBUILD)/CMakeCache.txt
 	cmake --build $(FUZZBUILD) -j $(JOBS) --target fuzzers

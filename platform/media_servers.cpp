@@ -166,7 +166,11 @@ std::vector<NetworkDevice> NetworkDevices() {
   return ParseNetworkDevices(ReadServersFile(), nullptr);
 }
 
-std::string AddNetworkDevice(const NetworkDevice& device) {
+namespace {
+
+// Changes the description under its lock; the media library is told after
+// the lock is released, since the library reads the devices under its own.
+std::string AddUnderLock(const NetworkDevice& device) {
   std::lock_guard<std::mutex> lock(ServersMutex());
   std::vector<NetworkDevice> devices = ParseNetworkDevices(ReadServersFile(), nullptr);
   std::vector<std::string> errors;
@@ -178,18 +182,30 @@ std::string AddNetworkDevice(const NetworkDevice& device) {
   devices.push_back(checked.front());
   const std::string text = FormatNetworkDevices(devices);
   if (SafeFile::ReplaceSetFile(kMediaServersFile, text.data(), text.size()) != 0) return "the description cannot be written";
-  platform::psl::server_changed(true);
   return "";
 }
 
-std::string RemoveNetworkDevice(const std::string& name) {
+std::string RemoveUnderLock(const std::string& name) {
   std::lock_guard<std::mutex> lock(ServersMutex());
   std::vector<NetworkDevice> devices = ParseNetworkDevices(ReadServersFile(), nullptr);
   if (std::erase_if(devices, [&](const NetworkDevice& d) { return d.name == name; }) == 0) return "no device named " + name;
   const std::string text = FormatNetworkDevices(devices);
   if (SafeFile::ReplaceSetFile(kMediaServersFile, text.data(), text.size()) != 0) return "the description cannot be written";
-  platform::psl::server_changed(false);
   return "";
+}
+
+}  // namespace
+
+std::string AddNetworkDevice(const NetworkDevice& device) {
+  std::string error = AddUnderLock(device);
+  if (error.empty()) platform::psl::server_changed(true);
+  return error;
+}
+
+std::string RemoveNetworkDevice(const std::string& name) {
+  std::string error = RemoveUnderLock(name);
+  if (error.empty()) platform::psl::server_changed(false);
+  return error;
 }
 
 }  // namespace platform::media

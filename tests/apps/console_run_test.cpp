@@ -75,7 +75,7 @@ TEST_F(ConsoleRun, RepliesAloneOnStandardOutputAndTheTracesApart) {
     // No terminate: the end of the input ends the application.
     app.write("status\n# a comment\nbogus\nhelp\n");
     app.close_input();
-    EXPECT_EQ(app.wait(30000), 0) << app.output() << app.errors();
+    EXPECT_EQ(app.wait(), 0) << app.output() << app.errors();
 
     // Every line is the console's: a reply, the help's lines or its end.
     const std::regex status(
@@ -103,9 +103,9 @@ TEST_F(ConsoleRun, StopSignalsStopTheSetInOrder) {
     Child app(TV_TVAPP, options());
     ASSERT_TRUE(app.started());
     app.write("status\n");
-    ASSERT_TRUE(app.read_until("status: power=on", 30000)) << app.output() << app.errors();
+    ASSERT_TRUE(app.read_until("status: power=on")) << app.output() << app.errors();
     app.signal(number);
-    EXPECT_EQ(app.wait(30000), 0) << app.errors();
+    EXPECT_EQ(app.wait(), 0) << app.errors();
     EXPECT_FALSE(app.ended_by_signal());
     EXPECT_NE(app.errors().find("(APP:main(): Stopped)"), std::string::npos) << app.errors();
     // DirectFB's own handlers would have said so and ended the process.
@@ -118,15 +118,15 @@ TEST_F(ConsoleRun, AnOrderlyStopIsANormalPowerDownAtTheNextStart) {
   for (const char* ending : {"terminate\n", ""}) {
     SCOPED_TRACE(*ending ? "terminate" : "end of input");
     Child first(TV_TVAPP, options());
-    ASSERT_GE(first.read_until_any(process_test::kPowerDownReports, 30000), 0) << first.errors();
+    ASSERT_GE(first.read_until_any(process_test::kPowerDownReports), 0) << first.errors();
     first.write(std::string("status\n") + ending);
     first.close_input();
-    ASSERT_EQ(first.wait(30000), 0) << first.errors();
+    ASSERT_EQ(first.wait(), 0) << first.errors();
 
     Child next(TV_TVAPP, options());
-    EXPECT_EQ(next.read_until_any(process_test::kPowerDownReports, 30000), 0) << next.errors();
+    EXPECT_EQ(next.read_until_any(process_test::kPowerDownReports), 0) << next.errors();
     next.write("terminate\n");
-    ASSERT_EQ(next.wait(30000), 0) << next.errors();
+    ASSERT_EQ(next.wait(), 0) << next.errors();
   }
 }
 
@@ -152,7 +152,7 @@ TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
   first.write(
       "ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 500\nok\nwait 1500\nstatus\nterminate\n");
   first.close_input();
-  ASSERT_EQ(first.wait(60000), 0) << first.errors();
+  ASSERT_EQ(first.wait(), 0) << first.errors();
   const std::string before = first.output();
   ASSERT_EQ(status_field(before, "recorded"), "4") << before;
   const std::string scheduled = status_field(before, "scheduled");
@@ -170,7 +170,7 @@ TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
   ASSERT_TRUE(next.started());
   next.write("status\nrec\nok\nwait 500\nok\nwait 1500\nterminate\n");
   next.close_input();
-  ASSERT_EQ(next.wait(60000), 0) << next.errors();
+  ASSERT_EQ(next.wait(), 0) << next.errors();
   EXPECT_EQ(status_field(next.output(), "recorded"), "5") << next.output();
   EXPECT_EQ(status_field(next.output(), "scheduled"), scheduled) << next.output();
   // The same format both times: the text orders as the time does.
@@ -197,7 +197,7 @@ TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledIsListedAtTheNextStart) {
   first.write("ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 500\nok\n");
   ASSERT_TRUE(TestSupport::eventually([&] { return recorded_bytes() > 0; })) << "the recording's file grows";
   first.signal(SIGKILL);
-  first.wait(60000);
+  first.wait();
   EXPECT_TRUE(first.ended_by_signal());
   ASSERT_EQ(status_field(first.output(), "recorded"), "4") << first.output();
 
@@ -205,7 +205,7 @@ TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledIsListedAtTheNextStart) {
   ASSERT_TRUE(next.started());
   next.write("status\nterminate\n");
   next.close_input();
-  ASSERT_EQ(next.wait(60000), 0) << next.errors();
+  ASSERT_EQ(next.wait(), 0) << next.errors();
   EXPECT_EQ(status_field(next.output(), "recorded"), "5") << next.output();
   std::string names;
   std::error_code error;

@@ -156,7 +156,15 @@ TEST_F(CrashReportTest, SignalFromAProcessShowsItsSender) {
 
 TEST_F(CrashReportTest, FaultInsideTheReporterEndsTheProcess) {
   ChildResult child = run_child("--fault-in-reporter");
-  expect_ended_by_fault(child, SIGSEGV);
+  const char* report = sanitizer_report();
+  if (report && std::string(report).starts_with("ThreadSanitizer")) {
+    // ThreadSanitizer leaves a fault inside a signal handler to the default
+    // action: the process ends by it, without a report of its own.
+    ASSERT_TRUE(WIFSIGNALED(child.status)) << child.output;
+    EXPECT_EQ(WTERMSIG(child.status), SIGSEGV);
+  } else {
+    expect_ended_by_fault(child, SIGSEGV);
+  }
   EXPECT_TRUE(contains(child.output, "\nREGISTERS\n")) << "the report got that far";
   EXPECT_FALSE(std::filesystem::exists(root_ + "/var/sim/reset_requests"));
 }

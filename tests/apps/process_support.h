@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/eventually.h"
+
 namespace process_test {
 
 struct Options {
@@ -29,14 +31,16 @@ class Child {
   // Sends a signal to the child.
   void signal(int number);
   // Reads output (standard output and error together, unless kept apart) until it holds
-  // `text`; false after `timeout_ms` or at the end of the output.
-  bool read_until(const std::string& text, int timeout_ms);
+  // `text`; false after `timeout_ms` or at the end of the output. The
+  // limits only turn a fault into a failure: a sanitized application on a
+  // loaded two-core machine takes minutes where an idle one takes seconds.
+  bool read_until(const std::string& text, int timeout_ms = TestSupport::kPatienceMs);
   // As read_until, for the first of several texts, in standard error too
   // when it is kept apart; the text's index, or -1.
-  int read_until_any(const std::vector<std::string>& texts, int timeout_ms);
+  int read_until_any(const std::vector<std::string>& texts, int timeout_ms = TestSupport::kPatienceMs);
   // Waits for the end (killing the child after `timeout_ms`) and reads what
   // is left; the exit status, or -1 when it was killed or faulted.
-  int wait(int timeout_ms);
+  int wait(int timeout_ms = TestSupport::kPatienceMs);
   const std::string& output() const { return output_; }
   // Standard error, when kept apart.
   const std::string& errors() const { return errors_; }

@@ -119,7 +119,7 @@ TEST_F(StartErrors, EachBadEnvironmentIsToldInOneLineAndLeavesTheSetRootAlone) {
     Child child(c.program, options);
     ASSERT_TRUE(child.started());
     child.write("terminate\n");
-    int status = child.wait(20000);
+    int status = child.wait();
     EXPECT_EQ(status, 1);
     const std::string& said = child.output();
     EXPECT_EQ(said.rfind("tvapp: ", 0), 0u) << said;

@@ -127,7 +127,7 @@ class WindowRun : public ::testing::Test {
     app.write("screenshot " + path + "\n");
     Gen::Image image;
     std::string error;
-    EXPECT_TRUE(app.read_until("screenshot written to " + path, 60000)) << app.output();
+    EXPECT_TRUE(app.read_until("screenshot written to " + path)) << app.output();
     EXPECT_TRUE(Gen::ReadPng(path, &image, &error)) << error;
     return image;
   }
@@ -158,7 +158,7 @@ class WindowRun : public ::testing::Test {
   // status line.
   static bool power_state(Child& app, PowerState* state) {
     app.write("status\n");
-    if (!app.read_until("status: power=", 60000) || !app.read_until(" screens=", 60000)) return false;
+    if (!app.read_until("status: power=") || !app.read_until(" screens=")) return false;
     const std::string& out = app.output();
     const std::size_t start = out.rfind("status: power=");
     const std::string line = out.substr(start, out.find(" screens=", start) - start);
@@ -214,8 +214,8 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
   ASSERT_TRUE(app.started());
   int status = 0;
-  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 60000)) << app.output();
-  ASSERT_GE(app.read_until_any(process_test::kPowerDownReports, 60000), 0) << app.output();
+  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)")) << app.output();
+  ASSERT_GE(app.read_until_any(process_test::kPowerDownReports), 0) << app.output();
   const std::string window = find_window();
   ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
   EXPECT_EQ(run_command("xdotool getwindowgeometry " + window + " | grep Geometry"), "  Geometry: 960x540");
@@ -281,7 +281,7 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
       << "the window shows the video plane's moving element " << error;
 
   app.write("terminate\n");
-  EXPECT_EQ(app.wait(20000), 0) << app.output();
+  EXPECT_EQ(app.wait(), 0) << app.output();
 }
 
 // POWER typed into the window takes the set's key path, as the console's
@@ -290,8 +290,8 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
 TEST_F(WindowRun, PowerTypedIntoTheWindowSwitchesTheSetOffAndOn) {
   Child app(TV_TVAPP, {{"TV_SET_ROOT=" + (folder_ / "root").string()}, {"TV_DFB_SYSTEM", "DFBARGS"}, false});
   ASSERT_TRUE(app.started());
-  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)", 60000)) << app.output();
-  ASSERT_GE(app.read_until_any(process_test::kPowerDownReports, 60000), 0) << app.output();
+  ASSERT_TRUE(app.read_until("(APP:ew_task: Started)")) << app.output();
+  ASSERT_GE(app.read_until_any(process_test::kPowerDownReports), 0) << app.output();
   const std::string window = find_window();
   ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
   ASSERT_TRUE(screen_becomes(app, false)) << "the set starts on";
@@ -302,7 +302,7 @@ TEST_F(WindowRun, PowerTypedIntoTheWindowSwitchesTheSetOffAndOn) {
     EXPECT_TRUE(screen_becomes(app, false)) << key << " shows a picture again";
   }
   app.write("terminate\n");
-  EXPECT_EQ(app.wait(20000), 0) << app.output();
+  EXPECT_EQ(app.wait(), 0) << app.output();
 }
 
 // However the window goes, the set stops in order: status 0, no crash, and
@@ -321,19 +321,19 @@ TEST_F(WindowRun, ClosingTheWindowByAnyMeansStopsTheSetInOrder) {
     SCOPED_TRACE(c.what);
     Child app(TV_TVAPP, {{root}, {"TV_DFB_SYSTEM", "DFBARGS", "TV_TRACES"}, false});
     ASSERT_TRUE(app.started());
-    ASSERT_GE(app.read_until_any(process_test::kPowerDownReports, 60000), 0) << app.output();
+    ASSERT_GE(app.read_until_any(process_test::kPowerDownReports), 0) << app.output();
     const std::string window = find_window();
     ASSERT_FALSE(window.empty()) << "no window appeared: " << app.output();
     std::string error;
     ASSERT_TRUE(process_test::end_window(std::stoul(window), c.how, &error)) << error;
-    EXPECT_EQ(app.wait(30000), 0) << app.output();
+    EXPECT_EQ(app.wait(), 0) << app.output();
     EXPECT_NE(app.output().find("(APP:main(): Stopped)"), std::string::npos) << app.output();
     EXPECT_EQ(app.output().find("Auto Reboot"), std::string::npos) << app.output();
 
     Child next(TV_TVAPP, {{root}, {"DISPLAY", "TV_DFB_SYSTEM", "DFBARGS", "TV_TRACES"}, false});
-    EXPECT_EQ(next.read_until_any(process_test::kPowerDownReports, 30000), 0) << next.output();
+    EXPECT_EQ(next.read_until_any(process_test::kPowerDownReports), 0) << next.output();
     next.write("terminate\n");
-    EXPECT_EQ(next.wait(30000), 0) << next.output();
+    EXPECT_EQ(next.wait(), 0) << next.output();
   }
 }
 

@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/media_disks.h"
@@ -574,6 +576,25 @@ TEST_F(PslFiles, ServersOfTheDescriptionFileAreMediaAndACameraDiscIsFlagged) {
   ASSERT_EQ(platform::media::RemoveNetworkDevice("Living Room NAS"), "");
   EXPECT_EQ(Media().size(), 1u);
   EXPECT_NE(platform::media::RemoveNetworkDevice("Living Room NAS"), "");
+}
+
+// The library reads the devices under its own lock while the console changes
+// them under theirs: neither may wait on the other's lock while holding its own.
+TEST_F(PslFiles, ServersChangeWhileTheMediumListIsRead) {
+  fs::create_directories(platform::set_path("/srv/nas"));
+  std::atomic<bool> done{false};
+  std::thread console([&] {
+    for (int i = 0; i < 200; ++i) {
+      EXPECT_EQ(platform::media::AddNetworkDevice({false, "NAS", "192.168.1.20", "00:11:22:33:44:55", "/srv/nas"}), "");
+      EXPECT_EQ(platform::media::RemoveNetworkDevice("NAS"), "");
+    }
+    done = true;
+  });
+  std::size_t most = 0;
+  while (!done) most = std::max(most, Media().size());
+  console.join();
+  EXPECT_LE(most, 2u);
+  EXPECT_EQ(Media().size(), 1u);
 }
 
 TEST(MediaServersFile, LinesAreCheckedOneByOne) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/syscall.h>
+#include <sys/ucontext.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,52 +52,19 @@ void Say(const char* text) {
   }
 }
 
-// Symbolises the program's own frames with addr2line (file and line; the
-// product and the tests are linked statically, so that is nearly every
-// frame); a library frame shows its file and symbol. Runs in a signal
-// handler of a process that is about to end, so it keeps to fork, exec and
-// plain writes where it can.
-void PrintStack(int skip) {
-  void* frames[64];
-  int count = backtrace(frames, 64);
-  Dl_info self{};
-  dladdr(static_cast<void*>(runningTest), &self);  // any object of the program
-  char offsets[64][24];
-  char* arguments[64 + 8];
-  int argumentCount = 0;
+// Runs addr2line over `count` frames of one object (file and line of each).
+void Symbolise(const char* object, char* const* offsets, int count) {
   static char program[] = "addr2line";
   static char options[] = "-Cfip";
-  static char executableFlag[] = "-e";
+  static char objectFlag[] = "-e";
+  char* arguments[64 + 8];
+  int argumentCount = 0;
   arguments[argumentCount++] = program;
   arguments[argumentCount++] = options;
-  arguments[argumentCount++] = executableFlag;
-  arguments[argumentCount++] = executable;
-  int ownFrames = 0;
-  // A position-independent program is symbolised by offset, another by address.
-  bool byOffset = self.dli_fbase && static_cast<const ElfW(Ehdr)*>(self.dli_fbase)->e_type == ET_DYN;
-  for (int i = skip; i < count; ++i) {
-    Dl_info info{};
-    char line[768];
-    if (dladdr(frames[i], &info) && info.dli_fname) {
-      auto offset = static_cast<unsigned long>(static_cast<char*>(frames[i]) - static_cast<char*>(info.dli_fbase));
-      if (info.dli_fbase == self.dli_fbase && executable[0]) {
-        // A return address points past its call: the line of the call is one byte before.
-        unsigned long where = byOffset ? offset : reinterpret_cast<unsigned long>(frames[i]);
-        std::snprintf(offsets[ownFrames], sizeof offsets[ownFrames], "0x%lx", i == skip ? where : where - 1);
-        arguments[argumentCount++] = offsets[ownFrames++];
-        std::snprintf(line, sizeof line, "  #%d %s+0x%lx\n", i - skip, info.dli_fname, offset);
-      } else {
-        std::snprintf(line, sizeof line, "  #%d %s(%s) +0x%lx\n", i - skip, info.dli_fname,
-                      info.dli_sname ? info.dli_sname : "?", offset);
-      }
-    } else {
-      std::snprintf(line, sizeof line, "  #%d %p\n", i - skip, frames[i]);
-    }
-    Say(line);
-  }
+  arguments[argumentCount++] = objectFlag;
+  arguments[argumentCount++] = const_cast<char*>(object);
+  for (int i = 0; i < count; ++i) arguments[argumentCount++] = offsets[i];
   arguments[argumentCount] = nullptr;
-  if (ownFrames == 0) return;
-  Say("  the program's frames, innermost first:\n");
   pid_t child = fork();
   if (child == 0) {
     dup2(STDERR_FILENO, STDOUT_FILENO);
@@ -114,12 +82,88 @@ void PrintStack(int skip) {
   }
 }
 
-void OnFatalSignal(int number) {
+// The system's own libraries have no line tables worth a process each.
+bool SystemObject(const char* path) {
+  return std::strncmp(path, "/usr/", 5) == 0 || std::strncmp(path, "/lib", 4) == 0 || path[0] != '/';
+}
+
+// Prints the stack, then symbolises the frames of the program and of the
+// product's shared libraries with addr2line (file and line); a system
+// library's frame shows its file and symbol. Runs in a signal handler of a
+// process that is about to end, so it keeps to fork, exec and plain writes
+// where it can.
+// `faultPc`, when known, is the faulting instruction itself, not a return address.
+void PrintStack(int skip, const void* faultPc = nullptr) {
+  void* frames[64];
+  int count = backtrace(frames, 64);
+  Dl_info self{};
+  dladdr(static_cast<void*>(runningTest), &self);  // any object of the program
+  // Per frame: its object's base (null: none) and the address addr2line takes.
+  const void* bases[64] = {};
+  const char* objects[64] = {};
+  char offsets[64][24];
+  for (int i = skip; i < count; ++i) {
+    Dl_info info{};
+    char line[768];
+    if (dladdr(frames[i], &info) && info.dli_fname) {
+      auto offset = static_cast<unsigned long>(static_cast<char*>(frames[i]) - static_cast<char*>(info.dli_fbase));
+      bool own = info.dli_fbase == self.dli_fbase;
+      if ((own && executable[0]) || !SystemObject(info.dli_fname)) {
+        // A position-independent object is symbolised by offset, another by
+        // address; a return address points past its call, so the line of
+        // the call is one byte before.
+        bool byOffset = static_cast<const ElfW(Ehdr)*>(info.dli_fbase)->e_type == ET_DYN;
+        unsigned long where = byOffset ? offset : reinterpret_cast<unsigned long>(frames[i]);
+        bool exact = i == skip || frames[i] == faultPc;
+        std::snprintf(offsets[i], sizeof offsets[i], "0x%lx", exact ? where : where - 1);
+        bases[i] = info.dli_fbase;
+        objects[i] = own ? executable : info.dli_fname;
+      }
+      if (info.dli_sname)
+        std::snprintf(line, sizeof line, "  #%d %s(%s) +0x%lx\n", i - skip, info.dli_fname, info.dli_sname, offset);
+      else
+        std::snprintf(line, sizeof line, "  #%d %s+0x%lx\n", i - skip, info.dli_fname, offset);
+    } else {
+      std::snprintf(line, sizeof line, "  #%d %p\n", i - skip, frames[i]);
+    }
+    Say(line);
+  }
+  // One addr2line per object, each with its frames innermost first.
+  for (int i = skip; i < count; ++i) {
+    if (!bases[i]) continue;
+    const void* base = bases[i];
+    char* chosen[64];
+    int chosenCount = 0;
+    for (int j = i; j < count; ++j) {
+      if (bases[j] != base) continue;
+      chosen[chosenCount++] = offsets[j];
+      bases[j] = nullptr;
+    }
+    char header[600];
+    std::snprintf(header, sizeof header, "  frames in %s, innermost first:\n", objects[i]);
+    Say(header);
+    Symbolise(objects[i], chosen, chosenCount);
+  }
+}
+
+const void* FaultPc(const void* rawContext) {
+  const auto* context = static_cast<const ucontext_t*>(rawContext);
+  if (!context) return nullptr;
+#if defined(__x86_64__)
+  return reinterpret_cast<const void*>(context->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+  return reinterpret_cast<const void*>(context->uc_mcontext.pc);
+#else
+  return nullptr;
+#endif
+}
+
+void OnFatalSignal(int number, siginfo_t*, void* context) {
   char header[700];
   std::snprintf(header, sizeof header, "\n*** %s in test %s; stack of the thread (id %ld):\n", strsignal(number),
                 RunningTest(), static_cast<long>(syscall(SYS_gettid)));
   Say(header);
-  PrintStack(1);
+  PrintStack(1, FaultPc(context));
   signal(number, SIG_DFL);
   raise(number);
 }
@@ -196,9 +240,9 @@ const bool installed = [] {
     struct sigaction current {};
     if (sigaction(number, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) continue;
     struct sigaction action {};
-    action.sa_handler = OnFatalSignal;
+    action.sa_sigaction = OnFatalSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_ONSTACK | SA_RESETHAND | SA_NODEFER;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND | SA_NODEFER;
     sigaction(number, &action, nullptr);
   }
   // Armed as the program starts (a death test's child included), for the

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/shared_fault.h"
+
 namespace {
 
 [[gnu::noinline]] void AbortDeepInside() {
@@ -32,6 +34,21 @@ TEST(ProcessGuardDeathTest, AnAbortNamesTheTestAndTheFunction) {
   EXPECT_EXIT(AbortDeepInside(), ::testing::KilledBySignal(SIGABRT),
               "Aborted in test ProcessGuardDeathTest\\.AnAbortNamesTheTestAndTheFunction(.|\n)*"
               "AbortDeepInside\\(\\) at .*process_guard_test\\.cpp:");
+}
+
+// The product's libraries are shared in the test builds: their frames carry
+// file and line as well as the program's own.
+TEST(ProcessGuardDeathTest, AFaultInASharedLibraryNamesItsFileAndLine) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // Under a sanitizer its own report names the place.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer reports faults";
+#endif
+  volatile int* nowhere = nullptr;
+  EXPECT_EXIT(TestSupport::StoreThroughInSharedLibrary(nowhere), ::testing::KilledBySignal(SIGSEGV),
+              "Segmentation fault in test ProcessGuardDeathTest\\.AFaultInASharedLibraryNamesItsFileAndLine(.|\n)*"
+              "libtest_support_shared_fault\\.so(.|\n)*"
+              "StoreThroughInSharedLibrary\\(int volatile\\*\\) at .*shared_fault\\.cpp:8[^0-9]");
 }
 
 TEST(ProcessGuardDeathTest, AHungProgramPrintsEveryThreadAndEnds) {
