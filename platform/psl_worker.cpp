@@ -1,5 +1,6 @@
 #include "platform/psl_worker.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -84,10 +85,13 @@ class Worker {
       finished_.notify_all();
       PslReadyCallback ready = ready_;
       void* context = ready_context_;
-      if (!ready || clock::manual() || clock::now_us() < job.due_us) continue;
-      // An answer that has fallen due waits for the caller's next dispatch.
+      const bool idle = jobs_.empty();
       lock.unlock();
-      ready(context);
+      // An answer that has fallen due waits for the caller's next dispatch.
+      if (ready && !clock::manual() && clock::now_us() >= job.due_us) ready(context);
+      // Pictures decoded here are freed on the GUI thread into this thread's
+      // heap, which keeps their memory unless asked to give it back.
+      if (idle) malloc_trim(0);
       lock.lock();
     }
   }
