@@ -1,6 +1,7 @@
 #include "units/Media/DataSources.h"
 
-#include <unordered_set>
+#include <cstdint>
+#include <unordered_map>
 
 #include "platform/psl.h"
 #include "platform/psl_renderer.h"
@@ -26,10 +27,18 @@ namespace {
 
 XString SourceText(const char* text) { return EwNewStringAnsi(text); }
 
-// Folder lists alive: an answer is handed only to a list that still exists.
-std::unordered_set<const void*>& LiveLists() {
-  static std::unordered_set<const void*> lists;
-  return lists;
+// The folder lists waiting for an answer, by the number of their request:
+// the library hands the number back with the answer. A list's address would
+// not do, since a new list is often made where a freed one was, and would
+// take the answer meant for the freed one (the wrong folder's entries).
+std::unordered_map<std::uintptr_t, ContainerDataSource*>& PendingBrowses() {
+  static std::unordered_map<std::uintptr_t, ContainerDataSource*> pending;
+  return pending;
+}
+
+std::uintptr_t NextBrowseNumber() {
+  static std::uintptr_t last = 0;
+  return ++last;
 }
 
 MediaWrapper* Bridge() { return Ew::GetAutoObject<MediaWrapper>(Wrapper); }
@@ -46,9 +55,10 @@ void Deliver(DataItemList* page, ContainerDataSource* owner) {
 
 void ReceiveList(void*, const PslList* list) {
   if (!list) return;
-  // A list that is gone, or a new one at its place that asked nothing, gets
-  // no answer: the library's list is freed.
-  auto* owner = LiveLists().contains(list->owner) ? static_cast<ContainerDataSource*>(list->owner) : nullptr;
+  // A list that is gone, or that asked again or no longer waits, gets no
+  // answer: the library's list is freed.
+  auto found = PendingBrowses().find(reinterpret_cast<std::uintptr_t>(list->owner));
+  ContainerDataSource* owner = found != PendingBrowses().end() ? found->second : nullptr;
   if (!owner || !owner->BrowsePending) {
     PslMediaDeleteObjectList(globalPsl, list->handle);
     return;
@@ -85,10 +95,9 @@ Media::DataItem* DataSource::Search(Media::DataItem* item) { return item ? Searc
 
 ContainerDataSource::ContainerDataSource(XObject* link, XHandle argument) : DataSource(link, argument) {
   Type = External;
-  LiveLists().insert(this);
 }
 
-ContainerDataSource::~ContainerDataSource() { LiveLists().erase(this); }
+ContainerDataSource::~ContainerDataSource() { PendingBrowses().erase(BrowseNumber); }
 
 void ContainerDataSource::OnSetChanged(bool value) { DataSource::OnSetChanged(value); }
 
@@ -140,11 +149,14 @@ ListWidgets::DataItem* ContainerDataSource::GetItemAtAbsolute(int32_t index) {
   EwTrace("%s%i%i%i", SourceText(">>>>>ContainerDataSource.GetItemAtAbsolute(): call PslMediaRequestBrowse <<<<<"),
           static_cast<int32_t>(BrowseFilter), start, size);
   auto* folder = Ew::Cast<Media::DataItem>(Parent);
-  int32_t status = PslMediaRequestBrowse(globalPsl, this, folder ? static_cast<uint32_t>(folder->Handle) : 0u,
-                                         BrowseFilter, start, size);
+  PendingBrowses().erase(BrowseNumber);
+  BrowseNumber = NextBrowseNumber();
+  int32_t status = PslMediaRequestBrowse(globalPsl, reinterpret_cast<void*>(BrowseNumber),
+                                         folder ? static_cast<uint32_t>(folder->Handle) : 0u, BrowseFilter, start, size);
   // A refused request is asked again on the next read instead of waiting for ever.
   if (status == 0) {
     BrowsePending = true;
+    PendingBrowses()[BrowseNumber] = this;
   } else {
     EwTrace("%s%i", SourceText("PslMediaRequestBrowse() error, return"), status);
   }

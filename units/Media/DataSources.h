@@ -4,6 +4,8 @@
 // the media library for pages of entries and produce each item on demand.
 #pragma once
 
+#include <cstdint>
+
 #include "units/ListWidgets/DataModel.h"
 #include "units/Media/DataItems.h"
 #include "units/Media/MediaRecords.h"
@@ -54,6 +56,8 @@ class ContainerDataSource : public DataSource {
   void OnSetChild(ContainerDataSource* value) { Child = value; }
 
   bool BrowsePending = false;
+  // The number of the last request to the library (0: none yet).
+  std::uintptr_t BrowseNumber = 0;
   uint16_t BrowseFilter = 0;
   Ew::Ref<DataItemList> FirstList;
   XClass ContainerClass = &ContainerDataItem::EwClass;

@@ -182,6 +182,39 @@ TEST_F(BrowseTest, AnAnswerForAListThatIsGoneOrAskedNothingIsFreed) {
   EXPECT_EQ(PSLSIM_ObjectsAlive(), alive);
 }
 
+// A new list is often made where a freed one was; the answer the freed one
+// waited for must not reach it.
+TEST_F(BrowseTest, AListMadeWhereAGoneOneWaitedGetsOnlyItsOwnFolder) {
+  source->add_medium(Usb("/usb/a"));
+  source->set_folder("/usb/a", {Folder("/usb/a", "left"), Folder("/usb/a", "right")});
+  source->fill_folder("/usb/a/left", 4, EntryKind::Music, "left");
+  source->fill_folder("/usb/a/right", 3, EntryKind::Music, "right");
+  Media::RootDataItem* medium = FirstMedium();
+  const void* where = nullptr;
+  {
+    auto* gone = Ew::New<Media::MusicContainerDataSource>();
+    gone->Parent = FolderOf(medium, 0);
+    gone->GetItemAtAbsolute(0);
+    where = gone;
+  }
+  EwReclaimMemory();
+  Media::MusicContainerDataSource* right = nullptr;
+  for (int i = 0; i < 64 && !right; ++i) {
+    auto* made = Keep(Ew::New<Media::MusicContainerDataSource>());
+    if (made == where) right = made;
+  }
+  if (!right) GTEST_SKIP() << "no new list was made where the gone one was";
+  right->Parent = FolderOf(medium, 1);
+  right->GetItemAtAbsolute(0);
+  Pump();
+  EXPECT_EQ(right->OnGetCount(), 3);
+  std::vector<std::string> titles;
+  for (int i = 0; i < right->OnGetCount(); ++i)
+    if (auto* item = Ew::Cast<Media::DataItem>(right->GetItemAtAbsolute(i))) titles.push_back(TestSupport::A(item->Title));
+  EXPECT_EQ(titles, (std::vector<std::string>{"right0", "right1", "right2"}));
+  for (Media::DataItemList* page = right->FirstList; page; page = page->Next) EXPECT_EQ(page->Start, 0);
+}
+
 TEST_F(BrowseTest, ASharedLibraryObjectIsFreedWithItsLastHolder) {
   platform::media::Medium server;
   server.type = platform::media::MediumType::Server;
