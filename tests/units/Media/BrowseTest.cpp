@@ -199,9 +199,10 @@ TEST_F(BrowseTest, AListMadeWhereAGoneOneWaitedGetsOnlyItsOwnFolder) {
   }
   EwReclaimMemory();
   Media::MusicContainerDataSource* right = nullptr;
+  // Only the one at that address is held: the others go at the next reclaim.
   for (int i = 0; i < 64 && !right; ++i) {
-    auto* made = Keep(Ew::New<Media::MusicContainerDataSource>());
-    if (made == where) right = made;
+    auto* made = Ew::New<Media::MusicContainerDataSource>();
+    if (made == where) right = Keep(made);
   }
   if (!right) GTEST_SKIP() << "no new list was made where the gone one was";
   right->Parent = FolderOf(medium, 1);
