@@ -216,7 +216,8 @@ inline bool walk_setup(const std::function<void(const std::string&)>& console, c
   for (int step = 0; step < 24 && !finished(); ++step) {
     if (!eventually([] { return setup_screen() != "InitialSetup::AutoTuningDialog"; })) return false;
     std::string screen = setup_screen();
-    if (screen == "none" && eventually([&finished] { return finished(); }, 2000)) break;
+    // Between pages, or past the last: wait for either instead of pressing OK blind.
+    if (screen == "none" && eventually([&finished] { return finished() || setup_screen() != "none"; })) continue;
     console(!scan && screen == "InitialSetup::AutoTuningConfirmDialog" ? "exit\n" : "ok\n");
   }
   return eventually([&finished] { return finished(); });
