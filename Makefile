@@ -29,9 +29,11 @@ $(BUILD)/CMakeCache.txt: | $(SETUP_STAMP)
 	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_WERROR=ON -DTV_TESTS_IN_ALL=OFF > $(BUILD)/configure.log 2>&1 \
 	  || { cat $(BUILD)/configure.log; rm -f $@; exit 1; }
 
+# The sanitizer build uses clang, which compiles the test code in about half
+# of GCC's time; the normal build stays with GCC, so both compilers see the code.
 $(SANBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
 	@mkdir -p $(SANBUILD)
-	@cmake -S . -B $(SANBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_WERROR=ON > $(SANBUILD)/configure.log 2>&1 \
+	@CC=clang CXX=clang++ cmake -S . -B $(SANBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DTV_SANITIZE=ON -DTV_WERROR=ON > $(SANBUILD)/configure.log 2>&1 \
 	  || { cat $(SANBUILD)/configure.log; rm -f $@; exit 1; }
 
 $(TSANBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
@@ -53,6 +55,8 @@ build-tests: setup $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target all test_programs
 
 build-san: setup $(SANBUILD)/CMakeCache.txt
+	@grep -q '^CMAKE_CXX_COMPILER:.*clang' $(SANBUILD)/CMakeCache.txt \
+	  || { echo "$(SANBUILD) was configured with another compiler than clang: remove it and run again"; exit 1; }
 	cmake --build $(SANBUILD) -j $(JOBS)
 
 # Every test has a time-out of its own (TV_TEST_TIMEOUT); --timeout covers

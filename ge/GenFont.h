@@ -62,7 +62,7 @@ typedef struct GenGlyph {
   // Width * Height coverage bytes follow: 0-15 for grey glyphs, else 0 or 1.
 } GenGlyph;
 
-static inline uint8_t* GenGlyphPixels(GenGlyph* glyph) { return (uint8_t*)(glyph + 1); }
+static inline uint8_t* GenGlyphPixels(GenGlyph* glyph) { return reinterpret_cast<uint8_t*>(glyph + 1); }
 
 // The engine state and the cache, for diagnostics and tests.
 extern FS_STATE* GenFontEngine;

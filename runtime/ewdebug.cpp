@@ -142,6 +142,12 @@ void EwTrace(const char* format, ...) {
         break;
       }
       case '&': {
+        // Slots and references are trivially copyable: their constructors
+        // only register fields, which a copy off the argument list needs not.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wnon-pod-varargs"
+#endif
         XSlot slot = va_arg(args, XSlot);
         if (slot.Object)
           Appendf(out, "slot:(Object:(%s)0x%08lX,SlotProc:0x%08lX)", slot.Object->EwGetClass()->Name,
@@ -151,6 +157,9 @@ void EwTrace(const char* format, ...) {
       }
       case '^': {
         XRef ref = va_arg(args, XRef);
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
         if (ref.Object)
           Appendf(out, "ref:(Object:(%s)0x%08lX,OnGet:0x%08lX,OnSet:0x%08lX)", ref.Object->EwGetClass()->Name,
                   Address(ref.Object), FunctionAddress(ref.OnGet),

@@ -16,15 +16,22 @@ namespace crash_fixture {
 // store reach the hardware.
 constexpr unsigned long kUnmapped = 16;
 
+// The faulting frames must stay frames of their own for the report to name.
+#if defined(__clang__)
+#define TV_NOT_INLINED __attribute__((noinline, optnone))
+#else
+#define TV_NOT_INLINED __attribute__((noinline, noipa))
+#endif
+
 class Faulty {
  public:
-  __attribute__((noinline, noipa)) int poke(volatile int* where, int value) {
+  TV_NOT_INLINED int poke(volatile int* where, int value) {
     *where = value;
     return value;
   }
 };
 
-__attribute__((noinline, noipa)) int run_fault(Faulty& faulty, volatile int* where) {
+TV_NOT_INLINED int run_fault(Faulty& faulty, volatile int* where) {
   int result = faulty.poke(where, 42);
   asm volatile("" ::: "memory");
   return result + 1;

@@ -263,7 +263,7 @@ TEST_F(MediaBrowserConsoleTest, SortingNewThenOldReversesTheDatedFilms) {
   ASSERT_TRUE(Shows("movies / at Movies"));
   type("ok\n");
   ASSERT_TRUE(ShowsOn(MovieRows, "clip.avi, pattern.mkv")) << "by name";
-  auto sort = [this](int mode) {
+  auto sort = [](int mode) {
     ask_gui([mode] {
       MainApp::DeviceInterface()->OnSetMM_SortMode(mode);
       return std::string();

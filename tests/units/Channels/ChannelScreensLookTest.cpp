@@ -104,7 +104,7 @@ class ChannelScreensLook : public ChannelsFixture {
   }
   // A screen settles in one cycle; the help bar beside it must fit its texts too.
   TestSupport::ScreenTour Tour() {
-    return {[this] { Cycle(); }, [this](Core::Group*) { Close(); },
+    return {[] { Cycle(); }, [this](Core::Group*) { Close(); },
             [this] {
               std::vector<Core::Group*> beside;
               if (auto* bar = Shown<NonMenuSystem::HelpBar>(WinIDs::WIN_ID_HelpBar)) beside.push_back(bar);

@@ -55,7 +55,7 @@ class FactoryScreensTest : public AdjustTests::AdjustTest {
   void SetUp() override {
     AdjustTest::SetUp();
     EwSetTickSource(&Ew::ManualClock::Ticks);
-    factory = Ew::New<FactorySystem::FactorySystem>();
+    factory = Ew::New<::FactorySystem::FactorySystem>();
     auto* parameter = Ew::New<Primitives::KeyRoutingParameter>();
     parameter->Parent = app;
     factory->Initialize(parameter);
@@ -162,7 +162,7 @@ class FactoryScreensTest : public AdjustTests::AdjustTest {
     };
   }
   TestSupport::ScreenTour Tour() {
-    return {[this] { Cycle(); },
+    return {[] { Cycle(); },
             [this](Core::Group*) {
               factory->ProcessFacRawCommand(0x40EE03FC);
               factory->ProcessFacRawCommand(0x40EE1B);
@@ -173,7 +173,7 @@ class FactoryScreensTest : public AdjustTests::AdjustTest {
             {}};
   }
 
-  FactorySystem::FactorySystem* factory = nullptr;
+  ::FactorySystem::FactorySystem* factory = nullptr;
 };
 
 TEST_F(FactoryScreensTest, EveryTextFitsInEachLanguage) {
@@ -470,14 +470,14 @@ TEST_F(FactoryScreensTest, PictureModeAndSizeCommandsSetTheirChoiceAndShowIt) {
   const int32_t current = OptionValue(SkinBin::OPTION_TYPE_PICTURE_MODE);
   int32_t wanted = -1;
   for (int32_t value = 0; value < 5 && wanted < 0; ++value)
-    if (value != current && FactorySystem::FactorySystem::IsValueValid(mode, value)) wanted = value;
+    if (value != current && ::FactorySystem::FactorySystem::IsValueValid(mode, value)) wanted = value;
   ASSERT_GE(wanted, 0);
-  EXPECT_EQ(FactorySystem::FactorySystem::Command2Value(kModeCommands[wanted]), wanted);
+  EXPECT_EQ(::FactorySystem::FactorySystem::Command2Value(kModeCommands[wanted]), wanted);
   factory->ProcessFacRawCommand(kModeCommands[wanted]);
   Cycle();
   EXPECT_EQ(OptionValue(SkinBin::OPTION_TYPE_PICTURE_MODE), wanted);
   EXPECT_NE(widgets->FindForm(WinIDs::WIN_ID_ToggleOptionOverlay), nullptr);
-  EXPECT_FALSE(FactorySystem::FactorySystem::IsValueValid(mode, 99));
+  EXPECT_FALSE(::FactorySystem::FactorySystem::IsValueValid(mode, 99));
 
   const int32_t hdmi = device->GetSourceByType(0, Constants::SOURCE_TYPE_HDMI, 1);
   ASSERT_NE(hdmi, -1);
@@ -486,8 +486,8 @@ TEST_F(FactoryScreensTest, PictureModeAndSizeCommandsSetTheirChoiceAndShowIt) {
   OptionDatabase::OptionDataClass* size = SkinBin::OptionOf(SkinBin::OPTION_TYPE_PICTURE_SIZE);
   ASSERT_NE(size, nullptr);
   size->Initialize(nullptr);
-  EXPECT_FALSE(FactorySystem::FactorySystem::IsValueCaptionValid(size, 0, PopupTests::S("Zoom")));
-  ASSERT_TRUE(FactorySystem::FactorySystem::IsValueCaptionValid(size, 0, PopupTests::S("Normal")));
+  EXPECT_FALSE(::FactorySystem::FactorySystem::IsValueCaptionValid(size, 0, PopupTests::S("Zoom")));
+  ASSERT_TRUE(::FactorySystem::FactorySystem::IsValueCaptionValid(size, 0, PopupTests::S("Normal")));
   if (OptionValue(SkinBin::OPTION_TYPE_PICTURE_SIZE) == 0) {
     factory->ProcessFacRawCommand(0x40BFCB);
     Cycle();

@@ -62,7 +62,7 @@ class EntryLookTest : public EntryTest {
     };
   }
   TestSupport::ScreenTour Tour() {
-    return {[this] { Cycle(); },
+    return {[] { Cycle(); },
             [this](Core::Group*) {
               Key(Core::Exit);
               Play(20);

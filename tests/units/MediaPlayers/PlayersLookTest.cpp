@@ -141,7 +141,7 @@ class PlayersLookTest : public PlayerTest {
     };
   }
   TestSupport::ScreenTour Tour() {
-    return {[this] { Cycle(); },
+    return {[] { Cycle(); },
             [this](Core::Group*) {
               Key(Core::Exit);
               MediaPlayer::RegisterWallpaperSetupClass(nullptr);

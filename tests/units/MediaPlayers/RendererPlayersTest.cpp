@@ -208,7 +208,7 @@ class RendererPlayersLookTest : public RendererPlayersTest {
     };
   }
   TestSupport::ScreenTour Tour() {
-    return {[this] { Cycle(); },
+    return {[] { Cycle(); },
             [this](Core::Group*) {
               Key(Core::Exit);
               Play(20);

@@ -143,7 +143,7 @@ TEST_F(MenuTreeTest, EachLeafMenuBuildsItsRowsAndOffersThoseOfThisSet) {
   Start();
   for (const LeafCase& leaf : cases) {
     SCOPED_TRACE(leaf.page->Name);
-    MenuSystem::DornSubMenu* page = OpenLeaf(leaf.page);
+    ::MenuSystem::DornSubMenu* page = OpenLeaf(leaf.page);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->PrevState, leaf.previous);
     EXPECT_EQ(page->MenuLevel, leaf.level);

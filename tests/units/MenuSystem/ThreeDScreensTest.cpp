@@ -50,7 +50,7 @@ class PopupScreensTest : public ConfirmTests::ConfirmTest {
     Cycle();
   }
   TestSupport::ScreenTour Tour() {
-    return {[this] { Cycle(); }, [this](Core::Group*) { CloseAll(); }, {}};
+    return {[] { Cycle(); }, [this](Core::Group*) { CloseAll(); }, {}};
   }
 };
 

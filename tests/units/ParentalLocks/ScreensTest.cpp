@@ -52,7 +52,7 @@ class ScreensTest : public ParentalTest {
     };
   }
   TestSupport::ScreenTour Tour() {
-    return {[this] { Cycle(); }, [this](Core::Group*) { CloseAll(); }, {}};
+    return {[] { Cycle(); }, [this](Core::Group*) { CloseAll(); }, {}};
   }
 };
 

@@ -64,7 +64,7 @@ class TimerScreensLookTest : public RecordTest {
     SetClock(2, 20, 0);
   }
   TestSupport::ScreenTour Tour() {
-    return {[this] { Cycle(); }, [this](Core::Group*) { Reset(); }, {}};
+    return {[] { Cycle(); }, [this](Core::Group*) { Reset(); }, {}};
   }
 };
 

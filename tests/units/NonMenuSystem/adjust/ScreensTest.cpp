@@ -67,7 +67,7 @@ class AdjustScreensTest : public AdjustTest {
     };
   }
   TestSupport::ScreenTour Tour() {
-    return {[this] { Cycle(); },
+    return {[] { Cycle(); },
             [this](Core::Group*) {
               popups->ClearAll(nullptr);
               Cycle();
