@@ -1,4 +1,5 @@
 #include "ge/GenBlend.h"
+#include "runtime/sanitizers.h"
 
 #include <directfb.h>
 
@@ -8,7 +9,7 @@ namespace Gen {
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(TV_ADDRESS_SANITIZER) && !defined(TV_THREAD_SANITIZER)
 #define GEN_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define GEN_VECTOR_CLONES

@@ -1,4 +1,5 @@
 #include "platform/gcm.h"
+#include "runtime/sanitizers.h"
 
 #include <directfb.h>
 
@@ -8,7 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TV_ADDRESS_SANITIZER)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -39,10 +40,10 @@ const char* ChooseSystem() {
 // is flushed and the leak check done, and the rest is left to the system.
 // The thread sanitizer's own report at exit needs the handlers that follow;
 // its builds keep DirectFB's tear-down (and suppress what it reports there).
-#if !defined(__SANITIZE_THREAD__)
+#if !defined(TV_THREAD_SANITIZER)
 void EndBeforeDirectFBTearsDown(int status, void*) {
   std::fflush(nullptr);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TV_ADDRESS_SANITIZER)
   __lsan_do_leak_check();
 #endif
   _exit(status);
@@ -71,7 +72,7 @@ IDirectFB* Start() {
     DirectFBSetOption("no-sighandler", nullptr);
     result = DirectFBCreate(&g_dfb);
   }
-#if !defined(__SANITIZE_THREAD__)
+#if !defined(TV_THREAD_SANITIZER)
   if (result == DFB_OK) on_exit(EndBeforeDirectFBTearsDown, nullptr);
 #endif
   if (result != DFB_OK) {

@@ -1,3 +1,4 @@
+#include "runtime/sanitizers.h"
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,18 +25,10 @@ struct ChildResult {
 // The report a sanitizer the tests are built with adds after the crash
 // reporter's, or null without one.
 const char* sanitizer_report() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TV_ADDRESS_SANITIZER)
   return "AddressSanitizer: SEGV";
-#elif defined(__SANITIZE_THREAD__)
+#elif defined(TV_THREAD_SANITIZER)
   return "ThreadSanitizer: SEGV";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return "AddressSanitizer: SEGV";
-#elif __has_feature(thread_sanitizer)
-  return "ThreadSanitizer: SEGV";
-#else
-  return nullptr;
-#endif
 #else
   return nullptr;
 #endif

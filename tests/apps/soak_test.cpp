@@ -7,6 +7,7 @@
 // too. TV_SOAK_KEYS=<n> runs another number of keys, TV_SOAK_FILL_DISK=0
 // leaves the disk bare (the benchmark bench_soak runs 100,000 with the
 // figures).
+#include "runtime/sanitizers.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TV_ADDRESS_SANITIZER)
 constexpr int kKeys = 3000;
 #else
 constexpr int kKeys = 8000;
@@ -57,7 +58,7 @@ TEST(Soak, RandomKeysReachEveryFamilyOfScreensAndHoldTheHeap) {
   // What the screens hold comes back when they close: after the warm-up the
   // live heap stays within a megabyte.
   EXPECT_LT(report.heap_growth_after_warm_up_mb(), 1.0) << report.coverage();
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(TV_ADDRESS_SANITIZER)
   // The whole process stays within 80 MB; the libraries that read media
   // take some 36 MB of it as mapped files, so what the application itself
   // holds is bounded apart. The media set-up's full-screen wallpaper pages

@@ -1,6 +1,7 @@
 // DirectFB, once started, leaves the fatal signals to whoever had them: a
 // fault in a test program must reach the sanitizer's report (or the crash
 // reporter's in the application), not end the process quietly.
+#include "runtime/sanitizers.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ void WriteLate() { std::fputs("late handler\n", stdout); }
 // of this program (the threadsafe style): a plain fork would copy DirectFB's
 // locks as the parent's threads hold them and could wait on one for ever.
 TEST(GcmDeathTest, AnExitAfterDirectFBStartedKeepsStatusAndOutputAndSkipsItsTearDown) {
-#if defined(__SANITIZE_THREAD__)
+#if defined(TV_THREAD_SANITIZER)
   GTEST_SKIP() << "the thread sanitizer's builds keep DirectFB's tear-down for its report at exit";
 #endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");

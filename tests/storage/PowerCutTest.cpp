@@ -2,6 +2,7 @@
 // every system call of a save (made by the writer thread) in turn. After each cut the store must load as
 // the settings before or after the interrupted change: never the defaults,
 // never a mix.
+#include "runtime/sanitizers.h"
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
@@ -186,7 +187,7 @@ TEST_F(PowerCut, KilledAtRandomMoments) {
   long spanNs = progress->changesNs / 20;
   uint32_t stored = CheckStore("after calibration");
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(TV_ADDRESS_SANITIZER) || defined(TV_THREAD_SANITIZER)
   // Every fork of a sanitized process costs some 100 ms; the normal build
   // makes the full thousand cuts, these check the same path for memory and
   // thread faults.

@@ -1,5 +1,6 @@
 // The guard every test program carries: a failing program says which test
 // ran and where, and a hung one ends with the stacks of its threads.
+#include "runtime/sanitizers.h"
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -41,7 +42,7 @@ TEST(ProcessGuardDeathTest, AnAbortNamesTheTestAndTheFunction) {
 TEST(ProcessGuardDeathTest, AFaultInASharedLibraryNamesItsFileAndLine) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Under a sanitizer its own report names the place.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(TV_ADDRESS_SANITIZER) || defined(TV_THREAD_SANITIZER)
   GTEST_SKIP() << "the sanitizer reports faults";
 #endif
   volatile int* nowhere = nullptr;

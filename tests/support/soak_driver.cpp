@@ -1,4 +1,5 @@
 #include "tests/support/soak_driver.h"
+#include "runtime/sanitizers.h"
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -40,7 +41,7 @@
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/Primitives/KeyRouting.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TV_ADDRESS_SANITIZER)
 // The sanitizer runtime's count of the bytes its allocator has handed out.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
@@ -77,7 +78,7 @@ double status_megabytes(const char* name) {
 double peak_resident_megabytes() { return status_megabytes("VmHWM"); }
 
 double live_heap_megabytes() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TV_ADDRESS_SANITIZER)
   return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
 #else
   struct mallinfo2 info = mallinfo2();
@@ -318,15 +319,19 @@ class Driver {
   void add_inside(int keys, bool menus = false) {
     for (int i = 0; i < keys; ++i) {
       // Now and then any code of the remote or the front panel at all.
+      // The gap is drawn before the key, one statement apart: the order of a
+      // call's arguments is the compiler's, and a seed must give every build
+      // the same keys.
       int roll = between(0, 99);
+      const std::uint32_t gap = inside_gap();
       if (roll < 3) {
-        queue_.push_back(raw(any_raw(), inside_gap()));
+        queue_.push_back(raw(any_raw(), gap));
       } else if (roll < 5) {
-        queue_.push_back(raw(between(kFirstPanelRaw, kLastPanelRaw), inside_gap()));
+        queue_.push_back(raw(between(kFirstPanelRaw, kLastPanelRaw), gap));
       } else if (menus) {
-        queue_.push_back(word(kMenuKeys[menu_(random_)].word, inside_gap()));
+        queue_.push_back(word(kMenuKeys[menu_(random_)].word, gap));
       } else {
-        queue_.push_back(word(kInsideKeys[inside_(random_)].word, inside_gap()));
+        queue_.push_back(word(kInsideKeys[inside_(random_)].word, gap));
       }
     }
   }
@@ -376,10 +381,14 @@ class Driver {
       // The carousel opens on the settings icon, whose arc holds the option
       // pages; Up moves into the arc, OK there opens the focused page.
       queue_.push_back(command("mainmenu", 1500));
-      if (chance(50)) add_times(chance(50) ? "l" : "r", between(1, 4), 500);
+      if (chance(50)) {
+        const int times = between(1, 4);  // drawn first, as above
+        add_times(chance(50) ? "l" : "r", times, 500);
+      }
       add("u", 500);
       if (chance(85)) {
-        add_times(chance(50) ? "l" : "r", between(0, 5), 500);
+        const int times = between(0, 5);
+        add_times(chance(50) ? "l" : "r", times, 500);
         add("ok", 600);
       }
       add_inside(inside, true);

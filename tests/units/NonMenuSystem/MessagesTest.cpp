@@ -178,7 +178,8 @@ TEST_F(PopupTest, ExitAndTheTimeOutOfAPopUpCloseAllPopUps) {
   popups->ChangeState(state);
   Cycle();
   ASSERT_EQ(widgets->Length(), 2);
-  EXPECT_EQ(Key(Core::Exit), Open<Notice>(WinIDs::WIN_ID_InfoBanner));
+  auto* banner = Open<Notice>(WinIDs::WIN_ID_InfoBanner);
+  EXPECT_EQ(Key(Core::Exit), banner);
   EXPECT_EQ(widgets->Length(), 0);
 
   state = Ew::New<SubSystem::State>();
