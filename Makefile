@@ -1,7 +1,8 @@
-# Entry points: `make run` starts the application, `make test` runs every test in the
-# sanitizer build, every benchmark once in the normal build and every fuzz
-# target for a few seconds. `make test-normal` runs the tests in the normal
-# build as well.
+# Entry points: `make run` starts the application, `make test` runs every test
+# and every fuzz target for a few seconds in the sanitizer build, and every
+# benchmark once in the normal build. `make test-normal` runs the tests in the
+# normal build as well; `make test-fuzz` the fuzz targets in a build of their
+# own, with every file instrumented for the fuzzer.
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANBUILD ?= build-san
@@ -41,7 +42,9 @@ $(TSANBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
 	@cmake -S . -B $(TSANBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_TSAN=ON -DTV_WERROR=ON > $(TSANBUILD)/configure.log 2>&1 \
 	  || { cat $(TSANBUILD)/configure.log; rm -f $@; exit 1; }
 
-# The libFuzzer targets need clang: a build of their own.
+# The libFuzzer targets in a build of their own, for long fuzzing runs, with
+# every file instrumented for the fuzzer (`make test` runs them in the
+# sanitizer build).
 $(FUZZBUILD)/CMakeCache.txt: | $(SETUP_STAMP)
 	@mkdir -p $(FUZZBUILD)
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTV_FUZZ=ON -DTV_BENCH=OFF > $(FUZZBUILD)/configure.log 2>&1 \
@@ -102,7 +105,7 @@ build-fuzz: setup $(FUZZBUILD)/CMakeCache.txt
 test-fuzz: build-fuzz
 	cd $(FUZZBUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS) -L fuzz
 
-test: test-bench test-san test-fuzz
+test: test-bench test-san
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

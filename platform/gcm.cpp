@@ -1,5 +1,5 @@
 #include "platform/gcm.h"
-#include "runtime/sanitizers.h"
+#include "platform/sanitizers.h"
 
 #include <directfb.h>
 

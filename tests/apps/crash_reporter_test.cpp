@@ -1,4 +1,4 @@
-#include "runtime/sanitizers.h"
+#include "platform/sanitizers.h"
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>

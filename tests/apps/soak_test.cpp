@@ -7,7 +7,7 @@
 // too. TV_SOAK_KEYS=<n> runs another number of keys, TV_SOAK_FILL_DISK=0
 // leaves the disk bare (the benchmark bench_soak runs 100,000 with the
 // figures).
-#include "runtime/sanitizers.h"
+#include "platform/sanitizers.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 

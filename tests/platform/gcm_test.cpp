@@ -1,7 +1,7 @@
 // DirectFB, once started, leaves the fatal signals to whoever had them: a
 // fault in a test program must reach the sanitizer's report (or the crash
 // reporter's in the application), not end the process quietly.
-#include "runtime/sanitizers.h"
+#include "platform/sanitizers.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // every system call of a save (made by the writer thread) in turn. After each cut the store must load as
 // the settings before or after the interrupted change: never the defaults,
 // never a mix.
-#include "runtime/sanitizers.h"
+#include "platform/sanitizers.h"
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>

@@ -1,6 +1,6 @@
 // The guard every test program carries: a failing program says which test
 // ran and where, and a hung one ends with the stacks of its threads.
-#include "runtime/sanitizers.h"
+#include "platform/sanitizers.h"
 #include <gtest/gtest.h>
 
 #include <signal.h>

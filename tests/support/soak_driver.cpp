@@ -1,5 +1,5 @@
 #include "tests/support/soak_driver.h"
-#include "runtime/sanitizers.h"
+#include "platform/sanitizers.h"
 
 #include <fcntl.h>
 #include <malloc.h>
