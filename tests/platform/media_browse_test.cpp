@@ -266,27 +266,41 @@ class GatedSource final : public platform::media::Source {
   int ended_ = 0;
 };
 
-// On the running set (its clock not stepped by hand) the caller's thread
-// never waits for a folder to be read: the answer due stays out of the
-// dispatch until the library's thread has read it, then the ready callback
-// asks for the dispatch that hands it over whole.
-TEST_F(MediaBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
-  platform::clock::set_manual(false);
-  PSLSIM_SetBrowseDelay(0);
-  auto gated = std::make_shared<GatedSource>(source);
-  platform::media::set_source(gated);
-  // The library's thread holds the source while it reads: let it go whatever fails.
-  struct Release {
-    GatedSource* source;
-    ~Release() { source->Open(); }
-  } release{gated.get()};
+// On the running set (its clock not stepped by hand), over a source whose
+// reading waits for its gate.
+class GatedBrowseTest : public MediaBrowseTest {
+ protected:
+  void SetUp() override {
+    MediaBrowseTest::SetUp();
+    platform::clock::set_manual(false);
+    PSLSIM_SetBrowseDelay(0);
+    gated = std::make_shared<GatedSource>(source);
+    platform::media::set_source(gated);
+  }
+  void TearDown() override {
+    // The library's thread holds the source while it reads: let it go whatever failed.
+    if (gated) gated->Open();
+    MediaBrowseTest::TearDown();
+  }
+  // Asks for a folder and waits until the library's thread reads it.
+  void StartReading() {
+    ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 3, 0, 100), 0);
+    EXPECT_EQ(PslMediaDispatch(globalPsl), 0) << "the caller's thread does not wait for the reading";
+    ASSERT_TRUE(TestSupport::eventually([&] { return gated->Reading() == 1; }));
+  }
+
+  std::shared_ptr<GatedSource> gated;
+};
+
+// The caller's thread never waits for a folder to be read: the answer due
+// stays out of the dispatch until the library's thread has read it, then the
+// ready callback asks for the dispatch that hands it over whole.
+TEST_F(GatedBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
   static std::atomic<int> readies{0};
   readies = 0;
   PslMediaSetReadyCallback([](void*) { ++readies; }, nullptr);
 
-  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 3, 0, 100), 0);
-  EXPECT_EQ(PslMediaDispatch(globalPsl), 0) << "the caller's thread does not wait for the reading";
-  ASSERT_TRUE(TestSupport::eventually([&] { return gated->Reading() == 1; }));
+  StartReading();
   EXPECT_EQ(PslMediaDispatch(globalPsl), 0);
   EXPECT_EQ(PslMediaNextDue(), -1) << "nothing to wake for until the reading ends";
   EXPECT_TRUE(answers.empty());
@@ -316,19 +330,8 @@ bool Sleeps(pid_t tid) {
 // A reset ends the library's reading of the old set's files before it
 // returns: nothing of it may run into the next set, or into the process's
 // exit while its statics are destroyed.
-TEST_F(MediaBrowseTest, AResetReturnsOnlyOnceTheLibrarysThreadHasEndedItsWork) {
-  platform::clock::set_manual(false);
-  PSLSIM_SetBrowseDelay(0);
-  auto gated = std::make_shared<GatedSource>(source);
-  platform::media::set_source(gated);
-  struct Release {
-    GatedSource* source;
-    ~Release() { source->Open(); }
-  } release{gated.get()};
-
-  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 3, 0, 100), 0);
-  EXPECT_EQ(PslMediaDispatch(globalPsl), 0);
-  ASSERT_TRUE(TestSupport::eventually([&] { return gated->Reading() == 1; }));
+TEST_F(GatedBrowseTest, AResetReturnsOnlyOnceTheLibrarysThreadHasEndedItsWork) {
+  StartReading();
   std::atomic<pid_t> resetter{0};
   std::atomic<bool> returned{false};
   int ended_at_reset = -1;
@@ -339,7 +342,7 @@ TEST_F(MediaBrowseTest, AResetReturnsOnlyOnceTheLibrarysThreadHasEndedItsWork) {
     returned = true;
   });
   // The gate opens once the reset has returned or sleeps in its wait.
-  ASSERT_TRUE(TestSupport::eventually([&] { return returned || Sleeps(resetter); }));
+  EXPECT_TRUE(TestSupport::eventually([&] { return returned || Sleeps(resetter); }));
   gated->Open();
   resetting.join();
   EXPECT_EQ(ended_at_reset, 1) << "the reset returned while the folder was still being read";
