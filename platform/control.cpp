@@ -10,6 +10,7 @@
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
 #include "platform/factory_board.h"
+#include "platform/psl_worker.h"
 #include "platform/xpm_3d.h"
 #include "platform/xpm_guide.h"
 #include "platform/xpm_identity.h"
@@ -30,6 +31,9 @@ void TVCTL_ResetPlatform(void) {
   XPMSIM_StopThread();
   XPMSIM_KeepState(0);
   XPMSIM_SetReportSink(nullptr, nullptr);
+  // The media library's reading of the last set's files ends here, not
+  // while the next set is made or the process exits.
+  platform::psl::finish_preparations();
   platform::reset_middleware();
   platform::reset_service_manager();
   platform::reset_power();

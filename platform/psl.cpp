@@ -1,6 +1,7 @@
 #include "platform/psl.h"
 
 #include "platform/psl_internal.h"
+#include "platform/psl_worker.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -112,6 +113,7 @@ int32_t PslMediaEnableDLNA(PslHandle psl, int32_t value) {
 }
 
 void PSLSIM_Reset(void) {
+  platform::psl::finish_preparations();
   Library& lib = Lib();
   std::lock_guard<std::mutex> lock(lib.mutex);
   lib.started = false;

@@ -47,6 +47,11 @@ class Worker {
     finished_.wait(lock, [&] { return preparation.done_; });
   }
 
+  void finish_all() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+  }
+
   void set_ready_callback(PslReadyCallback callback, void* context) {
     std::lock_guard<std::mutex> lock(mutex_);
     ready_ = callback;
@@ -66,6 +71,7 @@ class Worker {
     new (&worker.work_) std::condition_variable;
     new (&worker.finished_) std::condition_variable;
     worker.started_ = false;
+    worker.busy_ = false;
     worker.jobs_.clear();
   }
 
@@ -77,6 +83,7 @@ class Worker {
       work_.wait(lock, [this] { return !jobs_.empty(); });
       Job job = std::move(jobs_.front());
       jobs_.pop_front();
+      busy_ = true;
       lock.unlock();
       job.preparation->work_();
       job.preparation->work_ = nullptr;
@@ -93,6 +100,8 @@ class Worker {
       // heap, which keeps their memory unless asked to give it back.
       if (idle) malloc_trim(0);
       lock.lock();
+      busy_ = false;
+      finished_.notify_all();
     }
   }
 
@@ -101,6 +110,8 @@ class Worker {
   std::condition_variable finished_;
   std::deque<Job> jobs_;
   bool started_ = false;
+  // A job (with its ready callback) is running.
+  bool busy_ = false;
   PslReadyCallback ready_ = nullptr;
   void* ready_context_ = nullptr;
 };
@@ -112,6 +123,8 @@ void Preparation::wait() const { Worker::instance().wait(*this); }
 std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t due_us) {
   return Worker::instance().queue(std::move(work), due_us);
 }
+
+void finish_preparations() { Worker::instance().finish_all(); }
 
 bool wait_for_preparations() { return clock::manual(); }
 

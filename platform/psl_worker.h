@@ -29,6 +29,10 @@ class Preparation {
 // ready callback is called from that thread.
 std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t due_us);
 
+// Blocks until every queued piece of work has run: work of a library that
+// is reset must not read the set's files or the process's statics later.
+void finish_preparations();
+
 // Whether the caller hands an answer over only once its work has run, by
 // waiting for it: on the manual clock a step of the clock answers everything
 // that falls due within it, as the tests expect of the set.

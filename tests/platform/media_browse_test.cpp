@@ -3,11 +3,16 @@
 // handles freed once, fields checked against their buffers.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/media_source.h"
@@ -232,7 +237,11 @@ class GatedSource final : public platform::media::Source {
     ++reading_;
     changed_.notify_all();
     changed_.wait(lock, [this] { return open_; });
-    return inner_->list(folder_uri, entries);
+    lock.unlock();
+    const bool listed = inner_->list(folder_uri, entries);
+    lock.lock();
+    ++ended_;
+    return listed;
   }
   void Open() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -243,6 +252,10 @@ class GatedSource final : public platform::media::Source {
     std::lock_guard<std::mutex> lock(mutex_);
     return reading_;
   }
+  int Ended() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ended_;
+  }
 
  private:
   std::shared_ptr<platform::media::Source> inner_;
@@ -250,29 +263,44 @@ class GatedSource final : public platform::media::Source {
   std::condition_variable changed_;
   bool open_ = false;
   int reading_ = 0;
+  int ended_ = 0;
 };
 
-// On the running set (its clock not stepped by hand) the caller's thread
-// never waits for a folder to be read: the answer due stays out of the
-// dispatch until the library's thread has read it, then the ready callback
-// asks for the dispatch that hands it over whole.
-TEST_F(MediaBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
-  platform::clock::set_manual(false);
-  PSLSIM_SetBrowseDelay(0);
-  auto gated = std::make_shared<GatedSource>(source);
-  platform::media::set_source(gated);
-  // The library's thread holds the source while it reads: let it go whatever fails.
-  struct Release {
-    GatedSource* source;
-    ~Release() { source->Open(); }
-  } release{gated.get()};
+// On the running set (its clock not stepped by hand), over a source whose
+// reading waits for its gate.
+class GatedBrowseTest : public MediaBrowseTest {
+ protected:
+  void SetUp() override {
+    MediaBrowseTest::SetUp();
+    platform::clock::set_manual(false);
+    PSLSIM_SetBrowseDelay(0);
+    gated = std::make_shared<GatedSource>(source);
+    platform::media::set_source(gated);
+  }
+  void TearDown() override {
+    // The library's thread holds the source while it reads: let it go whatever failed.
+    if (gated) gated->Open();
+    MediaBrowseTest::TearDown();
+  }
+  // Asks for a folder and waits until the library's thread reads it.
+  void StartReading() {
+    ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 3, 0, 100), 0);
+    EXPECT_EQ(PslMediaDispatch(globalPsl), 0) << "the caller's thread does not wait for the reading";
+    ASSERT_TRUE(TestSupport::eventually([&] { return gated->Reading() == 1; }));
+  }
+
+  std::shared_ptr<GatedSource> gated;
+};
+
+// The caller's thread never waits for a folder to be read: the answer due
+// stays out of the dispatch until the library's thread has read it, then the
+// ready callback asks for the dispatch that hands it over whole.
+TEST_F(GatedBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
   static std::atomic<int> readies{0};
   readies = 0;
   PslMediaSetReadyCallback([](void*) { ++readies; }, nullptr);
 
-  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 3, 0, 100), 0);
-  EXPECT_EQ(PslMediaDispatch(globalPsl), 0) << "the caller's thread does not wait for the reading";
-  ASSERT_TRUE(TestSupport::eventually([&] { return gated->Reading() == 1; }));
+  StartReading();
   EXPECT_EQ(PslMediaDispatch(globalPsl), 0);
   EXPECT_EQ(PslMediaNextDue(), -1) << "nothing to wake for until the reading ends";
   EXPECT_TRUE(answers.empty());
@@ -286,6 +314,40 @@ TEST_F(MediaBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
   EXPECT_EQ(answers[0].titles, (std::vector<std::string>{"dir", "film"}));
   EXPECT_EQ(PslMediaNextDue(), -1);
   PslMediaSetReadyCallback(nullptr, nullptr);
+}
+
+// Whether the thread `tid` of this process sleeps (in a wait).
+bool Sleeps(pid_t tid) {
+  if (tid == 0) return false;
+  std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  // "tid (name) S ...": the state follows the name, which may hold spaces.
+  const auto name_end = line.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'S';
+}
+
+// A reset ends the library's reading of the old set's files before it
+// returns: nothing of it may run into the next set, or into the process's
+// exit while its statics are destroyed.
+TEST_F(GatedBrowseTest, AResetReturnsOnlyOnceTheLibrarysThreadHasEndedItsWork) {
+  StartReading();
+  std::atomic<pid_t> resetter{0};
+  std::atomic<bool> returned{false};
+  int ended_at_reset = -1;
+  std::thread resetting([&] {
+    resetter = gettid();
+    PSLSIM_Reset();
+    ended_at_reset = gated->Ended();
+    returned = true;
+  });
+  // The gate opens once the reset has returned or sleeps in its wait.
+  EXPECT_TRUE(TestSupport::eventually([&] { return returned || Sleeps(resetter); }));
+  gated->Open();
+  resetting.join();
+  EXPECT_EQ(ended_at_reset, 1) << "the reset returned while the folder was still being read";
+  EXPECT_TRUE(answers.empty()) << "the reset answers nothing it dropped";
+  ASSERT_EQ(PslInit(), 0);
 }
 
 TEST_F(MediaBrowseTest, ALibraryThatIsNotRunningRefusesAndResetForgetsEverything) {
