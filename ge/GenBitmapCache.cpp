@@ -12,9 +12,9 @@
 
 namespace {
 
-// Enough for the art of the menus and a few screens besides; a whole
-// 960 x 540 background is 2 MB.
-constexpr uint32_t kDefaultBudget = 6u << 20;
+// The main menu's art (2.8 MB) and some of its pages'; a whole 960 x 540
+// background is 2 MB.
+constexpr uint32_t kDefaultBudget = 4u << 20;
 
 struct Entry {
   const GenBitmapResource* resource;
