@@ -56,18 +56,19 @@ GenBitmap* GenCreateBitmapExternal(int32_t width, int32_t height, int32_t colorF
 GenBitmap* GenLoadBitmap(const GenBitmapResource* resource);
 void GenFreeBitmap(GenBitmap* bitmap);
 
-// Compiled-in artwork decompressed once and kept, least recently used out,
-// while the kept surfaces fit a budget in bytes: screens that open again do
-// not decompress their art again. The record must live as long as the process
-// (a static resource) and nobody may draw into the result. Each call returns
-// the caller's own bitmap, freed with GenFreeBitmap; it shares the kept
-// surface, which lives on under its users when the cache lets it go.
+// Compiled-in artwork decompressed once and kept, so that screens that open
+// again do not decompress their art again. Art in use stays; art nobody uses
+// goes, least recently used first, while the cache is over its budget in
+// bytes. The record must live as long as the process (a static resource) and
+// nobody may draw into the result. Each call returns the caller's own bitmap,
+// freed with GenFreeBitmap; it shares the kept surface, which lives on under
+// its users when the cache lets go of it (GenFlushBitmapCache).
 GenBitmap* GenLoadSharedBitmap(const GenBitmapResource* resource);
 
-// 0 keeps nothing; a smaller budget lets go of the oldest art at once.
+// 0 keeps only art in use; a smaller budget lets go of art at once.
 void GenSetBitmapCacheBudget(uint32_t bytes);
 uint32_t GenGetBitmapCacheBudget(void);
-// Bytes of surface the cache holds now.
+// Bytes of surface the cache holds now, art in use included.
 uint32_t GenGetBitmapCacheSize(void);
 void GenGetBitmapCacheStatistic(uint32_t* hits, uint32_t* misses);
 void GenResetBitmapCacheStatistic(void);

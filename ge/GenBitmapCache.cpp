@@ -9,6 +9,7 @@
 
 #include "ge/GenBase.h"
 #include "ge/GenBitmap.h"
+#include "ge/GenBitmapCache.h"
 
 namespace {
 
@@ -18,14 +19,16 @@ constexpr uint32_t kDefaultBudget = 4u << 20;
 
 struct Entry {
   const GenBitmapResource* resource;
-  GenBitmap layout;          // copied into every user's bitmap; holds the cache's own surface reference
+  GenBitmap layout;  // copied into every user's bitmap; holds the cache's own surface reference
   std::size_t bytes;
+  int users;  // bitmaps over the surface not yet freed
 };
 
 struct Cache {
   std::mutex mutex;
-  std::list<Entry> entries;  // most recently used first
+  std::list<Entry> entries;  // most recently used (or let go of) first
   std::unordered_map<const GenBitmapResource*, std::list<Entry>::iterator> index;
+  std::unordered_map<const IDirectFBSurface*, std::list<Entry>::iterator> bySurface;
   std::size_t budget = kDefaultBudget;
   std::size_t size = 0;
   uint32_t hits = 0;
@@ -55,14 +58,32 @@ void Drop(Cache& cache, std::list<Entry>::iterator entry) {
   entry->layout.Surface->Release(entry->layout.Surface);
   cache.size -= entry->bytes;
   cache.index.erase(entry->resource);
+  cache.bySurface.erase(entry->layout.Surface);
   cache.entries.erase(entry);
 }
 
+// Lets go of the least recently used art nobody uses until the cache fits its
+// budget. Art in use stays: its memory is held by its users anyway, and a
+// screen that opens again finds it.
 void Trim(Cache& cache) {
-  while (cache.size > cache.budget && !cache.entries.empty()) Drop(cache, std::prev(cache.entries.end()));
+  auto entry = cache.entries.end();
+  while (cache.size > cache.budget && entry != cache.entries.begin()) {
+    auto older = std::prev(entry);
+    if (older->users == 0) Drop(cache, older); else entry = older;
+  }
 }
 
 }  // namespace
+
+void GenBitmapCacheLetGo(IDirectFBSurface* surface) {
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  auto found = cache.bySurface.find(surface);
+  if (found == cache.bySurface.end()) return;
+  if (--found->second->users > 0) return;
+  cache.entries.splice(cache.entries.begin(), cache.entries, found->second);
+  Trim(cache);
+}
 
 extern "C" {
 
@@ -74,7 +95,9 @@ GenBitmap* GenLoadSharedBitmap(const GenBitmapResource* resource) {
     if (found != cache.index.end()) {
       ++cache.hits;
       cache.entries.splice(cache.entries.begin(), cache.entries, found->second);
-      return Share(found->second->layout);
+      GenBitmap* bitmap = Share(found->second->layout);
+      if (bitmap) ++found->second->users;
+      return bitmap;
     }
   }
   // Decompressed outside the lock: another thread's art need not wait for it.
@@ -86,8 +109,9 @@ GenBitmap* GenLoadSharedBitmap(const GenBitmapResource* resource) {
   ++cache.misses;
   if (bytes > cache.budget || cache.index.count(resource)) return bitmap;
   bitmap->Surface->AddRef(bitmap->Surface);
-  cache.entries.push_front(Entry{resource, *bitmap, bytes});
+  cache.entries.push_front(Entry{resource, *bitmap, bytes, 1});
   cache.index[resource] = cache.entries.begin();
+  cache.bySurface[bitmap->Surface] = cache.entries.begin();
   cache.size += bytes;
   Trim(cache);
   return bitmap;

@@ -124,20 +124,35 @@ TEST_F(BitmapCacheTest, EachUserHasItsOwnBitmapOverTheSharedSurface) {
   GenFreeBitmap(second);
 }
 
-TEST_F(BitmapCacheTest, ArtInUseOutlivesItsEviction) {
+TEST_F(BitmapCacheTest, ArtInUseIsNotPushedOutAndGoesOnceLetGo) {
+  const uint32_t one = BytesOfOne();
+  GenSetBitmapCacheBudget(2 * one + one / 2);
+  GenBitmap* inUse = nullptr;
+  EXPECT_FALSE(LoadHits('A', &inUse));
+  EXPECT_FALSE(LoadHits('B'));
+  EXPECT_FALSE(LoadHits('C'));  // pushes out B, the oldest art nobody uses
+  EXPECT_TRUE(LoadHits('A'));
+  EXPECT_FALSE(LoadHits('B'));  // pushes out C
+  // Over its budget only while its users hold the art.
+  GenSetBitmapCacheBudget(0);
+  EXPECT_EQ(GenGetBitmapCacheSize(), one);
+  GenFreeBitmap(inUse);
+  EXPECT_EQ(GenGetBitmapCacheSize(), 0u);
+}
+
+TEST_F(BitmapCacheTest, ArtInUseOutlivesTheCacheLettingGoOfIt) {
   GenBitmap* inUse = nullptr;
   LoadHits('A', &inUse);
   ASSERT_NE(inUse, nullptr);
-  GenSetBitmapCacheBudget(0);
+  GenFlushBitmapCache();
   EXPECT_EQ(GenGetBitmapCacheSize(), 0u);
-  GenSetBitmapCacheBudget(budget_);
   EXPECT_FALSE(LoadHits('B'));
-  EXPECT_FALSE(LoadHits('C'));
+  EXPECT_FALSE(LoadHits('A'));
   Gen::Image image;
   ASSERT_TRUE(Gen::ReadBitmap(inUse, &image));
   EXPECT_EQ(image.Pixels, art_['A'].pixels);
   GenFreeBitmap(inUse);
-  GenFlushBitmapCache();
+  EXPECT_TRUE(LoadHits('A'));
 }
 
 }  // namespace
