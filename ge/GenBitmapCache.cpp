@@ -13,9 +13,10 @@
 
 namespace {
 
-// The main menu's art (2.8 MB) and some of its pages'; a whole 960 x 540
-// background is 2 MB.
-constexpr uint32_t kDefaultBudget = 4u << 20;
+// The main menu's art (2.8 MB) with that of the page beside it (up to 2.6 MB,
+// a whole 960 x 540 background being 2 MB of it): a menu that opens again
+// finds both.
+constexpr uint32_t kDefaultBudget = 6u << 20;
 
 struct Entry {
   const GenBitmapResource* resource;
