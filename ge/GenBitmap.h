@@ -65,7 +65,8 @@ void GenFreeBitmap(GenBitmap* bitmap);
 // its users when the cache lets go of it (GenFlushBitmapCache).
 GenBitmap* GenLoadSharedBitmap(const GenBitmapResource* resource);
 
-// 0 keeps only art in use; a smaller budget lets go of art at once.
+// 0 keeps none. A smaller budget lets go at once of art nobody uses, and of
+// art in use when its users let go of it.
 void GenSetBitmapCacheBudget(uint32_t bytes);
 uint32_t GenGetBitmapCacheBudget(void);
 // Bytes of surface the cache holds now, art in use included.
