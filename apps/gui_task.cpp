@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -213,9 +216,25 @@ void UpdateRoot(Core::Root* root) {
   if (FlipObserver observer = flip_observer.load()) observer(App_Surf.area);
 }
 
+// TV_BITMAP_CACHE_BYTES: how much decompressed artwork the set keeps between
+// screens (the engine's own budget when unset; 0 keeps none).
+void set_bitmap_cache_budget() {
+  const char* given = std::getenv("TV_BITMAP_CACHE_BYTES");
+  if (given == nullptr || *given == '\0') return;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long bytes = std::strtoull(given, &end, 10);
+  if (errno != 0 || *end != '\0' || given[0] == '-' || bytes > UINT32_MAX) {
+    print("TV_BITMAP_CACHE_BYTES \"%s\" is not a number of bytes; the default stays\n", given);
+    return;
+  }
+  GenSetBitmapCacheBudget(static_cast<std::uint32_t>(bytes));
+}
+
 void ew_task(void*) {
   gui_task_begin();
   GenInitGlyphCache(kGlyphCacheSize);
+  set_bitmap_cache_budget();
   register_font_file();
 
   Core::Root* root = create_root(kScreenSize);
@@ -256,6 +275,7 @@ void ew_task(void*) {
   EwUnlockObject(root);
   EwReclaimMemory();
   GenDoneGlyphCache();
+  GenFlushBitmapCache();
   BKNI_DestroyMutex(update_mutex);
   update_mutex = nullptr;
   gui_task_end();

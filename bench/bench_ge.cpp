@@ -8,6 +8,7 @@
 
 #include "ge/ge.h"
 #include "units/Fonts/Fonts.h"
+#include "units/Resources/ResourceData.h"
 
 namespace {
 
@@ -147,6 +148,25 @@ void PageOfLabelsHitRate(benchmark::State& state) {
   for (GenFont* font : fonts) GenFreeFont(font);
 }
 BENCHMARK(PageOfLabelsHitRate)->Unit(benchmark::kMicrosecond);
+
+// A piece of compiled-in art opened again, as a screen opening does: the
+// record decompressed into a new surface, or the kept surface shared.
+const GenBitmapResource* Art() {
+  return static_cast<const GenBitmapResource*>(Resources::DefaultBitmap.Entries[0].Value);
+}
+
+void ArtDecompressed(benchmark::State& state) {
+  TheEngine();
+  for (auto _ : state) GenFreeBitmap(GenLoadBitmap(Art()));
+}
+BENCHMARK(ArtDecompressed)->Unit(benchmark::kMicrosecond);
+
+void ArtFromTheCache(benchmark::State& state) {
+  TheEngine();
+  GenFreeBitmap(GenLoadSharedBitmap(Art()));
+  for (auto _ : state) GenFreeBitmap(GenLoadSharedBitmap(Art()));
+}
+BENCHMARK(ArtFromTheCache)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

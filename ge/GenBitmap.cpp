@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ge/GenBase.h"
+#include "ge/GenBitmapCache.h"
 #include "platform/gcm.h"
 #include "runtime/ewresource.h"
 
@@ -193,7 +194,10 @@ void GenFreeBitmap(GenBitmap* bitmap) {
     GEN_ERROR(GEN_ERROR_INVALID_PARAMETER);
     return;
   }
-  if (bitmap->Surface) bitmap->Surface->Release(bitmap->Surface);
+  if (bitmap->Surface) {
+    GenBitmapCacheLetGo(bitmap->Surface);
+    bitmap->Surface->Release(bitmap->Surface);
+  }
   if (bitmap->External && bitmap->Window) {
     if (VekoMainWindow == bitmap->Window) VekoMainWindow = nullptr;
     // The last release destroys the window after it stops listening to it.

@@ -56,6 +56,25 @@ GenBitmap* GenCreateBitmapExternal(int32_t width, int32_t height, int32_t colorF
 GenBitmap* GenLoadBitmap(const GenBitmapResource* resource);
 void GenFreeBitmap(GenBitmap* bitmap);
 
+// Compiled-in artwork decompressed once and kept, so that screens that open
+// again do not decompress their art again. Art in use stays; art nobody uses
+// goes, least recently used first, while the cache is over its budget in
+// bytes. The record must live as long as the process (a static resource) and
+// nobody may draw into the result. Each call returns the caller's own bitmap,
+// freed with GenFreeBitmap; it shares the kept surface, which lives on under
+// its users when the cache lets go of it (GenFlushBitmapCache).
+GenBitmap* GenLoadSharedBitmap(const GenBitmapResource* resource);
+
+// 0 keeps none. A smaller budget lets go at once of art nobody uses, and of
+// art in use when its users let go of it.
+void GenSetBitmapCacheBudget(uint32_t bytes);
+uint32_t GenGetBitmapCacheBudget(void);
+// Bytes of surface the cache holds now, art in use included.
+uint32_t GenGetBitmapCacheSize(void);
+void GenGetBitmapCacheStatistic(uint32_t* hits, uint32_t* misses);
+void GenResetBitmapCacheStatistic(void);
+void GenFlushBitmapCache(void);
+
 GenIndex8Bitmap* GenCreateIndex8Bitmap(int32_t width, int32_t height);
 void GenSetColorOfIndex8Bitmap(GenIndex8Bitmap* bitmap, const uint32_t* colors, int32_t first, int32_t count);
 uint8_t* GenLockIndex8Bitmap(GenIndex8Bitmap* bitmap);

@@ -24,6 +24,7 @@
 #include "apps/gui_task.h"
 #include "apps/shell_trace.h"
 #include "apps/startup.h"
+#include "ge/GenBitmap.h"
 #include "platform/bcm.h"
 #include "platform/control.h"
 #include "platform/mplcore.h"
@@ -742,13 +743,15 @@ Report run(const Options& options) {
         settle();
         report.samples.push_back(
             Sample{keys, resident_megabytes(), live_heap_megabytes(), elapsed(), forms_text(before),
-                   status_megabytes("RssAnon"), static_cast<int>(report.opened.size())});
+                   status_megabytes("RssAnon"), static_cast<int>(report.opened.size()),
+                   GenGetBitmapCacheSize() / 1048576.0});
         if (options.progress)
           std::fprintf(stderr,
-                       "soak: %d keys, rss %.1f MB (anonymous %.1f, files %.1f, shared %.1f), live heap %.1f MB, "
-                       "%.0f s, %d late, open: %s\n",
+                       "soak: %d keys, rss %.1f MB (anonymous %.1f, files %.1f, shared %.1f), live heap %.1f MB "
+                       "(kept art %.1f MB), %.0f s, %d late, open: %s\n",
                        keys, report.samples.back().rss_mb, status_megabytes("RssAnon"), status_megabytes("RssFile"),
-                       status_megabytes("RssShmem"), report.samples.back().heap_mb, report.samples.back().seconds,
+                       status_megabytes("RssShmem"), report.samples.back().heap_mb,
+                       report.samples.back().kept_art_mb, report.samples.back().seconds,
                        report.late_keys, report.samples.back().forms.c_str());
       };
       sample(0);

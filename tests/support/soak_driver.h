@@ -39,6 +39,7 @@ struct Sample {
   std::string forms;  // open when the sample was taken
   double anonymous_mb = 0;  // resident memory not backed by a file (heap, stacks)
   int form_classes = 0;     // distinct form classes opened so far
+  double kept_art_mb = 0;   // decompressed artwork the engine keeps between screens, within its budget
 };
 
 struct SlowKey {

@@ -8,7 +8,7 @@ namespace Resources {
 Bitmap::Bitmap(XObject* link, XHandle argument) : Core::Resource(link, argument) {
   if (!ResourceData) return;
   const auto* record = static_cast<const GenBitmapResource*>(ResourceData);
-  bitmap = GenLoadBitmap(record);
+  bitmap = GenLoadSharedBitmap(record);
   if (!bitmap) return;
   Size = XPoint{bitmap->Width, bitmap->Height};
   FrameSize = XPoint{bitmap->FrameWidth, bitmap->FrameHeight};

@@ -1,5 +1,6 @@
-// A bitmap resource object: the engine bitmap decoded once from a compiled-in
-// bitmap record, with its size and frame layout as read-only properties.
+// A bitmap resource object: the engine bitmap of a compiled-in bitmap record
+// (which the engine keeps decompressed between loads), with its size and
+// frame layout as read-only properties.
 #pragma once
 
 #include "ge/GenBitmap.h"
