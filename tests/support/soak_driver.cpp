@@ -559,9 +559,12 @@ class CatchUpRequest : public shell::GuiRequest {
   void run() override {
     shell::run_after_next_redraw([hold = hold_] {
       CaughtUp& answer = *hold->answer;
-      std::lock_guard<std::mutex> lock(answer.mutex);
-      answer.next_timer_ms = EwNextTimerExpiration();
-      if (answer.want_seen) see(&answer.seen);
+      {
+        std::lock_guard<std::mutex> lock(answer.mutex);
+        answer.next_timer_ms = EwNextTimerExpiration();
+        if (answer.want_seen) see(&answer.seen);
+      }
+      answer.finish();
     });
   }
 
