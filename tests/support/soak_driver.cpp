@@ -176,8 +176,11 @@ double Report::heap_growth_after_warm_up_mb() const {
   if (warm == nullptr || samples.size() < 2) return 0;
   double growth = 0;
   for (size_t i = static_cast<size_t>(warm - samples.data()) + 1; i < samples.size(); ++i) {
-    if (samples[i].form_classes != samples[i - 1].form_classes) continue;
     const double step = samples[i].heap_mb - samples[i - 1].heap_mb;
+    // Memory given back counts in any stretch, or a rise the screens held
+    // for a while would stay counted when it falls in a stretch with a
+    // first visit.
+    if (samples[i].form_classes != samples[i - 1].form_classes && step > 0) continue;
     // The last sample counts only when lower: a screen that EXIT does not
     // close may hold its memory there.
     if (i + 1 < samples.size() || step < 0) growth += step;
