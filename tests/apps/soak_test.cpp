@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/soak_driver.h"
 
@@ -27,6 +29,43 @@ constexpr int kKeys = 8000;
 int KeysToPress() {
   const char* keys = getenv("TV_SOAK_KEYS");
   return keys != nullptr ? std::max(1, atoi(keys)) : kKeys;
+}
+
+// The heap growth the soak fails on, from the samples at each tenth of
+// 10,000 keys (the warm-up ends at 3,000): the live heap in MB and the form
+// classes opened so far.
+TEST(Soak, HeapGrowthCountsWhatTheScreensKeepAfterTheWarmUp) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, int>> tenths;  // from the sample before the first key
+    double growth;
+  };
+  const Case cases[] = {
+      {"flat after the warm-up", {{10, 5}, {20, 8}, {26, 9}, {28, 10}, {28, 10}, {28, 10}, {28, 10}, {28, 10},
+                                   {28, 10}, {28, 10}, {28, 10}}, 0},
+      {"a leak of a megabyte each tenth", {{10, 5}, {20, 8}, {26, 9}, {28, 10}, {29, 10}, {30, 10}, {31, 10}, {32, 10},
+                                            {33, 10}, {34, 10}, {35, 10}}, 6},
+      {"a rise only where a screen opened first", {{10, 5}, {20, 8}, {26, 9}, {28, 10}, {30, 11}, {30, 11}, {33, 12},
+                                                   {33, 12}, {33, 12}, {33, 12}, {33, 12}}, 0},
+      {"a rise held for a tenth, given back where a screen opened first",
+       {{10, 5}, {20, 8}, {26, 9}, {28, 10}, {28, 10}, {28, 10}, {28, 10}, {28, 10}, {28, 10}, {42, 10}, {28, 11}}, 0},
+      {"the last sample higher, a screen EXIT leaves open", {{10, 5}, {20, 8}, {26, 9}, {28, 10}, {28, 10}, {28, 10},
+                                                             {28, 10}, {28, 10}, {28, 10}, {28, 10}, {34, 10}}, 0},
+  };
+  for (const Case& c : cases) {
+    soak::Report report;
+    report.keys = 10000;
+    int keys = 0;
+    for (const auto& [heap_mb, form_classes] : c.tenths) {
+      soak::Sample sample;
+      sample.keys = keys;
+      sample.heap_mb = heap_mb;
+      sample.form_classes = form_classes;
+      report.samples.push_back(sample);
+      keys += 1000;
+    }
+    EXPECT_NEAR(report.heap_growth_after_warm_up_mb(), c.growth, 1e-9) << c.what;
+  }
 }
 
 TEST(Soak, RandomKeysReachEveryFamilyOfScreensAndHoldTheHeap) {

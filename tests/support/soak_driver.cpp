@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
@@ -176,8 +178,11 @@ double Report::heap_growth_after_warm_up_mb() const {
   if (warm == nullptr || samples.size() < 2) return 0;
   double growth = 0;
   for (size_t i = static_cast<size_t>(warm - samples.data()) + 1; i < samples.size(); ++i) {
-    if (samples[i].form_classes != samples[i - 1].form_classes) continue;
     const double step = samples[i].heap_mb - samples[i - 1].heap_mb;
+    // Memory given back counts in any stretch, or a rise the screens held
+    // for a while would stay counted when it falls in a stretch with a
+    // first visit.
+    if (samples[i].form_classes != samples[i - 1].form_classes && step > 0) continue;
     // The last sample counts only when lower: a screen that EXIT does not
     // close may hold its memory there.
     if (i + 1 < samples.size() || step < 0) growth += step;
@@ -491,26 +496,22 @@ void collect_forms(Core::Group* group, std::set<OpenForm>* forms, Screen* screen
   }
 }
 
-std::set<OpenForm> open_forms(Screen* screen) {
-  struct Seen {
-    std::set<OpenForm> forms;
-    Screen screen;
-  };
-  // Shared with the request: should the GUI answer after the wait gave up,
-  // it writes into what it holds itself.
-  auto seen = std::make_shared<Seen>();
-  bool answered = on_gui([seen] {
-    Core::Root* root = shell::root_object();
-    if (root == nullptr) return;
-    collect_forms(root, &seen->forms, &seen->screen);
-    for (Core::View* view = root; view != nullptr;) {
-      if (std::strstr(view->EwGetClass()->Name, "Pin") != nullptr) seen->screen.pin_asked = true;
-      auto* group = Ew::Cast<Core::Group>(view);
-      view = group != nullptr ? group->Focus.get() : nullptr;
-    }
-  });
-  *screen = answered ? seen->screen : Screen{};
-  return answered ? seen->forms : std::set<OpenForm>{};
+// What the screen shows: the forms open and what the driver looks at.
+struct Seen {
+  std::set<OpenForm> forms;
+  Screen screen;
+};
+
+// On the GUI thread.
+void see(Seen* seen) {
+  Core::Root* root = shell::root_object();
+  if (root == nullptr) return;
+  collect_forms(root, &seen->forms, &seen->screen);
+  for (Core::View* view = root; view != nullptr;) {
+    if (std::strstr(view->EwGetClass()->Name, "Pin") != nullptr) seen->screen.pin_asked = true;
+    auto* group = Ew::Cast<Core::Group>(view);
+    view = group != nullptr ? group->Focus.get() : nullptr;
+  }
 }
 
 std::string form_label(const OpenForm& form) {
@@ -536,44 +537,107 @@ bool setup_ended() {
   return false;
 }
 
-// Waits until the GUI has handled what came before, at most 10 s of real
-// time. The set pauses on its own clock now and then (after the front
-// panel's MENU), so the clock moves on a little while the GUI is busy.
-bool gui_caught_up() {
-  constexpr int kSliceMs = 20;
-  for (int waited = 0; waited < 10000; waited += kSliceMs) {
-    if (shell::wait_for_gui(kSliceMs)) return true;
-    // No wait for the watchdog's refresh here: a cycle still running counts
-    // as busy and gets none, and may itself be waiting for this clock.
-    TVCTL_AdvanceClock(kSliceMs);
-  }
-  return false;
-}
+// The GUI's answer once it has caught up, shared with the request: should
+// the GUI answer after the wait gave up, it writes into what it holds itself.
+struct CaughtUp {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+  bool want_seen = false;
+  std::int32_t next_timer_ms = 0x7FFFFFFF;  // none
+  Seen seen;
 
-// Milliseconds until the GUI's next timer is due (0x7FFFFFFF without one),
-// asked on the GUI thread once it has handled what came before.
-std::int32_t next_gui_timer_ms() {
-  auto next = std::make_shared<std::atomic<std::int32_t>>(0x7FFFFFFF);
-  if (!on_gui([next] { next->store(EwNextTimerExpiration()); })) return 0x7FFFFFFF;
-  return next->load();
-}
-
-// Moves the set's clock on in steps, each to the GUI's next timer (at most
-// half a second), so that an animation sees each of its frames as on the
-// set; after each step the set reports what fell due and the GUI catches up.
-void advance(std::uint32_t ms, Report& report) {
-  constexpr std::int32_t kLongestStepMs = 500;
-  for (std::uint32_t done = 0; done < ms;) {
-    std::int32_t next = std::clamp(next_gui_timer_ms(), 1, kLongestStepMs);
-    std::uint32_t step = std::min(static_cast<std::uint32_t>(next), ms - done);
-    TestSupport::watchdog_fed_for(step);
-    TVCTL_AdvanceClock(step);
-    XPMSIM_Pump(step);
-    TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs);
-    if (!gui_caught_up()) ++report.late_steps;
-    done += step;
+  void finish() {
+    std::lock_guard<std::mutex> lock(mutex);
+    done = true;
+    changed.notify_all();
   }
-}
+};
+
+// Answers (with nothing seen) when the GUI drops the request unrun.
+struct CaughtUpHold {
+  explicit CaughtUpHold(std::shared_ptr<CaughtUp> to) : answer(std::move(to)) {}
+  CaughtUpHold(const CaughtUpHold&) = delete;
+  CaughtUpHold& operator=(const CaughtUpHold&) = delete;
+  ~CaughtUpHold() { answer->finish(); }
+  std::shared_ptr<CaughtUp> answer;
+};
+
+// Answered at the end of the GUI's next redraw, after the timers and signals
+// that fell due with the clock's last step: a step of the clock costs the
+// GUI one pass, as on the set, and the answer carries its next timer.
+class CatchUpRequest : public shell::GuiRequest {
+ public:
+  explicit CatchUpRequest(std::shared_ptr<CaughtUp> answer) : hold_(std::make_shared<CaughtUpHold>(std::move(answer))) {}
+  void run() override {
+    shell::run_after_next_redraw([hold = hold_] {
+      CaughtUp& answer = *hold->answer;
+      {
+        std::lock_guard<std::mutex> lock(answer.mutex);
+        answer.next_timer_ms = EwNextTimerExpiration();
+        if (answer.want_seen) see(&answer.seen);
+      }
+      answer.finish();
+    });
+  }
+
+ private:
+  std::shared_ptr<CaughtUpHold> hold_;
+};
+
+// Paces the set's clock on the GUI: the clock moves only once the GUI has
+// caught up with what came before, and in steps to its next timer.
+class Pace {
+ public:
+  explicit Pace(Report& report) : report_(report) {}
+
+  // Waits until the GUI has handled what came before and redrawn, at most
+  // 10 s of real time, and notes when its next timer falls due; `seen`
+  // gets what the screen shows then. The set pauses on its own clock now
+  // and then (after the front panel's MENU), so the clock moves on a little
+  // while the GUI is busy.
+  bool caught_up(Seen* seen = nullptr) {
+    auto answer = std::make_shared<CaughtUp>();
+    answer->want_seen = seen != nullptr;
+    if (!shell::post_gui_request(new CatchUpRequest(answer))) return false;
+    constexpr int kSliceMs = 20;
+    std::unique_lock<std::mutex> lock(answer->mutex);
+    for (int waited = 0;; waited += kSliceMs) {
+      if (answer->changed.wait_for(lock, std::chrono::milliseconds(kSliceMs), [&] { return answer->done; })) break;
+      if (waited >= 10000) return false;
+      // No wait for the watchdog's refresh here: a cycle still running counts
+      // as busy and gets none, and may itself be waiting for this clock.
+      lock.unlock();
+      TVCTL_AdvanceClock(kSliceMs);
+      lock.lock();
+    }
+    next_timer_ms_ = answer->next_timer_ms;
+    if (seen != nullptr) *seen = std::move(answer->seen);
+    return true;
+  }
+
+  // Moves the set's clock on in steps, each to the GUI's next timer (at most
+  // half a second), so that an animation sees each of its frames as on the
+  // set; after each step the set reports what fell due and the GUI catches
+  // up. `seen` gets what the screen shows at the end.
+  void advance(std::uint32_t ms, Seen* seen = nullptr) {
+    constexpr std::int32_t kLongestStepMs = 500;
+    if (ms == 0 && seen != nullptr) caught_up(seen);
+    for (std::uint32_t done = 0; done < ms;) {
+      std::uint32_t step = std::min(static_cast<std::uint32_t>(std::clamp(next_timer_ms_, 1, kLongestStepMs)), ms - done);
+      TestSupport::watchdog_fed_for(step);
+      TVCTL_AdvanceClock(step);
+      XPMSIM_Pump(step);
+      TVCTL_WaitEventsDelivered(TestSupport::kPatienceMs);
+      done += step;
+      if (!caught_up(done >= ms ? seen : nullptr)) ++report_.late_steps;
+    }
+  }
+
+ private:
+  Report& report_;
+  std::int32_t next_timer_ms_ = 1;  // until the first answer
+};
 
 // The traces of the set and the screens go to standard output; a soak
 // keeps them away while it runs.
@@ -681,11 +745,11 @@ class RunningSet {
 
 // Walks the first-time set-up with OK, the channel scan included: OK does
 // nothing while the scan runs, so the clock moves on between the keys.
-bool walk_setup(Report& report) {
+bool walk_setup(Pace& pace) {
   for (int step = 0; step < 60 && !setup_ended(); ++step) {
     TVCTL_PressKey(20, 1, 0);
-    shell::wait_for_gui(TestSupport::kPatienceMs);
-    advance(1000, report);
+    pace.caught_up();
+    pace.advance(1000);
   }
   return setup_ended();
 }
@@ -714,16 +778,18 @@ Report run(const Options& options) {
   if (log != nullptr) std::setvbuf(log, nullptr, _IOLBF, 0);
   {
     RunningSet set;
+    Pace pace(report);
     if (set.start(report)) {
-      report.set_up = walk_setup(report);
+      report.set_up = walk_setup(pace);
       if (!report.set_up) report.failure = "the first-time set-up did not end";
       // A disk with recordings on it, for the recording playback screens.
       if (options.recordings_on_disk) XPMSIM_FillDisk("usba");
     }
     if (report.set_up) {
       Driver driver(options.seed);
-      Screen screen;
-      std::set<OpenForm> before = open_forms(&screen);
+      // What the screen showed after the last step.
+      Seen before;
+      pace.caught_up(&before);
       const auto started = std::chrono::steady_clock::now();
       auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
       // The samples are taken with the screens closed and their time-outs
@@ -733,16 +799,15 @@ Report run(const Options& options) {
         constexpr int kExitRaw = 133;
         for (int i = 0; i < 2 && TVCTL_IsSetOn() != 0; ++i) {
           TVCTL_PressKey(kExitRaw, 1, 0);
-          gui_caught_up();
-          advance(500, report);
+          pace.caught_up();
+          pace.advance(500);
         }
-        advance(10000, report);
-        before = open_forms(&screen);
+        pace.advance(10000, &before);
       };
       auto sample = [&](int keys) {
         settle();
         report.samples.push_back(
-            Sample{keys, resident_megabytes(), live_heap_megabytes(), elapsed(), forms_text(before),
+            Sample{keys, resident_megabytes(), live_heap_megabytes(), elapsed(), forms_text(before.forms),
                    status_megabytes("RssAnon"), static_cast<int>(report.opened.size()),
                    GenGetBitmapCacheSize() / 1048576.0});
         if (options.progress)
@@ -757,12 +822,13 @@ Report run(const Options& options) {
       sample(0);
       const int tenth = std::max(1, options.keys / 10);
       while (report.keys < options.keys) {
-        Step step = TVCTL_IsSetOn() != 0 ? driver.next(report, screen) : driver.standby_key();
+        Step step = TVCTL_IsSetOn() != 0 ? driver.next(report, before.screen) : driver.standby_key();
         const auto pressed = std::chrono::steady_clock::now();
         bool handled = true;
         if (step.kind == Step::Kind::kCommand) {
           ++report.commands;
           shell::console_line(step.text, replies);
+          pace.caught_up();
         } else {
           if (step.kind == Step::Kind::kRaw) {
             if (step.raw == kPowerRaw || step.raw == kFirstPanelRaw) ++report.power_presses;
@@ -771,23 +837,23 @@ Report run(const Options& options) {
             if (step.text == "power") ++report.power_presses;
             bcm_hostlink_parser_kb_Decoder(step.text.c_str(), 1);
           }
-          handled = gui_caught_up();
+          handled = pace.caught_up();
           ++report.keys;
           if (!handled) ++report.hung_keys;
         }
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - pressed).count();
         if (step.kind != Step::Kind::kCommand && ms > 2000) ++report.late_keys;
-        advance(step.gap_ms, report);
-        std::set<OpenForm> now = open_forms(&screen);
-        for (const OpenForm& form : now)
-          if (!before.contains(form)) {
+        Seen now;
+        pace.advance(step.gap_ms, &now);
+        for (const OpenForm& form : now.forms)
+          if (!before.forms.contains(form)) {
             ++report.opened[form_label(form)];
             ++report.families[family_of(form.name, form.win_id)];
           }
         before = std::move(now);
-        if (log != nullptr)
-          std::fprintf(log, "%d\t%s\t%.1f\t%s\n", report.keys, step_name(step).c_str(), ms, forms_text(before).c_str());
-        keep_slowest(report, SlowKey{step_name(step), ms, forms_text(before)});
+        const std::string forms = forms_text(before.forms);
+        if (log != nullptr) std::fprintf(log, "%d\t%s\t%.1f\t%s\n", report.keys, step_name(step).c_str(), ms, forms.c_str());
+        keep_slowest(report, SlowKey{step_name(step), ms, forms});
         if (step.kind != Step::Kind::kCommand && report.keys % tenth == 0) sample(report.keys);
         if (shell::root_object() == nullptr) {
           report.failure = "the GUI went away";

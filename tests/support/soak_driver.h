@@ -76,9 +76,10 @@ struct Report {
   // the run) where that is longer; the screens' first visits and the
   // allocator's pools fill it.
   const Sample* warmed_up() const;
-  // Heap growth after the warm-up, counted only between samples with no
-  // form class opened for the first time in between: a screen's first
-  // visit fills its art and media caches, a leak grows in any stretch.
+  // Heap growth after the warm-up; a rise counts only between samples with
+  // no form class opened for the first time in between (a screen's first
+  // visit fills its art and media caches, a leak grows in any stretch), a
+  // fall always.
   // RSS growth from the end of the warm-up to the end: the lower
   // of the last two samples, since a screen that EXIT does not close (the
   // first-time set-up after "Reset All", a channel scan) may hold its
