@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include <jpeglib.h>
@@ -352,7 +353,9 @@ std::string InstallDefaultWallpaper() {
   return WriteJpegWithMarker(wallpaper, SamplePattern(960, 540, 0x00183050), {}) ? "" : "cannot write " + wallpaper;
 }
 
-std::string WriteSampleMedia(const std::string& host_folder) {
+namespace {
+
+std::string MakeSampleMedia(const std::string& host_folder) {
   std::error_code error;
   for (const char* folder : {"Photos/Holiday", "Music", "Movies"}) fs::create_directories(fs::path(host_folder) / folder, error);
   if (error) return "cannot create folders in " + host_folder;
@@ -385,6 +388,52 @@ std::string WriteSampleMedia(const std::string& host_folder) {
   if (std::string why = WriteFilm(host_folder + "/Movies/clip.avi", "avi", AV_CODEC_ID_MJPEG, {}, false, 1, "Clip");
       !why.empty())
     return "clip.avi: " + why;
+  return "";
+}
+
+struct SampleFile {
+  std::string path;  // relative to the disk's folder
+  std::vector<std::uint8_t> bytes;
+};
+
+// Makes the samples in a scratch folder and reads them back.
+std::string MadeSamples(std::vector<SampleFile>* files) {
+  std::error_code error;
+  std::string pattern = (fs::temp_directory_path(error) / "tv-samples-XXXXXX").string();
+  if (error || !mkdtemp(pattern.data())) return "cannot make a scratch folder for the samples";
+  const fs::path scratch = pattern;
+  std::string why = MakeSampleMedia(scratch.string());
+  for (auto it = fs::recursive_directory_iterator(scratch, error); why.empty() && !error && it != fs::end(it);
+       it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    SampleFile file{fs::relative(it->path(), scratch, error).string(), {}};
+    if (error || !ReadBytes(it->path().string(), &file.bytes)) why = "cannot read back " + it->path().string();
+    files->push_back(std::move(file));
+  }
+  if (why.empty() && error) why = "cannot list the samples: " + error.message();
+  fs::remove_all(scratch, error);
+  return why;
+}
+
+}  // namespace
+
+// Encoding the photos and films costs far more than writing them out (a
+// second or more in a sanitized build, for every set a test makes): they are
+// made once per process and written out again from memory (about 0.6 MB).
+std::string WriteSampleMedia(const std::string& host_folder) {
+  static std::mutex guard;
+  static std::vector<SampleFile> made;
+  std::lock_guard<std::mutex> lock(guard);
+  if (made.empty()) {
+    std::vector<SampleFile> files;
+    if (std::string why = MadeSamples(&files); !why.empty()) return why;
+    made = std::move(files);
+  }
+  std::error_code error;
+  for (const char* folder : {"Photos/Holiday", "Music", "Movies"}) fs::create_directories(fs::path(host_folder) / folder, error);
+  if (error) return "cannot create folders in " + host_folder;
+  for (const SampleFile& file : made)
+    if (!WriteBytes((fs::path(host_folder) / file.path).string(), file.bytes)) return "cannot write " + file.path;
   return "";
 }
 
