@@ -63,9 +63,13 @@ build-san: setup $(SANBUILD)/CMakeCache.txt
 	cmake --build $(SANBUILD) -j $(JOBS)
 
 # Every test has a time-out of its own (TV_TEST_TIMEOUT); --timeout covers
-# any test added without one.
+# any test added without one. The suites run twice as many tests at once as
+# there are jobs: the console tests wait on the menus' animations in real
+# time, and with one test per core the cores stood idle a quarter of the time
+# (the sanitizer suite on two cores: 479 s against 587 s).
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 test-normal: build-tests
-	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(TEST_JOBS)
 
 # `make test`'s part of the normal build: every benchmark once, briefly (label
 # bench), so that a broken one fails the suite, and the test programs whose
@@ -79,7 +83,7 @@ test-bench: build
 
 test-san: build-san
 	cd $(SANBUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure --timeout 600 -j $(JOBS)
+	  ctest --output-on-failure --timeout 600 -j $(TEST_JOBS)
 
 # The application's test programs under ThreadSanitizer (not part of `make
 # test`: it takes a build of its own). A race fails its test; DirectFB's own
