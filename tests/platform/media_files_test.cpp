@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 extern "C" {
@@ -286,6 +289,37 @@ TEST(MediaSampleDisk, IsWrittenOnceBesideTheRecordersDisk) {
   std::filesystem::remove(photos + "/beach.jpg");
   ASSERT_EQ(platform::media::EnsureSampleDisk(), "");
   EXPECT_FALSE(std::filesystem::exists(photos + "/beach.jpg"));
+}
+
+// The samples are made once in a process and written out again: every disk
+// gets the whole set, byte for byte, whatever became of a disk written before.
+TEST(MediaSampleDisk, EveryDiskGetsTheSameFilesWhateverBecameOfAnEarlierOne) {
+  TestSupport::ScratchSetRoot root;
+  ASSERT_TRUE(root.Make("sample_disks"));
+  namespace fs = std::filesystem;
+  auto files = [](const std::string& disk) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(disk))
+      if (entry.is_regular_file()) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        found[fs::relative(entry.path(), disk).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+      }
+    return found;
+  };
+  const std::string first = root.path() + "/first", second = root.path() + "/second", third = root.path() + "/third";
+  ASSERT_EQ(platform::media::WriteSampleMedia(first), "");
+  const auto written = files(first);
+  ASSERT_EQ(written.size(), 11u);
+  EXPECT_TRUE(written.count("Photos/Holiday/harbour.jpg") && written.count("Music/evening.wav") &&
+              written.count("Movies/pattern.mkv"));
+  // Damaged and removed: the next disks do not take it from there.
+  std::ofstream(first + "/Photos/beach.jpg", std::ios::trunc) << "scribbled";
+  fs::remove_all(first + "/Movies");
+  ASSERT_EQ(platform::media::WriteSampleMedia(second), "");
+  EXPECT_EQ(files(second), written);
+  fs::remove_all(first);
+  ASSERT_EQ(platform::media::WriteSampleMedia(third), "");
+  EXPECT_EQ(files(third), written);
 }
 
 }  // namespace
