@@ -355,9 +355,12 @@ std::string InstallDefaultWallpaper() {
 
 namespace {
 
+// The disk's folders, made even where a folder would hold nothing.
+constexpr const char* kSampleFolders[] = {"Photos/Holiday", "Music", "Movies"};
+
 std::string MakeSampleMedia(const std::string& host_folder) {
   std::error_code error;
-  for (const char* folder : {"Photos/Holiday", "Music", "Movies"}) fs::create_directories(fs::path(host_folder) / folder, error);
+  for (const char* folder : kSampleFolders) fs::create_directories(fs::path(host_folder) / folder, error);
   if (error) return "cannot create folders in " + host_folder;
   const std::string photos = host_folder + "/Photos/";
   struct {
@@ -430,7 +433,7 @@ std::string WriteSampleMedia(const std::string& host_folder) {
     made = std::move(files);
   }
   std::error_code error;
-  for (const char* folder : {"Photos/Holiday", "Music", "Movies"}) fs::create_directories(fs::path(host_folder) / folder, error);
+  for (const char* folder : kSampleFolders) fs::create_directories(fs::path(host_folder) / folder, error);
   if (error) return "cannot create folders in " + host_folder;
   for (const SampleFile& file : made)
     if (!WriteBytes((fs::path(host_folder) / file.path).string(), file.bytes)) return "cannot write " + file.path;
