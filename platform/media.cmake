@@ -3,6 +3,7 @@ pkg_check_modules(TV_MEDIA_LIBS REQUIRED IMPORTED_TARGET libexif taglib libavfor
 target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/media_fit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_fields.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/media_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_read.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_samples.cpp
   ${CMAKE_CURRENT_LIST_DIR}/media_disks.cpp

@@ -3,7 +3,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -27,19 +26,14 @@ extern "C" {
 #include <memory>
 
 #include "platform/media_fields.h"
+#include "platform/media_input.h"
 
 namespace platform::media {
 
 namespace {
 
 bool ReadWholeFile(const std::string& path, std::int64_t largest, std::vector<std::uint8_t>* bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  const std::streamoff size = in.tellg();
-  if (size <= 0 || size > largest) return false;
-  bytes->resize(static_cast<std::size_t>(size));
-  in.seekg(0);
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes->data()), size));
+  return ReadMediaFile(path, largest, bytes);
 }
 
 std::string LowerExtension(const std::string& path) {
@@ -74,6 +68,10 @@ void JpegFail(j_common_ptr info) {
 void JpegQuiet(j_common_ptr info, int level) {
   auto* error = reinterpret_cast<JpegError*>(info->err);
   if (level < 0 && error->manager.msg_code == JWRN_JPEG_EOF) error->cut_short = true;
+}
+void JpegScans(j_common_ptr info) {
+  if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMostJpegScans)
+    JpegFail(info);
 }
 
 // Decodes at 1/denominator; `header_only` stops after the size is known.
@@ -110,6 +108,19 @@ bool DecodeJpegScaled(const std::vector<std::uint8_t>& bytes, int (*choose)(Pict
   info.scale_denom = static_cast<unsigned>(choose(stored, context));
   info.out_color_space = JCS_EXT_BGRA;  // 0xAARRGGBB in little-endian memory
   info.dct_method = JDCT_ISLOW;
+  // The decoder's own buffers get what the file and the output leave of the
+  // picture's memory; a progressive picture that needs more fails to start.
+  jpeg_calc_output_dimensions(&info);
+  const std::int64_t left = kPictureMemory - static_cast<std::int64_t>(bytes.size()) -
+                            std::int64_t{info.output_width} * info.output_height * 4;
+  if (left <= 0) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.mem->max_memory_to_use = static_cast<long>(left);
+  jpeg_progress_mgr progress{};
+  progress.progress_monitor = JpegScans;
+  info.progress = &progress;
   jpeg_start_decompress(&info);
   out->size = {static_cast<std::int32_t>(info.output_width), static_cast<std::int32_t>(info.output_height)};
   out->argb.assign(static_cast<std::size_t>(out->size.width) * static_cast<std::size_t>(out->size.height), 0);
@@ -147,6 +158,11 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, Pixels* out, PictureSize*
   if (!out) {
     png_image_free(&image);
     return true;
+  }
+  // A PNG is decoded at its full size.
+  if (static_cast<std::int64_t>(bytes.size()) + std::int64_t{stored.width} * stored.height * 4 > kPictureMemory) {
+    png_image_free(&image);
+    return false;
   }
   image.format = PNG_FORMAT_BGRA;
   out->size = stored;
@@ -199,7 +215,8 @@ bool DecodeAny(const std::vector<std::uint8_t>& bytes, PictureSize box, Pixels* 
   else if (IsPng(bytes)) ok = DecodePng(bytes, &decoded, &stored);
   if (!ok) return false;
   if (original) *original = stored;
-  *out = Scaled(decoded, FitInto(stored, box));
+  const PictureSize fitted = FitInto(stored, box);
+  *out = fitted == decoded.size ? std::move(decoded) : Scaled(decoded, fitted);
   return true;
 }
 
@@ -261,11 +278,7 @@ FileKind ClassifyFile(const std::string& host_path) {
   // The first bytes decide between a real file and a renamed one; an empty
   // or unreadable file keeps its extension's kind and fails when opened.
   std::uint8_t head[16] = {};
-  std::size_t size = 0;
-  if (std::FILE* file = std::fopen(host_path.c_str(), "rb")) {
-    size = std::fread(head, 1, sizeof head, file);
-    std::fclose(file);
-  }
+  const std::size_t size = ReadMediaHead(host_path, head, sizeof head);
   if (size < 4) return claimed;
   const bool jpeg = head[0] == 0xFF && head[1] == 0xD8;
   const bool png = StartsWith(head, size, "\x89PNG", 4);
@@ -336,7 +349,11 @@ bool DecodeThumbnail(const std::string& host_path, PictureSize box, Pixels* out)
   LoadExif(bytes, &exif);
   if (exif.data && exif.data->data && exif.data->size > 0) {
     std::vector<std::uint8_t> thumbnail(exif.data->data, exif.data->data + exif.data->size);
+    // The file is not held while its thumbnail decodes: each has the
+    // picture's memory to itself.
+    std::vector<std::uint8_t>().swap(bytes);
     if (DecodeAny(thumbnail, box, out, nullptr)) return true;
+    if (!ReadWholeFile(host_path, kLargestPictureFile, &bytes)) return false;
   }
   if (IsJpeg(bytes)) {
     Pixels eighth;
@@ -387,8 +404,11 @@ bool EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>* ou
 // --- Music --------------------------------------------------------------
 
 bool ReadMusicRecord(const std::string& host_path, PslMusicRecord* record, std::vector<std::uint8_t>* cover) {
-  TagLib::FileRef file(host_path.c_str(), true, TagLib::AudioProperties::Fast);
-  if (file.isNull() || !file.audioProperties()) return false;
+  TagInput input;
+  if (!input.open(host_path)) return false;
+  TagLib::FileRef file(input.stream(), true, TagLib::AudioProperties::Fast);
+  // Tags larger than a set reads make the song unsupported.
+  if (input.asked_too_much() || file.isNull() || !file.audioProperties()) return false;
   const TagLib::AudioProperties* properties = file.audioProperties();
   if (properties->channels() <= 0 || properties->sampleRate() <= 0) return false;
   MusicFields fields;
@@ -429,40 +449,24 @@ int FilmInterrupted(void* context) {
   return std::chrono::steady_clock::now() > static_cast<FilmDeadline*>(context)->end ? 1 : 0;
 }
 
-struct FormatHolder {
-  AVFormatContext* context = nullptr;
-  ~FormatHolder() {
-    if (context) avformat_close_input(&context);
-  }
-};
-
 // Opens the film with a bounded probe; false when it cannot be read in time.
-bool OpenFilm(const std::string& host_path, FilmDeadline* deadline, FormatHolder* film) {
-  av_log_set_level(AV_LOG_QUIET);
-  AVFormatContext* context = avformat_alloc_context();
-  if (!context) return false;
-  context->interrupt_callback.callback = FilmInterrupted;
-  context->interrupt_callback.opaque = deadline;
-  context->probesize = 2 * 1024 * 1024;
-  context->max_analyze_duration = 5 * AV_TIME_BASE;
-  if (avformat_open_input(&context, host_path.c_str(), nullptr, nullptr) < 0) return false;  // frees context
-  film->context = context;
-  return avformat_find_stream_info(context, nullptr) >= 0;
+bool OpenFilm(const std::string& host_path, FilmDeadline* deadline, FilmInput* film) {
+  return film->open(host_path, FilmInterrupted, deadline);
 }
 
 }  // namespace
 
 bool ReadFilmRecord(const std::string& host_path, PslFilmRecord* record, int limit_ms) {
   FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
-  FormatHolder film;
+  FilmInput film;
   if (!OpenFilm(host_path, &deadline, &film)) return false;
   FilmFields fields;
-  if (const AVDictionaryEntry* title = av_dict_get(film.context->metadata, "title", nullptr, 0)) fields.title = title->value;
-  fields.duration = film.context->duration == AV_NOPTS_VALUE ? -1 : film.context->duration;
+  if (const AVDictionaryEntry* title = av_dict_get(film.format()->metadata, "title", nullptr, 0)) fields.title = title->value;
+  fields.duration = film.format()->duration == AV_NOPTS_VALUE ? -1 : film.format()->duration;
   fields.time_base_num = 1;
   fields.time_base_den = AV_TIME_BASE;
-  for (unsigned i = 0; i < film.context->nb_streams; ++i) {
-    const AVCodecParameters* parameters = film.context->streams[i]->codecpar;
+  for (unsigned i = 0; i < film.format()->nb_streams; ++i) {
+    const AVCodecParameters* parameters = film.format()->streams[i]->codecpar;
     StreamFields stream;
     stream.codec = static_cast<std::int32_t>(parameters->codec_id);
     switch (parameters->codec_type) {
@@ -498,11 +502,11 @@ int AudioFormatOfCodec(std::int32_t codec) {
 
 bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSize box, Pixels* out, int limit_ms) {
   FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
-  FormatHolder film;
+  FilmInput film;
   if (!OpenFilm(host_path, &deadline, &film)) return false;
-  const int index = av_find_best_stream(film.context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  const int index = av_find_best_stream(film.format(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (index < 0) return false;
-  AVStream* stream = film.context->streams[index];
+  AVStream* stream = film.format()->streams[index];
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
   if (!codec) return false;
   std::unique_ptr<AVCodecContext, void (*)(AVCodecContext*)> decoder(avcodec_alloc_context3(codec), [](AVCodecContext* c) {
@@ -512,15 +516,15 @@ bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSi
   std::unique_ptr<AVFrame, void (*)(AVFrame*)> frame(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
   if (!decoder || !packet || !frame) return false;
   if (avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) return false;
-  if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return false;
+  if (!OpenFilmDecoder(decoder.get(), codec)) return false;
   if (at_ms > 0) {
     const std::int64_t target = av_rescale_q(at_ms, AVRational{1, 1000}, stream->time_base);
-    av_seek_frame(film.context, index, target, AVSEEK_FLAG_BACKWARD);
+    av_seek_frame(film.format(), index, target, AVSEEK_FLAG_BACKWARD);
   }
   bool got = false;
   // A bounded number of packets: a stream that never yields a frame ends.
   for (int packets = 0; packets < 2000 && !got; ++packets) {
-    if (av_read_frame(film.context, packet.get()) < 0) {
+    if (av_read_frame(film.format(), packet.get()) < 0) {
       avcodec_send_packet(decoder.get(), nullptr);
     } else if (packet->stream_index != index) {
       av_packet_unref(packet.get());

@@ -23,8 +23,19 @@ struct Pixels {
   std::vector<std::uint32_t> argb;
 };
 
-// The largest file a reader loads into memory.
-constexpr std::int64_t kLargestPictureFile = 64LL * 1024 * 1024;
+// The largest file a reader loads into memory; a 50-megapixel camera's
+// finest JPEG is well within it.
+constexpr std::int64_t kLargestPictureFile = 32LL * 1024 * 1024;
+// What decoding one picture may hold at once: the file's bytes, the
+// decoder's own buffers and the pixels it writes out (a JPEG's after its DCT
+// scaling). A set gives its picture decoder about this much; a picture that
+// needs more is unsupported. It holds a PNG of 3840 x 2160, a baseline JPEG
+// of any size we decode (shrunk as it is decoded) and a progressive JPEG,
+// whose coefficients are all kept, of about 12 megapixels.
+constexpr std::int64_t kPictureMemory = 48LL * 1024 * 1024;
+// A progressive JPEG is decoded over the whole picture once per scan; real
+// ones have about ten.
+constexpr int kMostJpegScans = 100;
 
 // Size, date, orientation, camera and thumbnail presence; false when the
 // file is no picture we can decode.

@@ -140,14 +140,16 @@ void remember(const PslBitmap* bitmap, const Pixels& picture) {
 int32_t copy_wallpaper(const std::string& uri) {
   std::string host;
   if (!media::ResolveMediaUri(uri, &host)) return kFilesNoEntry;
+  PslPictureRecord record;
+  if (!media::ReadPictureRecord(host, &record)) return kFilesNoEntry;
   std::string bytes;
   if (SafeFile::ReadWhole(host.c_str(), static_cast<size_t>(media::kLargestPictureFile), bytes) != SafeFile::ReadResult::Ok)
     return kFilesNoEntry;
   const bool jpeg = bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
                     static_cast<unsigned char>(bytes[1]) == 0xD8;
-  PslPictureRecord record;
-  if (!media::ReadPictureRecord(host, &record)) return kFilesNoEntry;
   if (!jpeg) {
+    // The file's bytes are not held while its picture is decoded.
+    std::string().swap(bytes);
     Pixels pixels;
     PictureSize original;
     std::vector<std::uint8_t> encoded;

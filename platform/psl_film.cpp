@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "platform/media_disks.h"
+#include "platform/media_input.h"
 #include "platform/psl_files_internal.h"
 #include "platform/psl_internal.h"
 
@@ -25,7 +27,8 @@ constexpr std::uint32_t kBlack = 0xFF000000u;
 struct Film {
   std::string location;
   bool failed = false;  // the location cannot be decoded: black
-  AVFormatContext* format = nullptr;
+  std::unique_ptr<media::FilmInput> input;
+  AVFormatContext* format = nullptr;  // the input's
   AVCodecContext* decoder = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* shown = nullptr;    // the frame on the plane
@@ -50,7 +53,6 @@ void close(Film& f) {
   av_frame_free(&f.pending);
   av_packet_free(&f.packet);
   avcodec_free_context(&f.decoder);
-  if (f.format) avformat_close_input(&f.format);
   f = Film();
 }
 
@@ -59,15 +61,11 @@ bool open(Film& f, const std::string& location) {
   f.location = location;
   std::string host;
   if (!media::ResolveMediaUri(location, &host)) return false;
-  av_log_set_level(AV_LOG_QUIET);
-  f.format = avformat_alloc_context();
-  if (!f.format) return false;
   // The probe is bounded by what it reads, not by the clock: a deadline cut
   // short on a busy machine would end the film early.
-  f.format->probesize = 2 * 1024 * 1024;
-  f.format->max_analyze_duration = 5 * AV_TIME_BASE;
-  if (avformat_open_input(&f.format, host.c_str(), nullptr, nullptr) < 0) return false;  // frees the context
-  if (avformat_find_stream_info(f.format, nullptr) < 0) return false;
+  f.input = std::make_unique<media::FilmInput>();
+  if (!f.input->open(host)) return false;
+  f.format = f.input->format();
   f.stream = av_find_best_stream(f.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (f.stream < 0) return false;
   AVStream* stream = f.format->streams[f.stream];
@@ -80,7 +78,7 @@ bool open(Film& f, const std::string& location) {
   f.pending = av_frame_alloc();
   if (!f.decoder || !f.packet || !f.shown || !f.pending) return false;
   if (avcodec_parameters_to_context(f.decoder, stream->codecpar) < 0) return false;
-  return avcodec_open2(f.decoder, codec, nullptr) >= 0;
+  return media::OpenFilmDecoder(f.decoder, codec);
 }
 
 std::int64_t frame_ms(const Film& f, const AVFrame* frame) {

@@ -209,6 +209,10 @@ ReadResult ReadPart(const char* hostPath, uint64_t offset, size_t count, std::st
   return ReadResult::Ok;
 }
 
+ReadResult OpenRegular(const char* hostPath, int& fd, struct stat& status) {
+  return OpenForReading(CurrentMedium(), hostPath, fd, status);
+}
+
 ReadResult SizeOf(const char* hostPath, uint64_t& size) {
   size = 0;
   Medium& files = CurrentMedium();

@@ -54,6 +54,12 @@ ReadResult ReadPart(const char* hostPath, uint64_t offset, size_t count, std::st
 // The size of the regular file at a host path, checked as ReadWhole checks.
 ReadResult SizeOf(const char* hostPath, uint64_t& size);
 
+// Opens the regular file at a host path for reading, checked as ReadWhole
+// checks (no link, no waiting on a FIFO). On Ok `fd` is a descriptor of the
+// current medium, read with its Read or ReadAt and given back with its Close,
+// and `status` is filled in.
+ReadResult OpenRegular(const char* hostPath, int& fd, struct stat& status);
+
 // Appends the bytes to the regular file at a host path (made when missing)
 // and forces it to the device; a file that would grow past limit bytes
 // starts afresh. Writing and resizing open no link (ELOOP) and refuse a

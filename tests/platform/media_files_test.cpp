@@ -1,6 +1,10 @@
 // The media stand-in's readers over the sample media the project makes, and
 // the damaged corpus that each reader must refuse.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -17,8 +21,11 @@ extern "C" {
 #include "platform/media_disks.h"
 #include "platform/media_fields.h"
 #include "platform/media_fit.h"
+#include "platform/media_input.h"
 #include "platform/media_read.h"
 #include "platform/media_samples.h"
+#include "tests/support/eventually.h"
+#include "tests/support/hostile_media.h"
 #include "tests/support/set_root.h"
 
 namespace {
@@ -214,6 +221,95 @@ TEST_F(MediaFiles, EveryDamagedFileIsRefusedQuickly) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   }
   EXPECT_GE(refused, 13);
+}
+
+// How many readers take the file at `path`, each run in a child process so
+// that one that waits for ever (a FIFO holds its reader until someone
+// writes) fails the test instead of holding it: -1 when they did not all
+// return within the patience.
+int ReadersTaking(const std::string& path) {
+  const pid_t child = fork();
+  if (child == 0) {
+    PslPictureRecord picture;
+    PslMusicRecord music;
+    PslFilmRecord film;
+    platform::media::Pixels pixels;
+    PictureSize original;
+    std::vector<std::uint8_t> cover;
+    platform::media::ClassifyFile(path);
+    _exit(platform::media::ReadPictureRecord(path, &picture) +
+          platform::media::DecodePicture(path, {960, 540}, &pixels, &original) +
+          platform::media::DecodeThumbnail(path, {160, 120}, &pixels) +
+          platform::media::ReadMusicRecord(path, &music, &cover) + platform::media::ReadFilmRecord(path, &film) +
+          platform::media::DecodeFilmFrame(path, 0, {160, 120}, &pixels));
+  }
+  if (child < 0) return -1;
+  int status = 0;
+  if (TestSupport::eventually([&] { return waitpid(child, &status, WNOHANG) == child; }))
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return -1;
+}
+
+// A FIFO named like a picture, a song or a film is refused by every reader
+// at once, without waiting for a writer; so is a film that names one.
+TEST_F(MediaFiles, AFifoNamedLikeMediaIsRefusedWithoutWaitingForAWriter) {
+  for (const char* name : {"pipe.jpg", "pipe.png", "pipe.mp3", "pipe.wav", "pipe.mkv", "pipe.avi"}) {
+    const std::string path = Disk(name);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    ASSERT_EQ(ReadersTaking(path), 0) << name << ": -1 when a reader waited for a writer";
+  }
+  std::ofstream(Disk("list.mkv")) << "ffconcat version 1.0\nfile pipe.avi\n";
+  EXPECT_EQ(ReadersTaking(Disk("list.mkv")), 0) << "a concat list naming the FIFO";
+}
+
+// Small files that claim far more than a set decodes are unsupported, as
+// damaged ones are, where the claim is read: the pixels a PNG decodes to,
+// the coefficients a progressive JPEG keeps, a film's frames, a song's
+// tags. Pictures within the bounds, large ones too, still decode.
+TEST_F(MediaFiles, DecompressionBombsAreUnsupportedAndLargePicturesStillDecode) {
+  const std::string hostile = folder_->path() + "/hostile/";
+  ASSERT_EQ(TestSupport::WriteHostileMedia(hostile), "");
+  platform::media::Pixels pixels;
+  PictureSize original;
+  for (const char* name : {"bomb.png", "bomb.jpg"}) {
+    SCOPED_TRACE(name);
+    PslPictureRecord record;
+    // Its header is read: the list shows the size it claims.
+    ASSERT_TRUE(platform::media::ReadPictureRecord(hostile + name, &record));
+    EXPECT_GE(record.width, 8192);
+    EXPECT_FALSE(platform::media::DecodePicture(hostile + name, {960, 540}, &pixels, &original));
+    EXPECT_FALSE(platform::media::DecodeThumbnail(hostile + name, {160, 120}, &pixels));
+  }
+  PslFilmRecord film;
+  EXPECT_FALSE(platform::media::ReadFilmRecord(hostile + "bomb.avi", &film));
+  EXPECT_FALSE(platform::media::DecodeFilmFrame(hostile + "bomb.avi", 0, {160, 120}, &pixels));
+  PslMusicRecord song;
+  std::vector<std::uint8_t> cover;
+  EXPECT_FALSE(platform::media::ReadMusicRecord(hostile + "bomb.mp3", &song, &cover));
+  std::vector<std::uint8_t> png;
+  ASSERT_TRUE(platform::media::ReadMediaFile(hostile + "bomb.png", 1 << 20, &png));
+  EXPECT_FALSE(platform::media::DecodePictureBytes(png, {120, 120}, &pixels, nullptr)) << "as a song's cover";
+
+  struct Case {
+    const char* name;
+    std::string (*write)(const std::string&, int, int);
+    PictureSize size, fitted;
+  } cases[] = {
+      {"camera.jpg", [](const std::string& p, int w, int h) { return platform::media::WriteSampleJpeg(p, w, h, 1, true); },
+       {4000, 3000}, {720, 540}},
+      {"progressive.jpg", TestSupport::WriteProgressiveJpeg, {3000, 2000}, {810, 540}},
+      {"screen.png", TestSupport::WriteBlackPng, {3840, 2160}, {960, 540}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(c.write(hostile + c.name, c.size.width, c.size.height), "");
+    ASSERT_TRUE(platform::media::DecodePicture(hostile + c.name, {960, 540}, &pixels, &original));
+    EXPECT_EQ(original, c.size);
+    EXPECT_EQ(pixels.size, c.fitted);
+    EXPECT_TRUE(platform::media::DecodeThumbnail(hostile + c.name, {160, 120}, &pixels));
+  }
 }
 
 TEST(MediaFit, FitsKeepProportionsAndStayInTheBox) {

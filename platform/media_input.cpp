@@ -1,0 +1,244 @@
+#include "platform/media_input.h"
+
+#include <errno.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <taglib/tiostream.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include "platform/safe_file.h"
+
+namespace platform::media {
+
+namespace {
+
+// Reads `size` bytes at `offset` or up to the end; the count, or -errno.
+ssize_t ReadAt(int fd, void* bytes, std::size_t size, std::int64_t offset) {
+  SafeFile::Medium& files = SafeFile::CurrentMedium();
+  std::size_t total = 0;
+  while (total < size) {
+    const ssize_t got = files.ReadAt(fd, static_cast<char*>(bytes) + total, size - total,
+                                     static_cast<off_t>(offset + static_cast<std::int64_t>(total)));
+    if (got == -EINTR) continue;
+    if (got < 0) return got;
+    if (got == 0) break;
+    total += static_cast<std::size_t>(got);
+  }
+  return static_cast<ssize_t>(total);
+}
+
+}  // namespace
+
+bool ReadMediaFile(const std::string& host_path, std::int64_t largest, std::vector<std::uint8_t>* bytes) {
+  bytes->clear();
+  int fd = -1;
+  struct stat status {};
+  if (SafeFile::OpenRegular(host_path.c_str(), fd, status) != SafeFile::ReadResult::Ok) return false;
+  bool read = false;
+  if (status.st_size > 0 && status.st_size <= largest) {
+    bytes->resize(static_cast<std::size_t>(status.st_size));
+    read = ReadAt(fd, bytes->data(), bytes->size(), 0) == static_cast<ssize_t>(bytes->size());
+  }
+  SafeFile::CurrentMedium().Close(fd);
+  if (!read) bytes->clear();
+  return read;
+}
+
+std::size_t ReadMediaHead(const std::string& host_path, std::uint8_t* head, std::size_t size) {
+  std::string content;
+  if (SafeFile::ReadPart(host_path.c_str(), 0, size, content) != SafeFile::ReadResult::Ok) return 0;
+  const std::size_t got = std::min(size, content.size());
+  std::memcpy(head, content.data(), got);
+  return got;
+}
+
+// --- Tags ---------------------------------------------------------------
+
+class TagInput::Stream final : public TagLib::IOStream {
+ public:
+  Stream(std::string name, int fd, long size) : name_(std::move(name)), fd_(fd), size_(size) {}
+  ~Stream() override { SafeFile::CurrentMedium().Close(fd_); }
+
+  TagLib::FileName name() const override { return name_.c_str(); }
+  TagLib::ByteVector readBlock(unsigned long length) override {
+    if (length > kLargestTagBlock) {
+      asked_too_much_ = true;
+      return TagLib::ByteVector();
+    }
+    if (position_ >= size_ || length == 0) return TagLib::ByteVector();
+    length = std::min<unsigned long>(length, static_cast<unsigned long>(size_ - position_));
+    TagLib::ByteVector block(static_cast<unsigned int>(length), '\0');
+    const ssize_t got = ReadAt(fd_, block.data(), length, position_);
+    if (got <= 0) return TagLib::ByteVector();
+    block.resize(static_cast<unsigned int>(got));
+    position_ += got;
+    return block;
+  }
+  void writeBlock(const TagLib::ByteVector&) override {}
+  void insert(const TagLib::ByteVector&, unsigned long, unsigned long) override {}
+  void removeBlock(unsigned long, unsigned long) override {}
+  bool readOnly() const override { return true; }
+  bool isOpen() const override { return true; }
+  void seek(long offset, Position from) override {
+    const long base = from == Beginning ? 0 : from == Current ? position_ : size_;
+    position_ = std::max(0L, base + offset);
+  }
+  long tell() const override { return position_; }
+  long length() override { return size_; }
+  void truncate(long) override {}
+
+  bool asked_too_much() const { return asked_too_much_; }
+
+ private:
+  std::string name_;
+  int fd_;
+  long size_;
+  long position_ = 0;
+  bool asked_too_much_ = false;
+};
+
+TagInput::TagInput() = default;
+TagInput::~TagInput() = default;
+
+bool TagInput::open(const std::string& host_path) {
+  stream_.reset();
+  int fd = -1;
+  struct stat status {};
+  if (SafeFile::OpenRegular(host_path.c_str(), fd, status) != SafeFile::ReadResult::Ok) return false;
+  stream_ = std::make_unique<Stream>(host_path, fd, static_cast<long>(status.st_size));
+  return true;
+}
+
+TagLib::IOStream* TagInput::stream() const { return stream_.get(); }
+
+bool TagInput::asked_too_much() const { return stream_ && stream_->asked_too_much(); }
+
+// --- Films --------------------------------------------------------------
+
+namespace {
+
+constexpr int kFilmBuffer = 32 * 1024;
+constexpr int kLargestFilmSide = 4096;
+
+}  // namespace
+
+struct FilmInput::Descriptor {
+  int fd = -1;
+  std::int64_t size = 0;
+  std::int64_t position = 0;
+  AVIOContext* io = nullptr;
+  ~Descriptor() {
+    if (io) {
+      av_freep(&io->buffer);
+      avio_context_free(&io);
+    }
+    if (fd >= 0) SafeFile::CurrentMedium().Close(fd);
+  }
+
+  static int Read(void* opaque, std::uint8_t* buffer, int size) {
+    auto* d = static_cast<Descriptor*>(opaque);
+    const ssize_t got = ReadAt(d->fd, buffer, static_cast<std::size_t>(std::max(size, 0)), d->position);
+    if (got < 0) return static_cast<int>(got);  // -errno, as AVERROR has it
+    if (got == 0) return AVERROR_EOF;
+    d->position += got;
+    return static_cast<int>(got);
+  }
+  static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
+    auto* d = static_cast<Descriptor*>(opaque);
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE) return d->size;
+    std::int64_t target = 0;
+    switch (whence) {
+      case SEEK_SET: target = offset; break;
+      case SEEK_CUR: target = d->position + offset; break;
+      case SEEK_END: target = d->size + offset; break;
+      default: return AVERROR(EINVAL);
+    }
+    if (target < 0) return AVERROR(EINVAL);
+    d->position = target;
+    return target;
+  }
+};
+
+bool FilmFrameAllowed(int width, int height) {
+  return width > 0 && height > 0 && width <= kLargestFilmSide && height <= kLargestFilmSide &&
+         std::int64_t{width} * height <= kMostFilmPixels;
+}
+
+namespace {
+
+// Every picture stream whose size is known fits the decoders' bound.
+bool StreamsAllowed(const AVFormatContext* format) {
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    const AVCodecParameters* parameters = format->streams[i]->codecpar;
+    if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+    if ((parameters->width != 0 || parameters->height != 0) && !FilmFrameAllowed(parameters->width, parameters->height))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FilmInput::FilmInput() = default;
+FilmInput::~FilmInput() { close(); }
+
+void FilmInput::close() {
+  if (format_) avformat_close_input(&format_);
+  descriptor_.reset();
+}
+
+bool FilmInput::open(const std::string& host_path, int (*interrupted)(void*), void* context) {
+  close();
+  auto descriptor = std::make_unique<Descriptor>();
+  struct stat status {};
+  if (SafeFile::OpenRegular(host_path.c_str(), descriptor->fd, status) != SafeFile::ReadResult::Ok) return false;
+  descriptor->size = status.st_size;
+  auto* buffer = static_cast<std::uint8_t*>(av_malloc(kFilmBuffer));
+  if (!buffer) return false;
+  descriptor->io = avio_alloc_context(buffer, kFilmBuffer, 0, descriptor.get(), Descriptor::Read, nullptr, Descriptor::Seek);
+  if (!descriptor->io) {
+    av_free(buffer);
+    return false;
+  }
+  av_log_set_level(AV_LOG_QUIET);
+  AVFormatContext* format = avformat_alloc_context();
+  if (!format) return false;
+  format->pb = descriptor->io;
+  format->flags |= AVFMT_FLAG_CUSTOM_IO;
+  // A film is the one file it was opened as: no protocol is allowed for the
+  // files that a container may name (a concat list, a playlist), which could
+  // be a FIFO or a link that leads out of the media.
+  format->protocol_whitelist = av_strdup("none");
+  format->interrupt_callback.callback = interrupted;
+  format->interrupt_callback.opaque = context;
+  format->probesize = kFilmProbeBytes;
+  format->max_analyze_duration = kFilmAnalyseSeconds * AV_TIME_BASE;
+  descriptor_ = std::move(descriptor);
+  // The name only helps the probe guess the container.
+  if (avformat_open_input(&format, host_path.c_str(), nullptr, nullptr) < 0) return false;  // frees the context
+  format_ = format;
+  if (!StreamsAllowed(format_)) return false;
+  // The probe decodes a few frames of each stream: with the same bound.
+  std::vector<AVDictionary*> options(format_->nb_streams, nullptr);
+  for (AVDictionary*& stream : options) av_dict_set_int(&stream, "max_pixels", kMostFilmPixels, 0);
+  const int found = avformat_find_stream_info(format_, options.empty() ? nullptr : options.data());
+  for (AVDictionary*& stream : options) av_dict_free(&stream);
+  return found >= 0 && StreamsAllowed(format_);
+}
+
+bool OpenFilmDecoder(AVCodecContext* decoder, const AVCodec* codec) {
+  if ((decoder->width != 0 || decoder->height != 0) && !FilmFrameAllowed(decoder->width, decoder->height)) return false;
+  decoder->max_pixels = kMostFilmPixels;
+  return avcodec_open2(decoder, codec, nullptr) >= 0;
+}
+
+}  // namespace platform::media

@@ -1,0 +1,87 @@
+// How the media readers reach a file of a medium, and what they let one file
+// cost. Only regular files are opened, and the opening never waits: a FIFO
+// named like a picture would otherwise hold the library's thread until
+// someone wrote to it. The bounds are those of a television's decoders: a
+// file over them is unsupported, like a damaged one, instead of taking the
+// set's memory.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct AVCodec;
+struct AVCodecContext;
+struct AVFormatContext;
+namespace TagLib {
+class IOStream;
+}
+
+namespace platform::media {
+
+// The whole regular file, when it holds 1 to `largest` bytes.
+bool ReadMediaFile(const std::string& host_path, std::int64_t largest, std::vector<std::uint8_t>* bytes);
+// Up to `size` bytes from the start of the regular file; how many were read.
+std::size_t ReadMediaHead(const std::string& host_path, std::uint8_t* head, std::size_t size);
+
+// Largest block of tags (ID3, APE, RIFF chunks) that the tag reader may
+// take into memory at once; a song that asks for more is unsupported. Real
+// tags with their cover take well under a megabyte.
+constexpr unsigned long kLargestTagBlock = 4UL * 1024 * 1024;
+
+// A song's file for the tag reader. A read of more than kLargestTagBlock
+// gives nothing and is remembered, so that the reader can refuse the song.
+class TagInput {
+ public:
+  TagInput();
+  ~TagInput();
+  TagInput(const TagInput&) = delete;
+  TagInput& operator=(const TagInput&) = delete;
+
+  bool open(const std::string& host_path);
+  TagLib::IOStream* stream() const;
+  bool asked_too_much() const;
+
+ private:
+  class Stream;
+  std::unique_ptr<Stream> stream_;
+};
+
+// Frames of a film are decoded up to full HD (1920 x 1088 pixels, either
+// way round): the video path of the set goes no further, and a decoder keeps
+// a dozen such frames for reference.
+constexpr std::int64_t kMostFilmPixels = 1920LL * 1088;
+// What FFmpeg may read and analyse to find a film's streams.
+constexpr std::int64_t kFilmProbeBytes = 2LL * 1024 * 1024;
+constexpr std::int64_t kFilmAnalyseSeconds = 5;
+
+// A film opened for FFmpeg over a descriptor of the medium, its streams
+// found. Frames over kMostFilmPixels are refused as early as the container
+// tells their size, and by the decoders that the probe opens.
+class FilmInput {
+ public:
+  FilmInput();
+  ~FilmInput();
+  FilmInput(const FilmInput&) = delete;
+  FilmInput& operator=(const FilmInput&) = delete;
+
+  // `interrupted`, when given, is asked while the probe runs: non-zero ends it.
+  bool open(const std::string& host_path, int (*interrupted)(void*) = nullptr, void* context = nullptr);
+  AVFormatContext* format() const { return format_; }
+
+ private:
+  void close();
+  AVFormatContext* format_ = nullptr;
+  struct Descriptor;
+  std::unique_ptr<Descriptor> descriptor_;
+};
+
+// Opens a decoder (its parameters already copied from the stream) that
+// refuses frames over kMostFilmPixels.
+bool OpenFilmDecoder(AVCodecContext* decoder, const AVCodec* codec);
+
+// Whether a film frame of this size may be decoded.
+bool FilmFrameAllowed(int width, int height);
+
+}  // namespace platform::media

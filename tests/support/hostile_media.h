@@ -1,0 +1,26 @@
+// Small media files that would make a careless reader allocate hundreds of
+// megabytes: each is made at run time, with little memory of its own, and
+// each claims a picture, frame or tag far beyond what a set decodes.
+#pragma once
+
+#include <string>
+
+namespace TestSupport {
+
+// The four hostile files: "bomb.png" (8192 x 8192 in about 8 KB),
+// "bomb.jpg" (progressive, 16384 x 4096, a few hundred bytes), "bomb.avi"
+// (MJPEG frames of 16000 x 16000 in a few MB) and "bomb.mp3" (a 40 MB tag
+// frame and that PNG as its cover).
+// Writes them into `folder` (made when missing); "" on success, else why not.
+std::string WriteHostileMedia(const std::string& folder);
+// Writes the one of them named `name` into `folder`.
+std::string WriteHostileFile(const std::string& folder, const std::string& name);
+
+// A black PNG of the given size, one bit a pixel: "" on success.
+std::string WriteBlackPng(const std::string& path, int width, int height);
+
+// A progressive JPEG of the given size, of a real picture (the coefficients
+// of all its scans are there): "" on success.
+std::string WriteProgressiveJpeg(const std::string& path, int width, int height);
+
+}  // namespace TestSupport
