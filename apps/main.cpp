@@ -15,6 +15,7 @@
 #include "apps/window.h"
 #include "platform/control.h"
 #include "platform/media_disks.h"
+#include "platform/psl.h"
 #include "platform/sim_internal.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_sim.h"
@@ -73,6 +74,13 @@ int main() {
   // Ends the simulated set's own threads before the process exits.
   TVCTL_ResetPlatform();
   shell::end_signal_watch();
+  if (PSLSIM_LibraryThreadLeftBehind() > 0) {
+    // The media library's thread is held up in a read: what runs at exit
+    // would pull the process's statics from under it.
+    std::fprintf(stderr, "tvapp: the media library's reading is left behind\n");
+    std::fflush(nullptr);
+    _exit(result);
+  }
   if (shell::window_connection_lost()) {
     // The set has stopped in order; what runs at exit would wait for the
     // locks that the window's parked task holds inside Xlib.

@@ -182,6 +182,12 @@ int PSLSIM_LastQaOutput(char* text, size_t size);
 uint32_t PSLSIM_SelectedItem(void);
 /* Playlists alive. */
 int PSLSIM_PlaylistsAlive(void);
+/* Holds the library's own thread (1), as a medium that stops answering a
+ * read would, until it is let go (0). A reset then waits for it only for a
+ * bounded time and leaves its work behind. */
+void PSLSIM_HoldLibraryThread(int held);
+/* Pieces of work that a reset left behind and that are still running. */
+int PSLSIM_LibraryThreadLeftBehind(void);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -30,7 +31,7 @@ class Worker {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!started_) {
       started_ = true;
-      std::thread([this] { run(); }).detach();
+      std::thread([this, generation = generation_] { run(generation); }).detach();
     }
     jobs_.push_back(Job{preparation, due_us});
     work_.notify_one();
@@ -47,9 +48,41 @@ class Worker {
     finished_.wait(lock, [&] { return preparation.done_; });
   }
 
-  void finish_all() {
+  bool finish_all(std::chrono::milliseconds bound) {
     std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    if (finished_.wait_for(lock, bound, [this] { return jobs_.empty() && !busy_; })) return true;
+    // The thread is held up (a medium that stopped answering): the set does
+    // not wait for it. Its work is left behind, the queued work is dropped
+    // (whoever waits for it is woken), and new work gets a thread of its own.
+    for (Job& job : jobs_) job.preparation->done_ = true;
+    jobs_.clear();
+    if (busy_) ++left_behind_;
+    busy_ = false;
+    started_ = false;
+    ++generation_;
+    work_.notify_all();
+    finished_.notify_all();
+    return false;
+  }
+
+  int left_behind() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return left_behind_;
+  }
+
+  void hold(bool held) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      held_ = held;
+      released_.notify_all();
+    }
+    if (!held) return;
+    queue(
+        [this] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          released_.wait(lock, [this] { return !held_; });
+        },
+        0);
   }
 
   void set_ready_callback(PslReadyCallback callback, void* context) {
@@ -70,17 +103,21 @@ class Worker {
     new (&worker.mutex_) std::mutex;
     new (&worker.work_) std::condition_variable;
     new (&worker.finished_) std::condition_variable;
+    new (&worker.released_) std::condition_variable;
     worker.started_ = false;
     worker.busy_ = false;
+    worker.held_ = false;
+    worker.left_behind_ = 0;
     worker.jobs_.clear();
   }
 
-  void run() {
+  void run(std::uint64_t generation) {
     // At the GUI's own priority: the simulated set shares its host with
     // other work, and a thread below it would wait behind all of that.
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      work_.wait(lock, [this] { return !jobs_.empty(); });
+      work_.wait(lock, [&] { return !jobs_.empty() || generation_ != generation; });
+      if (generation_ != generation) return;
       Job job = std::move(jobs_.front());
       jobs_.pop_front();
       busy_ = true;
@@ -90,6 +127,11 @@ class Worker {
       lock.lock();
       job.preparation->done_ = true;
       finished_.notify_all();
+      if (generation_ != generation) {
+        // Left behind: its answer is no one's any more.
+        --left_behind_;
+        return;
+      }
       PslReadyCallback ready = ready_;
       void* context = ready_context_;
       const bool idle = jobs_.empty();
@@ -100,6 +142,10 @@ class Worker {
       // heap, which keeps their memory unless asked to give it back.
       if (idle) malloc_trim(0);
       lock.lock();
+      if (generation_ != generation) {
+        --left_behind_;
+        return;
+      }
       busy_ = false;
       finished_.notify_all();
     }
@@ -108,10 +154,15 @@ class Worker {
   std::mutex mutex_;
   std::condition_variable work_;
   std::condition_variable finished_;
+  std::condition_variable released_;
   std::deque<Job> jobs_;
   bool started_ = false;
   // A job (with its ready callback) is running.
   bool busy_ = false;
+  // Each thread serves one generation; a thread left behind serves none.
+  std::uint64_t generation_ = 0;
+  int left_behind_ = 0;
+  bool held_ = false;
   PslReadyCallback ready_ = nullptr;
   void* ready_context_ = nullptr;
 };
@@ -124,7 +175,7 @@ std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t d
   return Worker::instance().queue(std::move(work), due_us);
 }
 
-void finish_preparations() { Worker::instance().finish_all(); }
+bool finish_preparations() { return Worker::instance().finish_all(kLongestPreparationWait); }
 
 bool wait_for_preparations() { return clock::manual(); }
 
@@ -138,6 +189,14 @@ bool await_preparation(std::unique_lock<std::mutex>& lock, std::shared_ptr<Prepa
 
 }  // namespace platform::psl
 
-extern "C" void PslMediaSetReadyCallback(PslReadyCallback callback, void* context) {
+extern "C" {
+
+void PslMediaSetReadyCallback(PslReadyCallback callback, void* context) {
   platform::psl::Worker::instance().set_ready_callback(callback, context);
 }
+
+void PSLSIM_HoldLibraryThread(int held) { platform::psl::Worker::instance().hold(held != 0); }
+
+int PSLSIM_LibraryThreadLeftBehind(void) { return platform::psl::Worker::instance().left_behind(); }
+
+}  // extern "C"

@@ -3,6 +3,7 @@
 // thousand files or a film's first frame never holds up the GUI's redraw.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,7 +32,12 @@ std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t d
 
 // Blocks until every queued piece of work has run: work of a library that
 // is reset must not read the set's files or the process's statics later.
-void finish_preparations();
+// A thread held up longer than kLongestPreparationWait (a medium that stops
+// answering) is not waited for: its work is left behind, the work queued
+// after it is dropped, and false is returned. The process should then end
+// without running its static destructors, which that work may still use.
+constexpr std::chrono::milliseconds kLongestPreparationWait{5000};
+bool finish_preparations();
 
 // Whether the caller hands an answer over only once its work has run, by
 // waiting for it: on the manual clock a step of the clock answers everything

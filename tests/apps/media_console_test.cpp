@@ -2,6 +2,7 @@
 // and media servers that join and leave at the console reach it as the
 // library's reports, so the media it lists follow them.
 #include <filesystem>
+#include <future>
 #include <set>
 #include <vector>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/media_disks.h"
 #include "platform/media_samples.h"
 #include "platform/paths.h"
+#include "platform/psl.h"
+#include "platform/psl_worker.h"
 #include "platform/set_root.h"
 #include "platform/xpm_video_plane.h"
 #include "ge/GenScreenshot.h"
@@ -121,6 +124,29 @@ TEST_F(MediaConsoleTest, AFilmPlayedThroughTheBridgeShowsUnderTheOsdInAScreensho
   for (int y = 0; y < 540; ++y)
     for (int x = 120; x < 840; ++x, ++film) same += (shot.Pixels[y * 960 + x] | 0xFF000000u) == plane[y * 960 + x];
   EXPECT_GT(same, film / 2);
+}
+
+// The library's own thread held up in a read, as by a disk that stopped
+// answering: the console's terminate still ends the set, and the platform's
+// reset at the end of the program (as after SIGTERM) waits for that thread
+// only for a bounded time, leaving its work behind.
+TEST_F(MediaConsoleTest, TheSetEndsWhileTheLibrarysThreadIsHeld) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  PSLSIM_HoldLibraryThread(1);
+  console("terminate\n");
+  application_.join();
+  auto reset = std::async(std::launch::async, [] { TVCTL_ResetPlatform(); });
+  // However the test ends, the thread is let go before the reset is waited for.
+  struct Release {
+    ~Release() { PSLSIM_HoldLibraryThread(0); }
+  } release;
+  ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
+            std::future_status::ready)
+      << "the reset waited for the held thread";
+  EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+  PSLSIM_HoldLibraryThread(0);
+  EXPECT_TRUE(shell_test::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
 }
 
 }  // namespace
