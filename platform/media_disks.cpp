@@ -43,6 +43,27 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+enum class Walk { kReached, kMissing, kRefused };
+
+// Appends the steps of `rest` to the host path, each looked at without
+// following it: a link could lead anywhere on the host. Stops at the first
+// step that is missing.
+Walk WalkWithoutLinks(std::string* path, std::string_view rest) {
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == ".." || part.find('\0') != std::string_view::npos) return Walk::kRefused;
+    *path += "/";
+    *path += part;
+    struct stat status {};
+    if (::lstat(path->c_str(), &status) != 0) return Walk::kMissing;
+    if (S_ISLNK(status.st_mode)) return Walk::kRefused;
+  }
+  return Walk::kReached;
+}
+
 // The host root of the medium a URI names and the rest of the URI below it.
 bool SplitMediaUri(std::string_view uri, std::string* root, std::string_view* rest) {
   if (uri.substr(0, kFileScheme.size()) == kFileScheme) uri.remove_prefix(kFileScheme.size());
@@ -66,8 +87,8 @@ bool SplitMediaUri(std::string_view uri, std::string* root, std::string_view* re
   }
   for (const NetworkDevice& device : NetworkDevices())
     if (!device.controller && device.name == medium) {
-      *root = platform::set_path(device.folder);
-      return IsFolder(*root);
+      *root = SetFolderWithoutLinks(device.folder);
+      return !root->empty();
     }
   return false;
 }
@@ -170,27 +191,34 @@ std::string DiskMediaRoot(const std::string& disk) {
   return plugged == PluggedFolders().end() ? own : plugged->second;
 }
 
+std::string SetFolderWithoutLinks(std::string_view set_folder) {
+  std::string path = platform::set_root();
+  if (WalkWithoutLinks(&path, set_folder) != Walk::kReached || !IsFolder(path)) return "";
+  return path;
+}
+
+bool SetPathHasLink(std::string_view set_path) {
+  std::string path = platform::set_root();
+  return WalkWithoutLinks(&path, set_path) == Walk::kRefused;
+}
+
 bool ResolveMediaUri(std::string_view uri, std::string* host_path) {
   host_path->clear();
   std::string root;
   std::string_view rest;
   if (!SplitMediaUri(uri, &root, &rest)) return false;
   std::string path = root;
-  while (!rest.empty()) {
-    const std::size_t slash = rest.find('/');
-    const std::string_view part = rest.substr(0, slash);
-    rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == ".." || part.find('\0') != std::string_view::npos) return false;
-    path += "/";
-    path += part;
-    // Each step is looked at without following it: a link below the root
-    // could lead anywhere on the host.
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) return false;
-  }
+  if (WalkWithoutLinks(&path, rest) != Walk::kReached) return false;
   *host_path = path;
   return true;
+}
+
+bool ResolveMediaFile(std::string_view uri, std::string* host_path) {
+  struct stat status {};
+  if (ResolveMediaUri(uri, host_path) && ::lstat(host_path->c_str(), &status) == 0 && S_ISREG(status.st_mode))
+    return true;
+  host_path->clear();
+  return false;
 }
 
 std::vector<Medium> FileSource::media() {
@@ -205,7 +233,7 @@ std::vector<Medium> FileSource::media() {
     found.push_back(medium);
   }
   for (const NetworkDevice& device : NetworkDevices()) {
-    if (device.controller || !IsFolder(platform::set_path(device.folder))) continue;
+    if (device.controller || SetFolderWithoutLinks(device.folder).empty()) continue;
     Medium medium;
     medium.type = MediumType::Server;
     medium.name = device.name;

@@ -1,8 +1,8 @@
 // The media the stand-in reads from: removable disks as folders under the
 // set root ("/mnt/removable/usba" ... "usbd", "mmc"), a host folder plugged
 // in read only in a disk's place, and the folders of the simulated media
-// servers. Every path into a medium is resolved here, and nothing leads out
-// of a medium's root: no "..", no link.
+// servers. Every path into a medium is resolved here, a server's shared
+// folder too, without a ".." or a link: nothing leads out of the media.
 #pragma once
 
 #include <memory>
@@ -30,6 +30,15 @@ std::string DiskMediaRoot(const std::string& disk);
 // "file://" URI, or "dlna://<server>/...". False (and "") for a URI outside
 // every medium, a ".." component, or a link anywhere below the medium's root.
 bool ResolveMediaUri(std::string_view uri, std::string* host_path);
+// As ResolveMediaUri, for a regular file only: no folder, FIFO or device.
+bool ResolveMediaFile(std::string_view uri, std::string* host_path);
+
+// The host folder of a set path reached from the set's root without a link
+// or ".."; "" when it is not so reached or is no folder. A media server's
+// shared folder is reached so, as a disk's files are.
+std::string SetFolderWithoutLinks(std::string_view set_folder);
+// Whether a step of the set path, as far as it exists, is a link.
+bool SetPathHasLink(std::string_view set_path);
 
 // The media source over real folders: disks that are in, then the servers
 // of the description file.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/media_disks.h"
 #include "platform/safe_file.h"
 #include "platform/psl_files_internal.h"
 
@@ -177,6 +178,8 @@ std::string AddUnderLock(const NetworkDevice& device) {
   // The new line goes through the same checks as a line of the file.
   std::vector<NetworkDevice> checked = ParseNetworkDevices(FormatNetworkDevices({device}), &errors);
   if (checked.size() != 1) return errors.empty() ? "not a device" : errors.front().substr(errors.front().find(": ") + 2);
+  // A link on the way would share whatever it points at on the host.
+  if (!checked.front().controller && SetPathHasLink(checked.front().folder)) return "a folder of the set, without links";
   std::erase_if(devices, [&](const NetworkDevice& d) { return d.name == device.name; });
   if (devices.size() >= kMostNetworkDevices) return "too many devices";
   devices.push_back(checked.front());

@@ -214,8 +214,9 @@ int32_t PSLSIM_ControllerPush(const char* controller, uint16_t content_class, co
     if (volume < -1 || volume > 100) return PSL_RENDERER_BAD_ARGUMENT;
     if (int32_t refused = platform::psl::admit(controller); refused != 0) return refused;
     std::string host;
-    // A controller may name any URI; only what lies inside a medium is opened.
-    if (!uri || !platform::media::ResolveMediaUri(uri, &host))
+    // A controller may name any URI; only a file that lies inside a medium
+    // is opened (a FIFO there would hold its reader).
+    if (!uri || !platform::media::ResolveMediaFile(uri, &host))
       return platform::psl::refuse(PSL_RENDERER_NO_ENTRY,
                                    std::string("\"") + controller + "\" names nothing of the media: " + (uri ? uri : ""));
     renderer_state().last_class[controller] = content_class;
