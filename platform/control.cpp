@@ -10,6 +10,7 @@
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
 #include "platform/factory_board.h"
+#include "platform/media_disks.h"
 #include "platform/psl_worker.h"
 #include "platform/xpm_3d.h"
 #include "platform/xpm_guide.h"
@@ -45,6 +46,8 @@ void TVCTL_ResetPlatform(void) {
   TVCTL_SetResourceLockResult(-1000);
   TVCTL_SetStandbyMode(-1000);
   platform::set_mount_fails(false);
+  // A host folder plugged in a disk's place belongs to the last set.
+  for (const std::string& disk : platform::media::DiskNames()) platform::media::PlugHostFolder(disk, "");
   for (int raw = 0; raw < 512; ++raw) TVCTL_SetCecRelay(raw, 0, 2);
   // The tuner, the settings and the recorder go back to the data files and
   // the factory values, with their call logs off and emptied.

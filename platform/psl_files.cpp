@@ -328,12 +328,14 @@ void medium_changed(const char* name, bool attached) {
     if (!name || std::strcmp(name, kMedia[i]) != 0) continue;
     std::lock_guard<std::mutex> lock(mutex());
     queue_status(PslStatus{18, {attached ? 4 : 5, 0, 242 + i, 0}}, platform::clock::now_us());
+    if (!attached) stop_if_medium_gone();
   }
 }
 
 void server_changed(bool came) {
   std::lock_guard<std::mutex> lock(mutex());
   queue_status(PslStatus{kServerStatus, {came ? 1 : 0, 0, 0, 0}}, platform::clock::now_us());
+  if (!came) stop_if_medium_gone();
 }
 
 int64_t files_next_due_us() {

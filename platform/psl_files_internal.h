@@ -31,6 +31,10 @@ struct FilmPlay {
 // With the lock held: false while no video playlist holds the main window.
 bool film_play(std::uint64_t now_us, FilmPlay* out);
 
+// With the lock held: stops (and reports stopped) an entry whose file went
+// with its medium, a disk pulled or a server gone.
+void stop_if_medium_gone();
+
 // Without the lock: tells the GUI that a removable medium ("usba" ...
 // "mmc") came or went (status 18, sub0 4 attached or 5 removed, sub2 the
 // medium's code 242 ... 246), or that a media server came or went (status

@@ -188,6 +188,16 @@ bool film_play(std::uint64_t now, FilmPlay* out) {
   return true;
 }
 
+void stop_if_medium_gone() {
+  Playback& p = playback();
+  if (p.nav == kStopped || p.location.empty()) return;
+  std::string host;
+  if (media::ResolveMediaFile(p.location, &host)) return;
+  // The position stands where the medium went.
+  advance_playback(platform::clock::now_us());
+  stop_playing(p, true);
+}
+
 std::uint64_t advance_playback(std::uint64_t now) {
   Playback& p = playback();
   if (!moving(p)) return UINT64_MAX;

@@ -4,9 +4,12 @@
 // of the network pushes a film, a picture and a stop, and pushes that the
 // renderer refuses open nothing. The maximum volume set in its dialog holds
 // a push below it; the console's "serversetup" registers a media server.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
@@ -14,7 +17,9 @@
 #include "platform/media_source.h"
 #include "platform/psl_renderer.h"
 #include "platform/set_root.h"
+#include "platform/xpm_video_plane.h"
 #include "platform/xpm_volume.h"
+#include "tests/support/set_root.h"
 #include "tests/support/xstring.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -155,6 +160,24 @@ class RendererConsoleTest : public shell_test::MenuConsoleFixture {
     type("r\n");
     ASSERT_TRUE(shell_test::eventually(
         [] { return ask_gui([] { return std::string(MainApp::MediaServices()->dmrEnabled ? "on" : "off"); }) == "on"; }));
+  }
+  // The renderer on, then access control off on the controllers' page; the
+  // menus closed.
+  void LetEveryControllerPush() {
+    SwitchRendererOn();
+    if (HasFatalFailure()) return;
+    type("d\nd\n");
+    ASSERT_TRUE(ShowsOn(RendererPage, "page at Media Controller Setup"));
+    type("ok\nl\n");
+    ASSERT_TRUE(shell_test::eventually([] {
+      return ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetDMC_AccessControl()); }) == "0";
+    }));
+    type("exit\n");
+    ASSERT_TRUE(ShowsOn(RendererPage, "no page"));
+  }
+  // On the GUI thread: the library's play state.
+  static std::string NavStatus() {
+    return std::to_string(MainApp::MediaServices()->GetPlaybackInfo(Ew::New<Overlay::PlaybackInfo>())->NavStatus);
   }
 };
 
@@ -305,6 +328,88 @@ TEST_F(RendererConsoleTest, TheConsoleOpensTheServerSetupWhereOkRegistersAServer
   ASSERT_TRUE(ShowsOn(MediaSetupPage, "set-up page"));
   type("exit\n");
   EXPECT_EQ(Reply("server remove Den NAS"), "console: Den NAS is gone");
+  stop();
+}
+
+// A FIFO named like a picture on the disk: its push is refused, for its
+// reader would wait for a writer for ever; a picture pushed next shows, and
+// the set stops.
+TEST_F(RendererConsoleTest, APushedFifoIsRefusedAndTheNextPictureShows) {
+  std::filesystem::create_directories(platform::set_path("/mnt/removable/usbb/A"));
+  ASSERT_EQ(mkfifo(platform::set_path("/mnt/removable/usbb/A/fifo.jpg").c_str(), 0600), 0);
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
+  LetEveryControllerPush();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Reply("push picture \"Phone\" /mnt/removable/usbb/A/fifo.jpg"),
+            "console: refused: /mnt/removable/usbb/A/fifo.jpg is no media of the set");
+  EXPECT_TRUE(Shows("none"));
+  EXPECT_EQ(Reply("push picture \"Phone\" /mnt/removable/usbb/Photos/beach.jpg"),
+            "console: Phone pushes /mnt/removable/usbb/Photos/beach.jpg");
+  ASSERT_TRUE(Shows("photo shown"));
+  console("terminate\n");
+  application_.join();
+  EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 0);
+}
+
+// A media server whose folder is a link would share whatever it points at:
+// the console refuses it, one that becomes a link later is never listed,
+// and a push naming a file of either is refused.
+TEST_F(RendererConsoleTest, AServersFolderThatIsALinkIsNeitherAddedNorListed) {
+  TestSupport::ScratchSetRoot outside;
+  ASSERT_TRUE(outside.Make("renderer_outside"));
+  ASSERT_EQ(platform::media::WriteSampleJpeg(outside.path() + "/passwd", 64, 48, 1, false), "");
+  std::filesystem::create_directories(platform::set_path("/mnt/removable/usbb/A"));
+  std::filesystem::create_directory_symlink(outside.path(), platform::set_path("/mnt/removable/usbb/A/etclink"));
+  std::filesystem::create_directories(platform::set_path("/srv"));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  EXPECT_EQ(Reply("server add \"Evil\" 192.168.1.41 00:11:22:33:44:78 /mnt/removable/usbb/A/etclink"),
+            "console: a folder of the set, without links");
+  EXPECT_EQ(Reply("server add \"Later\" 192.168.1.42 00:11:22:33:44:79 /srv/later"), "console: Later is on the network");
+  std::filesystem::create_directory_symlink(outside.path(), platform::set_path("/srv/later"));
+  const std::string media = Reply("media");
+  EXPECT_NE(media.find("usbb"), std::string::npos) << media;
+  EXPECT_EQ(media.find("Evil"), std::string::npos) << media;
+  EXPECT_EQ(media.find("Later"), std::string::npos) << media;
+
+  EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
+  LetEveryControllerPush();
+  if (HasFatalFailure()) return;
+  for (const char* uri : {"dlna://Evil/passwd", "dlna://Later/passwd"})
+    EXPECT_EQ(Reply(std::string("push picture \"Phone\" ") + uri), std::string("console: refused: ") + uri + " is no media of the set");
+  EXPECT_TRUE(Shows("none"));
+  stop();
+}
+
+// The disk of a film the renderer plays is pulled. The renderer's player has
+// no medium of its own to leave; the library stops the film all the same,
+// and the video plane shows no more of it.
+TEST_F(RendererConsoleTest, PullingTheDiskOfAPushedFilmStopsItInTheLibrary) {
+  const std::string disk = platform::set_path("/mnt/removable/usba");
+  ASSERT_EQ(platform::media::WriteSampleMedia(disk), "");
+  ASSERT_EQ(platform::media::WriteSampleFilm(disk + "/Movies/long.mkv", 60), "");
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
+  LetEveryControllerPush();
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usba/Movies/long.mkv"),
+            "console: Phone pushes /mnt/removable/usba/Movies/long.mkv");
+  ASSERT_TRUE(Shows("movie"));
+  ASSERT_TRUE(ShowsOn(NavStatus, "1")) << "the film plays";
+  std::vector<std::uint32_t> plane(960 * 540);
+  EXPECT_GE(XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960), 0) << "the film moves on the plane";
+  EXPECT_EQ(Reply("usb out"), "console: the USB disk is out");
+  // At once, long before the minute's film could have ended by itself.
+  EXPECT_EQ(ask_gui(NavStatus), "7") << "the library stops the film";
+  EXPECT_EQ(XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960), -1) << "nothing moves on the plane";
   stop();
 }
 

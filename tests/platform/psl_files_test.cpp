@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,9 +25,12 @@
 #include "platform/psl_files.h"
 #include "platform/psl_film.h"
 #include "platform/psl_renderer.h"
+#include "platform/psl_worker.h"
 #include "platform/set_root.h"
 #include "platform/sim_clock.h"
+#include "platform/xpm_playback.h"
 #include "platform/xpm_volume.h"
+#include "tests/support/eventually.h"
 #include "tests/support/set_root.h"
 
 namespace {
@@ -597,6 +601,106 @@ TEST_F(PslFiles, ServersChangeWhileTheMediumListIsRead) {
   EXPECT_EQ(Media().size(), 1u);
 }
 
+// A server's folder is reached from the set's root without a link, as a
+// disk's files are: a link on the way could share anything of the host. The
+// console refuses such a folder; one that becomes a link later is no medium.
+TEST_F(PslFiles, AServersFolderReachedThroughALinkIsNoMedium) {
+  TestSupport::ScratchSetRoot outside;
+  ASSERT_TRUE(outside.Make("psl_server_outside"));
+  fs::copy_file(Usba() + "/Photos/plain.jpg", outside.path() + "/passwd.jpg");
+  fs::create_directories(platform::set_path("/srv"));
+  fs::create_directory_symlink(outside.path(), platform::set_path("/srv/away"));
+  fs::create_directory_symlink(outside.path(), Usba() + "/etclink");
+  for (const char* folder : {"/srv/away", "/srv/away/", "/mnt/removable/usba/etclink", "/srv/away/deeper"}) {
+    EXPECT_EQ(platform::media::AddNetworkDevice({false, "Evil", "192.168.1.41", "00:11:22:33:44:78", folder}),
+              "a folder of the set, without links")
+        << folder;
+  }
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "Later", "192.168.1.42", "00:11:22:33:44:79", "/srv/later"}), "");
+  fs::create_directory_symlink(outside.path(), platform::set_path("/srv/later"));
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "Below", "192.168.1.43", "00:11:22:33:44:7a", "/srv/real/films"}), "");
+  fs::create_directories(platform::set_path("/srv/real"));
+  fs::create_directory_symlink(outside.path(), platform::set_path("/srv/real/films"));
+  fs::create_directories(platform::set_path("/srv/nas"));
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "NAS", "192.168.1.20", "00:11:22:33:44:55", "/srv/nas"}), "");
+  fs::copy_file(Usba() + "/Photos/plain.jpg", platform::set_path("/srv/nas/plain.jpg"));
+
+  std::vector<std::string> names;
+  for (const PslObject& medium : Media()) names.push_back(medium.title);
+  EXPECT_EQ(names, (std::vector<std::string>{"usba", "NAS"}));
+  std::string host;
+  EXPECT_FALSE(platform::media::ResolveMediaUri("dlna://Later/passwd.jpg", &host));
+  EXPECT_FALSE(platform::media::ResolveMediaUri("dlna://Below/passwd.jpg", &host));
+  EXPECT_TRUE(platform::media::ResolveMediaUri("dlna://NAS/plain.jpg", &host));
+  EXPECT_EQ(PSLSIM_RendererPush(10, "dlna://Later/passwd.jpg", "x"), -3);
+}
+
+// An entry that plays stops with its medium: the library no longer plays a
+// file that is gone, whatever the screens do about it.
+TEST_F(PslFiles, AnEntryStopsPlayingWhenItsMediumGoes) {
+  fs::create_directories(platform::set_path("/srv/nas"));
+  fs::copy_file(Usba() + "/Music/evening.wav", platform::set_path("/srv/nas/evening.wav"));
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "NAS", "192.168.1.20", "00:11:22:33:44:55", "/srv/nas"}), "");
+  struct Case {
+    const char* uri;
+    std::uint16_t type;
+    std::function<void()> take_away;
+  } cases[] = {
+      {"/mnt/removable/usba/Movies/pattern.mkv", PSL_TYPE_VIDEO, [] { ASSERT_EQ(XPMSIM_UnplugDisk("usba"), 0); }},
+      {"dlna://NAS/evening.wav", PSL_TYPE_MUSIC, [] { ASSERT_EQ(platform::media::RemoveNetworkDevice("NAS"), ""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri);
+    int32_t playlist = 0;
+    ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, c.type, 4, c.uri, nullptr, &playlist), 0);
+    ASSERT_EQ(PslMediaSetPlaylist(globalPsl, playlist, c.type, 4), 0);
+    ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+    Pass(1000);
+    PslPlaybackInfo info{};
+    ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+    ASSERT_EQ(info.nav_status, 1);
+    got_.statuses.clear();
+    c.take_away();
+    Pass(1000);
+    ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+    EXPECT_EQ(info.nav_status, 7) << "stopped";
+    EXPECT_EQ(info.current_time, 1u) << "where the medium went";
+    std::vector<int> codes;
+    for (const PslStatus& status : got_.statuses) codes.push_back(status.code);
+    EXPECT_EQ(codes, (std::vector<int>{c.type == PSL_TYPE_VIDEO ? 18 : 100, 4}));
+    Pass(1000);
+    ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+    EXPECT_EQ(info.current_time, 1u) << "and stays there";
+    PslMediaPlaylistDestroy(globalPsl, playlist, c.type, 4);
+  }
+}
+
+// A reset waits for the library's thread only for a bounded time: a thread
+// held up in a read is left behind, and the library goes on with another.
+TEST_F(PslFiles, AResetDoesNotWaitForAHeldLibraryThread) {
+  PSLSIM_HoldLibraryThread(1);
+  auto reset = std::async(std::launch::async, [] { PSLSIM_Reset(); });
+  // However the test ends, the thread is let go (before the reset is waited for).
+  struct Release {
+    ~Release() { PSLSIM_HoldLibraryThread(0); }
+  } release;
+  ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
+            std::future_status::ready)
+      << "the reset waited for the held thread";
+  EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+
+  ASSERT_EQ(PslInit(), 0);
+  PslObject tower = Find("Photos/tower.jpg");
+  int item = 0;
+  ASSERT_EQ(PslMediaRequestMetadata(globalPsl, &item, tower.handle), 0);
+  Pass(10);
+  ASSERT_EQ(got_.metadata.size(), 1u) << "answered while the old thread is held";
+  EXPECT_EQ(got_.metadata[0].status, 0);
+
+  PSLSIM_HoldLibraryThread(0);
+  EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+}
+
 TEST(MediaServersFile, LinesAreCheckedOneByOne) {
   std::vector<std::string> errors;
   const auto devices = platform::media::ParseNetworkDevices(
@@ -628,6 +732,7 @@ TEST_F(PslFiles, ControllerPushesPassTheRenderersRules) {
   ASSERT_EQ(platform::media::AddNetworkDevice(phone), "");
   ASSERT_EQ(platform::media::AddNetworkDevice(tablet), "");
   const char* film = "file:///mnt/removable/usba/Movies/pattern.mkv";
+  ASSERT_EQ(mkfifo((Usba() + "/Photos/pipe.jpg").c_str(), 0600), 0);
 
   int32_t count = 0;
   ASSERT_EQ(PslMediaControllerCount(globalPsl, &count), 0);
@@ -661,6 +766,9 @@ TEST_F(PslFiles, ControllerPushesPassTheRenderersRules) {
       {true, "Tablet", PSL_RENDERER_VIDEO, film, 30, PSL_RENDERER_NOT_APPROVED, -1},
       {true, "Laptop", PSL_RENDERER_VIDEO, film, 30, PSL_RENDERER_UNKNOWN_CONTROLLER, -1},
       {true, "Phone", PSL_RENDERER_PICTURE, "file:///etc/passwd", 30, PSL_RENDERER_NO_ENTRY, -1},
+      // Only a file is opened: a FIFO would hold its reader.
+      {true, "Phone", PSL_RENDERER_PICTURE, "/mnt/removable/usba/Photos/pipe.jpg", 30, PSL_RENDERER_NO_ENTRY, -1},
+      {true, "Phone", PSL_RENDERER_VIDEO, "/mnt/removable/usba/Movies", 30, PSL_RENDERER_NO_ENTRY, -1},
       {true, "Phone", 12, film, 30, PSL_RENDERER_BAD_ARGUMENT, -1},
       {false, "Tablet", PSL_RENDERER_MUSIC, "file:///mnt/removable/usba/Music/morning.wav", -1, 0, -1},
       {false, "Phone", PSL_RENDERER_PICTURE, "file:///mnt/removable/usba/Photos/beach.jpg", 100, 0, 40},
