@@ -74,8 +74,8 @@ test-normal: build-tests
 # `make test`'s part of the normal build: every benchmark once, briefly (label
 # bench), so that a broken one fails the suite, and the test programs whose
 # checks only hold without the sanitizers: the soak's bound on the process's
-# memory.
-NORMAL_ONLY_PROGRAMS := apps_soak_tests
+# memory, and the bound with a hostile media file open.
+NORMAL_ONLY_PROGRAMS := apps_soak_tests apps_media_memory_tests
 test-bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target $(NORMAL_ONLY_PROGRAMS)
 	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS) \
