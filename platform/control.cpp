@@ -11,7 +11,7 @@
 #include "platform/db_schedule.h"
 #include "platform/factory_board.h"
 #include "platform/media_disks.h"
-#include "platform/psl_worker.h"
+#include "platform/psl.h"
 #include "platform/xpm_3d.h"
 #include "platform/xpm_guide.h"
 #include "platform/xpm_identity.h"
@@ -33,8 +33,9 @@ void TVCTL_ResetPlatform(void) {
   XPMSIM_KeepState(0);
   XPMSIM_SetReportSink(nullptr, nullptr);
   // The media library's reading of the last set's files ends here, not
-  // while the next set is made or the process exits.
-  platform::psl::finish_preparations();
+  // while the next set is made or the process exits; what the library kept
+  // of the last set (its lists, playback, the renderer's approvals) goes.
+  PSLSIM_Reset();
   platform::reset_middleware();
   platform::reset_service_manager();
   platform::reset_power();
