@@ -12,6 +12,7 @@
 #include "platform/db_schedule.h"
 #include "platform/factory_board.h"
 #include "platform/media_source.h"
+#include "platform/psl.h"
 #include "platform/psl_worker.h"
 #include "platform/xpm_3d.h"
 #include "platform/xpm_guide.h"
@@ -36,6 +37,9 @@ void TVCTL_ResetPlatform(void) {
   // The media library's reading of the last set's files ends here, not
   // while the next set is made or the process exits.
   platform::psl::finish_preparations();
+  // The media library with its renderer (access control, approved
+  // controllers, maximum volume) and its lists, as the set starts.
+  PSLSIM_Reset();
   platform::reset_middleware();
   platform::reset_service_manager();
   platform::reset_power();

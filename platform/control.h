@@ -15,7 +15,7 @@ extern "C" {
 
 // Stops the middleware, line-up report and watchdog threads and returns
 // every family to its default state: the line-up and the records as their
-// data files give them, the settings, timers, recorder, guide, ratings and
+// data files give them, the settings, timers, recorder, guide, ratings, the media library and
 // the other families at their factory values. The request log is emptied and
 // the call logs are off and empty. No application task may still be running.
 void TVCTL_ResetPlatform(void);

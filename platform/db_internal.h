@@ -124,10 +124,6 @@ void LoadTimerRows(state_text::Reader& in, bool apply);
 // listing's order, their times moved to the set's clock, which runs
 // `utc_offset_minutes` ahead of UTC.
 void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes);
-// The guide's seconds (a local time as mktime counts it) of a wall-clock
-// time given as seconds since 1970 read as UTC, which is how the set's clock
-// keeps its local time.
-int64_t SecondsOfWallClock(int64_t wall);
 // The US rating word and Canadian rating code of a channel's programme on
 // air at the given seconds; both 0 when there is none. Not counted as a call.
 void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int32_t* canadian);

@@ -61,7 +61,7 @@ struct Schedule {
 // A programme of the guide, numbered from 1 in the order of its listing. A
 // guide may hold many thousands: its texts are places in the guide's pool.
 struct GuideEvent {
-  int64_t start = 0;  // the set's local seconds, as mktime counts them
+  int64_t start = 0;  // the set's local time, as seconds since 1970 read as UTC
   int32_t id = 0;
   int32_t major = 0;
   int32_t minor = 0;
@@ -138,7 +138,7 @@ Control& Ctl() {
   return control;
 }
 
-// A local "YYYY-MM-DDTHH:MM" that names a real minute: mktime would carry
+// A local "YYYY-MM-DDTHH:MM" that names a real minute: timegm would carry
 // "2012-13-45T99:99" over into a date of 2013.
 bool ParseTime(const std::string& text, int64_t* seconds) {
   std::tm tm{};
@@ -156,8 +156,7 @@ bool ParseTime(const std::string& text, int64_t* seconds) {
   tm.tm_mday = day;
   tm.tm_hour = hour;
   tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  *seconds = static_cast<int64_t>(std::mktime(&tm));
+  *seconds = static_cast<int64_t>(timegm(&tm));
   return true;
 }
 
@@ -321,7 +320,7 @@ std::string DiskLine(const Recording& r) {
   char start[32] = "1970-01-01T00:00";
   std::time_t seconds = static_cast<std::time_t>(r.start);
   std::tm broken{};
-  if (localtime_r(&seconds, &broken)) std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M", &broken);
+  if (gmtime_r(&seconds, &broken)) std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M", &broken);
   std::string place = r.folder + "/" + r.file;
   if (r.position_ms > 0) place += "@" + std::to_string(r.position_ms / 1000);
   char numbers[160];
@@ -996,7 +995,7 @@ bool ScheduleTimerRecord(int32_t timer_id, uint8_t* record) {
     };
     std::time_t start = static_cast<std::time_t>(s.start);
     std::tm local{};
-    localtime_r(&start, &local);
+    gmtime_r(&start, &local);
     constexpr int32_t kMadeByTimer = 1;
     put(4, s.active);
     const int32_t words[9] = {local.tm_sec,  local.tm_min,  local.tm_hour, local.tm_mday, local.tm_mon,
@@ -1089,7 +1088,7 @@ void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes) {
     g.major = p.major;
     g.minor = p.minor;
     // The set's clock is the UTC time moved by the set's zone.
-    g.start = SecondsOfWallClock(p.start + int64_t{utc_offset_minutes} * 60);
+    g.start = p.start + int64_t{utc_offset_minutes} * 60;
     // Whole minutes, at least one: the database counts lengths in minutes.
     int64_t minutes = (p.stop - p.start + 59) / 60;
     g.minutes = static_cast<int32_t>(std::min<int64_t>(minutes, INT32_MAX));
@@ -1109,14 +1108,6 @@ void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes) {
   EnsureLoaded();
   Ctl().db.guide = std::move(guide);
   Ctl().db.guide_texts = std::move(texts);
-}
-
-int64_t SecondsOfWallClock(int64_t wall) {
-  std::time_t seconds = static_cast<std::time_t>(wall);
-  std::tm broken{};
-  if (!gmtime_r(&seconds, &broken)) return 0;
-  broken.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&broken));
 }
 
 bool DeleteSchedule(int32_t key) {

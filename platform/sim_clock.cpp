@@ -45,13 +45,17 @@ struct LetGo {
 };
 thread_local LetGo let_go_here;
 
-// The set's clock counts from the process's start, as a set's counts from
-// its boot, whatever time the host has been up: the set behaves the same on
-// a machine started a minute ago and on one up for a month.
+// The set's clock counts from its boot, whatever time the host has been up,
+// so that the set behaves the same on a machine started a minute ago and on
+// one up for a month. The application starts when the set has been up for
+// ten seconds, as it follows the kernel's boot on the set.
+constexpr std::uint64_t kUpAtStartUs = 10u * 1000u * 1000u;
+
 std::uint64_t real_now_us() {
-  static const std::chrono::steady_clock::time_point boot = std::chrono::steady_clock::now();
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - boot).count());
+  static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  return kUpAtStartUs + static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                        std::chrono::steady_clock::now() - start)
+                                                        .count());
 }
 
 }  // namespace
