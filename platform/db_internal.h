@@ -49,9 +49,13 @@ bool ScheduleTimerRecord(int32_t timer_id, uint8_t* record);
 bool ScheduleTexts(int32_t timer_id, int32_t* key, std::string* channel, std::string* title,
                    std::string* description);
 // A recording the recorder starts in a folder: written to the disk's
-// database at once, listed only once it ends (AddRecording).
-void RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
-                       const std::string& channel, const std::string& file);
+// database at once, listed only once it ends (AddRecording). 0, or the errno
+// of the database's write, and then the recording is not under way.
+int RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
+                      const std::string& channel, const std::string& file);
+// A recording under way that ends with nothing recorded: it leaves the
+// disk's database and is not listed.
+void DropRecordingUnderWay(const char* folder, const std::string& file);
 // Adds a recorded show to the list of a folder; returns its id.
 int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
                      int32_t minutes, const std::string& channel, const std::string& file);
