@@ -2,15 +2,20 @@
 // opens it at `make run`: MENU, the media page, the kind's row, the disk's
 // only folder, the file in the grid or the list (its thumbnail or preview),
 // then OK (the viewer or the player). Each is unsupported, the set stays up,
-// and the whole process stays within 128 MB at its peak.
+// and the whole process stays within 128 MB at its peak. Ordinary files of
+// each kind, opened the same way, show and play, and give the figures of
+// normal use to set the hostile ones against.
 //
 // CTest runs each suite in a process of its own, so the peak printed is that
 // file's. The bound holds in the normal build only: the sanitizers' shadow
 // memory is no memory of the set.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "menu_console_fixture.h"
@@ -32,6 +37,16 @@
 namespace {
 
 using TestSupport::A;
+
+// Makes the process's current resident memory its peak: what the test took
+// to make a file is not the set's. False where the kernel cannot.
+bool ResetPeak() {
+  malloc_trim(0);
+  std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+  if (!refs) return false;
+  const bool written = std::fputs("5", refs) >= 0;
+  return std::fclose(refs) == 0 && written;
+}
 
 // The process's peak resident memory so far, in MB.
 double PeakMegabytes() {
@@ -72,8 +87,15 @@ class HostileFileMemory : public shell_test::MenuConsoleFixture {
 
   // The disk holds the file alone in its one folder; the media page's row
   // `row` (below Recordings: 1 Video, 2 Photo, 3 Music) opens its kind.
-  void OpenAsAViewerWould(const std::string& name, int row, const char* opened) {
-    ASSERT_EQ(TestSupport::WriteHostileFile(platform::set_path("/mnt/removable/usbb/Hostile"), name), "");
+  // `write` makes the file in that folder: "" or why not.
+  void OpenAsAViewerWould(const std::string& name, int row, const char* opened,
+                          const std::function<std::string(const std::string& folder)>& write) {
+    const std::string folder = platform::set_path("/mnt/removable/usbb/Hostile");
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(write(folder), "");
+    std::error_code error;
+    const double file_kb = static_cast<double>(std::filesystem::file_size(folder + "/" + name, error)) / 1024;
+    ASSERT_TRUE(ResetPeak());
     start();
     ASSERT_TRUE(gui_up(1));
     FinishSetup();
@@ -95,11 +117,28 @@ class HostileFileMemory : public shell_test::MenuConsoleFixture {
     EXPECT_TRUE(ShowsOn(Where, "none"));
     stop();
     const double peak = PeakMegabytes();
-    std::printf("[   MEMORY ] %s: %.1f MB before the media player, %.1f MB at the peak\n", name.c_str(), before, peak);
+    std::printf("[   MEMORY ] %s (%.0f KB): %.1f MB before the media player, %.1f MB at the peak\n", name.c_str(),
+                file_kb, before, peak);
     RecordProperty("peak_MB", std::to_string(peak));
 #if !defined(TV_ADDRESS_SANITIZER)
     EXPECT_LT(peak, 128.0) << name;
 #endif
+  }
+  void OpenHostile(const std::string& name, int row, const char* opened) {
+    OpenAsAViewerWould(name, row, opened,
+                       [&](const std::string& folder) { return TestSupport::WriteHostileFile(folder, name); });
+  }
+  // One of the sample disk's files, copied alone into the folder.
+  void OpenSample(const std::string& sample, int row, const char* opened) {
+    const std::string name = std::filesystem::path(sample).filename().string();
+    OpenAsAViewerWould(name, row, opened, [&](const std::string& folder) -> std::string {
+      const std::string samples = platform::set_path("/samples");
+      if (std::string why = platform::media::WriteSampleMedia(samples); !why.empty()) return why;
+      std::error_code error;
+      std::filesystem::copy_file(samples + "/" + sample, folder + "/" + name, error);
+      std::filesystem::remove_all(samples);
+      return error ? error.message() : "";
+    });
   }
 };
 
@@ -108,20 +147,35 @@ class JpegBombMemory : public HostileFileMemory {};
 class FilmBombMemory : public HostileFileMemory {};
 class SongBombMemory : public HostileFileMemory {};
 
+class PhotoMemory : public HostileFileMemory {};
+class FilmMemory : public HostileFileMemory {};
+class SongMemory : public HostileFileMemory {};
+
 TEST_F(PngBombMemory, APngOf8192By8192IsUnsupportedInTheGridAndTheViewer) {
-  OpenAsAViewerWould("bomb.png", 2, "viewer unsupported");
+  OpenHostile("bomb.png", 2, "viewer unsupported");
 }
 
 TEST_F(JpegBombMemory, AProgressiveJpegOf16384By4096IsUnsupportedInTheGridAndTheViewer) {
-  OpenAsAViewerWould("bomb.jpg", 2, "viewer unsupported");
+  OpenHostile("bomb.jpg", 2, "viewer unsupported");
 }
 
 TEST_F(FilmBombMemory, AFilmOf16000By16000FramesIsUnsupportedInTheListAndThePlayer) {
-  OpenAsAViewerWould("bomb.avi", 1, "player unsupported");
+  OpenHostile("bomb.avi", 1, "player unsupported");
 }
 
 TEST_F(SongBombMemory, ASongWithA40MbFrameAndAHugeCoverIsUnsupportedInTheListAndThePlayer) {
-  OpenAsAViewerWould("bomb.mp3", 3, "player unsupported");
+  OpenHostile("bomb.mp3", 3, "player unsupported");
 }
+
+// A 12-megapixel camera picture with its EXIF thumbnail.
+TEST_F(PhotoMemory, ACameraPictureShowsInTheGridAndTheViewer) {
+  OpenAsAViewerWould("camera.jpg", 2, "viewer", [](const std::string& folder) {
+    return platform::media::WriteSampleJpeg(folder + "/camera.jpg", 4000, 3000, 1, true);
+  });
+}
+
+TEST_F(FilmMemory, TheSampleFilmPlays) { OpenSample("Movies/pattern.mkv", 1, "player"); }
+
+TEST_F(SongMemory, TheSampleSongPlays) { OpenSample("Music/morning.wav", 3, "player"); }
 
 }  // namespace
