@@ -6,9 +6,9 @@
 // each kind, opened the same way, show and play, and give the figures of
 // normal use to set the hostile ones against.
 //
-// CTest runs each suite in a process of its own, so the peak printed is that
-// file's. The bound holds in the normal build only: the sanitizers' shadow
-// memory is no memory of the set.
+// The peak counts from the set's start, once the file is made; CTest runs
+// each suite in a process of its own besides. The bound holds in the normal
+// build only: the sanitizers' shadow memory is no memory of the set.
 #include <malloc.h>
 
 #include <cstdio>
