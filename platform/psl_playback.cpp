@@ -61,7 +61,7 @@ Playback& playback() {
 }
 
 void report(std::uint16_t code, std::int32_t a = 0, std::int32_t b = 0, std::int32_t c = 0, std::int32_t d = 0) {
-  queue_status(PslStatus{code, {a, b, c, d}}, platform::clock::now_us());
+  queue_status(PslStatus{code, {a, b, c, d}, {}}, platform::clock::now_us());
 }
 
 bool moving(const Playback& p) { return p.nav == kPlaying || p.nav == kForward || p.nav == kBackward; }

@@ -106,6 +106,11 @@ int32_t admit(const char* name) {
 
 }  // namespace
 
+std::string shown_mac_of(const std::string& mac) {
+  std::string normal = normal_mac(mac.c_str());
+  return normal.empty() ? normal : shown_mac(normal);
+}
+
 void reset_renderer() { renderer_state() = RendererState{}; }
 
 void renderer_playback(const PslRendererAnswer& report) {

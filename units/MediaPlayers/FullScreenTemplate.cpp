@@ -255,7 +255,9 @@ bool MediaPlayerFullScreenTemplate::IsOurMediumRemoved(Core::Event* event) {
     return bridge->GetCurMediumType() == Media::MediumDevice::Usb &&
            Names(medium->Uri, Media::MediaWrapper::ConvertRemovableCode(status->SubCode2));
   }
-  if (auto* server = Ew::Cast<Media::ServerEvent>(event)) return Names(medium->Uri, server->Text);
+  // The server's name must stand whole in the URI ("dlna://NAS" is not "dlna://NAS 2").
+  if (auto* server = Ew::Cast<Media::ServerEvent>(event))
+    return !server->Flag && Media::UriNamesMatch(medium->Uri, server->Text);
   return false;
 }
 
