@@ -3,6 +3,8 @@
 // handed to the GUI as renderer reports on the set's clock.
 #include "platform/psl_renderer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -223,6 +225,11 @@ int32_t PSLSIM_ControllerPush(const char* controller, uint16_t content_class, co
     if (!uri || !platform::media::ResolveMediaUri(uri, &host))
       return platform::psl::refuse(PSL_RENDERER_NO_ENTRY,
                                    std::string("\"") + controller + "\" names nothing of the media: " + (uri ? uri : ""));
+    // Only a file can be shown or played: a folder is an unsupported file.
+    struct stat status {};
+    if (::stat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+      return platform::psl::refuse(PSL_RENDERER_UNSUPPORTED,
+                                   std::string("\"") + controller + "\" pushes no file the set plays: " + uri);
     renderer_state().last_class[controller] = content_class;
     // The library's own spelling of a medium's file, as its lists give it.
     std::string_view named(uri);

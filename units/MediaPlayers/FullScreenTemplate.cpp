@@ -211,6 +211,9 @@ bool MediaPlayerFullScreenTemplate::HandleRendererReport(Events::DMRStatusEvent*
       auto* state = Ew::New<SubSystem::State>();
       state->Class = player;
       OwnerSubSystem->ChangeState(state);
+      // This player closed after the new one opened, and its closing ended
+      // the renderer's playback for the device interface: it goes on.
+      MainApp::DeviceInterface()->OnSetIsInDmrPlay(true);
       return true;
     }
     case RendererStopped:
