@@ -210,7 +210,11 @@ std::uint64_t advance_playback(std::uint64_t now) {
   if (p.position_us >= p.length_us) {
     // The playback is finished (5) only when no entry follows.
     if (p.repeat == 7) {
+      // Each new run of the entry keeps the audio track and subtitle chosen.
+      const std::int32_t audio = p.audio_track, subtitle = p.subtitle;
       start_entry(p, p.index, now);
+      if (audio < p.audio_tracks) p.audio_track = audio;
+      if (subtitle <= p.subtitles) p.subtitle = subtitle;
     } else {
       const std::int32_t next = next_index(p, true);
       if (next >= 0) {
