@@ -162,6 +162,9 @@ class MediaViewerConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   shell_test::MediaAsAtRun media_;
   void TearDown() override {
+    // The renderer's access control lives in the media library, which
+    // outlives the set of one test.
+    PslMediaSetDmcAccessControl(globalPsl, 1);
     MenuConsoleFixture::TearDown();
     // A test stopped half-way in another language leaves the next one in English.
     EwSetLanguage(0);

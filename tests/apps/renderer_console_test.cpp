@@ -122,6 +122,10 @@ class RendererConsoleTest : public shell_test::MenuConsoleFixture {
     platform::media::set_source(std::make_shared<platform::media::FileSource>());
   }
   void TearDown() override {
+    // The approvals and the access control live in the media library, which
+    // outlives the set of one test.
+    for (const char* mac : {"00:11:22:33:44:66", "00:11:22:33:44:77"}) PslMediaApproveController(globalPsl, mac, 0);
+    PslMediaSetDmcAccessControl(globalPsl, 1);
     MenuConsoleFixture::TearDown();
     platform::media::set_source(nullptr);
     PSLSIM_SetRendererConfigured(-1);
