@@ -314,21 +314,26 @@ TEST_F(MediaViewerConsoleTest, TheShowsBannerTellsThePhotoOnScreenAndTheShowEnds
   type("ok\n");
   ASSERT_TRUE(Photos("viewer " + figures[0]));
   type("ok\n");
-  // Every look at the banner while the show runs: the figures of the photo on screen.
+  // Every look at the banner while the show runs: the figures of the photo on
+  // screen. The last look that saw another photo began before the last
+  // photo came.
   std::vector<std::string> seen;
+  auto beforeLast = std::chrono::steady_clock::now();
   ASSERT_TRUE(shell_test::eventually([&] {
+    const auto asked = std::chrono::steady_clock::now();
     std::string now = ask_gui(PhotoScreen);
     if (seen.empty() || seen.back() != now) seen.push_back(now);
-    return now.rfind("viewer c.jpg", 0) == 0;
+    if (now.rfind("viewer c.jpg", 0) == 0) return true;
+    beforeLast = asked;
+    return false;
   }));
-  const auto lastShown = std::chrono::steady_clock::now();
   for (const std::string& shown : seen) {
     std::string photo = shown.substr(7, 5);
     size_t at = photo == "a.jpg" ? 0 : photo == "b.jpg" ? 1 : 2;
     EXPECT_EQ(shown, "viewer " + figures[at]);
   }
   EXPECT_TRUE(Photos("grid at c.jpg")) << "the show ends and the grid focuses the last photo";
-  EXPECT_GE(std::chrono::steady_clock::now() - lastShown, std::chrono::milliseconds(2900)) << "after one interval";
+  EXPECT_GE(std::chrono::steady_clock::now() - beforeLast, std::chrono::milliseconds(2900)) << "after one interval";
 
   // Started on the last photo, even before it came in, the show keeps it
   // one interval and ends too; it never goes back to the first photo.
