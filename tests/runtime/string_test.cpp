@@ -144,15 +144,19 @@ TEST_F(StringTest, Utf8TextsDecodeAndEachBadByteIsReplaced) {
 }
 
 TEST_F(StringTest, UncountedStringsAreFreedAtTheNextCollection) {
+  // Counted from what lives already: a string that a test before keeps for
+  // good is not this test's.
+  EwReclaimMemory();
+  const size_t before = Ew::LiveDynamicStringCount();
   Ew::String kept = S("kept");
   S("dropped");
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 2u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before + 2);
   EwReclaimMemory();
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 1u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before + 1);
   EXPECT_EQ(Ascii(kept), "kept");
   kept = nullptr;
   EwReclaimMemory();
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 0u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before);
 }
 
 TEST_F(StringTest, RetainingTheSameStringLeavesTheCountAlone) {
