@@ -269,7 +269,10 @@ FileKind ClassifyFile(const std::string& host_path) {
   const std::string extension = LowerExtension(host_path);
   FileKind claimed = FileKind::Other;
   if (extension == "jpg" || extension == "jpeg" || extension == "png") claimed = FileKind::Picture;
-  else if (extension == "mp3" || extension == "wav") claimed = FileKind::Music;
+  // Every kind of song TagLib reads the length of, which is what playing one takes here.
+  else if (extension == "mp3" || extension == "wav" || extension == "ogg" || extension == "oga" || extension == "opus" ||
+           extension == "flac" || extension == "m4a" || extension == "wma" || extension == "aif" || extension == "aiff")
+    claimed = FileKind::Music;
   else if (extension == "mkv" || extension == "avi" || extension == "mp4" || extension == "mpg" || extension == "ts" ||
            extension == "mov")
     claimed = FileKind::Video;
@@ -290,8 +293,15 @@ FileKind ClassifyFile(const std::string& host_path) {
   const bool mp4 = StartsWith(head, size, "ftyp", 4, 4);
   const bool mpeg = StartsWith(head, size, "\x00\x00\x01\xBA", 4) || head[0] == 0x47;
   const bool flash = StartsWith(head, size, "FWS", 3) || StartsWith(head, size, "CWS", 3) || StartsWith(head, size, "FLV", 3);
+  const bool ogg = StartsWith(head, size, "OggS", 4);
+  const bool flac = StartsWith(head, size, "fLaC", 4);
+  const bool asf = StartsWith(head, size, "\x30\x26\xB2\x75\x8E\x66\xCF\x11", 8);
+  const bool aiff =
+      StartsWith(head, size, "FORM", 4) && (StartsWith(head, size, "AIFF", 4, 8) || StartsWith(head, size, "AIFC", 4, 8));
   if (jpeg || png) return FileKind::Picture;
   if (wave || (id3 && !jpeg)) return claimed == FileKind::Video && !wave ? FileKind::Video : FileKind::Music;
+  // Ogg, ASF and MP4 hold films as well: a name of a song's kind makes a song.
+  if (claimed == FileKind::Music && (ogg || flac || asf || aiff || mp4)) return FileKind::Music;
   if (matroska || avi || mp4 || mpeg) return FileKind::Video;
   if (flash) return FileKind::Flash;
   // Music has no decoder to fail visibly, so a song that is none is not

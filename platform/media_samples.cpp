@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -213,7 +214,8 @@ bool OpenEncoder(AVFormatContext* output, AVCodecID id, FilmEncoder* encoder, in
     c->bit_rate = 400000;
   } else {
     c->sample_rate = 48000;
-    c->sample_fmt = id == AV_CODEC_ID_AC3 ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16;
+    // Each encoder's own first sample format (AC-3 and Vorbis take only planar floats).
+    c->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
     av_channel_layout_default(&c->ch_layout, 2);
     c->bit_rate = 128000;
     c->time_base = AVRational{1, 48000};
@@ -329,6 +331,43 @@ std::string WriteFilm(const std::string& path, const char* format, AVCodecID vid
   return "";
 }
 
+// A song of `seconds` of silence in a container of its own (MP3, Ogg
+// Vorbis, FLAC), tagged by the muxer as the format keeps its tags.
+std::string WriteSong(const std::string& path, const char* format, AVCodecID codec, int seconds,
+                      const std::vector<std::pair<const char*, const char*>>& tags) {
+  av_log_set_level(AV_LOG_QUIET);
+  AVFormatContext* output = nullptr;
+  if (avformat_alloc_output_context2(&output, nullptr, format, path.c_str()) < 0 || !output)
+    return "no " + std::string(format) + " muxer";
+  std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> hold(output, [](AVFormatContext* o) {
+    if (o->pb) avio_closep(&o->pb);
+    avformat_free_context(o);
+  });
+  for (const auto& [key, value] : tags) av_dict_set(&output->metadata, key, value, 0);
+  FilmEncoder sound;
+  if (!OpenEncoder(output, codec, &sound, 0, 0)) return "no audio encoder";
+  if (avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return "cannot write " + path;
+  if (avformat_write_header(output, nullptr) < 0) return "header refused";
+  AVCodecContext* c = sound.context;
+  AVFrame* samples = av_frame_alloc();
+  samples->format = c->sample_fmt;
+  samples->nb_samples = c->frame_size > 0 ? c->frame_size : 1024;
+  samples->sample_rate = c->sample_rate;
+  av_channel_layout_copy(&samples->ch_layout, &c->ch_layout);
+  av_frame_get_buffer(samples, 0);
+  for (std::int64_t pts = 0; pts < static_cast<std::int64_t>(seconds) * c->sample_rate; pts += samples->nb_samples) {
+    av_frame_make_writable(samples);
+    for (int plane = 0; plane < AV_NUM_DATA_POINTERS && samples->data[plane]; ++plane)
+      std::memset(samples->data[plane], 0, static_cast<std::size_t>(samples->linesize[0]));
+    samples->pts = pts;
+    Drain(output, &sound, samples);
+  }
+  Drain(output, &sound, nullptr);
+  av_frame_free(&samples);
+  if (av_write_trailer(output) < 0) return "trailer refused";
+  return "";
+}
+
 }  // namespace
 
 std::string WriteSampleJpeg(const std::string& host_path, int width, int height, int orientation, bool with_exif) {
@@ -355,8 +394,36 @@ std::string InstallDefaultWallpaper() {
 
 namespace {
 
-// The disk's folders, made even where a folder would hold nothing.
-constexpr const char* kSampleFolders[] = {"Photos/Holiday", "Music", "Movies"};
+// The disk's folders, made even where a folder would hold nothing. Names
+// are UTF-8 on the disk; "Été" holds media whose names and tags are not
+// ASCII, one of each kind (it sorts after the others).
+constexpr const char* kSampleFolders[] = {"Photos/Holiday", "Music", "Movies", "\xC3\x89t\xC3\xA9"};
+
+std::string MakeAccentedSamples(const std::string& folder) {
+  if (std::string why = WriteSampleJpeg(folder + "/\xE6\x97\xA5\xE6\x9C\xAC.jpg", 320, 240, 1, true); !why.empty())
+    return why;
+  const std::string album = "Chansons d'\xC3\xA9t\xC3\xA9", artist = "Les Testeurs Fran\xC3\xA7" "ais";
+  struct {
+    const char* file;
+    const char* format;
+    AVCodecID codec;
+    const char* title;
+  } songs[] = {{"Caf\xC3\xA9 \xC3\xA0 Montr\xC3\xA9" "al.mp3", "mp3", AV_CODEC_ID_MP3,
+                "Caf\xC3\xA9 \xC3\xA0 Montr\xC3\xA9" "al"},
+               {"chanson.ogg", "ogg", AV_CODEC_ID_VORBIS, "Chanson d'\xC3\xA9t\xC3\xA9"},
+               {"pr\xC3\xA9lude.flac", "flac", AV_CODEC_ID_FLAC, "Pr\xC3\xA9lude"}};
+  for (const auto& song : songs)
+    if (std::string why = WriteSong(folder + "/" + song.file, song.format, song.codec, 2,
+                                    {{"title", song.title}, {"artist", artist.c_str()}, {"album", album.c_str()},
+                                     {"genre", "Fran\xC3\xA7" "aise"}, {"track", "1"}, {"date", "2021"}});
+        !why.empty())
+      return std::string(song.file) + ": " + why;
+  if (std::string why = WriteFilm(folder + "/Le film d'\xC3\xA9t\xC3\xA9.mkv", "matroska", AV_CODEC_ID_MPEG4,
+                                  {AV_CODEC_ID_MP2}, false, 1, "Le film d'\xC3\xA9t\xC3\xA9");
+      !why.empty())
+    return "the accented film: " + why;
+  return "";
+}
 
 std::string MakeSampleMedia(const std::string& host_folder) {
   std::error_code error;
@@ -391,7 +458,7 @@ std::string MakeSampleMedia(const std::string& host_folder) {
   if (std::string why = WriteFilm(host_folder + "/Movies/clip.avi", "avi", AV_CODEC_ID_MJPEG, {}, false, 1, "Clip");
       !why.empty())
     return "clip.avi: " + why;
-  return "";
+  return MakeAccentedSamples(host_folder + "/" + kSampleFolders[3]);
 }
 
 struct SampleFile {

@@ -1,14 +1,16 @@
 // Sample media that the project makes itself, with the same libraries the
 // stand-in reads them with: photos with an EXIF block, PNGs, tagged music
-// of silence with a cover, and short test-pattern films. Also a corpus of
-// damaged files that every reader must refuse without harm.
+// of silence with a cover, and short test-pattern films, and a folder of
+// media whose names and tags are not ASCII (an MP3, an Ogg Vorbis and a FLAC
+// song among them). Also a corpus of damaged files that every reader must
+// refuse without harm.
 #pragma once
 
 #include <string>
 
 namespace platform::media {
 
-// Writes the sample disk's folders (Photos, Music, Movies) into `host_folder`,
+// Writes the sample disk's folders (Photos, Music, Movies, "Été") into `host_folder`,
 // creating it. Returns "" on success, else what failed.
 std::string WriteSampleMedia(const std::string& host_folder);
 

@@ -201,13 +201,13 @@ std::string RemoveUnderLock(const std::string& name) {
 
 std::string AddNetworkDevice(const NetworkDevice& device) {
   std::string error = AddUnderLock(device);
-  if (error.empty()) platform::psl::server_changed(true);
+  if (error.empty()) platform::psl::server_changed(device.name, true);
   return error;
 }
 
 std::string RemoveNetworkDevice(const std::string& name) {
   std::string error = RemoveUnderLock(name);
-  if (error.empty()) platform::psl::server_changed(false);
+  if (error.empty()) platform::psl::server_changed(name, false);
   return error;
 }
 

@@ -144,7 +144,7 @@ Record record_of(const Medium& medium) {
   record.paging = medium.supports_paging;
   record.medium_type = static_cast<int32_t>(medium.type);
   record.ip = medium.ip;
-  record.mac = medium.mac;
+  record.mac = shown_mac_of(medium.mac);
   record.port = medium.port;
   return record;
 }

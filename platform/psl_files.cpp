@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -327,14 +328,17 @@ void medium_changed(const char* name, bool attached) {
   for (std::int32_t i = 0; i < 5; ++i) {
     if (!name || std::strcmp(name, kMedia[i]) != 0) continue;
     std::lock_guard<std::mutex> lock(mutex());
-    queue_status(PslStatus{18, {attached ? 4 : 5, 0, 242 + i, 0}}, platform::clock::now_us());
+    queue_status(PslStatus{18, {attached ? 4 : 5, 0, 242 + i, 0}, {}}, platform::clock::now_us());
     if (!attached) stop_if_medium_gone();
   }
 }
 
-void server_changed(bool came) {
+void server_changed(const std::string& name, bool came) {
+  PslStatus status{kServerStatus, {came ? 1 : 0, 0, 0, 0}, {}};
+  // The server's medium URI, as the medium list gives it.
+  std::snprintf(status.medium, sizeof status.medium, "dlna://%s", name.c_str());
   std::lock_guard<std::mutex> lock(mutex());
-  queue_status(PslStatus{kServerStatus, {came ? 1 : 0, 0, 0, 0}}, platform::clock::now_us());
+  queue_status(status, platform::clock::now_us());
   if (!came) stop_if_medium_gone();
 }
 

@@ -67,10 +67,13 @@ typedef struct PslPictureAnswer {
  *  13 step done, 14 shuffle changed (sub0 on)
  *  27 periodic playback information (each second of playback)
  *  29 audio or subtitle track changed (sub0 51 audio or 45 subtitle,
- *     sub1 the track). */
+ *     sub1 the track).
+ * `medium` names the medium a report is about, as its URI, where the
+ * sub-codes cannot: the media server that came or went. */
 typedef struct PslStatus {
   uint16_t code;
   int32_t sub[4];
+  char medium[PSL_URI_SIZE];
 } PslStatus;
 
 /* A renderer push: content class (7, 10, 11), state (3 new item, 4 stop),

@@ -37,10 +37,11 @@ void stop_if_medium_gone();
 
 // Without the lock: tells the GUI that a removable medium ("usba" ...
 // "mmc") came or went (status 18, sub0 4 attached or 5 removed, sub2 the
-// medium's code 242 ... 246), or that a media server came or went (status
-// kServerStatus, sub0 1 came or 0 went). Handed over at once.
+// medium's code 242 ... 246), or that the media server of that name came or
+// went (status kServerStatus, sub0 1 came or 0 went, the server's URI in
+// `medium`). Handed over at once.
 constexpr std::uint16_t kServerStatus = 100;
 void medium_changed(const char* name, bool attached);
-void server_changed(bool came);
+void server_changed(const std::string& name, bool came);
 
 }  // namespace platform::psl

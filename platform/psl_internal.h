@@ -32,6 +32,9 @@ bool playlist_at(int32_t playlist, int32_t index, bool seek, std::string* uri, i
 // The current entry's index of a playlist; -1 when there is none.
 int32_t playlist_current(int32_t playlist);
 void reset_files();
+// A MAC address as the library shows it, "00-11-22-33-44-66", from either
+// spelling of the description file; "" for a text that is no MAC address.
+std::string shown_mac_of(const std::string& mac);
 // With the lock held: forgets the controllers' approvals and the renderer's limits.
 void reset_renderer();
 // Without the lock: plays what a renderer report handed to the GUI names (a

@@ -64,7 +64,7 @@ int32_t PslMediaStart(PslHandle psl, uint16_t type, const char* uri) {
   if (status != 0) return status;
   if (!running(psl)) return -1;
   // Flash content is not supported: the screens hear "prohibited".
-  if (type == PSL_TYPE_FLASH) platform::psl::queue_status(PslStatus{1, {0, 0, 0, 0}}, platform::clock::now_us());
+  if (type == PSL_TYPE_FLASH) platform::psl::queue_status(PslStatus{1, {0, 0, 0, 0}, {}}, platform::clock::now_us());
   return 0;
 }
 

@@ -61,7 +61,7 @@ Playback& playback() {
 }
 
 void report(std::uint16_t code, std::int32_t a = 0, std::int32_t b = 0, std::int32_t c = 0, std::int32_t d = 0) {
-  queue_status(PslStatus{code, {a, b, c, d}}, platform::clock::now_us());
+  queue_status(PslStatus{code, {a, b, c, d}, {}}, platform::clock::now_us());
 }
 
 bool moving(const Playback& p) { return p.nav == kPlaying || p.nav == kForward || p.nav == kBackward; }
@@ -220,7 +220,11 @@ std::uint64_t advance_playback(std::uint64_t now) {
   if (p.position_us >= p.length_us) {
     // The playback is finished (5) only when no entry follows.
     if (p.repeat == 7) {
+      // Each new run of the entry keeps the audio track and subtitle chosen.
+      const std::int32_t audio = p.audio_track, subtitle = p.subtitle;
       start_entry(p, p.index, now);
+      if (audio < p.audio_tracks) p.audio_track = audio;
+      if (subtitle <= p.subtitles) p.subtitle = subtitle;
     } else {
       const std::int32_t next = next_index(p, true);
       if (next >= 0) {

@@ -3,6 +3,8 @@
 // handed to the GUI as renderer reports on the set's clock.
 #include "platform/psl_renderer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -105,6 +107,11 @@ int32_t admit(const char* name) {
 }
 
 }  // namespace
+
+std::string shown_mac_of(const std::string& mac) {
+  std::string normal = normal_mac(mac.c_str());
+  return normal.empty() ? normal : shown_mac(normal);
+}
 
 void reset_renderer() { renderer_state() = RendererState{}; }
 
@@ -214,11 +221,17 @@ int32_t PSLSIM_ControllerPush(const char* controller, uint16_t content_class, co
     if (volume < -1 || volume > 100) return PSL_RENDERER_BAD_ARGUMENT;
     if (int32_t refused = platform::psl::admit(controller); refused != 0) return refused;
     std::string host;
-    // A controller may name any URI; only a file that lies inside a medium
-    // is opened (a FIFO there would hold its reader).
-    if (!uri || !platform::media::ResolveMediaFile(uri, &host))
+    // A controller may name any URI; only what lies inside a medium, reached
+    // without a link, is looked at.
+    if (!uri || !platform::media::ResolveMediaUri(uri, &host))
       return platform::psl::refuse(PSL_RENDERER_NO_ENTRY,
                                    std::string("\"") + controller + "\" names nothing of the media: " + (uri ? uri : ""));
+    // Only a regular file can be shown or played: a folder is an unsupported
+    // file, and a FIFO would hold its reader.
+    struct stat status {};
+    if (::lstat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+      return platform::psl::refuse(PSL_RENDERER_UNSUPPORTED,
+                                   std::string("\"") + controller + "\" pushes no file the set plays: " + uri);
     renderer_state().last_class[controller] = content_class;
     // The library's own spelling of a medium's file, as its lists give it.
     std::string_view named(uri);

@@ -22,6 +22,7 @@ extern "C" {
 #define PSL_RENDERER_NOT_RUNNING -1
 #define PSL_RENDERER_BAD_ARGUMENT -2
 #define PSL_RENDERER_NO_ENTRY -3
+#define PSL_RENDERER_UNSUPPORTED -4 /* names a folder or anything else that is no file */
 #define PSL_RENDERER_UNKNOWN_CONTROLLER -5
 #define PSL_RENDERER_NOT_APPROVED -6
 #define PSL_RENDERER_OFF -7

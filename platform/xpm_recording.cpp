@@ -20,6 +20,7 @@
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
 #include "platform/disk_tools_internal.h"
+#include "platform/media_disks.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
 #include "platform/safe_file.h"
@@ -732,10 +733,18 @@ int XPM_Get_File_Size(const char* path, uint64_t* size) {
   lineup::Call call("XPM_Get_File_Size", "\"%s\"", path ? path : "");
   if (call.Injected()) return call.Done(call.Injected());
   if (!size || !path) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  std::string host = HostOf(path);
+  // A medium's file lies where the medium's media are (a host folder plugged
+  // in for a disk, a server's shared folder); a recording in the disk's own
+  // folder.
   uint64_t found = 0;
-  if (host.empty() || SafeFile::SizeOf(host.c_str(), found) != SafeFile::ReadResult::Ok)
-    return call.Done(XPM_ERR_NO_SUCH_FILE);
+  std::string host;
+  bool sized = platform::media::ResolveMediaUri(path, &host) &&
+               SafeFile::SizeOf(host.c_str(), found) == SafeFile::ReadResult::Ok;
+  if (!sized) {
+    host = HostOf(path);
+    sized = !host.empty() && SafeFile::SizeOf(host.c_str(), found) == SafeFile::ReadResult::Ok;
+  }
+  if (!sized) return call.Done(XPM_ERR_NO_SUCH_FILE);
   *size = found;
   call.Out("%llu", static_cast<unsigned long long>(*size));
   return call.Done(0);

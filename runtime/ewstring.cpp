@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "runtime/ewdebug.h"
 #include "runtime/ewresource.h"
@@ -111,6 +112,59 @@ XString FromAscii(const char* text, size_t length) {
   return result;
 }
 
+constexpr XChar kReplacement = 0xFFFD;
+
+// The code point of the valid UTF-8 character at text[0] and its length in
+// bytes; length 0 when the bytes there start no valid character (a stray
+// continuation byte, a cut or overlong form, a surrogate, a value past U+10FFFF).
+uint32_t Utf8Character(const unsigned char* text, size_t left, size_t* length) {
+  *length = 0;
+  const unsigned char lead = text[0];
+  if (lead < 0x80) {
+    *length = 1;
+    return lead;
+  }
+  size_t size = 0;
+  uint32_t code = 0;
+  if ((lead & 0xE0) == 0xC0) size = 2, code = lead & 0x1F;
+  else if ((lead & 0xF0) == 0xE0) size = 3, code = lead & 0x0F;
+  else if ((lead & 0xF8) == 0xF0) size = 4, code = lead & 0x07;
+  else return 0;
+  if (left < size) return 0;
+  for (size_t i = 1; i < size; ++i) {
+    if ((text[i] & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (text[i] & 0x3F);
+  }
+  static constexpr uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[size] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  *length = size;
+  return code;
+}
+
+XString FromUtf8(const char* text, size_t bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text);
+  // Never more characters than bytes: a pair takes four bytes.
+  std::vector<XChar> chars;
+  chars.reserve(bytes);
+  for (size_t at = 0; at < bytes;) {
+    size_t length = 0;
+    const uint32_t code = Utf8Character(in + at, bytes - at, &length);
+    if (length == 0) {
+      chars.push_back(kReplacement);
+      ++at;
+      continue;
+    }
+    at += length;
+    if (code < 0x10000) {
+      chars.push_back(static_cast<XChar>(code));
+    } else {
+      chars.push_back(static_cast<XChar>(0xD800 + ((code - 0x10000) >> 10)));
+      chars.push_back(static_cast<XChar>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+    }
+  }
+  return Copy(chars.data(), static_cast<int32_t>(chars.size()));
+}
+
 XString ZeroFilled(const char* digits, bool negative, int32_t width) {
   if (width > 32) width = 32;
   size_t length = std::strlen(digits);
@@ -198,6 +252,8 @@ XString EwLoadString(const XStringConst* constant) {
 XString EwNewString(const XChar* string) { return Copy(string, Length(string)); }
 
 XString EwNewStringAnsi(const char* text) { return text ? FromAscii(text, std::strlen(text)) : nullptr; }
+
+XString EwNewStringUtf8(const char* text) { return text ? FromUtf8(text, std::strlen(text)) : nullptr; }
 
 XString EwNewStringChar(XChar character, int32_t count) {
   XString result = Allocate(count);

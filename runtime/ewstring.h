@@ -21,6 +21,9 @@ XString EwLoadString(const XStringConst* constant);
 
 XString EwNewString(const XChar* string);
 XString EwNewStringAnsi(const char* text);
+// UTF-8 text: characters past the 16-bit range become surrogate pairs, and
+// each byte that starts no valid character becomes U+FFFD.
+XString EwNewStringUtf8(const char* text);
 XString EwNewStringChar(XChar character, int32_t count);
 XString EwNewStringInt(int32_t value, int32_t width);
 XString EwNewStringUInt(uint32_t value, int32_t width);

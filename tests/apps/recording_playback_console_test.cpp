@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menu_console_fixture.h"
+#include "platform/psl_files.h"
 #include "plane_reference.h"
 #include "platform/control.h"
 #include "platform/db_records.h"
@@ -100,6 +101,9 @@ TEST(RecordingVideoCard, ShowsTheTitleAndTheTimeCode) {
   TestSupport::ScratchSetRoot root;
   ASSERT_TRUE(root.Make("tvset-playback-card"));
   root.Use();
+  // A film that an earlier test of the program played (a renderer's push)
+  // may still hold the main window: the media library outlives a set.
+  PslMediaStop(globalPsl, PSL_TYPE_VIDEO);
   char error[200] = "";
   ASSERT_EQ(XPMSIM_LoadLineup(nullptr, error, sizeof error), 0) << error;
   XPMSIM_ResetSettings();

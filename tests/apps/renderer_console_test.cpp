@@ -127,6 +127,10 @@ class RendererConsoleTest : public shell_test::MenuConsoleFixture {
     platform::media::set_source(std::make_shared<platform::media::FileSource>());
   }
   void TearDown() override {
+    // The approvals and the access control live in the media library, which
+    // outlives the set of one test.
+    for (const char* mac : {"00:11:22:33:44:66", "00:11:22:33:44:77"}) PslMediaApproveController(globalPsl, mac, 0);
+    PslMediaSetDmcAccessControl(globalPsl, 1);
     MenuConsoleFixture::TearDown();
     platform::media::set_source(nullptr);
     PSLSIM_SetRendererConfigured(-1);
@@ -345,7 +349,7 @@ TEST_F(RendererConsoleTest, APushedFifoIsRefusedAndTheNextPictureShows) {
   LetEveryControllerPush();
   if (HasFatalFailure()) return;
   EXPECT_EQ(Reply("push picture \"Phone\" /mnt/removable/usbb/A/fifo.jpg"),
-            "console: refused: /mnt/removable/usbb/A/fifo.jpg is no media of the set");
+            "console: refused: \"Phone\" pushes no file the set plays: /mnt/removable/usbb/A/fifo.jpg");
   EXPECT_TRUE(Shows("none"));
   EXPECT_EQ(Reply("push picture \"Phone\" /mnt/removable/usbb/Photos/beach.jpg"),
             "console: Phone pushes /mnt/removable/usbb/Photos/beach.jpg");

@@ -121,6 +121,10 @@ TEST_F(MediaFiles, MusicReportsItsTagsLengthAndCover) {
       {"Music/morning.wav", "Morning", "Sample Band", "2020", "1", 3, true},
       {"Music/evening.wav", "Évening", "Sample Band", "2020", "2", 5, false},
       {"Music/untagged.wav", "untagged", "", "", "", 2, false},
+      // The accented folder's songs, one of each kind, tagged in UTF-8.
+      {"Été/Café à Montréal.mp3", "Café à Montréal", "Les Testeurs Français", "2021", "1", 2, false},
+      {"Été/chanson.ogg", "Chanson d'été", "Les Testeurs Français", "2021", "1", 2, false},
+      {"Été/prélude.flac", "Prélude", "Les Testeurs Français", "2021", "1", 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -177,6 +181,19 @@ TEST_F(MediaFiles, ListingTellsKindsByExtensionAndFirstBytes) {
   EXPECT_EQ(platform::media::ClassifyFile(Disk("renamed.jpg")), FileKind::Video);
   EXPECT_EQ(platform::media::ClassifyFile(Damaged("text.png")), FileKind::Picture);
   EXPECT_EQ(platform::media::ClassifyFile(Disk("Photos")), FileKind::Other);
+  // Every song TagLib reads is music, whatever its container; a film named
+  // as a song of a container that holds films too is a song, one named as
+  // an MP3 stays a film.
+  for (const char* song : {"Été/Café à Montréal.mp3", "Été/chanson.ogg", "Été/prélude.flac"})
+    EXPECT_EQ(platform::media::ClassifyFile(Disk(song)), FileKind::Music) << song;
+  std::filesystem::copy_file(Disk("Été/chanson.ogg"), Disk("chanson.oga"));
+  std::filesystem::copy_file(Disk("Movies/pattern.mkv"), Disk("film.flac"));
+  std::filesystem::copy_file(Disk("Movies/pattern.mkv"), Disk("film.mp3"));
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("chanson.oga")), FileKind::Music);
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("film.flac")), FileKind::Video);
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("film.mp3")), FileKind::Video);
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("Été/Le film d'été.mkv")), FileKind::Video);
+  EXPECT_EQ(platform::media::ClassifyFile(Disk("Été/日本.jpg")), FileKind::Picture);
 }
 
 TEST_F(MediaFiles, EveryDamagedFileIsRefusedQuickly) {
@@ -405,7 +422,7 @@ TEST(MediaSampleDisk, EveryDiskGetsTheSameFilesWhateverBecameOfAnEarlierOne) {
   const std::string first = root.path() + "/first", second = root.path() + "/second", third = root.path() + "/third";
   ASSERT_EQ(platform::media::WriteSampleMedia(first), "");
   const auto written = files(first);
-  ASSERT_EQ(written.size(), 11u);
+  ASSERT_EQ(written.size(), 16u);
   EXPECT_TRUE(written.count("Photos/Holiday/harbour.jpg") && written.count("Music/evening.wav") &&
               written.count("Movies/pattern.mkv"));
   // Damaged and removed: the next disks do not take it from there.

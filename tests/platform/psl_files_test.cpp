@@ -170,7 +170,8 @@ TEST_F(PslFiles, DisksAreFoldersOfTheSetAndAPluggedHostFolderReplacesTheirMediaO
   EXPECT_STREQ(media[0].uri, "/mnt/removable/usba");
   PslAvailability counts{};
   ASSERT_EQ(PslMediaGetAvailabilityPerMedium(globalPsl, media[0].handle, &counts), 0);
-  EXPECT_EQ(counts.counts[0][0], 4);  // music: three samples and the header-only WAV
+  // Music: three WAV samples, the accented folder's MP3, Ogg and FLAC, and the header-only WAV.
+  EXPECT_EQ(counts.counts[0][0], 7);
   EXPECT_GE(counts.counts[1][0], 6);
   EXPECT_GE(counts.counts[2][0], 2);
 
@@ -551,6 +552,20 @@ TEST_F(PslFiles, WindingDoublesTheSpeedToSixteenThenPlaysOnAndTheChosenTrackGive
   ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 51, 0, 0), 0);
   ASSERT_TRUE(platform::psl::playing_audio_format(&format));
   EXPECT_EQ(format, 3);
+  // Repeated one, each new run of the film keeps the track and the subtitle chosen.
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 45, 0, 0), 0);
+  ASSERT_EQ(PslGuiSetRepeatMode(globalPsl, 7), 0);
+  got_.statuses.clear();
+  for (int i = 0; i < 50; ++i) Pass(100);
+  int runs = 0;
+  for (const PslStatus& status : got_.statuses) runs += status.code == 3;
+  EXPECT_GE(runs, 2) << "the two-second film ran again";
+  ASSERT_TRUE(platform::psl::playing_audio_format(&format));
+  EXPECT_EQ(format, 3);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 45, 0, 0), 0);
+  Pass(0);
+  ASSERT_EQ(got_.statuses.back().code, 29);
+  EXPECT_EQ(got_.statuses.back().sub[1], 0) << "the subtitle was on, the next press turns it off";
   ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 5, 0, 0), 0);
   EXPECT_FALSE(platform::psl::playing_audio_format(&format)) << "no film plays";
 }
@@ -566,6 +581,7 @@ TEST_F(PslFiles, ServersOfTheDescriptionFileAreMediaAndACameraDiscIsFlagged) {
   ASSERT_NE(nas, nullptr);
   EXPECT_EQ(nas->medium_type, 2);
   EXPECT_STREQ(nas->ip, "192.168.1.20");
+  EXPECT_STREQ(nas->mac, "00-11-22-33-44-55") << "spelt as the controllers' are";
   std::vector<PslObject> films = Browse(Browse(nas->handle)[0].handle);
   ASSERT_EQ(films.size(), 1u);
   EXPECT_STREQ(films[0].uri, "dlna://Living Room NAS/Films/clip.avi");
@@ -577,9 +593,25 @@ TEST_F(PslFiles, ServersOfTheDescriptionFileAreMediaAndACameraDiscIsFlagged) {
   ASSERT_EQ(PslMediaAVCHDGetMediumAvailabliity(globalPsl, nas->handle, &flag), 0);
   EXPECT_EQ(flag, 1);
 
+  // Each server that comes or goes is reported with its medium's URI, the
+  // one its media's URIs begin with.
+  Pass(20);
+  got_.statuses.clear();
   ASSERT_EQ(platform::media::RemoveNetworkDevice("Living Room NAS"), "");
   EXPECT_EQ(Media().size(), 1u);
   EXPECT_NE(platform::media::RemoveNetworkDevice("Living Room NAS"), "");
+  const platform::media::NetworkDevice media_server{false, "Serveur M\xC3\xA9" "dia", "192.168.1.21", "00:11:22:33:44:56",
+                                                "/srv/nas"};
+  ASSERT_EQ(platform::media::AddNetworkDevice(media_server), "");
+  Pass(20);
+  std::vector<std::string> reports;
+  for (const PslStatus& status : got_.statuses)
+    if (status.code == 100) reports.push_back(std::to_string(status.sub[0]) + " " + status.medium);
+  EXPECT_EQ(reports, (std::vector<std::string>{"0 dlna://Living Room NAS", "1 dlna://Serveur M\xC3\xA9" "dia"}));
+  media = Media();
+  const PslObject* accented = Named(media, "Serveur M\xC3\xA9" "dia");
+  ASSERT_NE(accented, nullptr);
+  EXPECT_STREQ(accented->uri, "dlna://Serveur M\xC3\xA9" "dia");
 }
 
 // The library reads the devices under its own lock while the console changes
@@ -766,9 +798,11 @@ TEST_F(PslFiles, ControllerPushesPassTheRenderersRules) {
       {true, "Tablet", PSL_RENDERER_VIDEO, film, 30, PSL_RENDERER_NOT_APPROVED, -1},
       {true, "Laptop", PSL_RENDERER_VIDEO, film, 30, PSL_RENDERER_UNKNOWN_CONTROLLER, -1},
       {true, "Phone", PSL_RENDERER_PICTURE, "file:///etc/passwd", 30, PSL_RENDERER_NO_ENTRY, -1},
-      // Only a file is opened: a FIFO would hold its reader.
-      {true, "Phone", PSL_RENDERER_PICTURE, "/mnt/removable/usba/Photos/pipe.jpg", 30, PSL_RENDERER_NO_ENTRY, -1},
-      {true, "Phone", PSL_RENDERER_VIDEO, "/mnt/removable/usba/Movies", 30, PSL_RENDERER_NO_ENTRY, -1},
+      // Only a regular file is opened: a folder or a FIFO is no file the set plays.
+      {true, "Phone", PSL_RENDERER_PICTURE, "/mnt/removable/usba/Photos/pipe.jpg", 30, PSL_RENDERER_UNSUPPORTED, -1},
+      {true, "Phone", PSL_RENDERER_VIDEO, "/mnt/removable/usba/Movies", 30, PSL_RENDERER_UNSUPPORTED, -1},
+      {true, "Phone", PSL_RENDERER_PICTURE, "/mnt/removable/usba/Photos", 30, PSL_RENDERER_UNSUPPORTED, -1},
+      {true, "Phone", PSL_RENDERER_PICTURE, "/mnt/removable/usba/Photos/nothing.jpg", 30, PSL_RENDERER_NO_ENTRY, -1},
       {true, "Phone", 12, film, 30, PSL_RENDERER_BAD_ARGUMENT, -1},
       {false, "Tablet", PSL_RENDERER_MUSIC, "file:///mnt/removable/usba/Music/morning.wav", -1, 0, -1},
       {false, "Phone", PSL_RENDERER_PICTURE, "file:///mnt/removable/usba/Photos/beach.jpg", 100, 0, 40},

@@ -114,16 +114,49 @@ TEST_F(StringTest, ToAnsiLimitsAndReplaces) {
   EXPECT_STREQ(buffer, "");
 }
 
+// Texts of files and the network arrive as UTF-8; what is no UTF-8 still
+// shows, one replacement character for each byte that starts nothing valid.
+TEST_F(StringTest, Utf8TextsDecodeAndEachBadByteIsReplaced) {
+  constexpr XChar R = 0xFFFD;
+  struct Case {
+    const char* bytes;
+    std::u16string expected;
+  } cases[] = {
+      {"Caf\xC3\xA9 \xC3\xA0 Montr\xC3\xA9" "al", u"Café à Montréal"},
+      {"\xE6\x97\xA5\xE6\x9C\xAC.jpg", u"日本.jpg"},
+      {"\xF0\x9F\x8E\xB5", u"\U0001F3B5"},                       // a pair past the 16-bit range
+      {"a\xE9z", {u'a', R, u'z'}},                               // Latin-1, not UTF-8
+      {"\xC3", {R}},                                             // cut at the end
+      {"\xE6\x97z", {R, R, u'z'}},                               // cut inside
+      {"\xC0\xAF", {R, R}},                                      // overlong "/"
+      {"\xED\xA0\x80", {R, R, R}},                               // an encoded surrogate
+      {"\xF4\x90\x80\x80", {R, R, R, R}},                        // past U+10FFFF
+      {"\x80\xBFok", {R, R, u'o', u'k'}},                        // stray continuation bytes
+  };
+  for (const Case& c : cases) {
+    XString made = EwNewStringUtf8(c.bytes);
+    std::u16string chars;
+    for (int32_t i = 0; i < EwGetStringLength(made); ++i) chars += static_cast<char16_t>(made[i]);
+    EXPECT_EQ(chars, c.expected) << c.bytes;
+  }
+  EXPECT_EQ(EwNewStringUtf8(""), nullptr);
+  EXPECT_EQ(EwNewStringUtf8(nullptr), nullptr);
+}
+
 TEST_F(StringTest, UncountedStringsAreFreedAtTheNextCollection) {
+  // Counted from what lives already: a string that a test before keeps for
+  // good is not this test's.
+  EwReclaimMemory();
+  const size_t before = Ew::LiveDynamicStringCount();
   Ew::String kept = S("kept");
   S("dropped");
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 2u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before + 2);
   EwReclaimMemory();
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 1u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before + 1);
   EXPECT_EQ(Ascii(kept), "kept");
   kept = nullptr;
   EwReclaimMemory();
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 0u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before);
 }
 
 TEST_F(StringTest, RetainingTheSameStringLeavesTheCountAlone) {

@@ -33,7 +33,8 @@ DMRStatusEvent* DMRStatusEvent::Initialize(uint16_t code, uint16_t subCode, XStr
   Code = code;
   SubCode = subCode;
   Url = url;
-  Title = title ? EwNewStringAnsi(title) : nullptr;
+  // A controller names its media in UTF-8.
+  Title = title ? EwNewStringUtf8(title) : nullptr;
   return this;
 }
 

@@ -180,8 +180,9 @@ void PictureDataItem::SetPictureInfo(int32_t state, int32_t width, int32_t heigh
 void PictureDataItem::RequestPicture() {
   SetPictureInfo(NotDecoded, 0, 0);
   // Entries without a library object, a playlist's or a controller's push,
-  // are known to the library by their URI alone.
-  bool namesFile = EwGetStringLength(Uri) > 0 && EwGetStringChar(Uri, 0) == '/';
+  // are known to the library by their URI alone: a disk's path or a
+  // server's "dlna://" URI.
+  bool namesFile = EwGetStringLength(Uri) > 0 && (EwGetStringChar(Uri, 0) == '/' || EwStringFind(Uri, u"://", 0) > 0);
   if (Handle == 0 && (Ew::Cast<MediaPlaylistDataSource>(OnGetgroup()) || namesFile)) {
     PslMediaRequestPictureOfUri(globalPsl, this, UriOf(this).c_str());
     EwPrint("PslMediaRequestPictureOfUri(%d, 0)\n", UID);

@@ -159,6 +159,9 @@ class ServerRootDataItem : public RootDataItem {
   EW_CLASS()
  public:
   ServerRootDataItem(XObject* link, XHandle argument) : RootDataItem(link, argument) {}
+  // The server's hardware address as the library shows it; empty when it
+  // tells none.
+  Ew::String MacAddress;
 };
 
 class OpticalRootDataItem : public RootDataItem {

@@ -315,7 +315,7 @@ DataItemList* MediaControllorDataSource::OnGetFirstList() {
         PslController found{};
         if (PslMediaGetController(globalPsl, i, &found) != 0) break;
         auto* item = Ew::Cast<DmcRootDataItem>(Make(&DmcRootDataItem::EwClass));
-        item->Title = EwNewStringAnsi(found.name);
+        item->Title = EwNewStringUtf8(found.name);
         item->Caption = item->Title;
         item->IpAddr = EwNewStringAnsi(found.ip);
         item->Initialize(nullptr, EwNewStringAnsi(found.mac), found.approved != 0);

@@ -23,20 +23,26 @@ void DeliverAnswer(Core::Event* event) {
   else bridge->HandleEvent(event);
 }
 
-XString AnswerText(const char* text, size_t size) {
-  // The library's texts are NUL-terminated within their fields; a field
-  // without one is cut at its end.
+// The library's texts are NUL-terminated within their fields; a field
+// without one is cut at its end. Tags are UTF-8 and shown as such; a URI
+// keeps its bytes one to a character, so that it names the file again.
+template <size_t N>
+XString AnswerField(const char (&field)[N], XString (*make)(const char*)) {
   char copy[PSL_URI_SIZE];
-  size_t length = std::min(size, sizeof copy - 1);
-  length = strnlen(text, length);
-  std::copy(text, text + length, copy);
+  size_t length = strnlen(field, std::min(N, sizeof copy - 1));
+  std::copy(field, field + length, copy);
   copy[length] = '\0';
-  return EwNewStringAnsi(copy);
+  return make(copy);
 }
 
 template <size_t N>
-XString AnswerField(const char (&field)[N]) {
-  return AnswerText(field, N);
+XString ShownField(const char (&field)[N]) {
+  return AnswerField(field, &EwNewStringUtf8);
+}
+
+template <size_t N>
+XString UriField(const char (&field)[N]) {
+  return AnswerField(field, &EwNewStringAnsi);
 }
 
 // Copies `width` x `height` pixels centred into the canvas.
@@ -101,16 +107,16 @@ void FitInto(Graphics::Canvas* canvas, const uint32_t* pixels, int32_t width, in
 void FillMetadata(MediaDataItem* item, const PslMetadataAnswer& answer) {
   Media::Metadata* metadata = item->CreateMetadata();
   if (auto* picture = Ew::Cast<PictureMetadata>(metadata)) {
-    picture->Initialize(item->Title, nullptr, AnswerField(answer.picture.make), AnswerField(answer.picture.model),
-                        AnswerField(answer.picture.date), answer.picture.orientation);
+    picture->Initialize(item->Title, nullptr, ShownField(answer.picture.make), ShownField(answer.picture.model),
+                        ShownField(answer.picture.date), answer.picture.orientation);
     picture->PictureWidth = answer.picture.width;
     picture->PictureHeight = answer.picture.height;
   } else if (auto* music = Ew::Cast<MusicMetadata>(metadata)) {
-    XString title = answer.music.title[0] ? AnswerField(answer.music.title) : item->Title.get();
-    music->Initialize(title, AnswerField(answer.music.artist), AnswerField(answer.music.album), AnswerField(answer.music.track),
-                      AnswerField(answer.music.year), AnswerField(answer.music.genre), answer.music.length_seconds);
+    XString title = answer.music.title[0] ? ShownField(answer.music.title) : item->Title.get();
+    music->Initialize(title, ShownField(answer.music.artist), ShownField(answer.music.album), ShownField(answer.music.track),
+                      ShownField(answer.music.year), ShownField(answer.music.genre), answer.music.length_seconds);
   } else if (auto* film = Ew::Cast<VideoMetadata>(metadata)) {
-    film->Title = answer.film.title[0] ? AnswerField(answer.film.title) : item->Title.get();
+    film->Title = answer.film.title[0] ? ShownField(answer.film.title) : item->Title.get();
     film->Value1 = static_cast<int32_t>(answer.film.duration_ms / 1000);
     film->Value2 = answer.film.width;
     film->Value3 = answer.film.height;
@@ -169,7 +175,8 @@ void ReceivePicture(void*, const PslPictureAnswer* answer) {
 void ReceiveStatus(void*, const PslStatus* status) {
   if (!status) return;
   if (status->code == kServerChanged) {
-    DeliverAnswer(Ew::New<ServerEvent>()->Initialize(status->sub[0] != 0, nullptr));
+    // The screens leave the medium whose URI names this server.
+    DeliverAnswer(Ew::New<ServerEvent>()->Initialize(status->sub[0] != 0, UriField(status->medium)));
     return;
   }
   DeliverAnswer(Ew::New<Events::StatusEvent>()->Initialize(status->code, status->sub[0], status->sub[1], status->sub[2],
@@ -181,7 +188,7 @@ void ReceiveRenderer(void*, const PslRendererAnswer* push) {
   char title[PSL_TEXT_SIZE];
   std::copy(push->title, push->title + sizeof title, title);
   title[sizeof title - 1] = '\0';
-  DeliverAnswer(Ew::New<Events::DMRStatusEvent>()->Initialize(push->content_class, push->state, AnswerField(push->uri), title));
+  DeliverAnswer(Ew::New<Events::DMRStatusEvent>()->Initialize(push->content_class, push->state, UriField(push->uri), title));
 }
 
 }  // namespace

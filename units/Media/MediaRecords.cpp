@@ -33,6 +33,10 @@ namespace Media {
 namespace {
 
 XString RecordText(const char* text) { return EwNewStringAnsi(text); }
+// Names of files, folders and servers are UTF-8 on the disk and the network;
+// URIs keep their bytes one to a character (RecordText), so that they name
+// the file again whatever its name holds.
+XString ShownText(const char* text) { return EwNewStringUtf8(text); }
 
 // The data item class of a medium of the library.
 XClass RootClassOf(int32_t kind) {
@@ -74,14 +78,18 @@ ListWidgets::DataItem* DataItemList::GetObjectAt(int32_t index) {
     case PSL_OBJECT_ROOT_SERVER:
     case PSL_OBJECT_ROOT_OPTICAL:
     case PSL_OBJECT_ROOT_OTHER:
-      if (auto* roots = Ew::Cast<RootDataSource>(owner))
-        return roots->CreateRoot(RootClassOf(object.kind), RecordText(object.uri), RecordText(object.title), handle, object.count,
-                                 object.can_recursive_scan != 0, RecordText(object.ip));
+      if (auto* roots = Ew::Cast<RootDataSource>(owner)) {
+        RootDataItem* root = roots->CreateRoot(RootClassOf(object.kind), RecordText(object.uri), ShownText(object.title),
+                                               handle, object.count, object.can_recursive_scan != 0,
+                                               RecordText(object.ip));
+        if (auto* server = Ew::Cast<ServerRootDataItem>(root)) server->MacAddress = RecordText(object.mac);
+        return root;
+      }
       break;
     case PSL_OBJECT_CONTAINER:
-      return owner->CreateContainer(RecordText(object.uri), RecordText(object.title), handle, object.count,
+      return owner->CreateContainer(RecordText(object.uri), ShownText(object.title), handle, object.count,
                                     object.can_recursive_scan != 0, object.supports_paging != 0);
-    case PSL_OBJECT_ITEM: return owner->CreateItem(RecordText(object.uri), RecordText(object.title), 0, handle);
+    case PSL_OBJECT_ITEM: return owner->CreateItem(RecordText(object.uri), ShownText(object.title), 0, handle);
     default: break;
   }
   // An entry this list cannot hold: nobody keeps the object.

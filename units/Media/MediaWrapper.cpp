@@ -420,6 +420,8 @@ MediaServer* MediaWrapper::GetMediaServer(int32_t index) {
   server->Id = entry->UID;
   server->Name = entry->Caption;
   server->Uri = entry->Uri;
+  server->IpAddress = entry->IpAddr;
+  server->MacAddress = entry->MacAddress;
   server->Available = true;
   int32_t registered = registeredServerList.OnGetCount();
   for (int32_t i = 0; i < registered; ++i) {

@@ -276,8 +276,9 @@ XObject* MediaPlayerTemplate::HandleEvent(Core::Event* event) {
     return this;
   }
   if (auto* server = Ew::Cast<Media::ServerEvent>(event)) {
-    if (!server->Flag && bridge->GetCurMedium() && EwGetStringLength(server->Text) > 0 &&
-        Contains(bridge->GetCurMedium()->Uri, server->Text))
+    // The server's name must stand whole in the URI: "dlna://NAS" is not
+    // "dlna://NAS 2".
+    if (!server->Flag && bridge->GetCurMedium() && Media::UriNamesMatch(bridge->GetCurMedium()->Uri, server->Text))
       ExitByDeviceRemoved();
     return this;
   }

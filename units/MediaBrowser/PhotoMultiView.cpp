@@ -118,8 +118,9 @@ PhotoMultiView::PhotoMultiView(XObject* link, XHandle argument) : MediaPlayerTem
     info->OnSetVisible(false);
   }
   SetUpGridText(NameText, MakeRect(46, 484, 138, 502), nullptr, Fonts::EPGListFont, kGridTitleColor);
-  NameText.OnSetAutoSize(true);
   NameText.OnSetAlignV(kGridCentre);
+  // A name too long for its row ends with an ellipsis (FitName).
+  NameText.OnSetEllipsis(true);
   PhotoGrid.OnSetBounds(MakeRect(20, 82, 940, 472));
   // Shown in the chooser alone: a browse screen opened without a parameter
   // is no chooser. Right of the title's picture, which holds a word itself.
@@ -182,10 +183,13 @@ void PhotoMultiView::UpdateMediaList() {
   int32_t count = PhotoGrid.GetItemsCount();
   if (ReturnItemIndex > 0 && count > 0) PhotoGrid.FocusItem(std::min(ReturnItemIndex, count) - 1);
   ReturnItemIndex = -1;
-  // An empty folder leaves the grid hidden: it then takes no keys but leaving.
+  // An empty folder leaves the grid hidden: it then takes no keys but leaving,
+  // and tells nothing of the folder left.
   if (count > 0) {
     PhotoGrid.OnSetVisible(true);
     OnSetFocus(&PhotoGrid);
+  } else {
+    HideMediaInfo();
   }
   OnSetShowWaiting(0);
 }
@@ -209,6 +213,7 @@ void PhotoMultiView::UpdateMediaInfo() {
   auto* picture = Ew::Cast<Media::PictureMetadata>(cell->MediaItem->Metadata.get());
   if (cell->IsFolder || !picture) {
     for (Views::Text* text : {&SpareInfoText, &ResolutionText, &FileSizeText}) text->OnSetVisible(false);
+    FitName();
     return;
   }
   if (picture->PictureWidth < 1 || picture->PictureHeight < 1) {
@@ -221,11 +226,25 @@ void PhotoMultiView::UpdateMediaInfo() {
         EwConcatString(Strings::Text(MediaPlayer::Resolution), EwNewStringAnsi(": ")), EwNewStringAnsi(size)));
     ResolutionText.OnSetVisible(true);
   }
+  FitName();
   ShowFileSize(cell->MediaItem->Uri);
 }
 
+void PhotoMultiView::FitName() {
+  constexpr int32_t kLeft = 46, kRowTop = 484, kRowHeight = 18, kRowRight = 914, kGap = 8;
+  Resources::Font* font = NameText.Font;
+  int32_t length = EwGetStringLength(NameText.String);
+  int32_t width = font && length > 0 ? font->GetTextWidth(NameText.String, 0, length) : 0;
+  int32_t height = font ? font->Ascent + font->Descent : kRowHeight;
+  int32_t right = ResolutionText.Visible ? ResolutionText.Bounds.Point1.X - kGap : kRowRight;
+  int32_t top = kRowTop + (kRowHeight - height) / 2;
+  NameText.OnSetBounds(MakeRect(kLeft, top, std::max(kLeft, std::min(kLeft + width, right)), top + height));
+}
+
 void PhotoMultiView::HideMediaInfo() {
-  for (Views::Text* text : {&SpareInfoText, &NameText, &ResolutionText, &ContentInfoText}) text->OnSetVisible(false);
+  // The file size goes too: it would be the size of a photo no longer shown.
+  for (Views::Text* text : {&SpareInfoText, &NameText, &ResolutionText, &ContentInfoText, &FileSizeText})
+    text->OnSetVisible(false);
 }
 
 void PhotoMultiView::ShowHelpBar() {

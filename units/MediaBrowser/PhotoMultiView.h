@@ -40,6 +40,8 @@ class PhotoMultiView : public MediaPlayerTemplate {
  private:
   // Fits the header and the position line to their texts.
   void LayOutTexts();
+  // Gives the name the row up to the resolution beside it.
+  void FitName();
   // The copy of the chosen picture is done: back to the set-up page.
   void FinishWallpaperSelect();
 };

@@ -211,6 +211,9 @@ bool MediaPlayerFullScreenTemplate::HandleRendererReport(Events::DMRStatusEvent*
       auto* state = Ew::New<SubSystem::State>();
       state->Class = player;
       OwnerSubSystem->ChangeState(state);
+      // This player closed after the new one opened, and its closing ended
+      // the renderer's playback for the device interface: it goes on.
+      MainApp::DeviceInterface()->OnSetIsInDmrPlay(true);
       return true;
     }
     case RendererStopped:
@@ -255,7 +258,9 @@ bool MediaPlayerFullScreenTemplate::IsOurMediumRemoved(Core::Event* event) {
     return bridge->GetCurMediumType() == Media::MediumDevice::Usb &&
            Names(medium->Uri, Media::MediaWrapper::ConvertRemovableCode(status->SubCode2));
   }
-  if (auto* server = Ew::Cast<Media::ServerEvent>(event)) return Names(medium->Uri, server->Text);
+  // The server's name must stand whole in the URI ("dlna://NAS" is not "dlna://NAS 2").
+  if (auto* server = Ew::Cast<Media::ServerEvent>(event))
+    return !server->Flag && Media::UriNamesMatch(medium->Uri, server->Text);
   return false;
 }
 

@@ -348,7 +348,8 @@ void PhotoSingleView::ToggleSlideshow() {
     if (show.GetTotalItems() > 0) {
       std::printf("+++++++++++slideshowAnimator.State = %d\n", show.State);
       if (show.State == Media::SlideShowAnimator::Playing) show.OnSetState(Media::SlideShowAnimator::Paused);
-      if (show.PendingItem) show.Restart();
+      // A photo still on its way is where the show begins: it shows when it
+      // comes. Starting afresh would begin at the folder's first photo.
       show.OnSetState(Media::SlideShowAnimator::RunningPlain);
     }
     Media::MediaWrapper* bridge = MainApp::MediaServices();
@@ -420,7 +421,31 @@ bool PhotoSingleView::HandleStatus(Events::StatusEvent* status) {
   }
   OnSetShowWaiting(0);
   if (Banner) Banner->RefreshBannerInfo();
+  // A picture became the one shown (11, 27); a change of repeat (14) shows none.
+  if (status->Code != ReportLastOfRange) ShowCurrentPicture();
   return true;
+}
+
+void PhotoSingleView::ShowCurrentPicture() {
+  Media::PictureDataItem* current = slideshowAnimator.Current;
+  if (!Banner || !current) return;
+  if (current->PictureState != Media::PictureDataItem::Decoded) {
+    Banner->UpdateResolution(0, 0);
+    Banner->FileSizeText.OnSetVisible(false);
+    return;
+  }
+  Banner->UpdateResolution(current->Width, current->Height);
+  Banner->ShowFileSize(current->Uri);
+  // The date comes with the metadata, asked by the entry's place in the
+  // browsed list; a pushed picture has none.
+  Media::MediaWrapper* bridge = MainApp::MediaServices();
+  for (int32_t i = 0; !IsDMR && i < bridge->GetMediaItemCount(); ++i) {
+    Media::MediaItem* entry = bridge->GetMediaItem(i);
+    if (entry && EwCompString(entry->Uri, current->Uri) == 0) {
+      bridge->RequestMetadata(i);
+      break;
+    }
+  }
 }
 
 void PhotoSingleView::TakePicture(Media::PictureEvent* picture) {
@@ -428,18 +453,6 @@ void PhotoSingleView::TakePicture(Media::PictureEvent* picture) {
   if (!item) {
     std::printf("Data item cannot be null\n");
     return;
-  }
-  if (item->PictureState != Media::PictureDataItem::Failed && Banner) {
-    // The library's metadata go by the entry's place in the browsed list.
-    Media::MediaWrapper* bridge = MainApp::MediaServices();
-    for (int32_t i = 0; !IsDMR && i < bridge->GetMediaItemCount(); ++i) {
-      Media::MediaItem* entry = bridge->GetMediaItem(i);
-      if (entry && EwCompString(entry->Uri, item->Uri) == 0) {
-        bridge->RequestMetadata(i);
-        break;
-      }
-    }
-    Banner->UpdateResolution(item->Width, item->Height);
   }
   PictureShown = true;
   slideshowAnimator.HandleEvent(picture);
@@ -476,7 +489,12 @@ XObject* PhotoSingleView::HandleEvent(Core::Event* event) {
     return this;
   }
   if (auto* ready = Ew::Cast<Media::MetadataReadyEvent>(event)) {
-    if (PictureShown && Banner) Banner->UpdateMetadata(Ew::Cast<Media::MediaItem>(ready->Item.get()));
+    // Only the metadata of the photo on screen: an answer can come after the
+    // show moved on.
+    auto* item = Ew::Cast<Media::MediaItem>(ready->Item.get());
+    Media::PictureDataItem* current = slideshowAnimator.Current;
+    if (PictureShown && Banner && item && current && EwCompString(item->Uri, current->Uri) == 0)
+      Banner->UpdateMetadata(item);
     return this;
   }
   return MediaPlayerFullScreenTemplate::HandleEvent(event);

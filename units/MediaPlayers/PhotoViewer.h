@@ -101,6 +101,10 @@ class PhotoSingleView : public MediaPlayerFullScreenTemplate {
   void ToggleInfo();
   bool HandleStatus(Events::StatusEvent* status);
   void TakePicture(Media::PictureEvent* picture);
+  // The banner's figures of the photo on screen: its size and resolution,
+  // none for one that failed. The show decodes the next photo ahead, so a
+  // decoded picture is not yet the one shown.
+  void ShowCurrentPicture();
   bool HasFocus();
   // The pop-ups over which the show goes on: the music chooser and the
   // quick menu's music page.

@@ -167,7 +167,7 @@ XObject* MediaServerList::GetMediaServerItemData(ListDataSource*, int32_t row) {
   courier->ItemIndex = row;
   courier->Disabled = false;
   courier->IsChecked = server->Registered;
-  // The library tells no server's hardware address: the row keeps its zeros.
+  // A server whose hardware address the library does not tell keeps the zeros.
   if (EwGetStringLength(server->MacAddress) > 0) courier->MacAddr = server->MacAddress;
   courier->Text = server->Name;
   courier->IsSupportWoL = server->Value;

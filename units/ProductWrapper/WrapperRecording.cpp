@@ -19,8 +19,9 @@ namespace SkinBin {
 namespace {
 
 constexpr int32_t RecordStatusStop = 3;
-// Paths and titles travel in 64-byte buffers, file paths in 256-byte ones.
-constexpr size_t TitleSize = 64, FileSize = 256;
+// Titles travel in 64-byte buffers; a path goes whole, since one cut short
+// names another file or none.
+constexpr size_t TitleSize = 64;
 constexpr int32_t MiB = 1 << 20;
 constexpr int64_t GiB = int64_t{1} << 30;
 constexpr int32_t AmountBits = 30;
@@ -33,6 +34,16 @@ struct RecordingAnsi {
   explicit RecordingAnsi(XString text) { EwStringToAnsi(text, bytes, N, '?'); }
 };
 
+// A path's bytes, one a character, as the media library and the recorder
+// spell their paths.
+std::string PathText(XString path) {
+  const int32_t length = EwGetStringLength(path);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  EwStringToAnsi(path, text.data(), length + 1, '?');
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
 int32_t SkipSeconds(int32_t kind) { return kind == 1 ? 30 : kind == 2 ? 60 : kind == 3 ? 120 : 20; }
 
 int32_t SkipChoice(int32_t seconds) { return seconds == 60 ? 2 : seconds == 120 ? 3 : seconds == 30 ? 1 : 0; }
@@ -41,7 +52,7 @@ bool IsEmpty(XString text) { return !text || !*text; }
 
 // The set path of a file named by the screens: "file://" may only lead it.
 std::string FilePath(XString path) {
-  std::string text = RecordingAnsi<FileSize>(path).bytes;
+  std::string text = PathText(path);
   if (text.rfind("file://", 0) == 0) text.erase(0, 7);
   return text;
 }
@@ -49,7 +60,7 @@ std::string FilePath(XString path) {
 }  // namespace
 
 int32_t Wrapper::RecordPlaybackPlay(XString path, int32_t value1, int32_t value2, int32_t value3) {
-  return XPM_Record_Playback_Play(RecordingAnsi<TitleSize>(path).bytes, value1, value2, value3);
+  return XPM_Record_Playback_Play(PathText(path).c_str(), value1, value2, value3);
 }
 
 int32_t Wrapper::RecordPlaybackPause() { return XPM_Record_Playback_Pause(); }
@@ -67,18 +78,18 @@ int32_t Wrapper::RecordPlaybackSkipBackward(int32_t kind) {
 
 XString Wrapper::StoredProgramTitle(XString path, int32_t record) {
   XPM_RecordedShow show{};
-  if (XPM_Get_Recorded_Show_with_Path(RecordingAnsi<TitleSize>(path).bytes, record, &show) != 0) return nullptr;
+  if (XPM_Get_Recorded_Show_with_Path(PathText(path).c_str(), record, &show) != 0) return nullptr;
   char title[sizeof show.title + 1] = {};
   std::memcpy(title, show.title, sizeof show.title);
   return EwNewStringAnsi(title);
 }
 
 int32_t Wrapper::ChangeProgramTitle(XString path, int32_t record, XString title) {
-  return XPM_Record_Playback_Update_TitleName(RecordingAnsi<TitleSize>(path).bytes, record, RecordingAnsi<TitleSize>(title).bytes);
+  return XPM_Record_Playback_Update_TitleName(PathText(path).c_str(), record, RecordingAnsi<TitleSize>(title).bytes);
 }
 
 int32_t Wrapper::DB_DeleteRecordPlayback(XString path, int32_t value) {
-  return XPM_Delete_Recorded_Show_with_Path(RecordingAnsi<TitleSize>(path).bytes, value);
+  return XPM_Delete_Recorded_Show_with_Path(PathText(path).c_str(), value);
 }
 
 void Wrapper::OnSetForwardSkipTime(int32_t choice) {

@@ -304,10 +304,14 @@ TEST_F(EventsTest, ExportedMediaEventInterface) {
   EXPECT_EQ(EventsDMRStatusEvent__Initialize(dmr, 7, 3, NewText("http://x/song.mp3"), nullptr), dmr);
   auto* d = Ew::Cast<DMRStatusEvent>(dmr);
   EXPECT_EQ(Join(d->Code, d->SubCode, Text(d->Url), Text(d->Title)), "7 3 http://x/song.mp3 <null> ");
-  // 8-bit title text is taken byte for byte.
-  EventsDMRStatusEvent__Initialize(dmr, 7, 3, nullptr, "Caf\xE9");
-  ASSERT_NE(d->Title.get(), nullptr);
+  // 8-bit title text is the controller's UTF-8; a byte that is no UTF-8
+  // shows as the replacement character.
+  EventsDMRStatusEvent__Initialize(dmr, 7, 3, nullptr, "Caf\xC3\xA9");
+  ASSERT_EQ(EwGetStringLength(d->Title), 4);
   EXPECT_EQ(d->Title.get()[3], u'\u00E9');
+  EventsDMRStatusEvent__Initialize(dmr, 7, 3, nullptr, "Caf\xE9");
+  ASSERT_EQ(EwGetStringLength(d->Title), 4);
+  EXPECT_EQ(d->Title.get()[3], u'\uFFFD');
   EXPECT_EQ(d->Url.get(), nullptr);
 
   // An object of another class is refused, not written into.

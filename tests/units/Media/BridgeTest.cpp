@@ -129,14 +129,14 @@ class BridgeOverFilesTest : public TestSupport::RuntimeTest {
     int32_t count = bgm ? bridge->GetBgmItemCount() : bridge->GetMediaItemCount();
     for (int32_t i = 0; i < count; ++i) {
       Media::MediaItem* item = bgm ? bridge->GetBgmItem(i) : bridge->GetMediaItem(i);
-      if (item && A(item->Title) == title) return i;
+      if (item && TestSupport::Utf8(item->Title) == title) return i;
     }
     return -1;
   }
   std::vector<std::string> Titles() {
     std::vector<std::string> titles;
     for (int32_t i = 0; i < bridge->GetMediaItemCount(); ++i)
-      if (Media::MediaItem* item = bridge->GetMediaItem(i)) titles.push_back(A(item->Title));
+      if (Media::MediaItem* item = bridge->GetMediaItem(i)) titles.push_back(TestSupport::Utf8(item->Title));
     std::sort(titles.begin(), titles.end());
     return titles;
   }
@@ -166,7 +166,7 @@ TEST_F(BridgeOverFilesTest, BrowsingADiskAFolderAndBackWithMetadataBackgroundMus
   Pump();
   EXPECT_EQ(gui->Got<Media::DataListUpdateEvent>().size(), 1u);
   EXPECT_TRUE(gui->Got<Media::DataItemListEvent>().empty()) << "the library's pages stay with the bridge";
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"Movies", "Music", "Photos"}));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Movies", "Music", "Photos", "Été"}));
   EXPECT_TRUE(bridge->IsInRootFolder());
 
   // Into a folder and its pictures; the focused one is told to the library.
@@ -225,7 +225,7 @@ TEST_F(BridgeOverFilesTest, BrowsingADiskAFolderAndBackWithMetadataBackgroundMus
   Pump();
   EXPECT_EQ(bridge->GetBgmCurrentFolderDepth(), 1);
   EXPECT_EQ(bridge->GetBgmItemCount(), 3);
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"Movies", "Music", "Photos"})) << "the media path is left alone";
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Movies", "Music", "Photos", "Été"})) << "the media path is left alone";
   int32_t evening = Entry("evening.wav", true);
   ASSERT_GE(evening, 0);
   bridge->SetBgmPlaylist(5, bridge->GetBgmItem(evening));
@@ -264,6 +264,8 @@ TEST_F(BridgeOverFilesTest, AServerThatComesAndGoesMidBrowseChangesTheMediaAndTh
   bridge->GetMediaServerList();
   ASSERT_EQ(bridge->GetMediaServerCount(), 1);
   EXPECT_EQ(A(bridge->GetMediaServer(0)->Name), "Den NAS");
+  EXPECT_EQ(A(bridge->GetMediaServer(0)->MacAddress), "00-11-22-33-44-55") << "the server list's address column";
+  EXPECT_EQ(A(bridge->GetMediaServer(0)->IpAddress), "192.168.1.20");
   Media::MediumDevice* detail = bridge->GetMediumDetail(bridge->GetMedium(MediumNamed("Den NAS"))->Uri);
   auto* server = Ew::Cast<Media::MediaServer>(detail);
   ASSERT_NE(server, nullptr);
@@ -279,6 +281,7 @@ TEST_F(BridgeOverFilesTest, AServerThatComesAndGoesMidBrowseChangesTheMediaAndTh
   Pump();
   ASSERT_EQ(gui->Got<Media::ServerEvent>().size(), 2u);
   EXPECT_FALSE(gui->Got<Media::ServerEvent>()[1]->Flag);
+  EXPECT_EQ(A(gui->Got<Media::ServerEvent>()[1]->Text), "dlna://Den NAS") << "the server that went, by its URI";
   EXPECT_EQ(bridge->GetMediumCount(), before);
   EXPECT_EQ(MediumNamed("Den NAS"), -1);
 
@@ -289,7 +292,36 @@ TEST_F(BridgeOverFilesTest, AServerThatComesAndGoesMidBrowseChangesTheMediaAndTh
   EXPECT_EQ(CallsOf("PslMediaStop"), std::vector<std::string>{"PslMediaStop(11) = 0"});
   bridge->RequestBrowseMedium(MediumNamed("usba"), 3);
   Pump();
-  EXPECT_EQ(Titles(), (std::vector<std::string>{"Movies", "Music", "Photos"}));
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Movies", "Music", "Photos", "Été"}));
+}
+
+// Names of files and folders and the tags of songs are UTF-8 on the disk
+// and read as such; a name that is no UTF-8 shows a replacement character
+// for each stray byte and its file still plays.
+TEST_F(BridgeOverFilesTest, NamesAndTagsAreReadAsTheUtf8TheyAre) {
+  const std::string summer = "/mnt/removable/usba/\xC3\x89t\xC3\xA9";
+  fs::copy_file(platform::set_path("/mnt/removable/usba/Music/evening.wav"),
+                platform::set_path(summer + "/caf\xE9.wav"));
+  bridge->RequestBrowseMedium(MediumNamed("usba"), 1);
+  Pump();
+  bridge->RequestBrowseFolder(bridge->GetMediaItem(Entry("Été"))->Uri, 1);
+  Pump();
+  EXPECT_EQ(TestSupport::Utf8(bridge->GetCurrentFolder()), "Été");
+  EXPECT_EQ(Titles(),
+            (std::vector<std::string>{"Café à Montréal.mp3", "caf\uFFFD.wav", "chanson.ogg", "prélude.flac"}));
+  for (const char* song : {"Café à Montréal.mp3", "caf\uFFFD.wav"}) {
+    SCOPED_TRACE(song);
+    gui->Seen.clear();
+    ASSERT_TRUE(bridge->RequestMetadata(Entry(song)));
+    Pump();
+    std::vector<Media::MetadataReadyEvent*> ready = gui->Got<Media::MetadataReadyEvent>();
+    ASSERT_EQ(ready.size(), 1u);
+    auto* item = Ew::Cast<Media::MediaItem>(ready[0]->Item);
+    ASSERT_NE(item, nullptr);
+    auto* tags = Ew::Cast<Media::MusicMetadata>(item->Metadata);
+    ASSERT_NE(tags, nullptr) << "the file is read by its URI, whatever its name";
+    EXPECT_EQ(TestSupport::Utf8(tags->Artist), std::string(song)[0] == 'C' ? "Les Testeurs Français" : "Sample Band");
+  }
 }
 
 TEST_F(BridgeOverFilesTest, DisksPluggedAndPulledReachTheScreensAsRemovableMediumReports) {

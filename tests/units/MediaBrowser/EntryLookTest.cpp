@@ -1,7 +1,8 @@
 // How the way into the media player and the browse lists look: the device
 // selection, the USB media-player menu, the device information, and the
-// movie, music and photo lists in a folder of the sample disk; and every
-// text of theirs fits in English, French and Spanish.
+// movie, music and photo lists in a folder of the sample disk, the music
+// list also in its folder of accented names; and every text of theirs fits
+// in English, French and Spanish.
 #include "entry_fixture.h"
 
 #include "tests/support/screen_checks.h"
@@ -53,6 +54,9 @@ class EntryLookTest : public EntryTest {
         {"media_device_information", [this] { return DeviceInformation(); }},
         {"media_movie_list", [this] { return OpenListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, "Movies"); }},
         {"media_music_list", [this] { return OpenListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Music"); }},
+        // Names and tags beyond ASCII, as the disk and the song give them.
+        {"media_music_list_accented",
+         [this] { return OpenListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Été"); }},
         {"media_photo_list",
          [this] {
            // Photos browse as a grid unless the list is chosen.

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "player_fixture.h"
+#include "tests/support/screen_checks.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
 #include "units/MediaBrowser/PhotoMultiView.h"
@@ -272,6 +273,51 @@ TEST_F(PhotoGridTest, TheFocusedPhotoShowsItsNamePositionResolutionAndSize) {
   EXPECT_EQ(Shown(grid->NameText), NumberedPhoto(0));
   EXPECT_NE(Shown(grid->FileSizeText), "(hidden)");
   EXPECT_FALSE(grid->SpareInfoText.Visible);
+}
+
+// An empty folder shows no photo: nothing of the folder left stays on screen.
+TEST_F(PhotoGridTest, AnEmptyFolderShowsNoFiguresOfTheFolderLeft) {
+  WriteFolder("Mixed", 3, 1);
+  PhotoMultiView* grid = OpenGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(Enter("Mixed"));
+  ASSERT_TRUE(WaitFor([this] { return ThumbnailsShown(); }));
+  Key(Core::Right);
+  Play(20);
+  ASSERT_EQ(Shown(grid->ContentInfoText), "2/4");
+  ASSERT_NE(Shown(grid->FileSizeText), "(hidden)");
+  Key(Core::Left);
+  Play(20);
+  ASSERT_TRUE(Enter("sub0"));
+  EXPECT_FALSE(grid->PhotoGrid.Visible);
+  for (Views::Text* text : {&grid->ContentInfoText, &grid->NameText, &grid->ResolutionText, &grid->FileSizeText})
+    EXPECT_EQ(Shown(*text), "(hidden)");
+}
+
+// A name longer than its row ends with an ellipsis before the resolution
+// beside it, in every language.
+TEST_F(PhotoGridTest, ALongNameEndsBeforeTheResolutionBesideIt) {
+  const std::string folder = platform::set_path("/mnt/removable/usba/Long");
+  fs::create_directories(folder);
+  const std::string name = "Holidays at the seaside with the whole family and the dog, summer of the long drought.jpg";
+  ASSERT_EQ(platform::media::WriteSampleJpeg(folder + "/" + name, 4000, 3000, 1, true), "");
+  PhotoMultiView* grid = OpenGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(Enter("Long"));
+  ASSERT_TRUE(WaitFor([this] { return ThumbnailsShown(); }));
+  struct BackToEnglish {
+    ~BackToEnglish() { EwSetLanguage(0); }
+  } english;
+  for (XLangId language : TestSupport::kScreenLanguages) {
+    SCOPED_TRACE(language);
+    EwSetLanguage(language);
+    grid->UpdateMediaInfo();
+    Play(20);
+    ASSERT_TRUE(grid->ResolutionText.Visible);
+    EXPECT_EQ(A(grid->NameText.String), name);
+    EXPECT_LE(grid->NameText.Bounds.Point2.X + TestSupport::kTextNeighbourGap, grid->ResolutionText.Bounds.Point1.X);
+    EXPECT_EQ(TestSupport::TextsThatDoNotFit(grid), std::vector<std::string>{});
+  }
 }
 
 TEST_F(PhotoGridTest, BackFromTheViewerFocusesThePhotoItShowedLast) {

@@ -5,6 +5,7 @@
 #include "player_fixture.h"
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "platform/dmr_renderer.h"
@@ -174,20 +175,77 @@ TEST_F(PhotoViewerTest, OkRunsTheShowAPhotoEveryIntervalAndStopsItAgain) {
   EXPECT_EQ(Decodes(), decodes);
 }
 
+// Started before the last photo or on it, also before that photo came in,
+// a show without repeat keeps the last photo for one interval and goes back
+// to the list.
 TEST_F(PhotoViewerTest, AShowWithoutRepeatGoesBackToTheListOneIntervalAfterTheLastPhoto) {
-  PhotoSingleView* viewer = View(kPhotos - 2);
+  struct Case {
+    int first;
+    bool beforeItShows;  // OK while the photo is still being decoded
+  };
+  for (const Case& c : {Case{kPhotos - 2, false}, Case{kPhotos - 1, false}, Case{kPhotos - 1, true}}) {
+    SCOPED_TRACE(PhotoName(c.first) + (c.beforeItShows ? " at once" : ""));
+    PhotoSingleView* viewer = c.beforeItShows
+                                  ? OpenPlayer<PhotoSingleView>(Browse("Show", MediaPlayer::PHOTO, PhotoName(c.first)))
+                                  : View(c.first);
+    ASSERT_NE(viewer, nullptr);
+    Key(Core::Ok);
+    std::vector<std::string> shown;
+    ASSERT_TRUE(WaitFor([&] {
+      if (ShownPhoto(viewer) != "(none)" && (shown.empty() || shown.back() != ShownPhoto(viewer)))
+        shown.push_back(ShownPhoto(viewer));
+      return ShownPhoto(viewer) == PhotoName(kPhotos - 1);
+    }));
+    EXPECT_EQ(shown.front(), PhotoName(c.first)) << "the show begins where the viewer is";
+    uint64_t lastShown = platform::clock::now_us() / 1000u;
+    ASSERT_TRUE(WaitFor([&] { return Viewer() == nullptr; }));
+    uint64_t gone = platform::clock::now_us() / 1000u;
+    // The end of the list is known once the last photo shows; the viewer
+    // keeps that photo for one interval more.
+    EXPECT_GE(gone - lastShown, 2900u);
+    EXPECT_LE(gone - lastShown, 3600u);
+    ASSERT_NE(List(), nullptr);
+    EXPECT_EQ(List()->FocusedItem, kPhotos) << "the list focuses the last photo";
+    List()->Close();
+    Play(20);
+  }
+}
+
+// The show decodes each photo ahead while the one before still shows: the
+// banner tells the size and resolution of the photo on screen, and a photo
+// that cannot be shown gives no figures, not those of the photo before.
+TEST_F(PhotoViewerTest, TheBannerTellsTheFiguresOfThePhotoOnScreen) {
+  const std::string folder = platform::set_path("/mnt/removable/usba/Figures");
+  fs::create_directories(folder);
+  ASSERT_EQ(platform::media::WriteSampleJpeg(folder + "/a.jpg", 640, 480, 1, true), "");
+  std::ofstream(folder + "/b.jpg", std::ios::binary) << std::string("\xFF\xD8\xFF broken", 10);
+  ASSERT_EQ(platform::media::WriteSampleJpeg(folder + "/c.jpg", 800, 600, 1, false), "");
+  auto figures = [&folder](const std::string& name) -> std::string {
+    if (name == "b.jpg") return "(hidden) ";
+    const char* size = name == "a.jpg" ? "640 X 480" : "800 X 600";
+    std::string bytes = std::to_string(fs::file_size(folder + "/" + name)), grouped;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      if (i > 0 && (bytes.size() - i) % 3 == 0) grouped += ',';
+      grouped += bytes[i];
+    }
+    return "File Size: " + grouped + "Byte Resolution: " + size;
+  };
+  int32_t item = Browse("Figures", MediaPlayer::PHOTO, "a.jpg");
+  auto* viewer = OpenPlayer<PhotoSingleView>(item);
   ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(WaitFor([viewer] { return viewer->PictureShown; }));
   Key(Core::Ok);
-  ASSERT_TRUE(WaitFor([&] { return ShownPhoto(viewer) == PhotoName(kPhotos - 1); }));
-  uint64_t lastShown = platform::clock::now_us() / 1000u;
-  ASSERT_TRUE(WaitFor([&] { return Viewer() == nullptr; }));
-  uint64_t gone = platform::clock::now_us() / 1000u;
-  // The end of the list is known once the last photo shows; the viewer
-  // keeps that photo for one interval more.
-  EXPECT_GE(gone - lastShown, 2900u);
-  EXPECT_LE(gone - lastShown, 3600u);
-  ASSERT_NE(List(), nullptr);
-  EXPECT_EQ(List()->FocusedItem, kPhotos) << "the list focuses the last photo";
+  MediaPlayer::PhotoFullViewBanner* banner = viewer->Banner;
+  std::vector<std::string> shown;
+  for (int i = 0; i < 1200 && Viewer() && ShownPhoto(viewer) != "c.jpg"; ++i) {
+    Play(10);
+    if (shown.empty() || shown.back() != ShownPhoto(viewer)) shown.push_back(ShownPhoto(viewer));
+    ASSERT_EQ(Shown(banner->FileSizeText) + " " + A(banner->ResolutionText.String), figures(ShownPhoto(viewer)))
+        << "at " << platform::clock::now_us() / 1000u << " ms";
+  }
+  Play(100);
+  EXPECT_EQ(Shown(banner->FileSizeText) + " " + A(banner->ResolutionText.String), figures("c.jpg"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
 }
 
 TEST_F(PhotoViewerTest, InSingleViewRightPastTheLastPhotoReturnsAtOnce) {

@@ -1,12 +1,13 @@
 // How the players look: the movie player's banner over a paused film frame,
 // its "Unsupported File" warning, the music player with a song's tags, and
-// the photo viewer with and without its banner, the photo grid browsing and
-// as the wallpaper chooser;
+// the photo viewer with and without its banner and on a photo it cannot
+// show, the photo grid browsing, on a long name and as the wallpaper chooser;
 // and every text of theirs fits in English, French and Spanish.
 #include "player_fixture.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "ge/GenBlend.h"
 #include "platform/xpm_video_plane.h"
@@ -128,6 +129,49 @@ class PlayersLookTest : public PlayerTest {
     for (int i = 0; i < 100; ++i) Play(10);
     return grid;
   }
+  // The grid on a photo whose name is longer than its row.
+  Core::Group* LongName() {
+    const std::string folder = platform::set_path("/mnt/removable/usba/Long");
+    fs::create_directories(folder);
+    if (!platform::media::WriteSampleJpeg(
+             folder + "/The whole family at the seaside on the first day of the summer holidays.jpg", 4000, 3000, 1,
+             true)
+             .empty())
+      return nullptr;
+    device->PersistentData = MainApp::Store();
+    device->OnSetPhotoBrowseMode(0);
+    int32_t disk = -1;
+    for (int32_t i = 0; i < bridge->GetMediumCount(); ++i)
+      if (A(bridge->GetMedium(i)->Name) == "usba") disk = i;
+    auto* selected = Ew::New<MediaPlayer::SelectedParam>();
+    selected->MediumIndex = disk;
+    selected->ReturnClass = &DeviceProbe::EwClass;
+    auto* state = Ew::New<SubSystem::State>();
+    state->Class = &MediaPlayer::PhotoMultiView::EwClass;
+    state->Parameter = selected;
+    auto* grid = Ew::Cast<MediaPlayer::PhotoMultiView>(popups->ChangeState(state));
+    if (!grid) return nullptr;
+    Play(100);
+    auto focused = [grid] {
+      ListForm::PhotoGridItem* cell = grid->PhotoGrid.FocusedCell();
+      return cell && cell->MediaItem ? A(cell->MediaItem->Title) : std::string();
+    };
+    if (focused() != "Long") return nullptr;
+    Key(Core::Ok);
+    for (int i = 0; i < 100; ++i) Play(10);
+    return grid;
+  }
+  // A photo that cannot be shown: the notice, and a banner without figures.
+  Core::Group* FailedPhoto() {
+    std::ofstream(platform::set_path("/mnt/removable/usba/Mixed/a_broken.jpg"), std::ios::binary)
+        << std::string("\xFF\xD8\xFF broken", 10);
+    int32_t item = Browse("Mixed", MediaPlayer::PHOTO, "a_broken.jpg");
+    auto* viewer = OpenPlayer<MediaPlayer::PhotoSingleView>(item);
+    if (!viewer) return nullptr;
+    for (int i = 0; i < 6000 && !viewer->PictureShown; ++i) Play(10);
+    Play(100);
+    return viewer;
+  }
   std::vector<TestSupport::ScreenCase> Screens() {
     return {
         {"movie_player_paused_film", [this] { return PausedFilm(); }},
@@ -138,6 +182,8 @@ class PlayersLookTest : public PlayerTest {
         {"photo_viewer_photo", [this] { return Photo(false); }},
         {"photo_grid_thumbnails", [this] { return PhotoGrid(false); }},
         {"photo_grid_chooser", [this] { return PhotoGrid(true); }},
+        {"photo_grid_long_name", [this] { return LongName(); }},
+        {"photo_viewer_failed_photo", [this] { return FailedPhoto(); }},
     };
   }
   TestSupport::ScreenTour Tour() {

@@ -2,6 +2,7 @@
 // time-outs, trick play, the end of the playlist, unplayable files, audio
 // tracks and subtitles, skip back, seeking while paused, 3D and the ways out.
 #include "player_fixture.h"
+#include "platform/media_servers.h"
 
 #include <algorithm>
 #include <functional>
@@ -203,8 +204,8 @@ TEST_F(PlayerTest, TheAudioKeyCyclesTheFilmsTracksWithTheirFormatMarkAndCaptions
   ASSERT_TRUE(player->Banner->Visible);
   EXPECT_TRUE(player->DolbyIcon.Visible);
   EXPECT_EQ(player->DolbyIcon.Bitmap.get(), nullptr) << "MPEG audio has no mark";
-  // Paused, the film stays on its first run (a new run starts on its first
-  // track); INFO shown again reads the track anew.
+  // Paused, the film stays on its first run; INFO shown again reads the
+  // track anew.
   Key(Core::Pause);
   Play(20);
   // Each row: the mark after one more press.
@@ -360,6 +361,43 @@ TEST_F(PlayerTest, ExitStandbyAndAPulledDiskEachEndThePlayback) {
     }
     Play(100);
   }
+}
+
+// A server that leaves the network ends the film it plays, as a pulled disk
+// does; a server whose name begins the same way leaves it playing.
+TEST_F(PlayerTest, AServerThatLeavesEndsItsFilmAndOnlyItsOwn) {
+  for (const char* folder : {"/srv/nas/Films", "/srv/two"}) fs::create_directories(platform::set_path(folder));
+  fs::copy_file(platform::set_path("/mnt/removable/usba/Movies/pattern.mkv"),
+                platform::set_path("/srv/nas/Films/pattern.mkv"));
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "Den NAS", "192.168.1.20", "00:11:22:33:44:55", "/srv/nas"}), "");
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "Den NAS 2", "192.168.1.21", "00:11:22:33:44:56", "/srv/two"}),
+            "");
+  struct Remove {
+    ~Remove() {
+      for (const char* name : {"Den NAS", "Den NAS 2"}) platform::media::RemoveNetworkDevice(name);
+    }
+  } remove;
+  device->OnSetMovie_Repeat(2);
+  Play(20);
+  for (int32_t i = 0; i < bridge->GetMediumCount(); ++i)
+    if (A(bridge->GetMedium(i)->Name) == "Den NAS") bridge->RequestBrowseMedium(i, MediaPlayer::MOVIE);
+  Play(100);
+  ASSERT_GE(EntryTitled("Films"), 0);
+  bridge->RequestBrowseFolder(bridge->GetMediaItem(EntryTitled("Films"))->Uri, MediaPlayer::MOVIE);
+  Play(100);
+  ASSERT_NE(OpenPlayer<MediaPlayer::MovieFullScreenPlay>(EntryTitled("pattern.mkv")), nullptr);
+  Play(200);
+  ASSERT_EQ(platform::media::RemoveNetworkDevice("Den NAS 2"), "");
+  Play(20);
+  EXPECT_NE(Movie(), nullptr) << "another server went";
+  PSLSIM_ClearCalls();
+  ASSERT_EQ(platform::media::RemoveNetworkDevice("Den NAS"), "");
+  Play(20);
+  EXPECT_EQ(Movie(), nullptr);
+  ASSERT_FALSE(Commands().empty());
+  EXPECT_EQ(Commands().front(), "PslExternalSendNavCommand(5, 0, 0)") << "the film stops";
+  EXPECT_EQ(bridge->GetCurMedium(), nullptr) << "the medium is let go";
+  EXPECT_EQ(MessageShown(), NonMenuSystem::DirectMsgTypeDeviceRemoved);
 }
 
 TEST_F(PlayerTest, TheMusicPlayerShowsTheSongsTagsAndItsLogoFadesOutJumpsAndFadesIn) {

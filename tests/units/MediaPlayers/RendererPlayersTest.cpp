@@ -105,6 +105,12 @@ TEST_F(RendererPlayersTest, APushOfAnotherKindReplacesThePlayer) {
   MediaPlayer::PhotoSingleViewDMR* viewer = Photo();
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->PictureShown);
+  // The picture is the controller's alone: its banner counts no items.
+  EXPECT_TRUE(device->OnGetIsInDmrPlay());
+  ASSERT_TRUE(viewer->Banner);
+  EXPECT_TRUE(viewer->Banner->Visible);
+  EXPECT_EQ(Shown(viewer->Banner->IndexText), "(hidden)");
+  EXPECT_EQ(Shown(viewer->Banner->ResolutionText), "Resolution: 1600 X 1200");
   EXPECT_EQ(TestSupport::MiddlewareCalls("updateDMRState"), std::vector<std::string>{"updateDMRState(2)"});
   EXPECT_EQ(StartMessage(viewer), "(none)");
   PslPlaybackInfo info{};
@@ -115,6 +121,25 @@ TEST_F(RendererPlayersTest, APushOfAnotherKindReplacesThePlayer) {
   Play(200);
   EXPECT_EQ(Photo(), nullptr);
   EXPECT_NE(Music(), nullptr);
+}
+
+// A picture of a media server, known by its "dlna://" URI alone, shows.
+TEST_F(RendererPlayersTest, APushedPictureOfAServerShows) {
+  fs::create_directories(platform::set_path("/srv/good"));
+  fs::copy_file(platform::set_path(kPicture), platform::set_path("/srv/good/beach.jpg"));
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "Good", "192.168.1.20", "00:11:22:33:44:55", "/srv/good"}), "");
+  struct Remove {
+    ~Remove() { platform::media::RemoveNetworkDevice("Good"); }
+  } remove;
+  ASSERT_EQ(Push(PSL_RENDERER_PICTURE, "dlna://Good/beach.jpg"), 0);
+  Play(200);
+  MediaPlayer::PhotoSingleViewDMR* viewer = Photo();
+  ASSERT_NE(viewer, nullptr);
+  Media::PictureDataItem* shown = viewer->slideshowAnimator.Current;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->PictureState, Media::PictureDataItem::Decoded);
+  EXPECT_EQ(Shown(viewer->Banner->ResolutionText), "Resolution: 1600 X 1200");
+  EXPECT_EQ(PSLSIM_RendererRefusals(), 0);
 }
 
 // A film the set cannot play: the warning stays, nothing is skipped to.

@@ -179,8 +179,8 @@ class PlayerTest : public AdjustTests::AdjustTest {
     std::string listed;
     for (int32_t i = 0; i < bridge->GetMediaItemCount(); ++i) {
       Media::MediaItem* item = bridge->GetMediaItem(i);
-      if (item && A(item->Title) == title) return i;
-      listed += " \"" + (item ? A(item->Title) : std::string("-")) + "\"";
+      if (item && TestSupport::Utf8(item->Title) == title) return i;
+      listed += " \"" + (item ? TestSupport::Utf8(item->Title) : std::string("-")) + "\"";
     }
     ADD_FAILURE() << "no entry \"" << title << "\" among" << listed;
     return -1;

@@ -104,7 +104,7 @@ class ServerSetupTest : public MenuTests::MenuTest {
   void RegisterShown(const std::string& name) {
     bridge->GetMediaServerList();
     for (int32_t i = 0; i < bridge->GetMediaServerCount(); ++i)
-      if (A(bridge->GetMediaServer(i)->Name) == name) {
+      if (TestSupport::Utf8(bridge->GetMediaServer(i)->Name) == name) {
         ASSERT_TRUE(bridge->RegisterMediaServer(i)) << name;
       }
   }
@@ -137,8 +137,8 @@ class ServerSetupTest : public MenuTests::MenuTest {
   std::vector<std::string> added_;
 };
 
-// Each server shows its name, the address column and what it tells of
-// wake-on-LAN; an empty network shows no row at all.
+// Each server shows its name, its hardware address as the library spells
+// it and what it tells of wake-on-LAN; an empty network shows no row at all.
 TEST_F(ServerSetupTest, EachServerFoundIsARowWithItsRegistration) {
   MediaPlayer::MediaServerSetupDialog* empty = OpenDialog();
   ASSERT_NE(empty, nullptr);
@@ -152,8 +152,8 @@ TEST_F(ServerSetupTest, EachServerFoundIsARowWithItsRegistration) {
   MediaPlayer::MediaServerSetupDialog* dialog = OpenDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(A(dialog->Caption), "Media Server Setup");
-  EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"[ ] Den NAS | 00-00-00-00-00-00 | Unknown",
-                                                    "[x] Attic PC | 00-00-00-00-00-00 | Unknown"}));
+  EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"[ ] Den NAS | 00-11-22-33-44-20 | Unknown",
+                                                    "[x] Attic PC | 00-11-22-33-44-21 | Unknown"}));
   EXPECT_EQ(Help(), "0x41A00 Select/Deselect,Page,Update,Back");
 }
 
@@ -257,8 +257,9 @@ class ServerSetupLookTest : public ServerSetupTest {
     return tour;
   }
   void AddNetwork() {
-    for (const char* name : {"Den NAS", "Living Room TV", "Attic PC"}) AddServer(name);
-    RegisterShown("Living Room TV");
+    // A name beyond ASCII shows as the network gives it.
+    for (const char* name : {"Den NAS", "Serveur Média", "Attic PC"}) AddServer(name);
+    RegisterShown("Serveur Média");
   }
 };
 

@@ -9,6 +9,8 @@
 
 #include "SkinBinFixture.h"
 #include "platform/db_records.h"
+#include "platform/media_disks.h"
+#include "platform/media_servers.h"
 #include "platform/xpm_disk_tools.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_recording.h"
@@ -73,6 +75,43 @@ TEST_F(RecordingUsbTest, FileSizeUnitsOfSparseFiles) {
   EXPECT_EQ(-1, wrapper->GetFileSize(S("/mnt/removable/usba/missing.bin")));
   XPMSIM_FailCall("XPM_Get_File_Size", 1);
   EXPECT_EQ(-1, wrapper->GetFileSize(S("/mnt/removable/usba/file.bin")));
+}
+
+// A medium's file is sized where the medium's media are: a host folder put
+// in for the disk, a server's shared folder; a path of any length.
+TEST_F(RecordingUsbTest, FileSizesComeFromTheMediumsOwnFilesWhateverThePathsLength) {
+  const std::string plugged = Host("/host/my-media/x");
+  std::filesystem::remove(plugged);
+  const std::string folder = plugged.substr(0, plugged.size() - 2);
+  const std::string deep = std::string(120, 'd') + "/" + std::string(120, 'e');
+  std::filesystem::create_directories(folder + "/" + deep);
+  std::ofstream(folder + "/song.mp3") << std::string(1234, 'a');
+  std::ofstream(folder + "/" + deep + "/far.flac") << std::string(4321, 'b');
+  MountDisk();
+  struct Unplug {
+    ~Unplug() {
+      platform::media::PlugHostFolder("usba", "");
+      platform::media::RemoveNetworkDevice("Den NAS");
+    }
+  } unplug;
+  ASSERT_TRUE(platform::media::PlugHostFolder("usba", folder));
+  std::filesystem::create_directories(Host("/srv/nas/Films"));
+  std::ofstream(Host("/srv/nas/Films/clip.avi")) << std::string(999, 'c');
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "Den NAS", "192.168.1.20", "00:11:22:33:44:55", "/srv/nas"}), "");
+  struct Case {
+    std::string path;
+    int32_t packed;
+  } cases[] = {
+      {"/mnt/removable/usba/song.mp3", 1234},
+      {"/mnt/removable/usba/" + deep + "/far.flac", 4321},
+      {"dlna://Den NAS/Films/clip.avi", 999},
+      {"dlna://Den NAS/Films/none.avi", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(wrapper->GetFileSize(EwNewStringAnsi(c.path.c_str())), c.packed);
+  }
+  EXPECT_GT(cases[1].path.size(), 255u);
 }
 
 TEST_F(RecordingUsbTest, DeleteRemovesOnlyFilesOfTheMountedDisk) {
