@@ -512,6 +512,8 @@ struct AtOnceWay {
   bool update;  // the keys update the schedule stored switched off
 };
 
+void PrintTo(const AtOnceWay& way, std::ostream* out) { *out << way.name; }
+
 class RecordAtOnceTest : public TimersConsoleTest, public ::testing::WithParamInterface<AtOnceWay> {};
 
 TEST_P(RecordAtOnceTest, OnAFullDiskSaysWhyAndChangesNoTimerNorSchedule) {
