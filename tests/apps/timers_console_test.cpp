@@ -93,6 +93,19 @@ std::vector<std::string> ActiveTimers() {
   return active;
 }
 
+// The timers the set holds, as StoredTimers gives them: a timer given back
+// is reset to no day to record on, switched off or not.
+std::vector<std::string> HeldTimers() {
+  std::vector<std::string> held;
+  for (const std::string& timer : StoredTimers()) {
+    XPM_TimerRecord record{};
+    int32_t days = 0;
+    if (XPM_GetTimer(std::stoi(timer), &record) == 0) std::memcpy(&days, record.bytes + 56, sizeof days);
+    if (days != 0) held.push_back(timer);
+  }
+  return held;
+}
+
 int64_t ClockNow() {
   XPM_LocalTime now{};
   if (XPM_GetLocalTime(&now) != 0) return -1;
@@ -127,6 +140,33 @@ class TimersConsoleTest : public ConsoleAppTest {
           widgets ? widgets->FindForm(WinIDs::WIN_ID_ConfirmMultiOptionsDialog) : nullptr);
       return std::to_string(confirm ? confirm->ConfirmType : -1);
     });
+  }
+  // Down the upcoming list to the schedule stored switched off; false when
+  // no such row comes.
+  static bool FocusSwitchedOffSchedule() {
+    auto focused = [] {
+      return ask_gui([] {
+        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+        auto* list = Ew::Cast<Record::ScheduledRecordDialog>(
+            widgets ? widgets->FindForm(WinIDs::WIN_ID_ScheduledRecordDialog) : nullptr);
+        ListForm::ScheduledRecordListItem* row = list ? list->List.FocusedSchedule() : nullptr;
+        return std::string(!row ? "none" : row->Active ? "on" : "off");
+      });
+    };
+    for (int rows = 0; rows < 8; ++rows) {
+      if (focused() == "off") return true;
+      console("d\n");
+      if (!shell::wait_for_gui(5000)) return false;
+    }
+    return focused() == "off";
+  }
+  // A file as large as the disk, sparse on the host: the disk holds no
+  // recording more.
+  static void FillDisk() {
+    char filler[4096];
+    ASSERT_EQ(0, TV_PrepareSetPath("/mnt/removable/usba/filler.bin", filler, sizeof filler));
+    { std::ofstream made(filler); }
+    std::filesystem::resize_file(filler, 600ull << 30);
   }
   // The set up, its disk in, and "Record now (30 minutes)" recording.
   void RecordingNow() {
@@ -206,25 +246,6 @@ constexpr const char* kUpdate = "ok\nok\nd\nok\n";
 
 class NewTimerTest : public TimersConsoleTest, public ::testing::WithParamInterface<Way> {
  protected:
-  // Down the upcoming list to the schedule stored switched off; false when
-  // no such row comes.
-  static bool FocusSwitchedOffSchedule() {
-    auto focused = [] {
-      return ask_gui([] {
-        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-        auto* list = Ew::Cast<Record::ScheduledRecordDialog>(
-            widgets ? widgets->FindForm(WinIDs::WIN_ID_ScheduledRecordDialog) : nullptr);
-        ListForm::ScheduledRecordListItem* row = list ? list->List.FocusedSchedule() : nullptr;
-        return std::string(!row ? "none" : row->Active ? "on" : "off");
-      });
-    };
-    for (int rows = 0; rows < 8; ++rows) {
-      if (focused() == "off") return true;
-      console("d\n");
-      if (!shell::wait_for_gui(5000)) return false;
-    }
-    return focused() == "off";
-  }
   // The conflict list as the dialog loaded it: title, start and length of
   // each timer.
   static std::string ConflictsListed() {
@@ -448,11 +469,7 @@ TEST_P(FullDiskTest, RecordNowIsRefusedWithItsMessageAndChangesNoTimerNorSchedul
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup(false));
   UsbIn();
-  // A file as large as the disk, sparse on the host.
-  char filler[4096];
-  ASSERT_EQ(0, TV_PrepareSetPath("/mnt/removable/usba/filler.bin", filler, sizeof filler));
-  { std::ofstream made(filler); }
-  std::filesystem::resize_file(filler, 600ull << 30);
+  ASSERT_NO_FATAL_FAILURE(FillDisk());
   const std::vector<std::string> rows = ScheduleRows();
   const std::vector<std::string> timers = ActiveTimers();
   console("rec\nok\n");
@@ -480,6 +497,175 @@ TEST_P(FullDiskTest, RecordNowIsRefusedWithItsMessageAndChangesNoTimerNorSchedul
 INSTANTIATE_TEST_SUITE_P(Ways, FullDiskTest,
                          ::testing::Values(FullDiskWay{"Alone", 9, false}, FullDiskWay{"OverAStoredSchedule", 8, true}),
                          [](const ::testing::TestParamInfo<FullDiskWay>& info) { return std::string(info.param.name); });
+
+// A schedule whose time has come records at once when Done stores it: the
+// manual timer from Blue, the guide's programme on air, and an update that
+// switches a schedule on inside its time. On a disk that cannot hold the
+// recording the set says so, and what Done stored or changed is taken back.
+struct AtOnceWay {
+  const char* name;
+  int hour, minute;
+  const char* prepare;  // keys before the opener
+  const char* opener;   // keys that open a screen to wait for, or ""
+  int32_t opened;       // that screen's window id
+  const char* keys;
+  bool update;  // the keys update the schedule stored switched off
+};
+
+void PrintTo(const AtOnceWay& way, std::ostream* out) { *out << way.name; }
+
+class RecordAtOnceTest : public TimersConsoleTest, public ::testing::WithParamInterface<AtOnceWay> {};
+
+TEST_P(RecordAtOnceTest, OnAFullDiskSaysWhyAndChangesNoTimerNorSchedule) {
+  const AtOnceWay& way = GetParam();
+  ASSERT_TRUE(clock_at(way.hour, way.minute));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+  // The set's clock holds still: the schedule's start is now all the way to Done.
+  TVCTL_UseManualClock(1);
+  if (*way.prepare) {
+    const size_t timers = StoredTimers().size();
+    console(way.prepare);
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << way.prepare;
+  }
+  if (*way.opener) {
+    console(way.opener);
+    ASSERT_TRUE(eventually([&] { return open(way.opened); })) << way.opener;
+  }
+  if (way.update) {
+    ASSERT_TRUE(FocusSwitchedOffSchedule()) << testing::PrintToString(ScheduleRows());
+  }
+  ASSERT_NO_FATAL_FAILURE(FillDisk());
+  const std::vector<std::string> rows = ScheduleRows();
+  const std::vector<std::string> timers = HeldTimers();
+  console(way.keys);
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+  EXPECT_TRUE(eventually([] {
+    return MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeRecordUSBNoEnoughSpace);
+  })) << MessageShown();
+  // The message came with the schedule taken back.
+  EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0);
+  EXPECT_EQ(ScheduleRows(), rows);
+  EXPECT_EQ(HeldTimers(), timers) << "no timer stored, none changed";
+  // Stopped on the held clock: the clock runs on only once nothing watches it.
+  stop();
+}
+
+// Late Morning News is on air on 2-1 from 11:00 to Midday Report.
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RecordAtOnceTest,
+    ::testing::Values(AtOnceWay{"Blue", 9, 0, "", "", 0, kBlue, false},
+                      AtOnceWay{"GuideOnAir", 11, 0, "", "guide\n", kGuide, "r\nrec\nd\nd\nd\nok\n", false},
+                      AtOnceWay{"Update", 6, 30, kSwitchedOff, "green\n", kUpcoming, kUpdate, true}),
+    [](const ::testing::TestParamInfo<AtOnceWay>& info) { return std::string(info.param.name); });
+
+// "Record now" whose schedule row the database refuses: the set says so,
+// and nothing records or stays stored, switched off or not.
+TEST_F(TimersConsoleTest, RecordNowWhoseRowIsRefusedLeavesNoTimer) {
+  ASSERT_TRUE(clock_at(9, 0));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+  const std::vector<std::string> rows = ScheduleRows();
+  const std::vector<std::string> timers = HeldTimers();
+  {
+    struct RowsRefused {
+      RowsRefused() { DBSIM_FailCall("DB_Insert_Scheduled_Data", -1, DB_ERR_INVALID_ARGUMENT); }
+      ~RowsRefused() { DBSIM_FailCall("DB_Insert_Scheduled_Data", -1, 0); }
+    } refused;
+    console(kRecordNow);
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    EXPECT_TRUE(eventually([] {
+      return MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeRecordFailed);
+    })) << MessageShown();
+    EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0);
+    EXPECT_EQ(ScheduleRows(), rows);
+    EXPECT_EQ(HeldTimers(), timers) << "no timer stored, switched off or not";
+  }
+  // With the database well again the same keys record, with their row.
+  console("exit\n");
+  ASSERT_TRUE(eventually([] { return MessageShown() == "none"; })) << MessageShown();
+  console(kRecordNow);
+  EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; }));
+  EXPECT_TRUE(eventually([&] { return ScheduleRows().size() == rows.size() + 1; }));
+  stop();
+}
+
+// The warning before a timer records, answered Yes or left to its time-out,
+// on a disk that cannot hold the recording: the set says why, and the timer
+// and its schedule stay as they are.
+class TimerWarningTest : public TimersConsoleTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // The set's clock on by `ms` at most, in steps the watchdog keeps up
+  // with, until `until`.
+  static void RunClock(uint32_t ms, uint32_t step, const std::function<bool()>& until) {
+    for (uint32_t done = 0; done < ms && !until(); done += step) {
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(step));
+      TVCTL_AdvanceClock(step);
+      deliver(step);
+    }
+  }
+};
+
+TEST_P(TimerWarningTest, OnAFullDiskTheRecordingSaysWhyAndTheTimerStays) {
+  const bool yes = GetParam();
+  ASSERT_TRUE(clock_at(9, 50));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  // The set's reports reach the application, its timer's warning among
+  // them; the channel's acquisition comes first, so that it closes no
+  // screen of what follows.
+  shell_test::take_dispatched();
+  shell_test::forward_tuner_reports();
+  bool tuned = false;
+  ASSERT_TRUE(eventually([&tuned] {
+    for (const std::string& line : shell_test::take_dispatched())
+      tuned = tuned || line.rfind("Events::XPM_EVENT_CHANNEL_ACQUIRED", 0) == 0;
+    return tuned;
+  })) << "the channel was acquired";
+  UsbIn();
+  // Matinee, the programme after the one on air on 2-1, from 10:00.
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return open(kGuide); }));
+  console(kGuideNext);
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return !open(kGuide); }));
+  const std::vector<std::string> rows = ScheduleRows();
+  const std::vector<std::string> timers = HeldTimers();
+  ASSERT_TRUE(std::any_of(rows.begin(), rows.end(),
+                          [](const std::string& row) { return row.find("| Matinee") != std::string::npos; }))
+      << testing::PrintToString(rows);
+  ASSERT_NO_FATAL_FAILURE(FillDisk());
+  // The pop-ups' time-outs run on the set's clock too.
+  use_set_clock();
+  ASSERT_NO_FATAL_FAILURE(RunClock(15 * 60 * 1000, 5000, [] { return ConfirmShown() == "64"; }));
+  ASSERT_EQ(ConfirmShown(), "64") << "the timer's warning";
+  if (yes) {
+    console("ok\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+  } else {
+    ASSERT_NO_FATAL_FAILURE(RunClock(20000, 500, [] { return ConfirmShown() != "64"; }));
+  }
+  EXPECT_EQ(ConfirmShown(), "-1");
+  EXPECT_TRUE(eventually([] {
+    return MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeRecordUSBNoEnoughSpace);
+  })) << MessageShown();
+  EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0);
+  EXPECT_EQ(ScheduleRows(), rows);
+  EXPECT_EQ(HeldTimers(), timers);
+  stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TimerWarningTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "Yes" : "NoAnswer");
+                         });
 
 // "Record now" shows that it records: the channel's banner comes up with its
 // recording mark. The keys that cannot act while the tuner records say why,

@@ -350,7 +350,10 @@ void ConfirmMultiOptionDialog::StartTimerRecord(XObject*) {
     channel->Major = timer->Major;
     channel->Minor = timer->Minor;
   }
-  device->StartRecord(tuner, channel);
+  // A refused recording leaves the timer and its schedule as they are; the
+  // viewer is told why nothing records.
+  if (int32_t status = device->StartRecord(tuner, channel); status != 0 && OwnerSubSystem)
+    OwnerSubSystem->ShowMessage(RecordRefusalMessage(status));
 }
 
 void ConfirmMultiOptionDialog::CancelTimerRecord(XObject*) {

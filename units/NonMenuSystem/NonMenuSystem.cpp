@@ -1,6 +1,9 @@
 #include "units/NonMenuSystem/Device.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 
+#include "platform/xpm_channels.h"
+#include "platform/xpm_recording.h"
+
 #include "units/Agent/MessageAgent.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Constants/Messages.h"
@@ -199,6 +202,15 @@ void NonMenuSystem::ClearAll(XObject*) {
   auto* message = Ew::New<Structures::Message>();
   message->Id = Constants::MSG_CLEAR_ALL;
   MainApp::Messages()->Dispatch(message, nullptr);
+}
+
+int32_t RecordRefusalMessage(int32_t status) {
+  switch (status) {
+    case XPM_ERR_NO_MEDIA: return DirectMsgTypeRecordUSBNotConnect;
+    case XPM_ERR_NO_SPACE: return DirectMsgTypeRecordUSBNoEnoughSpace;
+    case XPM_ERR_BUSY: return DirectMsgTypeRecordTunerInUse;
+    default: return DirectMsgTypeRecordFailed;
+  }
 }
 
 void NonMenuSystem::ShowMessage(int32_t type) {

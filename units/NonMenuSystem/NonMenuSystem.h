@@ -92,6 +92,10 @@ inline constexpr int32_t DirectMsgTypeInvalidTimerChannel = 49;
 inline constexpr int32_t DirectMsgTypeDeleteInRecording = 50;
 inline constexpr int32_t DirectMsgTypeActiveTimerId = 51;
 
+// The message telling why the recorder refused to start (no disk, no space,
+// tuner busy, failed); the recorder's status is not 0.
+int32_t RecordRefusalMessage(int32_t status);
+
 // Modes of the waiting circle.
 inline constexpr int32_t WaitingCircleClear = 0;
 inline constexpr int32_t WaitingCircleShow = 1;

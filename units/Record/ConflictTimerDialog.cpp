@@ -50,23 +50,6 @@ void RestoreConflicts(SkinBin::Wrapper* device, const std::vector<Ew::Ref<Struct
   if (info) info->GetEventInfoByCount(device, 0);
 }
 
-// Takes the new schedule back: a new timer goes with its row, an edited one
-// gets what was stored before the edit.
-void TakeBackSchedule(SkinBin::Wrapper* device, bool isUpdate, Structures::TimerData* original) {
-  if (!isUpdate || !original) {
-    TakeBackHeldTimer(device);
-    return;
-  }
-  auto* restore = Ew::New<Structures::TimerData>();
-  SkinBin::Wrapper::CopyTimerData(restore, original);
-  if (Structures::TimerData* held = device->EditedTimer) restore->TimerId = held->TimerId;
-  device->TimerEditing = false;
-  Structures::TimerData* written = device->GetTimer(restore->TimerId);
-  device->SetTimer(restore);
-  device->DB_UpdateScheduledData(written, restore);
-  device->TimerEditing = true;
-}
-
 }  // namespace
 
 ConflictTimerDialog::ConflictTimerDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {

@@ -177,8 +177,14 @@ void EPGRecordTimerDialog::DoneSlot(XObject*) {
   }
   SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
   if (ScheduleKind == KindOnAir) {
-    StartRecord();
-    SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
+    // Kept only with its recording: one the set refuses takes back what
+    // Done stored, and the viewer is told why.
+    if (StartRecord() == 0) {
+      SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
+    } else {
+      TakeBackSchedule(device, IsUpdate, OriginalTimer);
+      SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
+    }
   }
   Close();
 }
@@ -189,7 +195,7 @@ void EPGRecordTimerDialog::DeleteSlot(XObject*) {
   if (popups) popups->ShowConfirmDialog(kConfirmDeleteGuideRecord, Constants::MSG_FROM_NONMENUSYSTEM);
 }
 
-void EPGRecordTimerDialog::StartRecord() { StartHeldRecording(NonMenuSystem::Device(), OwnerSubSystem); }
+int32_t EPGRecordTimerDialog::StartRecord() { return StartHeldRecording(NonMenuSystem::Device(), OwnerSubSystem); }
 
 void EPGRecordTimerDialog::ConflictSettled() { EnterPrevState(this); }
 

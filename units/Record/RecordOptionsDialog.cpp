@@ -167,12 +167,14 @@ void RecordOptionsDialog::RecordNow(int32_t length) {
   ScheduleTexts(device, KindOnAir, &title, &description);
   int32_t status = device->SetTimer(nullptr);
   if (status == TimerStored) {
+    // A recording that cannot start now, or whose row cannot be written,
+    // leaves no timer behind, switched off or not: "Record now" means now
+    // or not at all.
     if (SaveSchedule(device, false, nullptr, KindOnAir, title, description) != 0) {
+      TakeBackHeldTimer(device);
       popups->ShowMessage(NonMenuSystem::DirectMsgTypeRecordFailed);
     } else {
       SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
-      // A recording that cannot start now leaves no timer behind: "Record
-      // now" means now or not at all.
       if (StartHeldRecording(device, popups) == 0) {
         SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
         Close();

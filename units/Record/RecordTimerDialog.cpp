@@ -430,10 +430,8 @@ void RecordTimerDialog::DoneSlot(XObject*) {
     return;
   }
   SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
-  if (ScheduleKind == KindOnAir) {
-    StartRecord();
-    SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
-  } else if (ScheduleKind == KindManual && device->OnGetEnableTimer() != 0) {
+  bool atOnce = ScheduleKind == KindOnAir;
+  if (ScheduleKind == KindManual && device->OnGetEnableTimer() != 0) {
     Structures::LocalTime* now = device->GetCurrentTime();
     Structures::LocalTime* start = device->OnGetTimerStartTime();
     TimerSlot slot;
@@ -444,7 +442,15 @@ void RecordTimerDialog::DoneSlot(XObject*) {
     slot.endDelay = device->OnGetTimerEndDelay();
     slot.startEarly = device->OnGetTimerStartEarly();
     slot.days = device->OnGetTimerDaysOfWeek();
-    if (StartsAtOnce(slot)) StartRecord();
+    atOnce = StartsAtOnce(slot);
+  }
+  // A schedule whose time has come is kept only with its recording: one
+  // the set refuses takes back what Done stored, and the viewer is told why.
+  if (atOnce && StartRecord() != 0) {
+    TakeBackSchedule(device, IsUpdate, OriginalTimer);
+    SendToAll(Constants::MSG_UPDATE_RECORD_TYPE);
+  } else if (ScheduleKind == KindOnAir) {
+    SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
   }
   if (IsShortcut)
     EwSignal(Ew::MakeSlot<&RecordTimerDialog::EnterPrevState>(this), this);
@@ -452,7 +458,7 @@ void RecordTimerDialog::DoneSlot(XObject*) {
     Close();
 }
 
-void RecordTimerDialog::StartRecord() { StartHeldRecording(NonMenuSystem::Device(), OwnerSubSystem); }
+int32_t RecordTimerDialog::StartRecord() { return StartHeldRecording(NonMenuSystem::Device(), OwnerSubSystem); }
 
 void RecordTimerDialog::ConflictSettled() { EnterPrevState(this); }
 

@@ -57,7 +57,8 @@ class RecordTimerDialog : public NonMenuSystem::WyrWidgetClass,
   void UpdateTimeSettings(int32_t hour, int32_t minute, XString ampm) override;
   void UpdateDurationSettings(int32_t hours, int32_t minutes);
   void DoneSlot(XObject* sender);
-  void StartRecord();
+  // 0 when the recording started.
+  int32_t StartRecord();
   void SetTimerActive(XObject* sender);
   void ApplyCurrentChannel();
   int32_t GetPrevStateType() const;
@@ -147,7 +148,8 @@ class EPGRecordTimerDialog : public NonMenuSystem::WyrWidgetClass, public Confli
   void SetTimerActive(XObject* sender);
   void DoneSlot(XObject* sender);
   void DeleteSlot(XObject* sender);
-  void StartRecord();
+  // 0 when the recording started.
+  int32_t StartRecord();
   void ConflictSettled() override;
 
   bool canDelete = false;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/xpm_channels.h"
-#include "platform/xpm_recording.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/Channels/GuideDialog.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -151,11 +150,7 @@ int32_t StartHeldRecording(SkinBin::Wrapper* device, NonMenuSystem::NonMenuSyste
   }
   int32_t status = device->StartRecord(tuner, channel);
   if (status == 0 || !popups) return status;
-  int32_t message = NonMenuSystem::DirectMsgTypeRecordFailed;
-  if (status == XPM_ERR_NO_MEDIA) message = NonMenuSystem::DirectMsgTypeRecordUSBNotConnect;
-  if (status == XPM_ERR_NO_SPACE) message = NonMenuSystem::DirectMsgTypeRecordUSBNoEnoughSpace;
-  if (status == XPM_ERR_BUSY) message = NonMenuSystem::DirectMsgTypeRecordTunerInUse;
-  popups->ShowMessage(message);
+  popups->ShowMessage(NonMenuSystem::RecordRefusalMessage(status));
   return status;
 }
 
@@ -165,6 +160,21 @@ void TakeBackHeldTimer(SkinBin::Wrapper* device) {
   device->ResetTimer(id);
   if (schedule != 0) device->DB_DeleteScheduledRecord(schedule);
   device->DB_CheckInTimerId(id);
+}
+
+void TakeBackSchedule(SkinBin::Wrapper* device, bool isUpdate, Structures::TimerData* original) {
+  if (!isUpdate || !original) {
+    TakeBackHeldTimer(device);
+    return;
+  }
+  auto* restore = Ew::New<Structures::TimerData>();
+  SkinBin::Wrapper::CopyTimerData(restore, original);
+  if (Structures::TimerData* held = device->EditedTimer) restore->TimerId = held->TimerId;
+  device->TimerEditing = false;
+  Structures::TimerData* written = device->GetTimer(restore->TimerId);
+  device->SetTimer(restore);
+  device->DB_UpdateScheduledData(written, restore);
+  device->TimerEditing = true;
 }
 
 int32_t RefusalMessage(int32_t status) {

@@ -87,6 +87,9 @@ int32_t StartHeldRecording(SkinBin::Wrapper* device, NonMenuSystem::NonMenuSyste
 // Gives the held timer back with its schedule row: nothing of it is listed
 // or stored.
 void TakeBackHeldTimer(SkinBin::Wrapper* device);
+// Takes a stored schedule back: a new timer goes with its row, an edited one
+// gets what was stored before the edit.
+void TakeBackSchedule(SkinBin::Wrapper* device, bool isUpdate, Structures::TimerData* original);
 
 // The message of a refused timer write (45, 44, 48), 0 for none.
 int32_t RefusalMessage(int32_t status);
