@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/control.h"
 #include "platform/db_records.h"
 #include "platform/paths.h"
 #include "platform/xpm_3d.h"
@@ -48,6 +49,9 @@ class SkinBinTest : public TestSupport::RuntimeTest {
     ASSERT_TRUE(setFolder_.Make("tvset-skinbin"));
     setFolder_.Use();
     root_ = setFolder_.path();
+    // Each test starts from the set at its factory state: a factory reset
+    // or a tune in the test before changes settings the next one reads.
+    TVCTL_ResetPlatform();
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
