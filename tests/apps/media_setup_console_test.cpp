@@ -264,6 +264,7 @@ TEST_F(MediaSetupConsoleTest, PreferencesWallpaperSetupStartsThePhotoFrame) {
 TEST_F(MediaSetupConsoleTest, TheWallpaperShowsUprightAndFillsTheFrameOnceRotated) {
   ASSERT_TRUE(StartWithSampleDisk());
   const std::string wallpaper = platform::set_path("/mnt/persistent/user_wallpaper.jpg");
+  std::filesystem::create_directories(std::filesystem::path(wallpaper).parent_path());
   std::filesystem::copy_file(platform::set_path("/mnt/removable/usbb/Photos/tower.jpg"), wallpaper,
                              std::filesystem::copy_options::overwrite_existing);
   Set(&SkinBin::Wrapper::OnSetWallpaperOrientation, 0);

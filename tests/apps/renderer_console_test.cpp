@@ -5,6 +5,7 @@
 // renderer refuses open nothing. The maximum volume set in its dialog holds
 // a push below it; the console's "serversetup" registers a media server.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -379,12 +380,13 @@ TEST_F(RendererConsoleTest, ThePagesPopUpsStandInFrontOfTheMainMenuAndTakeTheKey
     const char* dialog;  // the pop-up
     const char* key;     // a key the pop-up takes
     std::string (*taken)();
-    const char* after;   // what the pop-up shows after the key
+    const char* after;   // what the pop-up shows after the key, at its end
   } cases[] = {
       {page + "Device Name Setup", "MediaPlayer::DeviceNameSetupDialog", "r", DeviceNameFocus, "Reset"},
       {page + "Maximum Volume Setup", "MediaPlayer::MaximumVolumeSetupDialog", "l", FrontPopup, "maximum volume 49"},
+      // The phone's row, ticked or not by the tests before: the focus on Done.
       {controllers + "Select Media Controller", "MediaPlayer::SelectMediaControllerDialog", "r", ControllerList,
-       "Phone on Done"},
+       " on Done"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
@@ -398,7 +400,11 @@ TEST_F(RendererConsoleTest, ThePagesPopUpsStandInFrontOfTheMainMenuAndTakeTheKey
     ASSERT_TRUE(ShowsOn(InFront, std::string(c.dialog) + ", menu hidden"));
     EXPECT_TRUE(screenshot_taken("renderer_popup_in_front"));
     type(std::string(c.key) + "\n");
-    EXPECT_TRUE(ShowsOn(c.taken, c.after));
+    std::string shown;
+    EXPECT_TRUE(shell_test::eventually([&] {
+      shown = ask_gui(c.taken);
+      return shown.size() >= std::strlen(c.after) && shown.ends_with(c.after);
+    })) << shown;
     EXPECT_EQ(ask_gui(shell_test::MainMenuColumnEntry), column) << "the main menu took no key";
     type("return\n");
     const std::string back = c.row.substr(0, c.row.find(" / "));
