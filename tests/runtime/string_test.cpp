@@ -124,6 +124,15 @@ TEST_F(StringTest, UncountedStringsAreFreedAtTheNextCollection) {
   kept = nullptr;
   EwReclaimMemory();
   EXPECT_EQ(Ew::LiveDynamicStringCount(), 0u);
+  // A string let go of in a cycle that makes none is still freed.
+  XString held = nullptr;
+  EwRetainString(&held, S("held"));
+  EwReclaimMemory();
+  EwReclaimMemory();
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), 1u);
+  EwReleaseString(&held);
+  EwReclaimMemory();
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), 0u);
 }
 
 TEST_F(StringTest, RetainingTheSameStringLeavesTheCountAlone) {
