@@ -245,12 +245,26 @@ TEST_F(PslFiles, ListingsKeptBetweenLooksFollowEachChangeOfTheFiles) {
        [&] { fs::copy_file(clip, films + "/c.avi", fs::copy_options::overwrite_existing); }, {"c.avi", "d.avi", "e.avi"},
        false},
   };
+  // A playlist of one film, made anew as the movie list does for each
+  // preview: the folder's listing kept from the playlist before must not
+  // hide a change.
+  auto one = [&](const std::string& name) {
+    int32_t single = 0, n = -1;
+    const std::string uri = "/mnt/removable/usba/Films/" + name;
+    EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, uri.c_str(), nullptr, &single), 0);
+    EXPECT_EQ(PslMediaPlaylistCount(globalPsl, single, PSL_TYPE_VIDEO, 4, &n), 0);
+    PslMediaPlaylistDestroy(globalPsl, single, PSL_TYPE_VIDEO, 4);
+    return n;
+  };
+  EXPECT_EQ(one("a.avi"), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     c.make();
     EXPECT_EQ(listed(), c.listed);
     if (c.playlist_follows) {
       EXPECT_EQ(count(), static_cast<int32_t>(c.listed.size()));
+      for (const char* name : {"a.avi", "b.avi", "d.avi", "e.avi"})
+        EXPECT_EQ(one(name), std::count(c.listed.begin(), c.listed.end(), name) ? 1 : 0) << name;
     }
     ASSERT_TRUE(settle());
     EXPECT_EQ(listed(), c.listed) << "once settled";
