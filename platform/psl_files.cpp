@@ -362,7 +362,15 @@ int64_t files_next_due_us() {
 
 int32_t dispatch_files(PslHandle psl) {
   std::vector<FileRequest> due;
-  Files snapshot;
+  // The callbacks alone: a copy of the whole state would make its queues on
+  // every pass of the GUI.
+  struct {
+    PslMetadataCallback metadata = nullptr;
+    PslPictureCallback picture = nullptr;
+    PslStatusCallback status = nullptr;
+    PslRendererCallback renderer = nullptr;
+    void* context = nullptr;
+  } snapshot;
   {
     std::unique_lock<std::mutex> lock(mutex());
     if (!running(psl)) return 0;
