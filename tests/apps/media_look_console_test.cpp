@@ -254,6 +254,41 @@ TEST_F(MediaLookConsoleTest, TurnedPhotosShowTheirArrowUpInTheGridAndTheViewer) 
   stop();
 }
 
+// The slide show turns each picture it comes to as the viewer does: started
+// on arrow3.jpg, it moves on by itself to arrow6.jpg, stored on its side,
+// and shows its arrow up at its size as shown.
+TEST_F(MediaLookConsoleTest, TheSlideShowShowsTheNextTurnedPhotoUpright) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  // 10 s a picture: time enough to look at one before the show moves on.
+  ask_gui([] {
+    MainApp::DeviceInterface()->OnSetMM_IntervalTime(2);
+    return std::string();
+  });
+  ASSERT_NO_FATAL_FAILURE(OpenMediaRow(2));
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(GridFocus).rfind("grid at ", 0) == 0; })) << ask_gui(GridFocus);
+  ASSERT_TRUE(MoveUntil(GridFocus, "r", "grid at Photos"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(GridFocus, "grid at Holiday"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(GridFocus, "grid at arrow3.jpg"));
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] { return ask_gui(Viewer).rfind("arrow3.jpg 0 320 x 240", 0) == 0; }))
+      << ask_gui(Viewer);
+  type("ok\n");
+  // The picture the show came to, as "show <file> <rotation> <width> x <height>".
+  auto showing = [] {
+    auto* viewer = Ew::Cast<MediaPlayer::PhotoSingleView>(Widgets()->FindForm(WinIDs::WIN_ID_PhotoSingleView));
+    if (!viewer || !viewer->IsSlideshow) return std::string("no show");
+    const std::string shown = Viewer();
+    return "show " + shown.substr(0, shown.find(" | "));
+  };
+  ASSERT_TRUE(shell_test::eventually([&showing] { return ask_gui(showing) == "show arrow6.jpg 0 240 x 320"; }))
+      << ask_gui(showing);
+  EXPECT_EQ(ArrowOnScreen("turned_show", Fitted(XRect{{0, 0}, {960, 540}}, {240, 320}), "up"), "up");
+  type("exit\n");
+  stop();
+}
+
 // A folder's tile carries its name; a photo smaller than the library's
 // thumbnail (plain.jpg, 640 x 480 without a camera thumbnail) fills its cell
 // as a large one does: the red corner of its pattern reaches the cell's.
