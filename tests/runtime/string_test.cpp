@@ -115,24 +115,26 @@ TEST_F(StringTest, ToAnsiLimitsAndReplaces) {
 }
 
 TEST_F(StringTest, UncountedStringsAreFreedAtTheNextCollection) {
+  // A saturated string another test made stays for good: counts from here.
+  const size_t before = Ew::LiveDynamicStringCount();
   Ew::String kept = S("kept");
   S("dropped");
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 2u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before + 2u);
   EwReclaimMemory();
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 1u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before + 1u);
   EXPECT_EQ(Ascii(kept), "kept");
   kept = nullptr;
   EwReclaimMemory();
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 0u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before);
   // A string let go of in a cycle that makes none is still freed.
   XString held = nullptr;
   EwRetainString(&held, S("held"));
   EwReclaimMemory();
   EwReclaimMemory();
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 1u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before + 1u);
   EwReleaseString(&held);
   EwReclaimMemory();
-  EXPECT_EQ(Ew::LiveDynamicStringCount(), 0u);
+  EXPECT_EQ(Ew::LiveDynamicStringCount(), before);
 }
 
 TEST_F(StringTest, RetainingTheSameStringLeavesTheCountAlone) {
