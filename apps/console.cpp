@@ -107,6 +107,7 @@ class BarrierRequest : public GuiRequest {
       : answer_(std::make_shared<Answer>(std::move(completion))) {}
   explicit BarrierRequest(std::shared_ptr<Answer> answer) : answer_(std::move(answer)) {}
   void run() override { answer_->completion->finish(true); }
+  bool touches_objects() const override { return false; }
 
  private:
   std::shared_ptr<Answer> answer_;

@@ -75,6 +75,8 @@ std::shared_ptr<EventBuffer> installed_buffer;
 std::atomic<EventSink*> event_sink{nullptr};
 std::atomic<std::uint64_t> stale_keys{0};
 std::atomic<void (*)(std::uint16_t)> network_listener{nullptr};
+// GUI thread only: an event handled since the last look ran application code.
+bool application_events = false;
 
 constexpr std::uint32_t kDroppedCookieBits = 0xABCDEF00u;
 constexpr std::uint32_t kFactoryWlanConnected = 0x86BE58ACu;
@@ -391,6 +393,8 @@ bool handleEvent(EventBuffer& buffer, int timeout_ms) {
   bool got = buffer.wait(timeout_ms, &event);
   gui_cycle_busy();
   if (!got) return false;
+  if (event.type != GuiEvent::Type::kRequest || event.request == nullptr || event.request->touches_objects())
+    application_events = true;
   switch (event.type) {
     case GuiEvent::Type::kRecord:
       if (event.record != nullptr) {
@@ -412,6 +416,12 @@ bool handleEvent(EventBuffer& buffer, int timeout_ms) {
 }
 
 std::uint64_t stale_keys_dropped() { return stale_keys.load(); }
+
+bool take_application_events() {
+  const bool taken = application_events;
+  application_events = false;
+  return taken;
+}
 
 bool post_gui_request(GuiRequest* request) {
   if (request == nullptr) return false;

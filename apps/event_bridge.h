@@ -23,6 +23,9 @@ class GuiRequest {
  public:
   virtual ~GuiRequest() = default;
   virtual void run() = 0;
+  // Whether run() may touch the application's objects; one that only
+  // answers (a barrier) leaves the collector nothing new to find.
+  virtual bool touches_objects() const { return true; }
 };
 
 // One entry of the GUI task's event buffer: a posted record, a window key or
@@ -91,6 +94,9 @@ void handle_key_event(const KeyInput& key);
 std::uint64_t stale_keys_dropped();
 // Waits for at most one event and handles it; false when none came.
 bool handleEvent(EventBuffer& buffer, int timeout_ms);
+// Whether the events handled since the last call ran any code of the
+// application (a request that touches no object does not count).
+bool take_application_events();
 // Hands a request to the running GUI task; false (request deleted) without one.
 bool post_gui_request(GuiRequest* request);
 // The answer of `work` run on the GUI thread, from another thread: "not

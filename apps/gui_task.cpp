@@ -74,6 +74,8 @@ BKNI_MutexHandle update_mutex = nullptr;
 
 // Work that waits for the end of the next redraw (GUI thread only).
 std::vector<std::function<void()>> after_redraw;
+// The last UpdateRoot drew something (GUI thread only).
+bool redrawn = false;
 
 void register_font_file() {
   char directory[192];
@@ -120,15 +122,32 @@ void phase_wait(EventBuffer& buffer, Core::Root* root) {
   if (next_timer != kNoTimer) update_time.store(1);
 }
 
+// A pass that ran no code of the application and made no object leaves the
+// objects as the last collection found them: a collection would reclaim
+// nothing. While a media browser shows, the GUI passes every 10 ms, and most
+// passes are such (a collection walks every field of every live object).
+void collect_garbage(bool ran_application) {
+  static std::uint64_t made_at_collection = 0;
+  if (!ran_application && Ew::ObjectsMade() == made_at_collection) {
+    EwDisposeStrings();
+    return;
+  }
+  EwReclaimMemory();
+  made_at_collection = Ew::ObjectsMade();
+}
+
 void phase_update(Core::Root* root) {
-  PslMediaDispatch(globalPsl);
-  EwProcessTimers();
-  EwProcessSignals();
+  bool ran = take_application_events();
+  if (PslMediaDispatch(globalPsl) > 0) ran = true;
+  if (EwProcessTimers() > 0) ran = true;
+  if (EwProcessSignals()) ran = true;
+  redrawn = false;
   UpdateRoot(root);
+  if (redrawn) ran = true;
   std::vector<std::function<void()>> work;
   work.swap(after_redraw);
   for (auto& job : work) job();
-  EwReclaimMemory();
+  collect_garbage(ran || !work.empty());
 }
 
 // One pass of the loop; a phase whose lock cannot be taken ends the pass.
@@ -194,6 +213,7 @@ void UpdateRoot(Core::Root* root) {
   if (update_mutex != nullptr) BKNI_AcquireMutex(update_mutex);
   XRect area = grown_flip_area(root->Update(), Core::RectHeight(root->Bounds));
   if (!Core::IsEmpty(area)) {
+    redrawn = true;
     clip = FlipClip{static_cast<std::int16_t>(area.Point1.X), static_cast<std::int16_t>(area.Point1.Y),
                     static_cast<std::int16_t>(Core::RectWidth(area)), static_cast<std::int16_t>(Core::RectHeight(area)),
                     0};

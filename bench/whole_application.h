@@ -148,12 +148,14 @@ class WatchingTelevision {
   RunningApplication application_;
 };
 
-// Waits, polling, until `done` holds; false after `patience`.
+// Waits, polling, until `done` holds; false after `patience`. A look that
+// asks the GUI thread runs in the measured process: on the TV-chip stand-in
+// it spends the process's CPU quota, so looks come no closer than 20 ms.
 inline bool wait_until(const std::function<bool()>& done, std::chrono::seconds patience = std::chrono::seconds(120)) {
   const auto give_up = std::chrono::steady_clock::now() + patience;
   while (!done()) {
     if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return true;
 }

@@ -99,6 +99,16 @@ void LockedCopy::Copy(const Area& area, int32_t srcX, int32_t srcY, bool blend, 
   }
 }
 
+bool LockedCopy::SourceTransparent(int32_t srcX, int32_t srcY, int32_t width, int32_t height) const {
+  if (!Valid()) return false;
+  for (int32_t y = 0; y < height; ++y) {
+    auto* s = reinterpret_cast<const uint32_t*>(source_ + static_cast<ptrdiff_t>(srcY + y) * sourcePitch_) + srcX;
+    for (int32_t x = 0; x < width; ++x)
+      if (s[x] >> 24) return false;
+  }
+  return true;
+}
+
 void FillArea(LockedPixels& pixels, const Area& area, uint32_t color, bool blend) {
   if (!pixels.Valid() || area.Empty()) return;
   int32_t width = area.x2 - area.x1;

@@ -67,6 +67,9 @@ class LockedCopy {
   // Copies (blend false) or blends with the opacity (1-255) the source area
   // at (srcX, srcY) into the destination area.
   void Copy(const Area& area, int32_t srcX, int32_t srcY, bool blend, int32_t opacity);
+  // Whether every source pixel of the width x height area at (srcX, srcY)
+  // has alpha 0: blended, such pixels leave the destination as it was.
+  bool SourceTransparent(int32_t srcX, int32_t srcY, int32_t width, int32_t height) const;
 
  private:
   struct _IDirectFBSurface* dstSurface_;

@@ -309,6 +309,14 @@ void GenTileBitmapFrame(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32
   if (!FrameCell(src, frame, cellX, cellY)) return;
   // Both surfaces stay locked for all the tiles.
   Gen::LockedCopy pixels(dst, src);
+  // A wholly transparent tile blends to nothing: the inside of a frame that
+  // is only a border, laid over a large area on every redraw.
+  if (blend == 1) {
+    int32_t fromX = srcX + cellX, fromY = srcY + cellY;
+    if (fromX >= 0 && fromY >= 0 && fromX + tileWidth <= src->Width && fromY + tileHeight <= src->Height &&
+        pixels.SourceTransparent(fromX, fromY, tileWidth, tileHeight))
+      return;
+  }
   for (int32_t ty = anchor(area.y1, y, tileHeight); ty < area.y2; ty += tileHeight)
     for (int32_t tx = anchor(area.x1, x, tileWidth); tx < area.x2; tx += tileWidth) {
       if (!pixels.Valid()) {

@@ -196,6 +196,25 @@ void LoadExif(const std::vector<std::uint8_t>& bytes, ExifHolder* exif) {
   exif->data = exif_data_new_from_data(bytes.data(), static_cast<unsigned>(std::min<std::size_t>(bytes.size(), UINT32_MAX)));
 }
 
+// The camera's orientation (1 to 8); 1 when the picture tells none or an
+// unknown one.
+int ExifOrientation(ExifData* data) {
+  if (!data) return 1;
+  ExifEntry* entry = exif_data_get_entry(data, EXIF_TAG_ORIENTATION);
+  if (!entry || entry->format != EXIF_FORMAT_SHORT || !entry->data || entry->size < 2) return 1;
+  const int orientation = exif_get_short(entry->data, exif_data_get_byte_order(data));
+  return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
+int OrientationOf(const std::vector<std::uint8_t>& bytes) {
+  ExifHolder exif;
+  LoadExif(bytes, &exif);
+  return ExifOrientation(exif.data);
+}
+
+// Orientations 5 to 8 lie on their side: the stored rows are the shown columns.
+bool OnItsSide(int orientation) { return orientation >= 5 && orientation <= 8; }
+
 // --- Scaling ------------------------------------------------------------
 
 std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {  // weight 0..256 of b
@@ -207,7 +226,8 @@ std::uint32_t Blend(std::uint32_t a, std::uint32_t b, std::uint32_t weight) {  /
   return result;
 }
 
-bool DecodeAny(const std::vector<std::uint8_t>& bytes, PictureSize box, Pixels* out, PictureSize* original) {
+// The picture as stored, fitted into `box`; no turn.
+bool DecodeStored(const std::vector<std::uint8_t>& bytes, PictureSize box, Pixels* out, PictureSize* original) {
   Pixels decoded;
   PictureSize stored;
   bool ok = false;
@@ -217,6 +237,18 @@ bool DecodeAny(const std::vector<std::uint8_t>& bytes, PictureSize box, Pixels* 
   if (original) *original = stored;
   const PictureSize fitted = FitInto(stored, box);
   *out = fitted == decoded.size ? std::move(decoded) : Scaled(decoded, fitted);
+  return true;
+}
+
+// The picture the way up its camera says, fitted into `box`; `original` is
+// its size as shown.
+bool DecodeAny(const std::vector<std::uint8_t>& bytes, PictureSize box, Pixels* out, PictureSize* original) {
+  const int orientation = OrientationOf(bytes);
+  Pixels stored;
+  PictureSize size;
+  if (!DecodeStored(bytes, UprightSize(box, orientation), &stored, &size)) return false;
+  if (original) *original = UprightSize(size, orientation);
+  *out = Upright(stored, orientation);
   return true;
 }
 
@@ -244,6 +276,34 @@ Pixels Scaled(const Pixels& source, PictureSize size) {
       target[x] = Blend(Blend(row0[x0], row0[x1], wx), Blend(row1[x0], row1[x1], wx), wy);
     }
   }
+  return result;
+}
+
+PictureSize UprightSize(PictureSize stored, int orientation) {
+  return OnItsSide(orientation) ? PictureSize{stored.height, stored.width} : stored;
+}
+
+Pixels Upright(const Pixels& stored, int orientation) {
+  if (orientation < 2 || orientation > 8) return stored;
+  Pixels result;
+  result.size = UprightSize(stored.size, orientation);
+  result.argb.resize(stored.argb.size());
+  const std::int64_t w = stored.size.width, h = stored.size.height;
+  for (std::int64_t y = 0; y < result.size.height; ++y)
+    for (std::int64_t x = 0; x < result.size.width; ++x) {
+      // Where the shown pixel (x, y) is stored.
+      std::int64_t sx = x, sy = y;
+      switch (orientation) {
+        case 2: sx = w - 1 - x; break;
+        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+        case 4: sy = h - 1 - y; break;
+        case 5: sx = y; sy = x; break;
+        case 6: sx = y; sy = h - 1 - x; break;
+        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
+        default: sx = w - 1 - y; sy = x; break;  // 8
+      }
+      result.argb[static_cast<std::size_t>(y * result.size.width + x)] = stored.argb[static_cast<std::size_t>(sy * w + sx)];
+    }
   return result;
 }
 
@@ -318,8 +378,6 @@ bool ReadPictureRecord(const std::string& host_path, PslPictureRecord* record) {
   else if (IsPng(bytes)) ok = DecodePng(bytes, nullptr, &stored);
   if (!ok) return false;
   PictureFields fields;
-  fields.width = stored.width;
-  fields.height = stored.height;
   ExifHolder exif;
   LoadExif(bytes, &exif);
   if (exif.data) {
@@ -332,6 +390,10 @@ bool ReadPictureRecord(const std::string& host_path, PslPictureRecord* record) {
       fields.orientation = exif_get_short(entry->data, exif_data_get_byte_order(exif.data));
     fields.thumbnail = exif.data->data && exif.data->size > 0;
   }
+  // The size as the picture is shown, turned the way its camera says.
+  const PictureSize shown = UprightSize(stored, ExifOrientation(exif.data));
+  fields.width = shown.width;
+  fields.height = shown.height;
   MapPicture(fields, record);
   return true;
 }
@@ -357,21 +419,27 @@ bool DecodeThumbnail(const std::string& host_path, PictureSize box, Pixels* out)
     return false;
   ExifHolder exif;
   LoadExif(bytes, &exif);
+  // The camera's thumbnail is stored as the picture is: it turns with it.
+  const int orientation = ExifOrientation(exif.data);
+  const PictureSize stored_box = UprightSize(box, orientation);
+  const PictureSize wanted = FitInto(stored, stored_box);
+  Pixels thumbnail;
+  bool made = false;
   if (exif.data && exif.data->data && exif.data->size > 0) {
-    std::vector<std::uint8_t> thumbnail(exif.data->data, exif.data->data + exif.data->size);
+    std::vector<std::uint8_t> embedded(exif.data->data, exif.data->data + exif.data->size);
     // The file is not held while its thumbnail decodes: each has the
     // picture's memory to itself.
     std::vector<std::uint8_t>().swap(bytes);
-    if (DecodeAny(thumbnail, box, out, nullptr)) return true;
-    if (!ReadWholeFile(host_path, kLargestPictureFile, &bytes)) return false;
+    // A thumbnail smaller than the cell wants is not enlarged: the picture
+    // is decoded instead, as for a picture without one.
+    made = DecodeStored(embedded, stored_box, &thumbnail, nullptr) &&
+           (thumbnail.size.width >= wanted.width || thumbnail.size.height >= wanted.height);
+    if (!made && !ReadWholeFile(host_path, kLargestPictureFile, &bytes)) return false;
   }
-  if (IsJpeg(bytes)) {
-    Pixels eighth;
-    if (!DecodeJpegScaled(bytes, ChooseEighth, nullptr, &eighth, nullptr)) return false;
-    *out = Scaled(eighth, FitInto(eighth.size, box));
-    return true;
-  }
-  return DecodeAny(bytes, box, out, nullptr);
+  if (!made) made = DecodeStored(bytes, stored_box, &thumbnail, nullptr);
+  if (!made) return false;
+  *out = Upright(thumbnail, orientation);
+  return true;
 }
 
 bool EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>* out, const std::vector<std::uint8_t>* app1) {

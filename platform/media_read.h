@@ -37,13 +37,16 @@ constexpr std::int64_t kPictureMemory = 48LL * 1024 * 1024;
 // ones have about ten.
 constexpr int kMostJpegScans = 100;
 
-// Size, date, orientation, camera and thumbnail presence; false when the
-// file is no picture we can decode.
+// Size (as shown, turned by the EXIF orientation), date, orientation,
+// camera and thumbnail presence; false when the file is no picture we can
+// decode.
 bool ReadPictureRecord(const std::string& host_path, PslPictureRecord* record);
-// The picture fitted into `box` (never enlarged); `original` gets the stored
-// size. JPEGs are shrunk by the decoder's DCT scaling first.
+// The picture turned by its EXIF orientation and fitted into `box` (never
+// enlarged); `original` gets its size as shown. JPEGs are shrunk by the
+// decoder's DCT scaling first.
 bool DecodePicture(const std::string& host_path, PictureSize box, Pixels* out, PictureSize* original);
-// A grid thumbnail: the EXIF thumbnail when there is one, else a 1/8 decode.
+// A grid thumbnail fitted into `box`, turned as the picture is: the EXIF
+// thumbnail when it is large enough, else the picture decoded for the box.
 bool DecodeThumbnail(const std::string& host_path, PictureSize box, Pixels* out);
 // Decodes a JPEG or PNG held in memory (a cover), fitted into `box`.
 bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, PictureSize box, Pixels* out, PictureSize* original);
@@ -53,6 +56,10 @@ bool EncodeJpeg(const Pixels& pixels, int quality, std::vector<std::uint8_t>* ou
 
 // Bilinear scaling of `source` to `size`.
 Pixels Scaled(const Pixels& source, PictureSize size);
+// A picture stored with EXIF orientation 1 to 8, turned (and mirrored) the
+// way up its camera says; and its size so turned.
+Pixels Upright(const Pixels& stored, int orientation);
+PictureSize UprightSize(PictureSize stored, int orientation);
 // `source` turned clockwise by a multiple of 90 degrees.
 Pixels TurnedPixels(const Pixels& source, int angle);
 

@@ -52,6 +52,31 @@ Pixels SamplePattern(int width, int height, std::uint32_t tint) {
   return pixels;
 }
 
+// The arrow samples: a white arrow pointing up on a dark blue ground; its
+// head spans 20 % to 80 % of the width at 45 % of the height, its shaft 40 %
+// to 60 % of the width down to 90 %.
+Pixels ArrowPattern(int width, int height) {
+  Pixels pixels;
+  pixels.size = {width, height};
+  pixels.argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const double u = (x + 0.5) / width, v = (y + 0.5) / height;
+      const bool head = v >= 0.1 && v <= 0.45 && std::abs(u - 0.5) <= (v - 0.1) / 0.35 * 0.3;
+      const bool shaft = v > 0.45 && v <= 0.9 && u >= 0.4 && u <= 0.6;
+      pixels.argb[static_cast<std::size_t>(y) * width + x] = head || shaft ? 0xFFFFFFFFu : 0xFF203060u;
+    }
+  return pixels;
+}
+
+// The pixels a camera stores for a picture that shows as `shown` once
+// turned by the EXIF orientation: the shown picture turned back.
+Pixels StoredAs(const Pixels& shown, int orientation) {
+  // Quarter turns one way are undone by the other; the rest undo themselves.
+  const int back = orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+  return Upright(shown, back);
+}
+
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -370,8 +395,10 @@ std::string WriteSong(const std::string& path, const char* format, AVCodecID cod
 
 }  // namespace
 
-std::string WriteSampleJpeg(const std::string& host_path, int width, int height, int orientation, bool with_exif) {
-  const Pixels pixels = SamplePattern(width, height, static_cast<std::uint32_t>(width * 7 + height));
+namespace {
+
+std::string WriteTurnedJpeg(const std::string& host_path, const Pixels& shown, int orientation, bool with_exif) {
+  const Pixels pixels = StoredAs(shown, orientation);
   std::vector<std::uint8_t> app1;
   if (with_exif) {
     std::vector<std::uint8_t> thumbnail;
@@ -379,6 +406,17 @@ std::string WriteSampleJpeg(const std::string& host_path, int width, int height,
     app1 = ExifBlock(orientation, thumbnail);
   }
   return WriteJpegWithMarker(host_path, pixels, app1) ? "" : "cannot write " + host_path;
+}
+
+}  // namespace
+
+std::string WriteSampleJpeg(const std::string& host_path, int width, int height, int orientation, bool with_exif) {
+  return WriteTurnedJpeg(host_path, SamplePattern(width, height, static_cast<std::uint32_t>(width * 7 + height)),
+                         orientation, with_exif);
+}
+
+std::string WriteArrowJpeg(const std::string& host_path, int width, int height, int orientation) {
+  return WriteTurnedJpeg(host_path, ArrowPattern(width, height), orientation, true);
 }
 
 std::string InstallDefaultWallpaper() {
@@ -441,6 +479,14 @@ std::string MakeSampleMedia(const std::string& host_folder) {
                   {"Holiday/field.jpg", 1024, 768, 3, true}};
   for (const auto& p : pictures)
     if (std::string why = WriteSampleJpeg(photos + p.name, p.width, p.height, p.orientation, p.exif); !why.empty()) return why;
+  // Stored on their side or upside down as cameras store them; each shows
+  // its arrow pointing up once turned as its EXIF orientation says.
+  struct {
+    const char* name;
+    int width, height, orientation;
+  } arrows[] = {{"Holiday/arrow3.jpg", 320, 240, 3}, {"Holiday/arrow6.jpg", 240, 320, 6}, {"Holiday/arrow8.jpg", 240, 320, 8}};
+  for (const auto& a : arrows)
+    if (std::string why = WriteArrowJpeg(photos + a.name, a.width, a.height, a.orientation); !why.empty()) return why;
   if (!WritePng(photos + "sunset.png", SamplePattern(800, 450, 0x00204080))) return "cannot write sunset.png";
 
   std::vector<std::uint8_t> cover;

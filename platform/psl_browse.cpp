@@ -81,6 +81,12 @@ struct Browse {
   void* context = nullptr;
   int32_t next_playlist = 1;
   std::map<int32_t, Playlist> playlists;
+  // The folder a playlist of one folder or file last listed, and its stamp
+  // then: the movie list starts a playlist of the focused film at each rest
+  // of its focus, and a folder may hold a thousand files.
+  std::string kept_folder;
+  std::string kept_stamp;
+  std::vector<Entry> kept_entries;
   std::string qa_output;
   bool has_qa_output = false;
 };
@@ -237,18 +243,30 @@ void collect(media::Source& source, const std::string& folder, uint16_t type, bo
   }
 }
 
-std::vector<std::string> listed_entries(media::Source& source, const Playlist& playlist) {
+// The folder's entries, listed again only when its stamp changed since the
+// folder was last listed for a playlist; null when it cannot be listed.
+const std::vector<Entry>* playlist_folder(media::Source& source, const std::string& folder, const std::string& stamp) {
+  Browse& b = browse();
+  if (!stamp.empty() && b.kept_folder == folder && b.kept_stamp == stamp) return &b.kept_entries;
+  std::vector<Entry> entries;
+  if (!source.list(folder, entries)) return nullptr;
+  b.kept_folder = folder;
+  b.kept_stamp = stamp;
+  b.kept_entries = std::move(entries);
+  return &b.kept_entries;
+}
+
+std::vector<std::string> listed_entries(media::Source& source, const Playlist& playlist, const std::string& folder,
+                                        const std::string& stamp) {
   std::vector<std::string> uris;
-  if (playlist.mode == 5) {
-    collect(source, playlist.item, playlist.type, false, 0, uris);
-  } else {
-    // The file while it is still in its folder.
-    std::string folder = playlist.item.substr(0, playlist.item.rfind('/'));
-    std::vector<Entry> entries;
-    if (source.list(folder, entries)) {
-      for (const Entry& entry : entries)
-        if (entry.uri == playlist.item) uris.push_back(entry.uri);
-    }
+  const std::vector<Entry>* entries = playlist_folder(source, folder, stamp);
+  if (!entries) return uris;
+  for (const Entry& entry : *entries) {
+    // Mode 5 is the folder's files of the type; mode 4 the file while it is
+    // still in its folder.
+    if (playlist.mode == 5 ? entry.kind != EntryKind::Folder && type_of(entry.kind) == playlist.type
+                           : entry.uri == playlist.item)
+      uris.push_back(entry.uri);
   }
   return uris;
 }
@@ -266,7 +284,7 @@ std::vector<std::string> playlist_entries(Playlist& playlist) {
         playlist.mode == 5 ? playlist.item : playlist.item.substr(0, playlist.item.rfind('/'));
     std::string stamp = source->folder_stamp(folder);
     if (stamp.empty() || stamp != playlist.listed_stamp) {
-      playlist.listed = listed_entries(*source, playlist);
+      playlist.listed = listed_entries(*source, playlist, folder, stamp);
       playlist.listed_stamp = std::move(stamp);
     }
     return playlist.listed;

@@ -41,6 +41,9 @@ struct Decoded {
   Pixels thumbnail;
   PslPictureAnswer picture{};
   std::vector<std::uint32_t> canvas;
+  // The picture as decoded for turning, and what the canvas then holds.
+  Pixels kept;
+  std::uint64_t drawn = 0;
 };
 
 struct FileRequest {
@@ -66,6 +69,14 @@ struct Remembered {
   std::uint64_t drawn = 0;
 };
 
+// A picture answered into the GUI's canvas: the GUI copies the answer into
+// a bitmap of its own, which is known again by the pixels it holds.
+struct Answered {
+  std::uint64_t drawn = 0;
+  Pixels picture;
+};
+constexpr std::size_t kAnsweredPictures = 4;
+
 struct Files {
   std::deque<FileRequest> requests;  // in order of due time
   std::uint32_t delay_ms = 10;
@@ -75,6 +86,7 @@ struct Files {
   PslRendererCallback renderer = nullptr;
   void* context = nullptr;
   std::deque<Remembered> bitmaps;
+  std::deque<Answered> answered;
   std::int32_t viewer_state = -1;
   bool screen_saver = false;
   std::int32_t network = -1;
@@ -206,13 +218,16 @@ void answer_picture(const FileRequest& request, Decoded* decoded) {
   answer.canvas_width = PSL_CANVAS_WIDTH;
   answer.canvas_height = PSL_CANVAS_HEIGHT;
   std::string host;
-  Pixels picture;
   PictureSize original;
-  if (media::ResolveMediaUri(request.uri, &host) &&
-      media::DecodePicture(host, {PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT}, &picture, &original)) {
+  const PictureSize canvas{PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT};
+  // Kept large enough to fill the canvas turned either way (the viewer's
+  // quarter turns).
+  const std::int32_t side = std::max(canvas.width, canvas.height);
+  if (media::ResolveMediaUri(request.uri, &host) && media::DecodePicture(host, {side, side}, &decoded->kept, &original)) {
     decoded->canvas.assign(static_cast<std::size_t>(PSL_CANVAS_WIDTH) * PSL_CANVAS_HEIGHT, 0xFF000000u);
     PslBitmap bitmap{decoded->canvas.data(), PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT, PSL_CANVAS_WIDTH};
-    draw_into(&bitmap, {PSL_CANVAS_WIDTH, PSL_CANVAS_HEIGHT}, picture);
+    draw_into(&bitmap, canvas, media::Scaled(decoded->kept, media::FitInto(decoded->kept.size, canvas)));
+    decoded->drawn = fingerprint(&bitmap);
     answer.state = 1;
     answer.width = original.width;
     answer.height = original.height;
@@ -355,7 +370,15 @@ int64_t files_next_due_us() {
 
 int32_t dispatch_files(PslHandle psl) {
   std::vector<FileRequest> due;
-  Files snapshot;
+  // The callbacks alone: a copy of the whole state would make its queues on
+  // every pass of the GUI.
+  struct {
+    PslMetadataCallback metadata = nullptr;
+    PslPictureCallback picture = nullptr;
+    PslStatusCallback status = nullptr;
+    PslRendererCallback renderer = nullptr;
+    void* context = nullptr;
+  } snapshot;
   {
     std::unique_lock<std::mutex> lock(mutex());
     if (!running(psl)) return 0;
@@ -369,6 +392,11 @@ int32_t dispatch_files(PslHandle psl) {
         if (!await_preparation(lock, request.preparation)) break;
         if (!running(psl)) return 0;
         continue;
+      }
+      if (request.kind == FileRequest::Kind::Picture && request.decoded && request.decoded->drawn != 0) {
+        auto& answered = files().answered;
+        answered.push_back(Answered{request.decoded->drawn, std::move(request.decoded->kept)});
+        if (answered.size() > kAnsweredPictures) answered.pop_front();
       }
       due.push_back(std::move(request));
       queue.pop_front();
@@ -439,10 +467,13 @@ int32_t PslGuiDecodeImage(PslHandle psl, PslBitmap* bitmap, const char* path, in
   }
   // Decoded outside the lock: a large picture takes a while.
   const platform::media::PictureSize box{*width, *height};
+  // Kept large enough to fill the canvas turned either way: a quarter turn
+  // of the picture as fitted to the canvas would shrink it.
+  const std::int32_t side = std::max(box.width, box.height);
   platform::media::Pixels picture;
   platform::media::PictureSize original;
-  if (!platform::media::DecodePicture(host, box, &picture, &original)) return platform::psl::kFilesNoEntry;
-  platform::psl::draw_into(bitmap, box, picture);
+  if (!platform::media::DecodePicture(host, {side, side}, &picture, &original)) return platform::psl::kFilesNoEntry;
+  platform::psl::draw_into(bitmap, box, platform::media::Scaled(picture, platform::media::FitInto(picture.size, box)));
   *width = original.width;
   *height = original.height;
   std::lock_guard<std::mutex> lock(mutex());
@@ -465,6 +496,18 @@ int32_t PslGuiRotateImage(PslHandle psl, PslBitmap* bitmap, int32_t* width, int3
   if (found != list.end() && found->drawn != platform::psl::fingerprint(bitmap)) {
     list.erase(found);
     found = list.end();
+  }
+  if (found == list.end()) {
+    // A picture answered to the GUI, copied into this bitmap: turned from
+    // the picture as decoded.
+    const std::uint64_t holds = platform::psl::fingerprint(bitmap);
+    auto& answered = files().answered;
+    auto copy = std::find_if(answered.begin(), answered.end(),
+                             [&](const platform::psl::Answered& a) { return a.drawn == holds; });
+    if (copy != answered.end()) {
+      platform::psl::remember(bitmap, copy->picture);
+      found = std::prev(list.end());
+    }
   }
   if (found == list.end()) {
     // A bitmap we did not draw, or drawn over since: its whole canvas is the picture.

@@ -43,6 +43,7 @@ namespace {
 
 XObject* Objects = nullptr;  // live objects, newest first
 size_t ObjectCount = 0;
+uint64_t Made = 0;
 XObject* RootSet[16];
 bool StressMode = false;
 bool Collecting = false;
@@ -122,6 +123,7 @@ XClass ChooseVariantClass(XClass aClass) {
 }  // namespace
 
 size_t LiveObjectCount() { return ObjectCount; }
+uint64_t ObjectsMade() { return Made; }
 
 }  // namespace Ew
 
@@ -169,6 +171,7 @@ XObject* EwNewObjectIndirect(XClass aClass, XHandle argument) {
   object->EwNext = Ew::Objects;
   Ew::Objects = object;
   ++Ew::ObjectCount;
+  ++Ew::Made;
   return object;
 }
 

@@ -207,5 +207,7 @@ T* GetAutoObject(const XAutoObject& record) {
 
 // Runtime state, for tests and the GUI task.
 size_t LiveObjectCount();
+// How many objects were made so far; it only grows.
+uint64_t ObjectsMade();
 
 }  // namespace Ew

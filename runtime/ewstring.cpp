@@ -22,6 +22,10 @@ static_assert(offsetof(StringBlock, chars) == offsetof(StringBlock, count) + 2);
 
 StringBlock* DynamicStrings = nullptr;
 size_t DynamicCount = 0;
+// Set when a string may have no reference left (made, or let go of to 0):
+// only then can disposal find anything. The GUI collects every cycle, and
+// most cycles make and drop no string.
+bool MaybeUnreferenced = false;
 
 constexpr uint16_t kSaturated = 0xFFFF;
 
@@ -43,6 +47,7 @@ XString Allocate(int32_t length) {
   if (!block) EwPanicAnsi("Can not create a string. Out of memory");
   block->next = DynamicStrings;
   block->count = 0;
+  MaybeUnreferenced = true;
   block->chars[length] = 0;
   DynamicStrings = block;
   ++DynamicCount;
@@ -193,7 +198,7 @@ void EwRetainString(XString* variable, XString string) {
   if (*variable == string) return;
   if (*variable) {
     uint16_t& count = CountOf(*variable);
-    if (count != kSaturated && count > 0) --count;
+    if (count != kSaturated && count > 0 && --count == 0) MaybeUnreferenced = true;
   }
   if (string) {
     // A saturated count never comes down again: such a string is never freed.
@@ -206,7 +211,7 @@ void EwRetainString(XString* variable, XString string) {
 void EwReleaseString(XString* variable) {
   if (!*variable) return;
   uint16_t& count = CountOf(*variable);
-  if (count != kSaturated && count > 0) --count;
+  if (count != kSaturated && count > 0 && --count == 0) MaybeUnreferenced = true;
   *variable = nullptr;
 }
 
@@ -215,6 +220,11 @@ void EwReleaseStrings(XString* variables, int count) {
 }
 
 void EwDisposeStrings(void) {
+  if (!MaybeUnreferenced) {
+    TrimCache(false);
+    return;
+  }
+  MaybeUnreferenced = false;
   for (StringBlock** link = &DynamicStrings; *link;) {
     StringBlock* block = *link;
     if (block->count == 0) {

@@ -446,6 +446,26 @@ TEST(GuiLoop, FlipAreaGrowsOneLineWithinTheScreen) {
 // Start and terminate cycles of the whole application: ThreadSanitizer
 // watches the GUI, command, start-up, monitor, window-key and middleware
 // threads; every round shows the screen, takes a key and redraws.
+// A pass of the GUI loop that runs no code of the application (it only
+// answers a barrier) and makes no object collects nothing, for nothing can
+// have become garbage since the last collection.
+TEST_F(AppTest, APassCollectsOnlyWhenTheApplicationRanOrMadeAnObject) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  use_set_clock();
+  auto collections = [] { return std::stoull(ask_gui([] { return std::to_string(EwMarkCycle); })); };
+  // Reports of the set may come between the looks; the GUI is left alone in
+  // the end.
+  EXPECT_TRUE(eventually([&] {
+    const unsigned long long before = collections();
+    for (int i = 0; i < 5; ++i)
+      if (!shell::wait_for_gui(TestSupport::kPatienceMs)) return false;
+    return collections() == before + 1;  // the first look's own pass
+  })) << "barrier passes collect nothing";
+  use_host_clock();
+  stop();
+}
+
 TEST_F(AppTest, TwentyStartAndTerminateCycles) {
   constexpr int kRounds = 20;
   start();

@@ -2,9 +2,11 @@
 // from the console as at `make run`: the preferences' "Wallpaper Setup" and
 // its photo frame, and the applications' media "Setup" page.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "ge/GenScreenshot.h"
 #include "menu_console_fixture.h"
 #include "tests/support/xstring.h"
 #include "platform/media_disks.h"
@@ -56,6 +58,17 @@ std::string FocusedPage() {
   std::string shown = EwClassOf(page)->Name;
   if (auto* control = Ew::Cast<Button::ButtonClass>(page->Focus.get())) shown += " / " + TestSupport::A(control->Text);
   return shown;
+}
+
+// On the GUI thread: the photo frame's wallpaper as shown, "frame W x H",
+// once it is decoded; "no frame" without the frame.
+std::string FrameWallpaper() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* frame = Ew::Cast<MediaPlayer::PhotoFrame>(widgets->FindForm(WinIDs::WIN_ID_PhotoFrame));
+  if (!frame) return "no frame";
+  Media::ExternalBitmap* bitmap = frame->WallpaperBitmap;
+  if (!bitmap || frame->WallpaperImage.Bitmap.get() != bitmap) return "frame";
+  return "frame " + std::to_string(bitmap->PictureWidth) + " x " + std::to_string(bitmap->PictureHeight);
 }
 
 // The animated main menu is open and neither turns nor still has its arc to open.
@@ -242,6 +255,67 @@ TEST_F(MediaSetupConsoleTest, PreferencesWallpaperSetupStartsThePhotoFrame) {
   type("exit\n");
   EXPECT_TRUE(ShowsOn(FocusedPage, "none"));
   stop();
+}
+
+// tower.jpg as the wallpaper: stored on its side (EXIF orientation 6), it
+// shows upright in the frame, its pattern's red corner at the top left;
+// rotated once on "Photo Edit", it fills the frame's height as a landscape
+// picture, the red corner at the top right.
+TEST_F(MediaSetupConsoleTest, TheWallpaperShowsUprightAndFillsTheFrameOnceRotated) {
+  ASSERT_TRUE(StartWithSampleDisk());
+  const std::string wallpaper = platform::set_path("/mnt/persistent/user_wallpaper.jpg");
+  std::filesystem::create_directories(std::filesystem::path(wallpaper).parent_path());
+  std::filesystem::copy_file(platform::set_path("/mnt/removable/usbb/Photos/tower.jpg"), wallpaper,
+                             std::filesystem::copy_options::overwrite_existing);
+  Set(&SkinBin::Wrapper::OnSetWallpaperOrientation, 0);
+  auto red = [](std::uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) > 200 && ((pixel >> 8) & 0xFF) < 80 && (pixel & 0xFF) < 80;
+  };
+  auto frame = [this](const std::string& name) {
+    Gen::Image image;
+    EXPECT_TRUE(screenshot_taken(name));
+    std::string error;
+    EXPECT_TRUE(Gen::ReadPng(root_ + "/" + name + ".png", &image, &error)) << error;
+    return [image](int x, int y) { return image.Pixels.empty() ? 0u : image.Pixels[static_cast<size_t>(y) * 960 + x]; };
+  };
+  struct Case {
+    bool rotate;        // "Photo Edit", "Rotate" first
+    const char* shown;  // the wallpaper's size as the frame shows it
+    int left, right;    // the picture's columns on the screen
+    bool cornerLeft;    // the red corner at the top left, else the top right
+  } cases[] = {{false, "frame 1200 x 1600", 277, 682, true}, {true, "frame 1600 x 1200", 120, 840, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ASSERT_TRUE(OpenWallpaperSetup());
+    if (c.rotate) {
+      type("d\n");
+      ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Edit"));
+      type("ok\n");
+      ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameEdit / Rotate"));
+      type("ok\n");
+      ASSERT_TRUE(shell_test::eventually([] {
+        return ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetWallpaperOrientation()); }) == "90";
+      }));
+      type("return\n");
+    }
+    ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Select"));
+    type("r\n");
+    ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Start"));
+    type("ok\n");
+    ASSERT_TRUE(ShowsOn(FrameWallpaper, c.shown));
+    auto at = frame(std::string("wallpaper_") + (c.cornerLeft ? "upright" : "rotated"));
+    EXPECT_EQ(at(c.left - 8, 270), 0xFF000000u) << "black beside the picture";
+    EXPECT_NE(at(c.left + 8, 270), 0xFF000000u) << "the picture from x " << c.left;
+    EXPECT_NE(at(c.right - 8, 270), 0xFF000000u) << "the picture up to x " << c.right;
+    EXPECT_TRUE(red(at(c.cornerLeft ? c.left + 15 : c.right - 15, 15))) << std::hex << at(c.left + 15, 15);
+    EXPECT_FALSE(red(at(c.cornerLeft ? c.right - 15 : c.left + 15, 15)));
+    type("exit\n");
+    ASSERT_TRUE(ShowsOn(FocusedPage, "none"));
+  }
+  EXPECT_EQ(ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetWallpaperOrientation()); }), "90");
+  stop();
+  Set(&SkinBin::Wrapper::OnSetWallpaperOrientation, 0);
+  std::remove(wallpaper.c_str());
 }
 
 // A disk plugged in while the wallpaper page shows: the page offers the

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/RendererSetup/ControllerDialogs.h"
 #include "units/RendererSetup/MaximumVolume.h"
+#include "units/RendererSetup/RendererDialogs.h"
 #include "units/RendererSetup/RendererSetupMenu.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
@@ -110,6 +112,69 @@ std::string FrontPopup() {
   return "no pop-ups";
 }
 
+// On the GUI thread: the focused page of the framed family and its focused
+// row, as "<class> / <row>", or "no page".
+std::string FramedPage() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (auto* menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data))
+      if (auto* page = Ew::Cast<MenuSystem::ThirdMenu>(menus->Focus.get())) {
+        auto* row = Ew::Cast<MenuSystem::SubMenuItem>(page->Focus.get());
+        return std::string(EwClassOf(page)->Name) + " / " + (row ? A(row->Text) : std::string("-"));
+      }
+  return "no page";
+}
+
+std::string MainMenuShown();
+
+// On the GUI thread: what a viewer sees in front at the middle of the
+// pop-up subsystem's focused form: the class of the topmost visible form
+// there, and whether the main menu shows ("menu shown" or "menu hidden").
+std::string InFront() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  NonMenuSystem::NonMenuSystem* popups = nullptr;
+  for (int32_t i = 1; i <= agent->Length() && !popups; ++i)
+    popups = Ew::Cast<NonMenuSystem::NonMenuSystem>(agent->GetNode(i)->data);
+  Core::View* dialog = popups ? popups->Focus.get() : nullptr;
+  Core::Group* app = popups ? popups->ParentGroup.get() : nullptr;
+  if (!dialog || !app) return "no pop-up";
+  const XRect area = dialog->GetExtent();
+  const XPoint middle{(area.Point1.X + area.Point2.X) / 2, (area.Point1.Y + area.Point2.Y) / 2};
+  std::string front = "nothing";
+  // The subsystems draw in their order in the application, each form of
+  // theirs in its own order: the last one covering the point is in front.
+  for (Core::View* subsystem = app->LastView; subsystem && front == "nothing"; subsystem = subsystem->PrevView) {
+    auto* group = Ew::Cast<Core::Group>(subsystem);
+    if (!group || !subsystem->Visible) continue;
+    for (Core::View* form = group->LastView; form; form = form->PrevView) {
+      const XRect b = form->GetExtent();
+      if (!form->Visible || !Ew::Cast<Primitives::KeyRoutingForm>(form) || middle.X < b.Point1.X || middle.X >= b.Point2.X ||
+          middle.Y < b.Point1.Y || middle.Y >= b.Point2.Y)
+        continue;
+      front = EwClassOf(form)->Name;
+      break;
+    }
+  }
+  return front + ", menu " + MainMenuShown();
+}
+
+// On the GUI thread: whether the main menu shows.
+std::string MainMenuShown() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* main = widgets->FindForm(WinIDs::WIN_ID_MainMenu);
+  return !main ? "closed" : main->Visible ? "shown" : "hidden";
+}
+
+// On the GUI thread: the device-name dialog's focused button.
+std::string DeviceNameFocus() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i)
+    if (auto* popups = Ew::Cast<NonMenuSystem::NonMenuSystem>(agent->GetNode(i)->data))
+      if (auto* dialog = Ew::Cast<MediaPlayer::DeviceNameSetupDialog>(popups->Focus.get()))
+        return dialog->Focus.get() == &dialog->ResetButton ? "Reset" : dialog->Focus.get() == &dialog->NameButton ? "name" : "other";
+  return "no dialog";
+}
+
 // On the GUI thread: the menus show the media player's set-up page.
 std::string MediaSetupPage() {
   auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
@@ -149,6 +214,16 @@ class RendererConsoleTest : public shell_test::MenuConsoleFixture {
     return reply;
   }
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(RendererPlayer, expected); }
+  // Down on the focused framed page until `row` ("<class> / <row>") has the focus.
+  static ::testing::AssertionResult MoveTo(const std::string& row) {
+    for (int move = 0; move < 8; ++move) {
+      std::string before = ask_gui(FramedPage);
+      if (before == row) return ::testing::AssertionSuccess();
+      type("d\n");
+      if (!shell_test::eventually([&before] { return ask_gui(FramedPage) != before; })) break;
+    }
+    return ShowsOn(FramedPage, row);
+  }
   // MENU, the media page, its last entry: the renderer's page; On. The page
   // stays open on its renderer row.
   void SwitchRendererOn() {
@@ -307,6 +382,63 @@ TEST_F(RendererConsoleTest, TheMaximumVolumeSetInItsDialogHoldsAPushBelowIt) {
   ASSERT_TRUE(Shows("movie"));
   EXPECT_EQ(Reply("push stop \"Phone\""), "console: Phone stops");
   ASSERT_TRUE(Shows("none"));
+  stop();
+}
+
+// Reached from MENU's media page, the renderer's page stands beside the main
+// menu; each pop-up it opens shows in front, the main menu stepping aside,
+// and takes the keys; Back brings the page and the main menu again.
+TEST_F(RendererConsoleTest, ThePagesPopUpsStandInFrontOfTheMainMenuAndTakeTheKeys) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
+  ASSERT_TRUE(ShowsOn(MediaPageRow, "Recordings"));
+  type_when_still("d\nd\nd\nd\n");
+  ASSERT_TRUE(ShowsOn(MediaPageRow, "Media Renderer Setup"));
+  type("ok\n");
+  const std::string page = "MediaPlayer::MediaRenderSetupMenu / ";
+  const std::string controllers = "MediaPlayer::MediaControllerSetupMenu / ";
+  ASSERT_TRUE(ShowsOn(FramedPage, page + "Installation"));
+  const std::string column = ask_gui(shell_test::MainMenuColumnEntry);
+  struct Case {
+    std::string row;     // the row of the page that opens the pop-up
+    const char* dialog;  // the pop-up
+    const char* key;     // a key the pop-up takes
+    std::string (*taken)();
+    const char* after;   // what the pop-up shows after the key, at its end
+  } cases[] = {
+      {page + "Device Name Setup", "MediaPlayer::DeviceNameSetupDialog", "r", DeviceNameFocus, "Reset"},
+      {page + "Maximum Volume Setup", "MediaPlayer::MaximumVolumeSetupDialog", "l", FrontPopup, "maximum volume 49"},
+      // The phone's row, ticked or not by the tests before: the focus on Done.
+      {controllers + "Select Media Controller", "MediaPlayer::SelectMediaControllerDialog", "r", ControllerList,
+       " on Done"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    if (c.row.rfind(controllers, 0) == 0) {
+      ASSERT_TRUE(MoveTo(page + "Media Controller Setup"));
+      type("ok\n");
+      ASSERT_TRUE(ShowsOn(FramedPage, controllers + "Access Control"));
+    }
+    ASSERT_TRUE(MoveTo(c.row));
+    type("ok\n");
+    ASSERT_TRUE(ShowsOn(InFront, std::string(c.dialog) + ", menu hidden"));
+    EXPECT_TRUE(screenshot_taken("renderer_popup_in_front"));
+    type(std::string(c.key) + "\n");
+    std::string shown;
+    EXPECT_TRUE(shell_test::eventually([&] {
+      shown = ask_gui(c.taken);
+      return shown.size() >= std::strlen(c.after) && shown.ends_with(c.after);
+    })) << shown;
+    EXPECT_EQ(ask_gui(shell_test::MainMenuColumnEntry), column) << "the main menu took no key";
+    type("return\n");
+    const std::string back = c.row.substr(0, c.row.find(" / "));
+    EXPECT_TRUE(shell_test::eventually([&back] { return ask_gui(FramedPage).rfind(back, 0) == 0; })) << ask_gui(FramedPage);
+    EXPECT_TRUE(ShowsOn(MainMenuShown, "shown")) << "Back brings the main menu again";
+  }
+  type("exit\n");
   stop();
 }
 

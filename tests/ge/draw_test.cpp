@@ -188,6 +188,25 @@ TEST_F(DrawTest, TiledFrameMatchesTheSameTilesCopiedOneByOne) {
   }
 }
 
+// A frame's inside that is only transparent pixels, tiled over an area with
+// blending, leaves it as it was; written, it clears it; one pixel that shows
+// makes the tiles blend again.
+TEST_F(DrawTest, TransparentTilesBlendToNothingAndAreWrittenAsThey) {
+  GenBitmap* source = NewBitmap(4, 4, 0x00FF0000u);
+  source->FrameWidth = 4;
+  source->FrameHeight = 4;
+  for (int32_t blend = 0; blend < 2; ++blend) {
+    GenBitmap* bitmap = NewBitmap(16, 8, kDrawGrey);
+    GenTileBitmapFrame(bitmap, nullptr, source, 0, 1, 1, 0, 0, 14, 6, 4, 4, blend, 255);
+    EXPECT_EQ(Changed(bitmap, kDrawGrey).empty(), blend == 1) << "blend " << blend;
+    EXPECT_EQ(PixelAt(bitmap, 5, 3), blend == 1 ? kDrawGrey : 0x00FF0000u);
+  }
+  SetPixel(source, 2, 2, 0xFF00FF00u);
+  GenBitmap* bitmap = NewBitmap(16, 8, kDrawGrey);
+  GenTileBitmapFrame(bitmap, nullptr, source, 0, 1, 1, 0, 0, 14, 6, 4, 4, 1, 255);
+  EXPECT_EQ(Changed(bitmap, kDrawGrey), "3,3 7,3 11,3 ");
+}
+
 TEST_F(DrawTest, OverlappingCopyWithinOneBitmapMovesThePixels) {
   GenBitmap* bitmap = NewBitmap(8, 1);
   for (int32_t x = 0; x < 8; ++x) SetPixel(bitmap, x, 0, 0xFF000000u | static_cast<uint32_t>(x));

@@ -24,6 +24,7 @@ extern "C" {
 #include "platform/media_input.h"
 #include "platform/media_read.h"
 #include "platform/media_samples.h"
+#include "tests/support/arrow_direction.h"
 #include "tests/support/eventually.h"
 #include "tests/support/hostile_media.h"
 #include "tests/support/set_root.h"
@@ -50,7 +51,8 @@ class MediaFiles : public ::testing::Test {
 };
 TestSupport::ScratchSetRoot* MediaFiles::folder_ = nullptr;
 
-TEST_F(MediaFiles, PicturesReportTheirStoredSizeDateCameraOrientationAndThumbnail) {
+// The size is the picture's as shown, turned as its camera said.
+TEST_F(MediaFiles, PicturesReportTheirShownSizeDateCameraOrientationAndThumbnail) {
   struct Case {
     const char* file;
     int width, height, orientation;
@@ -63,6 +65,8 @@ TEST_F(MediaFiles, PicturesReportTheirStoredSizeDateCameraOrientationAndThumbnai
       {"Photos/plain.jpg", 640, 480, 1, "", "", false},
       {"Photos/sunset.png", 800, 450, 1, "", "", false},
       {"Photos/Holiday/field.jpg", 1024, 768, 3, "2019-07-14T10:30:00", "ZC-100", true},
+      {"Photos/Holiday/arrow6.jpg", 240, 320, 6, "2019-07-14T10:30:00", "ZC-100", true},
+      {"Photos/Holiday/arrow8.jpg", 240, 320, 8, "2019-07-14T10:30:00", "ZC-100", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -100,11 +104,42 @@ TEST_F(MediaFiles, PicturesDecodeLetterBoxedIntoTheCanvasAndThumbnailsIntoTheGri
     const std::uint32_t corner = pixels.argb[static_cast<size_t>(c.fitted.width) + c.fitted.width / 12];
     EXPECT_GT((corner >> 16) & 0xFF, 200u);
     EXPECT_LT(corner & 0xFF, 60u);
+    // The thumbnail fills the cell as the picture would, whether it comes
+    // from the camera's thumbnail or (plain.jpg, a PNG) from the picture.
     platform::media::Pixels thumbnail;
     ASSERT_TRUE(platform::media::DecodeThumbnail(Disk(c.file), {160, 120}, &thumbnail));
-    EXPECT_LE(thumbnail.size.width, 160);
-    EXPECT_LE(thumbnail.size.height, 120);
-    EXPECT_GT(thumbnail.size.width, 0);
+    EXPECT_EQ(thumbnail.size, platform::media::FitInto(original, {160, 120}));
+  }
+}
+
+// Cameras store these on their side or upside down; the canvas, the grid's
+// thumbnail and the reported size show them the way up their EXIF says.
+TEST_F(MediaFiles, TurnedPhotosShowTheirArrowUpInTheCanvasAndTheThumbnail) {
+  struct Case {
+    const char* file;
+    PictureSize shown;
+  } cases[] = {{"Photos/Holiday/arrow3.jpg", {320, 240}},
+               {"Photos/Holiday/arrow6.jpg", {240, 320}},
+               {"Photos/Holiday/arrow8.jpg", {240, 320}}};
+  auto direction = [](const platform::media::Pixels& p) {
+    return TestSupport::ArrowDirection(
+        [&p](int x, int y) { return p.argb[static_cast<size_t>(y) * p.size.width + x]; }, 0, 0, p.size.width,
+        p.size.height);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    platform::media::Pixels pixels;
+    PictureSize original;
+    ASSERT_TRUE(platform::media::DecodePicture(Disk(c.file), {960, 540}, &pixels, &original));
+    EXPECT_EQ(original, c.shown);
+    EXPECT_EQ(pixels.size, c.shown) << "never enlarged";
+    EXPECT_EQ(direction(pixels), "up");
+    ASSERT_TRUE(platform::media::DecodePicture(Disk(c.file), {120, 120}, &pixels, &original));
+    EXPECT_EQ(pixels.size, platform::media::FitInto(c.shown, {120, 120})) << "fitted as shown";
+    EXPECT_EQ(direction(pixels), "up");
+    ASSERT_TRUE(platform::media::DecodeThumbnail(Disk(c.file), {160, 120}, &pixels));
+    EXPECT_EQ(pixels.size, platform::media::FitInto(c.shown, {160, 120}));
+    EXPECT_EQ(direction(pixels), "up");
   }
 }
 
@@ -422,7 +457,7 @@ TEST(MediaSampleDisk, EveryDiskGetsTheSameFilesWhateverBecameOfAnEarlierOne) {
   const std::string first = root.path() + "/first", second = root.path() + "/second", third = root.path() + "/third";
   ASSERT_EQ(platform::media::WriteSampleMedia(first), "");
   const auto written = files(first);
-  ASSERT_EQ(written.size(), 16u);
+  ASSERT_EQ(written.size(), 19u);
   EXPECT_TRUE(written.count("Photos/Holiday/harbour.jpg") && written.count("Music/evening.wav") &&
               written.count("Movies/pattern.mkv"));
   // Damaged and removed: the next disks do not take it from there.

@@ -43,6 +43,7 @@ struct Received {
   std::vector<std::uint32_t> thumbnail_centres;  // 0 without a thumbnail
   std::vector<PslPictureAnswer> pictures;  // pixels are not kept
   std::vector<std::uint32_t> centre_pixels;
+  std::vector<std::uint32_t> last_canvas;  // the last picture's pixels, copied as the GUI copies them
   std::vector<PslStatus> statuses;
   std::vector<PslRendererAnswer> pushes;
 };
@@ -85,6 +86,8 @@ class PslFiles : public ::testing::Test {
           r->pictures.push_back(*a);
           r->pictures.back().pixels = nullptr;
           r->centre_pixels.push_back(a->pixels ? a->pixels[270 * a->canvas_width + 480] : 0);
+          if (a->pixels)
+            r->last_canvas.assign(a->pixels, a->pixels + static_cast<size_t>(a->canvas_width) * a->canvas_height);
         },
         [](void* c, const PslStatus* s) { static_cast<Received*>(c)->statuses.push_back(*s); },
         [](void* c, const PslRendererAnswer* p) { static_cast<Received*>(c)->pushes.push_back(*p); }, &got_);
@@ -247,12 +250,26 @@ TEST_F(PslFiles, ListingsKeptBetweenLooksFollowEachChangeOfTheFiles) {
        [&] { fs::copy_file(clip, films + "/c.avi", fs::copy_options::overwrite_existing); }, {"c.avi", "d.avi", "e.avi"},
        false},
   };
+  // A playlist of one film, made anew as the movie list does for each
+  // preview: the folder's listing kept from the playlist before must not
+  // hide a change.
+  auto one = [&](const std::string& name) {
+    int32_t single = 0, n = -1;
+    const std::string uri = "/mnt/removable/usba/Films/" + name;
+    EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, uri.c_str(), nullptr, &single), 0);
+    EXPECT_EQ(PslMediaPlaylistCount(globalPsl, single, PSL_TYPE_VIDEO, 4, &n), 0);
+    PslMediaPlaylistDestroy(globalPsl, single, PSL_TYPE_VIDEO, 4);
+    return n;
+  };
+  EXPECT_EQ(one("a.avi"), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     c.make();
     EXPECT_EQ(listed(), c.listed);
     if (c.playlist_follows) {
       EXPECT_EQ(count(), static_cast<int32_t>(c.listed.size()));
+      for (const char* name : {"a.avi", "b.avi", "d.avi", "e.avi"})
+        EXPECT_EQ(one(name), std::count(c.listed.begin(), c.listed.end(), name) ? 1 : 0) << name;
     }
     ASSERT_TRUE(settle());
     EXPECT_EQ(listed(), c.listed) << "once settled";
@@ -307,7 +324,7 @@ TEST_F(PslFiles, MetadataAndPicturesAreAnsweredOnTheSetsClock) {
     std::uint16_t type;
     int status;
     int thumbnail_width, thumbnail_height;
-  } cases[] = {{"Photos/tower.jpg", PSL_TYPE_PICTURE, 0, 90, 120},  {"Photos/plain.jpg", PSL_TYPE_PICTURE, 0, 80, 60},
+  } cases[] = {{"Photos/tower.jpg", PSL_TYPE_PICTURE, 0, 90, 120},  {"Photos/plain.jpg", PSL_TYPE_PICTURE, 0, 160, 120},
                {"Music/morning.wav", PSL_TYPE_MUSIC, 0, 120, 120},   {"Music/evening.wav", PSL_TYPE_MUSIC, 0, 0, 0},
                {"Movies/pattern.mkv", PSL_TYPE_VIDEO, 0, 160, 120},  {"Damaged/huge.jpg", PSL_TYPE_PICTURE, -1, 0, 0},
                {"Damaged/garbage.mkv", PSL_TYPE_VIDEO, -1, 0, 0},    {"Damaged/header_only.wav", PSL_TYPE_MUSIC, -1, 0, 0}};
@@ -338,7 +355,7 @@ TEST_F(PslFiles, MetadataAndPicturesAreAnsweredOnTheSetsClock) {
   Pass(10);
   ASSERT_EQ(got_.pictures.size(), 2u);
   EXPECT_EQ(got_.pictures[0].state, 1);
-  EXPECT_EQ(got_.pictures[0].width, 1200);  // the stored size, for the banner
+  EXPECT_EQ(got_.pictures[0].width, 1200);  // the size as shown, for the banner
   EXPECT_EQ(got_.pictures[0].height, 1600);
   EXPECT_NE(got_.centre_pixels[0], 0u);
   EXPECT_EQ(got_.pictures[1].state, 2);
@@ -368,11 +385,56 @@ TEST_F(PslFiles, DecodedPicturesTurnAndFitTheCanvasAgain) {
   EXPECT_NE(at(200, 270), 0xFF000000u);
   EXPECT_EQ(PslGuiRotateImage(globalPsl, &bitmap, &width, &height, 45), -3);
 
+  // A portrait photo (stored on its side, EXIF 6) shows upright; a quarter
+  // turn then fills the canvas's height as a landscape photo does, instead
+  // of turning the small portrait picture.
+  width = 960, height = 540;
+  ASSERT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Photos/tower.jpg", &width, &height), 0);
+  EXPECT_EQ(width, 1200);
+  EXPECT_EQ(height, 1600);
+  EXPECT_EQ(at(270, 270), 0xFF000000u);
+  EXPECT_GT((at(277 + 10, 10) >> 16) & 0xFF, 200u) << "the red corner at the top left";
+  ASSERT_EQ(PslGuiRotateImage(globalPsl, &bitmap, &width, &height, 90), 0);
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 1200);
+  EXPECT_EQ(at(110, 270), 0xFF000000u);
+  EXPECT_NE(at(130, 270), 0xFF000000u) << "720 x 540 from x 120";
+  EXPECT_NE(at(830, 270), 0xFF000000u);
+  EXPECT_GT((at(840 - 20, 10) >> 16) & 0xFF, 200u) << "the red corner at the top right";
+
   width = 960, height = 540;
   EXPECT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Damaged/huge.png", &width, &height), -3);
   EXPECT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/nvram/APP_NVRAM.dat", &width, &height), -3);
   width = 961;
   EXPECT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Photos/beach.jpg", &width, &height), -2);
+}
+
+// The viewer turns the picture it was answered, copied into its own canvas:
+// the turn starts from the picture as decoded, so a portrait photo turned
+// fills the canvas's height instead of shrinking with the canvas.
+TEST_F(PslFiles, APictureAnsweredToTheViewerTurnsFromThePictureAsDecoded) {
+  int item = 0;
+  PslObject tower = Find("Photos/tower.jpg");
+  ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, tower.handle, 0), 0);
+  Pass(10);
+  ASSERT_EQ(got_.pictures.size(), 1u);
+  ASSERT_EQ(got_.last_canvas.size(), 960u * 540u);
+  std::vector<std::uint32_t> copy = got_.last_canvas;
+  PslBitmap bitmap{copy.data(), 960, 540, 960};
+  auto at = [&](int x, int y) { return copy[static_cast<size_t>(y) * 960 + x]; };
+  EXPECT_EQ(at(270, 270), 0xFF000000u) << "405 x 540 from x 277";
+  int32_t width = got_.pictures[0].width, height = got_.pictures[0].height;
+  ASSERT_EQ(PslGuiRotateImage(globalPsl, &bitmap, &width, &height, 90), 0);
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 1200);
+  EXPECT_EQ(at(110, 270), 0xFF000000u);
+  EXPECT_NE(at(130, 270), 0xFF000000u) << "720 x 540 from x 120";
+  EXPECT_GT((at(840 - 20, 10) >> 16) & 0xFF, 200u) << "the red corner at the top right";
+  // A canvas the GUI drew over is no picture of the library's: all of it turns.
+  std::fill(copy.begin(), copy.end(), 0xFF00FF00u);
+  ASSERT_EQ(PslGuiRotateImage(globalPsl, &bitmap, &width, &height, 90), 0);
+  EXPECT_EQ(at(480, 270), 0xFF00FF00u);
+  EXPECT_EQ(at(100, 270), 0xFF000000u) << "the turned canvas is letter-boxed";
 }
 
 TEST_F(PslFiles, APictureChosenAsWallpaperIsStoredAsJpeg) {

@@ -157,7 +157,8 @@ XObject* Root::HandleEvent(Core::Event* event) { return Core::View::HandleEvent(
 
 bool Root::HasUIOnScreen() {
   if (!WidgetManager || WidgetManager->Length() == 0) return false;
-  return !WidgetManager->HasWidget(SkinBin::NewIdList({WIN_ID_RecordPlaybackFullscreenDialog}));
+  // Asked on every pass of the GUI loop: a search makes no list object to collect.
+  return !WidgetManager->FindForm(WIN_ID_RecordPlaybackFullscreenDialog);
 }
 
 bool Root::IsAnimationActive() { return Wrapper && Wrapper->IsAnimating(); }

@@ -8,6 +8,7 @@
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
 #include "units/Core/KeyCodes.h"
+#include "units/Fonts/Fonts.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/PhotoMultiView.h"
@@ -26,6 +27,10 @@ namespace Art = SkinBin::Art;
 using Core::MakeRect;
 
 constexpr uint16_t kCellCentred = 1;
+// The folder's name along the foot of its tile, below the folder symbol.
+constexpr XColor kFolderNameColor{0xED, 0xF1, 0xF5, 0xFF};
+constexpr int32_t kFolderNameInset = 4;
+constexpr int32_t kFolderNameHeight = 22;
 
 Media::MediaWrapper* GridBridge() { return Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper); }
 
@@ -49,6 +54,17 @@ PhotoGridItem::PhotoGridItem(XObject* link, XHandle argument) : MediaListItem(li
   Thumbnail.OnSetBounds(MakeRect(240, 0, 265, 19));
   Thumbnail.OnSetAutoSize(true);
   Add(&Thumbnail, 0);
+  // A folder tile shows its name below its symbol: folders are told apart
+  // without moving the focus onto each.
+  Resources::Font* nameFont = Art::Font(Fonts::SmallestFont);
+  for (auto look : {&PhotoGridItem::OnSetDisabled_TextFont, &PhotoGridItem::OnSetNonfocused_TextFont,
+                    &PhotoGridItem::OnSetDefault_TextFont, &PhotoGridItem::OnSetFocused_TextFont})
+    (this->*look)(nameFont);
+  for (auto look : {&PhotoGridItem::OnSetDisabled_TextColor, &PhotoGridItem::OnSetNonfocused_TextColor,
+                    &PhotoGridItem::OnSetDefault_TextColor, &PhotoGridItem::OnSetFocused_TextColor})
+    (this->*look)(kFolderNameColor);
+  CaptionText.OnSetEllipsis(true);
+  RestackTop(&CaptionText);
 }
 
 XObject* PhotoGridItem::SetData(XObject* data) {
@@ -72,10 +88,12 @@ void PhotoGridItem::Refresh() {
   XPoint cell = Core::RectSize(Bounds), thumb = Core::RectSize(Thumbnail.Bounds);
   int32_t x = (cell.X - thumb.X) / 2, y = (cell.Y - thumb.Y) / 2;
   Thumbnail.OnSetBounds(MakeRect(x, y, x + thumb.X, y + thumb.Y));
+  CaptionText.OnSetBounds(MakeRect(kFolderNameInset, cell.Y - kFolderNameHeight - 2, cell.X - kFolderNameInset, cell.Y - 2));
 }
 
 void PhotoGridItem::OnSetIsFolder(bool value) {
   IsFolder = value;
+  CaptionText.OnSetVisible(value);
   OnSetBitmap(Art::Bitmap(value ? MediaPlayer::MediaPlayerThumbnailFolder : MediaPlayer::MediaPlayerThumbnailPhoto));
 }
 

@@ -118,7 +118,18 @@ void MovieMusicFullPlayTemplate::KeyPressTimerSlot(XObject*) { RestartArmed = tr
 
 void MovieMusicFullPlayTemplate::ExitByTimeout(XObject*) { HandleEvent(KeyDown(Core::Return)); }
 
-void MovieMusicFullPlayTemplate::ShowWarningMsg(XObject*) { ShowPlaybackWarnMsg(); }
+void MovieMusicFullPlayTemplate::ShowWarningMsg(XObject*) {
+  ShowPlaybackWarnMsg();
+  // The bar's usual place runs through the banner's time and progress: it
+  // stands just above the banner's place instead, shown or not.
+  NonMenuSystem::DirectMessageBar* bar = PlaybackWarnMsg;
+  if (!bar || !Banner) return;
+  constexpr int32_t kGap = 6;
+  XRect bounds = bar->Bounds;
+  int32_t bottom = Banner->Bounds.Point1.Y - kGap;
+  if (bounds.Point2.Y > bottom)
+    bar->OnSetBounds(Core::MakeRect(bounds.Point1.X, bottom - Core::RectHeight(bounds), bounds.Point2.X, bottom));
+}
 
 void MovieMusicFullPlayTemplate::SkipAfterWarning() {
   // The renderer has nothing to skip to: the warning stays.

@@ -9,6 +9,7 @@
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MenuSystem/ColorItems.h"
+#include "units/MenuSystem/DornMainMenu.h"
 #include "units/MenuSystem/MenuItemArt.h"
 #include "units/MenuSystem/MenuItemKeys.h"
 #include "units/MenuSystem/MenuServices.h"
@@ -138,6 +139,9 @@ bool ThirdMenu::IsExcluded(Core::View* view) {
 
 void ThirdMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SubSystem::MenuClass::Initialize(parameter);
+  // Back from a pop-up that this page or another opened: the main menu it
+  // stands beside shows again.
+  SendMenuMessage(Constants::MSG_CHANGE_APPEARANCE, AppearanceShow, &DornMainMenu::EwClass);
   if (ItemsNum < FullRowCount) {
     int32_t missing = FullRowCount - std::max(ItemsNum, 0);
     XRect bounds = Bounds;
@@ -249,7 +253,12 @@ void ThirdMenu::DoActivate(XObject* sender) {
   int32_t focused = OnGetCurrentItemIndex();
   Close();
   menus->SetMenuIndex(MenuLevel, focused);
-  menus->ChangeState(state);
+  Primitives::KeyRoutingForm* form = menus->ChangeState(state);
+  // The pop-ups stand beneath the menus: the main menu beside this page
+  // steps aside while one opened from here shows, as for its own dialog rows,
+  // and comes back with the next page (Initialize).
+  if (form && form->SubSystemClass && form->SubSystemClass != EwClassOf(menus))
+    SendMenuMessage(Constants::MSG_CHANGE_APPEARANCE, AppearanceHide, &DornMainMenu::EwClass);
 }
 
 void ThirdMenu::DoFocus(XObject* sender) {

@@ -57,6 +57,7 @@ ChannelData* NewEntry(int32_t major, int32_t minor) {
 
 void ChannelListData::ClearLoaded() {
   for (int32_t i = 0; i < std::min(NumChannels, Capacity); ++i) ChannelArray[i] = nullptr;
+  ChannelArray.TrimEmptyEnd();
   NumChannels = 0;
 }
 

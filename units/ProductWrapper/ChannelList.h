@@ -2,6 +2,8 @@
 // the middleware's channel list and browse by index.
 #pragma once
 
+#include <vector>
+
 #include "runtime/ewrt.h"
 #include "units/Events/ScanEvents.h"
 #include "units/Structures/Records.h"
@@ -32,6 +34,48 @@ class ChannelData : public Structures::ChannelData {
   int32_t Number() const { return Info4; }
 };
 
+// A table's slots, read and written by index as an array of 4096 entries.
+// They are held as a list that reaches only as far as the last slot filled:
+// the collector walks every field of every live object on each GUI cycle,
+// and a table holds a few dozen channels, not thousands.
+class ChannelSlots {
+ public:
+  class Slot {
+   public:
+    Slot(std::vector<XObject*>& items, int32_t index) : items_(items), index_(index) {}
+    ChannelData* get() const {
+      return index_ >= 0 && static_cast<size_t>(index_) < items_.size() ? static_cast<ChannelData*>(items_[index_]) : nullptr;
+    }
+    operator ChannelData*() const { return get(); }
+    ChannelData* operator->() const { return get(); }
+    Slot& operator=(ChannelData* entry) {
+      if (index_ < 0) return *this;
+      if (static_cast<size_t>(index_) >= items_.size()) {
+        if (!entry) return *this;
+        items_.resize(static_cast<size_t>(index_) + 1, nullptr);
+      }
+      items_[static_cast<size_t>(index_)] = entry;
+      return *this;
+    }
+
+   private:
+    std::vector<XObject*>& items_;
+    int32_t index_;
+  };
+  Slot operator[](int32_t index) { return Slot(list_.raw(), index); }
+  ChannelData* operator[](int32_t index) const {
+    return index >= 0 && static_cast<size_t>(index) < list_.size() ? list_[static_cast<size_t>(index)] : nullptr;
+  }
+  // Drops the empty slots at the end, which read as empty all the same.
+  void TrimEmptyEnd() {
+    std::vector<XObject*>& items = list_.raw();
+    while (!items.empty() && !items.back()) items.pop_back();
+  }
+
+ private:
+  Ew::RefList<ChannelData> list_;
+};
+
 class ChannelListData : public XObject {
   EW_CLASS()
  public:
@@ -40,7 +84,7 @@ class ChannelListData : public XObject {
 
   ChannelListData(XObject* link, XHandle argument) : XObject(link, argument) {}
 
-  Ew::Ref<ChannelData> ChannelArray[Capacity];
+  ChannelSlots ChannelArray;
   int32_t ScanPercent = 0;
   int32_t NumChannels = 0;
   int32_t AnalogCount = 0, DigitalCount = 0, HighChannelCount = 0;

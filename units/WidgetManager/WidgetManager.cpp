@@ -67,10 +67,15 @@ void WidgetManager::DeleteForm(Primitives::KeyRoutingForm* form) {
 }
 
 Primitives::KeyRoutingForm* WidgetManager::FindForm(int32_t winId) {
-  auto* probe = Ew::New<Structures::RefInt>();
-  probe->Value = winId;
-  Structures::DuLinkNode* node = FindNode(probe);
-  return node ? AsForm(node->data) : nullptr;
+  // The search of FindNode with this list's criteria, without a probe
+  // object: the GUI loop asks on each of its passes.
+  Primitives::KeyRoutingForm* found = nullptr;
+  AnyForm([winId, &found](Primitives::KeyRoutingForm* form) {
+    if (form->WinID != winId) return false;
+    found = form;
+    return true;
+  });
+  return found;
 }
 
 bool WidgetManager::MatchCriteria(XObject* datum, XObject* probe) {

@@ -47,6 +47,28 @@ TEST_F(ChannelListTest, MasterTableListsTheMasterRingWithDetails) {
   EXPECT_EQ(-1, table->GetChannelIndexInTable(9, 1));
 }
 
+// The table reads as 4096 slots; a collection between loads keeps what the
+// slots hold; a load after a longer one leaves no entry of it behind.
+TEST_F(ChannelListTest, SlotsReadAsTheWholeTableAndKeepTheirEntriesThroughACollection) {
+  EXPECT_EQ(table->ChannelArray[0], nullptr);
+  EXPECT_EQ(table->ChannelArray[ChannelListData::Capacity - 1], nullptr);
+  EXPECT_EQ(table->ChannelArray[-1], nullptr);
+  table->LoadMasterChannelTable(false);
+  const int32_t master = table->GetNumChannels();
+  EwReclaimMemory();
+  EXPECT_EQ(Numbers().front(), "2-1");
+  EXPECT_EQ(table->ChannelArray[master], nullptr) << "past the last channel";
+  // A slot far out is written and read back, as the channel options' page does with slot 0.
+  table->ChannelArray[ChannelListData::Capacity - 1] = Ew::New<SkinBin::ChannelData>();
+  table->ChannelArray[ChannelListData::Capacity - 1]->Major = 99;
+  EwReclaimMemory();
+  EXPECT_EQ(table->ChannelArray[ChannelListData::Capacity - 1]->Major, 99);
+  table->ChannelArray[ChannelListData::Capacity - 1] = nullptr;
+  table->LoadSingleChannelTable(13);
+  ASSERT_LT(table->GetNumChannels(), master);
+  for (int32_t i = table->GetNumChannels(); i < master; ++i) EXPECT_EQ(table->ChannelArray[i], nullptr) << i;
+}
+
 TEST_F(ChannelListTest, UnreadableEntriesGetThePlaceholder) {
   XPMSIM_FailCall("XPM_GetChannelLock", 1);
   table->LoadGuideChannelTable(false);

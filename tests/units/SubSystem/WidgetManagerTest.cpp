@@ -115,6 +115,12 @@ TEST_F(WidgetManagerTest, QueriesByWindowId) {
   EXPECT_EQ(pin->ParentGroup.get(), nullptr);
   EXPECT_EQ(static_cast<LabelledForm*>(widgets->FindForm(0x2000011))->Title, "otherPin");  // the oldest of the same id
   EXPECT_EQ(widgets->FindForm(0x12000035), nullptr);
+  // The GUI loop asks on each pass: a search that made an object would
+  // give the collector work on every pass.
+  const uint64_t made = Ew::ObjectsMade();
+  widgets->FindForm(0x2000011);
+  widgets->FindForm(0x12000035);
+  EXPECT_EQ(Ew::ObjectsMade(), made);
   (void)secondPin;
 
   const struct {
