@@ -193,6 +193,22 @@ TEST_F(RendererConsoleTest, TheRendererSwitchedOnInTheMenusPlaysWhatAControllerP
   EXPECT_TRUE(screenshot_taken("renderer_walk_picture"));
   EXPECT_EQ(Reply("push picture \"Phone\" file:///etc/passwd"),
             "console: refused: file:///etc/passwd is no media of the set");
+  // A file in a folder with blanks: its URI in quotes; unquoted, the console
+  // says why it took nothing.
+  std::error_code error;
+  std::filesystem::create_directories(platform::set_path("/mnt/removable/usbb/My Films"), error);
+  std::filesystem::copy_file(platform::set_path("/mnt/removable/usbb/Movies/pattern.mkv"),
+                             platform::set_path("/mnt/removable/usbb/My Films/a b.mkv"), error);
+  ASSERT_FALSE(error) << error.message();
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/My Films/a b.mkv").rfind("console: push: \"Films/a b.mkv\" after", 0),
+            0u);
+  EXPECT_TRUE(Shows("photo shown")) << "nothing pushed";
+  EXPECT_EQ(Reply("push film \"Phone\" \"/mnt/removable/usbb/My Films/a b.mkv\""),
+            "console: Phone pushes /mnt/removable/usbb/My Films/a b.mkv");
+  ASSERT_TRUE(Shows("movie"));
+  EXPECT_EQ(Reply("push picture \"Phone\" file:///mnt/removable/usbb/Photos/beach.jpg"),
+            "console: Phone pushes file:///mnt/removable/usbb/Photos/beach.jpg");
+  ASSERT_TRUE(Shows("photo shown"));
   EXPECT_EQ(Reply("push stop \"Phone\""), "console: Phone stops");
   ASSERT_TRUE(Shows("none")) << "the viewer closes after the stop";
   stop();

@@ -473,9 +473,6 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   // The last address or mode write could not be applied (cleared when the
   // configuration is read anew).
   bool IfApplyFailed = false;
-  // Automatic addressing was switched off and no address written since: the
-  // interface keeps what it has until one is.
-  bool ManualAddressPending = false;
   Structures::AllActiveAppStatus ActiveApps{this, 0};
   // The database SetRefValueFromIndex asks; the root links MainApp::OptionDB.
   Ew::Ref<::OptionDatabase::OptionDatabaseClass> OptionDB;

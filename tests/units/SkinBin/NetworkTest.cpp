@@ -83,16 +83,18 @@ TEST_F(NetworkTest, LoadedRecordIsReadPackedAndWrittenBackMostSignificantFirst) 
   for (const Address& a : Addresses) EXPECT_EQ(a.leased, (wrapper->*a.get)()) << a.name;
   wrapper->LoadIfConfiguration();
 
-  // Manual addressing: switching it on applies nothing until an address is
-  // written, then each setter applies the whole record to the wired device.
+  // Manual addressing: switching it on applies the record at once, the
+  // network's addresses now the set's own, then each setter applies the
+  // whole record to the wired device.
   XPMSIM_ClearCalls();
   wrapper->OnSetAutoSetup(0);
   EXPECT_EQ(0, wrapper->IfConfiguration->Mode);
   EXPECT_EQ(0, wrapper->OnGetAutoSetup());
-  EXPECT_TRUE(CallsOf("XPM_LAN_SetIFConfig").empty()) << "the interface keeps its address";
+  EXPECT_EQ(std::vector<std::string>{"XPM_LAN_SetIFConfig(0, 0)"}, CallsOf("XPM_LAN_SetIFConfig"));
+  for (const Address& a : Addresses) EXPECT_EQ(a.leased, (wrapper->*a.get)()) << "kept: " << a.name;
   wrapper->OnSetIPAddress(int32_t(0xAC10FE07));
   wrapper->OnSetDNS2(int32_t(0x01020304));
-  EXPECT_EQ(2u, CallsOf("XPM_LAN_SetIFConfig").size());
+  EXPECT_EQ(3u, CallsOf("XPM_LAN_SetIFConfig").size());
   for (const std::string& call : CallsOf("XPM_LAN_SetIFConfig")) EXPECT_EQ("XPM_LAN_SetIFConfig(0, 0)", call);
   const uint8_t ip[4] = {0xAC, 0x10, 0xFE, 0x07};
   EXPECT_EQ(0, std::memcmp(ip, wrapper->IfConfiguration->Address, 4));
@@ -104,6 +106,18 @@ TEST_F(NetworkTest, LoadedRecordIsReadPackedAndWrittenBackMostSignificantFirst) 
   EXPECT_EQ(int32_t(0xAC10FE07), wrapper->OnGetIPAddress());
   EXPECT_EQ(int32_t(0x01020304), wrapper->OnGetDNS2());
   EXPECT_EQ(int32_t(0xFFFFFF00), wrapper->OnGetSubnetMask());
+
+  // Automatic addressing again: the properties tell the network's addresses
+  // the device now has, not the typed ones the record held.
+  wrapper->OnSetAutoSetup(1);
+  EXPECT_EQ(1, wrapper->OnGetAutoSetup());
+  for (const Address& a : Addresses) EXPECT_EQ(a.leased, (wrapper->*a.get)()) << "leased: " << a.name;
+  // Off once more keeps those, not the address typed before.
+  wrapper->OnSetAutoSetup(0);
+  EXPECT_EQ(int32_t(0xC0A80114), wrapper->OnGetIPAddress());
+  wrapper->IfConfiguration = nullptr;
+  EXPECT_EQ(0, wrapper->OnGetAutoSetup());
+  EXPECT_EQ(int32_t(0xC0A80114), wrapper->OnGetIPAddress()) << "the device holds what the screens show";
 }
 
 TEST_F(NetworkTest, AutoSetupWritesModeOneOnlyForOne) {
