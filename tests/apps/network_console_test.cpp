@@ -3,7 +3,11 @@
 // pages, an address typed with the remote's digits, and the console's status
 // line telling the address the set now has. The console also pulls the cable
 // and makes a network call fail.
+#include <cmath>
+
 #include "menu_console_fixture.h"
+#include "units/MenuSystem/MenuItems.h"
+#include "units/MenuSystem/ThirdMenu.h"
 #include "platform/xpm_network.h"
 #include "platform/xpm_sim.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -213,7 +217,28 @@ TEST_F(NetworkConsoleTest, EveryNetworkScreenAndTheStatusShowTheOneAddressing) {
   // Address Setup.
   type_when_still("mainmenu\nr\nu\nr\nok\n");
   EXPECT_TRUE(Shows("MenuSystem::NetworkSetupMenu"));
-  type_when_still("d\nd\nok\n");
+  // On the way, "Wireless Setup", disabled on a wired set, under the cursor:
+  // its text reads on the focus bar.
+  type_when_still("d\n");
+  EXPECT_EQ(ask_gui([] {
+              auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+              auto* page = Ew::Cast<MenuSystem::ThirdMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
+              auto* row = page ? Ew::Cast<MenuSystem::SubMenuItem>(page->Focus.get()) : nullptr;
+              if (!row) return std::string("no row");
+              XColor text = row->CaptionText.Color, bar = row->Focused_BackgroundColor;
+              auto luminance = [](XColor c) {
+                auto channel = [](uint8_t v) {
+                  double x = v / 255.0;
+                  return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * channel(c.Red) + 0.7152 * channel(c.Green) + 0.0722 * channel(c.Blue) + 0.05;
+              };
+              double contrast = luminance(text) / luminance(bar);
+              return TestSupport::A(row->Text) + (row->IsDisabled ? " disabled" : "") +
+                     (contrast >= 4.5 ? " readable" : " unreadable " + std::to_string(contrast));
+            }),
+            "Wireless Setup disabled readable");
+  type_when_still("d\nok\n");
   EXPECT_TRUE(Shows("Network::AdvancedNetworkSetupMenu"));
   type_when_still("ok\n");
   // Off, an address of its own, on, then off again.
@@ -239,6 +264,8 @@ TEST_F(NetworkConsoleTest, EveryNetworkScreenAndTheStatusShowTheOneAddressing) {
         return std::string(page->DHCPBox.IsChecked ? "DHCP " : "manual ") + TestSupport::A(page->AddressButtons[0].Text);
       },
       "manual 192.168.1.20"));
+  // The status line names the pop-up, which has no window id of its own.
+  EXPECT_NE(shell::status_line().find(" screens=Network::NetworkSetupDialog"), std::string::npos) << shell::status_line();
   type("exit\n");
   stop();
 }
