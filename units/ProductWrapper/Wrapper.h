@@ -432,6 +432,9 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   // 1 wireless, anything else wired.
   int32_t OnGetNetworkType();
   void OnSetNetworkType(int32_t type);
+  // At the start: the devices switched on follow the network type the
+  // viewer chose, should the middleware have lost its own record of them.
+  void FollowStoredNetworkType();
   int32_t OnGetAutoStandby();
   void OnSetAutoStandby(int32_t value);
   int32_t OnGetTVAutoPower();

@@ -99,6 +99,15 @@ void Wrapper::OnSetNetworkType(int32_t type) {
   LoadIfConfiguration();
 }
 
+void Wrapper::FollowStoredNetworkType() {
+  int32_t type = OnGetNetworkType();
+  bool wireless = type == 1;
+  bool wirelessOn = Network.LAN_GetDevState(NetworkSetup::Wireless) != 0;
+  bool wiredOn = Network.LAN_GetDevState(NetworkSetup::Wired) != 0;
+  if (wirelessOn == wireless && wiredOn != wireless) return;
+  OnSetNetworkType(type);
+}
+
 int32_t Wrapper::OnGetAutoStandby() { return AutoStandby = CecData.HdmiCecDevAutoPowerOffIsEnabled() ? 1 : 0; }
 
 void Wrapper::OnSetAutoStandby(int32_t value) {

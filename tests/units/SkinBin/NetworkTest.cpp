@@ -161,3 +161,37 @@ TEST_F(NetworkTest, FailedReadGivesAnEmptyRecordAndFailedApplyTellsTheRealState)
 }
 
 }  // namespace
+
+namespace {
+
+// At the start the devices follow the network type the viewer chose, when the
+// middleware has them otherwise (its own record lost); when they agree,
+// nothing is switched.
+TEST_F(NetworkTest, AtTheStartTheDevicesFollowTheStoredNetworkType) {
+  struct Case {
+    int32_t stored;
+    int wired, wireless;  // the middleware's devices before
+    bool switched;
+  };
+  const Case cases[] = {
+      {1, 1, 0, true}, {1, 0, 1, false}, {0, 0, 1, true}, {0, 1, 0, false}, {1, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored << " " << c.wired << c.wireless);
+    XPMSIM_ResetNetwork();
+    SkinBin::Wrapper* wrapper = NewWrapper(true);
+    wrapper->PersistentData->PutInteger(S("NetworkType"), c.stored);
+    ASSERT_EQ(0, XPM_Eth_Enable(c.wired));
+    ASSERT_EQ(0, XPM_WLAN_Enable(c.wireless));
+    XPMSIM_ClearCalls();
+    wrapper->FollowStoredNetworkType();
+    EXPECT_EQ(!CallsOf("XPM_WLAN_Enable").empty(), c.switched);
+    int8_t on = -1;
+    ASSERT_EQ(0, XPM_LAN_GetDeviceState(1, &on));
+    EXPECT_EQ(on, c.stored == 1 ? 1 : 0);
+    ASSERT_EQ(0, XPM_LAN_GetDeviceState(0, &on));
+    EXPECT_EQ(on, c.stored == 1 ? 0 : 1);
+  }
+}
+
+}  // namespace
