@@ -13,6 +13,7 @@
 // last joined and joins it again when it comes up, as after a power cut.
 // Keys and PINs never reach the call log.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
@@ -23,8 +24,6 @@
 #include <utility>
 
 #include <sodium.h>
-
-#include <array>
 
 #include "platform/network_state.h"
 #include "platform/services_data.h"
