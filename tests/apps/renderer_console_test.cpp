@@ -117,6 +117,9 @@ std::string MediaSetupPage() {
 class RendererConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   void SetUp() override {
+    // The renderer's approvals and access control of an earlier test are
+    // not this set's.
+    PSLSIM_Reset();
     PSLSIM_SetRendererConfigured(1);
     MenuConsoleFixture::SetUp();
     platform::media::set_source(std::make_shared<platform::media::FileSource>());
@@ -125,6 +128,7 @@ class RendererConsoleTest : public shell_test::MenuConsoleFixture {
     MenuConsoleFixture::TearDown();
     platform::media::set_source(nullptr);
     PSLSIM_SetRendererConfigured(-1);
+    PSLSIM_Reset();
   }
   // The console's reply to a line, as at `make run`.
   static std::string Reply(const std::string& line) {
