@@ -333,7 +333,8 @@ void print_help(std::FILE* out) {
                "  usb in|out         puts the set's USB disk in, with the files of the recordings its\n"
                "                     database lists on it, or pulls it out\n"
                "  factory <code> [text]  sends a factory remote code (0x40EE01FE enters factory mode) with\n"
-               "                     its text; test lines go to the service UART, a pseudo-terminal\n"
+               "                     its text; test lines go to the service UART, the terminal device\n"
+               "                     %s (a terminal or cat there reads them)\n"
                "  discrete <code>    sends a discrete remote command (0x%X enters service mode,\n"
                "                     0x40EE1B leaves it; 0x40BF20 the first composite input ...)\n"
                "  hold <held> <pressed>  holds one raw key while another is pressed, then lets it go:\n"
@@ -366,7 +367,7 @@ void print_help(std::FILE* out) {
                "                     (TV_PLATFORM_DEFAULTS names such a file); switch it on there first\n"
                "  help               this list\n"
                "  terminate          stops the application\n",
-               console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs,
+               console_key_help().c_str(), 0, kHighestRawKey, kLongestConsoleWaitMs, XPMSIM_UartName(),
                static_cast<unsigned>(FactorySystem::kServiceModeCommand));
 }
 

@@ -126,6 +126,7 @@ void factory_report(const ValidRecord& r) {
       auto* event = make<Events::XPM_EVENT_FACTORY_COMMAND>();
       event->Mode = kModeCommand;
       event->Value = r.w(1);
+      event->Discrete = true;
       send(event);
       break;
     }

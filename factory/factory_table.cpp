@@ -88,10 +88,14 @@ void ZapToVideoExt(int input) {
   Check("XPM_SetSource", XPM_SetSource(kMainWindow, source));
 }
 
+// The panel takes backlight levels 0 to 100: the minimum is its lowest
+// level whatever the preset, never an offset below it.
+constexpr int kBacklightLowest = 0;
+
 Outcome Backlight(bool maximum) {
   int preset = 0;
   if (!Check("XPM_GetVideoPreset", XPM_GetVideoPreset(kMainWindow, &preset))) return Failed();
-  int level = maximum ? (preset == 0 ? 50 : 100) : (preset == 0 ? -50 : 0);
+  int level = maximum ? (preset == 0 ? 50 : 100) : kBacklightLowest;
   if (!Check("XPM_SetBacklight", XPM_SetBacklight(level))) return Failed();
   return Done();
 }

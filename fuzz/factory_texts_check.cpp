@@ -4,10 +4,17 @@
 #include <string.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "factory/factory_command.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/control.h"
+#include "platform/factory_board.h"
+#include "platform/paths.h"
+#include "platform/xpm_network.h"
+#include "platform/xpm_sim.h"
 
 namespace fuzz {
 namespace {
@@ -31,8 +38,85 @@ std::string CheckMacText(const uint8_t* data, size_t size) {
   return "";
 }
 
+// The signal both antennas measure in the Wi-Fi test.
+constexpr int kMeasuredDbm = -60;
+
+// The Wi-Fi test as the factory meets the file: the scratch set with its
+// wireless on and the stick's mount point free.
+void PrepareWlanTest() {
+  UseScratchSetRoot();
+  TVCTL_ResetPlatform();
+  factory::ResetState();
+  XPM_WLAN_Enable(1);
+  XPMSIM_SetWlanRssi(kMeasuredDbm, kMeasuredDbm, 0);
+}
+
+int32_t WordAt(const factory::FactoryResult& result, size_t offset) {
+  int32_t value;
+  memcpy(&value, result.bytes + offset, sizeof value);
+  return value;
+}
+
+int Send(uint32_t code, factory::FactoryResult* result) {
+  unsigned char record[factory::kCommandSize] = {};
+  memcpy(record, &code, sizeof code);
+  return factory::FactoryCommandProcess(record, sizeof record, result);
+}
+
+std::string MessageText(const factory::FactoryResult& result) {
+  if (WordAt(result, 0) != factory::kResultMessage) return "";
+  const char* text = reinterpret_cast<const char*>(result.bytes + factory::kMessageTextOffset);
+  return std::string(text, strnlen(text, factory::kMessageTextSize));
+}
+
+// The same file on a stick, through the test's check and connected steps:
+// the file the parser refuses ends the test with the missing-file report,
+// one it takes is joined and its thresholds judge the signal, and the stick
+// is unmounted either way.
+std::string CheckWlanTest(const std::string& bytes, bool read, const factory::WlanTestFile& file) {
+  std::string stick = std::string(TV_GetSetRoot()) + "/dev/sda";
+  std::error_code ignored;
+  std::filesystem::create_directories(stick, ignored);
+  {
+    std::ofstream out(stick + "/wlan_test.txt", std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) return "";
+  }
+  // The test's codes act only in factory or service mode; each input starts
+  // and ends outside any test.
+  struct Gate {
+    Gate() {
+      factory::ResetState();
+      factory::SetServiceMode(true);
+    }
+    ~Gate() { factory::ResetState(); }
+  } gate;
+  factory::FactoryResult result;
+  memset(result.bytes, 0xA5, sizeof result.bytes);
+  int checked = Send(0x40EA43BCu, &result);
+  // Whatever the join answers is delivered and dropped; no follow-up stays queued.
+  XPMSIM_Pump(60000);
+  TVCTL_ClearRequests();
+  char mounted[32];
+  if (XPMSIM_MountedDevice("/mnt/factory/wlan", mounted, sizeof mounted) != 0) return "the stick stays mounted";
+  if (!read) {
+    if (checked != 0) return "a refused file went on to the join";
+    if (MessageText(result).find("File Not Found:wlan_test.txt") == std::string::npos)
+      return "a refused file without the missing-file report";
+    return "";
+  }
+  if (checked != 1 || WordAt(result, 0) != factory::kResultNone) return "a file read without its join";
+  memset(result.bytes, 0xA5, sizeof result.bytes);
+  if (Send(factory::kCodeWlanConnected, &result) != 1) return "the connected step refused";
+  XPMSIM_Pump(60000);
+  bool poor = kMeasuredDbm < file.main_threshold || kMeasuredDbm < file.sub_threshold;
+  if (MessageText(result).find(poor ? "check RSSI: NG" : "check RSSI: OK") == std::string::npos)
+    return "the signal judged against other thresholds than the file's";
+  return "";
+}
+
 // Fields stay terminated inside their sizes; a refused file names the line
-// at fault and keeps no pass phrase.
+// at fault and keeps no pass phrase; the test then acts on what was read.
 std::string CheckWlanFile(const uint8_t* data, size_t size) {
   std::string copy(reinterpret_cast<const char*>(data), size);
   FILE* stream = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "r");
@@ -49,12 +133,12 @@ std::string CheckWlanFile(const uint8_t* data, size_t size) {
     for (char c : file.key)
       if (c != 0) return "a refused file kept its pass phrase";
   }
-  return "";
+  return CheckWlanTest(std::string(reinterpret_cast<const char*>(data), size), read, file);
 }
 
 }  // namespace
 
 const Target kFactoryMacTextTarget = {"factory_mac_text", PrepareNothing, CheckMacText};
-const Target kFactoryWlanFileTarget = {"factory_wlan_file", PrepareNothing, CheckWlanFile};
+const Target kFactoryWlanFileTarget = {"factory_wlan_file", PrepareWlanTest, CheckWlanFile};
 
 }  // namespace fuzz

@@ -1,5 +1,6 @@
 #include "platform/control.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -10,6 +11,8 @@
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
 #include "platform/factory_board.h"
+#include "platform/media_source.h"
+#include "platform/psl.h"
 #include "platform/psl_worker.h"
 #include "platform/xpm_3d.h"
 #include "platform/xpm_guide.h"
@@ -34,6 +37,9 @@ void TVCTL_ResetPlatform(void) {
   // The media library's reading of the last set's files ends here, not
   // while the next set is made or the process exits.
   platform::psl::finish_preparations();
+  // The media library with its renderer (access control, approved
+  // controllers, maximum volume) and its lists, as the set starts.
+  PSLSIM_Reset();
   platform::reset_middleware();
   platform::reset_service_manager();
   platform::reset_power();
@@ -76,6 +82,21 @@ int TVCTL_WaitForTimedWaiters(int count, int timeout_ms) {
 }
 
 int TVCTL_ClockSettled(int min_waiters) { return platform::clock::settled(min_waiters) ? 1 : 0; }
+
+int TVCTL_StateLeftBehind(char* text, size_t size) {
+  std::string left;
+  auto add = [&left](bool taken, const char* what) {
+    if (!taken) return;
+    if (!left.empty()) left += ", ";
+    left += what;
+  };
+  add(platform::clock::manual(), "the set's clock is held by hand");
+  add(XPMSIM_ThreadRunning() != 0, "the line-up's report thread runs");
+  add(XPMSIM_HasReportSink() != 0, "a line-up report sink is set");
+  add(platform::media::source() != nullptr, "the media library reads another source");
+  if (text && size) std::snprintf(text, size, "%s", left.c_str());
+  return left.empty() ? 0 : 1;
+}
 
 void TVCTL_SetMountFails(int fails) { platform::set_mount_fails(fails != 0); }
 int TVCTL_RunStatus(void) { return platform::current_run_status(); }

@@ -15,7 +15,7 @@ extern "C" {
 
 // Stops the middleware, line-up report and watchdog threads and returns
 // every family to its default state: the line-up and the records as their
-// data files give them, the settings, timers, recorder, guide, ratings and
+// data files give them, the settings, timers, recorder, guide, ratings, the media library and
 // the other families at their factory values. The request log is emptied and
 // the call logs are off and empty. No application task may still be running.
 void TVCTL_ResetPlatform(void);
@@ -31,6 +31,11 @@ int TVCTL_WaitForTimedWaiters(int count, int timeout_ms);
 // the caller that a timed wait let go is still on its way to its next wait:
 // until the clock moves, no task does anything more on its account.
 int TVCTL_ClockSettled(int min_waiters);
+// What a test took of the process and has not given back: the clock held
+// by hand, the line-up's report thread or sink, the media library's source
+// ("" when nothing). Written into `text` (at most `size` bytes, ended with
+// a zero); returns 1 when something is left.
+int TVCTL_StateLeftBehind(char* text, size_t size);
 
 // Middleware reports, delivered on the middleware's thread once XPM_Init ran.
 void TVCTL_InjectEvent(uint32_t cookie, uint32_t kind, const void* data, uint32_t length);

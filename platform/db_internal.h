@@ -49,9 +49,13 @@ bool ScheduleTimerRecord(int32_t timer_id, uint8_t* record);
 bool ScheduleTexts(int32_t timer_id, int32_t* key, std::string* channel, std::string* title,
                    std::string* description);
 // A recording the recorder starts in a folder: written to the disk's
-// database at once, listed only once it ends (AddRecording).
-void RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
-                       const std::string& channel, const std::string& file);
+// database at once, listed only once it ends (AddRecording). 0, or the errno
+// of the database's write, and then the recording is not under way.
+int RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
+                      const std::string& channel, const std::string& file);
+// A recording under way that ends with nothing recorded: it leaves the
+// disk's database and is not listed.
+void DropRecordingUnderWay(const char* folder, const std::string& file);
 // Adds a recorded show to the list of a folder; returns its id.
 int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
                      int32_t minutes, const std::string& channel, const std::string& file);
@@ -124,10 +128,6 @@ void LoadTimerRows(state_text::Reader& in, bool apply);
 // listing's order, their times moved to the set's clock, which runs
 // `utc_offset_minutes` ahead of UTC.
 void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes);
-// The guide's seconds (a local time as mktime counts it) of a wall-clock
-// time given as seconds since 1970 read as UTC, which is how the set's clock
-// keeps its local time.
-int64_t SecondsOfWallClock(int64_t wall);
 // The US rating word and Canadian rating code of a channel's programme on
 // air at the given seconds; both 0 when there is none. Not counted as a call.
 void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int32_t* canadian);

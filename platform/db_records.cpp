@@ -8,7 +8,9 @@
 #include "platform/xpm_timer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +63,7 @@ struct Schedule {
 // A programme of the guide, numbered from 1 in the order of its listing. A
 // guide may hold many thousands: its texts are places in the guide's pool.
 struct GuideEvent {
-  int64_t start = 0;  // the set's local seconds, as mktime counts them
+  int64_t start = 0;  // the set's local time, as seconds since 1970 read as UTC
   int32_t id = 0;
   int32_t major = 0;
   int32_t minor = 0;
@@ -138,7 +140,7 @@ Control& Ctl() {
   return control;
 }
 
-// A local "YYYY-MM-DDTHH:MM" that names a real minute: mktime would carry
+// A local "YYYY-MM-DDTHH:MM" that names a real minute: timegm would carry
 // "2012-13-45T99:99" over into a date of 2013.
 bool ParseTime(const std::string& text, int64_t* seconds) {
   std::tm tm{};
@@ -156,8 +158,7 @@ bool ParseTime(const std::string& text, int64_t* seconds) {
   tm.tm_mday = day;
   tm.tm_hour = hour;
   tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  *seconds = static_cast<int64_t>(std::mktime(&tm));
+  *seconds = static_cast<int64_t>(timegm(&tm));
   return true;
 }
 
@@ -321,7 +322,7 @@ std::string DiskLine(const Recording& r) {
   char start[32] = "1970-01-01T00:00";
   std::time_t seconds = static_cast<std::time_t>(r.start);
   std::tm broken{};
-  if (localtime_r(&seconds, &broken)) std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M", &broken);
+  if (gmtime_r(&seconds, &broken)) std::strftime(start, sizeof start, "%Y-%m-%dT%H:%M", &broken);
   std::string place = r.folder + "/" + r.file;
   if (r.position_ms > 0) place += "@" + std::to_string(r.position_ms / 1000);
   char numbers[160];
@@ -331,26 +332,99 @@ std::string DiskLine(const Recording& r) {
          LineText(r.title) + " | " + LineText(r.description) + "\n";
 }
 
-// Writes the database of a disk that is there, with the protocol of the
-// set's files; a disk that is not there keeps what it holds.
-void KeepDisk(const std::string& folder) {
-  if (folder.rfind("/mnt/removable/", 0) != 0 || !DiskThere(folder)) return;
+// Writes the database of a disk that is there from a list, with the
+// protocol of the set's files; a disk that is not there keeps what it holds.
+// 0, or the errno of the write.
+int WriteDisk(const std::vector<Recording>& recordings, const std::string& folder) {
+  if (folder.rfind("/mnt/removable/", 0) != 0 || !DiskThere(folder)) return 0;
   std::string text = "# The recordings of this disk.\n";
-  for (const Recording& r : Ctl().db.recordings)
+  for (const Recording& r : recordings)
     if (r.folder == folder) text += DiskLine(r);
   for (const Recording& r : Ctl().underway)
     if (r.folder == folder) text += DiskLine(r);
-  if (SafeFile::ReplaceSetFile((folder + kDiskDatabase).c_str(), text.data(), text.size()) != 0)
-    std::fprintf(stderr, "simulated records: cannot write %s%s\n", folder.c_str(), kDiskDatabase);
+  int error = SafeFile::ReplaceSetFile((folder + kDiskDatabase).c_str(), text.data(), text.size());
+  if (error != 0)
+    std::fprintf(stderr, "simulated records: cannot write %s%s: %s\n", folder.c_str(), kDiskDatabase,
+                 std::strerror(error));
+  return error;
+}
+
+int KeepDisk(const std::string& folder) { return WriteDisk(Ctl().db.recordings, folder); }
+
+// The recorder names its files "rec<tuner>_<number>.ts" in the disk's top
+// folder; no other file of a disk is the recorder's to remove.
+bool RecorderFileName(const std::string& name) {
+  size_t underscore = name.find('_');
+  if (name.size() < 9 || name.rfind("rec", 0) != 0 || underscore != 4 || name.compare(name.size() - 3, 3, ".ts") != 0)
+    return false;
+  if (name[3] != '0' && name[3] != '1') return false;
+  std::string number = name.substr(5, name.size() - 8);
+  return !number.empty() && number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Removes a file of a disk through the set's file layer; false when it stays.
+bool RemoveDiskFile(const std::string& host) {
+  int error = SafeFile::CurrentMedium().Unlink(host.c_str());
+  return error == 0 || error == -ENOENT;
+}
+
+uint64_t DiskFileBytes(const std::string& host) {
+  uint64_t bytes = 0;
+  return SafeFile::SizeOf(host.c_str(), bytes) == SafeFile::ReadResult::Ok ? bytes : UINT64_MAX;
+}
+
+// What a set stopped in the middle of a recording leaves on a disk goes at
+// the next start: the temporary file of a database write, a recording that
+// never ended and holds nothing, and an empty recorder's file that no
+// recording names. A recording that holds something stays.
+bool TidyDisk(std::vector<Recording>& listed, const std::string& folder) {
+  std::string database = HostOfSetPath(folder + kDiskDatabase);
+  if (!database.empty()) SafeFile::RemoveTemporary(database.c_str());
+  bool dropped = false;
+  const auto& underway = Ctl().underway;
+  auto recording_now = [&](const Recording& r) {
+    return std::any_of(underway.begin(), underway.end(),
+                       [&](const Recording& u) { return u.folder == r.folder && u.file == r.file; });
+  };
+  for (auto it = listed.begin(); it != listed.end();) {
+    std::string host = HostOfSetPath(it->folder + "/" + it->file);
+    if (it->folder == folder && it->minutes == 0 && RecorderFileName(it->file) && !recording_now(*it) &&
+        !host.empty() && DiskFileBytes(host) == 0 && RemoveDiskFile(host)) {
+      std::fprintf(stderr, "simulated records: %s/%s held nothing and was removed\n", folder.c_str(),
+                   it->file.c_str());
+      it = listed.erase(it);
+      dropped = true;
+    } else {
+      ++it;
+    }
+  }
+  std::error_code error;
+  std::string top = HostOfSetPath(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(top, error)) {
+    std::string name = entry.path().filename().string();
+    if (!RecorderFileName(name) || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+    auto named = [&](const Recording& r) { return r.folder == folder && r.file == name; };
+    if (std::any_of(listed.begin(), listed.end(), named) || std::any_of(underway.begin(), underway.end(), named))
+      continue;
+    if (DiskFileBytes(entry.path().string()) == 0 && RemoveDiskFile(entry.path().string()))
+      std::fprintf(stderr, "simulated records: %s/%s was named by no recording and was removed\n", folder.c_str(),
+                   name.c_str());
+  }
+  return dropped;
 }
 
 // Takes the database a disk holds in place of the records file's lines for
-// it; a recording whose file is gone is dropped.
+// it; a recording whose file is gone is dropped. A database that cannot be
+// read leaves the disk as it is.
 void TakeDisk(Database& db, const std::string& folder) {
   std::string content;
-  if (SafeFile::ReadSetFile((folder + kDiskDatabase).c_str(), kLongestDiskDatabase, content) !=
-      SafeFile::ReadResult::Ok)
+  SafeFile::ReadResult read = SafeFile::ReadSetFile((folder + kDiskDatabase).c_str(), kLongestDiskDatabase, content);
+  if (read == SafeFile::ReadResult::Absent) {
+    // A disk whose first recording was cut short before its database came.
+    if (TidyDisk(db.recordings, folder)) WriteDisk(db.recordings, folder);
     return;
+  }
+  if (read != SafeFile::ReadResult::Ok) return;
   std::istringstream in(content);
   Database disk;
   std::string why;
@@ -380,6 +454,7 @@ void TakeDisk(Database& db, const std::string& folder) {
     list.push_back(std::move(r));
   }
   std::sort(list.begin(), list.end(), [](const Recording& a, const Recording& b) { return a.id < b.id; });
+  if (TidyDisk(list, folder)) WriteDisk(list, folder);
 }
 
 // The disks that are there, each with its own database.
@@ -996,7 +1071,7 @@ bool ScheduleTimerRecord(int32_t timer_id, uint8_t* record) {
     };
     std::time_t start = static_cast<std::time_t>(s.start);
     std::tm local{};
-    localtime_r(&start, &local);
+    gmtime_r(&start, &local);
     constexpr int32_t kMadeByTimer = 1;
     put(4, s.active);
     const int32_t words[9] = {local.tm_sec,  local.tm_min,  local.tm_hour, local.tm_mday, local.tm_mon,
@@ -1089,7 +1164,7 @@ void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes) {
     g.major = p.major;
     g.minor = p.minor;
     // The set's clock is the UTC time moved by the set's zone.
-    g.start = SecondsOfWallClock(p.start + int64_t{utc_offset_minutes} * 60);
+    g.start = p.start + int64_t{utc_offset_minutes} * 60;
     // Whole minutes, at least one: the database counts lengths in minutes.
     int64_t minutes = (p.stop - p.start + 59) / 60;
     g.minutes = static_cast<int32_t>(std::min<int64_t>(minutes, INT32_MAX));
@@ -1109,14 +1184,6 @@ void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes) {
   EnsureLoaded();
   Ctl().db.guide = std::move(guide);
   Ctl().db.guide_texts = std::move(texts);
-}
-
-int64_t SecondsOfWallClock(int64_t wall) {
-  std::time_t seconds = static_cast<std::time_t>(wall);
-  std::tm broken{};
-  if (!gmtime_r(&seconds, &broken)) return 0;
-  broken.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&broken));
 }
 
 bool DeleteSchedule(int32_t key) {
@@ -1140,8 +1207,8 @@ bool SameFile(const Recording& r, const char* folder, const std::string& file) {
 
 }  // namespace
 
-void RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
-                       const std::string& channel, const std::string& file) {
+int RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
+                      const std::string& channel, const std::string& file) {
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
   const auto& list = Ctl().db.recordings;
@@ -1160,7 +1227,20 @@ void RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t
   r.channel = channel;
   r.title = channel;
   underway.push_back(std::move(r));
-  KeepDisk(underway.back().folder);
+  // A recording the disk's database does not name would be lost to every list.
+  int error = KeepDisk(underway.back().folder);
+  if (error != 0) underway.pop_back();
+  return error;
+}
+
+void DropRecordingUnderWay(const char* folder, const std::string& file) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  auto& underway = Ctl().underway;
+  auto it = std::find_if(underway.begin(), underway.end(), [&](const Recording& u) { return SameFile(u, folder, file); });
+  if (it == underway.end()) return;
+  underway.erase(it);
+  KeepDisk(folder ? folder : "");
 }
 
 int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,

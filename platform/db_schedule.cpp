@@ -63,8 +63,7 @@ void TakeRecord(DBSIM_ScheduledRow& row, const XPM_TimerRecord& record) {
   row.times_type = Word(record, 76);
   row.duration = Word(record, 52);
   std::tm start = timers::RecordStart(record.bytes);
-  start.tm_isdst = -1;
-  row.start_seconds = static_cast<int64_t>(std::mktime(&start));
+  row.start_seconds = static_cast<int64_t>(timegm(&start));
   row.tuner = Word(record, 60) != 0;
   row.major = Word(record, 64);
   row.minor = Word(record, 68);
@@ -223,7 +222,7 @@ void LoadTimerRows(state_text::Reader& in, bool apply) {
   if (!apply || in.Failed()) return;
   // The timers were taken just before: they decide which rows stand.
   const settings::Model& m = settings::State();
-  int64_t now = dbsim::SecondsOfWallClock(settings::ClockSeconds());
+  int64_t now = settings::ClockSeconds();
   std::map<int32_t, DBSIM_ScheduledRow> kept;
   for (int id = 1; id < DB_TIMER_ID_COUNT && id < XPM_TIMER_COUNT; ++id) {
     if (!m.timers[id]) continue;

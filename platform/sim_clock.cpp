@@ -8,6 +8,10 @@ namespace {
 
 std::atomic<bool> manual_mode{false};
 std::atomic<std::uint64_t> manual_now{0};
+// Added to the host's steady clock once the manual clock is given back, so
+// that the reading carries on from where the hand left it: a monotonic clock
+// never goes back, and deadlines taken on the moved clock stay ahead.
+std::atomic<std::uint64_t> real_offset{0};
 std::atomic<int> waiters{0};
 
 // Who has seen the latest advance: taken with the clock's reading so that a
@@ -41,15 +45,22 @@ struct LetGo {
 };
 thread_local LetGo let_go_here;
 
+// The set's clock counts from its boot, whatever time the host has been up,
+// so that the set behaves the same on a machine started a minute ago and on
+// one up for a month. The application starts when the set has been up for
+// ten seconds, as it follows the kernel's boot on the set.
+constexpr std::uint64_t kUpAtStartUs = 10u * 1000u * 1000u;
+
 std::uint64_t real_now_us() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count());
+  static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  return kUpAtStartUs + static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                        std::chrono::steady_clock::now() - start)
+                                                        .count());
 }
 
 }  // namespace
 
-std::uint64_t now_us() { return manual_mode.load() ? manual_now.load() : real_now_us(); }
+std::uint64_t now_us() { return manual_mode.load() ? manual_now.load() : real_now_us() + real_offset.load(); }
 
 Wait::Wait(bool timed) : timed_(timed) {
   std::lock_guard<std::mutex> hold(book().mutex);
@@ -106,10 +117,19 @@ bool settled(int min_waiters) {
 bool manual() { return manual_mode.load(); }
 
 void set_manual(bool on) {
+  std::lock_guard<std::mutex> hold(book().mutex);
   if (on == manual_mode.load()) return;
-  // The manual clock starts where the real one stands, so time stamps taken
-  // before the switch stay comparable.
-  if (on) manual_now.store(real_now_us());
+  if (on) {
+    // The manual clock starts where the real one stands, so time stamps
+    // taken before the switch stay comparable.
+    manual_now.store(real_now_us() + real_offset.load());
+  } else {
+    // Back on the host's clock from the hand's reading, or from the host's
+    // if that has run further: never backwards.
+    std::uint64_t real = real_now_us();
+    std::uint64_t hand = manual_now.load();
+    if (hand > real + real_offset.load()) real_offset.store(hand - real);
+  }
   manual_mode.store(on);
 }
 

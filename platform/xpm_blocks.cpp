@@ -74,14 +74,11 @@ bool RatingBlocked(int32_t word1, int32_t word2) {
          CanadianRatingBlocked(word2);
 }
 
-// The set's clock as the guide counts it: local time taken for the host's.
+// The set's clock as the guide counts it: its local time as seconds since
+// 1970 read as UTC, whatever the host's time zone.
 int64_t BlockGuideSeconds() {
   const settings::Model& m = settings::State();
-  time_t local = static_cast<time_t>(m.clock_seconds + static_cast<int64_t>((Now() - m.clock_set_at) / 1000));
-  struct tm broken {};
-  if (!gmtime_r(&local, &broken)) return 0;
-  broken.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&broken));
+  return m.clock_seconds + static_cast<int64_t>((Now() - m.clock_set_at) / 1000);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 // of its own.
 int64_t GuideClockSeconds() {
   const settings::Model& m = settings::State();
-  return dbsim::SecondsOfWallClock(m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000));
+  return m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000);
 }
 
 }  // namespace

@@ -65,8 +65,7 @@ uint32_t XPM_GetCurrentNetworkTime(void) {
   tm.tm_mday = now.day;
   tm.tm_mon = now.month;
   tm.tm_year = now.year;
-  tm.tm_isdst = -1;
-  std::time_t seconds = std::mktime(&tm);
+  std::time_t seconds = timegm(&tm);
   return seconds < 0 ? 0 : static_cast<uint32_t>(seconds);
 }
 
@@ -76,7 +75,7 @@ int XPM_NetworkSeconds2LocalTime(uint32_t seconds, XPM_LocalTime* time) {
   if (call.Injected()) return call.Done(call.Injected());
   std::time_t value = static_cast<std::time_t>(seconds);
   std::tm tm{};
-  if (!time || !localtime_r(&value, &tm)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (!time || !gmtime_r(&value, &tm)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   *time = {tm.tm_sec, tm.tm_min, tm.tm_hour, tm.tm_mday, tm.tm_mon, tm.tm_year, tm.tm_wday, tm.tm_yday, tm.tm_isdst > 0};
   return call.Done(0);
 }

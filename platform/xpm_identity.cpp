@@ -7,7 +7,8 @@
 #include <string>
 
 #include <fcntl.h>
-#include <pty.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,13 +37,17 @@ struct Board {
 
 constexpr int UartFailed = 2;
 
+// The line of the service UART: the set holds the pseudo-terminal's master
+// for the life of the process and names its slave, the device a technician's
+// terminal opens. `uart_fd` is a second descriptor of the master while the
+// port is open, so that closing the port never ends the line.
 struct Uart {
   int master = -1;
-  int keep = -1;  // the set's side, held open by the platform
   std::string name;
-  int fd = -1;
   int opens = 0;
   termios saved{};
+  // Left over from a terminal that went away, dropped before the next one.
+  bool stale = false;
 };
 
 Uart& UartState() {
@@ -50,18 +55,55 @@ Uart& UartState() {
   return uart;
 }
 
+// Raw both ways: the set's lines reach the terminal as written, and nothing
+// the terminal receives is echoed back to the set as typed input.
+termios RawLine() {
+  termios raw{};
+  raw.c_cflag = CS8 | CLOCAL | CREAD;
+  raw.c_iflag = IGNPAR;
+  raw.c_oflag = 0;
+  raw.c_lflag = 0;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  cfsetispeed(&raw, B115200);
+  cfsetospeed(&raw, B115200);
+  return raw;
+}
+
+// Whether a terminal holds the slave open. The master reports a hang-up only
+// once a slave has been closed, so the line is made with one open and close.
+bool TerminalAttached(const Uart& uart) {
+  pollfd p{uart.master, POLLOUT, 0};
+  return poll(&p, 1, 0) >= 0 && (p.revents & POLLHUP) == 0;
+}
+
 bool MakeLine(Uart& uart) {
   if (uart.master >= 0) return true;
-  int master = -1, keep = -1;
-  char name[256] = {};
-  if (openpty(&master, &keep, name, nullptr, nullptr) != 0) return false;
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  fcntl(keep, F_SETFD, FD_CLOEXEC);
-  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  uart.master = master;
-  uart.keep = keep;
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (master < 0) return false;
+  const char* name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
+  int slave = name ? open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1;
+  if (slave < 0) {
+    close(master);
+    return false;
+  }
+  termios raw = RawLine();
+  tcsetattr(slave, TCSANOW, &raw);
   uart.name = name;
+  close(slave);
+  uart.master = master;
   return true;
+}
+
+// What the last terminal left unread would greet the next one: the slave's
+// input is flushed once the line is seen without a terminal.
+void DropStaleLines(Uart& uart) {
+  if (!uart.stale) return;
+  uart.stale = false;
+  int slave = open(uart.name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (slave < 0) return;
+  tcflush(slave, TCIFLUSH);
+  close(slave);
 }
 
 Board& IdentityState() {
@@ -139,10 +181,10 @@ int ServiceSelectModel(int index) {
 
 void XPM_SetModelSelectHook(void (*hook)(int index)) { model_hook.store(hook); }
 
-// The service UART is a pseudo-terminal made once per process: the set's
-// side is opened and closed like the serial port, the other side is what
-// test equipment (or a test) reads. The platform keeps the set's side open
-// once more itself, so that a close never hangs the line up.
+// The port's descriptor while open, -1 otherwise. Platform libraries read
+// what the technician typed from it.
+int uart_fd = -1;
+
 int XPM_OpenUART(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_OpenUART");
@@ -153,26 +195,18 @@ int XPM_OpenUART(void) {
     return call.Done(0);
   }
   if (!MakeLine(uart)) return call.Done(UartFailed);
-  // Non-blocking, so that a line nobody reads fails a write instead of
-  // stopping the GUI.
-  int fd = open(uart.name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (!TerminalAttached(uart)) DropStaleLines(uart);
+  int fd = fcntl(uart.master, F_DUPFD_CLOEXEC, 0);
   if (fd < 0) return call.Done(UartFailed);
+  // The terminal settings of a master are those of its line.
   if (tcgetattr(fd, &uart.saved) != 0) {
     close(fd);
     return call.Done(UartFailed);
   }
   tcflush(fd, TCIFLUSH);
-  termios raw{};
-  raw.c_cflag = CS8 | CLOCAL | CREAD;
-  raw.c_iflag = IGNPAR;
-  raw.c_oflag = 0;
-  raw.c_lflag = 0;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  cfsetispeed(&raw, B115200);
-  cfsetospeed(&raw, B115200);
+  termios raw = RawLine();
   tcsetattr(fd, TCSANOW, &raw);
-  uart.fd = fd;
+  uart_fd = fd;
   uart.opens = 1;
   return call.Done(0);
 }
@@ -184,28 +218,30 @@ int XPM_CloseUART(void) {
   Uart& uart = UartState();
   // Only the last of the paired closes gives the port up.
   if (uart.opens == 0 || --uart.opens > 0) return call.Done(0);
-  tcsetattr(uart.fd, TCSANOW, &uart.saved);
-  close(uart.fd);
-  uart.fd = -1;
+  tcsetattr(uart_fd, TCSANOW, &uart.saved);
+  close(uart_fd);
+  uart_fd = -1;
   return call.Done(0);
 }
 
+// Like a serial port, the line sends whether anyone listens: without a
+// terminal the text is gone at once. A terminal that stops reading fills the
+// line, and a write it cannot take whole fails rather than stopping the set.
 int XPM_PrintStringUART(const char* text) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_PrintStringUART");
   if (call.Injected()) return call.Done(call.Injected());
   Uart& uart = UartState();
-  if (!text || uart.fd < 0) return call.Done(UartFailed);
+  if (!text || uart_fd < 0) return call.Done(UartFailed);
   std::size_t length = std::strlen(text);
   if (length == 0) return call.Done(0);
-  ssize_t written = write(uart.fd, text, length);
+  if (!TerminalAttached(uart)) {
+    DropStaleLines(uart);
+    return call.Done(0);
+  }
+  uart.stale = true;
+  ssize_t written = write(uart_fd, text, length);
   return call.Done(written == static_cast<ssize_t>(length) ? 0 : UartFailed);
-}
-
-int XPMSIM_UartMaster(void) {
-  Guard guard(lineup::Lock());
-  Uart& uart = UartState();
-  return MakeLine(uart) ? uart.master : -1;
 }
 
 const char* XPMSIM_UartName(void) {
@@ -219,11 +255,17 @@ int XPMSIM_UartSettings(unsigned* speed, int* raw) {
   Uart& uart = UartState();
   if (!MakeLine(uart) || !speed || !raw) return -1;
   termios now{};
-  if (tcgetattr(uart.keep, &now) != 0) return -1;
+  if (tcgetattr(uart.master, &now) != 0) return -1;
   *speed = cfgetospeed(&now) == B115200 ? 115200u : 0u;
   *raw = (now.c_lflag & (ICANON | ECHO)) == 0 && (now.c_oflag & OPOST) == 0 && now.c_cc[VMIN] == 1 &&
          now.c_cc[VTIME] == 0;
   return 0;
+}
+
+int XPMSIM_UartTerminalAttached(void) {
+  Guard guard(lineup::Lock());
+  Uart& uart = UartState();
+  return MakeLine(uart) && TerminalAttached(uart) ? 1 : 0;
 }
 
 int XPMSIM_SelectedModel(void) {
@@ -238,23 +280,21 @@ int XPMSIM_FrcLocalDimming(void) {
 
 int XPMSIM_UartOpen(void) {
   Guard guard(lineup::Lock());
-  return UartState().fd >= 0 ? 1 : 0;
+  return uart_fd >= 0 ? 1 : 0;
 }
 
 void XPMSIM_ResetIdentity(void) {
   Guard guard(lineup::Lock());
   IdentityState() = Board{};
   Uart& uart = UartState();
-  if (uart.fd >= 0) {
-    tcsetattr(uart.fd, TCSANOW, &uart.saved);
-    close(uart.fd);
+  if (uart_fd >= 0) {
+    tcsetattr(uart_fd, TCSANOW, &uart.saved);
+    close(uart_fd);
   }
-  uart.fd = -1;
+  uart_fd = -1;
   uart.opens = 0;
-  // What nobody read is dropped.
-  char drop[512];
-  while (uart.master >= 0 && read(uart.master, drop, sizeof drop) > 0) {
-  }
+  // What was typed and nobody read is dropped.
+  if (uart.master >= 0) tcflush(uart.master, TCIFLUSH);
 }
 
 }  // extern "C"

@@ -32,22 +32,28 @@ int ServiceSelectModel(int index);
 void XPM_SetModelSelectHook(void (*hook)(int index));
 
 // Service UART: a pseudo-terminal of the simulated set, 115200 baud raw
-// while open. Opens and closes are counted: the last close restores the
-// line's settings and gives it up. A write while it is closed, or one the
-// line does not take whole, returns 2; an empty text returns 0.
+// while open. The set keeps the line's master; its slave, which
+// XPMSIM_UartName names, is the device a technician's terminal opens. Opens
+// and closes are counted: the last close restores the line's settings and
+// gives the port up. A write while it is closed, or one a terminal that does
+// not read cannot take whole, returns 2; an empty text, or any text while no
+// terminal is attached (it is lost, as on a serial line), returns 0.
 int XPM_OpenUART(void);
 int XPM_CloseUART(void);
 int XPM_PrintStringUART(const char* text);
+// The open port (-1 while closed): reading it gives what the terminal typed
+// since the port was opened.
+extern int uart_fd;
 
 // Control, for tests: the model index last selected (-1 none), the local
-// dimming of the board (1 on), whether the UART is open; the reading side of
-// the UART's line (non-blocking; -1 when none could be made), its name, and
-// the speed and raw mode the line has now.
+// dimming of the board (1 on), whether the UART is open; the terminal's
+// device of the UART's line ("" when none could be made), whether a terminal
+// holds it open, and the speed and raw mode the line has now.
 int XPMSIM_SelectedModel(void);
 int XPMSIM_FrcLocalDimming(void);
 int XPMSIM_UartOpen(void);
-int XPMSIM_UartMaster(void);
 const char* XPMSIM_UartName(void);
+int XPMSIM_UartTerminalAttached(void);
 int XPMSIM_UartSettings(unsigned* speed, int* raw);
 void XPMSIM_ResetIdentity(void);
 

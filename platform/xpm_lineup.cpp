@@ -263,9 +263,13 @@ struct Runner {
   uint64_t scheduled = 0;  // counts items put on the timeline
   uint64_t passes = 0;     // times the thread woke and looked at the timeline
   // Guarded by Lock(): while the thread runs, the line-up's time follows the
-  // monotonic clock from this origin.
+  // monotonic clock on from `base_ms`, its reading when the clock stood at
+  // `start_us`. The line-up's time may stand ahead of the clock's reading
+  // (it is moved on by hand too, and outlives a set started anew), so the
+  // two are tied at the start rather than subtracted.
   bool running = false;
-  uint64_t origin_us = 0;
+  uint64_t start_us = 0;
+  uint64_t base_ms = 0;
 };
 
 Runner& TheRunner() {
@@ -273,7 +277,18 @@ Runner& TheRunner() {
   return runner;
 }
 
-uint64_t ClockMs(const Runner& runner) { return (platform::clock::now_us() - runner.origin_us) / 1000u; }
+uint64_t ClockMs(const Runner& runner) {
+  uint64_t now_us = platform::clock::now_us();
+  return runner.base_ms + (now_us > runner.start_us ? (now_us - runner.start_us) / 1000u : 0);
+}
+
+// The clock reading (microseconds) at which the line-up's time reaches `ms`.
+uint64_t ClockAt(const Runner& runner, uint64_t ms) {
+  if (ms <= runner.base_ms) return runner.start_us;
+  uint64_t ahead = ms - runner.base_ms;
+  if (ahead > (UINT64_MAX - runner.start_us) / 1000u) return UINT64_MAX;
+  return runner.start_us + ahead * 1000u;
+}
 
 // Under Lock(): brings the line-up's time up to the clock before an item is
 // timed from it, so that a thread asleep for long does not date it back.
@@ -326,7 +341,7 @@ uint64_t RunnerPass() {
   uint64_t next = UINT64_MAX;
   for (const Pending& item : Ctl().pending) next = std::min(next, item.due);
   if (next == UINT64_MAX) return UINT64_MAX;
-  return runner.origin_us + next * 1000u;
+  return ClockAt(runner, next);
 }
 
 void RunReports() {
@@ -619,8 +634,8 @@ int XPMSIM_StartThread(void) {
   std::lock_guard<std::recursive_mutex> timeline(lineup::Lock());
   std::lock_guard<std::mutex> guard(runner.mutex);
   if (runner.thread.joinable()) return 0;
-  uint64_t now_us = platform::clock::now_us();
-  runner.origin_us = now_us - std::min(now_us, lineup::Ctl().now * 1000u);
+  runner.start_us = platform::clock::now_us();
+  runner.base_ms = lineup::Ctl().now;
   runner.running = true;
   runner.stop = false;
   runner.thread = std::thread(lineup::RunReports);
@@ -639,6 +654,17 @@ void XPMSIM_StopThread(void) {
   if (finished.joinable()) finished.join();
   std::lock_guard<std::recursive_mutex> timeline(lineup::Lock());
   runner.running = false;
+}
+
+int XPMSIM_ThreadRunning(void) {
+  lineup::Runner& runner = lineup::TheRunner();
+  std::lock_guard<std::mutex> guard(runner.mutex);
+  return runner.thread.joinable() ? 1 : 0;
+}
+
+int XPMSIM_HasReportSink(void) {
+  std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+  return lineup::Ctl().sink != nullptr ? 1 : 0;
 }
 
 int XPMSIM_ThreadPasses(void) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -41,6 +42,8 @@ constexpr int32_t TimeshiftSkipMs = 30000;
 constexpr int32_t TimeshiftMaxSpeed = 256;
 // Recording status reported when a timer recording has recorded its programme.
 constexpr int32_t RecordStatusComplete = 19;
+// Recording statuses the set reports when the disk stops a recording: full, or failed.
+constexpr int32_t RecordStatusNoSpace = 5, RecordStatusFailed = 12;
 // Recording statuses the set reports when time-shift starts and stops.
 constexpr int32_t RecordStatusTimeshiftStart = 13, RecordStatusTimeshiftStop = 14;
 constexpr int32_t TimesTypeOnce = 4;
@@ -60,6 +63,7 @@ struct Recorder {
   int32_t armed_timer = -1;  // armed by XPM_Set_Timer_Record_Valid for the next recording
   int32_t status = 0;
   int number = 0;  // which recording of the set this is
+  uint64_t written = 0;  // bytes its file holds for certain
 };
 
 struct Timeshift {
@@ -197,32 +201,84 @@ int64_t LocalSeconds() { return XPM_GetCurrentNetworkTime(); }
 
 bool ValidTuner(int32_t tuner) { return tuner == 0 || tuner == 1; }
 
+// The status a refused recording file answers, and the recording status the
+// set reports when the disk stops one under way.
+int32_t DiskRefusal(int error) { return error == ENOSPC || error == EDQUOT ? XPM_ERR_NO_SPACE : XPM_ERR_DISK; }
+int32_t DiskStopStatus(int error) {
+  return error == ENOSPC || error == EDQUOT ? RecordStatusNoSpace : RecordStatusFailed;
+}
+
+// Gives the file of a recording this size; 0, or the errno.
+int SizeRecordingFile(const std::string& file, uint64_t bytes) {
+  std::string host = HostOf(file);
+  return host.empty() ? ENOENT : SafeFile::Resize(host.c_str(), bytes);
+}
+
+// Removes a recording's file that holds nothing through the set's file
+// layer; what else stands under its name (a link, a folder) stays.
+void RemoveRecordingFile(const std::string& file) {
+  std::string host = HostOf(file);
+  uint64_t bytes = 0;
+  if (!host.empty() && SafeFile::SizeOf(host.c_str(), bytes) == SafeFile::ReadResult::Ok && bytes == 0)
+    SafeFile::CurrentMedium().Unlink(host.c_str());
+}
+
 // The recording ends: its file gets the bytes of the time recorded (sparse)
-// and the show joins the recorded list of its folder.
-void FinishRecording(int32_t tuner) {
+// and the show joins the recorded list of its folder. When the disk refuses
+// them (or stopped the recording with `error`) the show keeps what the file
+// held already and the set says why; a show that holds nothing is not kept.
+// 0, or the errno of the disk.
+int FinishRecording(int32_t tuner, int error = 0) {
   Recorder& r = Sim().recorders[tuner];
-  if (!r.active) return;
+  if (!r.active) return 0;
   r.active = false;
-  int64_t seconds = static_cast<int64_t>(lineup::Now() - r.started) / 1000;
-  std::string host = HostOf(r.file);
-  if (!host.empty() && SafeFile::Resize(host.c_str(), static_cast<uint64_t>(seconds) * XPM_RECORDING_BYTES_PER_SECOND) != 0)
-    std::fprintf(stderr, "simulated recorder: cannot size %s\n", r.file.c_str());
+  if (error == 0) {
+    uint64_t bytes = (lineup::Now() - r.started) / 1000 * XPM_RECORDING_BYTES_PER_SECOND;
+    error = SizeRecordingFile(r.file, bytes);
+    if (error == 0) r.written = bytes;
+  }
+  if (error != 0)
+    std::fprintf(stderr, "simulated recorder: cannot write %s: %s\n", r.file.c_str(), std::strerror(error));
   size_t slash = r.file.rfind('/');
   std::string folder = r.file.substr(0, slash);
-  dbsim::AddRecording(folder.c_str(), tuner, r.major, r.minor, r.start_seconds,
-                      static_cast<int32_t>((seconds + 59) / 60), r.channel, r.file.substr(slash + 1));
+  uint64_t seconds = r.written / XPM_RECORDING_BYTES_PER_SECOND;
+  if (seconds == 0) {
+    RemoveRecordingFile(r.file);
+    dbsim::DropRecordingUnderWay(folder.c_str(), r.file.substr(slash + 1));
+  } else {
+    dbsim::AddRecording(folder.c_str(), tuner, r.major, r.minor, r.start_seconds,
+                        static_cast<int32_t>((seconds + 59) / 60), r.channel, r.file.substr(slash + 1));
+  }
   SetTvState(tuner);
+  if (error != 0) lineup::ReportWords(XPM_KIND_RECORD_STATUS, {tuner, 0, DiskStopStatus(error)});
+  return error;
+}
+
+// A timer recording is over: a timer that ran once gives its id back to the
+// database.
+void ReleaseTimer(int32_t timer_id) {
+  int32_t times_type = 0;
+  if (timer_id >= 0 && timer_id < XPM_TIMER_COUNT && settings::State().timers[timer_id])
+    times_type = timers::RecordWord(settings::State().timers[timer_id]->data(), 76);
+  if (times_type == TimesTypeOnce) DB_CheckIn_Timer(timer_id);
 }
 
 // The file of a recording under way holds what was recorded so far, as a
-// recorder's does: a set killed during it keeps that much.
+// recorder's does: a set killed during it keeps that much. A disk that
+// refuses more ends the recording there.
 void GrowRecording(int32_t tuner, int number) {
   lineup::After(kGrowthMs, [tuner, number] {
     Recorder& r = Sim().recorders[tuner];
     if (!r.active || r.number != number) return;
-    uint64_t seconds = (lineup::Now() - r.started) / 1000;
-    std::string host = HostOf(r.file);
-    if (!host.empty()) SafeFile::Resize(host.c_str(), seconds * XPM_RECORDING_BYTES_PER_SECOND);
+    uint64_t bytes = (lineup::Now() - r.started) / 1000 * XPM_RECORDING_BYTES_PER_SECOND;
+    if (int error = SizeRecordingFile(r.file, bytes); error != 0) {
+      int32_t timer_id = r.timer_id;
+      r.timer_id = -1;
+      FinishRecording(tuner, error);
+      ReleaseTimer(timer_id);
+      return;
+    }
+    r.written = bytes;
     GrowRecording(tuner, number);
   });
 }
@@ -236,13 +292,10 @@ void EndTimerRecordingAt(int32_t tuner, int number, int64_t seconds) {
     Recorder& r = Sim().recorders[tuner];
     if (!r.active || r.number != number) return;
     int32_t timer_id = r.timer_id;
-    FinishRecording(tuner);
+    int error = FinishRecording(tuner);
     r.timer_id = -1;
-    int32_t times_type = 0;
-    if (timer_id >= 0 && timer_id < XPM_TIMER_COUNT && settings::State().timers[timer_id])
-      times_type = timers::RecordWord(settings::State().timers[timer_id]->data(), 76);
-    if (times_type == TimesTypeOnce) DB_CheckIn_Timer(timer_id);
-    lineup::ReportWords(XPM_KIND_RECORD_STATUS, {tuner, 0, RecordStatusComplete});
+    ReleaseTimer(timer_id);
+    if (error == 0) lineup::ReportWords(XPM_KIND_RECORD_STATUS, {tuner, 0, RecordStatusComplete});
   });
 }
 
@@ -390,6 +443,20 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
     std::string taken = HostOf(disk + name);
     if (taken.empty() || !std::filesystem::exists(taken, error)) break;
   }
+  // The file first, then the disk's database names it: a set stopped
+  // between the two leaves an empty file that the next start removes. What
+  // the disk refuses is not recorded.
+  std::string file = disk + name;
+  char host[4096];
+  int error = TV_PrepareSetPath(file.c_str(), host, sizeof host) != 0 ? EINVAL : SafeFile::Resize(host, 0);
+  int64_t start_seconds = LocalSeconds();
+  if (error == 0)
+    error = dbsim::RecordingUnderWay(disk.c_str(), tuner, major, minor, start_seconds, channel->name, name + 1);
+  if (error != 0) {
+    RemoveRecordingFile(file);
+    std::fprintf(stderr, "simulated recorder: cannot make %s: %s\n", file.c_str(), std::strerror(error));
+    return call.Done(DiskRefusal(error));
+  }
   // A timer armed for this tuner makes this the timer's recording.
   int32_t timer_id = r.armed_timer;
   r = Recorder{};
@@ -398,16 +465,12 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   r.major = major;
   r.minor = minor;
   r.started = lineup::Now();
-  r.file = disk + name;
+  r.file = file;
   r.channel = channel->name;
-  r.start_seconds = LocalSeconds();
+  r.start_seconds = start_seconds;
   r.timer_id = timer_id;
   if (std::optional<int64_t> end = timers::RecordingEnd(timer_id))
     EndTimerRecordingAt(tuner, number, *end - settings::ClockSeconds());
-  char host[4096];
-  if (TV_PrepareSetPath(r.file.c_str(), host, sizeof host) != 0 || SafeFile::Resize(host, 0) != 0)
-    std::fprintf(stderr, "simulated recorder: cannot make %s\n", r.file.c_str());
-  dbsim::RecordingUnderWay(disk.c_str(), tuner, major, minor, r.start_seconds, r.channel, name + 1);
   GrowRecording(tuner, number);
   SetTvState(tuner);
   call.Out("\"%s\"", r.file.c_str());

@@ -16,6 +16,7 @@ extern "C" {
 #define XPM_ERR_NO_SUCH_FILE 22  // or a path outside the disk
 #define XPM_ERR_NOT_RUNNING 23
 #define XPM_ERR_NO_SPACE 24  // the disk cannot hold the recording
+#define XPM_ERR_DISK 25      // the disk refused the recording's file (read-only, faulty)
 
 // Playback of recording `record_id` of the disk folder `path` from
 // `resume_ms` (xpm_playback.cpp); `value2` is kept. Pause toggles; each fast
@@ -45,6 +46,11 @@ int XPM_Get_Backward_Skip_Time(int32_t* seconds);
 
 // Recording: a tuner (0 or 1) records a stored channel onto the mounted disk
 // ("<disk>/rec<tuner>_<n>.ts"); stopping adds the show to the recorded list.
+// A file the disk refuses to make or to write answers XPM_ERR_NO_SPACE when
+// the disk is full, else XPM_ERR_DISK, and nothing is listed. A recording
+// under way that the disk stops keeps what its file holds and reports the
+// recording status 5 (disk full) or 12 (failed); one that holds nothing is
+// not kept.
 int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, int32_t reserved, int32_t tries);
 int XPM_RECORDING_STOP(int32_t tuner);
 int XPM_Update_Scheduled_Show_Status(int32_t tuner, int32_t status);

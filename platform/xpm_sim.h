@@ -43,6 +43,9 @@ void XPMSIM_StopThread(void);
 // Times the report thread has woken to look at its timeline since the
 // process started.
 int XPMSIM_ThreadPasses(void);
+// 1 while the report thread runs; 1 while a report sink is set.
+int XPMSIM_ThreadRunning(void);
+int XPMSIM_HasReportSink(void);
 
 // State the tests read back or change behind the system's back.
 // Last front-display record shown (mode 0 before any).

@@ -70,6 +70,8 @@ void EwSetTickSource(uint32_t (*source)(void)) {
   LastLow = TickSource();
 }
 
+int EwTickSourceIsSet(void) { return TickSource != MonotonicTicks ? 1 : 0; }
+
 XTimer* EwCreateTimer(XTimerProc proc, XHandle argument) {
   XTimer* timer = new (std::nothrow) XTimer{Timers, proc, argument, 0, 0, 0, 0};
   if (!timer) EwPanicAnsi("Can not create a timer. Out of memory");

@@ -20,6 +20,8 @@ int32_t EwNextTimerExpiration(void);
 // monotonic clock. Running timers keep the time they have left, counted on
 // the new clock from its reading at the switch.
 void EwSetTickSource(uint32_t (*source)(void));
+// 1 while a replaced clock drives the timers.
+int EwTickSourceIsSet(void);
 }
 
 namespace Ew {

@@ -4,7 +4,8 @@
 # (1 or unset: each suite alone) and is named by them, joined with "+".
 # Arguments: PROGRAM, OUTPUT, LABEL, WORKING_DIRECTORY, TIMEOUT (seconds
 # before CTest ends a batch), HANG_SECONDS (when the program reports itself
-# as hung), BATCH_TESTS.
+# as hung), BATCH_TESTS, SHUFFLE_SEED (when set, each process runs its
+# tests in an order shuffled with this seed; 0: a new seed each run).
 execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKING_DIRECTORY}"
                 OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 60)
@@ -29,6 +30,10 @@ endforeach()
 if(NOT BATCH_TESTS)
   set(BATCH_TESTS 1)
 endif()
+set(order "")
+if(NOT "${SHUFFLE_SEED}" STREQUAL "")
+  set(order " [==[--gtest_shuffle]==] [==[--gtest_random_seed=${SHUFFLE_SEED}]==]")
+endif()
 set(script "")
 set(batch "")
 set(batch_tests 0)
@@ -43,7 +48,7 @@ foreach(suite IN LISTS suites)
     list(JOIN batch ":" filter)
     set(name "${program_name}/${joined}")
     string(APPEND script
-      "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
+      "add_test([==[${name}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==]${order})\n"
       "set_tests_properties([==[${name}]==] PROPERTIES LABELS [==[${LABEL}]==] WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]\n"
       "  TIMEOUT ${TIMEOUT} ENVIRONMENT TV_TEST_HANG_SECONDS=${HANG_SECONDS})\n")
     set(batch "")

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -223,10 +224,51 @@ inline bool walk_setup(const std::function<void(const std::string&)>& console, c
   return eventually([&finished] { return finished(); });
 }
 
+// What the running set was doing, in one line, for a failure's message: the
+// console's status (open screens among it), the set-up screen, the line-up's
+// scan and timeline and the set's clock. Asked on a thread of its own with a
+// bound, so that a set that no longer answers still lets the failure out.
+inline std::string describe_set() {
+  auto answer = std::make_shared<std::promise<std::string>>();
+  std::future<std::string> told = answer->get_future();
+  std::thread([answer] {
+    std::string line = shell::status_line();
+    line += " | set-up screen: " + setup_screen();
+    static const char* const scans[] = {"idle", "full scan", "single channel", "guide scan"};
+    int scan = XPMSIM_ScanState();
+    line += " | scan: " + std::string(scan >= 0 && scan <= 3 ? scans[scan] : "unknown");
+    line += " | reports pending: " + std::to_string(XPMSIM_PendingReports());
+    line += std::string(" | report thread: ") + (XPMSIM_ThreadRunning() != 0 ? "running" : "stopped");
+    line += " | set clock: " + std::to_string(MPLCore_MonotonicMicros() / 1000u) + " ms";
+    char left[512] = "";
+    if (TVCTL_StateLeftBehind(left, sizeof left) != 0) line += std::string(" | test state: ") + left;
+    answer->set_value(std::move(line));
+  }).detach();
+  if (told.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return "the set did not answer within 20 s";
+  return told.get();
+}
+
+// While an application runs, a failure also says what the set was doing.
+inline std::atomic<bool> application_running{false};
+class DescribeSetOnFailure : public ::testing::EmptyTestEventListener {
+  void OnTestPartResult(const ::testing::TestPartResult& result) override {
+    if (!result.failed() || !application_running.load()) return;
+    std::printf("  the set at this failure: %s\n", describe_set().c_str());
+  }
+};
+inline void describe_set_on_failure() {
+  static const bool installed = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DescribeSetOnFailure);
+    return true;
+  }();
+  (void)installed;
+}
+
 class AppTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    describe_set_on_failure();
     // The font file is looked up in the working directory, as on the set.
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
@@ -241,6 +283,7 @@ class AppTest : public ShellTest {
     shell::set_dispatch_observer(note_dispatch);
   }
   void TearDown() override {
+    application_running.store(false);
     // A test that stopped half-way may leave the set's clock in its hand.
     TVCTL_UseManualClock(0);
     if (application_.joinable()) {
@@ -250,6 +293,8 @@ class AppTest : public ShellTest {
     EwSetTickSource(nullptr);
     XPMSIM_StopThread();
     XPMSIM_SetReportSink(nullptr, nullptr);
+    // A test that read real folders gives the library its own source back.
+    platform::media::set_source(nullptr);
     shell::set_dispatch_observer(nullptr);
     shell::stop_watchdog_task();
     shell::set_gui_task(nullptr);
@@ -257,7 +302,7 @@ class AppTest : public ShellTest {
     shell::set_tv101_state_hook(nullptr);
     shell::use_demo_root(false);
     EwSetCollectorStress(0);
-    ASSERT_EQ(chdir(previous_directory_.c_str()), 0);
+    EXPECT_EQ(chdir(previous_directory_.c_str()), 0);
     ShellTest::TearDown();
   }
   // Types the script's lines into the console, as at `make run`.
@@ -328,6 +373,7 @@ class AppTest : public ShellTest {
   }
   // Starts the application and waits for the GUI of round `round`.
   void start() {
+    application_running.store(true);
     application_ = std::thread([] { shell::app_main(); });
   }
   ::testing::AssertionResult gui_up(int round) {
@@ -337,6 +383,7 @@ class AppTest : public ShellTest {
     return ::testing::AssertionSuccess();
   }
   void stop() {
+    application_running.store(false);
     TVCTL_ServiceManagerShutdown();
     application_.join();
   }

@@ -34,7 +34,9 @@ class ConsoleAppTest : public AppTest {
   // scan or (without `scan`) leaving at its question.
   static ::testing::AssertionResult finish_setup(bool scan = true) {
     walk_setup([](const std::string& line) { console(line); }, [] { return setup_finished() != 0; }, scan);
-    if (setup_finished() != 1) return ::testing::AssertionFailure() << "the set-up did not finish";
+    if (setup_finished() != 1)
+      return ::testing::AssertionFailure() << "the set-up did not finish (" << setup_finished()
+                                           << " ends told); waiting on the screen " << setup_screen();
     return ::testing::AssertionSuccess();
   }
   // Runs `work` on the GUI thread and waits for it; false when it did not run.

@@ -127,7 +127,7 @@ class MenuConsoleFixture : public AppTest {
   // The set-up without its channel scan.
   static void FinishSetup() {
     ASSERT_TRUE(walk_setup([](const std::string& line) { type(line); }, [] { return setup_finished() == 1; }, false))
-        << "the set-up has finished";
+        << "the set-up did not finish (" << setup_finished() << " ends told); waiting on the screen " << setup_screen();
   }
 };
 

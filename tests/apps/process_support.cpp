@@ -15,7 +15,7 @@ extern char** environ;
 
 namespace process_test {
 
-Child::Child(const std::string& program, const Options& options) {
+Child::Child(const std::string& program, const Options& options, const std::vector<std::string>& arguments) {
   int in[2];
   int out[2];
   int err[2] = {-1, -1};
@@ -25,6 +25,10 @@ Child::Child(const std::string& program, const Options& options) {
       if (fd >= 0) close(fd);
     return;
   }
+  // Made before the fork: the child of a threaded process only execs.
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(in[0], STDIN_FILENO);
@@ -33,7 +37,7 @@ Child::Child(const std::string& program, const Options& options) {
     for (const std::string& name : options.unset) unsetenv(name.c_str());
     for (const std::string& pair : options.set) putenv(strdup(pair.c_str()));
     if (options.as_nobody && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   close(in[0]);

@@ -20,7 +20,7 @@ struct Options {
 
 class Child {
  public:
-  Child(const std::string& program, const Options& options);
+  Child(const std::string& program, const Options& options, const std::vector<std::string>& arguments = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

@@ -19,6 +19,7 @@
 #include "platform/remote.h"
 #include "platform/xpm.h"
 #include "shell_fixture.h"
+#include "tests/support/stopped_thread.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class StartUpTest : public shell_test::ShellTest {
 // Start and stop cycles of every task of the shell: ThreadSanitizer watches.
 TEST_F(StartUpTest, StartSequencesComeAndGoWithTheServiceManager) {
   std::atomic<int> result{-1};
-  std::thread application([&] { result = shell::app_main(); });
+  TestSupport::StoppedThread application([&] { result = shell::app_main(); }, TVCTL_ServiceManagerShutdown);
   for (int round = 1; round <= 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     ASSERT_TRUE(TVCTL_WaitForRound(round, 1, TestSupport::kPatienceMs));
@@ -111,7 +112,7 @@ TEST_F(StartUpTest, TerminateWhileTheGuiStartsIsKeptAndRestartWaits) {
   gui_may_start = false;
   gui_order.clear();
   shell::set_gui_task(slow_gui_task);
-  std::thread application([] { shell::app_main(); });
+  TestSupport::StoppedThread application([] { shell::app_main(); }, TVCTL_ServiceManagerShutdown);
   ASSERT_TRUE(TVCTL_WaitForRound(1, 1, TestSupport::kPatienceMs));
   ASSERT_TRUE(eventually([] {
     std::lock_guard<std::mutex> lock(order_mutex);
@@ -162,7 +163,8 @@ TEST_F(StartUpTest, DeferredStartUpRunsAfter12sWithoutAReportThen3sMore) {
     BKNI_CreateEvent(&start_up);
     shell::g_ctv_event_id = start_up;
     shell::begin_round();
-    std::thread task(shell::ctv_init_task, nullptr);
+    // A task left waiting by a failure runs out on the host's clock.
+    TestSupport::StoppedThread task([] { shell::ctv_init_task(nullptr); }, [] { TVCTL_UseManualClock(0); });
     ASSERT_TRUE(TVCTL_WaitForTimedWaiters(1, 5000));
     EXPECT_EQ(advance_until([] { return output().find("---- start to init cApp ---") != std::string::npos; }), 12000);
     EXPECT_EQ(advance_until([] { return TVCTL_HasRequest("MPLCore_MountPartitionName") != 0; }), 3000);
@@ -222,7 +224,8 @@ TEST_F(StartUpTest, DeferredStartUpByBootAndFactoryMode) {
     BKNI_SetEvent(start_up);  // a source report came already
     shell::g_ctv_event_id = start_up;
     shell::begin_round();
-    std::thread task(shell::ctv_init_task, nullptr);
+    // A task left waiting by a failure runs out on the host's clock.
+    TestSupport::StoppedThread task([] { shell::ctv_init_task(nullptr); }, [] { TVCTL_UseManualClock(0); });
     ASSERT_GE(advance_until([] { return shell::ctvInited.load() == 1; }), 3000);
     task.join();
     EXPECT_EQ(TVCTL_HasRequest("MPLCore_MountPartitionName adobe /mnt/stagecraft yaffs2 16") != 0, c.mounts);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,17 @@ std::vector<std::string> StoredTimers() {
     timers.push_back(words);
   }
   return timers;
+}
+
+// The timers that will record, as StoredTimers gives them: a timer taken
+// back stays written, switched off (its enable byte 0).
+std::vector<std::string> ActiveTimers() {
+  std::vector<std::string> active;
+  for (const std::string& timer : StoredTimers()) {
+    XPM_TimerRecord record{};
+    if (XPM_GetTimer(std::stoi(timer), &record) == 0 && record.bytes[4] != 0) active.push_back(timer);
+  }
+  return active;
 }
 
 int64_t ClockNow() {
@@ -329,6 +341,10 @@ TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDia
   if (way.title) {
     EXPECT_NE(added[0].find(std::string("| ") + way.title), std::string::npos) << added[0];
   }
+  // "Record now" records at once, after Modify over a conflict too.
+  if (way.keys == kRecordNow) {
+    EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  }
   stop();
 }
 
@@ -417,26 +433,55 @@ TEST_F(TimersConsoleTest, AtStartARowWithoutItsTimerIsDroppedAndATimerWithoutIts
 }
 
 // "Record now" onto a disk that cannot hold the recording: the set says so
-// and nothing records, is listed or stays stored.
-TEST_F(TimersConsoleTest, RecordNowOnADiskThatCannotHoldItIsRefusedWithItsMessage) {
-  ASSERT_TRUE(clock_at(9, 0));
+// and nothing records, is listed or stays stored; over a stored schedule,
+// Modify in the conflict dialog leaves that schedule as it was too.
+struct FullDiskWay {
+  const char* name;
+  int hour;
+  bool conflict;  // the new timer overlaps Parade: the conflict dialog, then Modify
+};
+
+class FullDiskTest : public TimersConsoleTest, public ::testing::WithParamInterface<FullDiskWay> {};
+
+TEST_P(FullDiskTest, RecordNowIsRefusedWithItsMessageAndChangesNoTimerNorSchedule) {
+  const FullDiskWay& way = GetParam();
+  ASSERT_TRUE(clock_at(way.hour, 0));
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup(false));
   UsbIn();
-  // The sample recordings' files fill a disk of a megabyte.
-  XPMSIM_SetDiskCapacity(1024);
-  const std::vector<std::string> before = ScheduleRows();
+  // A file as large as the disk, sparse on the host.
+  char filler[4096];
+  ASSERT_EQ(0, TV_PrepareSetPath("/mnt/removable/usba/filler.bin", filler, sizeof filler));
+  { std::ofstream made(filler); }
+  std::filesystem::resize_file(filler, 600ull << 30);
+  const std::vector<std::string> rows = ScheduleRows();
+  const std::vector<std::string> timers = ActiveTimers();
   console("rec\nok\n");
   ASSERT_TRUE(shell::wait_for_gui(5000));
+  if (way.conflict) {
+    ASSERT_TRUE(eventually([] { return ask_gui([] {
+                                  SkinBin::ConflictTimerInfo* info = MainApp::DeviceInterface()->ConflictTimerList;
+                                  return std::string(info && info->NumEvents > 0 ? "conflict" : "none");
+                                }) == "conflict"; }))
+        << "the conflict dialog";
+    console("ok\n");  // Modify
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+  }
   EXPECT_TRUE(eventually([] {
     return MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeRecordUSBNoEnoughSpace);
   })) << MessageShown();
   EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0);
-  EXPECT_EQ(ScheduleRows(), before) << "nothing listed";
-  XPMSIM_SetDiskCapacity(0);
+  std::vector<std::string> after;
+  EXPECT_TRUE(eventually([&] { return (after = ScheduleRows()) == rows; }))
+      << "before " << testing::PrintToString(rows) << "\nafter " << testing::PrintToString(after);
+  EXPECT_EQ(ActiveTimers(), timers) << "no timer stored, none switched off";
   stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, FullDiskTest,
+                         ::testing::Values(FullDiskWay{"Alone", 9, false}, FullDiskWay{"OverAStoredSchedule", 8, true}),
+                         [](const ::testing::TestParamInfo<FullDiskWay>& info) { return std::string(info.param.name); });
 
 // "Record now" shows that it records: the channel's banner comes up with its
 // recording mark. The keys that cannot act while the tuner records say why,

@@ -19,6 +19,7 @@
 #include "platform/xpm_sim.h"
 #include "tests/support/call_log.h"
 #include "tests/support/set_root.h"
+#include "tests/factory/uart_reader.h"
 
 namespace FactoryTesting {
 
@@ -125,6 +126,8 @@ class FactorySet : public ::testing::Test {
   static std::uint64_t NowMs() { return MPLCore_MonotonicMicros() / 1000u; }
 
   TestSupport::ScratchSetRoot root_;
+  // A technician's terminal on the service UART through every test.
+  UartTerminal uart_;
   std::atomic<bool> stop_{false};
   std::thread driver_;
 };

@@ -70,7 +70,7 @@ TEST_F(FactoryLong, TheWifiTestReportsOnScreenAndOnTheUartInEachOwnForm) {
   EnterFactoryMode();
   Stick("sdc1", WlanFile());
   XPMSIM_SetWlanRssi(-45, -52, 0);
-  FactoryTesting::DrainUart();
+  uart_.Drain();
   testing::internal::CaptureStdout();
 
   Result start = Send(0x40EE04FBu);
@@ -97,7 +97,7 @@ TEST_F(FactoryLong, TheWifiTestReportsOnScreenAndOnTheUartInEachOwnForm) {
             "check RSSI: OK\n RSSI Main: -45 Sub: -52\nAP Disconnect:OK");
   const std::string uart = "WLAN:testing\r\nCheck VID,PID:OK\r\nCheck MacAddress:OK\r\nAP Connect:OK\r\n"
                            "check RSSI:OK\r\nRSSI Main: -45 Sub: -52\r\nAP Disconnect:OK\r\n";
-  std::string line = FactoryTesting::ReadUart(uart.size());
+  std::string line = uart_.Read(uart.size());
   EXPECT_EQ(line, uart);
   // The pass phrase appears nowhere.
   EXPECT_EQ(out.find(kPassPhrase), std::string::npos) << out;
@@ -148,7 +148,7 @@ TEST_F(FactoryLong, TheWifiTestFailsOnEachKindOfFault) {
     XPMSIM_SetWlanRevinfo(c.revinfo);
     XPMSIM_SetWlanRssi(c.rssi_main, -50, 0);
     if (!c.file.empty()) Stick("sda", c.file);
-    FactoryTesting::DrainUart();
+    uart_.Drain();
     Result check = Send(0x40EA43BCu);
     Result report = check;
     if (check.returned == 1) {
@@ -159,7 +159,7 @@ TEST_F(FactoryLong, TheWifiTestFailsOnEachKindOfFault) {
     EXPECT_EQ(report.kind, factory::kResultMessage);
     EXPECT_EQ(report.value, 0xA0);
     EXPECT_EQ(report.text, c.screen);
-    EXPECT_EQ(FactoryTesting::ReadUart(std::strlen(c.uart)), c.uart);
+    EXPECT_EQ(uart_.Read(std::strlen(c.uart)), c.uart);
     char mounted[32];
     EXPECT_EQ(XPMSIM_MountedDevice("/mnt/factory/wlan", mounted, sizeof mounted), 0);
   }
@@ -246,20 +246,20 @@ TEST_F(FactoryLong, TheMacCodeTakesOnlyAPlainUnicastAddress) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     XPMSIM_ClearCalls();
-    FactoryTesting::DrainUart();
+    uart_.Drain();
     Result r = Send(FactoryTesting::Record(0x40EA41BEu, c.text));
     EXPECT_EQ(r.returned, 1);
     std::string address = c.text.substr(0, 17);
     if (c.set) {
       EXPECT_EQ(MiddlewareCalls("XPM_LAN_SetMacAddr"), std::vector<std::string>{"XPM_LAN_SetMacAddr(0, " + address + ")"});
       const std::string line = "The MAC address was changed OK to " + address + ".\r\n";
-      EXPECT_EQ(FactoryTesting::ReadUart(line.size()), line);
+      EXPECT_EQ(uart_.Read(line.size()), line);
       char now[XPM_MAC_TEXT_SIZE] = {};
       ASSERT_EQ(XPM_LAN_GetMacAddr(0, now), 0);
       EXPECT_EQ(std::string(now), address);
     } else {
       EXPECT_TRUE(MiddlewareCalls("XPM_LAN_SetMacAddr").empty());
-      EXPECT_EQ(FactoryTesting::DrainUart(), "");
+      EXPECT_EQ(uart_.Drain(), "");
     }
   }
 }

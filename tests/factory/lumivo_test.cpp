@@ -277,7 +277,7 @@ TEST_F(Lumivo, FilmDetectionSwitchesTablesAndRestartsTheFastRamp) {
 }
 
 TEST_F(Lumivo, ReportGoesToTheServiceUart) {
-  FactoryTesting::DrainUart();
+  uart_.Drain();
   XPMSIM_SetLightSensor(512);
   std::int32_t words[12] = {1920, 1080, 2, 1, 2, 0, 2};
   ASSERT_EQ(XPMSIM_SetVideoContent(0, words), 0);
@@ -288,7 +288,7 @@ TEST_F(Lumivo, ReportGoesToTheServiceUart) {
                 lumivo::TableValue(kGreen, 0, 1, 0, 70), lumivo::TableValue(kBlue, 0, 1, 0, 70),
                 lumivo::TableValue(kDynamic, 0, 1, 0, 70), lumivo::TableValue(kColour, 0, 1, 0, 70),
                 lumivo::TableValue(kSharpness, 0, 1, 0, 70));
-  EXPECT_EQ(FactoryTesting::ReadUart(std::string(expected).size()), expected);
+  EXPECT_EQ(uart_.Read(std::string(expected).size()), expected);
   EXPECT_EQ(XPMSIM_UartOpen(), 0);
 }
 

@@ -1,8 +1,11 @@
-// Reads what the set wrote to its service UART from the other side of the
-// pseudo-terminal.
+// A technician's terminal on the service UART, in the test's own process: it
+// holds the device the set names open from construction to destruction and
+// reads what the set writes there.
 #pragma once
 
+#include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -11,23 +14,53 @@
 
 namespace FactoryTesting {
 
-// Waits until `expected` bytes have arrived (or the line stays silent for
-// the grace period, real time, after which nothing more is expected).
-inline std::string ReadUart(std::size_t expected, int grace_ms = 5000) {
-  int fd = XPMSIM_UartMaster();
-  std::string text;
-  while (fd >= 0 && text.size() < expected) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, grace_ms) <= 0) break;
-    char buffer[512];
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
+class UartTerminal {
+ public:
+  // What a terminal that went before left unread is not this one's.
+  UartTerminal() : fd_(open(XPMSIM_UartName(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)) {
+    if (fd_ < 0) return;
+    tcflush(fd_, TCIFLUSH);
+    have_settings_ = tcgetattr(fd_, &settings_) == 0;
   }
-  return text;
-}
+  // Leaves the line's settings as it found them, as a terminal program does.
+  ~UartTerminal() {
+    if (fd_ < 0) return;
+    if (have_settings_) tcsetattr(fd_, TCSANOW, &settings_);
+    close(fd_);
+  }
+  UartTerminal(const UartTerminal&) = delete;
+  UartTerminal& operator=(const UartTerminal&) = delete;
 
-// Everything already on the line, without waiting for more.
-inline std::string DrainUart() { return ReadUart(SIZE_MAX, 50); }
+  bool IsOpen() const { return fd_ >= 0; }
+  int Descriptor() const { return fd_; }
+
+  // Sends `text` to the set as typed.
+  bool Type(const std::string& text) const {
+    return fd_ >= 0 && write(fd_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  }
+
+  // Waits until `expected` bytes have arrived (or the line stays silent for
+  // the grace period, real time, after which nothing more is expected).
+  std::string Read(std::size_t expected, int grace_ms = 5000) const {
+    std::string text;
+    while (fd_ >= 0 && text.size() < expected) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, grace_ms) <= 0) break;
+      char buffer[512];
+      ssize_t got = read(fd_, buffer, sizeof buffer);
+      if (got <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+
+  // Everything already on the line, without waiting for more.
+  std::string Drain() const { return Read(SIZE_MAX, 50); }
+
+ private:
+  int fd_;
+  termios settings_{};
+  bool have_settings_ = false;
+};
 
 }  // namespace FactoryTesting

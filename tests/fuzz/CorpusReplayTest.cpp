@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
+#include "platform/paths.h"
 
 namespace {
 
-class CorpusReplay : public ::testing::TestWithParam<const fuzz::Target*> {};
+// A target's preparation points the set paths at its scratch root for the
+// fuzzer's whole run; a replay gives them back.
+class CorpusReplay : public ::testing::TestWithParam<const fuzz::Target*> {
+ protected:
+  void TearDown() override { TV_SetSetRoot(nullptr); }
+};
 
 TEST_P(CorpusReplay, EveryInputKeepsTheRules) {
   const fuzz::Target& target = *GetParam();

@@ -34,17 +34,9 @@ int64_t Utc(int year, int month, int day, int hour, int minute) {
   return static_cast<int64_t>(timegm(&tm));
 }
 
-// Seconds of a local time as the guide database counts them.
-int64_t Local(int year, int month, int day, int hour, int minute) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
-}
+// Seconds of a local time as the guide database counts them: since 1970,
+// as if the set's local time were UTC.
+int64_t Local(int year, int month, int day, int hour, int minute) { return Utc(year, month, day, hour, minute); }
 
 bool ReadText(const std::string& xml, xmltv::Listing* listing, std::string* why) {
   return xmltv::Read(xml.data(), xml.size(), listing, why);
@@ -323,7 +315,7 @@ TEST_F(GuideLoad, ATimersScheduleMarksItsProgramme) {
   int64_t start = Local(2012, 1, 1, 12, 0);
   std::tm broken{};
   std::time_t seconds = static_cast<std::time_t>(start);
-  localtime_r(&seconds, &broken);
+  gmtime_r(&seconds, &broken);
   XPM_TimerRecord record{};
   auto put = [&](int offset, int32_t value) { std::memcpy(record.bytes + offset, &value, sizeof value); };
   put(4, 1);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -342,16 +346,48 @@ TEST_F(ServicesTest, AJoinGivenUpLeavesTheSetOnTheNetworkItWasOn) {
 }
 
 // The service UART is a pseudo-terminal: nothing of the host's or of the
-// set root's /dev/ttyS0, and a line nobody reads fails writes instead of
-// stopping the writer.
+// set root's /dev/ttyS0. Like a serial line it sends whether anyone listens:
+// without a terminal the lines are lost at once, a terminal that does not
+// read fills the line and writes then fail instead of stopping the writer,
+// and what one terminal left unread does not greet the next.
 TEST_F(ServicesTest, TheUartIsAPseudoTerminalThatNeverBlocks) {
   ASSERT_EQ(XPM_PrintStringUART("closed\r\n"), 2);
   ASSERT_EQ(XPM_OpenUART(), 0);
-  EXPECT_EQ(std::string(XPMSIM_UartName()).rfind("/dev/pts/", 0), 0u) << XPMSIM_UartName();
+  const std::string device = XPMSIM_UartName();
+  EXPECT_EQ(device.rfind("/dev/pts/", 0), 0u) << device;
   const std::string line = std::string(1000, 'u') + "\r\n";
-  int refused = 0;
-  for (int i = 0; i < 200; ++i) refused += XPM_PrintStringUART(line.c_str()) == 2 ? 1 : 0;
-  EXPECT_GT(refused, 0) << "the line fills up when nobody reads it";
+  auto refusals = [&line] {
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) refused += XPM_PrintStringUART(line.c_str()) == 2 ? 1 : 0;
+    return refused;
+  };
+  ASSERT_EQ(XPMSIM_UartTerminalAttached(), 0);
+  EXPECT_EQ(refusals(), 0) << "nobody listens: every line goes out";
+
+  int terminal = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  EXPECT_EQ(XPMSIM_UartTerminalAttached(), 1);
+  char byte = 0;
+  EXPECT_EQ(read(terminal, &byte, 1), -1) << "nothing from before the terminal came";
+  EXPECT_GT(refusals(), 0) << "the line fills up when the terminal does not read";
+  close(terminal);
+
+  EXPECT_EQ(XPM_PrintStringUART("lost\r\n"), 0);
+  terminal = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  EXPECT_EQ(read(terminal, &byte, 1), -1) << "the last terminal's unread lines are gone";
+  EXPECT_EQ(XPM_PrintStringUART("next\r\n"), 0);
+  std::string got;
+  for (int tries = 0; tries < 100 && got.size() < 6; ++tries) {
+    pollfd p{terminal, POLLIN, 0};
+    if (poll(&p, 1, 5000) <= 0) break;
+    char buffer[16];
+    ssize_t n = read(terminal, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(got, "next\r\n");
+  close(terminal);
   EXPECT_EQ(XPM_CloseUART(), 0);
   EXPECT_FALSE(std::filesystem::exists(root_ + "/dev/ttyS0"));
 }

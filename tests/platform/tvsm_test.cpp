@@ -14,6 +14,7 @@
 #include "platform/xpm.h"
 #include "platform_fixture.h"
 #include "tests/support/eventually.h"
+#include "tests/support/stopped_thread.h"
 
 namespace {
 
@@ -38,12 +39,14 @@ TEST_F(ServiceManagerTest, StandbyCycleRunsRoundsUntilShutdown) {
   commands_seen.clear();
   TVSM_RegisterProcessCommandCallback(nullptr, 1, note_command);
   std::atomic<int> rounds{0};
-  std::thread application([&] {
-    while (TVSM_Standby() == 1) {
-      ++rounds;
-      TVSM_WaitForStandby();
-    }
-  });
+  TestSupport::StoppedThread application(
+      [&] {
+        while (TVSM_Standby() == 1) {
+          ++rounds;
+          TVSM_WaitForStandby();
+        }
+      },
+      TVCTL_ServiceManagerShutdown);
   ASSERT_TRUE(TVCTL_WaitForRound(1, 1, TestSupport::kPatienceMs));
   TVCTL_ServiceManagerStop();
   ASSERT_TRUE(TVCTL_WaitForRound(1, 0, TestSupport::kPatienceMs));

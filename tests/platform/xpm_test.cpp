@@ -124,9 +124,10 @@ TEST(WatchdogDeathTest, ExpiryEndsTheProcessWithAClearMessage) {
 }
 
 // The set's clock runs ahead of the host's while a test moves it; handed
-// back, the clock goes back. That is no refresh overdue, and a full time-out
-// from then on still ends the process.
-TEST(WatchdogDeathTest, AClockThatGoesBackRestartsTheCount) {
+// back, it carries on from there rather than going back, so the time since
+// the last refresh keeps counting across the switch and a refresh overdue
+// still ends the process.
+TEST(WatchdogDeathTest, AClockGivenBackKeepsCountingSinceTheRefresh) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -136,15 +137,15 @@ TEST(WatchdogDeathTest, AClockThatGoesBackRestartsTheCount) {
         XPM_ResetWatchdog();
         TVCTL_AdvanceClock(30000);
         TVCTL_UseManualClock(0);
-        if (!TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs)) _exit(1);  // the look after the clock went back
+        if (!TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs)) _exit(1);  // the look after the clock was handed back
         TVCTL_UseManualClock(1);
-        TVCTL_AdvanceClock(50000);
+        TVCTL_AdvanceClock(25000);
         if (!TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs)) _exit(1);
-        std::fprintf(stderr, "alive 50 s after the clock went back\n");
-        TVCTL_AdvanceClock(11000);
+        std::fprintf(stderr, "alive 55 s after the refresh\n");
+        TVCTL_AdvanceClock(6000);
         TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs);  // this look ends the process
       },
-      ::testing::ExitedWithCode(TVCTL_WATCHDOG_EXIT_STATUS), "alive 50 s after the clock went back\n+WATCHDOG EXPIRED");
+      ::testing::ExitedWithCode(TVCTL_WATCHDOG_EXIT_STATUS), "alive 55 s after the refresh\n+WATCHDOG EXPIRED");
 }
 
 TEST_F(MiddlewareTest, StoppedWatchdogNeverExpires) {

@@ -314,4 +314,37 @@ TEST_F(ReportThreadTest, SleepsUntilTheNextReportIsDueAndNotOnAPeriod) {
   EXPECT_EQ(XPM_REPORT_CHANNEL_ACQUIRED, got[1].kind);
 }
 
+// The line-up's time outlives a set started anew in the same process and may
+// stand ahead of the clock (it is moved on by hand too): a thread started
+// then still delivers each report when the clock has moved as far as the
+// report's delay, not once the clock has caught up with the line-up.
+TEST_F(ReportThreadTest, ALineupAheadOfTheClockStillReportsOnTime) {
+  uint64_t clock_ms = platform::clock::now_us() / 1000u;
+  for (uint64_t ahead = 0; ahead < clock_ms + 3600u * 1000u; ahead += 1u << 30) XPMSIM_Pump(1u << 30);
+  ASSERT_EQ(0, XPMSIM_StartThread());
+  ASSERT_TRUE(Settled(0));
+  ASSERT_EQ(0, XPM_SetChannel(0, 4, 1));
+  ASSERT_TRUE(Settled(1));
+  TVCTL_AdvanceClock(300);
+  ASSERT_TRUE(WaitForReports(1)) << "the acquisition 300 ms on";
+  EXPECT_EQ(XPM_REPORT_CHANNEL_ACQUIRED, got[0].kind);
+}
+
+// A clock moved on by hand and given back carries on from the hand's
+// reading: deadlines that a thread took on the moved clock stay ahead of it
+// and still fall due, and nothing the set timed runs backwards.
+TEST_F(ReportThreadTest, TheClockGivenBackNeverRunsBackwards) {
+  ASSERT_EQ(0, XPMSIM_StartThread());
+  TVCTL_AdvanceClock(31u * 60u * 1000u);
+  ASSERT_EQ(0, XPM_SetChannel(0, 4, 1));
+  ASSERT_TRUE(Settled(1));
+  uint64_t moved = platform::clock::now_us();
+  platform::clock::set_manual(false);
+  EXPECT_GE(platform::clock::now_us(), moved);
+  ASSERT_TRUE(WaitForReports(1)) << "the acquisition on the host's clock";
+  EXPECT_EQ(XPM_REPORT_CHANNEL_ACQUIRED, got[0].kind);
+  platform::clock::set_manual(true);
+  EXPECT_GE(platform::clock::now_us(), moved) << "and so does the hand taking it again";
+}
+
 }  // namespace

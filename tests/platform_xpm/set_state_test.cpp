@@ -495,8 +495,7 @@ int32_t RecordWordAt(const XPM_TimerRecord& record, int offset) {
     start.tm_mday = RecordWordAt(record, 20);
     start.tm_mon = RecordWordAt(record, 24);
     start.tm_year = RecordWordAt(record, 28);
-    start.tm_isdst = -1;
-    if (row.start_seconds != static_cast<int64_t>(std::mktime(&start)) || row.duration != RecordWordAt(record, 52) ||
+    if (row.start_seconds != static_cast<int64_t>(timegm(&start)) || row.duration != RecordWordAt(record, 52) ||
         row.tuner != RecordWordAt(record, 60) || row.major != RecordWordAt(record, 64) ||
         row.active != (RecordWordAt(record, 4) != 0))
       return ::testing::AssertionFailure() << "row of timer " << id << " differs from its timer";
@@ -546,7 +545,7 @@ TEST_F(SetStateTest, CutsWhileTimersChangeLeaveTimersAndTheirRowsAgreeing) {
         ASSERT_EQ(XPM_SetTimer(id, record), 0);
         maybe_save();
         std::tm start = {0, RecordWordAt(record, 12), 20, RecordWordAt(record, 20), 0, 112, 0, 0, -1, 0, nullptr};
-        ASSERT_EQ(DB_Update_Scheduled_Show_Starttime(id, static_cast<int64_t>(std::mktime(&start))), 0);
+        ASSERT_EQ(DB_Update_Scheduled_Show_Starttime(id, static_cast<int64_t>(timegm(&start))), 0);
         maybe_save();
         ASSERT_EQ(DB_Update_Scheduled_Show_Duration(id, RecordWordAt(record, 52)), 0);
         ASSERT_EQ(DB_Update_Scheduled_Show_TunerId(id, RecordWordAt(record, 60)), 0);

@@ -26,13 +26,25 @@ void ScratchSetRoot::Use() {
   used_ = true;
 }
 
-void ScratchSetRoot::Export() const {
-  if (made()) setenv("TV_SET_ROOT", path_.c_str(), 1);
+void ScratchSetRoot::Export() {
+  if (!made()) return;
+  if (!exported_) {
+    const char* before = getenv("TV_SET_ROOT");
+    had_root_ = before != nullptr;
+    root_before_ = before ? before : "";
+    exported_ = true;
+  }
+  setenv("TV_SET_ROOT", path_.c_str(), 1);
 }
 
 void ScratchSetRoot::Remove() {
   if (used_) TV_SetSetRoot(nullptr);
   used_ = false;
+  if (exported_) {
+    if (had_root_) setenv("TV_SET_ROOT", root_before_.c_str(), 1);
+    else unsetenv("TV_SET_ROOT");
+  }
+  exported_ = false;
   if (path_.empty()) return;
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);

@@ -20,8 +20,9 @@ class ScratchSetRoot {
   void Use();
   // Names the folder in TV_SET_ROOT, for code that reads the root from
   // the environment when it starts.
-  void Export() const;
-  // Takes back what Use set and deletes the folder with all it holds.
+  void Export();
+  // Takes back what Use and Export set and deletes the folder with all it
+  // holds.
   void Remove();
 
   const std::string& path() const { return path_; }
@@ -30,6 +31,9 @@ class ScratchSetRoot {
  private:
   std::string path_;
   bool used_ = false;
+  bool exported_ = false;
+  bool had_root_ = false;  // TV_SET_ROOT before Export, given back by Remove
+  std::string root_before_;
 };
 
 }  // namespace TestSupport

@@ -673,6 +673,8 @@ class RunningSet {
     }
     root_.Export();
     setenv("TV_DFB_SYSTEM", "dummy", 0);
+    char here[4096];
+    if (getcwd(here, sizeof here)) previous_directory_ = here;
     if (chdir(TV_BUILD_DIR) != 0) {
       report.failure = "cannot enter the build folder";
       return false;
@@ -735,10 +737,12 @@ class RunningSet {
     TVCTL_ResetPlatform();
     shell::set_print_sink(nullptr);
     root_.Remove();
+    if (!previous_directory_.empty() && chdir(previous_directory_.c_str()) != 0) std::perror("chdir");
   }
 
  private:
   TestSupport::ScratchSetRoot root_;
+  std::string previous_directory_;
   std::thread application_;
   bool clock_ = false;
 };

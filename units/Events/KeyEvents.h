@@ -24,6 +24,9 @@ class XPM_EVENT_FACTORY_COMMAND : public Core::Event {
   // message to factory mode.
   int32_t Value = 0;
   Ew::String Text;
+  // Mode 2 only: the command came as a discrete key of the remote, not from
+  // the factory-command interpreter.
+  bool Discrete = false;
 };
 
 }  // namespace Events

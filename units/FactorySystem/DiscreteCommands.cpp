@@ -169,6 +169,11 @@ bool FactorySystem::IsValueCaptionValid(OptionDataClass* option, int32_t value, 
   return false;
 }
 
+bool FactorySystem::IsDiscreteCommand(uint32_t command) {
+  return Find(kKeys, command) || IsMute(command) || IsPictureMode(command) || IsPictureSize(command) ||
+         IsInput(command);
+}
+
 // True when the code is a discrete command (handled or not).
 bool FactorySystem::ProcessDiscreteCommand(uint32_t code) {
   if (Find(kKeys, code)) {

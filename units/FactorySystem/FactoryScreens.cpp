@@ -129,6 +129,9 @@ ValueDisplay::ValueDisplay(XObject* link, XHandle argument) : WidgetClass(link, 
     row.text->OnSetColor(SkinBin::Art::StandardTextColor);
   }
   FacName = NameText.String;
+  // Closes after its time-out without a key, as every form does; the
+  // adjustment menu restarts it with each key.
+  OnTimeOut = Ew::MakeSlot<&WidgetClass::DismissSlot>(this);
 }
 
 void ValueDisplay::OnSetFacName(XString value) {

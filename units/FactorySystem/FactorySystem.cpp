@@ -33,6 +33,9 @@ constexpr XPoint kScreenSize{960, 540};
 // The OEM property that keeps native factory mode across a restart.
 constexpr int kPropertyFactoryMode = 26;
 
+// The discrete command that leaves service mode.
+constexpr uint32_t kLeaveServiceModeCommand = 0x40EE1Bu;
+
 // Modes of the factory-command event.
 constexpr int32_t kModeMenu = 0, kModeValue = 1, kModeCommand = 2, kModeMessage = 3;
 
@@ -169,6 +172,14 @@ void FactorySystem::HandlePostEvent(XObject*) {
   if (event) HandleEvent(event);
 }
 
+XObject* FactorySystem::DispatchToStatusCheck(Core::Event* event) {
+  auto* key = Ew::Cast<Core::KeyEvent>(event);
+  if (!key || !key->IsDown) return nullptr;
+  auto* status = Ew::Cast<StatusCheck>(MainApp::Widgets()->FindForm(WinIDs::WIN_ID_StatusCheck));
+  if (!status || status->ParentGroup.get() != this) return nullptr;
+  return status->DispatchEvent(event);
+}
+
 bool FactorySystem::IsInFactoryMode() { return FactoryModeOn(); }
 
 bool FactorySystem::IsInServiceMode() { return ServiceModeOn(); }
@@ -230,6 +241,7 @@ XObject* FactorySystem::HandleFactoryCommand(Core::Event* event) {
       }
       return this;
     case kModeCommand:
+      if (command->Discrete) return ProcessDiscreteKey(static_cast<uint32_t>(command->Value));
       return ProcessFacRawCommand(static_cast<uint32_t>(command->Value));
     case kModeMessage:
       return HandleMessageResult(event);
@@ -255,6 +267,11 @@ XObject* FactorySystem::HandleMessageResult(Core::Event* event) {
   parameter->Value = word;
   Request(command->Class, parameter);
   return nullptr;
+}
+
+XObject* FactorySystem::ProcessDiscreteKey(uint32_t code) {
+  if (!IsDiscreteCommand(code) && code != kServiceModeCommand && code != kLeaveServiceModeCommand) return nullptr;
+  return ProcessFacRawCommand(code);
 }
 
 XObject* FactorySystem::ProcessFacRawCommand(uint32_t code) {
@@ -310,7 +327,7 @@ XObject* FactorySystem::ProcessFacRawCommand(uint32_t code) {
     case 0x40EE03FCu:
       if (IsInFactoryMode()) LeaveMode();
       break;
-    case 0x40EE1Bu:
+    case kLeaveServiceModeCommand:
       if (IsInServiceMode()) LeaveMode();
       break;
     case 0x40EE53ACu:

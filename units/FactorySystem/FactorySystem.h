@@ -94,8 +94,18 @@ class FactorySystem : public SubSystem::SubSystemClass {
   bool IsInFactoryMode();
   bool IsInServiceMode();
   XObject* ProcessFacRawCommand(uint32_t code);
+  // The status check stands in front of every screen while it is open, also
+  // of those opened after it: a key pressed then is its own, whichever
+  // screen has the focus. Null when none is open or the event is no key
+  // press.
+  XObject* DispatchToStatusCheck(Core::Event* event);
+  // A discrete key of the remote: only the discrete commands below and the
+  // service-mode commands, none of the codes the interpreter hands on.
+  XObject* ProcessDiscreteKey(uint32_t code);
 
-  // Discrete picture, picture-size, mute and input commands.
+  // Discrete picture, picture-size, mute and input commands, and the keys
+  // that stand for remote keys.
+  static bool IsDiscreteCommand(uint32_t command);
   static int32_t Command2Value(uint32_t command);
   static int32_t Command2SrcId(uint32_t command);
   void DiscreteKey2KeyEvent(uint32_t command);

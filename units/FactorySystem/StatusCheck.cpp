@@ -142,8 +142,11 @@ void StatusCheck::Initialize(Primitives::KeyRoutingParameter* parameter) {
   bool comp = device->GetADCCalibResult(0) == 1 && device->GetADCCalibResult(1) == 1;
   Values[kAdComp]->OnSetString(comp ? ok : ng);
   Values[kAdPc]->OnSetString(device->GetADCCalibResult(2) == 1 ? ok : ng);
-  Values[kMac]->OnSetString(device->Network.LAN_GetMacAddr(0));
-  Structures::IF_Configuration* state = device->Network.LAN_GetIfState(0);
+  // Every address row tells the interface in use, the one the device
+  // interface's addresses come from: wired or wireless.
+  int32_t inUse = device->GetCurrentLanDevId();
+  Values[kMac]->OnSetString(device->Network.LAN_GetMacAddr(inUse));
+  Structures::IF_Configuration* state = device->Network.LAN_GetIfState(inUse);
   Values[kDhcp]->OnSetString(Strings::Text(state && state->Mode != 0 ? FactoryTexts::ENABLED : FactoryTexts::DISABLED));
   Values[kAddress]->OnSetString(GetAddressString(device->OnGetIPAddress()));
   Values[kMask]->OnSetString(GetAddressString(device->OnGetSubnetMask()));

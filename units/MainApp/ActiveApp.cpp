@@ -214,6 +214,14 @@ XObject* ActiveApp::HandleAcquisition(Core::Event* event) {
   return this;
 }
 
+XObject* ActiveApp::DispatchEvent(Core::Event* event) {
+  // The status check stays in front of the screens other codes open under
+  // it, and of the subsystem that took the focus with them.
+  if (FactorySystem)
+    if (XObject* handler = FactorySystem->DispatchToStatusCheck(event)) return handler;
+  return Primitives::KeyRoutingGroup::DispatchEvent(event);
+}
+
 XObject* ActiveApp::HandleEvent(Core::Event* event) {
   if (!event) return nullptr;
   SkinBin::Wrapper* device = Device();

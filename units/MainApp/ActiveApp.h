@@ -27,6 +27,9 @@ class ActiveApp : public Primitives::KeyRoutingGroup {
 
   void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   void Close() override;
+  // The factory status check, while open, is offered each key before the
+  // focus path; everything else takes the focus path.
+  XObject* DispatchEvent(Core::Event* event) override;
   XObject* HandleEvent(Core::Event* event) override;
   void HandleMessage(Structures::Message* message) override;
 

@@ -78,8 +78,7 @@ int64_t SecondsOfLocalTime(Structures::LocalTime* time) {
   tm.tm_mday = time->Day;
   tm.tm_mon = time->Month;
   tm.tm_year = time->Year;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
+  return static_cast<int64_t>(timegm(&tm));
 }
 
 void ConflictTimerInfo::GetEventInfoByCount(Wrapper* device, int32_t) {

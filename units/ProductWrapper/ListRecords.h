@@ -12,7 +12,8 @@ namespace SkinBin {
 
 class Wrapper;
 
-// Seconds of a local time, as the C library's mktime counts them.
+// Seconds of a local time, counted since 1970 as if it were UTC (the set
+// keeps its local time so; the host's time zone plays no part).
 int64_t SecondsOfLocalTime(Structures::LocalTime* time);
 // A new programme record of the guide database's answer; its start is
 // converted by the middleware's network clock or by the C library.

@@ -32,7 +32,7 @@ namespace {
 void SetTime(Structures::LocalTime* time, int64_t seconds) {
   std::time_t value = static_cast<std::time_t>(seconds);
   std::tm tm{};
-  if (!localtime_r(&value, &tm)) return;
+  if (!gmtime_r(&value, &tm)) return;
   time->Second = tm.tm_sec;
   time->Minute = tm.tm_min;
   time->Hour = tm.tm_hour;

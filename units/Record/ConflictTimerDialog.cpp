@@ -50,6 +50,23 @@ void RestoreConflicts(SkinBin::Wrapper* device, const std::vector<Ew::Ref<Struct
   if (info) info->GetEventInfoByCount(device, 0);
 }
 
+// Takes the new schedule back: a new timer goes with its row, an edited one
+// gets what was stored before the edit.
+void TakeBackSchedule(SkinBin::Wrapper* device, bool isUpdate, Structures::TimerData* original) {
+  if (!isUpdate || !original) {
+    TakeBackHeldTimer(device);
+    return;
+  }
+  auto* restore = Ew::New<Structures::TimerData>();
+  SkinBin::Wrapper::CopyTimerData(restore, original);
+  if (Structures::TimerData* held = device->EditedTimer) restore->TimerId = held->TimerId;
+  device->TimerEditing = false;
+  Structures::TimerData* written = device->GetTimer(restore->TimerId);
+  device->SetTimer(restore);
+  device->DB_UpdateScheduledData(written, restore);
+  device->TimerEditing = true;
+}
+
 }  // namespace
 
 ConflictTimerDialog::ConflictTimerDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
@@ -184,6 +201,25 @@ void ConflictTimerDialog::DoneSlot(XObject* sender) {
     if (owner) owner->ConflictSettled();
     return;
   }
+  const bool recordNow = ScheduleKind == KindOnAir;
+  if (recordNow) {
+    // Recording now means now or not at all. The new timer is stored
+    // switched off and records before any schedule changes: a recording the
+    // set refuses leaves every schedule as it was (a conflicting schedule
+    // already under way could not be switched on again).
+    device->OnSetEnableTimer(0);
+    int32_t status = device->SetTimer(nullptr);
+    device->OnSetEnableTimer(1);
+    if (status != TimerStored) return Refused(status);
+    if (StartRecord() != 0) {
+      TakeBackSchedule(device, IsUpdate, OriginalTimer);
+      PreviewConflicts(true);
+      ConflictOwner* owner = LiveOwner();
+      Close();
+      if (owner) owner->ConflictSettled();
+      return;
+    }
+  }
   std::vector<Ew::Ref<Structures::TimerData>> stored = StoredConflicts(device);
   if (SkinBin::ConflictTimerInfo* info = device->ConflictTimerList) {
     info->SetTimerActiveState(false);
@@ -193,33 +229,41 @@ void ConflictTimerDialog::DoneSlot(XObject* sender) {
   int32_t status = device->SetTimer(nullptr);
   if (status != TimerStored) {
     // The old schedules stay as they were while the new one is refused.
+    if (recordNow) AbandonRecording();
     RestoreConflicts(device, stored);
     PreviewConflicts(false);
-    int32_t message = status == TimerOverlap ? NonMenuSystem::DirectMsgTypeTimerOverlap : RefusalMessage(status);
-    if (message) {
-      if (OwnerSubSystem) OwnerSubSystem->ShowMessage(message);
-    } else {
-      HelpText.OnSetString(StoreErrorText(status));
-    }
-    return;
+    return Refused(status);
   }
   if (int32_t saved = SaveSchedule(device, IsUpdate, OriginalTimer, ScheduleKind); saved != 0) {
+    if (recordNow) AbandonRecording();
     RestoreConflicts(device, stored);
     PreviewConflicts(false);
     HelpText.OnSetString(StoreErrorText(saved));
     return;
   }
   SendToAll(Constants::MSG_UPDATE_ALL_SCHEDULES);
-  if (ScheduleKind == KindOnAir) {
-    StartRecord();
-    SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
-  }
+  if (recordNow) SendToAll(Constants::MSG_RECORD_CURRENT_SHOW);
   ConflictOwner* owner = LiveOwner();
   Close();
   if (owner) owner->ConflictSettled();
 }
 
-void ConflictTimerDialog::StartRecord() { StartHeldRecording(NonMenuSystem::Device(), OwnerSubSystem); }
+void ConflictTimerDialog::Refused(int32_t status) {
+  int32_t message = status == TimerOverlap ? NonMenuSystem::DirectMsgTypeTimerOverlap : RefusalMessage(status);
+  if (message) {
+    if (OwnerSubSystem) OwnerSubSystem->ShowMessage(message);
+  } else {
+    HelpText.OnSetString(StoreErrorText(status));
+  }
+}
+
+void ConflictTimerDialog::AbandonRecording() {
+  SkinBin::Wrapper* device = NonMenuSystem::Device();
+  device->StopRecord(device->OnGetTimerSource() != 0 ? 1 : 0);
+  TakeBackSchedule(device, IsUpdate, OriginalTimer);
+}
+
+int32_t ConflictTimerDialog::StartRecord() { return StartHeldRecording(NonMenuSystem::Device(), OwnerSubSystem); }
 
 XObject* ConflictTimerDialog::HandleEvent(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);

@@ -188,7 +188,8 @@ class ConflictTimerDialog : public NonMenuSystem::WyrWidgetClass {
   void ApplySourceType();
   void DoFocus(XObject* sender);
   void DoneSlot(XObject* sender);
-  void StartRecord();
+  // 0 when the recording started.
+  int32_t StartRecord();
   // The owner, when it is still open.
   ConflictOwner* LiveOwner() const;
 
@@ -215,6 +216,11 @@ class ConflictTimerDialog : public NonMenuSystem::WyrWidgetClass {
  private:
   // The conflicting timers switched on or off, and the list showing it.
   void PreviewConflicts(bool active);
+  // Tells why the new schedule was refused; the dialog stays.
+  void Refused(int32_t status);
+  // A recording started for the new schedule stops, and the schedule goes
+  // back, when the schedule cannot be stored after all.
+  void AbandonRecording();
 };
 
 class RecordOptionsDialog : public NonMenuSystem::WyrWidgetClass, public ConflictOwner {

@@ -61,7 +61,6 @@ class FactoryScreensTest : public AdjustTests::AdjustTest {
     factory->Initialize(parameter);
     factory->Open();
     app->OnSetFocus(factory);
-    FactoryTesting::DrainUart();
   }
   void TearDown() override {
     factory->Close();
@@ -103,11 +102,11 @@ class FactoryScreensTest : public AdjustTests::AdjustTest {
   }
   // The lines on the service UART up to and with the one that starts with
   // `last`.
-  static std::vector<std::string> UartLinesUpTo(const std::string& last) {
+  std::vector<std::string> UartLinesUpTo(const std::string& last) {
     std::vector<std::string> lines;
     std::string text;
     while (true) {
-      std::string more = FactoryTesting::ReadUart(1, TestSupport::kPatienceMs);
+      std::string more = uart.Read(1, TestSupport::kPatienceMs);
       if (more.empty()) return lines;
       text += more;
       for (size_t end; (end = text.find("\r\n")) != std::string::npos; text.erase(0, end + 2)) {
@@ -174,6 +173,8 @@ class FactoryScreensTest : public AdjustTests::AdjustTest {
   }
 
   ::FactorySystem::FactorySystem* factory = nullptr;
+  // A technician's terminal on the service UART through every test.
+  FactoryTesting::UartTerminal uart;
 };
 
 TEST_F(FactoryScreensTest, EveryTextFitsInEachLanguage) {
@@ -363,7 +364,7 @@ TEST_F(FactoryScreensTest, LightSensorWritesALineEveryOneAndAHalfSecondsWhileOpe
   EXPECT_EQ(MessageShownText().rfind("SEN: ", 0), 0u);
   factory->ClearAll(nullptr);
   Pass(3000);
-  EXPECT_EQ(FactoryTesting::DrainUart(), "") << "nothing once it closed";
+  EXPECT_EQ(uart.Drain(), "") << "nothing once it closed";
 }
 
 TEST_F(FactoryScreensTest, AdjustmentMenuStepsItemsAndWritesValues) {
@@ -389,7 +390,7 @@ TEST_F(FactoryScreensTest, AdjustmentMenuStepsItemsAndWritesValues) {
     menu->HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(Core::VolumeDown, true));
   EXPECT_EQ(menu->FacValue, menu->Min) << "stays at the bottom";
 
-  FactoryTesting::DrainUart();
+  uart.Drain();
   menu->HandleEvent(Ew::New<Core::KeyEvent>()->Initialize(Core::Key9, true));
   Cycle();
   EXPECT_NE(widgets->FindForm(WinIDs::WIN_ID_StatusCheck), nullptr);

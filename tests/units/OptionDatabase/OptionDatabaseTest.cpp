@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/control.h"
 #include "platform/db_records.h"
 #include "platform/paths.h"
 #include "platform/xpm_sim.h"
@@ -67,6 +68,8 @@ class OptionDatabaseTest : public TestSupport::RuntimeTest {
     ASSERT_TRUE(setFolder_.Make("tvset-options"));
     setFolder_.Use();
     root_ = setFolder_.path();
+    // The whole set at its factory state, whatever a test before left in it.
+    TVCTL_ResetPlatform();
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/control.h"
 #include "platform/db_records.h"
 #include "platform/paths.h"
 #include "tests/support/set_root.h"
@@ -69,6 +70,8 @@ class ProductModulesTest : public TestSupport::RuntimeTest {
     RuntimeTest::SetUp();
     ASSERT_TRUE(scratch_.Make("tvset-productoptions"));
     scratch_.Use();
+    // The whole set at its factory state, whatever a test before left in it.
+    TVCTL_ResetPlatform();
     LoadLineup(nullptr);
     char error[256] = "";
     ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;

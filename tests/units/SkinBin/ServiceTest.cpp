@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -11,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/xpm_identity.h"
 #include "platform/xpm_oem.h"
+#include "tests/factory/uart_reader.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/Constants/Messages.h"
 #include "units/ProductWrapper/EventAgent.h"
@@ -62,21 +61,6 @@ class ServiceTest : public SkinBinTest {
     agent->MessageAgent = messages;
     wrapper->EventAgent = agent;
     return listener;
-  }
-  // What arrived on the UART's pseudo-terminal: `expected` bytes, or what
-  // came before the line stayed silent for a while.
-  static std::string Uart(std::size_t expected = 0) {
-    int fd = XPMSIM_UartMaster();
-    std::string text;
-    while (fd >= 0 && (expected == 0 || text.size() < expected)) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, expected == 0 ? 50 : 5000) <= 0) break;
-      char buffer[512];
-      ssize_t got = read(fd, buffer, sizeof buffer);
-      if (got <= 0) break;
-      text.append(buffer, static_cast<std::size_t>(got));
-    }
-    return text;
   }
   SkinBin::Wrapper* wrapper = nullptr;
 };
@@ -278,8 +262,10 @@ TEST_F(ServiceTest, FactoryTestStatusKeyHeldAndCalibration) {
 }
 
 TEST_F(ServiceTest, UartTextsAreCutToTheirBufferAndNeedTheUartOpen) {
+  FactoryTesting::UartTerminal terminal;
+  ASSERT_TRUE(terminal.IsOpen());
   wrapper->PrintEwString(S("closed"));
-  EXPECT_EQ(Uart(), "");
+  EXPECT_EQ(terminal.Drain(), "");
   wrapper->OpenUART(true);
   ASSERT_EQ(XPMSIM_UartOpen(), 1);
   wrapper->PrintEwString(nullptr);
@@ -287,7 +273,7 @@ TEST_F(ServiceTest, UartTextsAreCutToTheirBufferAndNeedTheUartOpen) {
   const std::string longText(300, 'x');
   wrapper->PrintEwString(S(longText));
   const std::string expected = "PASS 0x0000H\r\n" + std::string(253, 'x') + "\r\n";
-  EXPECT_EQ(Uart(expected.size()), expected);
+  EXPECT_EQ(terminal.Read(expected.size()), expected);
   wrapper->OpenUART(false);
   EXPECT_EQ(XPMSIM_UartOpen(), 0);
 }

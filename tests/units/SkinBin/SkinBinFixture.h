@@ -20,7 +20,8 @@
 
 namespace SkinBinTests {
 
-// Seconds since the epoch of a local date and time (as the set keeps them).
+// Seconds since the epoch of a local date and time, as the set keeps them:
+// counted as if its local time were UTC.
 inline int64_t LocalSeconds(int year, int month, int day, int hour, int minute) {
   std::tm tm{};
   tm.tm_year = year - 1900;
@@ -28,8 +29,7 @@ inline int64_t LocalSeconds(int year, int month, int day, int hour, int minute) 
   tm.tm_mday = day;
   tm.tm_hour = hour;
   tm.tm_min = minute;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
+  return static_cast<int64_t>(timegm(&tm));
 }
 
 inline XString S(const std::string& text) { return EwNewStringAnsi(text.c_str()); }

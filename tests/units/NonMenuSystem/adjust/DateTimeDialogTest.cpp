@@ -291,19 +291,29 @@ TEST_F(DateTimeDialogTest, AChangedDateKeepsTheTimeThatPassedWhileTheDialogWasOp
 
 TEST_F(DateTimeDialogTest, AFailedClockReadShowsTheCurrentDateAndWritesNothing) {
   XPMSIM_FailCall("XPM_GetLocalTime", 1);
+  // The host's date, read before and after: the day may turn in between.
+  auto host_date = [] {
+    std::time_t seconds = std::time(nullptr);
+    std::tm host{};
+    gmtime_r(&seconds, &host);
+    return host;
+  };
+  const std::tm first = host_date();
   DateTimeDialog* dialog = OpenDialog();
   ASSERT_NE(dialog, nullptr);
-  std::time_t seconds = std::time(nullptr);
-  std::tm host{};
-  ASSERT_NE(nullptr, gmtime_r(&seconds, &host));
-  const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  EXPECT_EQ(std::string(months[host.tm_mon]) + " " + std::to_string(host.tm_mday) + ", " +
-                std::to_string(host.tm_year + 1900),
-            A(dialog->DateButton.Text));
+  const std::string shown = A(dialog->DateButton.Text);
   RecordCalls();
   auto* popup = OpenPopup<DateSettingDialog>(false);
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(host.tm_mday, popup->DaySpinner.Current);
+  const int day_shown = popup->DaySpinner.Current;
+  const std::tm last = host_date();
+  const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  auto text_of = [&months](const std::tm& date) {
+    return std::string(months[date.tm_mon]) + " " + std::to_string(date.tm_mday) + ", " +
+           std::to_string(date.tm_year + 1900);
+  };
+  EXPECT_TRUE(shown == text_of(first) || shown == text_of(last)) << shown;
+  EXPECT_TRUE(day_shown == first.tm_mday || day_shown == last.tm_mday) << day_shown;
   Key(Core::Return);
   Key(Core::Right);
   Key(Core::Ok);

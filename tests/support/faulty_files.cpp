@@ -1,0 +1,164 @@
+#include "tests/support/faulty_files.h"
+
+#include <errno.h>
+
+namespace TestSupport {
+
+namespace {
+
+SafeFile::Medium& Host() { return SafeFile::HostMedium(); }
+
+}  // namespace
+
+void FaultyFiles::Fail(const std::string& operation, const std::string& part, int error, int count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  faults_.push_back(Fault{operation, part, error, count});
+}
+
+void FaultyFiles::Watch(const std::string& part) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  watched_ = part;
+  calls_.clear();
+}
+
+std::vector<std::string> FaultyFiles::Calls() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
+void FaultyFiles::KillAfter(const std::string& part, int nth) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  watched_ = part;
+  calls_.clear();
+  killAfter_ = nth;
+}
+
+bool FaultyFiles::Killed() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return killed_;
+}
+
+void FaultyFiles::Forget() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  faults_.clear();
+  calls_.clear();
+  watched_.clear();
+  killAfter_ = 0;
+  killed_ = false;
+}
+
+int FaultyFiles::Enter(const char* operation, const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (killed_) return EIO;
+  for (Fault& fault : faults_) {
+    if (fault.count == 0 || fault.operation != operation || path.find(fault.part) == std::string::npos) continue;
+    if (fault.count > 0) --fault.count;
+    return fault.error;
+  }
+  return 0;
+}
+
+void FaultyFiles::Made(const char* operation, const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (watched_.empty() || path.find(watched_) == std::string::npos) return;
+  calls_.push_back(std::string(operation) + " " + path);
+  if (killAfter_ > 0 && --killAfter_ == 0) killed_ = true;
+}
+
+std::string FaultyFiles::PathOf(int fd) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = open_.find(fd);
+  return it == open_.end() ? std::string() : it->second;
+}
+
+int FaultyFiles::Open(const char* path, int flags, mode_t mode) {
+  std::string name = path ? path : "";
+  if (int error = Enter("open", name)) return -error;
+  int fd = Host().Open(path, flags, mode);
+  if (fd >= 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_[fd] = name;
+  }
+  Made("open", name);
+  return fd;
+}
+
+ssize_t FaultyFiles::Read(int fd, void* bytes, size_t size) {
+  std::string path = PathOf(fd);
+  if (int error = Enter("read", path)) return -error;
+  ssize_t got = Host().Read(fd, bytes, size);
+  Made("read", path);
+  return got;
+}
+
+ssize_t FaultyFiles::ReadAt(int fd, void* bytes, size_t size, off_t offset) {
+  std::string path = PathOf(fd);
+  if (int error = Enter("read", path)) return -error;
+  ssize_t got = Host().ReadAt(fd, bytes, size, offset);
+  Made("read", path);
+  return got;
+}
+
+ssize_t FaultyFiles::Write(int fd, const void* bytes, size_t size) {
+  std::string path = PathOf(fd);
+  if (int error = Enter("write", path)) return -error;
+  ssize_t written = Host().Write(fd, bytes, size);
+  Made("write", path);
+  return written;
+}
+
+int FaultyFiles::Stat(int fd, struct stat* status) {
+  std::string path = PathOf(fd);
+  if (int error = Enter("stat", path)) return -error;
+  int result = Host().Stat(fd, status);
+  Made("stat", path);
+  return result;
+}
+
+int FaultyFiles::Truncate(int fd, off_t size) {
+  std::string path = PathOf(fd);
+  if (int error = Enter("truncate", path)) return -error;
+  int result = Host().Truncate(fd, size);
+  Made("truncate", path);
+  return result;
+}
+
+int FaultyFiles::Sync(int fd) {
+  std::string path = PathOf(fd);
+  if (int error = Enter("fsync", path)) return -error;
+  int result = Host().Sync(fd);
+  Made("fsync", path);
+  return result;
+}
+
+int FaultyFiles::Close(int fd) {
+  std::string path = PathOf(fd);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    open_.erase(fd);
+  }
+  // A descriptor is given back even by a killed process or a failing close.
+  int error = Enter("close", path);
+  int result = Host().Close(fd);
+  if (error) return -error;
+  Made("close", path);
+  return result;
+}
+
+int FaultyFiles::Rename(const char* from, const char* to) {
+  std::string target = to ? to : "";
+  if (int error = Enter("rename", target)) return -error;
+  int result = Host().Rename(from, to);
+  Made("rename", target);
+  return result;
+}
+
+int FaultyFiles::Unlink(const char* path) {
+  std::string name = path ? path : "";
+  if (int error = Enter("unlink", name)) return -error;
+  int result = Host().Unlink(path);
+  Made("unlink", name);
+  return result;
+}
+
+}  // namespace TestSupport

@@ -1,0 +1,78 @@
+// The host's files under the set's file layer, with faults put in on
+// purpose: calls that the disk refuses, or a process killed right after a
+// chosen call. Every other call goes to the host's file system unchanged, so
+// that the whole application runs on it as at `make run`. Thread-safe.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/safe_file.h"
+
+namespace TestSupport {
+
+class FaultyFiles final : public SafeFile::Medium {
+ public:
+  // The next `count` calls of `operation` ("open", "read", "write", "stat",
+  // "truncate", "fsync", "close", "rename", "unlink") on a path that
+  // contains `part` fail with `error` and change nothing; a count of -1
+  // makes every such call fail.
+  void Fail(const std::string& operation, const std::string& part, int error, int count = -1);
+  // From now on the calls on paths that contain `part` are kept, as
+  // "operation path" lines.
+  void Watch(const std::string& part);
+  std::vector<std::string> Calls() const;
+  // Watches `part`, and the process is killed right after the `nth` such
+  // call has returned: every later call fails with EIO and changes nothing,
+  // as nothing of a killed process reaches the disk.
+  void KillAfter(const std::string& part, int nth);
+  bool Killed() const;
+  // Takes back every fault, watch and kill.
+  void Forget();
+
+  int Open(const char* path, int flags, mode_t mode) override;
+  ssize_t Read(int fd, void* bytes, size_t size) override;
+  ssize_t ReadAt(int fd, void* bytes, size_t size, off_t offset) override;
+  ssize_t Write(int fd, const void* bytes, size_t size) override;
+  int Stat(int fd, struct stat* status) override;
+  int Truncate(int fd, off_t size) override;
+  int Sync(int fd) override;
+  int Close(int fd) override;
+  int Rename(const char* from, const char* to) override;
+  int Unlink(const char* path) override;
+
+ private:
+  struct Fault {
+    std::string operation, part;
+    int error = 0;
+    int count = 0;
+  };
+  // Before a call: its injected errno, or 0 to make it.
+  int Enter(const char* operation, const std::string& path);
+  // After a call that was made: counts it, and kills the process there.
+  void Made(const char* operation, const std::string& path);
+  std::string PathOf(int fd) const;
+
+  mutable std::mutex mutex_;
+  std::vector<Fault> faults_;
+  std::map<int, std::string> open_;
+  std::vector<std::string> calls_;
+  std::string watched_;
+  int killAfter_ = 0;
+  bool killed_ = false;
+};
+
+// Puts the faulty files under the set for its lifetime and the host's own
+// back at its end, however the test ends.
+class FaultyFilesInUse {
+ public:
+  FaultyFilesInUse() { SafeFile::UseMedium(&files); }
+  ~FaultyFilesInUse() { SafeFile::UseMedium(nullptr); }
+  FaultyFilesInUse(const FaultyFilesInUse&) = delete;
+  FaultyFilesInUse& operator=(const FaultyFilesInUse&) = delete;
+  FaultyFiles files;
+};
+
+}  // namespace TestSupport
