@@ -205,6 +205,28 @@ TEST_F(EasySetupConsoleTest, AJoinGivenUpOrLeftEndsAndTheSetStaysOnItsNetwork) {
   stop();
 }
 
+// On a wired set "Wireless Setup" leaves MENU's networking page, whose Up and
+// Down go round the three rows left. (The main family's page keeps it
+// greyed: see the network console test.)
+TEST_F(WirelessConsoleTest, WiredMenusNetworkingPagePassesTheWirelessRowOver) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  type_when_still("menu\nd\nd\nd\nok\nu\nu\nu\nu\nok\n");
+  ASSERT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Networking / Network Type"));
+  const struct {
+    const char* key;
+    const char* row;
+  } moves[] = {{"d", "Network Setup"}, {"d", "Test Connection"}, {"d", "Network Type"}, {"u", "Test Connection"},
+               {"u", "Network Setup"}, {"u", "Network Type"}};
+  for (const auto& move : moves) {
+    type_when_still(std::string(move.key) + "\n");
+    EXPECT_TRUE(ShowsOn(shell_test::FocusedMenuPage, std::string("Settings - Networking / ") + move.row)) << move.key;
+  }
+  type("exit\n");
+  stop();
+}
+
 // A wireless network joined is joined again when the application starts
 // anew, as a television does after a power cut.
 TEST_F(WirelessConsoleTest, TheNetworkJoinedIsJoinedAgainAfterARestart) {
