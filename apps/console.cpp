@@ -157,29 +157,36 @@ class ScreenshotRequest : public GuiRequest {
   std::shared_ptr<Answer> answer_;
 };
 
-// The window ids of the screens open on the root, bottom to top; read on
-// the GUI thread.
+// The screens shown on the root, bottom to top, read on the GUI thread: each
+// by its window id, or by its class where it has none (pop-ups such as the
+// network set-up share or lack ids). A form inside another form is part of
+// that screen unless it has a window id of its own.
 class OpenScreensRequest : public GuiRequest {
  public:
   explicit OpenScreensRequest(std::shared_ptr<Completion> completion) : answer_(std::move(completion)) {}
   void run() override {
     std::string ids;
-    if (Core::Root* root = root_object()) collect(root, &ids);
+    if (Core::Root* root = root_object()) collect(root, false, &ids);
     answer_.completion->finish(true, ids.empty() ? "none" : ids);
   }
 
  private:
-  static void collect(Core::Group* group, std::string* ids) {
+  static void collect(Core::Group* group, bool inside_form, std::string* ids) {
     for (Core::View* view = group->FirstView; view != nullptr; view = view->NextView) {
       if (!view->Visible) continue;
-      if (auto* form = Ew::Cast<Primitives::KeyRoutingForm>(view); form != nullptr && form->WinID != 0) {
-        char id[16];
-        std::snprintf(id, sizeof id, "0x%X", static_cast<unsigned>(form->WinID));
+      auto* form = Ew::Cast<Primitives::KeyRoutingForm>(view);
+      if (form != nullptr && (form->WinID != 0 || !inside_form)) {
         if (!ids->empty()) *ids += ',';
-        *ids += id;
+        *ids += screen_name(form);
       }
-      if (auto* inner = Ew::Cast<Core::Group>(view)) collect(inner, ids);
+      if (auto* inner = Ew::Cast<Core::Group>(view)) collect(inner, inside_form || form != nullptr, ids);
     }
+  }
+  static std::string screen_name(Primitives::KeyRoutingForm* form) {
+    if (form->WinID == 0) return EwClassOf(form)->Name;
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%X", static_cast<unsigned>(form->WinID));
+    return id;
   }
   Answer answer_;
 };
@@ -317,7 +324,8 @@ void print_help(std::FILE* out) {
                "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
                "  status             the set's state in one line: power, source, channel, volume, mute,\n"
                "                     picture mode, captions, the set's date and time, the scheduled and\n"
-               "                     the recorded shows, the network address and the open screens' window ids\n"
+               "                     the recorded shows, the network address, the wireless network joined and\n"
+               "                     the screens shown, menus and pop-ups, bottom to top (window id, or class)\n"
                "  mainmenu           opens the animated main menu (the MENU key opens the other one)\n"
                "  serversetup        opens the media server set-up, where OK registers or unregisters a\n"
                "                     server (the media player's set-up page has no entry for it)\n"
@@ -334,7 +342,8 @@ void print_help(std::FILE* out) {
                "                     hold 24 260 (INFO held, the panel's Menu) enters service mode;\n"
                "                     in its adjustment menu on MOID hold 260 257 (the panel's Menu\n"
                "                     held, its Vol-) resets the set to its factory settings\n"
-               "  usb in <folder>    the same, and the disk's media come from a host folder (read only)\n"
+               "  usb in <folder>    the same, and the disk's media come from a host folder (read only):\n"
+               "                     its photos, songs and films are listed; the recordings stay on the disk\n"
                "  server add \"name\" address mac folder, controller add \"name\" address mac\n"
                "                     a media server sharing a folder of the set, or a media controller,\n"
                "                     joins the home network; server|controller remove <name> takes it off\n"
@@ -352,7 +361,8 @@ void print_help(std::FILE* out) {
                "                     services answer (1) or not (0), and the throughput it measures\n"
                "  push film|song|picture \"controller\" <uri> [volume]  a controller of the network (controller\n"
                "                     add) pushes a file of the set's media (/mnt/removable/usba/...) to the\n"
-               "                     renderer, asking for a volume of 0 to 100; push stop \"controller\" stops it.\n"
+               "                     renderer, asking for a volume of 0 to 100 (a name or URI with blanks goes in\n"
+               "                     quotes); push stop \"controller\" stops it.\n"
                "                     The renderer shows in MENU's media and preferences pages (\"Media Renderer\n"
                "                     Setup\") on a set whose defaults file has media.renderer_configured = 1\n"
                "                     (TV_PLATFORM_DEFAULTS names such a file); switch it on there first\n"

@@ -7,7 +7,8 @@
 //   screenshot <file>    writes the screen as PNG once the keys before it are shown
 //   wait <ms>            pauses the console
 //   status               the set's state in one line (power, source, channel,
-//                        volume, mute, picture mode, captions, open screens)
+//                        volume, mute, picture mode, captions, the network,
+//                        the screens shown: menus and pop-ups alike)
 //   help                 lists the key names and the commands
 //   terminate            the service manager's terminate: the application stops
 //
@@ -28,8 +29,9 @@ namespace shell {
 bool console_line(const std::string& line, std::FILE* out);
 // The set's state as the status command prints it: "status: power=on
 // source=tuner-1 channel=2.1 volume=30 mute=off picture=standard
-// captions=off screens=0x2000001,..." (words without blanks, "none" or
-// "unknown" where there is nothing to tell).
+// captions=off ... screens=0x1000001,MenuSystem::DornSettingsMenu" (words
+// without blanks, "none" or "unknown" where there is nothing to tell; each
+// screen by its window id, or by its class when it has none).
 std::string status_line();
 // Reads lines until the end of the input or terminate.
 void run_console(std::FILE* input, std::FILE* out);

@@ -97,6 +97,22 @@ std::string help_line(const std::string& names, const char* help, const std::vec
   return line + "\n";
 }
 
+// The first word of `text`, or the text between a pair of double quotes
+// (which may hold blanks), and what follows it; false for an open quote.
+bool next_word(std::string text, std::string* word, std::string* rest) {
+  if (!text.empty() && text[0] == '"') {
+    std::size_t close = text.find('"', 1);
+    if (close == std::string::npos) return false;
+    *word = text.substr(1, close - 1);
+    *rest = trimmed(text.substr(close + 1));
+    return true;
+  }
+  std::size_t end = std::min(text.find_first_of(" \t"), text.size());
+  *word = text.substr(0, end);
+  *rest = trimmed(text.substr(end));
+  return true;
+}
+
 ConsoleCommand mistake(std::string text) {
   ConsoleCommand command;
   command.kind = ConsoleCommand::Kind::kMistake;
@@ -139,7 +155,12 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     if (argument.rfind("in ", 0) == 0 && argument.size() > 3) {
       command.kind = ConsoleCommand::Kind::kUsbDisk;
       command.number = 1;
-      command.argument = trimmed(argument.substr(3));
+      // The rest of the line is the folder, blanks and all; quotes may wrap it.
+      std::string folder = trimmed(argument.substr(3)), rest;
+      if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"' &&
+          next_word(trimmed(argument.substr(3)), &folder, &rest) && !rest.empty())
+        return mistake("usb in takes one folder: usb in \"/home/me/My Photos\"");
+      command.argument = folder;
       return command;
     }
     if (argument != "in" && argument != "out") return mistake("usb needs in or out: usb in [folder]|out");
@@ -232,20 +253,15 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.number = -1;
     for (const auto& kind : kinds)
       if (what == kind.word) command.number = kind.content_class;
-    // The controller's name, quoted when it holds blanks.
-    std::string name;
-    if (!rest.empty() && rest[0] == '"') {
-      std::size_t close = rest.find('"', 1);
-      if (close == std::string::npos) return mistake(usage);
-      name = rest.substr(1, close - 1);
-      rest = trimmed(rest.substr(close + 1));
-    } else {
-      name = rest.substr(0, rest.find_first_of(" \t"));
-      rest = name.size() < rest.size() ? trimmed(rest.substr(name.size())) : std::string();
-    }
-    std::string uri = rest.substr(0, rest.find_first_of(" \t"));
-    std::string volume = uri.size() < rest.size() ? trimmed(rest.substr(uri.size())) : std::string();
+    // The controller's name and the URI, each quoted when it holds blanks.
+    std::string name, uri, volume;
+    if (!next_word(rest, &name, &rest)) return mistake("push: a quote is not closed; " + usage);
+    if (!next_word(rest, &uri, &volume)) return mistake("push: a quote is not closed; " + usage);
     bool stop = command.number == 0;
+    // A path with blanks, unquoted, would be cut at the first blank.
+    if (!stop && !uri.empty() && !volume.empty() && !parse_number(volume, 0, 100, &command.volume))
+      return mistake("push: \"" + volume + "\" after the URI is no volume from 0 to 100; a URI with blanks goes in " +
+                     "quotes: push film \"controller\" \"/mnt/removable/usbb/My Films/a.mkv\" [volume]");
     if (command.number < 0 || name.empty() || name.find('\0') != std::string::npos || trimmed(name) != name ||
         stop != uri.empty() || uri.find('\0') != std::string::npos || (stop && !volume.empty()) ||
         (!volume.empty() && !parse_number(volume, 0, 100, &command.volume)))

@@ -21,6 +21,7 @@
 #include "platform/state_text.h"
 #include "platform/timer_internal.h"
 #include "platform/guide_internal.h"
+#include "platform/network_state.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_oem.h"
 #include "platform/xpm_picture.h"
@@ -277,7 +278,12 @@ void SaveLineup(Writer& out) {
   const lineup::Model& m = lineup::State();
   out.Int("tuner.medium", m.medium);
   for (int w = 0; w < 2; ++w) {
-    out.Int(Key("window", w, "source"), m.windows[w].source);
+    // A set left in the media player comes back on what was watched before.
+    int source = m.windows[w].source;
+    const lineup::Source* shown = m.FindSource(source);
+    if ((!shown || shown->type == 7 || shown->type == 9) && m.FindSource(m.windows[w].watched))
+      source = m.windows[w].watched;
+    out.Int(Key("window", w, "source"), source);
     const int channel[] = {m.windows[w].channel.major, m.windows[w].channel.minor};
     out.Ints(Key("window", w, "channel"), channel, 2);
   }
@@ -333,7 +339,7 @@ void LoadLineup(Reader& in, bool apply) {
     // An input the line-up no longer has leaves the window where it is.
     int source = m.windows[w].source;
     in.Int(Key("window", w, "source"), source, -1, 1000);
-    if (m.FindSource(source)) m.windows[w].source = source;
+    if (m.FindSource(source)) m.windows[w].source = m.windows[w].watched = source;
     int channel[] = {m.windows[w].channel.major, m.windows[w].channel.minor};
     in.Ints(Key("window", w, "channel"), channel, 2, -2, 0xFFFF);
     m.windows[w].channel = {channel[0], channel[1]};
@@ -440,6 +446,8 @@ std::string Compose() {
   recording::SaveState(out);
   dbsim::SaveTimerRows(out);
   guide::SaveState(out);
+  network_state::SaveAddresses(out);
+  network_state::SaveRadio(out);
   return out.Finish();
 }
 
@@ -453,6 +461,8 @@ bool Take(Reader& in) {
     recording::LoadState(in, apply);
     dbsim::LoadTimerRows(in, apply);
     guide::LoadState(in, apply);
+    network_state::LoadAddresses(in, apply);
+    network_state::LoadRadio(in, apply);
     if (in.Failed()) return false;
   }
   return true;

@@ -213,6 +213,7 @@ bool Parse(const char* path, Model& model, std::string& error) {
   if (have_channel && !model.Current().Find(start_major, start_minor)) return fail("start channel is not stored");
   for (Window& window : model.windows) {
     if (window.source < 0) window.source = model.sources.front().id;
+    window.watched = window.source;
     window.channel = {start_major, start_minor};
   }
   if (!have_channel) {

@@ -55,6 +55,9 @@ struct Medium {
 
 struct Window {
   int source = -1;
+  // The last source shown here that the viewer watches (not the media
+  // player's): where the set comes back after a restart.
+  int watched = -1;
   XPM_VirtualChannel channel{-2, -2};
   uint32_t tune_generation = 0;
 };

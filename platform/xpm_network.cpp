@@ -1,5 +1,6 @@
 #include "platform/xpm_network.h"
 
+#include "platform/network_state.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_lineup.h"
 #include "platform/services_data.h"
@@ -24,6 +25,46 @@ Devices& Network() {
 }
 
 }  // namespace
+
+namespace network_state {
+
+namespace {
+const char* const AddressKeys[2] = {"network.wired.addresses", "network.wireless.addresses"};
+}  // namespace
+
+void SaveAddresses(state_text::Writer& out) {
+  for (int device = 0; device < 2; ++device) {
+    const XPM_IFConfig& c = Network().config[device];
+    int values[21] = {c.mode};
+    const uint8_t* parts[] = {c.address, c.subnet_mask, c.gateway, c.dns1, c.dns2};
+    for (int part = 0; part < 5; ++part)
+      for (int i = 0; i < 4; ++i) values[1 + 4 * part + i] = parts[part][i];
+    out.Ints(AddressKeys[device], values, 21);
+  }
+}
+
+void LoadAddresses(state_text::Reader& in, bool apply) {
+  Devices kept = Network();
+  for (int device = 0; device < 2; ++device) {
+    if (!in.Has(AddressKeys[device])) continue;
+    int values[21] = {};
+    in.Ints(AddressKeys[device], values, 21, 0, 255);
+    if (values[0] > 1) in.Fail();
+    XPM_IFConfig& c = kept.config[device];
+    c.mode = values[0];
+    uint8_t* parts[] = {c.address, c.subnet_mask, c.gateway, c.dns1, c.dns2};
+    for (int part = 0; part < 5; ++part)
+      for (int i = 0; i < 4; ++i) parts[part][i] = static_cast<uint8_t>(values[1 + 4 * part + i]);
+  }
+  if (apply && !in.Failed()) Network() = kept;
+}
+
+void Forget() {
+  Network() = Devices{};
+  ForgetRadio();
+}
+
+}  // namespace network_state
 
 extern "C" {
 

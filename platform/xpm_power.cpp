@@ -6,6 +6,7 @@
 #include "platform/blocks_internal.h"
 #include "platform/control.h"
 #include "platform/db.h"
+#include "platform/network_state.h"
 #include "platform/sim_internal.h"
 #include "platform/timer_internal.h"
 #include "platform/xpm_event_kinds.h"
@@ -96,6 +97,8 @@ int XPM_Reset(int kind) {
   bool wake_up_reported = before.wake_up_reported;
   int swallowed_release = before.swallowed_release;
   settings::Reset(true);
+  // The network forgets its addresses and the wireless network it knew.
+  network_state::Forget();
   settings::Model& m = settings::State();
   m.resets = resets + 1;
   m.firmware = firmware;

@@ -51,6 +51,9 @@ int XPM_SetSource(void* window, int source) {
   lineup::Window& shown = w == 0 ? m.windows[0] : m.windows[1];
   bool main_changes = w == 0 && shown.source != source;
   shown.source = source;
+  // The media player's sources are its sessions, not where the set returns.
+  if (const lineup::Source* input = m.FindSource(source); input && input->type != 7 && input->type != 9)
+    shown.watched = source;
   if (w == 0) platform::record_request("XPM_SetSource %d", source);
   if (main_changes) platform::threed_main_source_changed();
   uint32_t generation = ++shown.tune_generation;

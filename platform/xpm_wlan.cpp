@@ -6,8 +6,14 @@
 // or security method); a radio that is off refuses at once. WPS joins are
 // answered as the services file or the console says: taken, refused, or
 // never answered, after a delay on the same timeline.
+// A WPS join runs beside the network the set is on, which it replaces only
+// when it succeeds; a key join follows the quitting of the network the set
+// was on. Quitting while a join is under way abandons that join and leaves
+// the set on the network it was on before. The radio remembers the network
+// last joined and joins it again when it comes up, as after a power cut.
 // Keys and PINs never reach the call log.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
@@ -17,7 +23,11 @@
 #include <vector>
 #include <utility>
 
+#include <sodium.h>
+
+#include "platform/network_state.h"
 #include "platform/services_data.h"
+#include "platform/set_state.h"
 #include "platform/xpm_lineup.h"
 #include "platform/xpm_network.h"
 
@@ -35,6 +45,16 @@ constexpr uint8_t AnySecurityMethod = 255;
 constexpr int ScanCompleteKind = 82, ConnectCompleteKind = 84, TestResultsKind = 81;
 constexpr int AllTests = 15;
 
+// The network last joined: the radio joins it again when it comes up. Its
+// key is checked against a salted digest, never kept.
+struct Remembered {
+  std::string ssid;
+  std::string bssid;
+  std::array<uint8_t, 16> salt{};
+  std::array<uint8_t, 32> check{};
+  bool set = false;
+};
+
 struct Radio {
   bool wired_enabled = true;
   bool wireless_enabled = false;
@@ -46,6 +66,11 @@ struct Radio {
   bool have_results = false;
   std::vector<services::AccessPoint> results;
   int joined = -1;  // index into access_points
+  // The network quit to make way for the join under way (-1: none), to go
+  // back to should that join be abandoned.
+  int left = -1;
+  bool join_pending = false;
+  Remembered remembered;
   // Off: scans and joins start but the radio never reports their end.
   bool answers = true;
   uint32_t join_generation = 0;
@@ -82,11 +107,58 @@ Radio& WlanState() {
 bool WiredUp() { return WlanState().wired_enabled && WlanState().wired_link; }
 bool WirelessUp() { return WlanState().wireless_enabled && WlanState().joined >= 0; }
 
+bool Listed(int index) {
+  return index >= 0 && static_cast<size_t>(index) < WlanState().access_points.size();
+}
+
+std::array<uint8_t, 32> KeyCheck(const std::array<uint8_t, 16>& salt, const services::AccessPoint& ap) {
+  std::string text = ap.ssid + '\0' + ap.bssid + '\0' + ap.key;
+  std::array<uint8_t, 32> check{};
+  crypto_generichash(check.data(), check.size(), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                     salt.data(), salt.size());
+  sodium_memzero(text.data(), text.size());
+  return check;
+}
+
+void Remember(const services::AccessPoint& ap) {
+  Remembered& kept = WlanState().remembered;
+  if (sodium_init() < 0) return;
+  kept.ssid = ap.ssid;
+  kept.bssid = ap.bssid;
+  randombytes_buf(kept.salt.data(), kept.salt.size());
+  kept.check = KeyCheck(kept.salt, ap);
+  kept.set = true;
+}
+
+// The remembered network, on the air, in range and with the key it had;
+// -1 when there is none such.
+int FindRemembered() {
+  Radio& radio = WlanState();
+  const Remembered& kept = radio.remembered;
+  if (!kept.set || sodium_init() < 0) return -1;
+  for (size_t i = 0; i < radio.access_points.size(); ++i) {
+    const services::AccessPoint& ap = radio.access_points[i];
+    if (ap.ssid != kept.ssid || ap.bssid != kept.bssid || !ap.in_range) continue;
+    std::array<uint8_t, 32> check = KeyCheck(kept.salt, ap);
+    if (sodium_memcmp(check.data(), kept.check.data(), check.size()) == 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// A join under way has its answer: what was left for it is not gone back to.
+void JoinAnswered() {
+  WlanState().join_pending = false;
+  WlanState().left = -1;
+}
+
 // A join that completes later lands only if its network is still listed.
 void JoinLater(int found) {
   Radio& radio = WlanState();
-  if (radio.wireless_enabled && found >= 0 && static_cast<size_t>(found) < radio.access_points.size())
-    radio.joined = found;
+  if (!radio.wireless_enabled || !Listed(found)) return;
+  radio.joined = found;
+  Remember(radio.access_points[static_cast<size_t>(found)]);
+  // Kept at once, as the set's own network settings are.
+  set_state::CallDone("XPMSIM_WirelessJoined");
 }
 
 void Put(unsigned char* record, size_t at, size_t size, const std::string& text) {
@@ -135,10 +207,12 @@ void ReportConnect(int status) { lineup::ReportWords(ConnectCompleteKind, {statu
 void AnswerWps(int found, int32_t status) {
   Radio& radio = WlanState();
   uint32_t generation = ++radio.join_generation;
-  if (radio.wps_answer == services::WpsAnswer::kSilent) return;
   if (radio.wps_answer == services::WpsAnswer::kRefuse) status = status == ConnectComplete ? ConnectJoinFailed : status;
+  radio.join_pending = true;
+  if (radio.wps_answer == services::WpsAnswer::kSilent) return;
   lineup::After(radio.wps_delay_ms, [generation, found, status] {
     if (WlanState().join_generation != generation || !WlanState().answers) return;
+    JoinAnswered();
     if (status == ConnectComplete) JoinLater(found);
     ReportConnect(status);
   });
@@ -149,6 +223,60 @@ void AnswerWps(int found, int32_t status) {
 namespace services {
 void ResetRadio() { WlanState() = Fresh(); }
 }  // namespace services
+
+namespace network_state {
+
+void SaveRadio(state_text::Writer& out) {
+  const Radio& radio = WlanState();
+  const int devices[] = {radio.wired_enabled ? 1 : 0, radio.wireless_enabled ? 1 : 0};
+  out.Ints("network.devices", devices, 2);
+  const Remembered& kept = radio.remembered;
+  if (!kept.set) return;
+  out.Text("network.wireless.ssid", kept.ssid);
+  out.Text("network.wireless.bssid", kept.bssid);
+  out.Bytes("network.wireless.salt", kept.salt.data(), kept.salt.size());
+  out.Bytes("network.wireless.check", kept.check.data(), kept.check.size());
+}
+
+void LoadRadio(state_text::Reader& in, bool apply) {
+  Radio& radio = WlanState();
+  int devices[] = {radio.wired_enabled ? 1 : 0, radio.wireless_enabled ? 1 : 0};
+  in.Ints("network.devices", devices, 2, 0, 1);
+  Remembered kept;
+  const char* fields[] = {"network.wireless.ssid", "network.wireless.bssid", "network.wireless.salt",
+                          "network.wireless.check"};
+  int present = 0;
+  for (const char* field : fields) present += in.Has(field) ? 1 : 0;
+  if (present != 0 && present != 4) in.Fail();
+  if (present == 4) {
+    in.Text(fields[0], kept.ssid, XPM_WLAN_SSID_SIZE - 1);
+    in.Text(fields[1], kept.bssid, 17);
+    in.Bytes(fields[2], kept.salt.data(), kept.salt.size());
+    in.Bytes(fields[3], kept.check.data(), kept.check.size());
+    kept.set = true;
+  }
+  if (!apply || in.Failed()) return;
+  radio.wired_enabled = devices[0] != 0;
+  radio.wireless_enabled = devices[1] != 0;
+  radio.remembered = kept;
+  radio.left = -1;
+  radio.join_pending = false;
+  // The radio comes up and joins the network it was on.
+  radio.joined = radio.wireless_enabled ? FindRemembered() : -1;
+}
+
+void ForgetRadio() {
+  Radio& radio = WlanState();
+  radio.wired_enabled = true;
+  radio.wireless_enabled = false;
+  radio.joined = -1;
+  radio.left = -1;
+  radio.join_pending = false;
+  ++radio.join_generation;
+  radio.remembered = Remembered{};
+}
+
+}  // namespace network_state
 
 extern "C" {
 
@@ -165,12 +293,18 @@ int XPM_WLAN_Enable(int on) {
   lineup::Call call("XPM_WLAN_Enable", "%d", on);
   if (call.Injected()) return call.Done(call.Injected());
   Radio& radio = WlanState();
+  bool was_on = radio.wireless_enabled;
   radio.wireless_enabled = on != 0;
   if (!radio.wireless_enabled) {
     radio.joined = -1;
+    radio.left = -1;
+    radio.join_pending = false;
     radio.scanning = false;
     ++radio.scan_generation;
     ++radio.join_generation;
+  } else if (!was_on) {
+    // Switched on again, the radio goes back to the network it knows.
+    radio.joined = FindRemembered();
   }
   return call.Done(0);
 }
@@ -361,8 +495,10 @@ int XPM_WLAN_JoinNetwork(const void* request) {
     status = keyMatches && methodMatches ? ConnectComplete : ConnectWrongKey;
   }
   uint32_t generation = ++radio.join_generation;
+  radio.join_pending = true;
   lineup::After(JoinDelayMs, [generation, found, status] {
     if (WlanState().join_generation != generation || !WlanState().answers) return;
+    JoinAnswered();
     if (status == ConnectComplete) JoinLater(found);
     ReportConnect(status);
   });
@@ -373,8 +509,18 @@ int XPM_WLAN_QuitNetwork(void) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_WLAN_QuitNetwork");
   if (call.Injected()) return call.Done(call.Injected());
-  WlanState().joined = -1;
-  ++WlanState().join_generation;
+  Radio& radio = WlanState();
+  ++radio.join_generation;
+  if (radio.join_pending) {
+    // The join is abandoned: the set stays on, or goes back to, the
+    // network it was on before.
+    if (radio.joined < 0 && Listed(radio.left) && radio.access_points[static_cast<size_t>(radio.left)].in_range)
+      radio.joined = radio.left;
+    JoinAnswered();
+  } else {
+    radio.left = radio.joined;
+    radio.joined = -1;
+  }
   return call.Done(0);
 }
 
@@ -428,6 +574,7 @@ void XPMSIM_ClearAccessPoints(void) {
   Guard guard(lineup::Lock());
   WlanState().access_points.clear();
   WlanState().joined = -1;
+  WlanState().left = -1;
 }
 
 void XPMSIM_AddAccessPoint(const char* ssid, const char* bssid, int security, const char* key, int in_range,
@@ -465,8 +612,10 @@ int XPMSIM_RemoveAccessPoint(const char* ssid) {
   for (size_t i = 0; i < radio.access_points.size(); ++i) {
     if (radio.access_points[i].ssid != name) continue;
     // The set loses the network it had joined; later indexes move down.
-    if (radio.joined == static_cast<int>(i)) radio.joined = -1;
-    else if (radio.joined > static_cast<int>(i)) --radio.joined;
+    for (int* index : {&radio.joined, &radio.left}) {
+      if (*index == static_cast<int>(i)) *index = -1;
+      else if (*index > static_cast<int>(i)) --*index;
+    }
     radio.access_points.erase(radio.access_points.begin() + static_cast<std::ptrdiff_t>(i));
     return 0;
   }
@@ -483,6 +632,7 @@ int XPMSIM_LoadAccessPoints(const char* path, char* error, size_t error_size) {
   Guard guard(lineup::Lock());
   WlanState().access_points = data.access_points;
   WlanState().joined = -1;
+  WlanState().left = -1;
   return 0;
 }
 

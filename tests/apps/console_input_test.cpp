@@ -35,19 +35,32 @@ TEST(ConsoleInput, LinesAreSplitWholeWhateverTheyHold) {
   EXPECT_EQ(lines_of("a\nstop\nb\n"), (std::vector<std::string>{"a", "stop"}));
 }
 
-// A push names what it is, the controller (quoted when it has blanks), the
-// file and perhaps a volume; a stop names the controller alone.
+// A push names what it is, the controller and the file (each quoted when it
+// has blanks) and perhaps a volume; a stop names the controller alone. A
+// mistake says what was wrong.
 TEST(ConsoleInput, RendererPushesAndTheirMistakes) {
   const std::string usage =
       "push needs what, a controller and a URI: push film|song|picture \"controller\" <uri> [volume 0-100], "
       "push stop \"controller\"";
+  auto no_volume = [](const std::string& word) {
+    return "push: \"" + word + "\" after the URI is no volume from 0 to 100; a URI with blanks goes in quotes: "
+           "push film \"controller\" \"/mnt/removable/usbb/My Films/a.mkv\" [volume]";
+  };
   struct Case {
     std::string line;
     Kind kind;
     long content_class;
     std::string controller, uri;
     long volume;
+    std::string mistake = "";
   } cases[] = {
+      {"push film \"Den Phone\" \"/mnt/removable/usbb/My Films/a.mkv\" 40", Kind::kRendererPush, 11, "Den Phone",
+       "/mnt/removable/usbb/My Films/a.mkv", 40},
+      {"push picture Tablet \"file:///mnt/removable/usbb/Photos/a b.jpg\"", Kind::kRendererPush, 10, "Tablet",
+       "file:///mnt/removable/usbb/Photos/a b.jpg", -1},
+      {"push film Tablet /mnt/removable/usbb/My Films/a.mkv", Kind::kMistake, 0, "", "", -1, no_volume("Films/a.mkv")},
+      {"push film Tablet \"/mnt/removable/usbb/My Films/a.mkv", Kind::kMistake, 0, "", "", -1,
+       "push: a quote is not closed; " + usage},
       {"push film \"Den Phone\" /mnt/removable/usba/Movies/a.mkv 90", Kind::kRendererPush, 11, "Den Phone",
        "/mnt/removable/usba/Movies/a.mkv", 90},
       {"push song Tablet file:///mnt/removable/usba/Music/b.wav", Kind::kRendererPush, 7, "Tablet",
@@ -56,9 +69,9 @@ TEST(ConsoleInput, RendererPushesAndTheirMistakes) {
       {"push stop \"Den Phone\"", Kind::kRendererPush, 0, "Den Phone", "", -1},
       {"push stop Tablet /x.jpg", Kind::kMistake, 0, "", "", -1},
       {"push film Tablet", Kind::kMistake, 0, "", "", -1},
-      {"push film Tablet /x.mkv 101", Kind::kMistake, 0, "", "", -1},
-      {"push film Tablet /x.mkv loud", Kind::kMistake, 0, "", "", -1},
-      {"push film \"Den Phone /x.mkv", Kind::kMistake, 0, "", "", -1},
+      {"push film Tablet /x.mkv 101", Kind::kMistake, 0, "", "", -1, no_volume("101")},
+      {"push film Tablet /x.mkv loud", Kind::kMistake, 0, "", "", -1, no_volume("loud")},
+      {"push film \"Den Phone /x.mkv", Kind::kMistake, 0, "", "", -1, "push: a quote is not closed; " + usage},
       {"push film \"\" /x.mkv", Kind::kMistake, 0, "", "", -1},
       {"push show Tablet /x.mkv", Kind::kMistake, 0, "", "", -1},
       {"push", Kind::kMistake, 0, "", "", -1},
@@ -68,7 +81,7 @@ TEST(ConsoleInput, RendererPushesAndTheirMistakes) {
     shell::ConsoleCommand command = shell::parse_console_line(c.line);
     ASSERT_EQ(command.kind, c.kind);
     if (c.kind == Kind::kMistake) {
-      EXPECT_EQ(command.argument, usage);
+      EXPECT_EQ(command.argument, c.mistake.empty() ? usage : c.mistake);
       continue;
     }
     EXPECT_EQ(command.number, c.content_class);
@@ -129,6 +142,8 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"hold 24 278", Kind::kMistake, "hold needs two raw codes: hold <held code> <pressed code>", 0},
       {"hold info 260", Kind::kMistake, "hold needs two raw codes: hold <held code> <pressed code>", 0},
       {"usb in  /home/me/My Pictures ", Kind::kUsbDisk, "/home/me/My Pictures", 1},
+      {"usb in \"/home/me/My Pictures\"", Kind::kUsbDisk, "/home/me/My Pictures", 1},
+      {"usb in \"/home/a\" \"/home/b\"", Kind::kMistake, "usb in takes one folder: usb in \"/home/me/My Photos\"", 0},
       {"server add \"Den PC\" 10.0.0.2 00:11:22:33:44:55 /srv", Kind::kMediaDevice,
        "server \"Den PC\" 10.0.0.2 00:11:22:33:44:55 /srv", 1},
       {"controller remove Phone", Kind::kMediaDevice, "Phone", 0},

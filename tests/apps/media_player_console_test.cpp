@@ -261,4 +261,35 @@ TEST_F(MediaPlayerConsoleTest, APhotoOpensFromTheListInTheViewerAndOkRunsTheShow
   stop();
 }
 
+// An application stopped while the media player showed comes back, at its
+// next start, on the source watched before the media player, not on the
+// player's own.
+TEST_F(MediaPlayerConsoleTest, ARestartComesBackOnTheSourceWatchedBeforeThePlayer) {
+  auto source = [] {
+    std::string line = shell::status_line();
+    size_t at = line.find(" source=") + 8;
+    return line.substr(at, line.find(' ', at) - at);
+  };
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  type("tv\n");
+  ASSERT_TRUE(shell_test::eventually([&] { return source() == "tuner-2"; })) << shell::status_line();
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nok\n");
+  ASSERT_TRUE(Shows("list at Movies"));
+  EXPECT_EQ(source(), "ext") << "the player's own source";
+  stop();
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
+
+  TVCTL_ResetPlatform();
+  ASSERT_EQ(XPMSIM_KeepState(1), 0);
+  start();
+  ASSERT_TRUE(gui_up(1));
+  EXPECT_EQ(setup_finished(), 0) << "no set-up again";
+  EXPECT_EQ(source(), "tuner-2");
+  stop();
+}
+
 }  // namespace

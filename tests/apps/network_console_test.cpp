@@ -3,7 +3,11 @@
 // pages, an address typed with the remote's digits, and the console's status
 // line telling the address the set now has. The console also pulls the cable
 // and makes a network call fail.
+#include <cmath>
+
 #include "menu_console_fixture.h"
+#include "units/MenuSystem/MenuItems.h"
+#include "units/MenuSystem/ThirdMenu.h"
 #include "platform/xpm_network.h"
 #include "platform/xpm_sim.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -176,19 +180,92 @@ TEST_F(NetworkConsoleTest, AFailingNetworkCallFromTheConsoleShowsInThePopUp) {
     return text;
   };
   EXPECT_TRUE(ShowsOn(setup, "192.168.1.20"));
-  // DHCP off, the address typed in the octet editor and saved.
-  type("ok\nd\nok\n");
-  ASSERT_TRUE(OctetEditorOpen());
-  type("1\n0\nok\n");
+  // DHCP off: the set refuses it, and the pop-up says so.
+  type("ok\n");
   EXPECT_TRUE(ShowsOn(setup, "192.168.1.20 / Network settings failed."));
   EXPECT_EQ(AddressInStatus(), "192.168.1.20");
+  EXPECT_EQ(ask_gui([] {
+              auto* page = Ew::Cast<Network::NetworkSetupDialog>(FocusedPopup());
+              return std::string(page && page->DHCPBox.IsChecked ? "automatic" : "manual");
+            }),
+            "automatic");
   // The box goes with the next key; the focus is back on the box of
-  // automatic addressing, which the interface still has.
+  // automatic addressing, which the interface still has. Off now, then the
+  // address typed in the octet editor and saved.
   type("netfail XPM_LAN_SetIFConfig 0\nok\nok\nd\nok\n");
   ASSERT_TRUE(OctetEditorOpen());
   type("1\n0\nok\n");
   EXPECT_TRUE(ShowsOn(setup, "10.168.1.20"));
   EXPECT_EQ(AddressInStatus(), "10.168.1.20");
+  type("exit\n");
+  stop();
+}
+
+// The main menu family's IP page, the pop-up of the MENU network page and
+// the status line show the one addressing the set uses, however automatic
+// addressing was switched back and forth.
+TEST_F(NetworkConsoleTest, EveryNetworkScreenAndTheStatusShowTheOneAddressing) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  auto automatic = [] {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    auto* page = Ew::Cast<Network::IPAddressSetupMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
+    return page ? TestSupport::A(page->AutoSetupRow->ValueString) : std::string("none");
+  };
+  // The main menu's Network, its Network Setup, Advanced Network Setup, IP
+  // Address Setup.
+  type_when_still("mainmenu\nr\nu\nr\nok\n");
+  EXPECT_TRUE(Shows("MenuSystem::NetworkSetupMenu"));
+  // On the way, "Wireless Setup", disabled on a wired set, under the cursor:
+  // its text reads on the focus bar.
+  type_when_still("d\n");
+  EXPECT_EQ(ask_gui([] {
+              auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+              auto* page = Ew::Cast<MenuSystem::ThirdMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
+              auto* row = page ? Ew::Cast<MenuSystem::SubMenuItem>(page->Focus.get()) : nullptr;
+              if (!row) return std::string("no row");
+              XColor text = row->CaptionText.Color, bar = row->Focused_BackgroundColor;
+              auto luminance = [](XColor c) {
+                auto channel = [](uint8_t v) {
+                  double x = v / 255.0;
+                  return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+                };
+                return 0.2126 * channel(c.Red) + 0.7152 * channel(c.Green) + 0.0722 * channel(c.Blue) + 0.05;
+              };
+              double contrast = luminance(text) / luminance(bar);
+              return TestSupport::A(row->Text) + (row->IsDisabled ? " disabled" : "") +
+                     (contrast >= 4.5 ? " readable" : " unreadable " + std::to_string(contrast));
+            }),
+            "Wireless Setup disabled readable");
+  type_when_still("d\nok\n");
+  EXPECT_TRUE(Shows("Network::AdvancedNetworkSetupMenu"));
+  type_when_still("ok\n");
+  // Off, an address of its own, on, then off again.
+  type("l\nd\nr\nr\nr\nr\n7\n7\nok\n");
+  EXPECT_TRUE(Shows("Network::IPAddressSetupMenu / IP Address 192.168.1.77"));
+  EXPECT_EQ(AddressInStatus(), "192.168.1.77");
+  type("u\nr\nd\n");
+  EXPECT_TRUE(Shows("Network::IPAddressSetupMenu / IP Address 192.168.1.20"));
+  EXPECT_EQ(ask_gui(automatic), "On");
+  EXPECT_EQ(AddressInStatus(), "192.168.1.20");
+  type("u\nl\nd\n");
+  EXPECT_TRUE(Shows("Network::IPAddressSetupMenu / IP Address 192.168.1.20")) << "the address the set keeps";
+  EXPECT_EQ(ask_gui(automatic), "Off");
+  EXPECT_EQ(AddressInStatus(), "192.168.1.20");
+  type("exit\n");
+  // The pop-up of MENU, Settings, Networking, Network Setup shows the same.
+  OpenMainMenuEntry(4);
+  type_when_still("u\nu\nu\nu\nok\nd\nok\n");
+  EXPECT_TRUE(ShowsOn(
+      [] {
+        auto* page = Ew::Cast<Network::NetworkSetupDialog>(FocusedPopup());
+        if (!page) return std::string("none");
+        return std::string(page->DHCPBox.IsChecked ? "DHCP " : "manual ") + TestSupport::A(page->AddressButtons[0].Text);
+      },
+      "manual 192.168.1.20"));
+  // The status line names the pop-up, which has no window id of its own.
+  EXPECT_NE(shell::status_line().find(" screens=Network::NetworkSetupDialog"), std::string::npos) << shell::status_line();
   type("exit\n");
   stop();
 }

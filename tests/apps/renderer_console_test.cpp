@@ -187,6 +187,9 @@ std::string MediaSetupPage() {
 class RendererConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   void SetUp() override {
+    // The renderer's approvals and access control of an earlier test are
+    // not this set's.
+    PSLSIM_Reset();
     PSLSIM_SetRendererConfigured(1);
     MenuConsoleFixture::SetUp();
     platform::media::set_source(std::make_shared<platform::media::FileSource>());
@@ -199,6 +202,7 @@ class RendererConsoleTest : public shell_test::MenuConsoleFixture {
     MenuConsoleFixture::TearDown();
     platform::media::set_source(nullptr);
     PSLSIM_SetRendererConfigured(-1);
+    PSLSIM_Reset();
   }
   // The console's reply to a line, as at `make run`.
   static std::string Reply(const std::string& line) {
@@ -295,6 +299,22 @@ TEST_F(RendererConsoleTest, TheRendererSwitchedOnInTheMenusPlaysWhatAControllerP
   EXPECT_TRUE(screenshot_taken("renderer_walk_picture"));
   EXPECT_EQ(Reply("push picture \"Phone\" file:///etc/passwd"),
             "console: refused: file:///etc/passwd is no media of the set");
+  // A file in a folder with blanks: its URI in quotes; unquoted, the console
+  // says why it took nothing.
+  std::error_code error;
+  std::filesystem::create_directories(platform::set_path("/mnt/removable/usbb/My Films"), error);
+  std::filesystem::copy_file(platform::set_path("/mnt/removable/usbb/Movies/pattern.mkv"),
+                             platform::set_path("/mnt/removable/usbb/My Films/a b.mkv"), error);
+  ASSERT_FALSE(error) << error.message();
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usbb/My Films/a b.mkv").rfind("console: push: \"Films/a b.mkv\" after", 0),
+            0u);
+  EXPECT_TRUE(Shows("photo shown")) << "nothing pushed";
+  EXPECT_EQ(Reply("push film \"Phone\" \"/mnt/removable/usbb/My Films/a b.mkv\""),
+            "console: Phone pushes /mnt/removable/usbb/My Films/a b.mkv");
+  ASSERT_TRUE(Shows("movie"));
+  EXPECT_EQ(Reply("push picture \"Phone\" file:///mnt/removable/usbb/Photos/beach.jpg"),
+            "console: Phone pushes file:///mnt/removable/usbb/Photos/beach.jpg");
+  ASSERT_TRUE(Shows("photo shown"));
   EXPECT_EQ(Reply("push stop \"Phone\""), "console: Phone stops");
   ASSERT_TRUE(Shows("none")) << "the viewer closes after the stop";
   stop();

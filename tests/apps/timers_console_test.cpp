@@ -303,6 +303,8 @@ TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDia
     // Parade as stored, and nothing written while the viewer decides.
     ASSERT_TRUE(eventually([] { return !ConflictsListed().empty(); })) << "the conflict dialog";
     EXPECT_EQ(ConflictsListed(), "Parade 07:30 5400;");
+    EXPECT_NE(shell::status_line().find("Record::ConflictTimerDialog"), std::string::npos)
+        << "the status names the dialog: " << shell::status_line();
     EXPECT_EQ(ScheduleRows(), before);
     console("ok\n");  // Modify
     ASSERT_TRUE(shell::wait_for_gui(5000));

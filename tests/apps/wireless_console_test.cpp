@@ -2,9 +2,15 @@
 // does it at `make run`: MENU, Settings, Networking, the network type set to
 // wireless, "Wireless Setup", "Scan for Access Points", a secured network,
 // its key typed on the keyboard with the remote's digits, the status dialog,
-// and the console's status line naming the network joined.
+// and the console's status line naming the network joined. A join given up
+// leaves the set on its network, and the network joined is joined again
+// after a restart.
 #include "menu_console_fixture.h"
 #include "platform/xpm_network.h"
+#include "platform/xpm_sim.h"
+#include "tests/support/call_log.h"
+#include "units/MenuSystem/MenuItems.h"
+#include "units/MenuSystem/ThirdMenu.h"
 #include "units/Network/WpsDialogs.h"
 #include "units/NetworkMenus/AccessPointScan.h"
 #include "units/NetworkMenus/AdvancedWireless.h"
@@ -111,6 +117,148 @@ TEST_F(WirelessConsoleTest, ANetworkSetUpByHandInTheAdvancedDialogIsJoined) {
   EXPECT_TRUE(Shows("Network::NetworkStatusDialog"));
   EXPECT_TRUE(eventually([] { return WirelessInStatus() == "7788"; })) << shell::status_line();
   type("exit\n");
+  stop();
+}
+
+}  // namespace
+
+namespace {
+
+// On the GUI thread: the network menu page in front, by its class and its
+// focused row, "none" without one.
+std::string NetworkPage() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* page = Ew::Cast<MenuSystem::ThirdMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
+  if (!page) return "none";
+  auto* row = Ew::Cast<MenuSystem::SubMenuItem>(page->Focus.get());
+  return std::string(EwClassOf(page)->Name) + " / " + (row ? TestSupport::A(row->Text) : std::string("-"));
+}
+
+// The main menu family's wireless set-up, which asks before it cancels a
+// push-button join: given up with Yes, or left with Exit on the question, the
+// join ends and the set stays on the network it was on.
+class EasySetupConsoleTest : public WirelessConsoleTest {
+ protected:
+  void TearDown() override {
+    XPMSIM_SetCallRecording(0);
+    WirelessConsoleTest::TearDown();
+  }
+  // The "Easy Setup" page in front, on whichever row it remembered.
+  static std::string EasySetupRow() {
+    std::string page;
+    const std::string prefix = "Network::EasySetupMenu / ";
+    if (!eventually([&] { return (page = ask_gui(NetworkPage)).rfind(prefix, 0) == 0; })) return "not open: " + page;
+    return page.substr(prefix.size());
+  }
+  // "Start Scan" of "Easy Setup" with push button: the waiting page.
+  static void StartPushButton() {
+    std::string row = EasySetupRow();
+    ASSERT_TRUE(row == "WPS Configuration" || row == "Start Scan") << row;
+    type(row == "Start Scan" ? "ok\n" : "d\nok\n");
+    ASSERT_TRUE(ShowsOn(FrontPopup, "Network::EasySetupPBC"));
+  }
+};
+
+TEST_F(EasySetupConsoleTest, AJoinGivenUpOrLeftEndsAndTheSetStaysOnItsNetwork) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  shell_test::forward_tuner_reports();
+  // The main menu's Network, its Network Setup; the type made wireless;
+  // "Wireless Setup", "Easy Setup".
+  type_when_still("mainmenu\nr\nu\nr\nok\n");
+  ASSERT_TRUE(ShowsOn(NetworkPage, "MenuSystem::NetworkSetupMenu / Network Type"));
+  type("r\nd\n");
+  ASSERT_TRUE(ShowsOn(NetworkPage, "MenuSystem::NetworkSetupMenu / Wireless Setup"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(NetworkPage, "Network::WirelessSetupMenu / Easy Setup"));
+  type("ok\n");
+  // The router's button taken: HomeNet, the completion page, then OK.
+  StartPushButton();
+  ASSERT_TRUE(eventually([] { return WirelessInStatus() == "HomeNet"; })) << shell::status_line();
+  ASSERT_TRUE(ShowsOn(FrontPopup, "Network::EasySetup_ApInfo"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(NetworkPage, "Network::WirelessSetupMenu / Easy Setup"));
+
+  // No router answers now. Back while waiting asks; Yes gives the join up.
+  type("wps silent\nok\n");
+  StartPushButton();
+  type("return\n");
+  ASSERT_TRUE(ShowsOn(FrontPopup, "Network::CancelDialog"));
+  std::string line = shell::status_line();
+  EXPECT_NE(line.substr(line.find(" screens=")).find("0x2000027"), std::string::npos) << "the question: " << line;
+  type("l\nok\n");
+  EXPECT_EQ(EasySetupRow(), "Start Scan") << "back where the join was started";
+  EXPECT_EQ(WirelessInStatus(), "HomeNet") << "the network the set was on";
+
+  // Exit on the question closes every pop-up and ends the join as well.
+  type("wps join 3000\n");
+  StartPushButton();
+  type("return\n");
+  ASSERT_TRUE(ShowsOn(FrontPopup, "Network::CancelDialog"));
+  XPMSIM_SetCallRecording(1);
+  XPMSIM_ClearCalls();
+  type("exit\n");
+  EXPECT_TRUE(ShowsOn(FrontPopup, "none"));
+  EXPECT_EQ(TestSupport::MiddlewareCalls("XPM_WLAN_QuitNetwork").size(), 1u) << "the join ended";
+  EXPECT_EQ(WirelessInStatus(), "HomeNet");
+  stop();
+}
+
+// On a wired set "Wireless Setup" leaves MENU's networking page, whose Up and
+// Down go round the three rows left. (The main family's page keeps it
+// greyed: see the network console test.)
+TEST_F(WirelessConsoleTest, WiredMenusNetworkingPagePassesTheWirelessRowOver) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  type_when_still("menu\nd\nd\nd\nok\nu\nu\nu\nu\nok\n");
+  ASSERT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Networking / Network Type"));
+  const struct {
+    const char* key;
+    const char* row;
+  } moves[] = {{"d", "Network Setup"}, {"d", "Test Connection"}, {"d", "Network Type"}, {"u", "Test Connection"},
+               {"u", "Network Setup"}, {"u", "Network Type"}};
+  for (const auto& move : moves) {
+    type_when_still(std::string(move.key) + "\n");
+    EXPECT_TRUE(ShowsOn(shell_test::FocusedMenuPage, std::string("Settings - Networking / ") + move.row)) << move.key;
+  }
+  type("exit\n");
+  stop();
+}
+
+// A wireless network joined is joined again when the application starts
+// anew, as a television does after a power cut.
+TEST_F(WirelessConsoleTest, TheNetworkJoinedIsJoinedAgainAfterARestart) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  shell_test::forward_tuner_reports();
+  // MENU, Settings, Networking; the network type set to wireless.
+  type_when_still("menu\nd\nd\nd\nok\nu\nu\nu\nu\nok\n");
+  ASSERT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Networking / Network Type"));
+  type_when_still("ok\nd\nl\n");
+  // "Wireless Setup", "WPS - Push Button", its OK: the router takes the set.
+  type_when_still("d\nok\n");
+  type_when_still("d\nd\nok\n");
+  ASSERT_TRUE(Shows("Network::WPSPBCDialog"));
+  type("l\nok\n");
+  ASSERT_TRUE(eventually([] { return WirelessInStatus() == "HomeNet"; })) << shell::status_line();
+  type("exit\n");
+  stop();
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
+
+  // A new start: the set's families as a new process has them, then the kept state.
+  TVCTL_ResetPlatform();
+  EXPECT_EQ(WirelessInStatus(), "none");
+  ASSERT_EQ(XPMSIM_KeepState(1), 0);
+  start();
+  ASSERT_TRUE(gui_up(1));
+  EXPECT_EQ(setup_finished(), 0) << "no set-up again";
+  EXPECT_EQ(WirelessInStatus(), "HomeNet");
+  std::string line = shell::status_line();
+  EXPECT_NE(line.find(" address=192.168.1.21 "), std::string::npos) << "the wireless device's: " << line;
   stop();
 }
 

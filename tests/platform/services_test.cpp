@@ -286,6 +286,65 @@ TEST_F(ServicesTest, WpsJoinsAreAnsweredAsSetOnTheSetsClock) {
   XPMSIM_SetReportSink(nullptr, nullptr);
 }
 
+// A key join as the device interface starts it: the network the set is on
+// quit first, then the join request (the key of the services file's line).
+int JoinWithKey(const char* ssid, const char* key) {
+  if (XPM_WLAN_QuitNetwork() != 0) return -1;
+  unsigned char request[XPM_WLAN_JOIN_REQUEST_SIZE] = {};
+  std::memcpy(request, ssid, std::strlen(ssid));
+  std::memcpy(request + 33, key, std::strlen(key));
+  request[99] = 255;
+  return XPM_WLAN_JoinNetwork(request);
+}
+
+std::string Joined() {
+  char ssid[40] = "";
+  return XPMSIM_JoinedNetwork(ssid, sizeof ssid) ? ssid : "none";
+}
+
+// A join given up before its answer leaves the set on the network it was on:
+// a WPS join runs beside it, a key join goes back to it. A join that is
+// answered decides: joined, or (a key join) off the network it quit.
+TEST_F(ServicesTest, AJoinGivenUpLeavesTheSetOnTheNetworkItWasOn) {
+  ASSERT_EQ(XPM_WLAN_Enable(1), 0);
+  ASSERT_EQ(JoinWithKey("HomeNet", "tulip-garden-42"), 0);
+  XPMSIM_Pump(2000);
+  ASSERT_EQ(Joined(), "HomeNet");
+
+  struct Case {
+    const char* what;
+    const char* wps;  // the access points' WPS answer
+    int (*start)();
+    bool quit;         // given up before the answer
+    const char* after;
+  };
+  const Case cases[] = {
+      {"push button given up", "silent", [] { return XPM_WLAN_WPSJoinByPb(); }, true, "HomeNet"},
+      {"PIN given up", "silent", [] { return XPM_WLAN_WPSJoinByPinEx("HomeNet", "55512343", 0); }, true, "HomeNet"},
+      {"push button refused", "refuse", [] { return XPM_WLAN_WPSJoinByPb(); }, false, "HomeNet"},
+      {"key join given up", "join", [] { return JoinWithKey("CafeGuest", ""); }, true, "HomeNet"},
+      {"key join answered", "join", [] { return JoinWithKey("CafeGuest", ""); }, false, "CafeGuest"},
+      {"back to the first", "join", [] { return JoinWithKey("HomeNet", "tulip-garden-42"); }, false, "HomeNet"},
+      {"wrong key answered", "join", [] { return JoinWithKey("Neighbour5G", "wrong-key-00"); }, false, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(XPMSIM_SetWpsAnswer(c.wps, 2000), 0);
+    ASSERT_EQ(c.start(), 0);
+    if (c.quit) {
+      ASSERT_EQ(XPM_WLAN_QuitNetwork(), 0);
+    }
+    XPMSIM_Pump(5000);
+    EXPECT_EQ(Joined(), c.after);
+  }
+  // Quit with no join under way leaves the network.
+  ASSERT_EQ(JoinWithKey("HomeNet", "tulip-garden-42"), 0);
+  XPMSIM_Pump(2000);
+  ASSERT_EQ(Joined(), "HomeNet");
+  ASSERT_EQ(XPM_WLAN_QuitNetwork(), 0);
+  EXPECT_EQ(Joined(), "none");
+}
+
 // The service UART is a pseudo-terminal: nothing of the host's or of the
 // set root's /dev/ttyS0. Like a serial line it sends whether anyone listens:
 // without a terminal the lines are lost at once, a terminal that does not

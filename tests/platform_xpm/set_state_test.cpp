@@ -34,6 +34,8 @@
 #include "platform/xpm_rating.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_sim.h"
+#include "platform/xpm_network.h"
+#include "platform/xpm_power.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
@@ -243,6 +245,97 @@ TEST_F(SetStateTest, APlantedLinkFifoOrFolderIsRefusedAndReplaced) {
   EXPECT_EQ(kept, "not the set's") << "the link's target is untouched";
 }
 
+// The network as it was left: the device switched on, its addressing, and
+// the wireless network, joined again at the start while it is on the air
+// with the key it had. The key itself is never written.
+TEST_F(SetStateTest, TheNetworkComesBackAsItWasLeft) {
+  auto joined = [] {
+    char ssid[40] = "";
+    return std::string(XPMSIM_JoinedNetwork(ssid, sizeof ssid) ? ssid : "none");
+  };
+  auto join = [](const char* ssid, const char* key) {
+    unsigned char request[XPM_WLAN_JOIN_REQUEST_SIZE] = {};
+    std::memcpy(request, ssid, std::strlen(ssid));
+    std::memcpy(request + 33, key, std::strlen(key));
+    request[99] = 255;
+    return XPM_WLAN_QuitNetwork() == 0 && XPM_WLAN_JoinNetwork(request) == 0;
+  };
+  ASSERT_EQ(XPMSIM_KeepState(1), 1);
+  ASSERT_EQ(0, XPM_Eth_Enable(0));
+  ASSERT_EQ(0, XPM_WLAN_Enable(1));
+  ASSERT_TRUE(join("HomeNet", "tulip-garden-42"));
+  XPMSIM_Pump(2000);
+  ASSERT_EQ(joined(), "HomeNet");
+  XPM_IFConfig manual{0, {10, 0, 0, 5}, {255, 255, 255, 0}, {10, 0, 0, 1}, {10, 0, 0, 1}, {0, 0, 0, 0}};
+  ASSERT_EQ(0, XPM_LAN_SetIFConfig(1, &manual));
+  ASSERT_EQ(0, XPMSIM_SaveState());
+  EXPECT_EQ(Read().find("tulip-garden-42"), std::string::npos) << "no key in the file";
+
+  ASSERT_EQ(Restart(), 0);
+  int8_t on = -1;
+  ASSERT_EQ(0, XPM_LAN_GetDeviceState(0, &on));
+  EXPECT_EQ(on, 0) << "the wired port stays off";
+  ASSERT_EQ(0, XPM_LAN_GetDeviceState(1, &on));
+  EXPECT_EQ(on, 1);
+  EXPECT_EQ(joined(), "HomeNet") << "joined again at the start";
+  XPM_IFConfig state{};
+  ASSERT_EQ(0, XPM_LAN_GetIFState(1, &state));
+  EXPECT_EQ(state.mode, 0);
+  EXPECT_EQ(state.address[3], 5);
+
+  // Switched off and on again, the radio goes back to the network it knows,
+  // unless the network changed its key meanwhile.
+  struct Case {
+    const char* key;
+    const char* after;
+  };
+  for (Case c : {Case{"new-key-for-all", "none"}, Case{"tulip-garden-42", "HomeNet"}}) {
+    SCOPED_TRACE(c.key);
+    ASSERT_EQ(0, XPM_WLAN_Enable(0));
+    ASSERT_EQ(0, XPMSIM_RemoveAccessPoint("HomeNet"));
+    char error[128] = "";
+    std::string line = std::string("HomeNet 00:24:a5:11:20:01 6 82 3 1 1 ") + c.key;
+    ASSERT_EQ(0, XPMSIM_AddAccessPointLine(line.c_str(), error, sizeof error)) << error;
+    ASSERT_EQ(0, XPM_WLAN_Enable(1));
+    EXPECT_EQ(joined(), c.after);
+  }
+
+  // A factory reset forgets the network and the addresses.
+  ASSERT_EQ(0, XPM_Reset(0));
+  ASSERT_EQ(0, XPM_LAN_GetDeviceState(1, &on));
+  EXPECT_EQ(on, 0);
+  ASSERT_EQ(0, XPM_WLAN_Enable(1));
+  EXPECT_EQ(joined(), "none");
+  ASSERT_EQ(0, XPM_LAN_GetIFState(1, &state));
+  EXPECT_EQ(state.mode, 1);
+}
+
+// A set left in the media player, whose source is the player's own, comes
+// back on the source that was watched before it.
+TEST_F(SetStateTest, TheSetComesBackOnTheSourceWatchedBeforeTheMediaPlayer) {
+  constexpr int kTuner2 = 29, kHdmi = 15, kMediaPlayer = 22, kUsb = 23, kApplication = 40;
+  struct Case {
+    std::vector<int> shown;
+    int after;
+  };
+  const Case cases[] = {
+      {{kTuner2, kMediaPlayer}, kTuner2},
+      {{kHdmi, kUsb}, kHdmi},
+      {{kTuner2, kApplication}, kTuner2},
+      {{kMediaPlayer, kHdmi}, kHdmi},
+  };
+  ASSERT_EQ(XPMSIM_KeepState(1), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after);
+    for (int source : c.shown) ASSERT_EQ(0, XPM_SetSource(XPM_WINDOW(0), source));
+    ASSERT_EQ(0, XPMSIM_SaveState());
+    ASSERT_EQ(Restart(), 0);
+    int source = -1;
+    ASSERT_EQ(0, XPM_GetCurrentSource(XPM_WINDOW(0), &source));
+    EXPECT_EQ(source, c.after);
+  }
+}
+
 TEST_F(SetStateTest, ADamagedFileLeavesTheFactoryState) {
   ASSERT_EQ(XPMSIM_KeepState(1), 1);
   ASSERT_EQ(0, XPM_SetVolume(71));
@@ -256,6 +349,11 @@ TEST_F(SetStateTest, ADamagedFileLeavesTheFactoryState) {
   out_of_range.Int("tuner.medium", 7);
   state_text::Writer preset;
   preset.Int("picture.0.preset", 42);
+  state_text::Writer addressing;
+  const int mode_two[21] = {2};
+  addressing.Ints("network.wired.addresses", mode_two, 21);
+  state_text::Writer half_a_network;
+  half_a_network.Text("network.wireless.ssid", "HomeNet");
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 0x04;
   const struct {
@@ -269,6 +367,8 @@ TEST_F(SetStateTest, ADamagedFileLeavesTheFactoryState) {
       {"binary", std::string("\x7F" "ELF\0\0\x01\xFF", 8)},
       {"a medium the set does not have", out_of_range.Finish()},
       {"a picture mode the set does not have", preset.Finish()},
+      {"an addressing mode the set does not have", addressing.Finish()},
+      {"a wireless network without its key check", half_a_network.Finish()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -122,6 +122,7 @@ void Root::Init() {
   Wrapper->PersistentData = PersistentData.get();
   Wrapper->EventAgent = EventAgent.get();
   Wrapper->OptionDB = OptionDB.get();
+  Wrapper->FollowStoredNetworkType();
   // Network pages hand a standby request back to the power states once they
   // have cancelled their work.
   Network::SetStandbyReceiverClass(&Standby::EwClass);

@@ -21,8 +21,10 @@ inline constexpr XColor StandardBgColor{40, 41, 42, 255};
 using SkinBin::Art::StandardTextColor;
 inline constexpr XColor HighlightBgColor{23, 86, 140, 255};
 using SkinBin::Art::HighlightTextColor;
-// A disabled row under the cursor: readable, yet unlike an enabled one.
-inline constexpr XColor FocusDisableTextColor{64, 87, 106, 255};
+// A disabled row under the cursor: a pale steel blue, unlike the neutral
+// text of an enabled one, yet 4.5 times as bright as the focus bar
+// (HighlightBgColor) and so as readable on it as any text of the pages.
+inline constexpr XColor FocusDisableTextColor{186, 202, 218, 255};
 inline constexpr XColor MenuBgColor{9, 10, 11, 255};
 inline constexpr XColor DialogBorder{88, 88, 88, 255};
 inline constexpr XColor PageBackground{11, 10, 9, 255};

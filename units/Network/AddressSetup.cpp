@@ -339,7 +339,8 @@ void NetworkSetupDialog::SetDHCP(XObject*) {
     ErrorInfo = ShowAddressError(this, Load(TextApplyFailed), Ew::MakeSlot<&NetworkSetupDialog::DoCloseErrorInfo>(this));
     return;
   }
-  RefreshGrayout();
+  // The addresses the device now uses: the network's again with DHCP.
+  ShowInterface();
 }
 
 void NetworkSetupDialog::RefreshGrayout() {

@@ -5,9 +5,11 @@
 #include "units/Core/Geometry.h"
 #include "units/Events/KeyEvents.h"
 #include "units/Events/NetworkEvents.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/Network/NetworkTexts.h"
 #include "units/OptionDatabase/OptionIds.h"
 #include "units/ProductWrapper/Records.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -68,7 +70,23 @@ XObject* CancelDialog::HandleEvent(Core::Event* event) {
     PendingEvent = event;
     return this;
   }
+  // Exit closes every pop-up, the hidden page with them: what it started
+  // would go on unseen.
+  auto* key = PressedKeyOf(event);
+  if (key && (key->KeyCode == Core::Exit || key->KeyCode == Core::Clear)) {
+    DoCancel(this);
+    ClearAll(this);
+    return this;
+  }
   return NetworkWidgetClass::HandleEvent(event);
+}
+
+void CancelDialog::DoCancel(XObject* sender) {
+  NetworkWidgetClass::DoCancel(sender);
+  PendingEvent = nullptr;
+  NetworkWidgetClass* page = Page;
+  Page = nullptr;
+  if (page) page->DoCancel(page);
 }
 
 void CancelDialog::DoActivate(XObject* sender) {
@@ -79,12 +97,8 @@ void CancelDialog::DoActivate(XObject* sender) {
     EnterPrevState(sender);
 }
 
-void CancelDialog::EnterNextState(XObject*) {
-  OnSetShowWaiting(WaitingIdle);
-  Close();
-  PendingEvent = nullptr;
-  if (NetworkWidgetClass* page = Page) page->DoCancel(page);
-  Page = nullptr;
+void CancelDialog::EnterNextState(XObject* sender) {
+  DoCancel(sender);
   if (!NextState || !OwnerSubSystem) return;
   auto* state = Ew::New<SubSystem::State>();
   state->Class = NextState;
@@ -215,8 +229,18 @@ void NetworkStatusDialog::DoActivate(XObject*) {
     EnterPrevState(this);
 }
 
+void NetworkStatusDialog::Close() {
+  bool open = Parent && ParentGroup.get() == Parent.get();
+  if (open && WaitsForJoin && !JoinAnswered) {
+    JoinAnswered = true;
+    if (SkinBin::Wrapper* device = MainApp::DeviceInterface()) device->Network.WLAN_QuitNetwork();
+  }
+  NonMenuSystem::ConfirmOneOptionDialog::Close();
+}
+
 XObject* NetworkStatusDialog::HandleEvent(Core::Event* event) {
   if (auto* connect = Ew::Cast<Events::WlanConnectCompleteEvent>(event)) {
+    JoinAnswered = true;
     EwTrace("%s%i", u"------- WIRELESS CONNECT COMPLETE -------- EVENT STATUS ", connect->Status);
     if (connect->Status == kConnectComplete) {
       EwTrace("%s", u"------- WIRELESS CONNECT COMPLETE in status DIALOG");

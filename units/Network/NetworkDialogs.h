@@ -20,6 +20,9 @@ class CancelDialog : public NetworkWidgetClass {
   XObject* HandleEvent(Core::Event* event) override;
   void EnterNextState(XObject* sender) override;
   void EnterPrevState(XObject* sender) override;
+  // Leaving the question any other way (Exit, key 45, standby) leaves the
+  // page too: its work ends as after "Yes".
+  void DoCancel(XObject* sender) override;
   void DoActivate(XObject* sender);
 
   SkinBin::OptionButton ChoiceButton{this, 0};
@@ -63,7 +66,14 @@ class NetworkStatusDialog : public NonMenuSystem::ConfirmOneOptionDialog {
   NetworkStatusDialog(XObject* link, XHandle argument);
 
   XObject* HandleEvent(Core::Event* event) override;
+  // Left before the join it waits for has answered, the dialog ends that
+  // join: it would otherwise go on unseen.
+  void Close() override;
   void DoActivate(XObject* sender);
+
+  // False for a dialog that waits for something other than a join.
+  bool WaitsForJoin = true;
+  bool JoinAnswered = false;
 };
 
 }  // namespace Network

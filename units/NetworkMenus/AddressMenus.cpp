@@ -275,10 +275,12 @@ void AddressMenu::LoadSettings() {
   RefreshGrayout(this);
 }
 
-void AddressMenu::RefreshGrayout(XObject*) {
+void AddressMenu::RefreshGrayout(XObject* sender) {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   bool automatic = device && device->OnGetAutoSetup() == 1;
   for (int32_t i = 0; i < RowCount; ++i) AddressRows[i]->OnSetIsDisabled(automatic);
+  // Switched by the viewer: the rows show the addresses the device now uses.
+  if (sender == AutoSetupRow.get()) ShowAddresses();
   // A failed switch shows what the interface kept.
   if (device && device->IfApplyFailed && !ErrorInfo) {
     MenuSystem::ThirdMenu::LoadSettings();

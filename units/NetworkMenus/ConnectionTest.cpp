@@ -88,6 +88,8 @@ void TestingButton::Finish(XString result) {
 // ConnectionTestDialog
 
 ConnectionTestDialog::ConnectionTestDialog(XObject* link, XHandle argument) : NetworkStatusDialog(link, argument) {
+  // The test is no join: nothing to end when it closes.
+  WaitsForJoin = false;
   struct Row {
     TestingButton& button;
     Views::Text& label;

@@ -508,10 +508,23 @@ struct NonMenuSystem::KeyActions {
   }
 
   // TV: the antenna or cable input.
+  // TV: on a tuner the other tuner, else the first. Out of the media player
+  // (its own source, or an application's that the source list does not
+  // hold and whose type would read as a tuner's) it is the tuner watched
+  // before it.
   static void TvKey(NonMenuSystem& self, Core::KeyEvent*) {
     SkinBin::Wrapper* device = Device();
-    int32_t position = device->GetSourceType(device->GetCurrentSource(0)) == Constants::SOURCE_TYPE_TUNER ? 1 : 0;
-    device->OnSetAutoInputTV(device->GetSourceId(position));
+    int32_t shown = device->GetCurrentSource(0);
+    int32_t count = device->GetNumSources();
+    bool listed = device->GetSourceIndex(shown) < count;
+    int32_t type = listed ? device->GetSourceType(shown) : Constants::SOURCE_TYPE_EXT;
+    int32_t target = device->GetSourceId(type == Constants::SOURCE_TYPE_TUNER ? 1 : 0);
+    int32_t before = device->LastSource;
+    bool media = type == Constants::SOURCE_TYPE_MEDIA || type == Constants::SOURCE_TYPE_EXT;
+    if (media && before != -1 && device->GetSourceIndex(before) < count &&
+        Constants::IsTunerSourceType(device->GetSourceType(before)))
+      target = before;
+    device->OnSetAutoInputTV(target);
     self.ClearAll(&self);
     device->SetSource(0, device->OnGetAutoInputTV());
   }

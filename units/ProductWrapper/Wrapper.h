@@ -432,6 +432,9 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   // 1 wireless, anything else wired.
   int32_t OnGetNetworkType();
   void OnSetNetworkType(int32_t type);
+  // At the start: the devices switched on follow the network type the
+  // viewer chose, should the middleware have lost its own record of them.
+  void FollowStoredNetworkType();
   int32_t OnGetAutoStandby();
   void OnSetAutoStandby(int32_t value);
   int32_t OnGetTVAutoPower();
@@ -473,9 +476,6 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   // The last address or mode write could not be applied (cleared when the
   // configuration is read anew).
   bool IfApplyFailed = false;
-  // Automatic addressing was switched off and no address written since: the
-  // interface keeps what it has until one is.
-  bool ManualAddressPending = false;
   Structures::AllActiveAppStatus ActiveApps{this, 0};
   // The database SetRefValueFromIndex asks; the root links MainApp::OptionDB.
   Ew::Ref<::OptionDatabase::OptionDatabaseClass> OptionDB;

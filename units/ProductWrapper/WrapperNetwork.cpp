@@ -22,14 +22,15 @@ void Unpack(int32_t value, uint8_t bytes[4]) {
 // with the device's other addresses, not with zeros.
 void Wrapper::LoadIfConfiguration() {
   IfConfiguration = Network.LAN_GetIfState(GetCurrentLanDevId());
-  ManualAddressPending = false;
   IfApplyFailed = false;
 }
 
+// Read back after every write: with automatic addressing the device has the
+// network's addresses, not those the record held, and every screen shows
+// what the device uses.
 void Wrapper::ApplyIfConfiguration() {
   bool failed = !Network.LAN_SetIfConfig(GetCurrentLanDevId(), IfConfiguration);
-  ManualAddressPending = false;
-  if (failed) LoadIfConfiguration();
+  LoadIfConfiguration();
   IfApplyFailed = failed;
 }
 
@@ -39,19 +40,12 @@ int32_t Wrapper::OnGetAutoSetup() {
   return AutoSetup;
 }
 
-// Switching automatic addressing off applies nothing yet: the addresses the
-// record holds were the network's, and a set without an address of its own
-// would drop off the network before the viewer typed one.
+// Switching automatic addressing off keeps the addresses the network gave
+// (the record holds them), now as the set's own.
 void Wrapper::OnSetAutoSetup(int32_t value) {
   AutoSetup = value;
   if (!IfConfiguration) LoadIfConfiguration();
   if (!IfConfiguration) return;
-  IfApplyFailed = false;
-  if (value != 1 && IfConfiguration->Mode != 0) {
-    IfConfiguration->Mode = 0;
-    ManualAddressPending = true;
-    return;
-  }
   IfConfiguration->Mode = value == 1 ? 1 : 0;
   ApplyIfConfiguration();
 }
@@ -103,6 +97,15 @@ void Wrapper::OnSetNetworkType(int32_t type) {
   }
   // The addresses are now those of the other device.
   LoadIfConfiguration();
+}
+
+void Wrapper::FollowStoredNetworkType() {
+  int32_t type = OnGetNetworkType();
+  bool wireless = type == 1;
+  bool wirelessOn = Network.LAN_GetDevState(NetworkSetup::Wireless) != 0;
+  bool wiredOn = Network.LAN_GetDevState(NetworkSetup::Wired) != 0;
+  if (wirelessOn == wireless && wiredOn != wireless) return;
+  OnSetNetworkType(type);
 }
 
 int32_t Wrapper::OnGetAutoStandby() { return AutoStandby = CecData.HdmiCecDevAutoPowerOffIsEnabled() ? 1 : 0; }

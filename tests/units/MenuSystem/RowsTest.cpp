@@ -2,6 +2,7 @@
 // disabled, and what it fires and writes; stepping with wrap-around; the
 // rows typed with the digit keys; the arrows, the slider and the colour
 // rows; and what a row without an option record does.
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -680,6 +681,21 @@ TEST_F(RowsTest, TheColourRowsShowTheirSwatchAndSignedOffsets) {
   EXPECT_EQ(TestSupport::A(Ew::New<MenuSystem::BaseColorAdjustItem>()->Text), "Magenta");
 }
 
+// The contrast of two colours as the web's accessibility guidelines reckon it.
+double Contrast(XColor a, XColor b) {
+  auto luminance = [](XColor c) {
+    auto channel = [](uint8_t value) {
+      double v = value / 255.0;
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.Red) + 0.7152 * channel(c.Green) + 0.0722 * channel(c.Blue);
+  };
+  double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
+  return x > y ? x / y : y / x;
+}
+
+// Focused, a disabled row reads as well as any text on the focus bar, in a
+// colour of its own.
 TEST_F(RowsTest, ADisabledRowUnderTheCursorKeepsItsOwnTextColour) {
   Start();
   FixturePage* page = NewPage();
@@ -691,6 +707,8 @@ TEST_F(RowsTest, ADisabledRowUnderTheCursorKeepsItsOwnTextColour) {
     row->OnSetIsDisabled(true);
     FocusRow(page, row);
     EXPECT_TRUE(row->CaptionText.Color == MenuSystem::MenuColors::FocusDisableTextColor);
+    EXPECT_GE(Contrast(row->CaptionText.Color, row->Focused_BackgroundColor), 4.5) << "readable on the focus bar";
+    EXPECT_FALSE(row->CaptionText.Color == MenuSystem::MenuColors::HighlightTextColor);
     row->OnSetIsDisabled(false);
     Settle();
     EXPECT_TRUE(row->CaptionText.Color == MenuSystem::MenuColors::HighlightTextColor);

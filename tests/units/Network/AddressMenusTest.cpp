@@ -86,19 +86,31 @@ TEST_F(AddressMenusTest, AutomaticAddressingGovernsTheRows) {
   Press(Core::Right);
   EXPECT_EQ(row->AddrIndex, -1);
   EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{});
-  // Switching it off applies nothing until an address is saved.
+  // Switching it off applies at once: the network's address, now the set's
+  // own, is what the rows, the device and the pop-up all show.
   Press(Core::Up);
   Press(Core::Left);
   EXPECT_EQ(A(page->AutoSetupRow->ValueString), "Off");
   EXPECT_FALSE(row->IsDisabled);
-  EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{});
+  EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{"XPM_LAN_SetIFConfig(0, 0)"});
+  EXPECT_EQ(WiredAddress(), "192.168.1.20");
+  EXPECT_EQ(WiredMode(), 0);
   Press(Core::Down);
   Press(Core::Right);
   Press(Core::Key0 + 1);
   Press(Core::Key0 + 0);
   Press(Core::Ok);
-  EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{"XPM_LAN_SetIFConfig(0, 0)"});
+  EXPECT_EQ(IfConfigCalls().size(), 2u);
   EXPECT_EQ(WiredAddress(), "10.168.1.20");
+  // On again: the rows show the network's address the device has now, not
+  // the one typed.
+  Press(Core::Up);
+  Press(Core::Right);
+  EXPECT_EQ(A(page->AutoSetupRow->ValueString), "On");
+  EXPECT_EQ(WiredMode(), 1);
+  EXPECT_EQ(WiredAddress(), "192.168.1.20");
+  EXPECT_EQ(Octets(row), "192.168.1.20");
+  EXPECT_TRUE(row->IsDisabled);
 }
 
 TEST_F(AddressMenusTest, ARefusedMaskShowsTheBoxAndTheRowsComeBack) {

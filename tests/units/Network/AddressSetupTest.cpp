@@ -69,6 +69,7 @@ TEST_F(AddressSetupTest, OctetEntry) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    XPMSIM_ResetNetwork();  // automatic addressing again, which the box switches off
     Network::NetworkSetupDialog* page = OpenSetup();
     ASSERT_NE(page, nullptr);
     Press(Core::Ok);  // DHCP off
@@ -107,10 +108,12 @@ TEST_F(AddressSetupTest, OkOnABlankOctetSavesTheValueShownBeforeIt) {
   EXPECT_EQ(WiredAddress(), "192.7.1.20");
 }
 
-// Switching automatic addressing off applies nothing: the set stays on the
-// network with the address it has until one is typed; then every saved
-// address is applied at once, so a page closed by its time-out loses nothing.
-TEST_F(AddressSetupTest, AddressesApplyAsTheyAreSavedAndNeverBefore) {
+// The page shows what the device uses, at every step: switching automatic
+// addressing off applies at once and keeps the network's address as the
+// set's own; every saved address is applied at once, so a page closed by its
+// time-out loses nothing; switching it on again shows the network's
+// addresses, and off again keeps those, not an address typed earlier.
+TEST_F(AddressSetupTest, ThePageAlwaysShowsTheAddressingTheDeviceUses) {
   Start();
   Network::NetworkSetupDialog* page = OpenSetup();
   ASSERT_NE(page, nullptr);
@@ -119,16 +122,17 @@ TEST_F(AddressSetupTest, AddressesApplyAsTheyAreSavedAndNeverBefore) {
   Press(Core::Ok);
   EXPECT_FALSE(page->DHCPBox.IsChecked);
   for (const Network::IPAddressButton& button : page->AddressButtons) EXPECT_TRUE(button.Enabled);
-  EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{}) << "nothing typed, nothing applied";
+  EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{"XPM_LAN_SetIFConfig(0, 0)"});
+  EXPECT_EQ(WiredMode(), 0);
   EXPECT_EQ(WiredAddress(), "192.168.1.20");
 
   Press(Core::Down);
   Press(Core::Ok);
-  TypeAddress({"10", "0", "0", "7"});
+  TypeAddress({"192", "168", "1", "77"});
   Press(Core::Ok);
-  EXPECT_EQ(IfConfigCalls(), std::vector<std::string>{"XPM_LAN_SetIFConfig(0, 0)"});
-  EXPECT_EQ(WiredAddress(), "10.0.0.7");
-  EXPECT_EQ(A(page->AddressButtons[0].Text), "10.0.0.7");
+  EXPECT_EQ(IfConfigCalls().size(), 2u);
+  EXPECT_EQ(WiredAddress(), "192.168.1.77");
+  EXPECT_EQ(A(page->AddressButtons[0].Text), "192.168.1.77");
 
   // Back in the editor without saving, then the page's own time-out.
   Press(Core::Down);
@@ -137,11 +141,22 @@ TEST_F(AddressSetupTest, AddressesApplyAsTheyAreSavedAndNeverBefore) {
   Press(Core::Return);
   Wait(static_cast<uint32_t>(page->TimeOutValue) + 100);
   EXPECT_EQ(Ew::Cast<Network::NetworkSetupDialog>(popups->Focus.get()), nullptr) << "the page closed itself";
-  EXPECT_EQ(IfConfigCalls().size(), 1u) << "Back saved nothing";
-  EXPECT_EQ(WiredAddress(), "10.0.0.7");
+  EXPECT_EQ(IfConfigCalls().size(), 2u) << "Back saved nothing";
+  EXPECT_EQ(WiredAddress(), "192.168.1.77");
   page = OpenSetup();
   EXPECT_FALSE(page->DHCPBox.IsChecked);
-  EXPECT_EQ(A(page->AddressButtons[0].Text), "10.0.0.7");
+  EXPECT_EQ(A(page->AddressButtons[0].Text), "192.168.1.77");
+
+  // DHCP on, then off again: the network's address each time, as the device has it.
+  Press(Core::Ok);
+  EXPECT_TRUE(page->DHCPBox.IsChecked);
+  EXPECT_EQ(WiredMode(), 1);
+  EXPECT_EQ(A(page->AddressButtons[0].Text), "192.168.1.20");
+  Press(Core::Ok);
+  EXPECT_FALSE(page->DHCPBox.IsChecked);
+  EXPECT_EQ(WiredMode(), 0);
+  EXPECT_EQ(WiredAddress(), "192.168.1.20");
+  EXPECT_EQ(A(page->AddressButtons[0].Text), "192.168.1.20");
 }
 
 TEST_F(AddressSetupTest, ARefusedAddressShowsItsMessageAndWritesNothing) {
@@ -159,6 +174,7 @@ TEST_F(AddressSetupTest, ARefusedAddressShowsItsMessageAndWritesNothing) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
+    XPMSIM_ResetNetwork();
     Network::NetworkSetupDialog* page = OpenSetup();
     Press(Core::Ok);
     for (int32_t down = 0; down <= c.row; ++down) Press(Core::Down);
@@ -181,6 +197,7 @@ TEST_F(AddressSetupTest, ARefusedAddressShowsItsMessageAndWritesNothing) {
     Settle();
   }
   // Unanswered, the box goes after 2 s.
+  XPMSIM_ResetNetwork();
   Network::NetworkSetupDialog* page = OpenSetup();
   Press(Core::Ok);
   Press(Core::Down);
@@ -197,18 +214,31 @@ TEST_F(AddressSetupTest, ARefusedAddressShowsItsMessageAndWritesNothing) {
 TEST_F(AddressSetupTest, AFailedApplyIsShownWithTheInterfacesRealAddress) {
   Start();
   Network::NetworkSetupDialog* page = OpenSetup();
-  Press(Core::Ok);
-  Press(Core::Down);
-  Press(Core::Ok);
-  TypeAddress({"10", "1", "1", "9"});
+  // Automatic addressing cannot be switched off: the box stays ticked.
   XPMSIM_FailCall("XPM_LAN_SetIFConfig", 5);
   Press(Core::Ok);
   Network::AddressErrorInfo* box = ErrorBox(page);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(A(box->Caption), "Network settings failed.");
+  EXPECT_TRUE(page->DHCPBox.IsChecked) << "the interface is still automatic";
+  EXPECT_EQ(WiredMode(), 1);
+  Press(Core::Ok);
+  EXPECT_EQ(ErrorBox(page), nullptr);
+  XPMSIM_FailCall("XPM_LAN_SetIFConfig", 0);
+
+  Press(Core::Ok);
+  ASSERT_FALSE(page->DHCPBox.IsChecked);
+  Press(Core::Down);
+  Press(Core::Ok);
+  TypeAddress({"10", "1", "1", "9"});
+  XPMSIM_FailCall("XPM_LAN_SetIFConfig", 5);
+  Press(Core::Ok);
+  box = ErrorBox(page);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(A(box->Caption), "Network settings failed.");
   EXPECT_EQ(WiredAddress(), "192.168.1.20");
   EXPECT_EQ(A(page->AddressButtons[0].Text), "192.168.1.20") << "not what was typed";
-  EXPECT_TRUE(page->DHCPBox.IsChecked) << "the interface is still automatic";
+  EXPECT_FALSE(page->DHCPBox.IsChecked) << "manual, as switched, with the address it kept";
   Press(Core::Ok);
   EXPECT_EQ(ErrorBox(page), nullptr);
   EXPECT_EQ(A(page->AddressButtons[0].Text), "192.168.1.20");

@@ -28,6 +28,12 @@ inline std::string WiredAddress() {
   return A(Network::AddressText(Network::JoinAddress(state.address)));
 }
 
+// The wired device's addressing: 1 automatic, 0 manual, -1 unreadable.
+inline int WiredMode() {
+  XPM_IFConfig config{};
+  return XPM_LAN_GetIFConfig(0, &config) == 0 ? config.mode : -1;
+}
+
 class NetworkScreenTest : public MenuTests::MenuTest {
  protected:
   void SetUp() override {

@@ -83,16 +83,18 @@ TEST_F(NetworkTest, LoadedRecordIsReadPackedAndWrittenBackMostSignificantFirst) 
   for (const Address& a : Addresses) EXPECT_EQ(a.leased, (wrapper->*a.get)()) << a.name;
   wrapper->LoadIfConfiguration();
 
-  // Manual addressing: switching it on applies nothing until an address is
-  // written, then each setter applies the whole record to the wired device.
+  // Manual addressing: switching it on applies the record at once, the
+  // network's addresses now the set's own, then each setter applies the
+  // whole record to the wired device.
   XPMSIM_ClearCalls();
   wrapper->OnSetAutoSetup(0);
   EXPECT_EQ(0, wrapper->IfConfiguration->Mode);
   EXPECT_EQ(0, wrapper->OnGetAutoSetup());
-  EXPECT_TRUE(CallsOf("XPM_LAN_SetIFConfig").empty()) << "the interface keeps its address";
+  EXPECT_EQ(std::vector<std::string>{"XPM_LAN_SetIFConfig(0, 0)"}, CallsOf("XPM_LAN_SetIFConfig"));
+  for (const Address& a : Addresses) EXPECT_EQ(a.leased, (wrapper->*a.get)()) << "kept: " << a.name;
   wrapper->OnSetIPAddress(int32_t(0xAC10FE07));
   wrapper->OnSetDNS2(int32_t(0x01020304));
-  EXPECT_EQ(2u, CallsOf("XPM_LAN_SetIFConfig").size());
+  EXPECT_EQ(3u, CallsOf("XPM_LAN_SetIFConfig").size());
   for (const std::string& call : CallsOf("XPM_LAN_SetIFConfig")) EXPECT_EQ("XPM_LAN_SetIFConfig(0, 0)", call);
   const uint8_t ip[4] = {0xAC, 0x10, 0xFE, 0x07};
   EXPECT_EQ(0, std::memcmp(ip, wrapper->IfConfiguration->Address, 4));
@@ -104,6 +106,18 @@ TEST_F(NetworkTest, LoadedRecordIsReadPackedAndWrittenBackMostSignificantFirst) 
   EXPECT_EQ(int32_t(0xAC10FE07), wrapper->OnGetIPAddress());
   EXPECT_EQ(int32_t(0x01020304), wrapper->OnGetDNS2());
   EXPECT_EQ(int32_t(0xFFFFFF00), wrapper->OnGetSubnetMask());
+
+  // Automatic addressing again: the properties tell the network's addresses
+  // the device now has, not the typed ones the record held.
+  wrapper->OnSetAutoSetup(1);
+  EXPECT_EQ(1, wrapper->OnGetAutoSetup());
+  for (const Address& a : Addresses) EXPECT_EQ(a.leased, (wrapper->*a.get)()) << "leased: " << a.name;
+  // Off once more keeps those, not the address typed before.
+  wrapper->OnSetAutoSetup(0);
+  EXPECT_EQ(int32_t(0xC0A80114), wrapper->OnGetIPAddress());
+  wrapper->IfConfiguration = nullptr;
+  EXPECT_EQ(0, wrapper->OnGetAutoSetup());
+  EXPECT_EQ(int32_t(0xC0A80114), wrapper->OnGetIPAddress()) << "the device holds what the screens show";
 }
 
 TEST_F(NetworkTest, AutoSetupWritesModeOneOnlyForOne) {
@@ -144,6 +158,40 @@ TEST_F(NetworkTest, FailedReadGivesAnEmptyRecordAndFailedApplyTellsTheRealState)
   EXPECT_FALSE(wrapper->IfApplyFailed);
   wrapper->LoadIfConfiguration();
   EXPECT_EQ(int32_t(0xC0A80114), wrapper->OnGetIPAddress()) << "the refused record did not reach the device";
+}
+
+}  // namespace
+
+namespace {
+
+// At the start the devices follow the network type the viewer chose, when the
+// middleware has them otherwise (its own record lost); when they agree,
+// nothing is switched.
+TEST_F(NetworkTest, AtTheStartTheDevicesFollowTheStoredNetworkType) {
+  struct Case {
+    int32_t stored;
+    int wired, wireless;  // the middleware's devices before
+    bool switched;
+  };
+  const Case cases[] = {
+      {1, 1, 0, true}, {1, 0, 1, false}, {0, 0, 1, true}, {0, 1, 0, false}, {1, 1, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.stored << " " << c.wired << c.wireless);
+    XPMSIM_ResetNetwork();
+    SkinBin::Wrapper* wrapper = NewWrapper(true);
+    wrapper->PersistentData->PutInteger(S("NetworkType"), c.stored);
+    ASSERT_EQ(0, XPM_Eth_Enable(c.wired));
+    ASSERT_EQ(0, XPM_WLAN_Enable(c.wireless));
+    XPMSIM_ClearCalls();
+    wrapper->FollowStoredNetworkType();
+    EXPECT_EQ(!CallsOf("XPM_WLAN_Enable").empty(), c.switched);
+    int8_t on = -1;
+    ASSERT_EQ(0, XPM_LAN_GetDeviceState(1, &on));
+    EXPECT_EQ(on, c.stored == 1 ? 1 : 0);
+    ASSERT_EQ(0, XPM_LAN_GetDeviceState(0, &on));
+    EXPECT_EQ(on, c.stored == 1 ? 0 : 1);
+  }
 }
 
 }  // namespace

@@ -385,5 +385,34 @@ TEST_F(LiveKeysTest, SleepSetsTheChosenTimeOnOk) {
   EXPECT_EQ(A(sleep->Caption), "Sleep");
 }
 
+// TV toggles the tuners on live television and takes the first from an
+// input; from the media player's source, or an application's that the
+// source list does not hold, it goes back to the tuner watched before.
+TEST_F(LiveKeysTest, TvGoesBackToTheTunerWatchedBeforeTheMediaPlayer) {
+  constexpr int32_t kTuner1 = 0, kTuner2 = 29, kHdmi = 15, kMediaPlayer = 22, kApplication = 40;
+  struct Case {
+    const char* name;
+    std::vector<int32_t> watched;  // the sources the main window shows in turn
+    int32_t after;
+  };
+  const Case cases[] = {
+      {"the other tuner from the first", {kTuner1}, kTuner2},
+      {"the other tuner from the second", {kTuner2}, kTuner1},
+      {"the first tuner from an input", {kHdmi}, kTuner1},
+      {"back to the second tuner from the media player", {kTuner2, kMediaPlayer}, kTuner2},
+      {"back to the first tuner from the media player", {kTuner1, kMediaPlayer}, kTuner1},
+      {"not the second by an unlisted source's type", {kTuner1, kApplication}, kTuner1},
+      {"the first tuner from the media player entered from an input", {kHdmi, kMediaPlayer}, kTuner1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    device->SetSource(0, kHdmi);
+    for (int32_t source : c.watched) ASSERT_EQ(device->SetSource(0, source), 0);
+    Cycle();
+    Press(Core::Tv);
+    EXPECT_EQ(device->GetCurrentSource(0), c.after);
+  }
+}
+
 }  // namespace
 }  // namespace LiveTests

@@ -1,0 +1,27 @@
+// What the simulated set's network keeps across starts, as a television's
+// middleware does: which device is switched on, the addressing of each, and
+// the wireless network last joined, which the radio joins again when it
+// comes up. Callers hold lineup::Lock().
+#pragma once
+
+#include "platform/state_text.h"
+
+namespace network_state {
+
+// The radio: the devices switched on and the network last joined. The key
+// is not kept, only a salted check of it, so that a network whose key has
+// changed since is not joined again.
+void SaveRadio(state_text::Writer& out);
+// Takes the values only when `apply` is set and nothing failed; the radio
+// then joins the kept network again if it is on the air with that key.
+void LoadRadio(state_text::Reader& in, bool apply);
+// The addressing of both devices.
+void SaveAddresses(state_text::Writer& out);
+void LoadAddresses(state_text::Reader& in, bool apply);
+// A factory reset: both devices back to automatic addressing, the wired
+// port on, the radio off, no network remembered.
+void Forget();
+// The radio's part of Forget.
+void ForgetRadio();
+
+}  // namespace network_state
