@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/control.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_rrt.h"
 #include "platform/xpm_sim.h"
@@ -25,6 +26,9 @@ struct Delivered {
 class LineupTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The whole set at its factory state first: a timer or a tune that a
+    // test before left behind would report inside this test's pumps.
+    TVCTL_ResetPlatform();
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     XPMSIM_SetReportSink(&Collect, this);

@@ -38,6 +38,9 @@ class LiveTest : public PopupTest {
   void SetUp() override {
     ASSERT_TRUE(scratch_.Make("tvset-live"));
     scratch_.Use();
+    // The whole set at its factory state: the service manager keeps only
+    // its newest reports, and those of the tests before would fill it.
+    TVCTL_ResetPlatform();
     std::string lineup = scratch_.path() + "/lineup.txt";
     {
       std::ifstream in(XPMSIM_DefaultLineupPath());
