@@ -30,6 +30,7 @@
 namespace media_look {
 
 using TestSupport::A;
+using TestSupport::Utf8;
 using platform::media::PictureSize;
 
 SkinBin::WidgetManager* Widgets() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
@@ -87,7 +88,7 @@ std::string GridCells() {
     if (!cell->IsFolder && (!picture || !cell->MediaItem->Thumb)) return "loading";
     cells += A(cell->MediaItem->Title) + "|" + Rect(OnScreen(&cell->Thumbnail)) + "|" +
              std::to_string(picture ? picture->PictureWidth : 0) + "|" + std::to_string(picture ? picture->PictureHeight : 0) +
-             "|" + (cell->CaptionText.Visible ? A(cell->CaptionText.String) : std::string()) + "\n";
+             "|" + (cell->CaptionText.Visible ? Utf8(cell->CaptionText.String) : std::string()) + "\n";
   }
   return cells;
 }
@@ -300,7 +301,7 @@ TEST_F(MediaLookConsoleTest, FolderTilesAreNamedAndSmallPhotosFillTheirCells) {
   ASSERT_TRUE(shell_test::eventually([&cells] { return (cells = ask_gui(GridCells)) != "loading"; }));
   std::vector<std::string> names;
   for (const Cell& cell : ParseCells(cells)) names.push_back(cell.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Movies", "Music", "Photos"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Movies", "Music", "Photos", "Été"}));
 
   ASSERT_TRUE(MoveUntil(GridFocus, "r", "grid at Photos"));
   type("ok\n");
