@@ -141,6 +141,20 @@ class TimersConsoleTest : public ConsoleAppTest {
       return std::to_string(confirm ? confirm->ConfirmType : -1);
     });
   }
+  // The keys that store a timer first (each adds one), then the keys that
+  // open the screen `opened`; either may be "".
+  static void PrepareAndOpen(const char* prepare, const char* opener, int32_t opened) {
+    if (*prepare) {
+      const size_t timers = StoredTimers().size();
+      console(prepare);
+      ASSERT_TRUE(shell::wait_for_gui(5000));
+      ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << prepare;
+    }
+    if (*opener) {
+      console(opener);
+      ASSERT_TRUE(eventually([&] { return open(opened); })) << opener;
+    }
+  }
   // Down the upcoming list to the schedule stored switched off; false when
   // no such row comes.
   static bool FocusSwitchedOffSchedule() {
@@ -279,16 +293,7 @@ TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDia
   // An update keeps the start of the schedule it changes: the set's clock
   // holds still, so that the start does not fall behind it on the way.
   if (way.update) TVCTL_UseManualClock(1);
-  if (*way.prepare) {
-    const size_t timers = StoredTimers().size();
-    console(way.prepare);
-    ASSERT_TRUE(shell::wait_for_gui(5000));
-    ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << way.prepare;
-  }
-  if (*way.opener) {
-    console(way.opener);
-    ASSERT_TRUE(eventually([&] { return open(way.opened); })) << way.opener;
-  }
+  ASSERT_NO_FATAL_FAILURE(PrepareAndOpen(way.prepare, way.opener, way.opened));
   // Taken once the screen is open: the upcoming list drops the schedules
   // that are over when it opens.
   const std::vector<std::string> before = ScheduleRows();
@@ -527,16 +532,7 @@ TEST_P(RecordAtOnceTest, OnAFullDiskSaysWhyAndChangesNoTimerNorSchedule) {
   UsbIn();
   // The set's clock holds still: the schedule's start is now all the way to Done.
   TVCTL_UseManualClock(1);
-  if (*way.prepare) {
-    const size_t timers = StoredTimers().size();
-    console(way.prepare);
-    ASSERT_TRUE(shell::wait_for_gui(5000));
-    ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << way.prepare;
-  }
-  if (*way.opener) {
-    console(way.opener);
-    ASSERT_TRUE(eventually([&] { return open(way.opened); })) << way.opener;
-  }
+  ASSERT_NO_FATAL_FAILURE(PrepareAndOpen(way.prepare, way.opener, way.opened));
   if (way.update) {
     ASSERT_TRUE(FocusSwitchedOffSchedule()) << testing::PrintToString(ScheduleRows());
   }
