@@ -14,7 +14,7 @@ GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 # The Debian packages are checked again only when their list changed.
 SETUP_STAMP := $(BUILD)/.packages-installed
 
-.PHONY: all setup build build-tests build-san build-tsan build-fuzz test test-bench test-normal test-san test-tsan test-fuzz bench run run-build clean
+.PHONY: all setup build build-tests build-test-bench build-san build-san-quiet build-tsan build-fuzz test test-bench test-normal test-san test-tsan test-fuzz bench run run-build clean
 
 all: build
 
@@ -76,8 +76,10 @@ test-normal: build-tests
 # checks only hold without the sanitizers: the soak's bound on the process's
 # memory, and the bound with a hostile media file open.
 NORMAL_ONLY_PROGRAMS := apps_soak_tests apps_media_memory_tests
-test-bench: build
+build-test-bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target $(NORMAL_ONLY_PROGRAMS)
+
+test-bench: build-test-bench
 	cd $(BUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS) \
 	  -R '^(bench_.*|($(subst $(eval) ,|,$(strip $(NORMAL_ONLY_PROGRAMS))))/.*)$$'
 
@@ -109,7 +111,21 @@ build-fuzz: setup $(FUZZBUILD)/CMakeCache.txt
 test-fuzz: build-fuzz
 	cd $(FUZZBUILD) && ctest --output-on-failure --timeout 600 -j $(JOBS) -L fuzz
 
-test: test-bench test-san
+# The normal build first; then its benchmark run, which mostly waits on the
+# set's screens, while the sanitizer build keeps the processors busy (on two
+# cores the run took 125 s of wall-clock time for 96 s of processor time);
+# then the sanitizer build's tests.
+test:
+	@$(MAKE) --no-print-directory build-test-bench
+	@$(MAKE) --no-print-directory -j 2 test-bench build-san-quiet
+	@$(MAKE) --no-print-directory test-san
+
+# The sanitizer build beside the benchmarks: its output goes to a log,
+# shown when it fails.
+build-san-quiet: setup $(SANBUILD)/CMakeCache.txt
+	@echo "Building $(SANBUILD) (its output: $(SANBUILD)/build.log)"
+	@$(MAKE) --no-print-directory build-san > $(SANBUILD)/build.log 2>&1 \
+	  || { cat $(SANBUILD)/build.log; echo "the sanitizer build failed; its output is above"; exit 1; }
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done

@@ -49,6 +49,12 @@ StopSignal monitor_stop;
 StopSignal watchdog_stop;
 std::mutex watchdog_mutex;
 MPLCore_ThreadHandle watchdog_thread = nullptr;
+// What the watchdog task does, for watchdog_task_state().
+enum class DogPhase { kNone, kWaitingForGui, kRefreshing, kGuiHalted, kGuiStuck, kMiddlewareBusy, kEnded };
+std::atomic<DogPhase> dog_phase{DogPhase::kNone};
+std::atomic<std::uint64_t> dog_looked_us{0};
+std::atomic<std::uint64_t> dog_refreshed_us{0};
+std::atomic<std::uint64_t> dog_rounds{0};
 MPLCore_ThreadHandle monitor_thread = nullptr;
 
 void print_line(char c, int count) {
@@ -226,35 +232,80 @@ void ctv_init_task(void*) {
 }
 
 void app_watchdog_task(void*) {
+  auto look = [](DogPhase phase) {
+    dog_phase.store(phase);
+    dog_looked_us.store(MPLCore_MonotonicMicros());
+    dog_rounds.fetch_add(1);
+  };
+  // Each wait runs from the clock's reading taken before the watchdog was
+  // last armed or refreshed, not from whenever the task comes to wait: a task
+  // held up in between (a loaded set) would otherwise add the delay to the
+  // next refresh, and on a clock that stands still until the next refresh
+  // is seen it would wait for ever.
+  auto arm = [](int seconds) {
+    std::uint64_t now = MPLCore_MonotonicMicros();
+    XPM_SetWatchdogTimeout(seconds);
+    return now;
+  };
   print("\n%s, %d WATCHDOG TIMER INITIALIZED (%d)\n", "app_watchdog_task", __LINE__, 100000);
   XPM_StopWatchdog();
-  XPM_SetWatchdogTimeout(100);
-  while (bInited.load() == 0)
-    if (watchdog_stop.wait_for(3000)) return;
+  std::uint64_t since = arm(100);
+  look(DogPhase::kWaitingForGui);
+  while (bInited.load() == 0) {
+    if (watchdog_stop.wait_until(since + 3000u * 1000u)) {
+      dog_phase.store(DogPhase::kEnded);
+      return;
+    }
+    since = MPLCore_MonotonicMicros();
+    look(DogPhase::kWaitingForGui);
+  }
   XPM_StopWatchdog();
   print("\n%s, %d WATCHDOG TIMER REINITIALIZED (%d)\n", "app_watchdog_task", __LINE__, 60000);
-  XPM_SetWatchdogTimeout(60);
+  since = arm(60);
+  look(DogPhase::kRefreshing);
   bool halt_reported = false;
   bool stuck_reported = false;
-  while (!watchdog_stop.wait_for(2000)) {
+  while (!watchdog_stop.wait_until(since + 2000u * 1000u)) {
+    since = MPLCore_MonotonicMicros();
     // A halted GUI thread is a hung set: let the watchdog reset it.
     if (gui_halted()) {
+      look(DogPhase::kGuiHalted);
       if (!halt_reported) print("\n [WARNING]:::GUI thread halted, watchdog no longer refreshed \n");
       halt_reported = true;
       continue;
     }
     // So is one that has not finished a cycle within the watchdog's period.
     if (gui_cycle_busy_ms() > kWatchdogPeriodMs) {
+      look(DogPhase::kGuiStuck);
       if (!stuck_reported) print("\n [WARNING]:::GUI cycle stuck, watchdog no longer refreshed \n");
       stuck_reported = true;
       continue;
     }
     stuck_reported = false;
-    if (XPM_CheckAliveStatus(10000) == 0)
+    if (XPM_CheckAliveStatus(10000) == 0) {
       XPM_ResetWatchdog();
-    else
+      dog_refreshed_us.store(since);
+      look(DogPhase::kRefreshing);
+    } else {
+      look(DogPhase::kMiddlewareBusy);
       print("\n [WARNING]:::Watchdog cannot get XE LOCK for 10s! \n");
+    }
   }
+  dog_phase.store(DogPhase::kEnded);
+}
+
+std::string watchdog_task_state() {
+  static constexpr const char* kPhases[] = {"not started",   "waiting for the GUI to start", "refreshing",
+                                            "skipping: GUI halted", "skipping: GUI cycle stuck",
+                                            "skipping: middleware busy", "ended"};
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "watchdog task %s, %llu looks, last look at %llu ms, last refresh at %llu ms, GUI cycle busy for %lld ms",
+                kPhases[static_cast<int>(dog_phase.load())], static_cast<unsigned long long>(dog_rounds.load()),
+                static_cast<unsigned long long>(dog_looked_us.load() / 1000u),
+                static_cast<unsigned long long>(dog_refreshed_us.load() / 1000u),
+                static_cast<long long>(gui_cycle_busy_ms()));
+  return text;
 }
 
 void begin_round() { round_stop.rearm(); }
@@ -263,6 +314,10 @@ void start_watchdog_task() {
   std::lock_guard<std::mutex> lock(watchdog_mutex);
   if (watchdog_thread != nullptr) return;
   watchdog_stop.rearm();
+  dog_phase.store(DogPhase::kNone);
+  dog_rounds.store(0);
+  dog_looked_us.store(0);
+  dog_refreshed_us.store(0);
   watchdog_thread = MPLCore_ThreadCreateNamed("app_watchdog_task", 40, app_watchdog_task, nullptr);
 }
 

@@ -2,6 +2,8 @@
 // deferred start-up, the watchdog and monitor tasks.
 #pragma once
 
+#include <string>
+
 #include "platform/mplcore.h"
 
 namespace shell {
@@ -37,6 +39,9 @@ void app_monitor_task(void* argument);
 void start_watchdog_task();
 // Ends the watchdog task (it otherwise runs for the life of the process).
 void stop_watchdog_task();
+// What the watchdog task is doing and when, on the set's clock, it last
+// looked and refreshed: for a failure that waited on its refresh.
+std::string watchdog_task_state();
 
 // True when the set's kernel command line names a network root file system.
 bool boot_from_network();

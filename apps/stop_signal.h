@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 
 #include "platform/sim_clock.h"
@@ -25,10 +26,11 @@ class StopSignal {
     return stopped_;
   }
   // True when stopped before `milliseconds` passed.
-  bool wait_for(int milliseconds) {
+  bool wait_for(int milliseconds) { return wait_until(platform::clock::deadline_after_ms(milliseconds)); }
+  // True when stopped before the set's clock reached `deadline_us`.
+  bool wait_until(std::uint64_t deadline_us) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return platform::clock::wait_until(lock, changed_, platform::clock::deadline_after_ms(milliseconds),
-                                       [&] { return stopped_; });
+    return platform::clock::wait_until(lock, changed_, deadline_us, [&] { return stopped_; });
   }
 
  private:

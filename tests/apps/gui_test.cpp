@@ -678,7 +678,7 @@ TEST_F(StandbyWatchdogTest, TheWatchdogIsRefreshedThroughAStandbyLongerThanItsTi
   // Three minutes of the set's clock, each step once the refresh that falls
   // due has come.
   for (uint32_t waited = 0; waited < 180000; waited += 500) {
-    ASSERT_TRUE(TestSupport::watchdog_fed_for(500)) << "no refresh after " << waited << " ms of standby";
+    ASSERT_TRUE(TestSupport::watchdog_fed_for(500)) << "no refresh after " << waited << " ms of standby; " << TestSupport::watchdog_report();
     TVCTL_AdvanceClock(500);
     deliver(500);
   }

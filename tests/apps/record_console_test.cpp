@@ -173,7 +173,7 @@ class RecordingDiskTest : public ConsoleAppTest {
     constexpr uint32_t kStep = 1000;
     for (uint32_t done = 0; done < ms;) {
       uint32_t step = std::min(kStep, ms - done);
-      ASSERT_TRUE(TestSupport::watchdog_fed_for(step));
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(step)) << TestSupport::watchdog_report();
       TVCTL_AdvanceClock(step);
       deliver(step);
       done += step;

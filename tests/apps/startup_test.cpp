@@ -20,6 +20,7 @@
 #include "platform/xpm.h"
 #include "shell_fixture.h"
 #include "tests/support/stopped_thread.h"
+#include "tests/support/watchdog_pace.h"
 
 namespace {
 
@@ -269,6 +270,53 @@ TEST_F(StartUpTest, WatchdogRegimesAliveCheckAndHaltedGui) {
   int at_halt = TVCTL_GetWatchdog().refreshes;
   advance_until([] { return false; }, 6000);
   EXPECT_EQ(TVCTL_GetWatchdog().refreshes, at_halt) << "a halted GUI lets the watchdog run out";
+  shell::stop_watchdog_task();
+}
+
+// A look of the watchdog task held up on its way (a loaded set) does not put
+// off the next: that one is due two seconds after the held one began. A test
+// that holds the set's clock still until the next refresh relies on it; the
+// task once counted its wait from when it came to wait, and with the clock
+// held there the refresh never came.
+std::atomic<bool> hold_warning{false};
+std::atomic<bool> warning_held{false};
+shell::PrintSink captured_print = nullptr;
+void holding_print(const char* text, bool error_stream) {
+  if (hold_warning.load() && std::string(text).find("XE LOCK") != std::string::npos) {
+    warning_held = true;
+    while (hold_warning.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (captured_print) captured_print(text, error_stream);
+}
+
+TEST_F(StartUpTest, AWatchdogLookHeldUpOnItsWayDoesNotPutOffTheNextRefresh) {
+  TVCTL_UseManualClock(1);
+  shell::set_gui_halted_probe(nullptr);
+  shell::bInited = 1;
+  shell::start_watchdog_task();
+  ASSERT_GE(advance_until([] { return TVCTL_GetWatchdog().timeout_s == 60 && TVCTL_GetWatchdog().refreshes >= 1; }),
+            0);
+  warning_held = false;
+  hold_warning = true;
+  captured_print = shell::set_print_sink(holding_print);
+  struct Restore {
+    ~Restore() {
+      hold_warning = false;
+      shell::set_print_sink(captured_print);
+      TVCTL_SetMiddlewareBusy(0);
+    }
+  } restore;
+  // The next look finds the middleware busy, and its warning is held while
+  // the clock moves on by most of the watchdog's half period.
+  TVCTL_SetMiddlewareBusy(1);
+  ASSERT_GE(advance_until([] { return warning_held.load(); }), 0);
+  TVCTL_SetMiddlewareBusy(0);
+  TVCTL_AdvanceClock(25000);
+  const int before = TVCTL_GetWatchdog().refreshes;
+  hold_warning = false;
+  // The clock stands still from here.
+  EXPECT_TRUE(eventually([before] { return TVCTL_GetWatchdog().refreshes > before; }))
+      << TestSupport::watchdog_report();
   shell::stop_watchdog_task();
 }
 

@@ -602,7 +602,7 @@ class TimerWarningTest : public TimersConsoleTest, public ::testing::WithParamIn
   // with, until `until`.
   static void RunClock(uint32_t ms, uint32_t step, const std::function<bool()>& until) {
     for (uint32_t done = 0; done < ms && !until(); done += step) {
-      ASSERT_TRUE(TestSupport::watchdog_fed_for(step));
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(step)) << TestSupport::watchdog_report();
       TVCTL_AdvanceClock(step);
       deliver(step);
     }
@@ -762,7 +762,7 @@ class NewUserWalkTest : public TimersConsoleTest {
   static void RunClock(uint32_t ms, const std::function<bool()>& until) {
     constexpr uint32_t kStep = 5000;
     for (uint32_t done = 0; done < ms && !until(); done += kStep) {
-      ASSERT_TRUE(TestSupport::watchdog_fed_for(kStep));
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(kStep)) << TestSupport::watchdog_report();
       TVCTL_AdvanceClock(kStep);
       deliver(kStep);
     }

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "apps/startup.h"
 #include "platform/control.h"
 #include "tests/support/eventually.h"
 
@@ -25,6 +27,14 @@ inline bool watchdog_fed_for(std::uint32_t step_ms) {
     TVCTL_WatchdogState now = TVCTL_GetWatchdog();
     return !now.armed || now.refreshes != dog.refreshes || now.since_refresh_ms < dog.since_refresh_ms;
   });
+}
+
+// The watchdog and its task as they stand, for a failure of the above.
+inline std::string watchdog_report() {
+  TVCTL_WatchdogState dog = TVCTL_GetWatchdog();
+  return "watchdog " + std::string(dog.armed ? "armed" : "disarmed") + " for " + std::to_string(dog.timeout_s) +
+         " s, " + std::to_string(dog.refreshes) + " refreshes, the last " + std::to_string(dog.since_refresh_ms) +
+         " ms ago; " + shell::watchdog_task_state();
 }
 
 }  // namespace TestSupport
