@@ -119,7 +119,9 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
         return "a push of no content class";
       if (command.controller.empty() || Padded(command.controller)) return "a push without a clean controller name";
       if ((command.number == 0) != command.argument.empty()) return "a stop with a URI or a push without one";
-      if (command.argument.find_first_of(" \t") != std::string::npos) return "a URI with blanks";
+      // Blanks only come inside quotes, which a quoted URI cannot hold.
+      if (command.argument.find_first_of(" \t") != std::string::npos && command.argument.find('"') != std::string::npos)
+        return "a URI with blanks that was not quoted";
       if (command.volume < -1 || command.volume > 100) return "a push's volume out of range";
       return has_zero ? "push taken from a line with a zero byte" : "";
     case Kind::kDiscrete:

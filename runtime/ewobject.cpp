@@ -1,7 +1,9 @@
 #include "runtime/ewobject.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -63,9 +65,36 @@ std::unordered_map<XObject*, XObject*>& Variants() {
 }
 
 // Marking runs on an explicit stack: sibling chains of tens of thousands of
-// views must not exhaust the GUI thread's stack.
-std::vector<XObject*>& MarkStack() {
-  static std::vector<XObject*> stack;
+// views must not exhaust the GUI thread's stack. Marking is the collector's
+// hottest loop, so it keeps to a plain array of its own and reads the
+// layouts' and lists' elements in place: a program that links the runtime
+// and makes its own copies of the standard containers' members (an
+// unoptimised test program) cannot put them in this loop.
+class MarkStackType {
+ public:
+  void Push(XObject* object) {
+    if (size_ == capacity_) Grow();
+    items_[size_++] = object;
+  }
+  XObject* Pop() { return items_[--size_]; }
+  bool Empty() const { return size_ == 0; }
+
+ private:
+  void Grow() {
+    size_t capacity = capacity_ ? capacity_ * 2 : 4096;
+    std::unique_ptr<XObject*[]> items(new XObject*[capacity]);
+    std::copy(items_, items_ + size_, items.get());
+    owned_ = std::move(items);
+    items_ = owned_.get();
+    capacity_ = capacity;
+  }
+  std::unique_ptr<XObject*[]> owned_;
+  XObject** items_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+MarkStackType& MarkStack() {
+  static MarkStackType stack;
   return stack;
 }
 bool Draining = false;
@@ -73,7 +102,7 @@ bool Draining = false;
 inline void Stamp(XObject* object) {
   if (object && object->EwMarkStamp != EwMarkCycle) {
     object->EwMarkStamp = EwMarkCycle;
-    MarkStack().push_back(object);
+    MarkStack().Push(object);
   }
 }
 
@@ -86,20 +115,22 @@ void Scan(XObject* object) {
   const FieldLayout* layout = object->EwGetClass()->Layout;
   if (!layout) return;
   const char* base = reinterpret_cast<const char*>(object);
-  for (uint32_t offset : layout->Pointers) Stamp(*reinterpret_cast<XObject* const*>(base + offset));
-  for (uint32_t offset : layout->Lists)
-    for (XObject* item : *reinterpret_cast<const std::vector<XObject*>*>(base + offset)) Stamp(item);
+  const uint32_t* pointers = layout->Pointers.data();
+  for (size_t i = 0, n = layout->Pointers.size(); i < n; ++i)
+    Stamp(*reinterpret_cast<XObject* const*>(base + pointers[i]));
+  const uint32_t* lists = layout->Lists.data();
+  for (size_t i = 0, n = layout->Lists.size(); i < n; ++i) {
+    const auto& list = *reinterpret_cast<const std::vector<XObject*>*>(base + lists[i]);
+    XObject* const* items = list.data();
+    for (size_t j = 0, count = list.size(); j < count; ++j) Stamp(items[j]);
+  }
 }
 
 void Drain() {
   if (Draining) return;
   Draining = true;
-  std::vector<XObject*>& stack = MarkStack();
-  while (!stack.empty()) {
-    XObject* object = stack.back();
-    stack.pop_back();
-    Scan(object);
-  }
+  MarkStackType& stack = MarkStack();
+  while (!stack.Empty()) Scan(stack.Pop());
   Draining = false;
 }
 

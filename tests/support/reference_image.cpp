@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "ge/GenScreenshot.h"
 
@@ -22,6 +23,11 @@ namespace TestSupport {
   std::string error;
   bool sameSize = Gen::ReadPng(reference, &expected, &error) && expected.Width == actual.Width &&
                   expected.Height == actual.Height;
+  // Most screens match their reference exactly: one comparison of the
+  // whole picture, before any pixel-by-pixel work.
+  if (sameSize && expected.Pixels.size() == actual.Pixels.size() &&
+      std::memcmp(expected.Pixels.data(), actual.Pixels.data(), actual.Pixels.size() * sizeof actual.Pixels[0]) == 0)
+    return ::testing::AssertionSuccess();
   int worst = sameSize ? 0 : 255;
   Gen::Image diff = actual;
   if (sameSize) {
