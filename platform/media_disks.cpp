@@ -47,8 +47,10 @@ enum class Walk { kReached, kMissing, kRefused };
 
 // Appends the steps of `rest` to the host path, each looked at without
 // following it: a link could lead anywhere on the host. Stops at the first
-// step that is missing.
-Walk WalkWithoutLinks(std::string* path, std::string_view rest) {
+// step that is missing. `last`, when given, receives what the last step is
+// (zeroed when there was no step).
+Walk WalkWithoutLinks(std::string* path, std::string_view rest, struct stat* last = nullptr) {
+  if (last) *last = {};
   while (!rest.empty()) {
     const std::size_t slash = rest.find('/');
     const std::string_view part = rest.substr(0, slash);
@@ -60,12 +62,29 @@ Walk WalkWithoutLinks(std::string* path, std::string_view rest) {
     struct stat status {};
     if (::lstat(path->c_str(), &status) != 0) return Walk::kMissing;
     if (S_ISLNK(status.st_mode)) return Walk::kRefused;
+    if (last) *last = status;
   }
   return Walk::kReached;
 }
 
-// The host root of the medium a URI names and the rest of the URI below it.
-bool SplitMediaUri(std::string_view uri, std::string* root, std::string_view* rest) {
+// The root of a disk's media as DiskMediaRoot gives it, but the disk's own
+// folder is not looked at when it is that root: a step of the walk below it
+// shows the disk is in. `*seen` says whether the root was looked at.
+std::string DiskRootToWalk(const std::string& disk, bool* seen) {
+  {
+    std::lock_guard<std::mutex> lock(DisksMutex());
+    if (PluggedFolders().find(disk) == PluggedFolders().end()) {
+      *seen = false;
+      return platform::set_path(std::string(kRemovablePrefix) + disk);
+    }
+  }
+  *seen = true;
+  return DiskMediaRoot(disk);
+}
+
+// The host root of the medium a URI names and the rest of the URI below it;
+// `*root_seen` says whether the root was found to be a folder.
+bool SplitMediaUri(std::string_view uri, std::string* root, std::string_view* rest, bool* root_seen) {
   if (uri.substr(0, kFileScheme.size()) == kFileScheme) uri.remove_prefix(kFileScheme.size());
   std::string_view medium;
   bool server = false;
@@ -82,9 +101,10 @@ bool SplitMediaUri(std::string_view uri, std::string* root, std::string_view* re
   *rest = slash == std::string_view::npos ? std::string_view() : uri.substr(slash + 1);
   if (!server) {
     if (!IsDisk(medium)) return false;
-    *root = DiskMediaRoot(std::string(medium));
+    *root = DiskRootToWalk(std::string(medium), root_seen);
     return !root->empty();
   }
+  *root_seen = true;
   for (const NetworkDevice& device : NetworkDevices())
     if (!device.controller && device.name == medium) {
       *root = SetFolderWithoutLinks(device.folder);
@@ -202,23 +222,44 @@ bool SetPathHasLink(std::string_view set_path) {
   return WalkWithoutLinks(&path, set_path) == Walk::kRefused;
 }
 
-bool ResolveMediaUri(std::string_view uri, std::string* host_path) {
+namespace {
+
+bool Resolve(std::string_view uri, std::string* host_path, struct stat* last) {
   host_path->clear();
   std::string root;
   std::string_view rest;
-  if (!SplitMediaUri(uri, &root, &rest)) return false;
+  bool root_seen = true;
+  if (!SplitMediaUri(uri, &root, &rest, &root_seen)) return false;
   std::string path = root;
-  if (WalkWithoutLinks(&path, rest) != Walk::kReached) return false;
+  struct stat status {};
+  if (WalkWithoutLinks(&path, rest, &status) != Walk::kReached) return false;
+  // No step was taken (a step's look never gives a mode of 0): the root
+  // itself is all there is to see.
+  if (!root_seen && status.st_mode == 0 && !IsFolder(root)) return false;
+  if (last) *last = status;
   *host_path = path;
   return true;
 }
 
+}  // namespace
+
+bool ResolveMediaUri(std::string_view uri, std::string* host_path) { return Resolve(uri, host_path, nullptr); }
+
 bool ResolveMediaFile(std::string_view uri, std::string* host_path) {
+  // The walk's look at the last step says what the file is: a regular file
+  // is reached by at least one step below the medium's root.
   struct stat status {};
-  if (ResolveMediaUri(uri, host_path) && ::lstat(host_path->c_str(), &status) == 0 && S_ISREG(status.st_mode))
-    return true;
+  if (Resolve(uri, host_path, &status) && S_ISREG(status.st_mode)) return true;
   host_path->clear();
   return false;
+}
+
+bool MediaFileSize(std::string_view uri, std::uint64_t* size) {
+  std::string host;
+  struct stat status {};
+  if (!Resolve(uri, &host, &status) || !S_ISREG(status.st_mode)) return false;
+  *size = status.st_size < 0 ? 0 : static_cast<std::uint64_t>(status.st_size);
+  return true;
 }
 
 std::vector<Medium> FileSource::media() {

@@ -5,6 +5,7 @@
 // folder too, without a ".." or a link: nothing leads out of the media.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,10 @@ std::string DiskMediaRoot(const std::string& disk);
 bool ResolveMediaUri(std::string_view uri, std::string* host_path);
 // As ResolveMediaUri, for a regular file only: no folder, FIFO or device.
 bool ResolveMediaFile(std::string_view uri, std::string* host_path);
+// The size of the regular file a media URI resolves to as ResolveMediaFile
+// does, from the same look at each step (asked on every move of a media
+// list); false when it does not so resolve.
+bool MediaFileSize(std::string_view uri, std::uint64_t* size);
 
 // The host folder of a set path reached from the set's root without a link
 // or ".."; "" when it is not so reached or is no folder. A media server's

@@ -737,11 +737,9 @@ int XPM_Get_File_Size(const char* path, uint64_t* size) {
   // in for a disk, a server's shared folder); a recording in the disk's own
   // folder.
   uint64_t found = 0;
-  std::string host;
-  bool sized = platform::media::ResolveMediaUri(path, &host) &&
-               SafeFile::SizeOf(host.c_str(), found) == SafeFile::ReadResult::Ok;
+  bool sized = platform::media::MediaFileSize(path, &found);
   if (!sized) {
-    host = HostOf(path);
+    std::string host = HostOf(path);
     sized = !host.empty() && SafeFile::SizeOf(host.c_str(), found) == SafeFile::ReadResult::Ok;
   }
   if (!sized) return call.Done(XPM_ERR_NO_SUCH_FILE);

@@ -200,9 +200,23 @@ TEST_F(PslFiles, DisksAreFoldersOfTheSetAndAPluggedHostFolderReplacesTheirMediaO
   ASSERT_EQ(plugged.size(), 1u);
   EXPECT_STREQ(plugged[0].title, "Trip");
   EXPECT_TRUE(fs::exists(Usba() + "/recording.dat"));
-  // Pulled out, the disk leaves the list.
+  std::string resolved;
+  EXPECT_TRUE(platform::media::ResolveMediaUri("/mnt/removable/usba", &resolved));
+  // Pulled out, the disk leaves the list, and no path into it resolves,
+  // plugged folder or not.
   fs::rename(Usba(), Usba() + ".out");
   EXPECT_TRUE(Media().empty());
+  for (bool plugged_in : {true, false}) {
+    if (!plugged_in) {
+      ASSERT_TRUE(platform::media::PlugHostFolder("usba", ""));
+    }
+    for (const char* uri : {"/mnt/removable/usba", "/mnt/removable/usba/", "/mnt/removable/usba/.",
+                            "/mnt/removable/usba/Trip/one.jpg", "/mnt/removable/usba/Photos/plain.jpg"}) {
+      EXPECT_FALSE(platform::media::ResolveMediaUri(uri, &resolved)) << uri << (plugged_in ? " (plugged)" : "");
+    }
+  }
+  fs::rename(Usba() + ".out", Usba());
+  EXPECT_TRUE(platform::media::ResolveMediaUri("/mnt/removable/usba/", &resolved)) << "put back in";
 }
 
 // What a folder's files hold and a folder's playlist are kept between looks,
