@@ -41,6 +41,16 @@ int count_requests(const std::string& prefix) {
 
 class StartUpTest : public shell_test::ShellTest {
  protected:
+  // The watchdog task past the GUI's start, refreshing, on the set's clock
+  // held by hand.
+  static void WatchdogRefreshing() {
+    TVCTL_UseManualClock(1);
+    shell::set_gui_halted_probe(nullptr);
+    shell::bInited = 1;
+    shell::start_watchdog_task();
+    ASSERT_GE(advance_until([] { return TVCTL_GetWatchdog().timeout_s == 60 && TVCTL_GetWatchdog().refreshes >= 1; }),
+              0);
+  }
   void TearDown() override {
     shell::stop_watchdog_task();
     shell::set_gui_task(nullptr);
@@ -290,12 +300,7 @@ void holding_print(const char* text, bool error_stream) {
 }
 
 TEST_F(StartUpTest, AWatchdogLookHeldUpOnItsWayDoesNotPutOffTheNextRefresh) {
-  TVCTL_UseManualClock(1);
-  shell::set_gui_halted_probe(nullptr);
-  shell::bInited = 1;
-  shell::start_watchdog_task();
-  ASSERT_GE(advance_until([] { return TVCTL_GetWatchdog().timeout_s == 60 && TVCTL_GetWatchdog().refreshes >= 1; }),
-            0);
+  ASSERT_NO_FATAL_FAILURE(WatchdogRefreshing());
   warning_held = false;
   hold_warning = true;
   captured_print = shell::set_print_sink(holding_print);
@@ -324,12 +329,7 @@ TEST_F(StartUpTest, AWatchdogLookHeldUpOnItsWayDoesNotPutOffTheNextRefresh) {
 // never ends) is a hung set as much as a halted one; a long cycle that ends
 // within the watchdog's period, or a GUI that waits for events, is not.
 TEST_F(StartUpTest, WatchdogRunsOutOnAGuiCycleLongerThanItsPeriod) {
-  TVCTL_UseManualClock(1);
-  shell::set_gui_halted_probe(nullptr);
-  shell::bInited = 1;
-  shell::start_watchdog_task();
-  ASSERT_GE(advance_until([] { return TVCTL_GetWatchdog().timeout_s == 60 && TVCTL_GetWatchdog().refreshes >= 1; }),
-            0);
+  ASSERT_NO_FATAL_FAILURE(WatchdogRefreshing());
 
   struct Case {
     const char* name;
