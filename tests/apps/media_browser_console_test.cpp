@@ -16,6 +16,7 @@
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaBrowser/EntryDialogs.h"
+#include "units/MediaBrowser/PhotoMultiView.h"
 #include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -276,6 +277,78 @@ TEST_F(MediaBrowserConsoleTest, SortingNewThenOldReversesTheDatedFilms) {
   sort(2);
   EXPECT_TRUE(ShowsOn(MovieRows, "pattern.mkv, clip.avi")) << "New again";
   sort(0);
+  stop();
+}
+
+// On the GUI thread: the entry the open film list or photo grid is on,
+// "loading" while its entry has not come, "none" without either screen.
+std::string EntryReached() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  ListForm::MediaListItem* at = nullptr;
+  if (auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView)))
+    at = movies->MediaList.FocusedItem();
+  else if (auto* grid = Ew::Cast<MediaPlayer::PhotoMultiView>(widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView)))
+    at = grid->PhotoGrid.FocusedCell();
+  else
+    return "none";
+  if (!at) return "no focus";
+  return at->MediaItem ? TestSupport::A(at->MediaItem->Title) : "loading";
+}
+
+// A folder longer than the library's first answer: the entries below it
+// come while the viewer scrolls, and the viewer stays on the entry reached
+// instead of being sent back to the first.
+TEST_F(MediaBrowserConsoleTest, EntriesThatComeLaterLeaveTheViewerOnTheEntryReached) {
+  constexpr int kEntries = 300, kReach = 270;
+  struct Case {
+    const char* kind;
+    const char* sample;  // on the sample disk
+    const char* name;    // of each entry, with its number
+    int page_row;        // of the media page: 1 Video, 2 Photo
+  } cases[] = {{"films", "/Movies/clip.avi", "film%04d.avi", 1}, {"photos", "/Photos/plain.jpg", "photo%04d.jpg", 2}};
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  const std::string disk = platform::set_path("/mnt/removable/usbb");
+  std::error_code error;
+  std::filesystem::create_directories(disk + "/Many", error);
+  for (const Case& c : cases)
+    for (int i = 0; i < kEntries && !error; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, c.name, i);
+      std::filesystem::create_hard_link(disk + c.sample, disk + "/Many/" + name, error);
+    }
+  ASSERT_FALSE(error) << error.message();
+  auto entry = [](const Case& c, int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, c.name, i);
+    return std::string(name);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+    std::string keys;
+    for (int i = 0; i < c.page_row; ++i) keys += "d\n";
+    // "Many" is the disk's first folder.
+    type_when_still(keys + "ok\n");
+    ASSERT_TRUE(ShowsOn(EntryReached, "Many"));
+    type("ok\n");
+    ASSERT_TRUE(ShowsOn(EntryReached, entry(c, 0)));
+    // A grid moves a row of cells at a time.
+    type("d\n");
+    std::string second;
+    ASSERT_TRUE(shell_test::eventually([&] { return (second = ask_gui(EntryReached)) != entry(c, 0); }));
+    const int step = std::stoi(second.substr(second.find_first_of("0123456789")));
+    ASSERT_GT(step, 0) << second;
+    std::string downs;
+    for (int i = 1; i < kReach / step; ++i) downs += "d\n";
+    type(downs);
+    const int reached = kReach / step * step;
+    // The entry reached shows once the later entries are in, and stays.
+    EXPECT_TRUE(ShowsOn(EntryReached, entry(c, reached)));
+    type("d\n");
+    EXPECT_TRUE(ShowsOn(EntryReached, entry(c, reached + step))) << "the next key moves on from there";
+    type_when_still("exit\n");
+    ASSERT_TRUE(shell_test::eventually([] { return ask_gui(EntryReached) == "none"; }));
+  }
   stop();
 }
 

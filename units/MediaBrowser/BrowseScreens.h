@@ -6,6 +6,7 @@
 
 #include "units/Core/Timer.h"
 #include "units/MediaBrowser/MediaContentList.h"
+#include "units/Media/DataSources.h"
 #include "units/Media/OverlayPlayer.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinControls/SkinControls.h"
@@ -83,6 +84,12 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
   Ew::String MonthNames[12];
   Core::Timer VolumeTimer{this, 0};
   Views::Text FileSizeText{this, 0};
+  // The folder the list or grid was last filled from.
+  Ew::Ref<Media::ContainerDataSource> ListedFolder;
+
+ protected:
+  // Called by each UpdateMediaList once it has filled the list or grid.
+  void NoteListedFolder();
 
  private:
   // Stops playback and leaves the browsed medium; Reset also clears the bridge.

@@ -256,6 +256,11 @@ XObject* MediaPlayerTemplate::HandleEvent(Core::Event* event) {
     }
   }
   if (Ew::Cast<Media::DataListUpdateEvent>(event)) {
+    // More entries of the folder on screen (a long folder comes in pages):
+    // the viewer stays on the entry reached instead of going back to the first.
+    ListForm::MediaListItem* reached = GetFocusItem();
+    if (reached && ReturnItemIndex <= 0 && ListedFolder && ListedFolder.get() == bridge->currentBrowseDataSource.get())
+      ReturnItemIndex = reached->ItemIndex + 1;
     UpdateMediaList();
     return this;
   }
@@ -289,6 +294,8 @@ XObject* MediaPlayerTemplate::HandleEvent(Core::Event* event) {
   }
   return NonMenuSystem::WidgetClass::HandleEvent(event);
 }
+
+void MediaPlayerTemplate::NoteListedFolder() { ListedFolder = Bridge()->currentBrowseDataSource.get(); }
 
 void MediaPlayerTemplate::HandleMessage(Structures::Message* message) {
   NonMenuSystem::WidgetClass::HandleMessage(message);

@@ -207,6 +207,7 @@ void MediaListViewTemplate::UpdateMediaList() {
   if (ReturnItemIndex > 0 && MediaList.DataSource && MediaList.DataSource->Num > 0) {
     MediaList.OnSetCurrentItemIndex(std::min(ReturnItemIndex, MediaList.DataSource->Num));
   }
+  NoteListedFolder();
   ReturnItemIndex = -1;
   if (MediaList.DataSource && MediaList.DataSource->Num > 0) {
     MediaList.OnSetVisible(true);

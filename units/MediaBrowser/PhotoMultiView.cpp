@@ -182,6 +182,7 @@ void PhotoMultiView::UpdateMediaList() {
   PhotoGrid.Initialize(Primitives::NewRoutingParameter(this));
   int32_t count = PhotoGrid.GetItemsCount();
   if (ReturnItemIndex > 0 && count > 0) PhotoGrid.FocusItem(std::min(ReturnItemIndex, count) - 1);
+  NoteListedFolder();
   ReturnItemIndex = -1;
   // An empty folder leaves the grid hidden: it then takes no keys but leaving,
   // and tells nothing of the folder left.
