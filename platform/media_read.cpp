@@ -599,11 +599,14 @@ bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSi
     const std::int64_t target = av_rescale_q(at_ms, AVRational{1, 1000}, stream->time_base);
     av_seek_frame(film.format(), index, target, AVSEEK_FLAG_BACKWARD);
   }
-  bool got = false;
+  bool got = false, ended = false;
   // A bounded number of packets: a stream that never yields a frame ends.
-  for (int packets = 0; packets < 2000 && !got; ++packets) {
+  for (int packets = 0; packets < 2000 && !got && !ended; ++packets) {
     if (av_read_frame(film.format(), packet.get()) < 0) {
+      // The end of the film: the frames the decoder still holds come out
+      // below, and no more after them.
       avcodec_send_packet(decoder.get(), nullptr);
+      ended = true;
     } else if (packet->stream_index != index) {
       av_packet_unref(packet.get());
       continue;

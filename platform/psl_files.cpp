@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/media_disks.h"
@@ -174,7 +175,42 @@ int32_t copy_wallpaper(const std::string& uri) {
   return SafeFile::ReplaceSetFile(kWallpaperPath, bytes.data(), bytes.size()) == 0 ? 0 : kFilesNoEntry;
 }
 
+// What the library read of the files it answered for last. A list or grid
+// asks again for every row it fills afresh (the later entries of a long
+// folder arriving refill it); a file unchanged since is not read again.
+struct ReadFile {
+  std::string host;
+  std::uint16_t type = 0;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  PslMetadataAnswer metadata{};  // without the asker and the thumbnail's pixels
+  Pixels thumbnail;
+};
+// More than a screen of rows or cells.
+constexpr std::size_t kFilesRemembered = 32;
+
+struct ReadFiles {
+  std::mutex mutex;
+  std::deque<ReadFile> files;  // the last used at the back
+  int reads = 0;
+};
+
+ReadFiles& read_files() {
+  static ReadFiles instance;
+  return instance;
+}
+
+bool same_file(const ReadFile& known, const std::string& host, std::uint16_t type, const struct stat& now) {
+  return known.host == host && known.type == type && known.device == now.st_dev && known.inode == now.st_ino &&
+         known.size == now.st_size && known.modified.tv_sec == now.st_mtim.tv_sec &&
+         known.modified.tv_nsec == now.st_mtim.tv_nsec;
+}
+
 // `thumbnail` keeps the pixels the answer points at.
+void read_metadata(const std::string& host, std::uint16_t type, PslMetadataAnswer* answer, Pixels* thumbnail);
+
 void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixels* thumbnail) {
   *answer = PslMetadataAnswer{};
   answer->item = request.item;
@@ -183,9 +219,46 @@ void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixe
   answer->status = -1;
   std::string host;
   if (!media::ResolveMediaUri(request.uri, &host)) return;
+  struct stat status {};
+  const bool known = ::stat(host.c_str(), &status) == 0;
+  ReadFiles& read = read_files();
+  bool found = false;
+  if (known) {
+    std::lock_guard<std::mutex> lock(read.mutex);
+    auto at = std::find_if(read.files.begin(), read.files.end(),
+                           [&](const ReadFile& file) { return same_file(file, host, request.type, status); });
+    if (at != read.files.end()) {
+      ReadFile again = std::move(*at);
+      read.files.erase(at);
+      *answer = again.metadata;
+      *thumbnail = again.thumbnail;
+      read.files.push_back(std::move(again));
+      found = true;
+    }
+  }
+  if (!found) {
+    read_metadata(host, request.type, answer, thumbnail);
+    std::lock_guard<std::mutex> lock(read.mutex);
+    ++read.reads;
+    if (known) {
+      std::erase_if(read.files, [&](const ReadFile& file) { return file.host == host && file.type == request.type; });
+      ReadFile file{host, request.type, status.st_dev, status.st_ino, status.st_size, status.st_mtim, *answer, *thumbnail};
+      file.metadata.thumbnail = nullptr;
+      read.files.push_back(std::move(file));
+      if (read.files.size() > kFilesRemembered) read.files.pop_front();
+    }
+  }
+  answer->item = request.item;
+  answer->object = request.object;
+  answer->type = request.type;
+  answer->thumbnail = nullptr;
+  if (!thumbnail->argb.empty()) answer->thumbnail = thumbnail->argb.data();
+}
+
+void read_metadata(const std::string& host, std::uint16_t type, PslMetadataAnswer* answer, Pixels* thumbnail) {
   const PictureSize cell{PSL_THUMBNAIL_WIDTH, PSL_THUMBNAIL_HEIGHT};
   bool read = false, thumbed = false;
-  switch (request.type) {
+  switch (type) {
     case PSL_TYPE_PICTURE:
       read = media::ReadPictureRecord(host, &answer->picture);
       thumbed = read && media::DecodeThumbnail(host, cell, thumbnail);
@@ -204,9 +277,10 @@ void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixe
   }
   answer->status = read ? 0 : -1;
   if (thumbed && !thumbnail->argb.empty()) {
-    answer->thumbnail = thumbnail->argb.data();
     answer->thumbnail_width = thumbnail->size.width;
     answer->thumbnail_height = thumbnail->size.height;
+  } else {
+    *thumbnail = Pixels{};
   }
 }
 
@@ -263,6 +337,12 @@ bool still_decoding(const FileRequest& request) { return request.preparation && 
 }  // namespace
 
 void reset_files() {
+  {
+    ReadFiles& read = read_files();
+    std::lock_guard<std::mutex> lock(read.mutex);
+    read.files.clear();
+    read.reads = 0;
+  }
   Files& f = files();
   Files fresh;
   fresh.metadata = f.metadata;
@@ -652,6 +732,12 @@ int32_t PSLSIM_NetworkStatus(void) {
 void PSLSIM_SetFileDelay(uint32_t milliseconds) {
   std::lock_guard<std::mutex> lock(mutex());
   files().delay_ms = milliseconds;
+}
+
+int PSLSIM_FilesRead(void) {
+  platform::psl::ReadFiles& read = platform::psl::read_files();
+  std::lock_guard<std::mutex> lock(read.mutex);
+  return read.reads;
 }
 
 }  // extern "C"

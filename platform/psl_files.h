@@ -165,6 +165,9 @@ int32_t PSLSIM_NetworkStatus(void);
 void PSLSIM_LosePictureAnswers(int lost);
 /* Set's-clock delay of metadata and picture answers (default 10 ms). */
 void PSLSIM_SetFileDelay(uint32_t milliseconds);
+/* Files read for metadata answers since the last reset; a file unchanged
+ * since one of the last few reads is answered from what was read. */
+int PSLSIM_FilesRead(void);
 
 #ifdef __cplusplus
 }

@@ -15,6 +15,9 @@
 
 namespace platform::psl {
 
+// How long the library's thread rests before it gives freed memory back.
+constexpr std::chrono::milliseconds kRestBeforeGivingBack{100};
+
 class Worker {
  public:
   static Worker& instance() {
@@ -115,8 +118,22 @@ class Worker {
     // At the GUI's own priority: the simulated set shares its host with
     // other work, and a thread below it would wait behind all of that.
     std::unique_lock<std::mutex> lock(mutex_);
+    // Pictures decoded here are freed on the GUI thread into this thread's
+    // heap, which keeps their memory unless asked to give it back. It is
+    // given back once the thread has rested a while: asking after each of
+    // the requests a list sends one after the other cost more than the
+    // requests themselves.
+    bool give_back = false;
     for (;;) {
-      work_.wait(lock, [&] { return !jobs_.empty() || generation_ != generation; });
+      const auto more = [&] { return !jobs_.empty() || generation_ != generation; };
+      if (give_back && !work_.wait_for(lock, kRestBeforeGivingBack, more)) {
+        give_back = false;
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+        continue;
+      }
+      work_.wait(lock, more);
       if (generation_ != generation) return;
       Job job = std::move(jobs_.front());
       jobs_.pop_front();
@@ -134,13 +151,10 @@ class Worker {
       }
       PslReadyCallback ready = ready_;
       void* context = ready_context_;
-      const bool idle = jobs_.empty();
       lock.unlock();
       // An answer that has fallen due waits for the caller's next dispatch.
       if (ready && !clock::manual() && clock::now_us() >= job.due_us) ready(context);
-      // Pictures decoded here are freed on the GUI thread into this thread's
-      // heap, which keeps their memory unless asked to give it back.
-      if (idle) malloc_trim(0);
+      give_back = true;
       lock.lock();
       if (generation_ != generation) {
         --left_behind_;

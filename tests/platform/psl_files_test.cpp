@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -373,6 +374,60 @@ TEST_F(PslFiles, MetadataAndPicturesAreAnsweredOnTheSetsClock) {
   EXPECT_EQ(got_.pictures[0].height, 1600);
   EXPECT_NE(got_.centre_pixels[0], 0u);
   EXPECT_EQ(got_.pictures[1].state, 2);
+}
+
+// A list asks again for every row it fills afresh: a file unchanged since
+// it was read is answered from what was read, to whoever asks; a file
+// written since, in place or replaced, is read again.
+TEST_F(PslFiles, AFileAskedForAgainIsReadAgainOnlyOnceItChanged) {
+  PslObject film = Find("Movies/pattern.mkv");
+  auto ask = [&](void* item) {
+    got_.metadata.clear();
+    got_.thumbnail_centres.clear();
+    EXPECT_EQ(PslMediaRequestMetadata(globalPsl, item, film.handle), 0);
+    Pass(10);
+    EXPECT_EQ(got_.metadata.size(), 1u);
+    return got_.metadata.empty() ? PslMetadataAnswer{} : got_.metadata[0];
+  };
+  int first = 0, second = 0;
+  const PslMetadataAnswer read = ask(&first);
+  const std::uint32_t centre = got_.thumbnail_centres.at(0);
+  ASSERT_EQ(read.status, 0);
+  ASSERT_NE(centre, 0u);
+  EXPECT_EQ(PSLSIM_FilesRead(), 1);
+
+  const PslMetadataAnswer again = ask(&second);
+  EXPECT_EQ(PSLSIM_FilesRead(), 1) << "answered from what was read";
+  EXPECT_EQ(again.item, &second);
+  EXPECT_EQ(again.object, film.handle);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(std::memcmp(&again.film, &read.film, sizeof read.film), 0);
+  EXPECT_EQ(again.thumbnail_width, read.thumbnail_width);
+  EXPECT_EQ(again.thumbnail_height, read.thumbnail_height);
+  EXPECT_EQ(got_.thumbnail_centres.at(0), centre);
+
+  const std::string path = Usba() + "/Movies/pattern.mkv";
+  struct Change {
+    const char* how;
+    std::function<void()> make;
+  } changes[] = {
+      {"written in place with another film",
+       [&] { fs::copy_file(Usba() + "/Movies/clip.avi", path, fs::copy_options::overwrite_existing); }},
+      {"only its time changed", [&] { fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1)); }},
+      {"replaced by a new file", [&] {
+         fs::copy_file(samples_->path() + "/disk/Movies/pattern.mkv", path + ".new");
+         fs::rename(path + ".new", path);
+       }}};
+  int reads = 1;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.how);
+    change.make();
+    const PslMetadataAnswer changed = ask(&first);
+    EXPECT_EQ(PSLSIM_FilesRead(), ++reads);
+    EXPECT_EQ(changed.status, 0);
+  }
+  EXPECT_EQ(ask(&first).film.width, read.film.width) << "the film of the start again";
+  EXPECT_EQ(PSLSIM_FilesRead(), reads);
 }
 
 TEST_F(PslFiles, DecodedPicturesTurnAndFitTheCanvasAgain) {
