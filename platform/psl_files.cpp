@@ -208,9 +208,37 @@ bool same_file(const ReadFile& known, const std::string& host, std::uint16_t typ
          known.modified.tv_nsec == now.st_mtim.tv_nsec;
 }
 
-// `thumbnail` keeps the pixels the answer points at.
-void read_metadata(const std::string& host, std::uint16_t type, PslMetadataAnswer* answer, Pixels* thumbnail);
+// What the file holds of its kind, with its thumbnail, if any, in `thumbnail`.
+void read_metadata(const std::string& host, std::uint16_t type, PslMetadataAnswer* answer, Pixels* thumbnail) {
+  const PictureSize cell{PSL_THUMBNAIL_WIDTH, PSL_THUMBNAIL_HEIGHT};
+  bool read = false, thumbed = false;
+  switch (type) {
+    case PSL_TYPE_PICTURE:
+      read = media::ReadPictureRecord(host, &answer->picture);
+      thumbed = read && media::DecodeThumbnail(host, cell, thumbnail);
+      break;
+    case PSL_TYPE_MUSIC: {
+      std::vector<std::uint8_t> cover;
+      read = media::ReadMusicRecord(host, &answer->music, &cover);
+      thumbed = read && !cover.empty() && media::DecodePictureBytes(cover, cell, thumbnail, nullptr);
+      break;
+    }
+    case PSL_TYPE_VIDEO:
+      read = media::ReadFilmRecord(host, &answer->film);
+      thumbed = read && answer->film.video_codec != 0 && media::DecodeFilmFrame(host, 1000, cell, thumbnail);
+      break;
+    default: break;  // Flash is not supported
+  }
+  answer->status = read ? 0 : -1;
+  if (thumbed && !thumbnail->argb.empty()) {
+    answer->thumbnail_width = thumbnail->size.width;
+    answer->thumbnail_height = thumbnail->size.height;
+  } else {
+    *thumbnail = Pixels{};
+  }
+}
 
+// `thumbnail` keeps the pixels the answer points at.
 void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixels* thumbnail) {
   *answer = PslMetadataAnswer{};
   answer->item = request.item;
@@ -255,34 +283,6 @@ void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixe
   if (!thumbnail->argb.empty()) answer->thumbnail = thumbnail->argb.data();
 }
 
-void read_metadata(const std::string& host, std::uint16_t type, PslMetadataAnswer* answer, Pixels* thumbnail) {
-  const PictureSize cell{PSL_THUMBNAIL_WIDTH, PSL_THUMBNAIL_HEIGHT};
-  bool read = false, thumbed = false;
-  switch (type) {
-    case PSL_TYPE_PICTURE:
-      read = media::ReadPictureRecord(host, &answer->picture);
-      thumbed = read && media::DecodeThumbnail(host, cell, thumbnail);
-      break;
-    case PSL_TYPE_MUSIC: {
-      std::vector<std::uint8_t> cover;
-      read = media::ReadMusicRecord(host, &answer->music, &cover);
-      thumbed = read && !cover.empty() && media::DecodePictureBytes(cover, cell, thumbnail, nullptr);
-      break;
-    }
-    case PSL_TYPE_VIDEO:
-      read = media::ReadFilmRecord(host, &answer->film);
-      thumbed = read && answer->film.video_codec != 0 && media::DecodeFilmFrame(host, 1000, cell, thumbnail);
-      break;
-    default: break;  // Flash is not supported
-  }
-  answer->status = read ? 0 : -1;
-  if (thumbed && !thumbnail->argb.empty()) {
-    answer->thumbnail_width = thumbnail->size.width;
-    answer->thumbnail_height = thumbnail->size.height;
-  } else {
-    *thumbnail = Pixels{};
-  }
-}
 
 void answer_picture(const FileRequest& request, Decoded* decoded) {
   PslPictureAnswer& answer = decoded->picture;
