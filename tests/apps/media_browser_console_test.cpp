@@ -335,7 +335,10 @@ TEST_F(MediaBrowserConsoleTest, EntriesThatComeLaterLeaveTheViewerOnTheEntryReac
     // A grid moves a row of cells at a time.
     type("d\n");
     std::string second;
-    ASSERT_TRUE(shell_test::eventually([&] { return (second = ask_gui(EntryReached)) != entry(c, 0); }));
+    ASSERT_TRUE(shell_test::eventually([&] {
+      second = ask_gui(EntryReached);
+      return second != entry(c, 0) && second.find_first_of("0123456789") != std::string::npos;
+    })) << second;
     const int step = std::stoi(second.substr(second.find_first_of("0123456789")));
     ASSERT_GT(step, 0) << second;
     std::string downs;
