@@ -306,22 +306,19 @@ TEST_F(MediaBrowserConsoleTest, EntriesThatComeLaterLeaveTheViewerOnTheEntryReac
     const char* name;    // of each entry, with its number
     int page_row;        // of the media page: 1 Video, 2 Photo
   } cases[] = {{"films", "/Movies/clip.avi", "film%04d.avi", 1}, {"photos", "/Photos/plain.jpg", "photo%04d.jpg", 2}};
-  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
-  const std::string disk = platform::set_path("/mnt/removable/usbb");
-  std::error_code error;
-  std::filesystem::create_directories(disk + "/Many", error);
-  for (const Case& c : cases)
-    for (int i = 0; i < kEntries && !error; ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, c.name, i);
-      std::filesystem::create_hard_link(disk + c.sample, disk + "/Many/" + name, error);
-    }
-  ASSERT_FALSE(error) << error.message();
   auto entry = [](const Case& c, int i) {
     char name[32];
     std::snprintf(name, sizeof name, c.name, i);
     return std::string(name);
   };
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  const std::string disk = platform::set_path("/mnt/removable/usbb");
+  std::error_code error;
+  std::filesystem::create_directories(disk + "/Many", error);
+  for (const Case& c : cases)
+    for (int i = 0; i < kEntries && !error; ++i)
+      std::filesystem::create_hard_link(disk + c.sample, disk + "/Many/" + entry(c, i), error);
+  ASSERT_FALSE(error) << error.message();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
