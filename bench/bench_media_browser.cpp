@@ -34,6 +34,9 @@ constexpr int kOk = 20, kDown = 33, kExit = 133;
 constexpr int kFilms = 1000;
 // Every this many keys the last comes once the focused film's preview plays.
 constexpr int kKeysPerRest = 10;
+// How often the bench looks whether the preview plays: each look is a job
+// for the GUI, on the processor share that the keys measured have.
+constexpr auto kLookEvery = std::chrono::milliseconds(100);
 // The menus' moves and icons end within this time.
 constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
 
@@ -130,7 +133,7 @@ void KeyToFlipMediaListScroll(benchmark::State& state) {
         continue;
       }
       // A viewer resting on a film: its preview plays until the next key.
-      if (!bench_app::wait_until([] { return MovieListState().previewing; })) {
+      if (!bench_app::wait_until([] { return MovieListState().previewing; }, std::chrono::seconds(120), kLookEvery)) {
         state.SkipWithError("no preview started");
         return;
       }

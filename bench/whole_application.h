@@ -150,12 +150,14 @@ class WatchingTelevision {
 
 // Waits, polling, until `done` holds; false after `patience`. A look that
 // asks the GUI thread runs in the measured process: on the TV-chip stand-in
-// it spends the process's CPU quota, so looks come no closer than 20 ms.
-inline bool wait_until(const std::function<bool()>& done, std::chrono::seconds patience = std::chrono::seconds(120)) {
+// it spends the process's CPU quota, so looks come `poll` apart, 20 ms
+// unless a wait that comes between measured keys asks for fewer.
+inline bool wait_until(const std::function<bool()>& done, std::chrono::seconds patience = std::chrono::seconds(120),
+                       std::chrono::milliseconds poll = std::chrono::milliseconds(20)) {
   const auto give_up = std::chrono::steady_clock::now() + patience;
   while (!done()) {
     if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(poll);
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include <taglib/tiostream.h>
 
@@ -196,12 +197,50 @@ void FilmInput::close() {
   descriptor_.reset();
 }
 
+namespace {
+
+// The container that a film's first bytes name beyond doubt, or null. Each of
+// these is what FFmpeg's probe settles on for such a head with its top score,
+// and the probe runs every demuxer it has over the head: a tenth of a
+// millisecond of the set's processor for each film opened.
+const AVInputFormat* ContainerOfHead(int fd) {
+  std::uint8_t head[64] = {};
+  const ssize_t got = ReadAt(fd, head, sizeof head, 0);
+  if (got < 12) return nullptr;
+  const auto is = [&](std::size_t at, const char* text) { return std::memcmp(head + at, text, std::strlen(text)) == 0; };
+  if (is(0, "RIFF") && is(8, "AVI ")) return av_find_input_format("avi");
+  if (is(4, "ftyp")) return av_find_input_format("mov");
+  if (is(0, "\x1A\x45\xDF\xA3")) {
+    // An EBML file is a Matroska film only when its document type says so.
+    const std::string_view bytes(reinterpret_cast<const char*>(head), static_cast<std::size_t>(got));
+    if (bytes.find("matroska") != std::string_view::npos || bytes.find("webm") != std::string_view::npos)
+      return av_find_input_format("matroska");
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool FilmInput::open(const std::string& host_path, int (*interrupted)(void*), void* context) {
   close();
   auto descriptor = std::make_unique<Descriptor>();
   struct stat status {};
   if (SafeFile::OpenRegular(host_path.c_str(), descriptor->fd, status) != SafeFile::ReadResult::Ok) return false;
   descriptor->size = status.st_size;
+  // A head that names its container is opened as that container; should
+  // that fail, the probe decides, as for any other file.
+  if (const AVInputFormat* named = ContainerOfHead(descriptor->fd)) {
+    if (open_as(std::move(descriptor), host_path, named, interrupted, context)) return true;
+    close();
+    descriptor = std::make_unique<Descriptor>();
+    if (SafeFile::OpenRegular(host_path.c_str(), descriptor->fd, status) != SafeFile::ReadResult::Ok) return false;
+    descriptor->size = status.st_size;
+  }
+  return open_as(std::move(descriptor), host_path, nullptr, interrupted, context);
+}
+
+bool FilmInput::open_as(std::unique_ptr<Descriptor> descriptor, const std::string& host_path,
+                        const AVInputFormat* container, int (*interrupted)(void*), void* context) {
   auto* buffer = static_cast<std::uint8_t*>(av_malloc(kFilmBuffer));
   if (!buffer) return false;
   descriptor->io = avio_alloc_context(buffer, kFilmBuffer, 0, descriptor.get(), Descriptor::Read, nullptr, Descriptor::Seek);
@@ -224,7 +263,7 @@ bool FilmInput::open(const std::string& host_path, int (*interrupted)(void*), vo
   format->max_analyze_duration = kFilmAnalyseSeconds * AV_TIME_BASE;
   descriptor_ = std::move(descriptor);
   // The name only helps the probe guess the container.
-  if (avformat_open_input(&format, host_path.c_str(), nullptr, nullptr) < 0) return false;  // frees the context
+  if (avformat_open_input(&format, host_path.c_str(), container, nullptr) < 0) return false;  // frees the context
   format_ = format;
   if (!StreamsAllowed(format_)) return false;
   // The probe decodes a few frames of each stream: with the same bound.

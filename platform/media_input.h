@@ -14,6 +14,7 @@
 struct AVCodec;
 struct AVCodecContext;
 struct AVFormatContext;
+struct AVInputFormat;
 namespace TagLib {
 class IOStream;
 }
@@ -72,8 +73,12 @@ class FilmInput {
 
  private:
   void close();
-  AVFormatContext* format_ = nullptr;
   struct Descriptor;
+  // Opens the film on `descriptor` as `container`, or as the probe finds it
+  // when null.
+  bool open_as(std::unique_ptr<Descriptor> descriptor, const std::string& host_path, const AVInputFormat* container,
+               int (*interrupted)(void*), void* context);
+  AVFormatContext* format_ = nullptr;
   std::unique_ptr<Descriptor> descriptor_;
 };
 

@@ -534,10 +534,9 @@ bool OpenFilm(const std::string& host_path, FilmDeadline* deadline, FilmInput* f
 
 }  // namespace
 
-bool ReadFilmRecord(const std::string& host_path, PslFilmRecord* record, int limit_ms) {
-  FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
-  FilmInput film;
-  if (!OpenFilm(host_path, &deadline, &film)) return false;
+namespace {
+
+bool RecordOf(const FilmInput& film, const std::string& host_path, PslFilmRecord* record) {
   FilmFields fields;
   if (const AVDictionaryEntry* title = av_dict_get(film.format()->metadata, "title", nullptr, 0)) fields.title = title->value;
   fields.duration = film.format()->duration == AV_NOPTS_VALUE ? -1 : film.format()->duration;
@@ -564,6 +563,14 @@ bool ReadFilmRecord(const std::string& host_path, PslFilmRecord* record, int lim
   return record->video_codec != 0 || record->audio_count > 0;
 }
 
+}  // namespace
+
+bool ReadFilmRecord(const std::string& host_path, PslFilmRecord* record, int limit_ms) {
+  FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
+  FilmInput film;
+  return OpenFilm(host_path, &deadline, &film) && RecordOf(film, host_path, record);
+}
+
 int AudioFormatOfCodec(std::int32_t codec) {
   switch (static_cast<AVCodecID>(codec)) {
     case AV_CODEC_ID_MP1: return 1;
@@ -578,10 +585,10 @@ int AudioFormatOfCodec(std::int32_t codec) {
   }
 }
 
-bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSize box, Pixels* out, int limit_ms) {
-  FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
-  FilmInput film;
-  if (!OpenFilm(host_path, &deadline, &film)) return false;
+namespace {
+
+// The first frame at or after `at_ms` of the open film, fitted into `box`.
+bool FrameOf(const FilmInput& film, FilmDeadline& deadline, std::int64_t at_ms, PictureSize box, Pixels* out) {
   const int index = av_find_best_stream(film.format(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (index < 0) return false;
   AVStream* stream = film.format()->streams[index];
@@ -636,6 +643,26 @@ bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSi
   int strides[4] = {fitted.width * 4, 0, 0, 0};
   sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
   sws_freeContext(scaler);
+  return true;
+}
+
+}  // namespace
+
+bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSize box, Pixels* out, int limit_ms) {
+  FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
+  FilmInput film;
+  return OpenFilm(host_path, &deadline, &film) && FrameOf(film, deadline, at_ms, box, out);
+}
+
+bool ReadFilmRecordAndFrame(const std::string& host_path, PslFilmRecord* record, std::int64_t at_ms, PictureSize box,
+                            Pixels* out, bool* framed, int limit_ms) {
+  *framed = false;
+  FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
+  FilmInput film;
+  if (!OpenFilm(host_path, &deadline, &film) || !RecordOf(film, host_path, record)) return false;
+  // The frame has the time its own read would have had.
+  deadline.end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+  *framed = record->video_codec != 0 && FrameOf(film, deadline, at_ms, box, out);
   return true;
 }
 

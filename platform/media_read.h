@@ -76,5 +76,10 @@ int AudioFormatOfCodec(std::int32_t codec);
 // The first frame at or after `at_ms`, fitted into `box`.
 bool DecodeFilmFrame(const std::string& host_path, std::int64_t at_ms, PictureSize box, Pixels* out,
                      int limit_ms = kFilmProbeLimitMs);
+// Both of the above from one opening of the film: false when there is no
+// record; `framed` tells whether a frame came too (a film without pictures
+// has none).
+bool ReadFilmRecordAndFrame(const std::string& host_path, PslFilmRecord* record, std::int64_t at_ms, PictureSize box,
+                            Pixels* out, bool* framed, int limit_ms = kFilmProbeLimitMs);
 
 }  // namespace platform::media

@@ -602,6 +602,12 @@ std::string WriteDamagedMedia(const std::string& host_folder) {
   std::vector<std::uint8_t> mkv_garbage = garbage;
   const std::uint8_t ebml[4] = {0x1A, 0x45, 0xDF, 0xA3};
   std::memcpy(mkv_garbage.data(), ebml, 4);
+  // Heads that name a container over bytes that are none: the container's
+  // reader refuses them, and so does the probe after it.
+  std::vector<std::uint8_t> riff_garbage = garbage, ftyp_garbage = garbage, doctype_garbage = garbage;
+  std::memcpy(riff_garbage.data(), "RIFF\x00\x10\x00\x00" "AVI LIST", 16);
+  std::memcpy(ftyp_garbage.data() + 4, "ftypisom", 8);
+  std::memcpy(doctype_garbage.data(), "\x1A\x45\xDF\xA3\x9F\x42\x82\x88" "matroska", 16);
   static constexpr char kWavStart[] = "RIFF\xff\xff\xff\x7f" "WAVEfmt ";
   std::vector<std::uint8_t> wav_header(kWavStart, kWavStart + 16);
   PutLittle(&wav_header, 16, 4);
@@ -625,6 +631,9 @@ std::string WriteDamagedMedia(const std::string& host_folder) {
       {"truncated.mkv", cut(film, film.size() / 3)},
       {"garbage.mkv", mkv_garbage},
       {"empty.mp4", {}},
+      {"unknown_riff.avi", riff_garbage},
+      {"unknown_ftyp.mp4", ftyp_garbage},
+      {"unknown_doctype.mkv", doctype_garbage},
   };
   for (const auto& [name, bytes] : files)
     if (!WriteBytes(host_folder + "/" + name, bytes)) return std::string("cannot write ") + name;

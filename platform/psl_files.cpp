@@ -224,8 +224,7 @@ void read_metadata(const std::string& host, std::uint16_t type, PslMetadataAnswe
       break;
     }
     case PSL_TYPE_VIDEO:
-      read = media::ReadFilmRecord(host, &answer->film);
-      thumbed = read && answer->film.video_codec != 0 && media::DecodeFilmFrame(host, 1000, cell, thumbnail);
+      read = media::ReadFilmRecordAndFrame(host, &answer->film, 1000, cell, thumbnail, &thumbed);
       break;
     default: break;  // Flash is not supported
   }

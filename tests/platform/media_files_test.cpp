@@ -206,6 +206,29 @@ TEST_F(MediaFiles, FilmsReportDurationSizeAndStreamsAndGiveFrames) {
   }
 }
 
+// A film's container is what its first bytes say, whatever its name.
+TEST_F(MediaFiles, AFilmUnderAnotherContainersNameReadsAsUnderItsOwn) {
+  const std::pair<const char*, const char*> renamed[] = {
+      {"Movies/pattern.mkv", "pattern.avi"}, {"Movies/pattern.mkv", "pattern.mp4"}, {"Movies/clip.avi", "clip.mkv"},
+      {"Movies/clip.avi", "clip.mov"},       {"Movies/clip.avi", "clip"},
+  };
+  for (const auto& [original, name] : renamed) {
+    SCOPED_TRACE(name);
+    std::filesystem::copy_file(Disk(original), Disk(name), std::filesystem::copy_options::overwrite_existing);
+    PslFilmRecord expected, read;
+    ASSERT_TRUE(platform::media::ReadFilmRecord(Disk(original), &expected));
+    ASSERT_TRUE(platform::media::ReadFilmRecord(Disk(name), &read));
+    EXPECT_EQ(read.duration_ms, expected.duration_ms);
+    EXPECT_EQ(read.video_codec, expected.video_codec);
+    EXPECT_EQ(read.width, expected.width);
+    EXPECT_EQ(read.audio_count, expected.audio_count);
+    EXPECT_EQ(read.subtitle_count, expected.subtitle_count);
+    EXPECT_STREQ(read.title, expected.title);
+    platform::media::Pixels frame;
+    EXPECT_TRUE(platform::media::DecodeFilmFrame(Disk(name), 500, {160, 160}, &frame));
+  }
+}
+
 TEST_F(MediaFiles, ListingTellsKindsByExtensionAndFirstBytes) {
   using platform::media::FileKind;
   EXPECT_EQ(platform::media::ClassifyFile(Disk("Photos/beach.jpg")), FileKind::Picture);
