@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "ge/GenBase.h"
 #include "runtime/ewdebug.h"
@@ -28,6 +29,24 @@ int32_t RoundedQuotient(int32_t a, int32_t b) {
   if (b == 0) return 0;
   int32_t quotient = a / b;
   return (a % b > b / 2) ? quotient + 1 : quotient;
+}
+
+// Where each cached glyph is, by its font's ranges and its code: a screen
+// of text looks up every character it draws or measures, and the cache
+// holds a thousand glyphs.
+struct GlyphKey {
+  const void* font;
+  XChar code;
+  bool operator==(const GlyphKey&) const = default;
+};
+struct GlyphKeyHash {
+  size_t operator()(const GlyphKey& key) const {
+    return std::hash<const void*>()(key.font) * 31 + key.code;
+  }
+};
+std::unordered_map<GlyphKey, GenGlyph*, GlyphKeyHash>& CachedGlyphs() {
+  static std::unordered_map<GlyphKey, GenGlyph*, GlyphKeyHash> glyphs;
+  return glyphs;
 }
 
 uint32_t WeightOf(const GenGlyph* glyph) {
@@ -55,6 +74,7 @@ void Trim() {
     GenGlyph* previous = glyph->Prev;
     if (glyph->LockCount == 0) {
       Unlink(glyph);
+      CachedGlyphs().erase(GlyphKey{glyph->Font, glyph->Code});
       GenCacheSize -= std::min(GenCacheSize, WeightOf(glyph));
       std::free(glyph);
     }
@@ -189,14 +209,13 @@ GenGlyph* GenLoadGlyph(GenFont* font, XChar code) {
     return nullptr;
   }
   Trim();
-  for (GenGlyph* glyph = GenCacheFirst; glyph; glyph = glyph->Next) {
-    if (glyph->Code == code && glyph->Font == font->Ranges) {
-      Unlink(glyph);
-      PushFront(glyph);
-      ++glyph->LockCount;
-      ++cacheHits;
-      return glyph;
-    }
+  if (auto found = CachedGlyphs().find(GlyphKey{font->Ranges, code}); found != CachedGlyphs().end()) {
+    GenGlyph* glyph = found->second;
+    Unlink(glyph);
+    PushFront(glyph);
+    ++glyph->LockCount;
+    ++cacheHits;
+    return glyph;
   }
   ++cacheMisses;
 
@@ -251,6 +270,7 @@ GenGlyph* GenLoadGlyph(GenFont* font, XChar code) {
   FS_free_char(client, map);
   glyph->LockCount = 1;
   PushFront(glyph);
+  CachedGlyphs()[GlyphKey{glyph->Font, glyph->Code}] = glyph;
   GenCacheSize += WeightOf(glyph);
   return glyph;
 }

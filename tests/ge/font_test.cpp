@@ -53,6 +53,12 @@ TEST_F(FontTest, CachedGlyphIsSharedThenDroppedWhenUnlockedAndOverBudget) {
   bool found = false;
   for (GenGlyph* g = GenCacheFirst; g; g = g->Next) found |= g->Code == u'A';
   EXPECT_FALSE(found);
+  // A glyph dropped is made again when next asked for.
+  GenGlyph* again = GenLoadGlyph(font, u'A');
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Code, u'A');
+  EXPECT_EQ(again->LockCount, 1);
+  GenFreeGlyph(again);
 }
 
 TEST_F(FontTest, LockedGlyphsSurviveTrimming) {
