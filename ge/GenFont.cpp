@@ -32,8 +32,8 @@ int32_t RoundedQuotient(int32_t a, int32_t b) {
 }
 
 // Where each cached glyph is, by its font's ranges and its code: a screen
-// of text looks up every character it draws or measures, and the cache
-// holds a thousand glyphs.
+// of text looks up every character it draws or measures, and walking the
+// cache for each went through most of it for a glyph used less often.
 struct GlyphKey {
   const void* font;
   XChar code;
