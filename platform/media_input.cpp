@@ -223,18 +223,22 @@ const AVInputFormat* ContainerOfHead(int fd) {
 
 bool FilmInput::open(const std::string& host_path, int (*interrupted)(void*), void* context) {
   close();
-  auto descriptor = std::make_unique<Descriptor>();
-  struct stat status {};
-  if (SafeFile::OpenRegular(host_path.c_str(), descriptor->fd, status) != SafeFile::ReadResult::Ok) return false;
-  descriptor->size = status.st_size;
+  // The file opened afresh for each attempt: a failed one closes its own.
+  const auto opened = [&host_path]() -> std::unique_ptr<Descriptor> {
+    auto descriptor = std::make_unique<Descriptor>();
+    struct stat status {};
+    if (SafeFile::OpenRegular(host_path.c_str(), descriptor->fd, status) != SafeFile::ReadResult::Ok) return nullptr;
+    descriptor->size = status.st_size;
+    return descriptor;
+  };
+  std::unique_ptr<Descriptor> descriptor = opened();
+  if (!descriptor) return false;
   // A head that names its container is opened as that container; should
   // that fail, the probe decides, as for any other file.
   if (const AVInputFormat* named = ContainerOfHead(descriptor->fd)) {
     if (open_as(std::move(descriptor), host_path, named, interrupted, context)) return true;
     close();
-    descriptor = std::make_unique<Descriptor>();
-    if (SafeFile::OpenRegular(host_path.c_str(), descriptor->fd, status) != SafeFile::ReadResult::Ok) return false;
-    descriptor->size = status.st_size;
+    if (!(descriptor = opened())) return false;
   }
   return open_as(std::move(descriptor), host_path, nullptr, interrupted, context);
 }

@@ -212,12 +212,16 @@ TEST_F(MediaFiles, AFilmUnderAnotherContainersNameReadsAsUnderItsOwn) {
       {"Movies/pattern.mkv", "pattern.avi"}, {"Movies/pattern.mkv", "pattern.mp4"}, {"Movies/clip.avi", "clip.mkv"},
       {"Movies/clip.avi", "clip.mov"},       {"Movies/clip.avi", "clip"},
   };
+  // The copies stand in a folder of their own, gone with the test.
+  const std::string folder = Disk("renamed_films");
+  std::filesystem::create_directories(folder);
   for (const auto& [original, name] : renamed) {
     SCOPED_TRACE(name);
-    std::filesystem::copy_file(Disk(original), Disk(name), std::filesystem::copy_options::overwrite_existing);
+    const std::string copy = folder + "/" + name;
+    std::filesystem::copy_file(Disk(original), copy, std::filesystem::copy_options::overwrite_existing);
     PslFilmRecord expected, read;
     ASSERT_TRUE(platform::media::ReadFilmRecord(Disk(original), &expected));
-    ASSERT_TRUE(platform::media::ReadFilmRecord(Disk(name), &read));
+    ASSERT_TRUE(platform::media::ReadFilmRecord(copy, &read));
     EXPECT_EQ(read.duration_ms, expected.duration_ms);
     EXPECT_EQ(read.video_codec, expected.video_codec);
     EXPECT_EQ(read.width, expected.width);
@@ -225,8 +229,9 @@ TEST_F(MediaFiles, AFilmUnderAnotherContainersNameReadsAsUnderItsOwn) {
     EXPECT_EQ(read.subtitle_count, expected.subtitle_count);
     EXPECT_STREQ(read.title, expected.title);
     platform::media::Pixels frame;
-    EXPECT_TRUE(platform::media::DecodeFilmFrame(Disk(name), 500, {160, 160}, &frame));
+    EXPECT_TRUE(platform::media::DecodeFilmFrame(copy, 500, {160, 160}, &frame));
   }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(MediaFiles, ListingTellsKindsByExtensionAndFirstBytes) {
