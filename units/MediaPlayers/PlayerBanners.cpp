@@ -9,6 +9,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/Media/MediaWrapper.h"
+#include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MediaPlayers/PlayerResources.h"
 #include "units/MediaPlayers/PlayerViews.h"
@@ -38,29 +39,12 @@ void PlaceSizedText(Views::Text& text, XRect bounds) {
   text.OnSetAutoSize(true);
 }
 
-XString Ansi(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
-
 // "Artist" + ": " and the like, in the language shown.
 XString Labelled(const XVariant<XStringConst>& name) {
   return EwConcatString(Strings::Text(name), Strings::Text(MediaPlayers::LabelSeparator));
 }
 
 }  // namespace
-
-XString FileSizeText(int32_t packed) {
-  const XVariant<XStringConst>* units[] = {&MediaPlayers::UnitByte, &MediaPlayers::UnitKilobyte,
-                                           &MediaPlayers::UnitMegabyte};
-  auto bits = static_cast<uint32_t>(packed);
-  uint32_t unit = bits >> 30;
-  XString label = Strings::Text(MediaPlayers::FileSizeLabel);
-  if (unit >= 3) return label;
-  std::string digits = std::to_string(bits & 0x3FFFFFFFu), amount;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) amount += ',';
-    amount += digits[i];
-  }
-  return EwConcatString(EwConcatString(label, Ansi(amount)), Strings::Text(*units[unit]));
-}
 
 // MediaPlayerBannerTemplate
 
@@ -121,7 +105,7 @@ void MediaPlayerBannerTemplate::ChangeTimeOut(int32_t ms) {
 void MediaPlayerBannerTemplate::ShowFileSize(XString location) {
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   FileSizeText.OnSetVisible(true);
-  FileSizeText.OnSetString(MediaPlayer::FileSizeText(device ? device->GetFileSize(location) : 0));
+  FileSizeText.OnSetString(MediaPlayer::FileSizeString(device ? device->GetFileSize(location) : 0));
 }
 
 // MovieMusicFullViewBanner

@@ -29,10 +29,6 @@ enum : uint16_t {
 // Repeat modes of the players, the banners and the media bridge.
 enum : uint16_t { RepeatOff = 1, RepeatAll = 2, RepeatOne = 7 };
 
-// "File Size: " and the amount of a packed size (top two bits the unit:
-// bytes, kilobytes, megabytes), grouped by threes with ","; after a failed
-// query (unit 3) the label alone.
-XString FileSizeText(int32_t packed);
 
 class MediaPlayerBannerTemplate : public Primitives::KeyRoutingForm {
   EW_CLASS()

@@ -15,6 +15,8 @@
 #include "units/Events/RecordingEvents.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainAppServiceAccess/Services.h"
+#include "units/MediaBrowser/BrowseScreens.h"
+#include "units/MediaPlayer/BrowseTexts.h"
 #include "units/NonMenuSystem/ConfirmDialogs.h"
 #include "units/NonMenuSystem/KeyPad.h"
 #include "units/OptionDatabase/OptionModule.h"
@@ -87,14 +89,6 @@ XString PlayTimeFormat(int32_t seconds) {
   return Ansi(text);
 }
 
-XString FileSizeText(int32_t packed) {
-  static constexpr const char* kUnits[] = {"Byte", "KB", "MB", "GB"};
-  auto bits = static_cast<uint32_t>(packed);
-  std::string amount = std::to_string(bits & 0x3FFFFFFFu);
-  for (int i = static_cast<int>(amount.size()) - 3; i > 0; i -= 3) amount.insert(static_cast<size_t>(i), ",");
-  return EwConcatString(Strings::Text(RecordPlayback::FileSizeLabel), Ansi(amount + kUnits[bits >> 30]));
-}
-
 Resources::Bitmap* PlayStateBitmap(int32_t state) {
   switch (state) {
     case XPM_RECORD_PLAYBACK_STATE_STOP: return Art::Bitmap(Bitmaps::MediaStop);
@@ -160,7 +154,7 @@ RecordPlaybackDialog::RecordPlaybackDialog(XObject* link, XHandle argument) : Re
   SetUpPlaybackText(SeparatorText, MakeRect(50, 55, 57, 79), Ansi("/"), Art::WhiteColor, 0);
   SeparatorText.OnSetVisible(false);
   SetUpPlaybackText(PositionText, MakeRect(242, 501, 360, 523), nullptr, Art::WhiteColor, 2);
-  SetUpPlaybackText(FileSizeView, MakeRect(390, 330, 935, 354), Strings::Text(RecordPlayback::FileSizeLabel),
+  SetUpPlaybackText(FileSizeView, MakeRect(390, 330, 935, 354), Strings::Text(MediaPlayer::FileSize),
                     Art::WhiteColor, 0);
   SetUpScreenFrame(ControlFrame, MakeRect(422, 395, 912, 455), Bitmaps::MediaPopBg);
   SetUpPlaybackText(FileNameView, MakeRect(390, 55, 940, 75), Strings::Text(RecordPlayback::FileNameLabel),
@@ -325,7 +319,7 @@ void RecordPlaybackDialog::UpdateContentInfo(XObject*) {
 
 void RecordPlaybackDialog::ShowFileSize(XString path) {
   FileSizeView.OnSetVisible(true);
-  FileSizeView.OnSetString(FileSizeText(MainApp::DeviceInterface()->GetFileSize(path)));
+  FileSizeView.OnSetString(MediaPlayer::FileSizeString(MainApp::DeviceInterface()->GetFileSize(path)));
 }
 
 void RecordPlaybackDialog::OnSetShowWaiting(int32_t value) {

@@ -29,8 +29,6 @@ inline constexpr int32_t MediaKindRecord = 4;
 XString GetUsbPath(XString name);
 // Hours, minutes and seconds, two digits at least each.
 XString PlayTimeFormat(int32_t seconds);
-// "File Size: 4,096,000KB" of the device interface's packed size.
-XString FileSizeText(int32_t packed);
 // The icon of a play state; null for an unknown state.
 Resources::Bitmap* PlayStateBitmap(int32_t state);
 // "x2" ... "x256" while winding fast, "x1/2" ... while slow; null otherwise.

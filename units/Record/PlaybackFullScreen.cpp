@@ -11,6 +11,7 @@
 #include "units/Events/RecordingEvents.h"
 #include "units/Fonts/Fonts.h"
 #include "units/MainAppServiceAccess/Services.h"
+#include "units/MediaBrowser/BrowseScreens.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Record/DeviceSelectDialog.h"
@@ -174,7 +175,7 @@ void PlaybackFullScreenBanner::ShowRecording(XString folder, XString fileName) {
 }
 
 void PlaybackFullScreenBanner::ShowFileSize(XString path) {
-  FileSizeText.OnSetString(Record::FileSizeText(MainApp::DeviceInterface()->GetFileSize(path)));
+  FileSizeText.OnSetString(MediaPlayer::FileSizeString(MainApp::DeviceInterface()->GetFileSize(path)));
 }
 
 void PlaybackFullScreenBanner::OnSetPlayState(int32_t state) {

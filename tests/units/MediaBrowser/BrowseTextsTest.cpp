@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "runtime/ewresource.h"
 #include "tests/support/xstring.h"
 #include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaBrowser/MediaContentList.h"
@@ -47,6 +48,29 @@ TEST(MediaFileSize, GroupsTheAmountAndNamesTheUnitOfThePackedSize) {
     SCOPED_TRACE(c.packed);
     EXPECT_EQ(c.shown, TestSupport::A(MediaPlayer::FileSizeString(static_cast<int32_t>(c.packed))));
   }
+}
+
+// Every screen of a language writes a size with this one label, unit and
+// number form: the grid, the players' banners and the recordings' playback.
+TEST(MediaFileSize, EachLanguageHasOneLabelAndItsOwnUnits) {
+  constexpr uint32_t kKb = 1u << 30, kMb = 2u << 30;
+  struct Case {
+    XLangId language;
+    uint32_t packed;
+    const char* shown;
+  } cases[] = {
+      {1, 89979, "Taille : 89,979 octets"},
+      {1, 1245 | kKb, "Taille : 1,245 Ko"},
+      {1, 12 | kMb, "Taille : 12 Mo"},
+      {2, 89979, "Tamaño: 89,979 bytes"},
+      {2, 1245 | kKb, "Tamaño: 1,245 KB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EwSetLanguage(c.language);
+    EXPECT_EQ(c.shown, TestSupport::Utf8(MediaPlayer::FileSizeString(static_cast<int32_t>(c.packed))));
+  }
+  EwSetLanguage(0);
 }
 
 TEST(MediaFolderLine, ShowsOneSlashPerLevelAndTheLastPartOfTheTitle) {

@@ -126,24 +126,7 @@ TEST_F(BannerTest, TheItemCountAndTheRepeatModeShowOutsideRendererPlaybackOnly) 
   device->OnSetIsInDmrPlay(false);
 }
 
-TEST_F(BannerTest, FileSizesAreGroupedByThreesWithTheirUnit) {
-  struct Case {
-    uint32_t packed;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {1048575u, "File Size: 1,048,575Byte"},
-      {1u << 30 | 1024u, "File Size: 1,024KB"},
-      {1u << 30 | 1245u, "File Size: 1,245KB"},
-      {2u << 30 | 1234567u, "File Size: 1,234,567MB"},
-      {0u, "File Size: 0Byte"},
-      {999u, "File Size: 999Byte"},
-      {3u << 30, "File Size: "},  // the size could not be read
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(A(MediaPlayer::FileSizeText(static_cast<int32_t>(c.packed))), c.shown) << c.packed;
-
-  // A film's metadata show its size as the set reads it.
+TEST_F(BannerTest, AFilmsMetadataShowItsSizeAsTheSetReadsIt) {
   ScriptedBanner* banner = NewBanner();
   EXPECT_EQ(Shown(banner->FileSizeText), "File Size");
   auto* item = Ew::New<Media::MediaItem>();
