@@ -68,6 +68,45 @@ TEST_F(ListViewTest, AFilmPreviewsInThePreviewRectangleAndLeavingGivesTheScreenB
   EXPECT_EQ(source, device->GetCurrentSource(0));
 }
 
+// The help row under the controls panel: as drawn while the words fit, one
+// after the other where they are longer, never past the panel's border.
+TEST(MediaListHelpRow, EntriesKeepTheirPlacesUntilTheWordsAreTooLong) {
+  constexpr int32_t n = MediaPlayer::MediaListViewTemplate::HelpEntries;
+  struct Case {
+    const char* name;
+    int32_t widths[n];
+    int32_t lefts[n];
+  } cases[] = {
+      {"short words keep the drawn row", {50, 50, 50, 40, 25}, {400, 520, 640, 755, 867}},
+      {"a last word too long for the border", {50, 50, 50, 40, 50}, {400, 517, 634, 751, 858}},
+      {"a middle word running into the next icon", {50, 90, 50, 40, 25}, {400, 513, 666, 779, 882}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int32_t lefts[n] = {400, 520, 640, 755, 867};
+    MediaPlayer::HelpEntryLefts(c.widths, lefts);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(c.lefts), std::end(c.lefts)), std::vector<int32_t>(lefts, lefts + n));
+  }
+}
+
+TEST_F(ListViewTest, EveryHelpWordStandsInsideTheControlsPanelInEachLanguage) {
+  for (XLangId language : {0, 1, 2}) {
+    SCOPED_TRACE(language);
+    EwSetLanguage(language);
+    auto* list = Ew::New<MediaPlayer::MusicListView>();
+    for (int32_t i = 0; i < MediaPlayer::MediaListViewTemplate::HelpEntries; ++i) {
+      const Views::Text& text = list->HelpTexts[i];
+      const int32_t right =
+          text.Bounds.Point1.X + text.Font->GetTextWidth(text.String, 0, EwGetStringLength(text.String));
+      EXPECT_LE(right, 945) << A(text.String) << " runs over the panel's border";
+      if (i + 1 < MediaPlayer::MediaListViewTemplate::HelpEntries) {
+        EXPECT_LT(right, list->HelpIcons[i + 1].Bounds.Point1.X) << A(text.String) << " runs into the next icon";
+      }
+    }
+  }
+  EwSetLanguage(0);
+}
+
 // Five Rights 100 ms apart while paused: one seek, 200 to 400 ms after the
 // last, five seconds on from where the preview was paused.
 TEST_F(ListViewTest, ThePauseSeekGoesOnceAfterTheKeysStop) {
