@@ -63,6 +63,9 @@ PhotoGridItem::PhotoGridItem(XObject* link, XHandle argument) : MediaListItem(li
   for (auto look : {&PhotoGridItem::OnSetDisabled_TextColor, &PhotoGridItem::OnSetNonfocused_TextColor,
                     &PhotoGridItem::OnSetDefault_TextColor, &PhotoGridItem::OnSetFocused_TextColor})
     (this->*look)(kFolderNameColor);
+  // A long name ends in an ellipsis inside the tile: a text that sizes
+  // itself to its string would never shorten it.
+  CaptionText.OnSetAutoSize(false);
   CaptionText.OnSetEllipsis(true);
   RestackTop(&CaptionText);
 }

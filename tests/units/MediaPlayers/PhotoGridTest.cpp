@@ -320,6 +320,29 @@ TEST_F(PhotoGridTest, ALongNameEndsBeforeTheResolutionBesideIt) {
   }
 }
 
+// A folder's name too long for its tile ends with an ellipsis inside it,
+// not cut in the middle of a letter at the tile's edge.
+TEST_F(PhotoGridTest, ALongFolderNameEndsWithAnEllipsisInsideItsTile) {
+  fs::create_directories(platform::set_path("/mnt/removable/usba/level-one-folder-very-long-name"));
+  PhotoMultiView* grid = OpenGrid();
+  ASSERT_NE(grid, nullptr);
+  for (int i = 0; i < 40 && FocusedTitle() != "level-one-folder-very-long-name"; ++i) {
+    Key(Core::Right);
+    Play(20);
+  }
+  PhotoGridItem* cell = Focused();
+  ASSERT_NE(cell, nullptr);
+  ASSERT_TRUE(cell->IsFolder);
+  const Views::Text& caption = cell->CaptionText;
+  const std::string shown = A(caption.DisplayedString);
+  ASSERT_GE(shown.size(), 3u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...") << shown;
+  EXPECT_EQ(shown.rfind("level-one-fold", 0), 0u) << shown;
+  EXPECT_LE(caption.Font->GetTextWidth(caption.DisplayedString, 0, EwGetStringLength(caption.DisplayedString)),
+            caption.Bounds.Point2.X - caption.Bounds.Point1.X);
+  EXPECT_LE(caption.Bounds.Point2.X, cell->Bounds.Point2.X - cell->Bounds.Point1.X);
+}
+
 TEST_F(PhotoGridTest, BackFromTheViewerFocusesThePhotoItShowedLast) {
   WriteFolder("Sixty", 60);
   PhotoMultiView* grid = OpenGrid();
