@@ -241,11 +241,12 @@ class PhotoListView : public MediaListViewTemplate {
   Views::Text ResolutionText{this, 0};
 };
 
-// Where the list screen's help entries start: the row as drawn while every
-// text fits before the next icon and the panel's right border, else the
-// entries one after the other with the room shared out between them.
-inline constexpr int32_t kHelpTextOffset = 37;  // an icon's left to its text's
+// Where the list screen's help icons start, each text `offsets` to the right
+// of its icon: the row as drawn while every text fits before the next icon
+// and the panel's right border, else the entries one after the other with
+// the room shared out between them.
 void HelpEntryLefts(const int32_t (&widths)[MediaListViewTemplate::HelpEntries],
+                    const int32_t (&offsets)[MediaListViewTemplate::HelpEntries],
                     int32_t (&lefts)[MediaListViewTemplate::HelpEntries]);
 
 // "1,234,567": the amount with a comma before every group of three digits.

@@ -67,33 +67,28 @@ void ShowAll(std::initializer_list<Core::View*> views, bool shown) {
   for (Core::View* view : views) view->OnSetVisible(shown);
 }
 
-int32_t TextWidth(const Views::Text& view) {
-  Resources::Font* font = view.Font;
-  int32_t length = EwGetStringLength(view.String);
-  return font && length > 0 ? font->GetTextWidth(view.String, 0, length) : 0;
-}
-
 }  // namespace
 
 void HelpEntryLefts(const int32_t (&widths)[MediaListViewTemplate::HelpEntries],
+                    const int32_t (&offsets)[MediaListViewTemplate::HelpEntries],
                     int32_t (&lefts)[MediaListViewTemplate::HelpEntries]) {
   constexpr int32_t n = MediaListViewTemplate::HelpEntries;
   constexpr int32_t kLeft = 400, kRight = 945, kLeastGap = 6;
   bool fits = true;
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t end = lefts[i] + kHelpTextOffset + widths[i];
+    const int32_t end = lefts[i] + offsets[i] + widths[i];
     fits = fits && end + (i + 1 < n ? kLeastGap : 0) <= (i + 1 < n ? lefts[i + 1] : kRight);
   }
   if (fits) return;
   // Longer words (French, Spanish) than the row was drawn for: the entries
   // follow each other with the room left shared out between them.
   int32_t used = 0;
-  for (int32_t i = 0; i < n; ++i) used += kHelpTextOffset + widths[i];
+  for (int32_t i = 0; i < n; ++i) used += offsets[i] + widths[i];
   const int32_t gap = std::max(kLeastGap, (kRight - kLeft - used) / (n - 1));
   int32_t left = kLeft;
   for (int32_t i = 0; i < n; ++i) {
     lefts[i] = left;
-    left += kHelpTextOffset + widths[i] + gap;
+    left += offsets[i] + widths[i] + gap;
   }
 }
 
@@ -174,19 +169,19 @@ MediaListViewTemplate::MediaListViewTemplate(XObject* link, XHandle argument) : 
   XString texts[HelpEntries] = {EwConcatString(Strings::Text(MediaPlayer::Page), Strings::Text(MediaPlayer::PageUp)),
                                 EwConcatString(Strings::Text(MediaPlayer::Page), Strings::Text(MediaPlayer::PageDown)),
                                 Strings::Text(MediaPlayer::Feature), Strings::Text(MediaPlayer::Back), Strings::Text(MediaPlayer::Exit)};
+  Resources::Font* helpFont = Art::Font(Fonts::EPGListFont0);
   int32_t widths[HelpEntries] = {};
-  for (int32_t i = 0; i < HelpEntries; ++i) {
-    HelpIcons[i].OnSetBitmap(Art::Bitmap(*icons[i]));
-    SetUpListText(HelpTexts[i], MakeRect(0, 501, 40, 521), texts[i], Fonts::EPGListFont0);
-    HelpTexts[i].OnSetAutoSize(true);
-    widths[i] = TextWidth(HelpTexts[i]);
-  }
+  for (int32_t i = 0; i < HelpEntries; ++i)
+    widths[i] = helpFont && texts[i] ? helpFont->GetTextWidth(texts[i], 0, EwGetStringLength(texts[i])) : 0;
   int32_t iconLeft[HelpEntries] = {400, 520, 640, 755, 867};
-  HelpEntryLefts(widths, iconLeft);
+  const int32_t textOffset[HelpEntries] = {37, 37, 36, 37, 36};
+  HelpEntryLefts(widths, textOffset, iconLeft);
   for (int32_t i = 0; i < HelpEntries; ++i) {
     HelpIcons[i].OnSetBounds(MakeRect(iconLeft[i], 496, iconLeft[i] + 28, 524));
-    const int32_t textLeft = iconLeft[i] + kHelpTextOffset;
-    HelpTexts[i].OnSetBounds(MakeRect(textLeft, 501, textLeft + 40, 521));
+    HelpIcons[i].OnSetBitmap(Art::Bitmap(*icons[i]));
+    const int32_t textLeft = iconLeft[i] + textOffset[i];
+    SetUpListText(HelpTexts[i], MakeRect(textLeft, 501, textLeft + 40, 521), texts[i], Fonts::EPGListFont0);
+    HelpTexts[i].OnSetAutoSize(true);
   }
   SetUpLine(FooterLine, XPoint{13, 500}, XPoint{373, 500}, kLineColor);
   SetUpListText(SpeedText, MakeRect(442, 460, 459, 482), EwNewStringAnsi("x2"), Fonts::EPGListFont);

@@ -9,6 +9,7 @@
 #include "platform/sim_clock.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
+#include "tests/support/text_fit.h"
 
 namespace EntryTests {
 namespace {
@@ -84,7 +85,8 @@ TEST(MediaListHelpRow, EntriesKeepTheirPlacesUntilTheWordsAreTooLong) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int32_t lefts[n] = {400, 520, 640, 755, 867};
-    MediaPlayer::HelpEntryLefts(c.widths, lefts);
+    const int32_t offsets[n] = {37, 37, 37, 37, 37};
+    MediaPlayer::HelpEntryLefts(c.widths, offsets, lefts);
     EXPECT_EQ(std::vector<int32_t>(std::begin(c.lefts), std::end(c.lefts)), std::vector<int32_t>(lefts, lefts + n));
   }
 }
@@ -98,6 +100,7 @@ TEST_F(ListViewTest, EveryHelpWordStandsInsideTheControlsPanelInEachLanguage) {
       const Views::Text& text = list->HelpTexts[i];
       const int32_t right =
           text.Bounds.Point1.X + text.Font->GetTextWidth(text.String, 0, EwGetStringLength(text.String));
+      EXPECT_EQ(TestSupport::WhyTextIsShortened(text), "");
       EXPECT_LE(right, 945) << A(text.String) << " runs over the panel's border";
       if (i + 1 < MediaPlayer::MediaListViewTemplate::HelpEntries) {
         EXPECT_LT(right, list->HelpIcons[i + 1].Bounds.Point1.X) << A(text.String) << " runs into the next icon";
