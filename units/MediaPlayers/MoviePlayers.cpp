@@ -388,8 +388,17 @@ void MovieFullScreenPlay::FollowBanner() {
   Show3DInfo(shown);
 }
 
+void MovieFullScreenPlay::RequestFileSize() {
+  Media::MediaWrapper* bridge = MainApp::MediaServices();
+  Media::MediaItem* current = bridge->GetPlaylistCurrent();
+  if (current) bridge->RequestMetadata(current->Index);
+}
+
 XObject* MovieFullScreenPlay::HandleEvent(Core::Event* event) {
   if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
+    // The banner's file size comes with the metadata of the entry playing,
+    // asked for each film that starts; the renderer's film is no entry.
+    if (!IsDMR && (status->Code == ReportStarted || status->Code == ReportEntryChanged)) RequestFileSize();
     if (status->Code == ReportFinished) {
       if (!RendererStopPending()) OnSetTimeOutValue(kReturnAfterFilm);
       WarningDelayTimer.OnSetEnabled(false);

@@ -93,6 +93,8 @@ class MovieFullScreenPlay : public MovieMusicFullPlayTemplate {
  private:
   // The audio mark and the 3D indicators follow the banner.
   void FollowBanner();
+  // Asks for the metadata of the film playing, which brings its file size.
+  void RequestFileSize();
 };
 
 class MusicFullScreenPlay : public MovieMusicFullPlayTemplate {
