@@ -77,10 +77,10 @@ bool ServerFolderAllowed(std::string_view folder) {
 // The set's own folders: its settings and state, the factory's data, the
 // system's files and logs. A share holding one of them, or lying in one,
 // would serve the set itself to every controller of the network.
-constexpr std::string_view kSetOwnFolders[] = {"/ZELK",        "/dev",           "/etc",
-                                               "/mnt/factory", "/mnt/nvram",     "/mnt/persistent",
-                                               "/mnt/stagecraft", "/proc",       "/sys",
-                                               "/var"};
+constexpr std::string_view kSetOwnFolders[] = {"/ZELK",      "/bin",           "/boot",           "/dev",
+                                               "/etc",       "/lib",           "/mnt/factory",    "/mnt/nvram",
+                                               "/mnt/persistent", "/mnt/stagecraft", "/proc",     "/root",
+                                               "/sbin",      "/sys",           "/usr",            "/var"};
 
 // The folder's steps joined by '/', without empty and "." steps ("/" for the root).
 std::string PlainSetFolder(std::string_view folder) {
