@@ -82,6 +82,60 @@ void Trim() {
   }
 }
 
+// Characters that show nothing of their own even in a font that has them:
+// controls and the invisible format marks. A character the font lacks that
+// is none of these shows the replacement mark instead of vanishing.
+bool ShowsNothing(XChar code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F) || (code >= 0x200B && code <= 0x200F) ||
+         (code >= 0x2028 && code <= 0x202E) || (code >= 0x2060 && code <= 0x2064) || code == 0xFEFF;
+}
+
+// The second half of a character beyond the 16-bit range: its first half
+// already shows the one mark of the whole character.
+bool IsSecondHalf(XChar code) { return code >= 0xDC00 && code <= 0xDFFF; }
+
+// A hollow box standing on the baseline, about as tall as a capital letter:
+// the mark of a character the font cannot draw. Glyph fields and coverage
+// only; the caller links it into the cache.
+GenGlyph* NewReplacementMark(const GenFont* font, XChar code) {
+  const int32_t ascent = std::max<int32_t>(font->Ascent, 6);
+  const int32_t height = std::max<int32_t>((ascent * 7 + 5) / 10, 5);
+  const int32_t width = std::max<int32_t>((height * 7 + 5) / 10, 4);
+  const int32_t stroke = std::max<int32_t>(height / 10, 1);
+  const int32_t bearing = std::max<int32_t>(height / 8, 1);
+  auto* glyph = static_cast<GenGlyph*>(std::calloc(1, sizeof(GenGlyph) + static_cast<size_t>(width * height)));
+  if (!glyph) return nullptr;
+  glyph->Code = code;
+  glyph->Font = font->Ranges;
+  glyph->OriginX = static_cast<int16_t>(bearing);
+  glyph->OriginY = static_cast<int16_t>(-height);
+  glyph->Width = static_cast<int16_t>(width);
+  glyph->Height = static_cast<int16_t>(height);
+  glyph->AdvanceX = static_cast<int16_t>(width + 2 * bearing);
+  const uint8_t ink = font->Mode == GEN_FONT_MODE_GREY ? 15 : 1;
+  uint8_t* out = GenGlyphPixels(glyph);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x)
+      if (y < stroke || y >= height - stroke || x < stroke || x >= width - stroke) out[y * width + x] = ink;
+  return glyph;
+}
+
+// An empty glyph that takes no room.
+GenGlyph* NewEmptyGlyph(const GenFont* font, XChar code) {
+  auto* glyph = static_cast<GenGlyph*>(std::calloc(1, sizeof(GenGlyph)));
+  if (!glyph) return nullptr;
+  glyph->Code = code;
+  glyph->Font = font->Ranges;
+  return glyph;
+}
+
+void AddToCache(GenGlyph* glyph) {
+  glyph->LockCount = 1;
+  PushFront(glyph);
+  CachedGlyphs()[GlyphKey{glyph->Font, glyph->Code}] = glyph;
+  GenCacheSize += WeightOf(glyph);
+}
+
 int32_t TextLength(const XChar* text) {
   int32_t length = 0;
   while (text[length]) ++length;
@@ -241,7 +295,19 @@ GenGlyph* GenLoadGlyph(GenFont* font, XChar code) {
   if (!client) return nullptr;
   bool grey = font->Mode == GEN_FONT_MODE_GREY;
   FS_GLYPHMAP* map = grey ? FS_get_graymap(client, engineCode) : FS_get_bitmap(client, engineCode);
-  if (!map) return nullptr;
+  if (!map) {
+    // A character the face does not have is shown by a mark, never dropped:
+    // a name in a script the font lacks still shows how many characters it
+    // has and where. Measuring loads the same glyph, so widths match drawing.
+    if (FS_error(client) != ERR_GLYPH_NOT_FOUND || ShowsNothing(code)) return nullptr;
+    GenGlyph* glyph = IsSecondHalf(code) ? NewEmptyGlyph(font, code) : NewReplacementMark(font, code);
+    if (!glyph) {
+      GEN_ERROR(GEN_ERROR_OUT_OF_MEMORY);
+      return nullptr;
+    }
+    AddToCache(glyph);
+    return glyph;
+  }
 
   size_t pixels = static_cast<size_t>(std::max<int>(map->width, 0)) * std::max<int>(map->height, 0);
   auto* glyph = static_cast<GenGlyph*>(std::calloc(1, sizeof(GenGlyph) + pixels));
@@ -268,10 +334,7 @@ GenGlyph* GenLoadGlyph(GenFont* font, XChar code) {
     }
   }
   FS_free_char(client, map);
-  glyph->LockCount = 1;
-  PushFront(glyph);
-  CachedGlyphs()[GlyphKey{glyph->Font, glyph->Code}] = glyph;
-  GenCacheSize += WeightOf(glyph);
+  AddToCache(glyph);
   return glyph;
 }
 

@@ -105,6 +105,13 @@ bool SplitMediaUri(std::string_view uri, std::string* root, std::string_view* re
     return !root->empty();
   }
   *root_seen = true;
+  // A share serves only what it lists: hidden entries, such as a disk's
+  // recordings database, never.
+  for (std::string_view steps = *rest; !steps.empty();) {
+    const std::string_view step = steps.substr(0, steps.find('/'));
+    if (step.size() > 1 && step.front() == '.') return false;
+    steps.remove_prefix(std::min(steps.size(), step.size() + 1));
+  }
   for (const NetworkDevice& device : NetworkDevices())
     if (!device.controller && device.name == medium) {
       *root = SetFolderWithoutLinks(device.folder);

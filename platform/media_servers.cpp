@@ -74,6 +74,44 @@ bool ServerFolderAllowed(std::string_view folder) {
   return true;
 }
 
+// The set's own folders: its settings and state, the factory's data, the
+// system's files and logs. A share holding one of them, or lying in one,
+// would serve the set itself to every controller of the network.
+constexpr std::string_view kSetOwnFolders[] = {"/ZELK",      "/bin",           "/boot",           "/dev",
+                                               "/etc",       "/lib",           "/mnt/factory",    "/mnt/nvram",
+                                               "/mnt/persistent", "/mnt/stagecraft", "/proc",     "/root",
+                                               "/sbin",      "/sys",           "/usr",            "/var"};
+
+// The folder's steps joined by '/', without empty and "." steps ("/" for the root).
+std::string PlainSetFolder(std::string_view folder) {
+  std::string plain;
+  std::size_t at = 0;
+  while (at < folder.size()) {
+    std::size_t next = folder.find('/', at);
+    if (next == std::string_view::npos) next = folder.size();
+    const std::string_view part = folder.substr(at, next - at);
+    if (!part.empty() && part != ".") {
+      plain += '/';
+      plain += part;
+    }
+    at = next + 1;
+  }
+  return plain.empty() ? "/" : plain;
+}
+
+// Whether `inner` is `outer` or lies below it; both plain.
+bool WithinFolder(std::string_view inner, std::string_view outer) {
+  if (outer == "/") return true;
+  return inner.substr(0, outer.size()) == outer && (inner.size() == outer.size() || inner[outer.size()] == '/');
+}
+
+bool ServerFolderOfTheSet(std::string_view folder) {
+  const std::string plain = PlainSetFolder(folder);
+  for (std::string_view own : kSetOwnFolders)
+    if (WithinFolder(plain, own) || WithinFolder(own, plain)) return true;
+  return false;
+}
+
 // Splits a line into words; a quoted word may hold spaces. False on an
 // unclosed quote.
 bool ServerWords(std::string_view line, std::vector<std::string>* words) {
@@ -141,6 +179,8 @@ std::vector<NetworkDevice> ParseNetworkDevices(std::string_view text, std::vecto
     else if (!ServerAddressAllowed(device.address)) refuse("an address like 192.168.1.20");
     else if (!ServerMacAllowed(&device.mac)) refuse("a MAC address like 00:11:22:33:44:55");
     else if (!device.controller && !ServerFolderAllowed(device.folder)) refuse("a folder of the set, without ..");
+    else if (!device.controller && ServerFolderOfTheSet(device.folder))
+      refuse("a folder of media, apart from the set's own folders");
     else if (devices.size() >= kMostNetworkDevices) refuse("too many devices");
     else {
       bool known = false;

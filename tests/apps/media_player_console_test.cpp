@@ -2,6 +2,7 @@
 // at `make run`: MENU, the media page's Video row, the only disk skipped, a
 // film, OK; the banner, INFO, winding and play again, each step in a
 // screenshot; Back returns to the list on the film.
+#include <filesystem>
 #include <string>
 
 #include "menu_console_fixture.h"
@@ -86,6 +87,26 @@ std::string Times() {
          std::to_string(banner->ProgressBar.Value) + "%";
 }
 
+// On the GUI thread: the file size the movie player's banner shows.
+std::string BannerFileSize() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* player = Ew::Cast<MediaPlayer::MovieFullScreenPlay>(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer));
+  if (!player || !player->Banner || !player->Banner->FileSizeText.Visible) return "";
+  return A(player->Banner->FileSizeText.String);
+}
+
+// "File Size: 1,234KB" as the screens write the size of a file of the set.
+std::string SizeAsShown(const std::string& set_path) {
+  std::uintmax_t size = std::filesystem::file_size(platform::set_path(set_path));
+  const char* unit = size < (1u << 20) ? "Byte" : "KB";
+  std::string digits = std::to_string(size < (1u << 20) ? size : size / 1024), grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return "File Size: " + grouped + unit;
+}
+
 // On the GUI thread: the audio-format mark of the movie player.
 std::string AudioMark() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
@@ -131,6 +152,7 @@ TEST_F(MediaPlayerConsoleTest, AFilmOpensFromTheListWithItsBannerWindsAndPlaysOn
 
   type("ok\n");
   ASSERT_TRUE(Shows("2/3 long.mkv play")) << "the player opens on the film";
+  EXPECT_TRUE(ShowsOn(BannerFileSize, SizeAsShown("/mnt/removable/usbb/Movies/long.mkv")));
   // The minute's film shows its length, and the time and progress move on.
   ASSERT_TRUE(shell_test::eventually([] {
     std::string times = ask_gui(Times);

@@ -511,10 +511,11 @@ TEST_F(RendererConsoleTest, APushedFifoIsRefusedAndTheNextPictureShows) {
   EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 0);
 }
 
-// A media server whose folder is a link would share whatever it points at:
-// the console refuses it, one that becomes a link later is never listed,
-// and a push naming a file of either is refused.
-TEST_F(RendererConsoleTest, AServersFolderThatIsALinkIsNeitherAddedNorListed) {
+// A media server whose folder is a link would share whatever it points at,
+// and one on the set's root folder the set's own settings: the console
+// refuses both, one that becomes a link later is never listed, and a push
+// naming a file of any of them is refused.
+TEST_F(RendererConsoleTest, AServersFolderThatIsALinkOrTheSetsOwnIsNeitherAddedNorListed) {
   TestSupport::ScratchSetRoot outside;
   ASSERT_TRUE(outside.Make("renderer_outside"));
   ASSERT_EQ(platform::media::WriteSampleJpeg(outside.path() + "/passwd", 64, 48, 1, false), "");
@@ -527,17 +528,20 @@ TEST_F(RendererConsoleTest, AServersFolderThatIsALinkIsNeitherAddedNorListed) {
   FinishSetup();
   EXPECT_EQ(Reply("server add \"Evil\" 192.168.1.41 00:11:22:33:44:78 /mnt/removable/usbb/A/etclink"),
             "console: a folder of the set, without links");
+  EXPECT_EQ(Reply("server add \"Root\" 192.168.1.43 00:11:22:33:44:7a /"),
+            "console: a folder of media, apart from the set's own folders");
   EXPECT_EQ(Reply("server add \"Later\" 192.168.1.42 00:11:22:33:44:79 /srv/later"), "console: Later is on the network");
   std::filesystem::create_directory_symlink(outside.path(), platform::set_path("/srv/later"));
   const std::string media = Reply("media");
   EXPECT_NE(media.find("usbb"), std::string::npos) << media;
   EXPECT_EQ(media.find("Evil"), std::string::npos) << media;
   EXPECT_EQ(media.find("Later"), std::string::npos) << media;
+  EXPECT_EQ(media.find("Root"), std::string::npos) << media;
 
   EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
   LetEveryControllerPush();
   if (HasFatalFailure()) return;
-  for (const char* uri : {"dlna://Evil/passwd", "dlna://Later/passwd"})
+  for (const char* uri : {"dlna://Evil/passwd", "dlna://Later/passwd", "dlna://Root/mnt/nvram/APP_NVRAM.dat"})
     EXPECT_EQ(Reply(std::string("push picture \"Phone\" ") + uri), std::string("console: refused: ") + uri + " is no media of the set");
   EXPECT_TRUE(Shows("none"));
   stop();

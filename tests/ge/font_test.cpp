@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "tests/ge/ge_fixture.h"
@@ -98,7 +100,95 @@ TEST_F(FontTest, TextSizeIsTheInkBounds) {
   EXPECT_EQ(rect.Point2.X, -0xFFFF);
 }
 
-std::vector<uint16_t> Wrap(GenFont* font, const XChar* text, int32_t width, int32_t height = 1000) {
+std::vector<uint16_t> Wrap(GenFont* font, const XChar* text, int32_t width, int32_t height = 1000);
+
+// Columns of the bitmap with any ink, as a string of '#' and '.'.
+std::string InkColumns(GenBitmap* bitmap) {
+  Gen::Image image;
+  Gen::ReadBitmap(bitmap, &image);
+  std::string columns;
+  for (int32_t x = 0; x < image.Width; ++x) {
+    bool lit = false;
+    for (int32_t y = 0; y < image.Height; ++y) lit |= image.At(x, y) != 0;
+    columns += lit ? '#' : '.';
+  }
+  return columns;
+}
+
+// Every character the screen font lacks, whatever its script, shows one mark
+// that takes room and ink, as a byte that is not UTF-8 (U+FFFD) does; a
+// character beyond the 16-bit range (two halves) is one mark too.
+TEST_F(FontTest, CharacterTheFontLacksShowsOneMark) {
+  GenFont* font = Font(kScreen28);
+  const int32_t mark = GenGetTextWidth(font, u"\uFFFD", 0, 0);
+  ASSERT_GT(mark, 0) << "the replacement character itself is not in the font and shows the mark";
+  const struct {
+    const char* script;
+    const XChar* text;
+  } cases[] = {{"Greek", u"\u03B1"},     {"Cyrillic", u"\u0416"}, {"Arabic", u"\u0628"},
+               {"Devanagari", u"\u0915"}, {"CJK", u"\u65E5"},      {"Hangul", u"\uD55C"},
+               {"Thai", u"\u0E01"},       {"emoji", u"\U0001F600"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(GenGetTextWidth(font, c.text, 0, 0), mark);
+    GenBitmap* bitmap = NewBitmap(mark + 4, 40);
+    GenDrawText(bitmap, nullptr, 2, 30, font, c.text, 0, 0, 0xFFFFFFFFu, 0);
+    std::string ink = InkColumns(bitmap);
+    ASSERT_NE(ink.find('#'), std::string::npos) << "drawn, not dropped";
+    EXPECT_GE(ink.find('#'), 2u) << "the ink starts at the pen: " << ink;
+    EXPECT_GE(std::count(ink.begin(), ink.end(), '#'), mark / 2) << ink;
+    EXPECT_LT(ink.rfind('#'), static_cast<size_t>(2 + mark)) << "the ink stays within the measured width: " << ink;
+    XRect box;
+    GenGetTextSize(font, c.text, 0, 0, &box);
+    EXPECT_LT(box.Point1.Y, 0);
+    EXPECT_LE(box.Point2.Y, 1) << "stands on the baseline";
+    EXPECT_LE(box.Point2.X, mark);
+  }
+  // What shows nothing in any font still shows nothing.
+  EXPECT_EQ(GenGetTextWidth(font, u"\t\u200B\uFEFF", 0, 0), 0);
+}
+
+// A name in a script the font lacks keeps one mark per character before what
+// the font has, and the name is measured, wrapped and drawn alike.
+TEST_F(FontTest, NameInAScriptTheFontLacksIsMeasuredAsItIsDrawn) {
+  GenFont* font = Font(kScreen16);
+  const int32_t mark = GenGetTextWidth(font, u"\uFFFD", 0, 0);
+  const int32_t tail = GenGetTextWidth(font, u".jpg", 0, 0);
+  EXPECT_EQ(GenGetTextWidth(font, u"\u65E5\u672C.jpg", 0, 0), 2 * mark + tail);
+  EXPECT_NE(GenGetTextWidth(font, u"\u65E5.jpg", 0, 0), GenGetTextWidth(font, u"\u65E5\u672C.jpg", 0, 0))
+      << "names that differ in how many such letters they have look different";
+
+  GenBitmap* name = NewBitmap(2 * mark + tail + 2, 24);
+  GenBitmap* shifted = NewBitmap(2 * mark + tail + 2, 24);
+  GenDrawText(name, nullptr, 0, 18, font, u"\u65E5\u672C.jpg", 0, 0, 0xFFFFFFFFu, 0);
+  GenDrawText(shifted, nullptr, 2 * mark, 18, font, u".jpg", 0, 0, 0xFFFFFFFFu, 0);
+  const std::string all = InkColumns(name), ending = InkColumns(shifted);
+  EXPECT_EQ(all.substr(static_cast<size_t>(2 * mark)), ending.substr(static_cast<size_t>(2 * mark)))
+      << ".jpg is drawn where the measured marks end";
+  EXPECT_NE(all.substr(0, static_cast<size_t>(mark)).find('#'), std::string::npos) << all;
+  EXPECT_NE(all.substr(static_cast<size_t>(mark), static_cast<size_t>(mark)).find('#'), std::string::npos) << all;
+
+  // Wrapping counts the marks' room: two such names on two lines of one name's width.
+  const int32_t one = GenGetTextWidth(font, u"\u65E5\u672C", 0, 0);
+  EXPECT_EQ(Wrap(font, u"\u65E5\u672C \u65E5\u672C", one),
+            (std::vector<uint16_t>{2, 4, 3, 0x65E5, 0x672C, 4, 2, 0x65E5, 0x672C, 0}));
+}
+
+// The one-bit resident font draws the letters it has and marks the others.
+TEST_F(FontTest, OneBitFontMarksOnlyWhatItLacks) {
+  GenFont* font = Font(kArial12);
+  GenGlyph* greek = GenLoadGlyph(font, 0x03B1);
+  GenGlyph* cjk = GenLoadGlyph(font, 0x65E5);
+  GenGlyph* replacement = GenLoadGlyph(font, 0xFFFD);
+  ASSERT_TRUE(greek && cjk && replacement);
+  EXPECT_NE(greek->AdvanceX, cjk->AdvanceX) << "alpha is the font's own glyph";
+  EXPECT_EQ(cjk->AdvanceX, GenGetTextWidth(font, u"\u65E5", 0, 0));
+  const uint8_t* pixels = GenGlyphPixels(cjk);
+  EXPECT_EQ(*std::max_element(pixels, pixels + cjk->Width * cjk->Height), 1) << "one-bit coverage";
+  for (GenGlyph* glyph : {greek, cjk, replacement}) GenFreeGlyph(glyph);
+}
+
+std::vector<uint16_t> Wrap(GenFont* font, const XChar* text, int32_t width, int32_t height) {
   uint16_t* buffer = GenCreateMultilineText(font, text, 0, width, height);
   std::vector<uint16_t> words;
   if (!buffer) return words;

@@ -27,6 +27,7 @@
 #include "platform/psl_film.h"
 #include "platform/psl_renderer.h"
 #include "platform/psl_worker.h"
+#include "platform/safe_file.h"
 #include "platform/set_root.h"
 #include "platform/sim_clock.h"
 #include "platform/xpm_playback.h"
@@ -796,6 +797,48 @@ TEST_F(PslFiles, AServersFolderReachedThroughALinkIsNoMedium) {
   EXPECT_FALSE(platform::media::ResolveMediaUri("dlna://Below/passwd.jpg", &host));
   EXPECT_TRUE(platform::media::ResolveMediaUri("dlna://NAS/plain.jpg", &host));
   EXPECT_EQ(PSLSIM_RendererPush(10, "dlna://Later/passwd.jpg", "x"), -3);
+}
+
+// A share never reaches the set's own state: a folder that is, holds or lies
+// in one of the set's own folders is refused at its addition and, written
+// into the description by hand, is no medium; a disk shared whole serves
+// none of its hidden entries, its recordings database among them.
+TEST_F(PslFiles, AServerNeverSharesTheSetsOwnState) {
+  const struct {
+    const char* folder;
+    bool shared;
+  } cases[] = {
+      {"/", false},                   {"/mnt", false},
+      {"/mnt/", false},               {"/mnt/nvram", false},
+      {"/./mnt//nvram/", false},      {"/mnt/persistent/photos", false},
+      {"/ZELK", false},               {"/var/sim", false},
+      {"/mnt/factory/wlan", false},   {"/srv/nas", true},
+      {"/mnt/removable/usba", true},  {"/mnt/nvram-copies", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    fs::create_directories(platform::set_path(c.folder));
+    EXPECT_EQ(platform::media::AddNetworkDevice({false, "Share", "192.168.1.20", "00:11:22:33:44:55", c.folder}),
+              c.shared ? "" : "a folder of media, apart from the set's own folders");
+  }
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "Disk", "192.168.1.21", "00:11:22:33:44:56", "/mnt/removable/usba"}),
+            "");
+  // The description as a hand would write it, with a share of the whole set.
+  const std::string text = platform::media::FormatNetworkDevices(platform::media::NetworkDevices()) +
+                           "server Root 192.168.1.22 00:11:22:33:44:57 /\n";
+  ASSERT_EQ(SafeFile::ReplaceSetFile(platform::media::kMediaServersFile, text.data(), text.size()), 0);
+  std::ofstream(platform::set_path("/mnt/nvram/APP_NVRAM.dat")) << "settings";
+  std::ofstream(Usba() + "/.recordings.txt") << "recorded";
+
+  std::vector<std::string> names;
+  for (const PslObject& medium : Media()) names.push_back(medium.title);
+  EXPECT_EQ(names, (std::vector<std::string>{"usba", "Share", "Disk"}));
+  std::string host;
+  EXPECT_FALSE(platform::media::ResolveMediaUri("dlna://Root/mnt/nvram/APP_NVRAM.dat", &host));
+  EXPECT_FALSE(platform::media::ResolveMediaUri("dlna://Disk/.recordings.txt", &host));
+  EXPECT_FALSE(platform::media::ResolveMediaUri("dlna://Disk/./.recordings.txt", &host));
+  EXPECT_TRUE(platform::media::ResolveMediaUri("dlna://Disk/Photos/plain.jpg", &host));
+  EXPECT_EQ(PSLSIM_RendererPush(10, "dlna://Root/mnt/nvram/APP_NVRAM.dat", "x"), -3);
 }
 
 // An entry that plays stops with its medium: the library no longer plays a

@@ -211,13 +211,18 @@ void PhotoMultiView::UpdateMediaInfo() {
   NameText.OnSetString(cell->MediaItem->Title);
   ContentInfoText.OnSetVisible(true);
   NameText.OnSetVisible(true);
-  auto* picture = Ew::Cast<Media::PictureMetadata>(cell->MediaItem->Metadata.get());
-  if (cell->IsFolder || !picture) {
+  if (cell->IsFolder) {
     for (Views::Text* text : {&SpareInfoText, &ResolutionText, &FileSizeText}) text->OnSetVisible(false);
     FitName();
     return;
   }
-  if (picture->PictureWidth < 1 || picture->PictureHeight < 1) {
+  // A picture that cannot be read has no resolution, but the file still has
+  // its size.
+  auto* picture = Ew::Cast<Media::PictureMetadata>(cell->MediaItem->Metadata.get());
+  if (!picture) {
+    SpareInfoText.OnSetVisible(false);
+    ResolutionText.OnSetVisible(false);
+  } else if (picture->PictureWidth < 1 || picture->PictureHeight < 1) {
     ResolutionText.OnSetVisible(false);
   } else {
     char size[32];

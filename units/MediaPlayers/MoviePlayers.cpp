@@ -388,8 +388,23 @@ void MovieFullScreenPlay::FollowBanner() {
   Show3DInfo(shown);
 }
 
+void MovieFullScreenPlay::UpdateFileSize() {
+  Media::MediaWrapper* bridge = MainApp::MediaServices();
+  if (IsDMR) {
+    // The renderer's film is no entry of a list: its size is read at once.
+    XString uri = bridge->GetDmrMediaItem()->Uri;
+    if (Banner && EwGetStringLength(uri) > 0) Banner->ShowFileSize(uri);
+    return;
+  }
+  // The answer of the entry's metadata brings the size (TakeMetadata).
+  Media::MediaItem* current = bridge->GetPlaylistCurrent();
+  if (current) bridge->RequestMetadata(current->Index);
+}
+
 XObject* MovieFullScreenPlay::HandleEvent(Core::Event* event) {
   if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
+    // Each film that starts shows its size in the banner.
+    if (status->Code == ReportStarted || status->Code == ReportEntryChanged) UpdateFileSize();
     if (status->Code == ReportFinished) {
       if (!RendererStopPending()) OnSetTimeOutValue(kReturnAfterFilm);
       WarningDelayTimer.OnSetEnabled(false);

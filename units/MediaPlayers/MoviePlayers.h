@@ -93,6 +93,9 @@ class MovieFullScreenPlay : public MovieMusicFullPlayTemplate {
  private:
   // The audio mark and the 3D indicators follow the banner.
   void FollowBanner();
+  // Shows the size of the film that starts in the banner, or asks for the
+  // metadata of its entry, whose answer brings it.
+  void UpdateFileSize();
 };
 
 class MusicFullScreenPlay : public MovieMusicFullPlayTemplate {

@@ -275,6 +275,27 @@ TEST_F(PhotoGridTest, TheFocusedPhotoShowsItsNamePositionResolutionAndSize) {
   EXPECT_FALSE(grid->SpareInfoText.Visible);
 }
 
+// A picture that cannot be read (a 28-byte broken JPEG) has no resolution,
+// but its file still tells its size.
+TEST_F(PhotoGridTest, ABrokenPictureStillShowsItsFileSize) {
+  WriteFolder("Mixed", 2);
+  std::ofstream(platform::set_path("/mnt/removable/usba/Mixed/zz_broken.jpg"), std::ios::binary)
+      << std::string("\xFF\xD8\xFF\xE0 broken picture, 28 bytes", 28);
+  PhotoMultiView* grid = OpenGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(Enter("Mixed"));
+  for (int i = 0; i < 5 && FocusedTitle() != "zz_broken.jpg"; ++i) {
+    Key(Core::Right);
+    Play(20);
+  }
+  ASSERT_EQ(FocusedTitle(), "zz_broken.jpg");
+  ASSERT_TRUE(WaitFor([&] { return !grid->PhotoGrid.IsMetadataPending; }));
+  EXPECT_EQ(Shown(grid->NameText), "zz_broken.jpg");
+  EXPECT_EQ(Shown(grid->ContentInfoText), "3/3");
+  EXPECT_EQ(Shown(grid->ResolutionText), "(hidden)");
+  EXPECT_EQ(Shown(grid->FileSizeText), "File Size: 28Byte");
+}
+
 // An empty folder shows no photo: nothing of the folder left stays on screen.
 TEST_F(PhotoGridTest, AnEmptyFolderShowsNoFiguresOfTheFolderLeft) {
   WriteFolder("Mixed", 3, 1);

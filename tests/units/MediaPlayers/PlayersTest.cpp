@@ -58,6 +58,33 @@ TEST_F(PlayerTest, TheBannerShowsWhatPlaysHidesAfterEightSecondsAndInfoKeepsItUp
   EXPECT_FALSE(banner->Visible) << "a second INFO hides it";
 }
 
+// "File Size: 12,345Byte" for a file of the disk below a mebibyte.
+std::string FileSizeOf(const std::string& file) {
+  const std::string digits = std::to_string(fs::file_size(platform::set_path("/mnt/removable/usba/" + file)));
+  std::string grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return "File Size: " + grouped + "Byte";
+}
+
+// The film banner tells the size of the film playing, and of the next one
+// once the playlist moves on to it.
+TEST_F(PlayerTest, TheFilmBannerShowsTheSizeOfTheFilmPlaying) {
+  MediaPlayer::MovieFullScreenPlay* player = PlayFilm("Movies", "clip.avi");
+  ASSERT_NE(player, nullptr);
+  MediaPlayer::MovieMusicFullViewBanner* banner = player->Banner;
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(FileSizeOf("Movies/clip.avi"), FileSizeOf("Movies/pattern.mkv"));
+  Play(300);
+  EXPECT_EQ(Shown(banner->TitleText), "clip.avi");
+  EXPECT_EQ(Shown(banner->FileSizeText), FileSizeOf("Movies/clip.avi"));
+  Play(1200);
+  ASSERT_EQ(Shown(banner->TitleText), "pattern.mkv") << "the next film plays";
+  EXPECT_EQ(Shown(banner->FileSizeText), FileSizeOf("Movies/pattern.mkv"));
+}
+
 TEST_F(PlayerTest, WindingDoublesTheShownSpeedUpToSixteenAndPlayGoesBackToThePlayIcon) {
   device->OnSetMovie_Repeat(2);
   MediaPlayer::MovieFullScreenPlay* player = PlayFilm();

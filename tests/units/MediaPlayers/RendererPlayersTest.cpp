@@ -68,6 +68,9 @@ TEST_F(RendererPlayersTest, APushedFilmOpensTheRendererPlayerWithTheStartMessage
   EXPECT_EQ(StartMessage(player), "(none)");
   ASSERT_TRUE(player->Banner);
   EXPECT_TRUE(player->Banner->Visible);
+  EXPECT_EQ(Shown(player->Banner->FileSizeText),
+            A(MediaPlayer::FileSizeText(static_cast<int32_t>(std::filesystem::file_size(platform::set_path(kFilm))))))
+      << "the film's size, below a mebibyte";
   PslPlaybackInfo info{};
   ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
   EXPECT_STREQ(info.location, kFilm);
