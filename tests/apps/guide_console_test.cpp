@@ -26,7 +26,7 @@ class GuideConsoleTest : public shell_test::ConsoleAppTest {
     ConsoleAppTest::SetUp();
     // The guide the running set reads at its start.
     char error[256] = "";
-    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
+    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
   }
   static std::string channel() {
     XPM_VirtualChannel tuned{};
