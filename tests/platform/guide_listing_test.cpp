@@ -329,6 +329,24 @@ TEST_F(GuideLoad, TimesFollowTheSetsZoneAndDaylightSaving) {
     }
 }
 
+// The program loads the guide before the viewer's state: the zone kept
+// there still decides the times the guide gives.
+TEST_F(GuideLoad, TheZoneOfTheViewersStateLoadedAfterTheGuideMovesIt) {
+  ASSERT_EQ(1, XPMSIM_KeepState(1));
+  ASSERT_EQ(0, XPM_SetTimeZone(2, 0));
+  ASSERT_EQ(0, XPMSIM_SaveState());
+  XPMSIM_KeepState(0);
+  XPMSIM_ResetSettings();
+  char error[256] = "";
+  ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
+  ASSERT_EQ(0, XPMSIM_KeepState(1));
+  XPMSIM_KeepState(0);
+  DB_ProgramInfo info{};
+  ASSERT_EQ(0, DB_Get_Program_Info(2, 1, Local(2012, 1, 1, 5, 30), 0, 0, &info));
+  EXPECT_STREQ("Football Preview", info.title);
+  EXPECT_EQ(Local(2012, 1, 1, 5, 0), info.start_seconds) << "08:00 Eastern is 05:00 Pacific";
+}
+
 TEST_F(GuideLoad, TheChannelReportsTheRatingsOfItsProgrammeOnAir) {
   std::string path = Write(R"(<tv>
   <channel id="c"><display-name>2.1</display-name></channel>
