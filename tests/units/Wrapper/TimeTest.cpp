@@ -112,45 +112,96 @@ void SetClock(Wrapper::Wrapper* wrapper, const Shown& local) {
 }
 
 // The clock across the spring and autumn changes of 2012 (11 March, 4
-// November): it is set to a local time, then runs on the set's own time.
+// November): set to a local time, it shows that time, then runs on the
+// set's own time for one minute and another.
 TEST_F(WrapperTest, ClockFollowsTheDaylightSavingRulesWhenObserved) {
   struct Case {
     const char* name;
     int32_t zone, observed;
     Shown set;
-    uint32_t runMs;
-    Shown shown;
+    Shown shown[3];  // at once, a minute later, two minutes later
   };
   const Case cases[] = {
-      {"Eastern, spring: the hour after 01:59 is 03:00", 5, 1, {112, 2, 11, 1, 59, 30, 0}, 60000,
-       {112, 2, 11, 3, 0, 30, 1}},
-      {"Pacific, spring", 2, 1, {112, 2, 11, 1, 59, 30, 0}, 60000, {112, 2, 11, 3, 0, 30, 1}},
-      {"Eastern, spring, just after", 5, 1, {112, 2, 11, 3, 0, 30, 1}, 60000, {112, 2, 11, 3, 1, 30, 1}},
-      {"Eastern, 02:30 does not exist in spring: it counts as standard time", 5, 1, {112, 2, 11, 2, 30, 0, 0}, 0,
-       {112, 2, 11, 3, 30, 0, 1}},
-      {"Eastern, autumn: 01:59 daylight is followed by 01:00 standard", 5, 1, {112, 10, 4, 1, 59, 30, 1}, 60000,
-       {112, 10, 4, 1, 0, 30, 0}},
-      {"Eastern, autumn, two minutes on", 5, 1, {112, 10, 4, 1, 59, 30, 1}, 120000, {112, 10, 4, 1, 1, 30, 0}},
-      {"Pacific, autumn", 2, 1, {112, 10, 4, 1, 59, 30, 1}, 120000, {112, 10, 4, 1, 1, 30, 0}},
-      {"Eastern, autumn, the second 01:59 goes on to 02:00", 5, 1, {112, 10, 4, 1, 59, 30, 0}, 60000,
-       {112, 10, 4, 2, 0, 30, 0}},
-      {"Eastern, summer is daylight time all along", 5, 1, {112, 6, 4, 12, 0, 0, 0}, 60000,
-       {112, 6, 4, 12, 1, 0, 1}},
-      {"Eastern, winter is standard time", 5, 1, {112, 0, 1, 8, 0, 0, 1}, 0, {112, 0, 1, 8, 0, 0, 0}},
-      {"Eastern, not observed: no change in spring", 5, 0, {112, 2, 11, 1, 59, 30, 0}, 60000,
-       {112, 2, 11, 2, 0, 30, 0}},
-      {"Pacific, not observed: no change in autumn", 2, 0, {112, 10, 4, 1, 59, 30, 0}, 60000,
-       {112, 10, 4, 2, 0, 30, 0}},
-      {"Newfoundland, half an hour off, springs forward at its own 02:00", 7, 1, {113, 2, 10, 1, 59, 0, 0}, 60000,
-       {113, 2, 10, 3, 0, 0, 1}},
+      {"Eastern, spring: the minute after 01:59 is 03:00",
+       5,
+       1,
+       {112, 2, 11, 1, 59, 30, 0},
+       {{112, 2, 11, 1, 59, 30, 0}, {112, 2, 11, 3, 0, 30, 1}, {112, 2, 11, 3, 1, 30, 1}}},
+      {"Pacific, spring",
+       2,
+       1,
+       {112, 2, 11, 1, 59, 30, 0},
+       {{112, 2, 11, 1, 59, 30, 0}, {112, 2, 11, 3, 0, 30, 1}, {112, 2, 11, 3, 1, 30, 1}}},
+      {"Eastern, spring, at 03:00:30",
+       5,
+       1,
+       {112, 2, 11, 3, 0, 30, 1},
+       {{112, 2, 11, 3, 0, 30, 1}, {112, 2, 11, 3, 1, 30, 1}, {112, 2, 11, 3, 2, 30, 1}}},
+      {"Pacific, spring, at 03:00:30",
+       2,
+       1,
+       {112, 2, 11, 3, 0, 30, 0},
+       {{112, 2, 11, 3, 0, 30, 1}, {112, 2, 11, 3, 1, 30, 1}, {112, 2, 11, 3, 2, 30, 1}}},
+      {"Eastern, 02:30 does not exist in spring: it counts as standard time",
+       5,
+       1,
+       {112, 2, 11, 2, 30, 0, 0},
+       {{112, 2, 11, 3, 30, 0, 1}, {112, 2, 11, 3, 31, 0, 1}, {112, 2, 11, 3, 32, 0, 1}}},
+      {"Eastern, autumn: 01:59 daylight time is followed by 01:00 standard time",
+       5,
+       1,
+       {112, 10, 4, 1, 59, 30, 1},
+       {{112, 10, 4, 1, 59, 30, 1}, {112, 10, 4, 1, 0, 30, 0}, {112, 10, 4, 1, 1, 30, 0}}},
+      {"Pacific, autumn",
+       2,
+       1,
+       {112, 10, 4, 1, 59, 30, 1},
+       {{112, 10, 4, 1, 59, 30, 1}, {112, 10, 4, 1, 0, 30, 0}, {112, 10, 4, 1, 1, 30, 0}}},
+      {"Eastern, autumn, the second 01:59 goes on to 02:00",
+       5,
+       1,
+       {112, 10, 4, 1, 59, 30, 0},
+       {{112, 10, 4, 1, 59, 30, 0}, {112, 10, 4, 2, 0, 30, 0}, {112, 10, 4, 2, 1, 30, 0}}},
+      {"Pacific, autumn, the second 01:59",
+       2,
+       1,
+       {112, 10, 4, 1, 59, 30, 0},
+       {{112, 10, 4, 1, 59, 30, 0}, {112, 10, 4, 2, 0, 30, 0}, {112, 10, 4, 2, 1, 30, 0}}},
+      {"Eastern, summer is daylight time",
+       5,
+       1,
+       {112, 6, 4, 12, 0, 0, 0},
+       {{112, 6, 4, 12, 0, 0, 1}, {112, 6, 4, 12, 1, 0, 1}, {112, 6, 4, 12, 2, 0, 1}}},
+      {"Eastern, winter is standard time",
+       5,
+       1,
+       {112, 0, 1, 8, 0, 0, 1},
+       {{112, 0, 1, 8, 0, 0, 0}, {112, 0, 1, 8, 1, 0, 0}, {112, 0, 1, 8, 2, 0, 0}}},
+      {"Eastern, not observed: no change in spring",
+       5,
+       0,
+       {112, 2, 11, 1, 59, 30, 0},
+       {{112, 2, 11, 1, 59, 30, 0}, {112, 2, 11, 2, 0, 30, 0}, {112, 2, 11, 2, 1, 30, 0}}},
+      {"Pacific, not observed: no change in autumn",
+       2,
+       0,
+       {112, 10, 4, 1, 59, 30, 1},
+       {{112, 10, 4, 1, 59, 30, 0}, {112, 10, 4, 2, 0, 30, 0}, {112, 10, 4, 2, 1, 30, 0}}},
+      {"Newfoundland, half an hour off, springs forward at its own 02:00",
+       7,
+       1,
+       {113, 2, 10, 1, 59, 0, 0},
+       {{113, 2, 10, 1, 59, 0, 0}, {113, 2, 10, 3, 0, 0, 1}, {113, 2, 10, 3, 1, 0, 1}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     wrapper->OnSetTimeZone(c.zone);
     wrapper->OnSetDaylightSavingTime(c.observed);
     SetClock(wrapper, c.set);
-    XPMSIM_Pump(c.runMs);
-    EXPECT_EQ(c.shown, ShownNow(wrapper));
+    for (int minute = 0; minute < 3; ++minute) {
+      if (minute > 0) XPMSIM_Pump(60000);
+      EXPECT_EQ(c.shown[minute], ShownNow(wrapper)) << minute << " minute(s) on";
+    }
   }
 }
 
