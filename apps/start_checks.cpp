@@ -20,7 +20,6 @@
 #include "platform/services_data.h"
 #include "platform/sim_state.h"
 #include "platform/xpm_sim.h"
-#include "platform/xpm_time.h"
 
 namespace shell {
 namespace {
@@ -145,14 +144,12 @@ std::string check_data_files() {
   if (!fs::is_regular_file(records, error)) return data_file_problem("record database", records, "TV_RECORDS_FILE", "");
   if (DBSIM_LoadRecords(nullptr, why, sizeof why) != 0)
     return data_file_problem("record database", records, "TV_RECORDS_FILE", why);
-  // The guide's times follow the set's time zone.
+  // The guide keeps the listing's instants and shows them in the zone of the
+  // viewer's state, loaded later.
   why[0] = '\0';
   const std::string guide = DBSIM_DefaultGuidePath();
   if (!fs::is_regular_file(guide, error)) return data_file_problem("programme guide", guide, "TV_GUIDE_FILE", "");
-  int zone = 0, daylight = 0;
-  float hours = -5.0f;
-  if (XPM_GetTimeZone(&zone, &daylight) == 0) XPM_GetGMTOffset(zone, static_cast<int8_t>(daylight), &hours);
-  if (DBSIM_LoadGuide(nullptr, static_cast<int32_t>(hours * 60.0f), why, sizeof why) != 0)
+  if (DBSIM_LoadGuide(nullptr, why, sizeof why) != 0)
     return data_file_problem("programme guide", guide, "TV_GUIDE_FILE", why);
   return "";
 }

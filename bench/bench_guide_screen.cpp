@@ -44,7 +44,7 @@ struct GuideSet {
     XPMSIM_SetCallRecording(0);
     DBSIM_LoadRecords(nullptr, nullptr, 0);
     char error[256] = "";
-    if (DBSIM_LoadGuide(TV_GUIDE_LISTING, -300, error, sizeof error) != 0) std::fprintf(stderr, "%s\n", error);
+    if (DBSIM_LoadGuide(TV_GUIDE_LISTING, error, sizeof error) != 0) std::fprintf(stderr, "%s\n", error);
     programmes = DBSIM_GuideProgrammes();
     Channels::RegisterGuideScreens();
     device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);

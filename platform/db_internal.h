@@ -125,9 +125,10 @@ void SaveTimerRows(state_text::Writer& out);
 void LoadTimerRows(state_text::Reader& in, bool apply);
 
 // Replaces the whole guide by a listing's programmes, numbered from 1 in the
-// listing's order, their times moved to the set's clock, which runs
-// `utc_offset_minutes` ahead of UTC.
-void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes);
+// listing's order. Their instants are kept; the guide gives their times in
+// the set's local time, moving them whenever its zone or daylight saving
+// changes.
+void ReplaceGuide(xmltv::Records&& listing);
 // The US rating word and Canadian rating code of a channel's programme on
 // air at the given seconds; both 0 when there is none. Not counted as a call.
 void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int32_t* canadian);

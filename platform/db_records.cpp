@@ -1,10 +1,12 @@
 #include "platform/db_records.h"
 
+#include "platform/clock_rules.h"
 #include "platform/db_internal.h"
 #include "platform/paths.h"
 #include "platform/safe_file.h"
 #include "platform/timer_internal.h"
 #include "platform/xpm_recording.h"
+#include "platform/xpm_settings_state.h"
 #include "platform/xpm_timer.h"
 
 #include <algorithm>
@@ -63,7 +65,9 @@ struct Schedule {
 // A programme of the guide, numbered from 1 in the order of its listing. A
 // guide may hold many thousands: its texts are places in the guide's pool.
 struct GuideEvent {
-  int64_t start = 0;  // the set's local time, as seconds since 1970 read as UTC
+  int64_t start = 0;    // the set's local time, as seconds since 1970 read as UTC
+  int64_t instant = 0;  // seconds since 1970, UTC, once `timed`
+  bool timed = false;   // false: given in local time, its instant still to be fixed
   int32_t id = 0;
   int32_t major = 0;
   int32_t minor = 0;
@@ -74,6 +78,14 @@ struct GuideEvent {
   int64_t End() const { return start + int64_t{minutes} * 60; }
 };
 
+// The zone, and whether its viewer observes daylight saving, that the
+// guide's local times were worked out for.
+struct ClockRule {
+  int zone = -1;
+  bool observed = false;
+  bool operator==(const ClockRule&) const = default;
+};
+
 struct Database {
   std::vector<Recording> recordings;  // in id order
   std::vector<Schedule> schedules;    // in start order, then key
@@ -81,6 +93,8 @@ struct Database {
   // The guide's texts, NUL-ended; place 0 is the empty text.
   std::string guide_texts = std::string(1, '\0');
   std::map<int32_t, std::string> timer_titles;
+  ClockRule guide_rule;
+  bool guide_untimed = false;  // some programmes were given in local time
 
   const char* GuideText(uint32_t at) const { return at < guide_texts.size() ? guide_texts.data() + at : ""; }
   uint32_t AddGuideText(const std::string& text) {
@@ -98,6 +112,30 @@ void SortGuide(std::vector<GuideEvent>& guide) {
   std::sort(guide.begin(), guide.end(), [](const GuideEvent& a, const GuideEvent& b) {
     return a.start != b.start ? a.start < b.start : a.id < b.id;
   });
+}
+
+// Read before the database's lock: the set's lock comes first.
+ClockRule CurrentRule() {
+  settings::Guard guard(lineup::Lock());
+  const settings::Model& m = settings::State();
+  return {m.time_zone, m.daylight_saving != 0};
+}
+
+// The guide's programmes keep their instants; their local times follow the
+// set's zone and daylight saving, whenever these change.
+void FollowClock(Database& db, const ClockRule& rule) {
+  if (rule == db.guide_rule && !db.guide_untimed) return;
+  for (GuideEvent& g : db.guide) {
+    if (!g.timed) {
+      g.instant = clockrules::InstantOf(g.start, rule.zone, rule.observed, false);
+      g.timed = true;
+    } else {
+      g.start = clockrules::LocalOf(g.instant, rule.zone, rule.observed);
+    }
+  }
+  db.guide_rule = rule;
+  db.guide_untimed = false;
+  SortGuide(db.guide);
 }
 
 struct Failure {
@@ -259,6 +297,7 @@ bool ParseLines(std::istream& file, const char* path, Database& db, std::string&
         g.title = db.AddGuideText(title);
         g.description = db.AddGuideText(description);
         db.guide.push_back(g);
+        db.guide_untimed = true;
       }
     } else if (kind == "timer") {
       int32_t id = 0;
@@ -751,6 +790,8 @@ void DBSIM_GenerateGuide(int32_t major, int32_t minor, int64_t from_seconds, int
     g.description = db.AddGuideText("Generated programme.");
     guide.push_back(g);
   }
+  // Given in the set's local time: their instants are fixed at the next query.
+  Ctl().db.guide_untimed = true;
   SortGuide(guide);
 }
 
@@ -814,10 +855,12 @@ int DB_Get_Title_By_TimerID(int32_t timer_id, char* title, int32_t* other) {
 
 int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t tuner_id, int32_t medium,
                         DB_ProgramInfo* info) {
+  const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Get_Program_Info", -1, "%d, %d, %lld, %d, %d", major, minor, static_cast<long long>(seconds), tuner_id, medium);
   if (call.Injected()) return call.Done(call.Injected());
   EnsureLoaded();
+  FollowClock(Ctl().db, rule);
   if (!info) return call.Done(DB_ERR_INVALID_ARGUMENT);
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.major == major && g.minor == minor && g.End() > seconds) {
@@ -829,10 +872,12 @@ int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t t
 
 int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds, int32_t tuner_id, int32_t medium,
                              DB_ProgramInfo* info) {
+  const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Get_Program_Info_Next", -1, "%d, %d, %lld, %d, %d", major, minor, static_cast<long long>(start_seconds), tuner_id, medium);
   if (call.Injected()) return call.Done(call.Injected());
   EnsureLoaded();
+  FollowClock(Ctl().db, rule);
   if (!info) return call.Done(DB_ERR_INVALID_ARGUMENT);
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.major == major && g.minor == minor && g.start > start_seconds) {
@@ -844,10 +889,12 @@ int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds
 
 int DB_Get_All_Theme_Counts(const char* theme, int32_t theme_value, int32_t reserved, int64_t from_seconds, int32_t* count, int32_t* ids,
                             int32_t capacity) {
+  const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Get_All_Theme_Counts", -1, "\"%s\", %d, %d, %lld, %d", theme ? theme : "", theme_value, reserved, static_cast<long long>(from_seconds), capacity);
   if (call.Injected()) return call.Done(call.Injected());
   EnsureLoaded();
+  FollowClock(Ctl().db, rule);
   if (!theme || !count) return call.Done(DB_ERR_INVALID_ARGUMENT);
   int32_t n = 0;
   for (const GuideEvent& g : Ctl().db.guide)
@@ -860,10 +907,12 @@ int DB_Get_All_Theme_Counts(const char* theme, int32_t theme_value, int32_t rese
 }
 
 int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemeProgram* program) {
+  const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Get_Theme_Program_Info", program_id, "%d, \"%s\"", program_id, theme ? theme : "");
   if (call.Injected()) return call.Done(call.Injected());
   EnsureLoaded();
+  FollowClock(Ctl().db, rule);
   if (!theme || !program) return call.Done(DB_ERR_INVALID_ARGUMENT);
   const GuideEvent* g = FindGuideEvent(program_id);
   const Database& db = Ctl().db;
@@ -1140,8 +1189,10 @@ bool RenameRecording(int32_t id, const char* folder, const std::string& title) {
 }
 
 void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int32_t* canadian) {
+  const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
+  FollowClock(Ctl().db, rule);
   if (us) *us = 0;
   if (canadian) *canadian = 0;
   for (const GuideEvent& g : Ctl().db.guide)
@@ -1152,9 +1203,10 @@ void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int
     }
 }
 
-void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes) {
+void ReplaceGuide(xmltv::Records&& listing) {
   // Built apart from the lock: the listing's records become the guide's
   // events one by one, and its text pool becomes the guide's.
+  const ClockRule rule = CurrentRule();
   std::vector<GuideEvent> guide;
   guide.reserve(listing.programmes.size());
   int32_t id = 0;
@@ -1163,8 +1215,10 @@ void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes) {
     g.id = ++id;
     g.major = p.major;
     g.minor = p.minor;
-    // The set's clock is the UTC time moved by the set's zone.
-    g.start = p.start + int64_t{utc_offset_minutes} * 60;
+    // The listing gives instants; the guide shows them in the set's zone.
+    g.instant = p.start;
+    g.timed = true;
+    g.start = clockrules::LocalOf(p.start, rule.zone, rule.observed);
     // Whole minutes, at least one: the database counts lengths in minutes.
     int64_t minutes = (p.stop - p.start + 59) / 60;
     g.minutes = static_cast<int32_t>(std::min<int64_t>(minutes, INT32_MAX));
@@ -1184,6 +1238,8 @@ void ReplaceGuide(xmltv::Records&& listing, int32_t utc_offset_minutes) {
   EnsureLoaded();
   Ctl().db.guide = std::move(guide);
   Ctl().db.guide_texts = std::move(texts);
+  Ctl().db.guide_rule = rule;
+  Ctl().db.guide_untimed = false;
 }
 
 bool DeleteSchedule(int32_t key) {
@@ -1273,8 +1329,10 @@ int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t m
 namespace dbsim {
 
 bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating) {
+  const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
+  FollowClock(Ctl().db, rule);
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.major == major && g.minor == minor && g.start <= seconds && g.End() > seconds) {
       if (rating) *rating = g.rating;

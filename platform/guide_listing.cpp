@@ -23,7 +23,7 @@ const char* DBSIM_DefaultGuidePath(void) {
   return path && *path ? path : TV_DEFAULT_GUIDE;
 }
 
-int DBSIM_LoadGuide(const char* path, int32_t utc_offset_minutes, char* error, size_t error_size) {
+int DBSIM_LoadGuide(const char* path, char* error, size_t error_size) {
   xmltv::Records listing;
   std::string why;
   if (!xmltv::ReadRecordsFile(path ? path : DBSIM_DefaultGuidePath(), &listing, &why)) {
@@ -32,7 +32,7 @@ int DBSIM_LoadGuide(const char* path, int32_t utc_offset_minutes, char* error, s
   }
   GuideKept = static_cast<int32_t>(listing.programmes.size());
   GuideSkipped = listing.skipped;
-  dbsim::ReplaceGuide(std::move(listing), utc_offset_minutes);
+  dbsim::ReplaceGuide(std::move(listing));
   return 0;
 }
 

@@ -13,10 +13,9 @@ extern "C" {
 
 const char* DBSIM_DefaultGuidePath(void);
 // Reads the listing (null: the default one) and replaces the guide by its
-// programmes, their times moved to the set's clock, which runs
-// `utc_offset_minutes` ahead of UTC. 0 on success; otherwise the old guide
-// stays and `error` says why.
-int DBSIM_LoadGuide(const char* path, int32_t utc_offset_minutes, char* error, size_t error_size);
+// programmes, shown in the set's local time whatever its zone is now or
+// later. 0 on success; otherwise the old guide stays and `error` says why.
+int DBSIM_LoadGuide(const char* path, char* error, size_t error_size);
 // The number of programmes the last successful load kept and left out.
 int32_t DBSIM_GuideProgrammes(void);
 int32_t DBSIM_GuideSkipped(void);

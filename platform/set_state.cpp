@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/clock_rules.h"
 #include "platform/db_internal.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
@@ -112,7 +113,8 @@ void SaveSettings(Writer& out) {
   out.Text("rating.languages", languages);
   // The clock goes on while the set is off, as its clock chip does, whether
   // or not it was ever set.
-  out.Int("clock.set_to", FileClock().to);
+  // The instant, UTC; older sets kept their local time as "clock.set_to".
+  out.Int("clock.instant", FileClock().to);
   out.Int("clock.set_on_host", FileClock().host);
   const int clock[] = {m.clock_dst, m.auto_time, m.time_zone, m.daylight_saving};
   out.Ints("clock.settings", clock, std::size(clock));
@@ -245,13 +247,15 @@ void LoadSettings(Reader& in, const lineup::Model& line, bool apply) {
     }
   }
   int64_t set_to = 0, set_on_host = 0;
-  bool have_clock = in.Has("clock.set_to") && in.Has("clock.set_on_host");
-  in.Int64("clock.set_to", set_to);
+  const bool instant = in.Has("clock.instant"), local = !instant && in.Has("clock.set_to");
+  bool have_clock = (instant || local) && in.Has("clock.set_on_host");
+  in.Int64(instant ? "clock.instant" : "clock.set_to", set_to);
   in.Int64("clock.set_on_host", set_on_host);
   int clock[] = {m.clock_dst, m.auto_time, m.time_zone, m.daylight_saving};
   in.Ints("clock.settings", clock, std::size(clock), 0, 8);
   if (clock[0] > 1 || clock[1] > 3 || clock[3] > 1) in.Fail();
   m.clock_dst = clock[0], m.auto_time = clock[1], m.time_zone = clock[2], m.daylight_saving = clock[3];
+  if (local) set_to = clockrules::InstantOf(set_to, m.time_zone, m.daylight_saving != 0, m.clock_dst != 0);
   for (const std::string& rest : in.KeysAfter("timer.")) {
     int id = std::atoi(rest.c_str());
     if (rest != std::to_string(id) || id < 0 || id >= XPM_TIMER_COUNT) {
@@ -516,7 +520,7 @@ void Queue() {
   Keeper& k = TheKeeper();
   if (!k.keeping || k.refused) return;
   KeptClock& clock = FileClock();
-  int64_t host = static_cast<int64_t>(std::time(nullptr)), now = settings::ClockSeconds();
+  int64_t host = static_cast<int64_t>(std::time(nullptr)), now = settings::InstantSeconds();
   int64_t told = clock.to + (host - clock.host);
   if (clock.host == 0 || told - now > kClockDriftSeconds || now - told > kClockDriftSeconds) clock = {now, host};
   std::string text = Compose();

@@ -76,10 +76,7 @@ bool RatingBlocked(int32_t word1, int32_t word2) {
 
 // The set's clock as the guide counts it: its local time as seconds since
 // 1970 read as UTC, whatever the host's time zone.
-int64_t BlockGuideSeconds() {
-  const settings::Model& m = settings::State();
-  return m.clock_seconds + static_cast<int64_t>((Now() - m.clock_set_at) / 1000);
-}
+int64_t BlockGuideSeconds() { return settings::ClockSeconds(); }
 
 }  // namespace
 

@@ -13,10 +13,7 @@ namespace {
 
 // The set's clock in the seconds of the guide database, read without a call
 // of its own.
-int64_t GuideClockSeconds() {
-  const settings::Model& m = settings::State();
-  return m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000);
-}
+int64_t GuideClockSeconds() { return settings::ClockSeconds(); }
 
 }  // namespace
 

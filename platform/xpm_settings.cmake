@@ -6,6 +6,7 @@ target_sources(platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/xpm_audio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xpm_caption.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xpm_rating.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/clock_rules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xpm_time.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xpm_timer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/xpm_power.cpp)

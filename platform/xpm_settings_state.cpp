@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/clock_rules.h"
 #include "platform/timer_internal.h"
 #include "platform/tracks_internal.h"
 #include "platform/xpm_picture.h"
@@ -18,7 +19,7 @@ namespace {
 // Source type of the PC (VGA) input.
 constexpr int PCSourceType = 6;
 
-// 2012-01-01 08:00:00, the clock of a set that never received the time.
+// 2012-01-01 08:00:00 local, the clock of a set that never received the time.
 constexpr int64_t FactoryClock = 1325404800;
 
 Model& Raw() {
@@ -79,9 +80,40 @@ Model& State() {
   return Raw();
 }
 
-int64_t ClockSeconds() {
+int64_t InstantSeconds() {
   const Model& m = State();
   return m.clock_seconds + static_cast<int64_t>((lineup::Now() - m.clock_set_at) / 1000);
+}
+
+int64_t LocalOf(int64_t instant) {
+  const Model& m = State();
+  return clockrules::LocalOf(instant, m.time_zone, m.daylight_saving != 0);
+}
+
+int64_t InstantOf(int64_t local, bool prefer_daylight) {
+  const Model& m = State();
+  return clockrules::InstantOf(local, m.time_zone, m.daylight_saving != 0, prefer_daylight);
+}
+
+int64_t ClockSeconds() { return LocalOf(InstantSeconds()); }
+
+bool DaylightNow() {
+  const Model& m = State();
+  return clockrules::DaylightAt(InstantSeconds(), m.time_zone, m.daylight_saving != 0);
+}
+
+int64_t SecondsToClockChange() {
+  const Model& m = State();
+  const int64_t now = InstantSeconds();
+  const int64_t change = clockrules::NextChange(now, m.time_zone, m.daylight_saving != 0);
+  return change > now ? change - now : 0;
+}
+
+void SetInstant(int64_t instant) {
+  Model& m = State();
+  m.clock_seconds = instant;
+  m.clock_set_at = lineup::Now();
+  m.clock_set_host = static_cast<int64_t>(std::time(nullptr));
 }
 
 void Reset(bool keep_clock) {
@@ -110,7 +142,7 @@ void Reset(bool keep_clock) {
     m.clock_set_host = set_host;
     m.clock_dst = dst;
   } else {
-    m.clock_seconds = FactoryClock;
+    m.clock_seconds = clockrules::InstantOf(FactoryClock, m.time_zone, m.daylight_saving != 0, false);
     m.clock_set_at = lineup::Now();
   }
 }

@@ -100,11 +100,13 @@ struct Model {
   uint8_t parental_mask = 0;
   std::map<int, int> source_locks;
   std::vector<std::string> rating_languages{"eng"};
-  // Clock: the time set, and the middleware's time when it was set.
+  // Clock: the instant set (seconds since 1970, UTC), and the middleware's
+  // time when it was set. The local time follows from the zone and whether
+  // the viewer observes daylight saving time.
   int64_t clock_seconds = 0;
   uint64_t clock_set_at = 0;
   int64_t clock_set_host = 0;  // the host's time then (0: never set), to carry it across starts
-  int clock_dst = 0;
+  int clock_dst = 0;           // daylight time was in effect when the clock was last set
   int auto_time = 1;
   int time_zone = 0, daylight_saving = 0;
   // Timers: an id that was never written has no record.
@@ -125,8 +127,21 @@ std::array<int, ControlCount> PresetDefaults(int preset);
 void DefaultVideo(int32_t words[12]);
 
 Model& State();
+// The set's instant, in seconds since 1970 (UTC).
+int64_t InstantSeconds();
 // The set's local clock, in seconds counted as if local time were UTC.
 int64_t ClockSeconds();
+// The local time of an instant, and the instant of a local time, in the
+// set's zone.
+int64_t LocalOf(int64_t instant);
+int64_t InstantOf(int64_t local, bool prefer_daylight);
+// Whether daylight time is in effect now.
+bool DaylightNow();
+// Seconds until the local clock next moves by the daylight-saving rule; 0
+// when it never does.
+int64_t SecondsToClockChange();
+// The clock runs on from `instant`.
+void SetInstant(int64_t instant);
 // Settings back to factory values; `keep_clock` leaves the clock running.
 void Reset(bool keep_clock);
 

@@ -2,15 +2,9 @@
 
 #include <ctime>
 
+#include "platform/clock_rules.h"
 #include "platform/timer_internal.h"
 #include "platform/xpm_settings_state.h"
-
-namespace {
-
-// Hours from GMT of the zones 0-8 without daylight saving.
-constexpr float ZoneOffsets[9] = {-5.0f, -6.0f, -7.0f, -8.0f, -9.0f, -10.0f, -4.0f, -3.5f, -11.0f};
-
-}  // namespace
 
 extern "C" {
 
@@ -19,12 +13,11 @@ int XPM_GetLocalTime(XPM_LocalTime* time) {
   lineup::Call call("XPM_GetLocalTime");
   if (call.Injected()) return call.Done(call.Injected());
   if (!time) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  const settings::Model& m = settings::State();
   time_t seconds = static_cast<time_t>(settings::ClockSeconds());
   struct tm broken {};
   if (!gmtime_r(&seconds, &broken)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   *time = XPM_LocalTime{broken.tm_sec,  broken.tm_min,  broken.tm_hour, broken.tm_mday, broken.tm_mon,
-                        broken.tm_year, broken.tm_wday, broken.tm_yday, m.clock_dst};
+                        broken.tm_year, broken.tm_wday, broken.tm_yday, settings::DaylightNow() ? 1 : 0};
   call.Out("%04d-%02d-%02d %02d:%02d:%02d", time->year + 1900, time->month + 1, time->day, time->hour, time->minute,
            time->second);
   return call.Done(0);
@@ -49,11 +42,10 @@ int XPM_SetLocalTime(XPM_LocalTime time) {
   time_t seconds = timegm(&broken);
   // 31 February and the like do not exist.
   if (broken.tm_mday != time.day) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  settings::Model& m = settings::State();
-  m.clock_seconds = static_cast<int64_t>(seconds);
-  m.clock_set_at = lineup::Now();
-  m.clock_set_host = static_cast<int64_t>(std::time(nullptr));
-  m.clock_dst = time.daylight_saving != 0;
+  // The time is the viewer's local time; in the hour that autumn's change
+  // repeats, the daylight flag says which of the two is meant.
+  settings::SetInstant(settings::InstantOf(static_cast<int64_t>(seconds), time.daylight_saving != 0));
+  settings::State().clock_dst = settings::DaylightNow() ? 1 : 0;
   // Timers are planned anew from the new time; one whose time was jumped over does not fire.
   timers::Rearm();
   return call.Done(0);
@@ -77,9 +69,19 @@ int XPM_SetTimeZone(int zone, int daylight_saving) {
   settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_SetTimeZone", "%d, %d", zone, daylight_saving);
   if (call.Injected()) return call.Done(call.Injected());
-  if (zone < 0 || zone > 8) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  settings::State().time_zone = zone;
-  settings::State().daylight_saving = daylight_saving != 0;
+  if (zone < 0 || zone >= clockrules::ZoneCount) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  settings::Model& m = settings::State();
+  // A clock that follows the broadcast or a time server keeps its instant
+  // and shows it in the new zone; one the viewer set by hand keeps the
+  // time the viewer typed.
+  const bool by_hand = m.auto_time == 0;
+  const int64_t local = settings::ClockSeconds();
+  const bool was_daylight = settings::DaylightNow();
+  m.time_zone = zone;
+  m.daylight_saving = daylight_saving != 0;
+  if (by_hand) settings::SetInstant(settings::InstantOf(local, was_daylight));
+  // The local clock moved: timers are planned anew from it.
+  timers::Rearm();
   return call.Done(0);
 }
 
@@ -87,8 +89,8 @@ int XPM_GetGMTOffset(int zone, int8_t daylight_saving, float* hours) {
   settings::Guard guard(lineup::Lock());
   lineup::Call call("XPM_GetGMTOffset", "%d, %d", zone, daylight_saving);
   if (call.Injected()) return call.Done(call.Injected());
-  if (!hours || zone < 0 || zone > 8) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *hours = ZoneOffsets[zone] + (daylight_saving ? 1.0f : 0.0f);
+  if (!hours || zone < 0 || zone >= clockrules::ZoneCount) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *hours = static_cast<float>(clockrules::StandardOffsetMinutes(zone)) / 60.0f + (daylight_saving ? 1.0f : 0.0f);
   call.Out("%.1f", static_cast<double>(*hours));
   return call.Done(0);
 }

@@ -268,6 +268,9 @@ void Rearm() {
   }
   if (!next) return;
   int64_t wait = std::min(*next - now, LongestWaitSeconds);
+  // Timers keep local times: the local clock jumps at a daylight-saving
+  // change, and they are planned anew from it.
+  if (int64_t change = settings::SecondsToClockChange(); change > 0) wait = std::min(wait, change);
   lineup::After(static_cast<uint32_t>(wait * 1000), [generation] { Fire(generation); });
 }
 

@@ -56,7 +56,7 @@ class AnimatedMenuConsoleTest : public shell_test::MenuConsoleFixture {
   void SetUp() override {
     MenuConsoleFixture::SetUp();
     char error[256] = "";
-    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
+    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
   }
   void TearDown() override {
     XPM_SetExtOemProperty(XPM_OEM_PROPERTY_GUIDE_THEMES, 0);

@@ -12,7 +12,9 @@
 #include "platform/guide_listing.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_video_plane.h"
+#include "platform/xpm_time.h"
 #include "units/MainAppServices/AutoObjects.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
 
@@ -26,7 +28,7 @@ class GuideConsoleTest : public shell_test::ConsoleAppTest {
     ConsoleAppTest::SetUp();
     // The guide the running set reads at its start.
     char error[256] = "";
-    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
+    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
   }
   static std::string channel() {
     XPM_VirtualChannel tuned{};
@@ -73,6 +75,66 @@ TEST_F(GuideConsoleTest, GuideAndInfoKeysOpenTheGuidesOverTelevision) {
   EXPECT_EQ(open_screen(WinIDs::WIN_ID_InfoBanner), "Channels::MiniGuideDialog");
   console("info\n");
   EXPECT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_InfoBanner) == "none"; }));
+  stop();
+}
+
+// The programme the mini guide lists first (the one on air) and the one the
+// time-shift banner shows, each as "title HH:MM" in the set's local time.
+std::string ShownProgrammes() {
+  return shell::ask_gui([] {
+    auto* device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
+    auto shown = [](Structures::EventInfo* event) {
+      if (!event || !event->StartTime) return std::string("none");
+      char time[16];
+      std::snprintf(time, sizeof time, " %02d:%02d", event->StartTime->Hour, event->StartTime->Minute);
+      return shell_test::text_of(event->Title) + time;
+    };
+    SkinBin::EPGEventsInfo_DB* list = device->EPGProgramList;
+    std::string mini = list && list->NumEvents > 0 ? shown(list->Events[0]) : "none";
+    return "mini guide: " + mini + ", banner: " + shown(device->DB_GetCurrentProgramInfo());
+  }, TestSupport::kPatienceMs);
+}
+
+// The listing gives the programmes' instants ("Football Preview" from 08:00
+// Eastern standard time, 13:00 UTC); the guides show them in the set's zone,
+// and a change of zone in the settings moves them with the clock.
+TEST_F(GuideConsoleTest, TheGuidesShowTheListingInTheSetsZoneAndFollowAChange) {
+  // Eastern, without daylight saving, at 08:30.
+  ASSERT_EQ(0, XPM_SetTimeZone(5, 0));
+  ASSERT_TRUE(clock_at(8, 30));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }, false));
+  ASSERT_EQ(channel(), "2-1");
+  struct Step {
+    const char* name;
+    int32_t zone, daylight;
+    const char* shown;
+    const char* clock;
+  };
+  const Step steps[] = {
+      {"Eastern", 5, 0, "mini guide: Football Preview 08:00, banner: Football Preview 08:00", "T08:3"},
+      {"Pacific", 2, 0, "mini guide: Football Preview 05:00, banner: Football Preview 05:00", "T05:3"},
+      {"Pacific, daylight saving observed: none in January", 2, 1,
+       "mini guide: Football Preview 05:00, banner: Football Preview 05:00", "T05:3"},
+      {"Alaska", 0, 1, "mini guide: Football Preview 04:00, banner: Football Preview 04:00", "T04:3"},
+      {"Newfoundland", 7, 0, "mini guide: Football Preview 09:30, banner: Football Preview 09:30", "T10:0"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    ASSERT_TRUE(on_gui([&] {
+      auto* device = Ew::GetAutoObject<SkinBin::Wrapper>(MainApp::Wrapper);
+      device->OnSetTimeZone(step.zone);
+      device->OnSetDaylightSavingTime(step.daylight);
+    }));
+    console("info\n");
+    ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_InfoBanner) == "Channels::MiniGuideDialog"; }));
+    EXPECT_EQ(step.shown, ShownProgrammes());
+    EXPECT_NE(std::string::npos, shell::status_line().find(std::string("clock=2012-01-01") + step.clock))
+        << shell::status_line();
+    console("info\ninfo\n");
+    ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_InfoBanner) == "none"; }));
+  }
   stop();
 }
 

@@ -105,7 +105,7 @@ class ParentalPathsTest : public ConsoleAppTest {
     XPMSIM_SetReportSink(&forward_report, nullptr);
     // The guide the running set reads at its start: the programmes' ratings.
     char error[256] = "";
-    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
+    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
     // The PIN's hash at its cheapest: a loaded machine would take seconds.
     PIN_UseTestCost(1);
   }

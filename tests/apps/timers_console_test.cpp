@@ -281,10 +281,14 @@ class NewTimerTest : public TimersConsoleTest, public ::testing::WithParamInterf
 
 TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDialog) {
   const Way& way = GetParam();
+  // The listing's stations keep Eastern time; the set is there too.
+  if (way.listing) {
+    ASSERT_EQ(0, XPM_SetTimeZone(5, 0));
+  }
   ASSERT_TRUE(clock_at(way.hour, way.minute));
   if (way.listing) {
     char error[256] = "";
-    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
+    ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
   }
   start();
   ASSERT_TRUE(gui_up(1));

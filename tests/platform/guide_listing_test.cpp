@@ -20,6 +20,7 @@
 #include "platform/xpm_channel_info.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_sim.h"
+#include "platform/xpm_time.h"
 #include "tests/support/set_root.h"
 
 namespace {
@@ -242,6 +243,9 @@ class GuideLoad : public ::testing::Test {
     char error[256] = "";
     ASSERT_EQ(0, XPMSIM_LoadLineup(nullptr, error, sizeof error)) << error;
     XPMSIM_ResetSettings();
+    // The listings' stations keep Eastern time; the set is there, at 08:00.
+    ASSERT_EQ(0, XPM_SetTimeZone(5, 0));
+    ASSERT_EQ(0, XPM_SetLocalTime(XPM_LocalTime{0, 0, 8, 1, 0, 112, 0, 0, 0}));
     ASSERT_EQ(0, DBSIM_LoadRecords(nullptr, error, sizeof error)) << error;
     DBSIM_ResetSchedule();
   }
@@ -269,7 +273,7 @@ TEST_F(GuideLoad, ProgrammesMoveToTheSetsClock) {
   </programme>
 </tv>)");
   char error[256] = "";
-  ASSERT_EQ(0, DBSIM_LoadGuide(path.c_str(), -300, error, sizeof error)) << error;
+  ASSERT_EQ(0, DBSIM_LoadGuide(path.c_str(), error, sizeof error)) << error;
   EXPECT_EQ(1, DBSIM_GuideProgrammes());
   DB_ProgramInfo info{};
   ASSERT_EQ(0, DB_Get_Program_Info(4, 1, Local(2012, 1, 1, 8, 30), 0, 0, &info));
@@ -282,16 +286,65 @@ TEST_F(GuideLoad, ProgrammesMoveToTheSetsClock) {
 
   // A listing that cannot be read leaves the guide as it was.
   std::string bad = Write("<tv><programme>");
-  EXPECT_NE(0, DBSIM_LoadGuide(bad.c_str(), -300, error, sizeof error));
+  EXPECT_NE(0, DBSIM_LoadGuide(bad.c_str(), error, sizeof error));
   EXPECT_NE(std::string::npos, std::string(error).find("line")) << error;
   EXPECT_EQ(0, DB_Get_Program_Info(4, 1, Local(2012, 1, 1, 8, 30), 0, 0, &info));
-  EXPECT_NE(0, DBSIM_LoadGuide((scratch_.path() + "/absent.xml").c_str(), -300, error, sizeof error));
+  EXPECT_NE(0, DBSIM_LoadGuide((scratch_.path() + "/absent.xml").c_str(), error, sizeof error));
   // Too large to be a listing: refused before it is read.
   std::string large = scratch_.path() + "/large.xml";
   std::ofstream(large) << "<tv>";
   ASSERT_EQ(0, truncate(large.c_str(), static_cast<off_t>(xmltv::MaxListingBytes) + 1));
-  EXPECT_NE(0, DBSIM_LoadGuide(large.c_str(), -300, error, sizeof error));
+  EXPECT_NE(0, DBSIM_LoadGuide(large.c_str(), error, sizeof error));
   EXPECT_NE(std::string::npos, std::string(error).find("larger")) << error;
+}
+
+// The listing gives instants; the guide shows them in the set's zone, with
+// daylight time in summer when the viewer observes it, and moves them when
+// the zone or daylight saving changes.
+TEST_F(GuideLoad, TimesFollowTheSetsZoneAndDaylightSaving) {
+  std::string path = Write(R"(<tv>
+  <channel id="c"><display-name>4.1</display-name></channel>
+  <programme start="20120102120000 +0000" stop="20120102130000 +0000" channel="c"><title>Winter</title></programme>
+  <programme start="20120704120000 +0000" stop="20120704130000 +0000" channel="c"><title>Summer</title></programme>
+</tv>)");
+  char error[256] = "";
+  ASSERT_EQ(0, DBSIM_LoadGuide(path.c_str(), error, sizeof error)) << error;
+  // Alaska, Hawaii, Pacific, Mountain, Central, Eastern, Atlantic,
+  // Newfoundland, Samoa: minutes from GMT in standard time.
+  const int offsets[] = {-540, -600, -480, -420, -360, -300, -240, -210, -660};
+  for (int observed = 0; observed <= 1; ++observed)
+    for (int zone = 0; zone < 9; ++zone) {
+      SCOPED_TRACE(std::to_string(zone) + (observed ? ", daylight saving observed" : ""));
+      ASSERT_EQ(0, XPM_SetTimeZone(zone, observed));
+      DB_ProgramInfo winter{}, summer{};
+      ASSERT_EQ(0, DB_Get_Program_Info(4, 1, 0, 0, 0, &winter));
+      EXPECT_STREQ("Winter", winter.title);
+      EXPECT_EQ(Local(2012, 1, 2, 12, 0) + offsets[zone] * 60, winter.start_seconds);
+      ASSERT_EQ(0, DB_Get_Program_Info_Next(4, 1, winter.start_seconds, 0, 0, &summer));
+      EXPECT_STREQ("Summer", summer.title);
+      EXPECT_EQ(Local(2012, 7, 4, 12, 0) + (offsets[zone] + (observed ? 60 : 0)) * 60, summer.start_seconds);
+      // The programme on air at the set's local time is found by it.
+      ASSERT_EQ(0, DB_Get_Program_Info(4, 1, summer.start_seconds + 60, 0, 0, &summer));
+      EXPECT_STREQ("Summer", summer.title);
+    }
+}
+
+// The program loads the guide before the viewer's state: the zone kept
+// there still decides the times the guide gives.
+TEST_F(GuideLoad, TheZoneOfTheViewersStateLoadedAfterTheGuideMovesIt) {
+  ASSERT_EQ(1, XPMSIM_KeepState(1));
+  ASSERT_EQ(0, XPM_SetTimeZone(2, 0));
+  ASSERT_EQ(0, XPMSIM_SaveState());
+  XPMSIM_KeepState(0);
+  XPMSIM_ResetSettings();
+  char error[256] = "";
+  ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
+  ASSERT_EQ(0, XPMSIM_KeepState(1));
+  XPMSIM_KeepState(0);
+  DB_ProgramInfo info{};
+  ASSERT_EQ(0, DB_Get_Program_Info(2, 1, Local(2012, 1, 1, 5, 30), 0, 0, &info));
+  EXPECT_STREQ("Football Preview", info.title);
+  EXPECT_EQ(Local(2012, 1, 1, 5, 0), info.start_seconds) << "08:00 Eastern is 05:00 Pacific";
 }
 
 TEST_F(GuideLoad, TheChannelReportsTheRatingsOfItsProgrammeOnAir) {
@@ -304,7 +357,7 @@ TEST_F(GuideLoad, TheChannelReportsTheRatingsOfItsProgrammeOnAir) {
   </programme>
 </tv>)");
   char error[256] = "";
-  ASSERT_EQ(0, DBSIM_LoadGuide(path.c_str(), -300, error, sizeof error)) << error;
+  ASSERT_EQ(0, DBSIM_LoadGuide(path.c_str(), error, sizeof error)) << error;
   XPM_CurrentChannelInfo info{};
   ASSERT_EQ(0, XPM_GetCurrentChannelInfo(0, &info));
   EXPECT_EQ(0x30001000, info.rating);
@@ -352,7 +405,7 @@ TEST_F(GuideLoad, ATimersScheduleMarksItsProgramme) {
 // other, and the stored schedules record programmes of the listing.
 TEST_F(GuideLoad, TheRepositorysListingCoversTheLineUp) {
   char error[256] = "";
-  ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, -300, error, sizeof error)) << error;
+  ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
   EXPECT_EQ(0, DBSIM_GuideSkipped());
   std::ifstream lineup(XPMSIM_DefaultLineupPath());
   std::map<std::pair<int, int>, bool> channels;

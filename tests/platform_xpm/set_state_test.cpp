@@ -154,6 +154,28 @@ TEST_F(SetStateTest, WhatTheViewerSetComesBackAtTheNextStart) {
   EXPECT_EQ(now.day, 5);
 }
 
+// Earlier sets kept their local time; the instant they meant is taken from
+// their zone, so that the clock shows what it showed.
+TEST_F(SetStateTest, AClockKeptAsLocalTimeByAnEarlierSetShowsTheSameTime) {
+  state_text::Writer earlier;
+  earlier.Int("clock.set_to", 1588672800);  // 2020-05-05 10:00 local
+  earlier.Int("clock.set_on_host", static_cast<int64_t>(std::time(nullptr)));
+  const int settings[] = {1, 1, 2, 1};  // daylight time, broadcast, Pacific, observed
+  earlier.Ints("clock.settings", settings, 4);
+  Write(earlier.Finish());
+  ASSERT_EQ(XPMSIM_KeepState(1), 0);
+  XPM_LocalTime now{};
+  ASSERT_EQ(0, XPM_GetLocalTime(&now));
+  EXPECT_EQ((std::vector<int>{120, 4, 5, 10, 0, 1}),
+            (std::vector<int>{now.year, now.month, now.day, now.hour, now.minute, now.daylight_saving}));
+  // Kept as an instant from then on: a zone change shows it elsewhere.
+  ASSERT_EQ(0, XPMSIM_SaveState());
+  ASSERT_EQ(Restart(), 0);
+  ASSERT_EQ(0, XPM_SetTimeZone(5, 1));
+  ASSERT_EQ(0, XPM_GetLocalTime(&now));
+  EXPECT_EQ(13, now.hour);
+}
+
 TEST_F(SetStateTest, ALiftOfTheLocksDoesNotOutlastTheRun) {
   struct Case {
     int kept, started;

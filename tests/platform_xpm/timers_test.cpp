@@ -149,6 +149,38 @@ TEST_F(TimersTest, SettingTheClockFiresNothingItJumpsOverAndRepeatingTimersComeB
   EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), (Words{{1}, {1}}));
 }
 
+// Timers keep local times: across a daylight-saving change they still fall
+// due when the clock shows their time.
+TEST_F(TimersTest, ATimerFallsDueAtItsLocalTimeAcrossADaylightSavingChange) {
+  struct Case {
+    const char* name;
+    XPM_LocalTime clock;
+    int day, month, hour, minute;  // the timer's start in 2012
+    uint32_t warnedAfterMs;        // 15 s before it, on the set's own time
+  };
+  const Case cases[] = {
+      {"spring: 01:00 standard to 03:30 daylight time is an hour and a half", {0, 0, 1, 11, 2, 112, 0, 0, 0}, 11, 2,
+       3, 30, 90 * kMinute - 15 * kSecond},
+      {"autumn: 00:30 daylight to 03:00 standard time is three hours and a half", {0, 30, 0, 4, 10, 112, 0, 0, 1},
+       4, 10, 3, 0, 210 * kMinute - 15 * kSecond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports.clear();
+    ASSERT_EQ(0, XPM_SetTimeZone(5, 1));
+    ASSERT_EQ(0, XPM_SetLocalTime(c.clock));
+    XPM_TimerRecord record = Record({true, c.hour, c.minute, 0, 600, kOnce, 0, 0, 2, 1});
+    const int32_t date[] = {c.day, c.month};
+    std::memcpy(record.bytes + 20, date, sizeof date);
+    ASSERT_EQ(0, XPM_SetTimer(3, record));
+    XPMSIM_Pump(c.warnedAfterMs - 1);
+    EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{});
+    XPMSIM_Pump(1);
+    EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{3}});
+    ASSERT_EQ(0, XPM_SetTimer(3, Record({false, 8, 0, 0, 600, kOnce, 0, 0, 2, 1})));
+  }
+}
+
 TEST_F(TimersTest, TheOnTimerWakesTheSetInStandby) {
   ASSERT_EQ(0, XPM_SetTimer(0, Record({true, 8, 5, 0, 0, kOnce, 0, 0, 2, 1})));
   ASSERT_EQ(0, XPM_StandbyMode(1, 0));

@@ -11,6 +11,7 @@
 #include "platform/db_records.h"
 #include "platform/db_schedule.h"
 #include "platform/guide_listing.h"
+#include "platform/xpm_time.h"
 #include "platform/xpm_guide.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_status.h"
@@ -106,12 +107,18 @@ class GuideTest : public PopupTests::PopupTest {
     }
     SkinBin::Wrapper* device;
   };
-  // Replaces the guide with a listing written for the test.
+  // Replaces the guide with a listing written for the test. Its stations
+  // keep Eastern time, and so does the set from then on, its clock showing
+  // the time it showed.
   void UseListing(const std::string& xml) {
+    XPM_LocalTime now{};
+    ASSERT_EQ(0, XPM_GetLocalTime(&now));
+    ASSERT_EQ(0, XPM_SetTimeZone(5, 0));
+    ASSERT_EQ(0, XPM_SetLocalTime(now));
     std::string path = scratch_.path() + "/listing.xml";
     std::ofstream(path) << xml;
     char error[256] = "";
-    ASSERT_EQ(0, DBSIM_LoadGuide(path.c_str(), -300, error, sizeof error)) << error;
+    ASSERT_EQ(0, DBSIM_LoadGuide(path.c_str(), error, sizeof error)) << error;
   }
 
   TestSupport::ScratchSetRoot scratch_;

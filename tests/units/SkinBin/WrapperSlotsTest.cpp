@@ -58,14 +58,14 @@ struct ClockCase {
 TEST_F(WrapperSlotsTest, ClockSettersKeepTheRegisteredGMTOffsetInStep) {
   const ClockCase cases[] = {
       {"new zone, offset changes", true, 2, 0, 1, -4.0f, "XPM_SetTimeZone(2, 1)", "XPM_GetGMTOffset(2, 1)", true,
-       -6.0f},
-      {"same zone, offset already there", true, 0, 0, 0, -5.0f, "XPM_SetTimeZone(0, 0)", "XPM_GetGMTOffset(0, 0)",
-       false, -5.0f},
-      {"daylight saving on", false, 1, 3, 0, -8.0f, "XPM_SetTimeZone(3, 1)", "XPM_GetGMTOffset(3, 1)", true, -7.0f},
-      {"daylight saving off, offset already there", false, 0, 3, 1, -8.0f, "XPM_SetTimeZone(3, 0)",
-       "XPM_GetGMTOffset(3, 0)", false, -8.0f},
-      {"a flag other than 1 counts as no daylight saving", false, 2, 3, 0, -7.0f, "XPM_SetTimeZone(3, 1)",
-       "XPM_GetGMTOffset(3, 0)", true, -8.0f},
+       -7.0f},
+      {"same zone, offset already there", true, 0, 0, 0, -9.0f, "XPM_SetTimeZone(0, 0)", "XPM_GetGMTOffset(0, 0)",
+       false, -9.0f},
+      {"daylight saving on", false, 1, 3, 0, -8.0f, "XPM_SetTimeZone(3, 1)", "XPM_GetGMTOffset(3, 1)", true, -6.0f},
+      {"daylight saving off, offset already there", false, 0, 3, 1, -7.0f, "XPM_SetTimeZone(3, 0)",
+       "XPM_GetGMTOffset(3, 0)", false, -7.0f},
+      {"a flag other than 1 counts as no daylight saving", false, 2, 3, 0, -6.0f, "XPM_SetTimeZone(3, 1)",
+       "XPM_GetGMTOffset(3, 0)", true, -7.0f},
       {"half-hour zone", true, 7, 0, 0, -5.0f, "XPM_SetTimeZone(7, 0)", "XPM_GetGMTOffset(7, 0)", true, -3.5f},
   };
   for (const ClockCase& c : cases) {
