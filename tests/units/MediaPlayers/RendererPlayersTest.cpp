@@ -69,7 +69,7 @@ TEST_F(RendererPlayersTest, APushedFilmOpensTheRendererPlayerWithTheStartMessage
   ASSERT_TRUE(player->Banner);
   EXPECT_TRUE(player->Banner->Visible);
   EXPECT_EQ(Shown(player->Banner->FileSizeText),
-            A(MediaPlayer::FileSizeText(static_cast<int32_t>(std::filesystem::file_size(platform::set_path(kFilm))))))
+            A(MediaPlayer::FileSizeString(static_cast<int32_t>(std::filesystem::file_size(platform::set_path(kFilm))))))
       << "the film's size, below a mebibyte";
   PslPlaybackInfo info{};
   ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
