@@ -284,6 +284,33 @@ void MenuAnimationStep(benchmark::State& state) {
 BENCHMARK(MenuAnimationStep)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(bench_app::min_time(2.0));
 BENCHMARK(MenuAnimationStep)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(bench_app::repeats(600, 20));
 
+// MENU from television: the key, the menus built with the page beside the
+// column, and the first frame drawn; the menus were closed, their objects
+// collected, before each. The thread's CPU time, which on a TV's processor
+// is what the key waits for.
+void MenuOpenFromTelevision(benchmark::State& state) {
+  HeadlessMenus menus;
+  menus.Press(Core::Menu);
+  for (int i = 0; i < 30; ++i) menus.Step(50);
+  std::vector<double> cpu;
+  for (auto _ : state) {
+    state.PauseTiming();
+    menus.Press(Core::Exit);
+    for (int i = 0; i < 10; ++i) menus.Step(50);
+    state.ResumeTiming();
+    double startCpu = thread_cpu_us();
+    menus.Press(Core::Menu);
+    menus.Step(10);
+    cpu.push_back(thread_cpu_us() - startCpu);
+    state.PauseTiming();
+    if (!menus.MainMenu()) state.SkipWithError("the main menu did not open");
+    for (int i = 0; i < 30; ++i) menus.Step(50);
+    state.ResumeTiming();
+  }
+  report_steps(state, "open_cpu", cpu);
+}
+BENCHMARK(MenuOpenFromTelevision)->Unit(benchmark::kMicrosecond)->Iterations(bench_app::repeats(100, 3));
+
 // One 50 ms tick of the animated main menu's carousel turning: five icons
 // slide, the spare icon fades in and the leaving one out, and the screen is
 // redrawn; the tick that ends a turn also focuses the new icon and the tick

@@ -2,6 +2,8 @@
 // cycle, string building, and posted-signal delivery.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "runtime/ewrt.h"
 
 namespace Bench {
@@ -90,6 +92,39 @@ void BM_PostedSignalDelivery(benchmark::State& state) {
   EwReclaimMemory();
 }
 BENCHMARK(BM_PostedSignalDelivery)->Arg(9);
+
+// A pass of the GUI loop's timers with `range(0)` timers owned by objects on
+// screen and in memory, eight of them running (an animation's steps).
+void BM_TimerPass(benchmark::State& state) {
+  std::vector<XTimer*> timers;
+  for (int64_t i = 0; i < state.range(0); ++i) timers.push_back(EwCreateTimer(nullptr, 0));
+  for (size_t i = 0; i < 8; ++i) EwStartTimer(timers[i * timers.size() / 8], 10, 10);
+  EwSetTickSource(&Ew::ManualClock::Ticks);
+  for (auto _ : state) {
+    Ew::ManualClock::Now += 10;
+    benchmark::DoNotOptimize(EwProcessTimers());
+    benchmark::DoNotOptimize(EwNextTimerExpiration());
+  }
+  EwSetTickSource(nullptr);
+  for (XTimer* timer : timers) EwDestroyTimer(timer);
+}
+BENCHMARK(BM_TimerPass)->Arg(500)->Arg(5000);
+
+// Creating and destroying a timer among `range(0)` others, as each object
+// with a timer does when it is made and collected.
+void BM_TimerCreateAndDestroy(benchmark::State& state) {
+  std::vector<XTimer*> timers;
+  for (int64_t i = 0; i < state.range(0); ++i) timers.push_back(EwCreateTimer(nullptr, 0));
+  size_t at = 0;
+  for (auto _ : state) {
+    // The oldest goes, a new one comes: the one dropped is at the far end.
+    EwDestroyTimer(timers[at]);
+    timers[at] = EwCreateTimer(nullptr, 0);
+    at = (at + 1) % timers.size();
+  }
+  for (XTimer* timer : timers) EwDestroyTimer(timer);
+}
+BENCHMARK(BM_TimerCreateAndDestroy)->Arg(5000);
 
 }  // namespace
 

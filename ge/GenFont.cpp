@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <string>
 #include <unordered_map>
 
@@ -152,6 +153,22 @@ void TextSpan(const XChar* text, int32_t start, int32_t count, int32_t limit, in
   *end = static_cast<int32_t>(std::min<int64_t>(length, static_cast<int64_t>(start) + count));
 }
 
+// Shared fonts nobody uses, most recently let go of first; a screen that
+// opens again finds its fonts loaded. Never destroyed, so that the fonts stay
+// reachable until the engine is done.
+constexpr size_t kIdleFonts = 16;
+std::list<GenFont*>& IdleFonts() {
+  static auto* fonts = new std::list<GenFont*>;
+  return *fonts;
+}
+
+void Unload(GenFont* font) {
+  for (int32_t i = 0; i < font->NoOfFaces; ++i)
+    if (font->Clients[i]) FS_end_client(font->Clients[i]);
+  std::free(font->Clients);
+  std::free(font);
+}
+
 }  // namespace
 
 extern "C" {
@@ -163,6 +180,8 @@ void GenInitGlyphCache(uint32_t budget) {
 }
 
 void GenDoneGlyphCache(void) {
+  for (GenFont* font : IdleFonts()) Unload(font);
+  IdleFonts().clear();
   if (GenFontEngine) FS_exit(GenFontEngine);
   GenFontEngine = nullptr;
   GenMaxCacheSize = 0;
@@ -246,15 +265,34 @@ GenFont* GenLoadFont(const GenFontResource* resource) {
   return font;
 }
 
+GenFont* GenLoadSharedFont(const GenFontResource* resource) {
+  std::list<GenFont*>& idle = IdleFonts();
+  for (auto at = idle.begin(); at != idle.end(); ++at) {
+    if ((*at)->Shared != resource) continue;
+    GenFont* font = *at;
+    idle.erase(at);
+    return font;
+  }
+  GenFont* font = GenLoadFont(resource);
+  if (font) font->Shared = resource;
+  return font;
+}
+
 void GenFreeFont(GenFont* font) {
   if (!font) {
     GEN_ERROR(GEN_ERROR_INVALID_PARAMETER);
     return;
   }
-  for (int32_t i = 0; i < font->NoOfFaces; ++i)
-    if (font->Clients[i]) FS_end_client(font->Clients[i]);
-  std::free(font->Clients);
-  std::free(font);
+  if (!font->Shared || !GenFontEngine) {
+    Unload(font);
+    return;
+  }
+  std::list<GenFont*>& idle = IdleFonts();
+  idle.push_front(font);
+  if (idle.size() > kIdleFonts) {
+    Unload(idle.back());
+    idle.pop_back();
+  }
 }
 
 GenGlyph* GenLoadGlyph(GenFont* font, XChar code) {

@@ -45,6 +45,7 @@ typedef struct GenFont {
   int32_t NoOfFaces;
   int32_t NoOfRanges;
   int32_t Mode;
+  const struct GenFontResource* Shared;  // set by GenLoadSharedFont
 } GenFont;
 
 typedef struct GenGlyph {
@@ -76,6 +77,10 @@ void GenDoneGlyphCache(void);
 void GenRegisterFont(const char* path);
 
 GenFont* GenLoadFont(const GenFontResource* resource);
+// A compiled-in font: freed, it stays loaded a while for its next user, as
+// opening its faces in the font engine is the dearest part of a screen's
+// first frame. GenFreeFont lets go of either kind.
+GenFont* GenLoadSharedFont(const GenFontResource* resource);
 void GenFreeFont(GenFont* font);
 
 GenGlyph* GenLoadGlyph(GenFont* font, XChar code);

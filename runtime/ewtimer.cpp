@@ -2,12 +2,15 @@
 
 #include <ctime>
 #include <new>
+#include <unordered_set>
 
 #include "runtime/ewdebug.h"
 #include "runtime/ewobject.h"
 
 struct XTimer {
+  XTimer* prev;  // in the armed list, while enabled
   XTimer* next;
+  uint64_t serial;  // creation order: among timers due together, the newest fires first
   XTimerProc proc;
   XHandle argument;
   uint8_t enabled;
@@ -18,10 +21,39 @@ struct XTimer {
 
 namespace {
 
-XTimer* Timers = nullptr;
-// While EwProcessTimers walks the list, the timer it visits next; destroying
-// that timer from a timer procedure moves the walk on.
+// Every object with a timer owns one, so thousands exist while only a few
+// run: the passes of the GUI loop walk the running ones alone, and a timer
+// is found, armed and dropped without a walk over all of them.
+std::unordered_set<XTimer*>& AllTimers() {
+  static auto* timers = new std::unordered_set<XTimer*>;
+  return *timers;
+}
+// The enabled timers, newest created first.
+XTimer* Armed = nullptr;
+uint64_t NextSerial = 0;
+// While EwProcessTimers walks the armed list, the timer it visits next;
+// stopping or destroying that timer from a timer procedure moves the walk on.
 XTimer* WalkNext = nullptr;
+
+void Arm(XTimer* timer) {
+  XTimer* before = nullptr;
+  XTimer* after = Armed;
+  while (after && after->serial > timer->serial) {
+    before = after;
+    after = after->next;
+  }
+  timer->prev = before;
+  timer->next = after;
+  if (after) after->prev = timer;
+  (before ? before->next : Armed) = timer;
+}
+
+void Disarm(XTimer* timer) {
+  if (WalkNext == timer) WalkNext = timer->next;
+  (timer->prev ? timer->prev->next : Armed) = timer->next;
+  if (timer->next) timer->next->prev = timer->prev;
+  timer->prev = timer->next = nullptr;
+}
 
 uint32_t MonotonicTicks() {
   timespec now;
@@ -46,6 +78,7 @@ uint64_t Now() {
 }
 
 void Stop(XTimer* timer) {
+  if (timer->enabled) Disarm(timer);
   timer->enabled = 0;
   timer->expiry = 0;
   timer->delay = 0;
@@ -73,21 +106,16 @@ void EwSetTickSource(uint32_t (*source)(void)) {
 int EwTickSourceIsSet(void) { return TickSource != MonotonicTicks ? 1 : 0; }
 
 XTimer* EwCreateTimer(XTimerProc proc, XHandle argument) {
-  XTimer* timer = new (std::nothrow) XTimer{Timers, proc, argument, 0, 0, 0, 0};
+  XTimer* timer = new (std::nothrow) XTimer{nullptr, nullptr, NextSerial++, proc, argument, 0, 0, 0, 0};
   if (!timer) EwPanicAnsi("Can not create a timer. Out of memory");
-  Timers = timer;
+  AllTimers().insert(timer);
   return timer;
 }
 
 void EwDestroyTimer(XTimer* timer) {
-  for (XTimer** link = &Timers; *link; link = &(*link)->next) {
-    if (*link != timer) continue;
-    *link = timer->next;
-    if (WalkNext == timer) WalkNext = timer->next;
-    delete timer;
-    return;
-  }
-  EwPanicAnsi("Timer not in the Timers list");
+  if (AllTimers().erase(timer) == 0) EwPanicAnsi("Timer not in the Timers list");
+  Stop(timer);
+  delete timer;
 }
 
 void EwResetTimer(XTimer* timer) {
@@ -104,14 +132,15 @@ void EwStartTimer(XTimer* timer, int32_t delay, int32_t period) {
   timer->delay = delay;
   timer->expiry = Now() + static_cast<uint64_t>(delay);
   timer->enabled = 1;
+  Arm(timer);
 }
 
 int EwProcessTimers(void) {
   uint64_t now = Now();
   int fired = 0;
-  for (XTimer* timer = Timers; timer; timer = WalkNext) {
+  for (XTimer* timer = Armed; timer; timer = WalkNext) {
     WalkNext = timer->next;
-    if (!timer->enabled || timer->expiry > now) continue;
+    if (timer->expiry > now) continue;
     if (timer->period < 1) {
       Stop(timer);
     } else {
@@ -131,8 +160,7 @@ int32_t EwNextTimerExpiration(void) {
   uint64_t now = Now();
   bool any = false;
   uint64_t earliest = 0;
-  for (XTimer* timer = Timers; timer; timer = timer->next) {
-    if (!timer->enabled) continue;
+  for (XTimer* timer = Armed; timer; timer = timer->next) {
     if (!any || timer->expiry < earliest) earliest = timer->expiry;
     any = true;
   }

@@ -24,6 +24,43 @@ TEST_F(FontTest, ScreenFontMetricsFollowItsHeight) {
   EXPECT_EQ(font->Mode, GEN_FONT_MODE_GREY);
 }
 
+// A compiled-in font let go of stays loaded for its next user, up to a
+// bound; two users at once each have their own; the engine's end lets go of
+// every kept one.
+TEST_F(FontTest, ASharedFontLetGoOfIsFoundAgainUntilTheEngineEnds) {
+  GenFont* first = GenLoadSharedFont(&kScreen28);
+  ASSERT_NE(first, nullptr);
+  GenFont* second = GenLoadSharedFont(&kScreen28);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second) << "a font in use is nobody else's";
+  GenFreeFont(second);
+  GenFreeFont(first);
+  GenFont* again = GenLoadSharedFont(&kScreen28);
+  EXPECT_EQ(again, first) << "the font let go of last comes back first";
+  EXPECT_NEAR(again->Ascent + again->Descent, 28, 1);
+  GenGlyph* glyph = GenLoadGlyph(again, u'A');
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_GT(glyph->Width, 0);
+  GenFreeGlyph(glyph);
+  GenFreeFont(again);
+
+  // Each of many fonts let go of pushes the oldest kept one out.
+  std::vector<GenFont*> many;
+  for (int i = 0; i < 20; ++i) many.push_back(GenLoadSharedFont(i % 2 ? &kScreen16 : &kScreen28));
+  for (GenFont* font : many) GenFreeFont(font);
+
+  // After the engine's end a font is opened anew in the new engine.
+  GenDoneGlyphCache();
+  GenInitGlyphCache(20000);
+  GenRegisterFont(TV_FONT_DIR "/tt7268m_803.ttf");
+  GenFont* fresh = GenLoadSharedFont(&kScreen16);
+  ASSERT_NE(fresh, nullptr);
+  glyph = GenLoadGlyph(fresh, u'A');
+  ASSERT_NE(glyph, nullptr);
+  GenFreeGlyph(glyph);
+  GenFreeFont(fresh);
+}
+
 TEST_F(FontTest, UnknownFontFileIsReported) {
   EXPECT_EQ(Printed([] { GenRegisterFont("/nowhere/font.ttf"); }),
             "The registration of the font file '/nowhere/font.ttf' is failed. The iType(R) font engine has raised the "

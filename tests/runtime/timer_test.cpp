@@ -163,6 +163,38 @@ TEST_F(TimerTest, ProcedureMayDestroyTheTimerVisitedNext) {
   EXPECT_EQ(Victim, nullptr);
 }
 
+namespace {
+XTimer* ToStop = nullptr;
+void StopOther(XHandle) { EwResetTimer(ToStop); }
+}  // namespace
+
+// Timers due together fire newest created first, whatever order they were
+// started or restarted in; a procedure that stops the timer visited next
+// keeps it from firing; idle timers never fire.
+TEST_F(TimerTest, DueTimersFireNewestFirstAndAStoppedOneNotAtAll) {
+  std::vector<XTimer*> made;
+  for (int id = 1; id <= 5; ++id) made.push_back(Make(id));
+  for (int i = 0; i < 200; ++i) Make(100 + i);  // never started
+  for (int index : {0, 3, 1, 4}) EwStartTimer(made[static_cast<size_t>(index)], 10, 0);
+  EwStartTimer(made[3], 10, 0);  // restarted: keeps its place
+  Advance(10);
+  EXPECT_EQ(EwProcessTimers(), 4);
+  EXPECT_EQ(Fired, (std::vector<int>{5, 4, 2, 1}));
+
+  Fired.clear();
+  XTimer* stopper = EwCreateTimer(&StopOther, 0);  // newest: visited first
+  timers.push_back(stopper);
+  ToStop = made[4];
+  EwStartTimer(made[4], 10, 0);
+  EwStartTimer(made[2], 10, 0);
+  EwStartTimer(stopper, 10, 0);
+  Advance(10);
+  EXPECT_EQ(EwProcessTimers(), 2);
+  EXPECT_EQ(Fired, std::vector<int>{3});
+  EXPECT_EQ(EwNextTimerExpiration(), 0x7FFFFFFF);
+  ToStop = nullptr;
+}
+
 TEST_F(TimerTest, DestroyingAnUnknownTimerPanics) {
   alignas(16) static char unknown[64];
   EXPECT_EQ(PanicText([&] { EwDestroyTimer(reinterpret_cast<XTimer*>(unknown)); }), "Timer not in the Timers list");

@@ -10,7 +10,7 @@ namespace Resources {
 
 Font::Font(XObject* link, XHandle argument) : Core::Resource(link, argument) {
   if (!ResourceData) return;
-  font = GenLoadFont(static_cast<const GenFontResource*>(ResourceData));
+  font = GenLoadSharedFont(static_cast<const GenFontResource*>(ResourceData));
   if (!font) return;
   Ascent = font->Ascent;
   Descent = font->Descent;
