@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 
 #include <errno.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "ge/GenScreenshot.h"
@@ -91,9 +94,13 @@ TEST_F(BitmapTest, GuiWindowIsAnExternalBitmapThatCanBeSavedAndFlipped) {
   EXPECT_EQ(GenFlipBitmap(window), 0);
   EXPECT_EQ(PixelAt(window, 20, 20), 0xC0102030u);
   std::string error;
-  EXPECT_TRUE(Gen::SaveBitmapPng(window, "window.png", &error)) << error;
+  // Into a file of its own: the test may run from any folder, two at once.
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("window-" + std::to_string(::getpid()) + ".png")).string();
+  EXPECT_TRUE(Gen::SaveBitmapPng(window, file, &error)) << error;
   Gen::Image back;
-  ASSERT_TRUE(Gen::ReadPng("window.png", &back));
+  ASSERT_TRUE(Gen::ReadPng(file, &back));
+  std::filesystem::remove(file);
   EXPECT_EQ(back.At(20, 20), 0xC0102030u);
   GenFreeBitmap(window);
   EXPECT_EQ(VekoMainWindow, nullptr);
