@@ -129,6 +129,12 @@ namespace {
 constexpr int kFilmBuffer = 32 * 1024;
 constexpr int kLargestFilmSide = 4096;
 
+// FFmpeg's bound is the process's: set once, before any film is opened.
+void BoundFilmBlocks() {
+  static const bool bounded = (av_max_alloc(kLargestFilmBlock), true);
+  (void)bounded;
+}
+
 }  // namespace
 
 struct FilmInput::Descriptor {
@@ -136,6 +142,13 @@ struct FilmInput::Descriptor {
   std::int64_t size = 0;
   std::int64_t position = 0;
   AVIOContext* io = nullptr;
+  // What it may still read while the film opens; null once it is open.
+  std::int64_t* left = nullptr;
+  int (*interrupted)(void*) = nullptr;
+  void* context = nullptr;
+  // A read was refused for the time or the bytes it would take: the opening
+  // ends there, and no other way of opening the film is tried.
+  bool stopped = false;
   ~Descriptor() {
     if (io) {
       av_freep(&io->buffer);
@@ -144,12 +157,22 @@ struct FilmInput::Descriptor {
     if (fd >= 0) SafeFile::CurrentMedium().Close(fd);
   }
 
+  // FFmpeg asks for its buffer's worth, or for a whole block that a header
+  // declares: each read takes at most a buffer, so that the clock is asked
+  // between them.
   static int Read(void* opaque, std::uint8_t* buffer, int size) {
     auto* d = static_cast<Descriptor*>(opaque);
-    const ssize_t got = ReadAt(d->fd, buffer, static_cast<std::size_t>(std::max(size, 0)), d->position);
+    std::int64_t wanted = std::clamp(size, 0, kFilmBuffer);
+    if (d->left) wanted = std::min(wanted, *d->left);
+    if (wanted <= 0 || (d->interrupted && d->interrupted(d->context))) {
+      d->stopped = true;
+      return AVERROR_EXIT;
+    }
+    const ssize_t got = ReadAt(d->fd, buffer, static_cast<std::size_t>(wanted), d->position);
     if (got < 0) return static_cast<int>(got);  // -errno, as AVERROR has it
     if (got == 0) return AVERROR_EOF;
     d->position += got;
+    if (d->left) *d->left -= got;
     return static_cast<int>(got);
   }
   static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
@@ -183,6 +206,22 @@ bool StreamsAllowed(const AVFormatContext* format) {
     if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) continue;
     if ((parameters->width != 0 || parameters->height != 0) && !FilmFrameAllowed(parameters->width, parameters->height))
       return false;
+  }
+  return true;
+}
+
+// Each stream's global header is within kLargestStreamHeader. The files
+// attached to a film (fonts, covers) are shown by nothing of the set: their
+// bytes are let go at once instead of being copied on.
+bool HeadersAllowed(AVFormatContext* format) {
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    AVCodecParameters* parameters = format->streams[i]->codecpar;
+    if (parameters->codec_type == AVMEDIA_TYPE_ATTACHMENT) {
+      av_freep(&parameters->extradata);
+      parameters->extradata_size = 0;
+    } else if (parameters->extradata_size > kLargestStreamHeader) {
+      return false;
+    }
   }
   return true;
 }
@@ -223,24 +262,40 @@ const AVInputFormat* ContainerOfHead(int fd) {
 
 bool FilmInput::open(const std::string& host_path, int (*interrupted)(void*), void* context) {
   close();
+  BoundFilmBlocks();
+  opening_left_ = kFilmOpeningBytes;
   // The file opened afresh for each attempt: a failed one closes its own.
-  const auto opened = [&host_path]() -> std::unique_ptr<Descriptor> {
+  const auto opened = [&]() -> std::unique_ptr<Descriptor> {
     auto descriptor = std::make_unique<Descriptor>();
     struct stat status {};
     if (SafeFile::OpenRegular(host_path.c_str(), descriptor->fd, status) != SafeFile::ReadResult::Ok) return nullptr;
     descriptor->size = status.st_size;
+    descriptor->left = &opening_left_;
+    descriptor->interrupted = interrupted;
+    descriptor->context = context;
     return descriptor;
   };
   std::unique_ptr<Descriptor> descriptor = opened();
   if (!descriptor) return false;
+  bool opened_as_named = false;
   // A head that names its container is opened as that container; should
-  // that fail, the probe decides, as for any other file.
+  // that fail within the time and bytes of the opening, the probe decides,
+  // as for any other file, with what the first attempt left.
   if (const AVInputFormat* named = ContainerOfHead(descriptor->fd)) {
-    if (open_as(std::move(descriptor), host_path, named, interrupted, context)) return true;
-    close();
-    if (!(descriptor = opened())) return false;
+    opened_as_named = open_as(std::move(descriptor), host_path, named, interrupted, context);
+    if (!opened_as_named) {
+      const bool stopped = descriptor_ && descriptor_->stopped;
+      close();
+      if (stopped || !(descriptor = opened())) return false;
+    }
   }
-  return open_as(std::move(descriptor), host_path, nullptr, interrupted, context);
+  if (!opened_as_named && !open_as(std::move(descriptor), host_path, nullptr, interrupted, context)) {
+    close();
+    return false;
+  }
+  // Playing reads the whole film.
+  descriptor_->left = nullptr;
+  return true;
 }
 
 bool FilmInput::open_as(std::unique_ptr<Descriptor> descriptor, const std::string& host_path,
@@ -269,7 +324,7 @@ bool FilmInput::open_as(std::unique_ptr<Descriptor> descriptor, const std::strin
   // The name only helps the probe guess the container.
   if (avformat_open_input(&format, host_path.c_str(), container, nullptr) < 0) return false;  // frees the context
   format_ = format;
-  if (!StreamsAllowed(format_)) return false;
+  if (!HeadersAllowed(format_) || !StreamsAllowed(format_)) return false;
   // The probe decodes a few frames of each stream: with the same bound.
   std::vector<AVDictionary*> options(format_->nb_streams, nullptr);
   for (AVDictionary*& stream : options) av_dict_set_int(&stream, "max_pixels", kMostFilmPixels, 0);

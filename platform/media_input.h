@@ -56,6 +56,20 @@ constexpr std::int64_t kMostFilmPixels = 1920LL * 1088;
 // What FFmpeg may read and analyse to find a film's streams.
 constexpr std::int64_t kFilmProbeBytes = 2LL * 1024 * 1024;
 constexpr std::int64_t kFilmAnalyseSeconds = 5;
+// What opening a film may read in all, its header and the probe together:
+// the sample tables of a long MP4 or the index of a long AVI take a few MB.
+// A head that names a container over zeros (a half-copied or pre-allocated
+// film) would otherwise be walked to its end.
+constexpr std::int64_t kFilmOpeningBytes = 16LL * 1024 * 1024;
+// The largest global header of a stream (a decoder's set-up: a few hundred
+// bytes to some KB) that a film may carry: FFmpeg copies it for each
+// decoder and each look at the stream.
+constexpr int kLargestStreamHeader = 1024 * 1024;
+// The largest block that FFmpeg may allocate at once, anywhere in the set: a
+// container's sizes (a global header, a packet, a table) are allocated as
+// they are declared, before anything is read into them. A full HD frame's
+// plane takes about 2 MB.
+constexpr std::size_t kLargestFilmBlock = 16 * 1024 * 1024;
 
 // A film opened for FFmpeg over a descriptor of the medium, its streams
 // found. Frames over kMostFilmPixels are refused as early as the container
@@ -67,7 +81,8 @@ class FilmInput {
   FilmInput(const FilmInput&) = delete;
   FilmInput& operator=(const FilmInput&) = delete;
 
-  // `interrupted`, when given, is asked while the probe runs: non-zero ends it.
+  // `interrupted`, when given, is asked before each read of the film and
+  // while the probe runs: non-zero ends the opening, and any later read.
   bool open(const std::string& host_path, int (*interrupted)(void*) = nullptr, void* context = nullptr);
   AVFormatContext* format() const { return format_; }
 
@@ -80,6 +95,8 @@ class FilmInput {
                int (*interrupted)(void*), void* context);
   AVFormatContext* format_ = nullptr;
   std::unique_ptr<Descriptor> descriptor_;
+  // What the opening may still read, shared by its attempts.
+  std::int64_t opening_left_ = 0;
 };
 
 // Opens a decoder (its parameters already copied from the stream) that

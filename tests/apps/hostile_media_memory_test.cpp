@@ -147,6 +147,13 @@ class JpegBombMemory : public HostileFileMemory {};
 class FilmBombMemory : public HostileFileMemory {};
 class SongBombMemory : public HostileFileMemory {};
 
+class ZerosAviMemory : public HostileFileMemory {};
+class ZerosMatroskaMemory : public HostileFileMemory {};
+class Mp4GlobalHeaderMemory : public HostileFileMemory {};
+class DenseMp4GlobalHeaderMemory : public HostileFileMemory {};
+class MatroskaCodecPrivateMemory : public HostileFileMemory {};
+class AviStreamFormatMemory : public HostileFileMemory {};
+
 class PhotoMemory : public HostileFileMemory {};
 class FilmMemory : public HostileFileMemory {};
 class SongMemory : public HostileFileMemory {};
@@ -165,6 +172,34 @@ TEST_F(FilmBombMemory, AFilmOf16000By16000FramesIsUnsupportedInTheListAndThePlay
 
 TEST_F(SongBombMemory, ASongWithA40MbFrameAndAHugeCoverIsUnsupportedInTheListAndThePlayer) {
   OpenHostile("bomb.mp3", 3, "player unsupported");
+}
+
+// A half-copied or pre-allocated film: its head names the container, 2 GB
+// of zeros follow.
+TEST_F(ZerosAviMemory, AnAviHeadOverZerosIsUnsupportedInTheListAndThePlayer) {
+  OpenHostile("zeros.avi", 1, "player unsupported");
+}
+
+TEST_F(ZerosMatroskaMemory, AMatroskaHeadOverZerosIsUnsupportedInTheListAndThePlayer) {
+  OpenHostile("zeros.mkv", 1, "player unsupported");
+}
+
+// Containers that declare a block of hundreds of MB, which a reader would
+// allocate before reading a byte of it.
+TEST_F(Mp4GlobalHeaderMemory, AnMp4WithA600MbGlobalHeaderIsUnsupportedInTheListAndThePlayer) {
+  OpenHostile("glbl.mp4", 1, "player unsupported");
+}
+
+TEST_F(DenseMp4GlobalHeaderMemory, AnMp4Of100MbWithA100MbGlobalHeaderIsUnsupportedInTheListAndThePlayer) {
+  OpenHostile("dense_glbl.mp4", 1, "player unsupported");
+}
+
+TEST_F(MatroskaCodecPrivateMemory, AMatroskaTrackWithA250MbCodecPrivateIsUnsupportedInTheListAndThePlayer) {
+  OpenHostile("codec_private.mkv", 1, "player unsupported");
+}
+
+TEST_F(AviStreamFormatMemory, AnAviStreamWithA600MbFormatIsUnsupportedInTheListAndThePlayer) {
+  OpenHostile("strf.avi", 1, "player unsupported");
 }
 
 // A 12-megapixel camera picture with its EXIF thumbnail.

@@ -24,6 +24,7 @@ extern "C" {
 #include "platform/media_input.h"
 #include "platform/media_read.h"
 #include "platform/media_samples.h"
+#include "platform/safe_file.h"
 #include "tests/support/arrow_direction.h"
 #include "tests/support/eventually.h"
 #include "tests/support/hostile_media.h"
@@ -261,6 +262,10 @@ TEST_F(MediaFiles, ListingTellsKindsByExtensionAndFirstBytes) {
 
 TEST_F(MediaFiles, EveryDamagedFileIsRefusedQuickly) {
   using platform::media::FileKind;
+  // Films whose head names a container over zeros, or whose container
+  // declares a block of hundreds of MB.
+  for (const char* name : TestSupport::kSparseHostileFilms)
+    ASSERT_EQ(TestSupport::WriteHostileFile(folder_->path() + "/damaged", name), "");
   int refused = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder_->path() + "/damaged")) {
     const std::string path = entry.path().string();
@@ -301,6 +306,56 @@ TEST_F(MediaFiles, EveryDamagedFileIsRefusedQuickly) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   }
   EXPECT_GE(refused, 13);
+}
+
+// The host's files, with the bytes read from them counted.
+class CountedFiles final : public SafeFile::Medium {
+ public:
+  std::int64_t bytes = 0;
+
+  int Open(const char* path, int flags, mode_t mode) override { return host_.Open(path, flags, mode); }
+  ssize_t Read(int fd, void* bytes_read, size_t size) override { return Counted(host_.Read(fd, bytes_read, size)); }
+  ssize_t ReadAt(int fd, void* bytes_read, size_t size, off_t offset) override {
+    return Counted(host_.ReadAt(fd, bytes_read, size, offset));
+  }
+  ssize_t Write(int fd, const void* data, size_t size) override { return host_.Write(fd, data, size); }
+  int Stat(int fd, struct stat* status) override { return host_.Stat(fd, status); }
+  int Truncate(int fd, off_t size) override { return host_.Truncate(fd, size); }
+  int Sync(int fd) override { return host_.Sync(fd); }
+  int Close(int fd) override { return host_.Close(fd); }
+  int Rename(const char* from, const char* to) override { return host_.Rename(from, to); }
+  int Unlink(const char* path) override { return host_.Unlink(path); }
+
+ private:
+  ssize_t Counted(ssize_t got) {
+    if (got > 0) bytes += got;
+    return got;
+  }
+  SafeFile::Medium& host_ = SafeFile::HostMedium();
+};
+
+// A film whose head names a container over zeros is walked no further than
+// an opening may read, however its container's reader takes the zeros and
+// whether or not the probe is tried after it: so are the films that declare
+// blocks of hundreds of MB. The player opens films without a clock; with
+// the clock of a preview spent, nothing is read past the head.
+TEST_F(MediaFiles, AHostileFilmIsRefusedWithinTheOpeningsBytesAndTime) {
+  const std::string folder = folder_->path() + "/hostile_films/";
+  for (const char* name : TestSupport::kSparseHostileFilms) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(TestSupport::WriteHostileFile(folder, name), "");
+    CountedFiles files;
+    SafeFile::UseMedium(&files);
+    platform::media::FilmInput film;
+    EXPECT_FALSE(film.open(folder + name));
+    EXPECT_LE(files.bytes, platform::media::kFilmOpeningBytes + 64);
+    files.bytes = 0;
+    PslFilmRecord record;
+    EXPECT_FALSE(platform::media::ReadFilmRecord(folder + name, &record, 0));
+    EXPECT_LE(files.bytes, 64);
+    SafeFile::UseMedium(nullptr);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // How many readers take the file at `path`, each run in a child process so

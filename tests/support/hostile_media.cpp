@@ -205,6 +205,170 @@ std::string WriteSongBomb(const std::string& path, std::uint32_t frame_bytes, co
   return std::fclose(file) == 0 && written ? "" : "cannot write " + path;
 }
 
+// Writes `head`, then `body` bytes (a hole when `dense` is false: the file
+// system keeps no block of it, and it reads as zeros), then `tail`.
+std::string WriteWithBody(const std::string& path, const Bytes& head, std::uint64_t body, bool dense,
+                          const Bytes& tail = {}) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return "cannot write " + path;
+  bool written = std::fwrite(head.data(), 1, head.size(), file) == head.size();
+  if (dense) {
+    Bytes pattern(1024 * 1024);
+    for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (std::uint64_t left = body; written && left > 0;) {
+      const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, pattern.size()));
+      written = std::fwrite(pattern.data(), 1, chunk, file) == chunk;
+      left -= chunk;
+    }
+  } else {
+    written = written && std::fseek(file, static_cast<long>(body), SEEK_CUR) == 0;
+  }
+  written = written && std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
+  if (std::fclose(file) != 0 || !written) return "cannot write " + path;
+  // The hole runs to the end when nothing follows it.
+  std::error_code error;
+  if (tail.empty() && !dense) std::filesystem::resize_file(path, head.size() + body, error);
+  return error ? error.message() : "";
+}
+
+void PutLittleEndian(Bytes* bytes, std::uint32_t value, int size = 4) {
+  for (int i = 0; i < size; ++i) bytes->push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// An MP4 box: its size (of `size` bytes of content, which the caller
+// appends) and type.
+void PutBox(Bytes* bytes, const char* type, std::uint64_t size) {
+  PutBigEndian(bytes, static_cast<std::uint32_t>(8 + size));
+  bytes->insert(bytes->end(), type, type + 4);
+}
+
+// An MP4 of one MPEG-4 video track whose sample entry ends in a `glbl` box
+// of `extra` bytes: its streams' global header, which the demuxer reads
+// whole into memory.
+std::string WriteMp4Glbl(const std::string& path, std::uint32_t extra, bool dense) {
+  Bytes head;
+  PutBox(&head, "ftyp", 12);
+  head.insert(head.end(), {'i', 's', 'o', 'm', 0, 0, 2, 0, 'i', 's', 'o', 'm'});
+  const std::uint64_t entry = 78 + 8 + std::uint64_t{extra};
+  const std::uint64_t stsd = 8 + 8 + entry;
+  const std::uint64_t stbl = 8 + stsd;
+  const std::uint64_t minf = 8 + stbl;
+  const std::uint64_t mdia = (8 + 24) + (8 + 25) + 8 + minf;
+  const std::uint64_t trak = (8 + 84) + 8 + mdia;
+  PutBox(&head, "moov", 8 + trak);
+  PutBox(&head, "trak", trak);
+  PutBox(&head, "tkhd", 84);
+  const Bytes tkhd = {0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  head.insert(head.end(), tkhd.begin(), tkhd.end());
+  head.resize(head.size() + 84 - tkhd.size() - 8, 0);
+  PutBigEndian(&head, 320u << 16);
+  PutBigEndian(&head, 240u << 16);
+  PutBox(&head, "mdia", mdia);
+  PutBox(&head, "mdhd", 24);
+  for (std::uint32_t word : {0u, 0u, 0u, 1000u, 0u}) PutBigEndian(&head, word);
+  head.insert(head.end(), {0x55, 0xC4, 0, 0});
+  PutBox(&head, "hdlr", 25);
+  for (std::uint32_t word : {0u, 0u}) PutBigEndian(&head, word);
+  head.insert(head.end(), {'v', 'i', 'd', 'e'});
+  head.resize(head.size() + 13, 0);
+  PutBox(&head, "minf", minf);
+  PutBox(&head, "stbl", stbl);
+  PutBox(&head, "stsd", stsd);
+  PutBigEndian(&head, 0);
+  PutBigEndian(&head, 1);
+  PutBox(&head, "mp4v", entry);
+  Bytes visual(78, 0);
+  visual[7] = 1;                     // data reference
+  visual[24] = 320 >> 8, visual[25] = 320 & 0xFF;
+  visual[26] = 240 >> 8, visual[27] = 240 & 0xFF;
+  visual[41] = 1;                    // frames a sample
+  visual[75] = 24;                   // depth
+  visual[76] = 0xFF, visual[77] = 0xFF;
+  head.insert(head.end(), visual.begin(), visual.end());
+  PutBox(&head, "glbl", extra);
+  return WriteWithBody(path, head, extra, dense);
+}
+
+// An AVI whose one video stream's format (`strf`) carries `extra` bytes
+// after its bitmap header.
+std::string WriteAviStrf(const std::string& path, std::uint32_t extra) {
+  const std::uint32_t strf = 40 + extra;
+  const std::uint32_t strl = 4 + (8 + 56) + (8 + strf);
+  const std::uint32_t hdrl = 4 + (8 + 56) + (8 + strl);
+  Bytes head = {'R', 'I', 'F', 'F'};
+  PutLittleEndian(&head, 4 + 8 + hdrl);
+  head.insert(head.end(), {'A', 'V', 'I', ' ', 'L', 'I', 'S', 'T'});
+  PutLittleEndian(&head, hdrl);
+  head.insert(head.end(), {'h', 'd', 'r', 'l', 'a', 'v', 'i', 'h'});
+  PutLittleEndian(&head, 56);
+  // 40 ms a frame, one stream, 320 x 240.
+  for (std::uint32_t word : {40000u, 0u, 0u, 0x10u, 0u, 0u, 1u, 0u, 320u, 240u, 0u, 0u, 0u, 0u}) PutLittleEndian(&head, word);
+  head.insert(head.end(), {'L', 'I', 'S', 'T'});
+  PutLittleEndian(&head, strl);
+  head.insert(head.end(), {'s', 't', 'r', 'l', 's', 't', 'r', 'h'});
+  PutLittleEndian(&head, 56);
+  head.insert(head.end(), {'v', 'i', 'd', 's', 'X', 'V', 'I', 'D'});
+  for (std::uint32_t word : {0u, 0u, 0u, 1u, 25u, 0u, 0u, 0u, 0xFFFFFFFFu, 0u, 0u, 0u}) PutLittleEndian(&head, word);
+  head.insert(head.end(), {'s', 't', 'r', 'f'});
+  PutLittleEndian(&head, strf);
+  PutLittleEndian(&head, 40);
+  PutLittleEndian(&head, 320);
+  PutLittleEndian(&head, 240);
+  PutLittleEndian(&head, 1, 2);
+  PutLittleEndian(&head, 24, 2);
+  head.insert(head.end(), {'X', 'V', 'I', 'D'});
+  head.resize(head.size() + 20, 0);
+  return WriteWithBody(path, head, extra, false);
+}
+
+// An EBML element's ID and a size of eight bytes.
+void PutElement(Bytes* bytes, std::uint32_t id, std::uint64_t size) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    if (id >> shift || shift == 0) bytes->push_back(static_cast<std::uint8_t>(id >> shift));
+  bytes->push_back(0x01);
+  for (int shift = 48; shift >= 0; shift -= 8) bytes->push_back(static_cast<std::uint8_t>(size >> shift));
+}
+
+// The EBML head of a Matroska file.
+Bytes MatroskaHead() {
+  Bytes head;
+  PutElement(&head, 0x1A45DFA3, 2 + 8 + 8);
+  PutElement(&head, 0x4282, 8);
+  const char doctype[] = "matroska";
+  head.insert(head.end(), doctype, doctype + 8);
+  return head;
+}
+
+// A Matroska file of one MPEG-4 video track whose CodecPrivate holds
+// `extra` bytes.
+std::string WriteMatroskaCodecPrivate(const std::string& path, std::uint32_t extra) {
+  Bytes head = MatroskaHead();
+  const char codec[] = "V_MPEG4/ISO/ASP";
+  const std::uint64_t video = (1 + 8 + 2) + (1 + 8 + 2);
+  const std::uint64_t entry = (1 + 8 + 1) + (1 + 8 + 1) + (1 + 8 + 15) + (1 + 8 + video) + (2 + 8 + std::uint64_t{extra});
+  const std::uint64_t tracks = 1 + 8 + entry;
+  const std::uint64_t info = 3 + 8 + 3;
+  PutElement(&head, 0x18538067, (4 + 8 + info) + (4 + 8 + tracks));
+  PutElement(&head, 0x1549A966, info);
+  PutElement(&head, 0x2AD7B1, 3);
+  head.insert(head.end(), {0x0F, 0x42, 0x40});
+  PutElement(&head, 0x1654AE6B, tracks);
+  PutElement(&head, 0xAE, entry);
+  PutElement(&head, 0xD7, 1);
+  head.push_back(1);
+  PutElement(&head, 0x83, 1);
+  head.push_back(1);
+  PutElement(&head, 0x86, 15);
+  head.insert(head.end(), codec, codec + 15);
+  PutElement(&head, 0xE0, video);
+  PutElement(&head, 0xB0, 2);
+  head.insert(head.end(), {320 >> 8, 320 & 0xFF});
+  PutElement(&head, 0xBA, 2);
+  head.insert(head.end(), {0, 240});
+  PutElement(&head, 0x63A2, extra);
+  return WriteWithBody(path, head, extra, false);
+}
+
 }  // namespace
 
 std::string WriteHostileFile(const std::string& folder, const std::string& name) {
@@ -221,11 +385,27 @@ std::string WriteHostileFile(const std::string& folder, const std::string& name)
     why = WriteJpegBomb(path, 16384, 4096);
   } else if (name == "bomb.avi") {
     why = WriteFilmBomb(path, 16000, 16000);
+  } else if (name == "zeros.avi") {
+    const std::string_view riff("RIFF\xf0\xff\xff\xff" "AVI ", 12);
+    why = WriteWithBody(path, Bytes(riff.begin(), riff.end()), (2ULL << 30) - riff.size(), false);
+  } else if (name == "zeros.mkv") {
+    const Bytes head = MatroskaHead();
+    why = WriteWithBody(path, head, (2ULL << 30) - head.size(), false);
+  } else if (name == "glbl.mp4") {
+    why = WriteMp4Glbl(path, 600u << 20, false);
+  } else if (name == "dense_glbl.mp4") {
+    why = WriteMp4Glbl(path, 100u << 20, true);
+  } else if (name == "codec_private.mkv") {
+    why = WriteMatroskaCodecPrivate(path, 250u << 20);
+  } else if (name == "strf.avi") {
+    why = WriteAviStrf(path, 600u << 20);
   } else {
     why = "no such hostile file";
   }
   return why.empty() ? "" : name + ": " + why;
 }
+
+const char* const kSparseHostileFilms[5] = {"zeros.avi", "zeros.mkv", "glbl.mp4", "codec_private.mkv", "strf.avi"};
 
 std::string WriteHostileMedia(const std::string& folder) {
   for (const char* name : {"bomb.png", "bomb.jpg", "bomb.avi", "bomb.mp3"})

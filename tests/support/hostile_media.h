@@ -13,8 +13,17 @@ namespace TestSupport {
 // frame and that PNG as its cover).
 // Writes them into `folder` (made when missing); "" on success, else why not.
 std::string WriteHostileMedia(const std::string& folder);
-// Writes the one of them named `name` into `folder`.
+// Writes the one of them named `name` into `folder`. These films are named
+// too, each but the dense one a sparse file that takes no room on the disk:
+// "zeros.avi" and "zeros.mkv" (a head naming the container, then zeros to
+// 2 GB, as a half-copied or pre-allocated film), "glbl.mp4" (an MP4 whose
+// video track declares a global header of 600 MB), "dense_glbl.mp4" (one of
+// 100 MB, in a file of that size with its bytes written), "codec_private.mkv"
+// (a Matroska track's CodecPrivate of 250 MB) and "strf.avi" (an AVI stream
+// format of 600 MB).
 std::string WriteHostileFile(const std::string& folder, const std::string& name);
+// The films above that take no room on the disk.
+extern const char* const kSparseHostileFilms[5];
 
 // A black PNG of the given size, one bit a pixel: "" on success.
 std::string WriteBlackPng(const std::string& path, int width, int height);
