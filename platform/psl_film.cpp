@@ -188,7 +188,7 @@ void draw_frame(Film& f, std::uint32_t* pixels, int stride, const int area[4]) {
 
 FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, const int area[4], std::int32_t* next_ms) {
   *next_ms = -1;
-  std::lock_guard<std::mutex> lock(mutex());
+  std::unique_lock<std::mutex> lock(mutex());
   FilmPlay play;
   if (!film_play(now_us, &play)) return FilmShow::kNothing;
   if (area[2] < 1 || area[3] < 1) return FilmShow::kBlack;
@@ -198,9 +198,30 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
     return FilmShow::kBlack;
   }
   if (play.location != f.location) {
-    f.failed = !open(film(), play.location);
-    f.generation = play.generation;
-    f.trick = false;
+    // The film is opened without the library's lock, which the GUI's calls
+    // take: an opening reads the medium for as long as its bound allows.
+    Film opened;
+    lock.unlock();
+    const bool failed = !open(opened, play.location);
+    lock.lock();
+    FilmPlay now;
+    const bool still_wanted = film_play(now_us, &now) && now.playing && now.location == play.location;
+    // Another drawing may have opened it meanwhile.
+    if (!still_wanted || f.location == play.location) {
+      close(opened);
+    } else {
+      close(f);
+      f = std::move(opened);
+      f.failed = failed;
+      f.generation = play.generation;
+      f.trick = false;
+    }
+    // The playback moved on while the film opened: its change asks for a
+    // new drawing.
+    if (!still_wanted) {
+      fill(pixels, stride, area[0], area[1], area[2], area[3]);
+      return FilmShow::kBlack;
+    }
   }
   if (f.failed) {
     fill(pixels, stride, area[0], area[1], area[2], area[3]);
