@@ -142,7 +142,7 @@ struct FilmInput::Descriptor {
   std::int64_t size = 0;
   std::int64_t position = 0;
   AVIOContext* io = nullptr;
-  // What it may still read while the film opens; null once it is open.
+  // What it may still read in the opening or the step under way.
   std::int64_t* left = nullptr;
   int (*interrupted)(void*) = nullptr;
   void* context = nullptr;
@@ -263,14 +263,14 @@ const AVInputFormat* ContainerOfHead(int fd) {
 bool FilmInput::open(const std::string& host_path, int (*interrupted)(void*), void* context) {
   close();
   BoundFilmBlocks();
-  opening_left_ = kFilmOpeningBytes;
+  left_ = kFilmOpeningBytes;
   // The file opened afresh for each attempt: a failed one closes its own.
   const auto opened = [&]() -> std::unique_ptr<Descriptor> {
     auto descriptor = std::make_unique<Descriptor>();
     struct stat status {};
     if (SafeFile::OpenRegular(host_path.c_str(), descriptor->fd, status) != SafeFile::ReadResult::Ok) return nullptr;
     descriptor->size = status.st_size;
-    descriptor->left = &opening_left_;
+    descriptor->left = &left_;
     descriptor->interrupted = interrupted;
     descriptor->context = context;
     return descriptor;
@@ -293,9 +293,17 @@ bool FilmInput::open(const std::string& host_path, int (*interrupted)(void*), vo
     close();
     return false;
   }
-  // Playing reads the whole film.
-  descriptor_->left = nullptr;
   return true;
+}
+
+int FilmInput::read_packet(AVPacket* packet) {
+  left_ = kFilmStepBytes;
+  return av_read_frame(format_, packet);
+}
+
+int FilmInput::seek(int stream, std::int64_t target, int flags) {
+  left_ = kFilmStepBytes;
+  return av_seek_frame(format_, stream, target, flags);
 }
 
 bool FilmInput::open_as(std::unique_ptr<Descriptor> descriptor, const std::string& host_path,

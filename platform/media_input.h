@@ -15,6 +15,7 @@ struct AVCodec;
 struct AVCodecContext;
 struct AVFormatContext;
 struct AVInputFormat;
+struct AVPacket;
 namespace TagLib {
 class IOStream;
 }
@@ -61,6 +62,10 @@ constexpr std::int64_t kFilmAnalyseSeconds = 5;
 // A head that names a container over zeros (a half-copied or pre-allocated
 // film) would otherwise be walked to its end.
 constexpr std::int64_t kFilmOpeningBytes = 16LL * 1024 * 1024;
+// What reading one packet of an open film, or one seek in it, may read: a
+// packet is never larger than kLargestFilmBlock, so more is a walk over what
+// is no film, such as the zeros after a copy cut short.
+constexpr std::int64_t kFilmStepBytes = 16LL * 1024 * 1024;
 // The largest global header of a stream (a decoder's set-up: a few hundred
 // bytes to some KB) that a film may carry: FFmpeg copies it for each
 // decoder and each look at the stream.
@@ -85,6 +90,10 @@ class FilmInput {
   // while the probe runs: non-zero ends the opening, and any later read.
   bool open(const std::string& host_path, int (*interrupted)(void*) = nullptr, void* context = nullptr);
   AVFormatContext* format() const { return format_; }
+  // av_read_frame and av_seek_frame on the open film, each reading at most
+  // kFilmStepBytes.
+  int read_packet(AVPacket* packet);
+  int seek(int stream, std::int64_t target, int flags);
 
  private:
   void close();
@@ -95,8 +104,8 @@ class FilmInput {
                int (*interrupted)(void*), void* context);
   AVFormatContext* format_ = nullptr;
   std::unique_ptr<Descriptor> descriptor_;
-  // What the opening may still read, shared by its attempts.
-  std::int64_t opening_left_ = 0;
+  // What the opening (shared by its attempts) or the step may still read.
+  std::int64_t left_ = 0;
 };
 
 // Opens a decoder (its parameters already copied from the stream) that

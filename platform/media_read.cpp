@@ -588,7 +588,7 @@ int AudioFormatOfCodec(std::int32_t codec) {
 namespace {
 
 // The first frame at or after `at_ms` of the open film, fitted into `box`.
-bool FrameOf(const FilmInput& film, FilmDeadline& deadline, std::int64_t at_ms, PictureSize box, Pixels* out) {
+bool FrameOf(FilmInput& film, FilmDeadline& deadline, std::int64_t at_ms, PictureSize box, Pixels* out) {
   const int index = av_find_best_stream(film.format(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (index < 0) return false;
   AVStream* stream = film.format()->streams[index];
@@ -604,12 +604,12 @@ bool FrameOf(const FilmInput& film, FilmDeadline& deadline, std::int64_t at_ms, 
   if (!OpenFilmDecoder(decoder.get(), codec)) return false;
   if (at_ms > 0) {
     const std::int64_t target = av_rescale_q(at_ms, AVRational{1, 1000}, stream->time_base);
-    av_seek_frame(film.format(), index, target, AVSEEK_FLAG_BACKWARD);
+    film.seek(index, target, AVSEEK_FLAG_BACKWARD);
   }
   bool got = false, ended = false;
   // A bounded number of packets: a stream that never yields a frame ends.
   for (int packets = 0; packets < 2000 && !got && !ended; ++packets) {
-    if (av_read_frame(film.format(), packet.get()) < 0) {
+    if (film.read_packet(packet.get()) < 0) {
       // The end of the film: the frames the decoder still holds come out
       // below, and no more after them.
       avcodec_send_packet(decoder.get(), nullptr);

@@ -102,7 +102,7 @@ bool decode_next(Film& f) {
       if (got == AVERROR_EOF) return false;
     }
     if (got != AVERROR(EAGAIN)) return false;
-    if (av_read_frame(f.format, f.packet) < 0) {
+    if (f.input->read_packet(f.packet) < 0) {
       if (f.ended) return false;
       f.ended = true;
       avcodec_send_packet(f.decoder, nullptr);
@@ -134,7 +134,7 @@ void advance(Film& f, std::int64_t target_ms) {
 
 void seek(Film& f, std::int64_t target_ms) {
   const std::int64_t target = av_rescale_q(target_ms, AVRational{1, 1000}, f.time_base);
-  av_seek_frame(f.format, f.stream, target, AVSEEK_FLAG_BACKWARD);
+  f.input->seek(f.stream, target, AVSEEK_FLAG_BACKWARD);
   avcodec_flush_buffers(f.decoder);
   f.has_pending = false;
   f.has_shown = false;

@@ -16,6 +16,7 @@
 
 extern "C" {
 #include <libavcodec/codec_id.h>
+#include <libavcodec/packet.h>
 }
 
 #include "platform/media_disks.h"
@@ -354,6 +355,39 @@ TEST_F(MediaFiles, AHostileFilmIsRefusedWithinTheOpeningsBytesAndTime) {
     EXPECT_FALSE(platform::media::ReadFilmRecord(folder + name, &record, 0));
     EXPECT_LE(files.bytes, 64);
     SafeFile::UseMedium(nullptr);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// A film copied in part over a file made at its full size: its streams are
+// there, its packets up to the cut, then zeros to 2 GB. Reading on past the
+// cut ends the film there, with no more read than one step may take.
+TEST_F(MediaFiles, AFilmCutShortBeforeZerosEndsAtTheCut) {
+  const std::string folder = folder_->path() + "/cut_films/";
+  std::filesystem::create_directories(folder);
+  for (const char* sample : {"Movies/clip.avi", "Movies/pattern.mkv"}) {
+    SCOPED_TRACE(sample);
+    std::ifstream whole(Disk(sample), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    const std::string cut = folder + std::filesystem::path(sample).filename().string();
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    std::filesystem::resize_file(cut, 2ULL << 30);
+    CountedFiles files;
+    SafeFile::UseMedium(&files);
+    platform::media::FilmInput film;
+    ASSERT_TRUE(film.open(cut));
+    AVPacket* packet = av_packet_alloc();
+    int packets = 0;
+    while (film.read_packet(packet) >= 0) {
+      ++packets;
+      av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    SafeFile::UseMedium(nullptr);
+    EXPECT_GT(packets, 0);
+    // The opening, the steps through the film's own bytes and one over the
+    // zeros: nothing like the 2 GB.
+    EXPECT_LE(files.bytes, platform::media::kFilmOpeningBytes + 2 * platform::media::kFilmStepBytes);
   }
   std::filesystem::remove_all(folder);
 }
