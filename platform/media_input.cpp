@@ -199,12 +199,17 @@ bool FilmFrameAllowed(int width, int height) {
 
 namespace {
 
-// Every picture stream whose size is known fits the decoders' bound.
+// Every picture stream whose size is known fits the decoders' bound, and
+// there are at most kMostPictureStreams of them (a cover is no stream
+// decoded).
 bool StreamsAllowed(const AVFormatContext* format) {
+  int pictures = 0;
   for (unsigned i = 0; i < format->nb_streams; ++i) {
     const AVCodecParameters* parameters = format->streams[i]->codecpar;
     if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) continue;
     if ((parameters->width != 0 || parameters->height != 0) && !FilmFrameAllowed(parameters->width, parameters->height))
+      return false;
+    if (!(format->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) && ++pictures > kMostPictureStreams)
       return false;
   }
   return true;
@@ -326,6 +331,7 @@ bool FilmInput::open_as(std::unique_ptr<Descriptor> descriptor, const std::strin
   format->protocol_whitelist = av_strdup("none");
   format->interrupt_callback.callback = interrupted;
   format->interrupt_callback.opaque = context;
+  format->max_streams = kMostFilmStreams;
   format->probesize = kFilmProbeBytes;
   format->max_analyze_duration = kFilmAnalyseSeconds * AV_TIME_BASE;
   descriptor_ = std::move(descriptor);

@@ -66,6 +66,11 @@ constexpr std::int64_t kFilmOpeningBytes = 16LL * 1024 * 1024;
 // packet is never larger than kLargestFilmBlock, so more is a walk over what
 // is no film, such as the zeros after a copy cut short.
 constexpr std::int64_t kFilmStepBytes = 16LL * 1024 * 1024;
+// A film's streams: a disc's film carries one picture, a few dozen sound
+// tracks and subtitles at most. Each picture stream gets a decoder and its
+// frames while the streams are looked at, so more than a few is refused.
+constexpr int kMostFilmStreams = 64;
+constexpr int kMostPictureStreams = 4;
 // The largest global header of a stream (a decoder's set-up: a few hundred
 // bytes to some KB) that a film may carry: FFmpeg copies it for each
 // decoder and each look at the stream.

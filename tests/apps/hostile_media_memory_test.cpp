@@ -153,6 +153,7 @@ class Mp4GlobalHeaderMemory : public HostileFileMemory {};
 class DenseMp4GlobalHeaderMemory : public HostileFileMemory {};
 class MatroskaCodecPrivateMemory : public HostileFileMemory {};
 class AviStreamFormatMemory : public HostileFileMemory {};
+class ManyTracksMemory : public HostileFileMemory {};
 
 class PhotoMemory : public HostileFileMemory {};
 class FilmMemory : public HostileFileMemory {};
@@ -200,6 +201,11 @@ TEST_F(MatroskaCodecPrivateMemory, AMatroskaTrackWithA250MbCodecPrivateIsUnsuppo
 
 TEST_F(AviStreamFormatMemory, AnAviStreamWithA600MbFormatIsUnsupportedInTheListAndThePlayer) {
   OpenHostile("strf.avi", 1, "player unsupported");
+}
+
+// Each picture track would get a decoder and its frames.
+TEST_F(ManyTracksMemory, AFilmOf200FullHdTracksIsUnsupportedInTheListAndThePlayer) {
+  OpenHostile("tracks.mkv", 1, "player unsupported");
 }
 
 // A 12-megapixel camera picture with its EXIF thumbnail.

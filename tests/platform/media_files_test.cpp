@@ -263,9 +263,9 @@ TEST_F(MediaFiles, ListingTellsKindsByExtensionAndFirstBytes) {
 
 TEST_F(MediaFiles, EveryDamagedFileIsRefusedQuickly) {
   using platform::media::FileKind;
-  // Films whose head names a container over zeros, or whose container
-  // declares a block of hundreds of MB.
-  for (const char* name : TestSupport::kSparseHostileFilms)
+  // Films whose head names a container over zeros, whose container
+  // declares a block of hundreds of MB, or that have 200 picture tracks.
+  for (const char* name : TestSupport::kSmallHostileFilms)
     ASSERT_EQ(TestSupport::WriteHostileFile(folder_->path() + "/damaged", name), "");
   int refused = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder_->path() + "/damaged")) {
@@ -338,11 +338,11 @@ class CountedFiles final : public SafeFile::Medium {
 // A film whose head names a container over zeros is walked no further than
 // an opening may read, however its container's reader takes the zeros and
 // whether or not the probe is tried after it: so are the films that declare
-// blocks of hundreds of MB. The player opens films without a clock; with
+// blocks of hundreds of MB or carry hundreds of tracks. The player opens films without a clock; with
 // the clock of a preview spent, nothing is read past the head.
 TEST_F(MediaFiles, AHostileFilmIsRefusedWithinTheOpeningsBytesAndTime) {
   const std::string folder = folder_->path() + "/hostile_films/";
-  for (const char* name : TestSupport::kSparseHostileFilms) {
+  for (const char* name : TestSupport::kSmallHostileFilms) {
     SCOPED_TRACE(name);
     ASSERT_EQ(TestSupport::WriteHostileFile(folder, name), "");
     CountedFiles files;

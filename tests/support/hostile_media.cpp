@@ -14,6 +14,7 @@
 #include <png.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 }
 
@@ -369,6 +370,68 @@ std::string WriteMatroskaCodecPrivate(const std::string& path, std::uint32_t ext
   return WriteWithBody(path, head, extra, false);
 }
 
+// A Matroska film of `count` full HD MPEG-4 video tracks, each of one grey
+// keyframe of a few KB: every track has a decoder and a frame of its own
+// when its streams are looked at.
+std::string WriteManyTracks(const std::string& path, int count) {
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+  if (!codec) return "no MPEG-4 encoder";
+  AVCodecContext* encoder = avcodec_alloc_context3(codec);
+  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = av_packet_alloc();
+  AVFormatContext* output = nullptr;
+  std::string why;
+  if (!encoder || !frame || !packet) why = "no memory";
+  if (why.empty()) {
+    encoder->width = 1920;
+    encoder->height = 1080;
+    encoder->pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder->time_base = AVRational{1, 25};
+    encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    frame->format = encoder->pix_fmt;
+    frame->width = encoder->width;
+    frame->height = encoder->height;
+    if (avcodec_open2(encoder, codec, nullptr) < 0 || av_frame_get_buffer(frame, 0) < 0) why = "the encoder is not opened";
+  }
+  if (why.empty()) {
+    for (int plane = 0; plane < 3; ++plane)
+      std::memset(frame->data[plane], 128, static_cast<std::size_t>(frame->linesize[plane]) * (plane ? 540 : 1080));
+    frame->pts = 0;
+    if (avcodec_send_frame(encoder, frame) < 0 || avcodec_send_frame(encoder, nullptr) < 0 ||
+        avcodec_receive_packet(encoder, packet) < 0)
+      why = "the frame is not encoded";
+  }
+  if (why.empty() && (avformat_alloc_output_context2(&output, nullptr, "matroska", path.c_str()) < 0 || !output))
+    why = "no Matroska muxer";
+  for (int i = 0; why.empty() && i < count; ++i) {
+    AVStream* stream = avformat_new_stream(output, nullptr);
+    if (!stream || avcodec_parameters_from_context(stream->codecpar, encoder) < 0) why = "no stream";
+    else stream->time_base = encoder->time_base;
+  }
+  if (why.empty() && avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) why = "cannot write " + path;
+  if (why.empty() && avformat_write_header(output, nullptr) < 0) why = "no header";
+  for (int i = 0; why.empty() && i < count; ++i) {
+    AVPacket* copy = av_packet_clone(packet);
+    if (!copy) {
+      why = "no packet";
+      break;
+    }
+    copy->stream_index = i;
+    copy->pts = copy->dts = 0;
+    copy->duration = 1;
+    av_packet_rescale_ts(copy, encoder->time_base, output->streams[i]->time_base);
+    if (av_interleaved_write_frame(output, copy) < 0) why = "a frame is not written";
+    av_packet_free(&copy);
+  }
+  if (why.empty() && av_write_trailer(output) < 0) why = "no trailer";
+  if (output && output->pb) avio_closep(&output->pb);
+  avformat_free_context(output);
+  av_packet_free(&packet);
+  av_frame_free(&frame);
+  avcodec_free_context(&encoder);
+  return why;
+}
+
 }  // namespace
 
 std::string WriteHostileFile(const std::string& folder, const std::string& name) {
@@ -397,6 +460,8 @@ std::string WriteHostileFile(const std::string& folder, const std::string& name)
     why = WriteMp4Glbl(path, 100u << 20, true);
   } else if (name == "codec_private.mkv") {
     why = WriteMatroskaCodecPrivate(path, 250u << 20);
+  } else if (name == "tracks.mkv") {
+    why = WriteManyTracks(path, 200);
   } else if (name == "strf.avi") {
     why = WriteAviStrf(path, 600u << 20);
   } else {
@@ -405,7 +470,8 @@ std::string WriteHostileFile(const std::string& folder, const std::string& name)
   return why.empty() ? "" : name + ": " + why;
 }
 
-const char* const kSparseHostileFilms[5] = {"zeros.avi", "zeros.mkv", "glbl.mp4", "codec_private.mkv", "strf.avi"};
+const char* const kSmallHostileFilms[6] = {"zeros.avi", "zeros.mkv", "glbl.mp4", "codec_private.mkv", "strf.avi",
+                                           "tracks.mkv"};
 
 std::string WriteHostileMedia(const std::string& folder) {
   for (const char* name : {"bomb.png", "bomb.jpg", "bomb.avi", "bomb.mp3"})

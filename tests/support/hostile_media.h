@@ -19,11 +19,11 @@ std::string WriteHostileMedia(const std::string& folder);
 // 2 GB, as a half-copied or pre-allocated film), "glbl.mp4" (an MP4 whose
 // video track declares a global header of 600 MB), "dense_glbl.mp4" (one of
 // 100 MB, in a file of that size with its bytes written), "codec_private.mkv"
-// (a Matroska track's CodecPrivate of 250 MB) and "strf.avi" (an AVI stream
-// format of 600 MB).
+// (a Matroska track's CodecPrivate of 250 MB), "strf.avi" (an AVI stream
+// format of 600 MB) and "tracks.mkv" (200 full HD picture tracks in 4 MB).
 std::string WriteHostileFile(const std::string& folder, const std::string& name);
-// The films above that take no room on the disk.
-extern const char* const kSparseHostileFilms[5];
+// The films above that take little room on the disk: all but the dense one.
+extern const char* const kSmallHostileFilms[6];
 
 // A black PNG of the given size, one bit a pixel: "" on success.
 std::string WriteBlackPng(const std::string& path, int width, int height);
