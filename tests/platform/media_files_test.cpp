@@ -335,6 +335,15 @@ class CountedFiles final : public SafeFile::Medium {
   SafeFile::Medium& host_ = SafeFile::HostMedium();
 };
 
+// Counts under the readers for its lifetime, however the test ends.
+struct CountedFilesInUse {
+  CountedFilesInUse() { SafeFile::UseMedium(&files); }
+  ~CountedFilesInUse() { SafeFile::UseMedium(nullptr); }
+  CountedFilesInUse(const CountedFilesInUse&) = delete;
+  CountedFilesInUse& operator=(const CountedFilesInUse&) = delete;
+  CountedFiles files;
+};
+
 // A film whose head names a container over zeros is walked no further than
 // an opening may read, however its container's reader takes the zeros and
 // whether or not the probe is tried after it: so are the films that declare
@@ -345,16 +354,14 @@ TEST_F(MediaFiles, AHostileFilmIsRefusedWithinTheOpeningsBytesAndTime) {
   for (const char* name : TestSupport::kSmallHostileFilms) {
     SCOPED_TRACE(name);
     ASSERT_EQ(TestSupport::WriteHostileFile(folder, name), "");
-    CountedFiles files;
-    SafeFile::UseMedium(&files);
+    CountedFilesInUse counted;
     platform::media::FilmInput film;
     EXPECT_FALSE(film.open(folder + name));
-    EXPECT_LE(files.bytes, platform::media::kFilmOpeningBytes + 64);
-    files.bytes = 0;
+    EXPECT_LE(counted.files.bytes, platform::media::kFilmOpeningBytes + 64);
+    counted.files.bytes = 0;
     PslFilmRecord record;
     EXPECT_FALSE(platform::media::ReadFilmRecord(folder + name, &record, 0));
-    EXPECT_LE(files.bytes, 64);
-    SafeFile::UseMedium(nullptr);
+    EXPECT_LE(counted.files.bytes, 64);
   }
   std::filesystem::remove_all(folder);
 }
@@ -372,8 +379,7 @@ TEST_F(MediaFiles, AFilmCutShortBeforeZerosEndsAtTheCut) {
     const std::string cut = folder + std::filesystem::path(sample).filename().string();
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     std::filesystem::resize_file(cut, 2ULL << 30);
-    CountedFiles files;
-    SafeFile::UseMedium(&files);
+    CountedFilesInUse counted;
     platform::media::FilmInput film;
     ASSERT_TRUE(film.open(cut));
     AVPacket* packet = av_packet_alloc();
@@ -383,11 +389,10 @@ TEST_F(MediaFiles, AFilmCutShortBeforeZerosEndsAtTheCut) {
       av_packet_unref(packet);
     }
     av_packet_free(&packet);
-    SafeFile::UseMedium(nullptr);
     EXPECT_GT(packets, 0);
     // The opening, the steps through the film's own bytes and one over the
     // zeros: nothing like the 2 GB.
-    EXPECT_LE(files.bytes, platform::media::kFilmOpeningBytes + 2 * platform::media::kFilmStepBytes);
+    EXPECT_LE(counted.files.bytes, platform::media::kFilmOpeningBytes + 2 * platform::media::kFilmStepBytes);
   }
   std::filesystem::remove_all(folder);
 }
