@@ -42,14 +42,22 @@ constexpr unsigned char kPhoto[] = {
 
 int Photos() { return bench_app::quick_run() ? 2000 : 100000; }
 
-// The grid's folder depth and number of entries, or "none".
+// The grid's folder depth and number of entries, or "none"; "-" once the
+// first entry has come.
 std::string Grid() {
   return shell::ask_gui([] {
     auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
     if (!widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView)) return std::string("none");
     auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
-    return std::to_string(bridge->GetCurrentFolderDepth()) + ":" + std::to_string(bridge->GetMediaItemCount());
+    const bool delivered = bridge->GetMediaItemCount() > 0 && bridge->GetMediaItem(0);
+    return std::to_string(bridge->GetCurrentFolderDepth()) + ":" + std::to_string(bridge->GetMediaItemCount()) +
+           (delivered ? "-" : "");
   }, 60000);
+}
+// The disk's top folder, "Many" delivered first.
+bool AtTheTop() {
+  const std::string grid = Grid();
+  return grid.starts_with("0:") && grid.ends_with("-");
 }
 
 // The sample disk with a folder "Many" of photos, each a file of its own:
@@ -90,10 +98,10 @@ void EnterAndLeaveAFolderOfPhotos(benchmark::State& state) {
     state.SkipWithError(("the disk could not be made: " + why).c_str());
     return;
   }
-  const std::string inside = "1:" + std::to_string(Photos());
+  const std::string inside = "1:" + std::to_string(Photos()) + "-";
   // The media page's Photo row; the only disk needs no choice. "Many" is the first folder.
   bench_app::open_media_page_row(2);
-  if (!bench_app::wait_until([] { return Grid().starts_with("0:") && Grid() != "0:0"; })) {
+  if (!bench_app::wait_until(AtTheTop)) {
     state.SkipWithError(("the photo grid did not open: " + Grid()).c_str());
     return;
   }
@@ -108,7 +116,7 @@ void EnterAndLeaveAFolderOfPhotos(benchmark::State& state) {
         return;
       }
       back_idle.take(KeyToIdleUs(kBack, back_flip));
-      if (!bench_app::wait_until([] { return Grid().starts_with("0:") && Grid() != "0:0"; })) {
+      if (!bench_app::wait_until(AtTheTop)) {
         state.SkipWithError(("the grid did not go back: " + Grid()).c_str());
         return;
       }
