@@ -290,12 +290,12 @@ std::vector<Medium> FileSource::media() {
 
 // What a folder's listing was made from: every name of it that was looked
 // at and what it was then. A file written over keeps its folder's stamp.
+// Any write to a file, or a change of its times, moves its change time.
 struct LookedAt {
   std::string name;
   ino_t inode;
   off_t size;
   timespec changed;
-  timespec modified;
 };
 
 struct FileSource::Kept {
@@ -310,7 +310,6 @@ namespace {
 bool SameLook(const LookedAt& seen, const struct stat& status) {
   return seen.inode == status.st_ino && seen.size == status.st_size &&
          seen.changed.tv_sec == status.st_ctim.tv_sec && seen.changed.tv_nsec == status.st_ctim.tv_nsec &&
-         seen.modified.tv_sec == status.st_mtim.tv_sec && seen.modified.tv_nsec == status.st_mtim.tv_nsec &&
          !S_ISLNK(status.st_mode);
 }
 
@@ -329,7 +328,7 @@ bool ReadFolder(const std::string& folder_uri, std::vector<Entry>& entries, std:
     if (name.empty() || name[0] == '.') continue;
     struct stat status {};
     if (::lstat(item.path().c_str(), &status) != 0 || S_ISLNK(status.st_mode)) continue;  // links are not listed
-    looked->push_back(LookedAt{name, status.st_ino, status.st_size, status.st_ctim, status.st_mtim});
+    looked->push_back(LookedAt{name, status.st_ino, status.st_size, status.st_ctim});
     Entry entry;
     entry.name = name;
     entry.uri = base + "/" + name;
