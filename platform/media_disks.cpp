@@ -1,6 +1,8 @@
 #include "platform/media_disks.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <time.h>
 
 #include <algorithm>
@@ -293,8 +295,34 @@ std::vector<Medium> FileSource::media() {
   return found;
 }
 
-bool FileSource::list(const std::string& folder_uri, std::vector<Entry>& entries) {
+// What a folder's listing was made from: every name of it that was looked
+// at and what it was then. A file written over keeps its folder's stamp.
+// Any write to a file, or a change of its times, moves its change time.
+struct LookedAt {
+  std::string name;
+  ino_t inode;
+  off_t size;
+  timespec changed;
+};
+
+struct FileSource::Kept {
+  std::string stamp;
+  std::shared_ptr<const std::vector<Entry>> entries;
+  std::vector<LookedAt> looked;
+  std::uint64_t used = 0;
+};
+
+namespace {
+
+bool SameLook(const LookedAt& seen, const struct stat& status) {
+  return seen.inode == status.st_ino && seen.size == status.st_size &&
+         seen.changed.tv_sec == status.st_ctim.tv_sec && seen.changed.tv_nsec == status.st_ctim.tv_nsec &&
+         !S_ISLNK(status.st_mode);
+}
+
+bool ReadFolder(const std::string& folder_uri, std::vector<Entry>& entries, std::vector<LookedAt>* looked) {
   entries.clear();
+  looked->clear();
   std::string host;
   if (!ResolveMediaUri(folder_uri, &host) || !IsFolder(host)) return false;
   std::error_code error;
@@ -307,6 +335,7 @@ bool FileSource::list(const std::string& folder_uri, std::vector<Entry>& entries
     if (name.empty() || name[0] == '.') continue;
     struct stat status {};
     if (::lstat(item.path().c_str(), &status) != 0 || S_ISLNK(status.st_mode)) continue;  // links are not listed
+    looked->push_back(LookedAt{name, status.st_ino, status.st_size, status.st_ctim});
     Entry entry;
     entry.name = name;
     entry.uri = base + "/" + name;
@@ -328,6 +357,78 @@ bool FileSource::list(const std::string& folder_uri, std::vector<Entry>& entries
     return fa != fb ? fa : a.name < b.name;
   });
   return true;
+}
+
+// Whether every name looked at is still what it was; a name added or
+// removed changes the folder's own stamp.
+bool StillAsLookedAt(const std::string& folder_uri, const std::vector<LookedAt>& looked) {
+  std::string host;
+  if (!ResolveMediaUri(folder_uri, &host)) return false;
+  const int folder = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return false;
+  bool same = true;
+  for (const LookedAt& seen : looked) {
+    struct stat status {};
+    if (::fstatat(folder, seen.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !SameLook(seen, status)) {
+      same = false;
+      break;
+    }
+  }
+  ::close(folder);
+  return same;
+}
+
+}  // namespace
+
+bool FileSource::list(const std::string& folder_uri, std::vector<Entry>& entries) {
+  const auto listed = listing(folder_uri);
+  if (!listed) {
+    entries.clear();
+    return false;
+  }
+  entries = *listed;
+  return true;
+}
+
+std::shared_ptr<const std::vector<Entry>> FileSource::listing(const std::string& folder_uri) {
+  // The stamp is taken before the folder is read: a change while it is read
+  // leaves a stamp that no later look matches.
+  const std::string stamp = folder_stamp(folder_uri);
+  if (!stamp.empty()) {
+    std::shared_ptr<const Kept> kept;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto found = kept_.find(folder_uri);
+      if (found != kept_.end() && found->second->stamp == stamp) {
+        found->second->used = ++uses_;
+        kept = found->second;
+      }
+    }
+    // Looked at again outside the lock: a stat of each file, no file read.
+    if (kept && StillAsLookedAt(folder_uri, kept->looked)) return kept->entries;
+  }
+  auto entries = std::make_shared<std::vector<Entry>>();
+  auto made = std::make_shared<Kept>();
+  if (!ReadFolder(folder_uri, *entries, &made->looked)) return nullptr;
+  if (stamp.empty()) return entries;
+  made->stamp = stamp;
+  made->entries = entries;
+  std::lock_guard<std::mutex> lock(mutex_);
+  made->used = ++uses_;
+  kept_[folder_uri] = std::move(made);
+  // The least recently used go first; the folder just listed stays.
+  for (;;) {
+    std::size_t held = 0;
+    auto oldest = kept_.end();
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+      held += it->second->entries->size();
+      if (it->first != folder_uri && (oldest == kept_.end() || it->second->used < oldest->second->used)) oldest = it;
+    }
+    const bool too_many = kept_.size() > kKeptFolders || held > entries->size() + kKeptEntries;
+    if (!too_many || oldest == kept_.end()) break;
+    kept_.erase(oldest);
+  }
+  return entries;
 }
 
 std::string FileSource::folder_stamp(const std::string& folder_uri) {

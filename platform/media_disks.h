@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +53,22 @@ class FileSource final : public Source {
  public:
   std::vector<Medium> media() override;
   bool list(const std::string& folder_uri, std::vector<Entry>& entries) override;
+  // Keeps the listings of the last folders listed while their stamps hold:
+  // each page of a browse and each count of a folder would read the whole
+  // folder again.
+  std::shared_ptr<const std::vector<Entry>> listing(const std::string& folder_uri) override;
   std::string folder_stamp(const std::string& folder_uri) override;
+
+  // At most this many folders, and past the newest one this many entries
+  // in all, are kept.
+  static constexpr std::size_t kKeptFolders = 8;
+  static constexpr std::size_t kKeptEntries = 100000;
+
+ private:
+  struct Kept;
+  std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<Kept>> kept_;
+  std::uint64_t uses_ = 0;
 };
 
 // Writes the sample media into the default media disk ("usbb", beside the

@@ -23,9 +23,9 @@ constexpr int kMaxDepth = 32;
 
 void count_files(Source& source, const std::string& folder, int depth, Availability& found) {
   if (depth > kMaxDepth) return;
-  std::vector<Entry> entries;
-  if (!source.list(folder, entries)) return;
-  for (const Entry& entry : entries) {
+  const auto entries = source.listing(folder);
+  if (!entries) return;
+  for (const Entry& entry : *entries) {
     switch (entry.kind) {
       case EntryKind::Folder: count_files(source, entry.uri, depth + 1, found); break;
       case EntryKind::Music: ++found.music; break;
@@ -46,6 +46,12 @@ Availability Source::availability(const Medium& medium) {
 }
 
 std::string Source::folder_stamp(const std::string&) { return ""; }
+
+std::shared_ptr<const std::vector<Entry>> Source::listing(const std::string& folder_uri) {
+  auto entries = std::make_shared<std::vector<Entry>>();
+  if (!list(folder_uri, *entries)) return nullptr;
+  return entries;
+}
 
 void ScriptedSource::add_medium(const Medium& medium) { media_.push_back(medium); }
 

@@ -52,6 +52,10 @@ class Source {
   // A folder's entries in the order they are shown; false when the folder
   // does not exist (a medium pulled out).
   virtual bool list(const std::string& folder_uri, std::vector<Entry>& entries) = 0;
+  // The same entries, shared with the source where it keeps them: a folder
+  // of 100,000 files is paged and counted without a copy. Null when the
+  // folder does not exist. The default lists into a new vector.
+  virtual std::shared_ptr<const std::vector<Entry>> listing(const std::string& folder_uri);
   // Counts the files under the medium's root; the default walks list().
   virtual Availability availability(const Medium& medium);
   // What changes whenever the folder's names change, for callers that keep

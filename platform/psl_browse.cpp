@@ -40,6 +40,8 @@ struct Record {
   uint64_t size = 0;
   std::string date;
   bool paging = false;
+  // A folder's entries, counted on the library's thread; -1 when not counted.
+  int32_t count = -1;
   int32_t medium_type = -1;
   std::string ip, mac, port;
 };
@@ -197,16 +199,27 @@ void sort_entries(std::vector<Entry>& entries, uint16_t mode) {
 
 void read_entries(media::Source& source, const std::string& folder, uint16_t sort_mode, uint16_t filter, int32_t start,
                   int32_t count, std::vector<Record>& records) {
-  std::vector<Entry> entries;
-  if (!source.list(folder, entries)) return;
-  sort_entries(entries, sort_mode);
+  auto listed = source.listing(folder);
+  if (!listed) return;
+  if (sort_mode == 2 || sort_mode == 3) {
+    auto sorted = std::make_shared<std::vector<Entry>>(*listed);
+    sort_entries(*sorted, sort_mode);
+    listed = std::move(sorted);
+  }
   std::vector<Medium> media = source.media();
   const Medium* medium = medium_of(media, folder);
   bool paging = medium ? medium->supports_paging : true;
   int32_t position = 0;
-  for (const Entry& entry : entries) {
+  for (const Entry& entry : *listed) {
     if (!passes(entry, filter)) continue;
-    if (position >= start && position - start < count) records.push_back(record_of(entry, paging));
+    if (position >= start && position - start < count) {
+      records.push_back(record_of(entry, paging));
+      // Counted here, not when the GUI converts the entry.
+      if (entry.kind == EntryKind::Folder) {
+        const auto inside = source.listing(entry.uri);
+        records.back().count = inside ? static_cast<int32_t>(inside->size()) : 0;
+      }
+    }
     if (++position - start >= count) break;
   }
 }
@@ -449,8 +462,10 @@ int32_t PslMediaConvertObject(PslHandle psl, uint32_t list, int32_t index, void*
   converted.supports_paging = record.paging ? 1 : 0;
   converted.can_recursive_scan = record.kind == PSL_OBJECT_ITEM ? 0 : 1;
   converted.medium_type = record.medium_type;
-  if (record.kind != PSL_OBJECT_ITEM) {
-    // A folder counts its entries when it is converted, as it is then.
+  if (record.kind != PSL_OBJECT_ITEM && record.count >= 0) {
+    converted.count = record.count;
+  } else if (record.kind != PSL_OBJECT_ITEM) {
+    // A medium's root counts its entries when it is converted, as it is then.
     std::vector<Entry> entries;
     auto source = platform::media::source();
     if (source && source->list(record.uri, entries)) converted.count = static_cast<int32_t>(entries.size());

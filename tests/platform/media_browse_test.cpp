@@ -225,6 +225,50 @@ TEST_F(MediaBrowseTest, PlaylistsFollowTheMediaAndGuardTheirBuffers) {
   EXPECT_EQ(PSLSIM_PlaylistsAlive(), 2);
 }
 
+// A source that notes on which thread each folder is listed.
+class ThreadNotingSource final : public platform::media::Source {
+ public:
+  explicit ThreadNotingSource(std::shared_ptr<platform::media::Source> inner) : inner_(std::move(inner)) {}
+  std::vector<platform::media::Medium> media() override { return inner_->media(); }
+  bool list(const std::string& folder_uri, std::vector<Entry>& entries) override {
+    if (std::this_thread::get_id() == caller_) ++on_caller_;
+    return inner_->list(folder_uri, entries);
+  }
+  std::atomic<int> on_caller_{0};
+  const std::thread::id caller_ = std::this_thread::get_id();
+
+ private:
+  std::shared_ptr<platform::media::Source> inner_;
+};
+
+// A folder of a page is counted when the library's thread reads the page:
+// the caller converting it (each time the grid shows it, and when OK opens
+// it) lists nothing, however many files it holds.
+TEST_F(MediaBrowseTest, AFolderOfAPageIsCountedOnTheLibrarysThread) {
+  source->fill_folder("/usb/a/dir", 3000, EntryKind::Picture, "photo");
+  auto noting = std::make_shared<ThreadNotingSource>(source);
+  platform::media::set_source(noting);
+  PslMediaSetListCallback(nullptr, nullptr);
+  ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 2, 0, 100), 0);
+  platform::clock::advance_us(20000);
+  std::vector<PslList> lists;
+  PslMediaSetListCallback([](void* c, const PslList* l) { static_cast<std::vector<PslList>*>(c)->push_back(*l); },
+                          &lists);
+  EXPECT_EQ(PslMediaDispatch(globalPsl), 1);
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].count, 2);
+  const int before = noting->on_caller_.load();
+  for (int look = 0; look < 3; ++look) {
+    PslObject dir{};
+    ASSERT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 0, nullptr, &dir), 0);
+    EXPECT_STREQ(dir.title, "dir");
+    EXPECT_EQ(dir.count, 3000);
+    PslMediaDeleteObject(globalPsl, dir.handle);
+  }
+  EXPECT_EQ(noting->on_caller_.load(), before) << "the caller listed a folder";
+  PslMediaDeleteObjectList(globalPsl, lists[0].handle);
+}
+
 // A source whose folder reading waits until the test lets it go, as a slow
 // disk does; it always lets go when it ends.
 class GatedSource final : public platform::media::Source {
@@ -334,18 +378,21 @@ TEST_F(GatedBrowseTest, AResetReturnsOnlyOnceTheLibrarysThreadHasEndedItsWork) {
   StartReading();
   std::atomic<pid_t> resetter{0};
   std::atomic<bool> returned{false};
-  int ended_at_reset = -1;
+  int ended_at_reset = -1, started_at_reset = -1;
   std::thread resetting([&] {
     resetter = gettid();
     PSLSIM_Reset();
     ended_at_reset = gated->Ended();
+    started_at_reset = gated->Reading();
     returned = true;
   });
   // The gate opens once the reset has returned or sleeps in its wait.
   EXPECT_TRUE(TestSupport::eventually([&] { return returned || Sleeps(resetter); }));
   gated->Open();
   resetting.join();
-  EXPECT_EQ(ended_at_reset, 1) << "the reset returned while the folder was still being read";
+  // The folder, then each folder of its page, counted on the same thread.
+  EXPECT_GE(ended_at_reset, 1);
+  EXPECT_EQ(ended_at_reset, started_at_reset) << "the reset returned while the folder was still being read";
   EXPECT_TRUE(answers.empty()) << "the reset answers nothing it dropped";
   ASSERT_EQ(PslInit(), 0);
 }

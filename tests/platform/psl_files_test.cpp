@@ -295,6 +295,52 @@ TEST_F(PslFiles, ListingsKeptBetweenLooksFollowEachChangeOfTheFiles) {
   }
 }
 
+// A folder whose names and files are as they were is not read again, so
+// that each page of a folder of 100,000 photos and each count of it costs a
+// look at each file rather than a read of each file's head. A file written
+// over keeps its folder's time and is caught all the same.
+TEST_F(PslFiles, AnUnchangedFolderIsListedOnceAndAFileWrittenOverIsSeen) {
+  const std::string photos = Usba() + "/Many";
+  fs::create_directories(photos);
+  for (int i = 0; i < 300; ++i) fs::copy_file(Usba() + "/Photos/plain.jpg", photos + "/p" + std::to_string(i) + ".jpg");
+  std::int64_t long_ago = 1000000000;
+  auto settle = [&] {
+    const timespec times[2] = {{++long_ago, 0}, {long_ago, 0}};
+    return utimensat(AT_FDCWD, photos.c_str(), times, 0) == 0;
+  };
+  ASSERT_TRUE(settle());
+  platform::media::FileSource files;
+  const std::string uri = "/mnt/removable/usba/Many";
+  const auto first = files.listing(uri);
+  ASSERT_TRUE(first);
+  ASSERT_EQ(first->size(), 300u);
+  EXPECT_EQ(files.listing(uri), first) << "kept while nothing changed";
+  std::vector<platform::media::Entry> copied;
+  ASSERT_TRUE(files.list(uri, copied));
+  EXPECT_EQ(copied.size(), 300u);
+
+  fs::copy_file(Usba() + "/Movies/clip.avi", photos + "/p7.jpg", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(settle());
+  const auto after = files.listing(uri);
+  ASSERT_TRUE(after);
+  EXPECT_NE(after, first);
+  const auto film = std::find_if(after->begin(), after->end(), [](const auto& e) { return e.name == "p7.jpg"; });
+  ASSERT_NE(film, after->end());
+  EXPECT_EQ(film->kind, platform::media::EntryKind::Video) << "a film under a photo's name";
+
+  // Bounded: once more folders than it keeps were listed, the first is read anew.
+  for (std::size_t i = 0; i < platform::media::FileSource::kKeptFolders; ++i) {
+    const std::string other = photos + std::to_string(i);
+    fs::create_directories(other);
+    const timespec times[2] = {{long_ago, 0}, {long_ago, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, other.c_str(), times, 0), 0);
+    ASSERT_TRUE(files.listing(uri + std::to_string(i)));
+  }
+  EXPECT_NE(files.listing(uri), after);
+  fs::remove_all(photos);
+  EXPECT_FALSE(files.listing(uri)) << "a folder gone is not answered from what was kept";
+}
+
 TEST_F(PslFiles, NothingOutsideAMediumIsOpened) {
   TestSupport::ScratchSetRoot outside;
   ASSERT_TRUE(outside.Make("psl_outside"));

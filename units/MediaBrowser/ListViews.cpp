@@ -252,7 +252,10 @@ ListForm::MediaListItem* MediaListViewTemplate::GetFocusItem() {
 
 void MediaListViewTemplate::UpdateMediaInfo() {
   auto* item = Ew::Cast<ListForm::MediaContentListItem>(MediaList.Focus.get());
-  if (item && item->MediaItem && !item->IsFolder) ShowFileSize(item->MediaItem->Uri);
+  if (item && item->MediaItem && !item->IsFolder)
+    ShowFileSize(item->MediaItem->Uri);
+  else if (item && !item->IsFolder)
+    FileSizeText.OnSetVisible(false);  // still loading: not the size of the row before
 }
 
 void MediaListViewTemplate::UpdateContentInfo() {

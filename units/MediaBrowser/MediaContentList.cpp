@@ -12,6 +12,7 @@
 #include "units/Fonts/Fonts.h"
 #include "units/ListForm/Indicators.h"
 #include "units/MainAppServiceAccess/Services.h"
+#include "units/Media/DataItems.h"
 #include "units/Media/MediaWrapper.h"
 #include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaPlayer/BrowseTexts.h"
@@ -47,7 +48,16 @@ MediaListItem::MediaListItem(XObject* link, XHandle argument) : ListItem(link, a
 XObject* MediaListItem::SetData(XObject* data) {
   ListItem::SetData(data);
   auto* courier = Ew::Cast<MediaContentListItemCourier>(data);
-  if (!courier || !courier->MediaItem) return data;
+  if (!courier) return data;
+  if (!courier->MediaItem) {
+    // An entry the library has not delivered yet: the row says so instead
+    // of keeping the entry it showed before, which the next scroll would
+    // hand on to the row above.
+    MediaItem = nullptr;
+    OnSetText(Media::GetLoadingDataItem()->Caption);
+    OnSetIsFolder(false);
+    return data;
+  }
   MediaItem = courier->MediaItem;
   OnSetText(MediaItem->Title);
   OnSetIsDisabled(false);
@@ -227,7 +237,8 @@ void MediaContentList::DoFocus(XObject*) {
   MediaContentListItem* row = FocusedItem();
   if (!row) return;
   if (HasReloaded && row->ItemIndex != PrevFocusedItemIndex) {
-    PrevFocusedItemIndex = row->ItemIndex;
+    // A row still loading is taken again once its entry comes.
+    PrevFocusedItemIndex = row->MediaItem ? row->ItemIndex : -1;
     UpdateGroupInfo();
     if (IsPlayOnFocus) {
       ListBridge()->SelectMediaItem(row->ItemIndex);

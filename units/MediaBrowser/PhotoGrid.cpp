@@ -71,9 +71,10 @@ PhotoGridItem::PhotoGridItem(XObject* link, XHandle argument) : MediaListItem(li
 }
 
 XObject* PhotoGridItem::SetData(XObject* data) {
-  // A cell that gets no row keeps nothing of the row it showed: an answer
-  // for that row must not find it.
-  if (!Ew::Cast<MediaContentListItemCourier>(data)) {
+  // A cell that gets no row, or a row not delivered yet, keeps nothing of
+  // the row it showed: an answer for that row must not find it.
+  auto* courier = Ew::Cast<MediaContentListItemCourier>(data);
+  if (!courier || !courier->MediaItem) {
     MediaItem = nullptr;
     OnSetBitmap(nullptr);
   }

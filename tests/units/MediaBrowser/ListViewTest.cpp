@@ -3,9 +3,15 @@
 // back; Left and Right while the preview is paused seek once the keys stop.
 #include "entry_fixture.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/psl.h"
 #include "platform/psl_film.h"
+#include "platform/set_root.h"
 #include "platform/sim_clock.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
@@ -132,6 +138,54 @@ TEST_F(ListViewTest, ThePauseSeekGoesOnceAfterTheKeysStop) {
   EXPECT_EQ(Commands(), std::vector<std::string>{"PslExternalSendNavCommand(38, 2, " + std::to_string(paused + 5) + ")"});
   Play(1000);
   EXPECT_EQ(Commands().size(), 1u) << "one seek";
+}
+
+// Down held past the first page of a big folder: each row shows its own
+// entry or "Loading" until the library's next page comes, never the entry
+// of another row, and the focused row shows no size of the row before.
+TEST_F(ListViewTest, RowsPastTheDeliveredPageShowLoadingUntilTheirEntriesCome) {
+  const std::string songs = platform::set_path("/mnt/removable/usba/Songs");
+  std::filesystem::create_directories(songs);
+  for (int i = 0; i < 600; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/song%04d.wav", i);
+    std::filesystem::copy_file(platform::set_path("/mnt/removable/usba/Long/first.wav"), songs + name);
+  }
+  auto* screen = OpenListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Songs", 0, 200);
+  ASSERT_NE(nullptr, screen);
+  ASSERT_EQ(600, screen->MediaList.GetItemsCount());
+  // The library answers the next page only once the keys are over.
+  PSLSIM_SetBrowseDelay(60000);
+  for (int i = 0; i < 300; ++i) Key(Core::Down);
+  auto rows = [&] {
+    std::vector<std::pair<int32_t, std::string>> shown;
+    for (Core::View* view = screen->MediaList.FirstView; view; view = view->NextView)
+      if (auto* row = Ew::Cast<ListForm::MediaContentListItem>(view); row && row->Visible)
+        shown.emplace_back(row->ItemIndex, TestSupport::Utf8(row->Text));
+    return shown;
+  };
+  auto own = [](int32_t index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "song%04d.wav", index);
+    return std::string(name);
+  };
+  auto* focused = screen->MediaList.FocusedItem();
+  ASSERT_NE(nullptr, focused);
+  EXPECT_EQ(300, focused->ItemIndex);
+  EXPECT_EQ(nullptr, focused->MediaItem);
+  EXPECT_FALSE(screen->FileSizeText.Visible) << "the size shown is another row's";
+  int loading = 0;
+  for (const auto& [index, text] : rows()) {
+    EXPECT_TRUE(text == own(index) || text == "Loading") << index << ": " << text;
+    loading += text == "Loading";
+  }
+  EXPECT_GT(loading, 0);
+  PSLSIM_SetBrowseDelay(20);
+  Play(60000);
+  for (const auto& [index, text] : rows()) EXPECT_EQ(own(index), text);
+  ASSERT_EQ(focused, screen->MediaList.FocusedItem());
+  ASSERT_NE(nullptr, focused->MediaItem);
+  EXPECT_TRUE(screen->FileSizeText.Visible) << "the entry's size once it came";
 }
 
 }  // namespace
