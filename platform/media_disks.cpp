@@ -323,6 +323,13 @@ bool FileSource::list(const std::string& folder_uri, std::vector<Entry>& entries
   return true;
 }
 
+bool FileSource::holds_file(const std::string& file_uri) {
+  const std::string name = file_uri.substr(file_uri.rfind('/') + 1);
+  std::string host;
+  // As list() shows it: no hidden name, a regular file reached without a link.
+  return !name.empty() && name[0] != '.' && ResolveMediaFile(file_uri, &host);
+}
+
 std::string FileSource::folder_stamp(const std::string& folder_uri) {
   std::string host;
   struct stat status {};

@@ -52,6 +52,8 @@ class FileSource final : public Source {
   std::vector<Medium> media() override;
   bool list(const std::string& folder_uri, std::vector<Entry>& entries) override;
   std::string folder_stamp(const std::string& folder_uri) override;
+  // What the file holds is not read: the caller may be the GUI's thread.
+  bool holds_file(const std::string& file_uri) override;
 };
 
 // Writes the sample media into the default media disk ("usbb", beside the

@@ -47,6 +47,13 @@ Availability Source::availability(const Medium& medium) {
 
 std::string Source::folder_stamp(const std::string&) { return ""; }
 
+bool Source::holds_file(const std::string& file_uri) {
+  std::vector<Entry> entries;
+  if (!list(file_uri.substr(0, file_uri.rfind('/')), entries)) return false;
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const Entry& entry) { return entry.kind != EntryKind::Folder && entry.uri == file_uri; });
+}
+
 void ScriptedSource::add_medium(const Medium& medium) { media_.push_back(medium); }
 
 void ScriptedSource::remove_medium(const std::string& uri) {

@@ -1,10 +1,14 @@
 #include "platform/psl_film.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cinttypes>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/media_disks.h"
 #include "platform/media_input.h"
@@ -46,6 +50,28 @@ Film& film() {
   static Film instance;
   return instance;
 }
+
+// The film's own lock: its file is opened and read under this one, not the
+// library's, so that a disk slow to answer holds no call of the GUI.
+std::timed_mutex& film_mutex() {
+  static std::timed_mutex instance;
+  return instance;
+}
+
+// The library was reset while the film was being read: it is closed by the
+// next drawing instead.
+std::atomic<bool>& film_stale() {
+  static std::atomic<bool> stale{false};
+  return stale;
+}
+
+// Calls noted while the film's lock is held, logged under the library's.
+std::vector<std::pair<const char*, std::string>>& film_calls() {
+  static std::vector<std::pair<const char*, std::string>> calls;
+  return calls;
+}
+
+void note(const char* function, std::string arguments) { film_calls().emplace_back(function, std::move(arguments)); }
 
 void close(Film& f) {
   if (f.scaler) sws_freeContext(f.scaler);
@@ -151,7 +177,7 @@ void show_keyframe(Film& f, std::int64_t target_ms) {
 #else
   const bool key = f.shown->key_frame != 0;
 #endif
-  enter("FilmKeyframe", "%" PRId64 ", %d", f.shown_ms, key ? 1 : 0);
+  note("FilmKeyframe", std::to_string(f.shown_ms) + ", " + (key ? "1" : "0"));
 }
 
 void fill(std::uint32_t* pixels, int stride, int x, int y, int width, int height) {
@@ -184,14 +210,35 @@ void draw_frame(Film& f, std::uint32_t* pixels, int stride, const int area[4]) {
   sws_scale(f.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
 }
 
+FilmShow draw_locked(const FilmPlay& play, std::uint32_t* pixels, int stride, const int area[4], std::int32_t* next_ms);
+
 }  // namespace
 
 FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, const int area[4], std::int32_t* next_ms) {
   *next_ms = -1;
-  std::lock_guard<std::mutex> lock(mutex());
   FilmPlay play;
-  if (!film_play(now_us, &play)) return FilmShow::kNothing;
+  {
+    std::lock_guard<std::mutex> lock(mutex());
+    if (!film_play(now_us, &play)) return FilmShow::kNothing;
+  }
   if (area[2] < 1 || area[3] < 1) return FilmShow::kBlack;
+  FilmShow shown;
+  std::vector<std::pair<const char*, std::string>> calls;
+  {
+    std::lock_guard<std::timed_mutex> lock(film_mutex());
+    if (film_stale().exchange(false)) close(film());
+    shown = draw_locked(play, pixels, stride, area, next_ms);
+    calls.swap(film_calls());
+  }
+  if (calls.empty()) return shown;
+  std::lock_guard<std::mutex> lock(mutex());
+  for (const auto& [function, arguments] : calls) enter(function, "%s", arguments.c_str());
+  return shown;
+}
+
+namespace {
+
+FilmShow draw_locked(const FilmPlay& play, std::uint32_t* pixels, int stride, const int area[4], std::int32_t* next_ms) {
   Film& f = film();
   if (!play.playing) {
     fill(pixels, stride, area[0], area[1], area[2], area[3]);
@@ -214,7 +261,7 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
     // A seek, a step, a new entry or the end of trick play starts a new run.
     if (f.generation != play.generation || f.trick || (f.has_shown && target_ms < f.shown_ms)) {
       if (f.generation != play.generation || f.trick) {
-        enter("FilmSeek", "%" PRId64, target_ms);
+        note("FilmSeek", std::to_string(target_ms));
         seek(f, target_ms);
       }
     }
@@ -235,6 +282,16 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
   return FilmShow::kFrame;
 }
 
-void close_film() { close(film()); }
+}  // namespace
+
+void close_film() {
+  std::unique_lock<std::timed_mutex> lock(film_mutex(), std::defer_lock);
+  // A drawing held up in a read of the film's disk is not waited for long.
+  if (!lock.try_lock_for(std::chrono::milliseconds(500))) {
+    film_stale().store(true);
+    return;
+  }
+  close(film());
+}
 
 }  // namespace platform::psl

@@ -334,18 +334,21 @@ TEST_F(GatedBrowseTest, AResetReturnsOnlyOnceTheLibrarysThreadHasEndedItsWork) {
   StartReading();
   std::atomic<pid_t> resetter{0};
   std::atomic<bool> returned{false};
-  int ended_at_reset = -1;
+  int ended_at_reset = -1, reading_at_reset = -1;
   std::thread resetting([&] {
     resetter = gettid();
     PSLSIM_Reset();
     ended_at_reset = gated->Ended();
+    reading_at_reset = gated->Reading();
     returned = true;
   });
   // The gate opens once the reset has returned or sleeps in its wait.
   EXPECT_TRUE(TestSupport::eventually([&] { return returned || Sleeps(resetter); }));
   gated->Open();
   resetting.join();
-  EXPECT_EQ(ended_at_reset, 1) << "the reset returned while the folder was still being read";
+  // The folder and the folder within it, counted for its row.
+  EXPECT_GE(ended_at_reset, 1) << "the reset returned while the folder was still being read";
+  EXPECT_EQ(ended_at_reset, reading_at_reset) << "the reset returned while a folder was still being read";
   EXPECT_TRUE(answers.empty()) << "the reset answers nothing it dropped";
   ASSERT_EQ(PslInit(), 0);
 }
