@@ -32,6 +32,7 @@
 #include "platform/xpm_playback.h"
 #include "platform/xpm_volume.h"
 #include "tests/support/eventually.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/set_root.h"
 
 namespace {
@@ -862,6 +863,78 @@ TEST_F(PslFiles, AResetDoesNotWaitForAHeldLibraryThread) {
 
   PSLSIM_HoldLibraryThread(0);
   EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+}
+
+// A disk that stops answering, or answers slowly, holds no call of the
+// library: the film about to play, the folder's playlist and the folder
+// counts are read on the library's thread, and the start comes later as its
+// status report. A reset leaves a read that never returns behind.
+TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
+  PslObject usba = Named(Media(), "usba") ? *Named(Media(), "usba") : PslObject{};
+  ASSERT_NE(usba.handle, 0u);
+  struct Case {
+    const char* name;
+    bool silent;
+  };
+  for (const Case& c : {Case{"a disk that never answers", true}, Case{"a slow disk", false}}) {
+    SCOPED_TRACE(c.name);
+    TestSupport::FaultyFilesInUse disk;
+    disk.files.Watch("/Movies/");
+    if (c.silent) disk.files.Stall("/Movies/");
+    else disk.files.Slow("/Movies/", 100);
+    // The running set: nothing steps the clock, and no answer is awaited.
+    platform::clock::set_manual(false);
+    got_.statuses.clear();
+    static std::atomic<int> readies;
+    readies = 0;
+    PslMediaSetReadyCallback([](void*) { ++readies; }, nullptr);
+    auto calls = std::async(std::launch::async, [&] {
+      int32_t one = 0, folder = 0, count = -1;
+      EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, "/mnt/removable/usba/Movies/pattern.mkv", nullptr,
+                                       &one),
+                0);
+      EXPECT_EQ(PslMediaSetPlaylist(globalPsl, one, PSL_TYPE_VIDEO, 4), 0);
+      EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+      PslPlaybackInfo info{};
+      EXPECT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+      EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 5, "/mnt/removable/usba/Movies", nullptr, &folder), 0);
+      EXPECT_EQ(PslMediaPlaylistCount(globalPsl, folder, PSL_TYPE_VIDEO, 5, &count), 0);
+      PslAvailability availability{};
+      PslMediaGetAvailabilityPerMedium(globalPsl, usba.handle, &availability);
+      PslMediaDispatch(globalPsl);
+      return std::make_pair(info.nav_status, std::this_thread::get_id());
+    });
+    ASSERT_EQ(calls.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)), std::future_status::ready);
+    const auto [nav, caller] = calls.get();
+    EXPECT_EQ(nav, 7) << "the film does not play before its file is read";
+    EXPECT_FALSE(disk.files.ReadOn(caller)) << "the caller's thread read a film of the disk";
+    if (c.silent) {
+      ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 1; }));
+      auto reset = std::async(std::launch::async, [] { PSLSIM_Reset(); });
+      ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
+                std::future_status::ready);
+      EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+      disk.files.Release();
+      EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+      ASSERT_EQ(PslInit(), 0);
+    } else {
+      // The start is told once the disk has answered, when the library's
+      // thread asks for a dispatch.
+      ASSERT_TRUE(TestSupport::eventually([&] {
+        if (readies.load() > 0) PslMediaDispatch(globalPsl);
+        return !got_.statuses.empty();
+      }));
+      EXPECT_EQ(got_.statuses.back().code, 3);
+      PslPlaybackInfo info{};
+      ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+      EXPECT_EQ(info.nav_status, 1);
+      EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 5, 0, 0), 0);
+      PSLSIM_Reset();
+      ASSERT_EQ(PslInit(), 0);
+    }
+    PslMediaSetReadyCallback(nullptr, nullptr);
+    platform::clock::set_manual(true);
+  }
 }
 
 TEST(MediaServersFile, LinesAreCheckedOneByOne) {
