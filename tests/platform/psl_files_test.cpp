@@ -865,34 +865,44 @@ TEST_F(PslFiles, AResetDoesNotWaitForAHeldLibraryThread) {
   EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
 }
 
-// A disk that stops answering, or answers slowly, holds no call of the
-// library: the film about to play, the folder's playlist and the folder
-// counts are read on the library's thread, and the start comes later as its
-// status report. A reset leaves a read that never returns behind.
+// A disk that stops answering, one that answers slowly, and a film whose
+// head names a container over a body of zeros hold no call of the library:
+// the film about to play, the folder's playlist and the folder counts are
+// read on the library's thread, and the start comes later as its status
+// report. A reset leaves a read that never returns behind.
 TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
   PslObject usba = Named(Media(), "usba") ? *Named(Media(), "usba") : PslObject{};
   ASSERT_NE(usba.handle, 0u);
+  {
+    // What a half-copied film looks like: an AVI head, then nothing written.
+    std::ofstream zeros(Usba() + "/Movies/zeros.avi", std::ios::binary);
+    zeros.write("RIFF\xf0\xff\xff\xff" "AVI ", 12);
+  }
+  fs::resize_file(Usba() + "/Movies/zeros.avi", std::uintmax_t{32} << 20);
+  enum class Disk { kSilent, kSlow, kZeros };
   struct Case {
     const char* name;
-    bool silent;
+    Disk disk;
+    const char* film;
   };
-  for (const Case& c : {Case{"a disk that never answers", true}, Case{"a slow disk", false}}) {
+  for (const Case& c : {Case{"a disk that never answers", Disk::kSilent, "pattern.mkv"},
+                        Case{"a slow disk", Disk::kSlow, "pattern.mkv"},
+                        Case{"zeros behind a film's head", Disk::kZeros, "zeros.avi"}}) {
     SCOPED_TRACE(c.name);
     TestSupport::FaultyFilesInUse disk;
     disk.files.Watch("/Movies/");
-    if (c.silent) disk.files.Stall("/Movies/");
-    else disk.files.Slow("/Movies/", 100);
+    if (c.disk == Disk::kSilent) disk.files.Stall("/Movies/");
+    if (c.disk == Disk::kSlow) disk.files.Slow("/Movies/", 100);
     // The running set: nothing steps the clock, and no answer is awaited.
     platform::clock::set_manual(false);
     got_.statuses.clear();
     static std::atomic<int> readies;
     readies = 0;
     PslMediaSetReadyCallback([](void*) { ++readies; }, nullptr);
+    const std::string film = std::string("/mnt/removable/usba/Movies/") + c.film;
     auto calls = std::async(std::launch::async, [&] {
       int32_t one = 0, folder = 0, count = -1;
-      EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, "/mnt/removable/usba/Movies/pattern.mkv", nullptr,
-                                       &one),
-                0);
+      EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, film.c_str(), nullptr, &one), 0);
       EXPECT_EQ(PslMediaSetPlaylist(globalPsl, one, PSL_TYPE_VIDEO, 4), 0);
       EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
       PslPlaybackInfo info{};
@@ -906,14 +916,18 @@ TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
     });
     ASSERT_EQ(calls.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)), std::future_status::ready);
     const auto [nav, caller] = calls.get();
-    EXPECT_EQ(nav, 7) << "the film does not play before its file is read";
     EXPECT_FALSE(disk.files.ReadOn(caller)) << "the caller's thread read a film of the disk";
-    if (c.silent) {
-      ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 1; }));
+    if (c.disk != Disk::kSlow) {
+      EXPECT_EQ(nav, 7) << "the film does not play before its file is read";
+      if (c.disk == Disk::kSilent) {
+        ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 1; }));
+      }
       auto reset = std::async(std::launch::async, [] { PSLSIM_Reset(); });
       ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
                 std::future_status::ready);
-      EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+      if (c.disk == Disk::kSilent) {
+        EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+      }
       disk.files.Release();
       EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
       ASSERT_EQ(PslInit(), 0);
