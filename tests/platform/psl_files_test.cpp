@@ -512,7 +512,11 @@ TEST_F(PslFiles, APictureChosenAsWallpaperIsStoredAsJpeg) {
   ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
   EXPECT_STREQ(path, "");
   int item = 0;
-  ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, Find("Photos/sunset.png").handle, 1), 0);
+  const PslObject sunset = Find("Photos/sunset.png"), text = Find("Damaged/text.png");
+  got_.pictures.clear();
+  ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, sunset.handle, 1), 0);
+  // Copied on the library's thread once due: the medium is not read on the caller's.
+  Pass(20);
   ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
   EXPECT_STREQ(path, "/mnt/persistent/user_wallpaper.jpg");
   std::ifstream stored(platform::set_path(path), std::ios::binary);
@@ -526,7 +530,7 @@ TEST_F(PslFiles, APictureChosenAsWallpaperIsStoredAsJpeg) {
   ASSERT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, path, &width, &height), 0);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 450);
-  EXPECT_EQ(PslMediaRequestPicture(globalPsl, &item, Find("Damaged/text.png").handle, 1), -3);
+  EXPECT_EQ(PslMediaRequestPicture(globalPsl, &item, text.handle, 1), 0);
   // Each copy's end is answered when due, without pixels: 1 copied, 2 failed.
   Pass(20);
   ASSERT_EQ(got_.pictures.size(), 2u);
