@@ -14,6 +14,8 @@
 #include "platform/media_input.h"
 #include "platform/psl_files_internal.h"
 #include "platform/psl_internal.h"
+#include "platform/psl_worker.h"
+#include "platform/sim_clock.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -63,6 +65,32 @@ std::timed_mutex& film_mutex() {
 std::atomic<bool>& film_stale() {
   static std::atomic<bool> stale{false};
   return stale;
+}
+
+void close(Film& f);
+bool open(Film& f, const std::string& location);
+
+// A film being opened on the library's thread.
+struct Opened {
+  Film film;
+  bool ok = false;
+  ~Opened() { close(film); }
+};
+
+struct Opening {
+  explicit Opening(std::string where) : location(std::move(where)), opened(std::make_shared<Opened>()) {
+    preparation = prepare([opened = opened, where = location] { opened->ok = open(opened->film, where); },
+                          platform::clock::now_us());
+  }
+  std::string location;
+  std::shared_ptr<Opened> opened;
+  std::shared_ptr<Preparation> preparation;
+};
+
+// With the film's lock held: the opening under way, if any.
+Opening*& film_opening() {
+  static Opening* opening = nullptr;
+  return opening;
 }
 
 // Calls noted while the film's lock is held, logged under the library's.
@@ -245,7 +273,25 @@ FilmShow draw_locked(const FilmPlay& play, std::uint32_t* pixels, int stride, co
     return FilmShow::kBlack;
   }
   if (play.location != f.location) {
-    f.failed = !open(film(), play.location);
+    // The film is opened on the library's thread: its container's head may
+    // be read for long, or never answer. Black until it is open.
+    Opening*& opening = film_opening();
+    if (opening && opening->location != play.location) {
+      delete opening;
+      opening = nullptr;
+    }
+    if (!opening) opening = new Opening(play.location);
+    if (wait_for_preparations()) opening->preparation->wait_at_most(kLongestPreparationWait);
+    if (!opening->preparation->done()) {
+      fill(pixels, stride, area[0], area[1], area[2], area[3]);
+      *next_ms = kMostWaitMs;
+      return FilmShow::kBlack;
+    }
+    close(f);
+    std::swap(f, opening->opened->film);
+    f.failed = !opening->opened->ok;
+    delete opening;
+    opening = nullptr;
     f.generation = play.generation;
     f.trick = false;
   }
@@ -291,6 +337,8 @@ void close_film() {
     film_stale().store(true);
     return;
   }
+  delete film_opening();
+  film_opening() = nullptr;
   close(film());
 }
 
