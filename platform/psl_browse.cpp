@@ -74,6 +74,14 @@ struct Playlist {
   std::string reading_stamp;
 };
 
+struct Counting;
+struct MediumCount {
+  std::shared_ptr<Preparation> walk;
+  std::shared_ptr<Counting> counting;
+  media::Availability last;
+  bool has_last = false;
+};
+
 struct Browse {
   uint32_t next_handle = 1;
   std::map<uint32_t, std::vector<Record>> lists;
@@ -88,6 +96,8 @@ struct Browse {
   void* context = nullptr;
   int32_t next_playlist = 1;
   std::map<int32_t, Playlist> playlists;
+  // Each medium's files counted by kind, by the medium's URI.
+  std::map<std::string, MediumCount> counts;
   std::string qa_output;
   bool has_qa_output = false;
 };
@@ -303,6 +313,60 @@ Playlist* find_playlist(Browse& b, int32_t handle, uint16_t type, uint16_t mode)
   return &found->second;
 }
 
+// The files of each kind on a medium, counted on the library's thread as it
+// walks the medium (telling the files apart reads them).
+struct Counting {
+  std::mutex mutex;
+  media::Availability found;
+};
+
+void count_files(media::Source& source, const std::string& folder, int depth, Counting& counting) {
+  if (depth > 32) return;
+  std::vector<Entry> entries;
+  if (!source.list(folder, entries)) return;
+  for (const Entry& entry : entries) {
+    if (entry.kind == EntryKind::Folder) {
+      count_files(source, entry.uri, depth + 1, counting);
+      continue;
+    }
+    std::lock_guard<std::mutex> lock(counting.mutex);
+    switch (entry.kind) {
+      case EntryKind::Music: ++counting.found.music; break;
+      case EntryKind::Picture: ++counting.found.pictures; break;
+      case EntryKind::Video: ++counting.found.movies; break;
+      case EntryKind::Flash: ++counting.found.flash; break;
+      default: break;
+    }
+  }
+}
+
+// A medium counted anew at each look, as it is then; while a walk is longer
+// than a key may wait, the last whole count stands, or before any what the
+// walk has found so far.
+media::Availability count_medium(Browse& b, const std::shared_ptr<media::Source>& source, const Medium& medium) {
+  MediumCount& count = b.counts[medium.uri];
+  if (!count.walk) {
+    auto counting = std::make_shared<Counting>();
+    count.counting = counting;
+    count.walk = prepare(
+        [source, uri = medium.uri, counting] { count_files(*source, uri, 0, *counting); },
+        UINT64_MAX);
+  }
+  if (wait_briefly(*count.walk)) {
+    {
+      std::lock_guard<std::mutex> lock(count.counting->mutex);
+      count.last = count.counting->found;
+    }
+    count.has_last = true;
+    count.walk.reset();
+    count.counting.reset();
+    return count.last;
+  }
+  if (count.has_last) return count.last;
+  std::lock_guard<std::mutex> lock(count.counting->mutex);
+  return count.counting->found;
+}
+
 int32_t copy_uri(char* uri, size_t size, const std::string& text) {
   if (!uri || size == 0) return kBadArgument;
   if (!copy_field(uri, size, text)) {
@@ -392,10 +456,7 @@ int32_t PslMediaGetAvailabilityPerMedium(PslHandle psl, uint32_t medium, PslAvai
   if (object == b.objects.end() || !source) return kNoEntry;
   for (const Medium& present : source->media()) {
     if (present.uri != object->second.uri) continue;
-    // Counted on the library's thread: telling the files apart reads them.
-    auto counted = std::make_shared<platform::media::Availability>();
-    if (!run_briefly([source, present, counted] { *counted = source->availability(present); })) return 0;
-    const platform::media::Availability found = *counted;
+    const platform::media::Availability found = count_medium(b, source, present);
     availability->counts[0][0] = found.music;
     availability->counts[1][0] = found.pictures;
     availability->counts[2][0] = found.movies;
