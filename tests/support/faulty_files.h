@@ -1,6 +1,6 @@
 // The host's files under the set's file layer, with faults put in on
-// purpose: calls that the disk refuses, or a process killed right after a
-// chosen call. Every other call goes to the host's file system unchanged, so
+// purpose: calls that the disk refuses, reads that never return or take
+// their time, or a process killed right after a chosen call. Every other call goes to the host's file system unchanged, so
 // that the whole application runs on it as at `make run`. Thread-safe.
 #pragma once
 
