@@ -547,30 +547,41 @@ TEST_F(RendererConsoleTest, AServersFolderThatIsALinkIsNeitherAddedNorListed) {
   stop();
 }
 
-// The disk of a film the renderer plays is pulled. The library stops the
-// film, the video plane shows no more of it, and the renderer's player
-// closes as the media player's does: its medium is the pushed file's.
-TEST_F(RendererConsoleTest, PullingTheDiskOfAPushedFilmStopsItAndClosesThePlayer) {
+// The disk or the server of a film the renderer plays goes. The library
+// stops the film, the video plane shows no more of it, and the renderer's
+// player closes as the media player's does: its medium is the pushed file's.
+TEST_F(RendererConsoleTest, TheMediumOfAPushedFilmGoingStopsItAndClosesThePlayer) {
   const std::string disk = platform::set_path("/mnt/removable/usba");
   ASSERT_EQ(platform::media::WriteSampleMedia(disk), "");
   ASSERT_EQ(platform::media::WriteSampleFilm(disk + "/Movies/long.mkv", 60), "");
+  std::filesystem::create_directories(platform::set_path("/srv/nas/Films"));
+  ASSERT_EQ(platform::media::WriteSampleFilm(platform::set_path("/srv/nas/Films/long.mkv"), 60), "");
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
   EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
+  EXPECT_EQ(Reply("server add NAS 192.168.1.20 00:11:22:33:44:55 /srv/nas"), "console: NAS is on the network");
   LetEveryControllerPush();
   if (HasFatalFailure()) return;
-  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usba/Movies/long.mkv"),
-            "console: Phone pushes /mnt/removable/usba/Movies/long.mkv");
-  ASSERT_TRUE(Shows("movie"));
-  ASSERT_TRUE(ShowsOn(NavStatus, "1")) << "the film plays";
-  std::vector<std::uint32_t> plane(960 * 540);
-  EXPECT_GE(XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960), 0) << "the film moves on the plane";
-  EXPECT_EQ(Reply("usb out"), "console: the USB disk is out");
-  // At once, long before the minute's film could have ended by itself.
-  EXPECT_EQ(ask_gui(NavStatus), "7") << "the library stops the film";
-  EXPECT_TRUE(Shows("none")) << "the renderer's player closes";
-  EXPECT_EQ(ask_gui(NavStatus), "7") << "and the film stays stopped";
+  struct Case {
+    const char* film;
+    const char* away;
+    const char* reply;
+  };
+  for (const Case& c : {Case{"/mnt/removable/usba/Movies/long.mkv", "usb out", "console: the USB disk is out"},
+                        Case{"dlna://NAS/Films/long.mkv", "server remove NAS", "console: NAS is gone"}}) {
+    SCOPED_TRACE(c.away);
+    EXPECT_EQ(Reply(std::string("push film \"Phone\" ") + c.film), std::string("console: Phone pushes ") + c.film);
+    ASSERT_TRUE(Shows("movie"));
+    ASSERT_TRUE(ShowsOn(NavStatus, "1")) << "the film plays";
+    std::vector<std::uint32_t> plane(960 * 540);
+    EXPECT_GE(XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960), 0) << "the film moves on the plane";
+    EXPECT_EQ(Reply(c.away), c.reply);
+    // At once, long before the minute's film could have ended by itself.
+    EXPECT_EQ(ask_gui(NavStatus), "7") << "the library stops the film";
+    EXPECT_TRUE(Shows("none")) << "the renderer's player closes";
+    EXPECT_EQ(ask_gui(NavStatus), "7") << "and the film stays stopped";
+  }
   stop();
 }
 
