@@ -81,9 +81,10 @@ int main() {
     std::fflush(nullptr);
     _exit(result);
   }
-  if (shell::window_connection_lost()) {
+  if (shell::window_connection_lost() || shell::window_task_left_behind()) {
     // The set has stopped in order; what runs at exit would wait for the
-    // locks that the window's parked task holds inside Xlib.
+    // locks that the window's parked task holds inside Xlib, or pull the
+    // statics from under its read of a film.
     std::fflush(nullptr);
     _exit(result);
   }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -23,9 +24,14 @@ constexpr int kWidth = 960;
 constexpr int kHeight = 540;
 constexpr Uint64 kLongestWaitMs = 500;
 constexpr int kMostEarlyWakes = 1000;
+// How long the end of the set waits for the window's task: a frame of a film
+// whose disk stopped answering may hold it in a read for good.
+constexpr std::chrono::milliseconds kLongestTaskEnd{2000};
 
 struct Window {
   std::thread task;
+  // Ready once the task has ended.
+  std::shared_future<void> ended;
   std::atomic<bool> open{false};
   // The SDL event that tells the task a new frame is waiting, and the one that ends it.
   Uint32 frame_event = 0;
@@ -47,6 +53,9 @@ std::atomic<bool> connection_lost{false};
 // it, and SDL is not asked to hide or destroy it (hiding waits for an unmap
 // that a destroyed window never sends).
 std::atomic<bool> window_destroyed{false};
+
+// Set when the window's task did not end in time and was left behind.
+std::atomic<bool> task_left_behind{false};
 
 // The X connection is gone (apps/window_x11.h): the window shows nothing more.
 void x_connection_lost() {
@@ -94,7 +103,11 @@ std::int32_t show_frame(SDL_Renderer* renderer, SDL_Texture* texture) {
 
 // Everything of SDL happens on this task: its video and its events belong
 // to the thread that initialised them.
-void run_window(std::promise<std::string> started) {
+void run_window(std::promise<std::string> started, std::promise<void> ended) {
+  struct End {
+    std::promise<void>& ended;
+    ~End() { ended.set_value(); }
+  } end{ended};
   // The process keeps its own signal handling (the crash reporter, the console).
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // One 960 x 540 copy a frame needs no OpenGL; SDL's own renderer spares
@@ -188,7 +201,9 @@ std::string open_window() {
   if (window.task.joinable()) return "";
   std::promise<std::string> started;
   std::future<std::string> result = started.get_future();
-  window.task = std::thread(run_window, std::move(started));
+  std::promise<void> ended;
+  window.ended = ended.get_future().share();
+  window.task = std::thread(run_window, std::move(started), std::move(ended));
   std::string why = result.get();
   if (!why.empty()) window.task.join();
   return why;
@@ -202,8 +217,15 @@ void close_window() {
     return;
   }
   push_event(window.frame_event + 1);
+  if (window.ended.valid() && window.ended.wait_for(kLongestTaskEnd) != std::future_status::ready) {
+    window.task.detach();
+    task_left_behind.store(true);
+    return;
+  }
   window.task.join();
 }
+
+bool window_task_left_behind() { return task_left_behind.load(); }
 
 bool window_open() { return window.open.load(); }
 

@@ -23,6 +23,9 @@ bool window_open();
 // True once the connection to the X display was lost; the window's task
 // then stays parked inside Xlib, holding what Xlib holds.
 bool window_connection_lost();
+// True once the window's task did not end in time when the window closed
+// (held in a read of a film's disk) and was left behind.
+bool window_task_left_behind();
 
 // GUI thread, after a flip: the window shows `area` of `surface` anew.
 void present_flipped_area(struct _IDirectFBSurface* surface, XRect area);

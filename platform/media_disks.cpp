@@ -431,6 +431,13 @@ std::shared_ptr<const std::vector<Entry>> FileSource::listing(const std::string&
   return entries;
 }
 
+bool FileSource::holds_file(const std::string& file_uri) {
+  const std::string name = file_uri.substr(file_uri.rfind('/') + 1);
+  std::string host;
+  // As list() shows it: no hidden name, a regular file reached without a link.
+  return !name.empty() && name[0] != '.' && ResolveMediaFile(file_uri, &host);
+}
+
 std::string FileSource::folder_stamp(const std::string& folder_uri) {
   std::string host;
   struct stat status {};

@@ -58,6 +58,8 @@ class FileSource final : public Source {
   // folder again.
   std::shared_ptr<const std::vector<Entry>> listing(const std::string& folder_uri) override;
   std::string folder_stamp(const std::string& folder_uri) override;
+  // What the file holds is not read: the caller may be the GUI's thread.
+  bool holds_file(const std::string& file_uri) override;
 
   // At most this many folders, and past the newest one this many entries
   // in all, are kept.

@@ -53,6 +53,13 @@ std::shared_ptr<const std::vector<Entry>> Source::listing(const std::string& fol
   return entries;
 }
 
+bool Source::holds_file(const std::string& file_uri) {
+  std::vector<Entry> entries;
+  if (!list(file_uri.substr(0, file_uri.rfind('/')), entries)) return false;
+  return std::any_of(entries.begin(), entries.end(),
+                     [&](const Entry& entry) { return entry.kind != EntryKind::Folder && entry.uri == file_uri; });
+}
+
 void ScriptedSource::add_medium(const Medium& medium) { media_.push_back(medium); }
 
 void ScriptedSource::remove_medium(const std::string& uri) {

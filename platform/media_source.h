@@ -61,6 +61,9 @@ class Source {
   // What changes whenever the folder's names change, for callers that keep
   // a listing; "" when the source cannot tell (list again each time).
   virtual std::string folder_stamp(const std::string& folder_uri);
+  // Whether the file is still in its folder as a list shows it; the default
+  // lists the folder. A source over disks answers without opening the file.
+  virtual bool holds_file(const std::string& file_uri);
 };
 
 // A source from a table: media and folders are put in by hand.

@@ -40,10 +40,11 @@ struct Record {
   uint64_t size = 0;
   std::string date;
   bool paging = false;
-  // A folder's entries, counted on the library's thread; -1 when not counted.
-  int32_t count = -1;
   int32_t medium_type = -1;
   std::string ip, mac, port;
+  // A folder's entries, counted on the library's thread when it was listed;
+  // -1 when not counted.
+  int32_t count = -1;
 };
 
 struct Answer {
@@ -64,9 +65,21 @@ struct Playlist {
   std::string item;                 // the folder or the file
   std::vector<std::string> custom;  // mode 1
   int32_t current = 0;
-  // Modes 4 and 5: the folder's files as last listed, and the folder's stamp then.
+  // Modes 2, 3 and 5: the files as last listed, and the folder's stamp then.
   std::vector<std::string> listed;
   std::string listed_stamp;
+  // A listing under way on the library's thread, and the stamp it lists for.
+  std::shared_ptr<Preparation> reading;
+  std::shared_ptr<std::vector<std::string>> read;
+  std::string reading_stamp;
+};
+
+struct Counting;
+struct MediumCount {
+  std::shared_ptr<Preparation> walk;
+  std::shared_ptr<Counting> counting;
+  media::Availability last;
+  bool has_last = false;
 };
 
 struct Browse {
@@ -83,12 +96,8 @@ struct Browse {
   void* context = nullptr;
   int32_t next_playlist = 1;
   std::map<int32_t, Playlist> playlists;
-  // The folder a playlist of one folder or file last listed, and its stamp
-  // then: the movie list starts a playlist of the focused film at each rest
-  // of its focus, and a folder may hold a thousand files.
-  std::string kept_folder;
-  std::string kept_stamp;
-  std::vector<Entry> kept_entries;
+  // Each medium's files counted by kind, by the medium's URI.
+  std::map<std::string, MediumCount> counts;
   std::string qa_output;
   bool has_qa_output = false;
 };
@@ -256,66 +265,112 @@ void collect(media::Source& source, const std::string& folder, uint16_t type, bo
   }
 }
 
-// The folder's entries, listed again only when its stamp changed since the
-// folder was last listed for a playlist; null when it cannot be listed.
-const std::vector<Entry>* playlist_folder(media::Source& source, const std::string& folder, const std::string& stamp) {
-  Browse& b = browse();
-  if (!stamp.empty() && b.kept_folder == folder && b.kept_stamp == stamp) return &b.kept_entries;
-  std::vector<Entry> entries;
-  if (!source.list(folder, entries)) return nullptr;
-  b.kept_folder = folder;
-  b.kept_stamp = stamp;
-  b.kept_entries = std::move(entries);
-  return &b.kept_entries;
-}
-
-std::vector<std::string> listed_entries(media::Source& source, const Playlist& playlist, const std::string& folder,
-                                        const std::string& stamp) {
+// The files of a playlist of modes 2, 3 and 5 as the media are now; read on
+// the library's thread, since telling a file's kind reads its head.
+std::vector<std::string> list_playlist(media::Source& source, uint16_t mode, uint16_t type, const std::string& item) {
   std::vector<std::string> uris;
-  const std::vector<Entry>* entries = playlist_folder(source, folder, stamp);
-  if (!entries) return uris;
-  for (const Entry& entry : *entries) {
-    // Mode 5 is the folder's files of the type; mode 4 the file while it is
-    // still in its folder.
-    if (playlist.mode == 5 ? entry.kind != EntryKind::Folder && type_of(entry.kind) == playlist.type
-                           : entry.uri == playlist.item)
-      uris.push_back(entry.uri);
-  }
-  return uris;
-}
-
-// The entries as the media are now. A playlist of one folder is listed again
-// only when the folder changed: the GUI looks at the current entry on each
-// key while a preview plays, and a folder may hold a thousand files.
-std::vector<std::string> playlist_entries(Playlist& playlist) {
-  if (playlist.mode == 1) return playlist.custom;
-  std::vector<std::string> uris;
-  auto source = media::source();
-  if (!source) return uris;
-  if (playlist.mode == 4 || playlist.mode == 5) {
-    const std::string folder =
-        playlist.mode == 5 ? playlist.item : playlist.item.substr(0, playlist.item.rfind('/'));
-    std::string stamp = source->folder_stamp(folder);
-    if (stamp.empty() || stamp != playlist.listed_stamp) {
-      playlist.listed = listed_entries(*source, playlist, folder, stamp);
-      playlist.listed_stamp = std::move(stamp);
-    }
-    return playlist.listed;
-  }
-  switch (playlist.mode) {
+  switch (mode) {
     case 2:
-      for (const Medium& medium : source->media()) collect(*source, medium.uri, playlist.type, true, 0, uris);
+      for (const Medium& medium : source.media()) collect(source, medium.uri, type, true, 0, uris);
       break;
-    case 3: collect(*source, playlist.item, playlist.type, true, 0, uris); break;
+    case 3: collect(source, item, type, true, 0, uris); break;
+    case 5: collect(source, item, type, false, 0, uris); break;
     default: break;
   }
   return uris;
+}
+
+// The entries as the media are now, as far as the library's thread has read
+// them within the keys' wait. A playlist of one folder is listed again only
+// when the folder changed: the GUI looks at the current entry on each key
+// while a preview plays, and a folder may hold a thousand files.
+std::vector<std::string> playlist_entries(Playlist& playlist) {
+  if (playlist.mode == 1) return playlist.custom;
+  auto source = media::source();
+  if (!source) return {};
+  // Mode 4 is the file while it is still in its folder; it is not opened here.
+  if (playlist.mode == 4) {
+    if (source->holds_file(playlist.item)) return {playlist.item};
+    return {};
+  }
+  if (playlist.mode != 2 && playlist.mode != 3 && playlist.mode != 5) return {};
+  std::string stamp = playlist.mode == 5 ? source->folder_stamp(playlist.item) : std::string();
+  if (!playlist.reading && !stamp.empty() && stamp == playlist.listed_stamp) return playlist.listed;
+  if (!playlist.reading) {
+    auto read = std::make_shared<std::vector<std::string>>();
+    playlist.reading = prepare([source, mode = playlist.mode, type = playlist.type, item = playlist.item,
+                                read] { *read = list_playlist(*source, mode, type, item); },
+                               UINT64_MAX);
+    playlist.read = read;
+    playlist.reading_stamp = std::move(stamp);
+  }
+  if (wait_briefly(*playlist.reading)) {
+    playlist.listed = std::move(*playlist.read);
+    playlist.listed_stamp = std::move(playlist.reading_stamp);
+    playlist.reading.reset();
+    playlist.read.reset();
+  }
+  return playlist.listed;
 }
 
 Playlist* find_playlist(Browse& b, int32_t handle, uint16_t type, uint16_t mode) {
   auto found = b.playlists.find(handle);
   if (found == b.playlists.end() || found->second.type != type || found->second.mode != mode) return nullptr;
   return &found->second;
+}
+
+// The files of each kind on a medium, counted on the library's thread as it
+// walks the medium (telling the files apart reads them).
+struct Counting {
+  std::mutex mutex;
+  media::Availability found;
+};
+
+void count_files(media::Source& source, const std::string& folder, int depth, Counting& counting) {
+  if (depth > 32) return;
+  std::vector<Entry> entries;
+  if (!source.list(folder, entries)) return;
+  for (const Entry& entry : entries) {
+    if (entry.kind == EntryKind::Folder) {
+      count_files(source, entry.uri, depth + 1, counting);
+      continue;
+    }
+    std::lock_guard<std::mutex> lock(counting.mutex);
+    switch (entry.kind) {
+      case EntryKind::Music: ++counting.found.music; break;
+      case EntryKind::Picture: ++counting.found.pictures; break;
+      case EntryKind::Video: ++counting.found.movies; break;
+      case EntryKind::Flash: ++counting.found.flash; break;
+      default: break;
+    }
+  }
+}
+
+// A medium counted anew at each look, as it is then; while a walk is longer
+// than a key may wait, the last whole count stands, or before any what the
+// walk has found so far.
+media::Availability count_medium(Browse& b, const std::shared_ptr<media::Source>& source, const Medium& medium) {
+  MediumCount& count = b.counts[medium.uri];
+  if (!count.walk) {
+    auto counting = std::make_shared<Counting>();
+    count.counting = counting;
+    count.walk = prepare(
+        [source, uri = medium.uri, counting] { count_files(*source, uri, 0, *counting); },
+        UINT64_MAX);
+  }
+  if (wait_briefly(*count.walk)) {
+    {
+      std::lock_guard<std::mutex> lock(count.counting->mutex);
+      count.last = count.counting->found;
+    }
+    count.has_last = true;
+    count.walk.reset();
+    count.counting.reset();
+    return count.last;
+  }
+  if (count.has_last) return count.last;
+  std::lock_guard<std::mutex> lock(count.counting->mutex);
+  return count.counting->found;
 }
 
 int32_t copy_uri(char* uri, size_t size, const std::string& text) {
@@ -407,7 +462,7 @@ int32_t PslMediaGetAvailabilityPerMedium(PslHandle psl, uint32_t medium, PslAvai
   if (object == b.objects.end() || !source) return kNoEntry;
   for (const Medium& present : source->media()) {
     if (present.uri != object->second.uri) continue;
-    platform::media::Availability found = source->availability(present);
+    const platform::media::Availability found = count_medium(b, source, present);
     availability->counts[0][0] = found.music;
     availability->counts[1][0] = found.pictures;
     availability->counts[2][0] = found.movies;
@@ -462,13 +517,19 @@ int32_t PslMediaConvertObject(PslHandle psl, uint32_t list, int32_t index, void*
   converted.supports_paging = record.paging ? 1 : 0;
   converted.can_recursive_scan = record.kind == PSL_OBJECT_ITEM ? 0 : 1;
   converted.medium_type = record.medium_type;
-  if (record.kind != PSL_OBJECT_ITEM && record.count >= 0) {
-    converted.count = record.count;
-  } else if (record.kind != PSL_OBJECT_ITEM) {
-    // A medium's root counts its entries when it is converted, as it is then.
-    std::vector<Entry> entries;
+  if (record.kind != PSL_OBJECT_ITEM) {
+    converted.count = std::max(record.count, 0);
+    // A medium's root is counted when it is converted, on the library's
+    // thread: telling its files apart reads their heads.
     auto source = platform::media::source();
-    if (source && source->list(record.uri, entries)) converted.count = static_cast<int32_t>(entries.size());
+    if (record.count < 0 && source) {
+      auto counted = std::make_shared<int32_t>(0);
+      if (run_briefly([source, uri = record.uri, counted] {
+            std::vector<Entry> entries;
+            if (source->list(uri, entries)) *counted = static_cast<int32_t>(entries.size());
+          }))
+        converted.count = *counted;
+    }
   }
   converted.handle = new_handle(b);
   b.objects[converted.handle] = record;

@@ -106,6 +106,9 @@ void insert_request(FileRequest request) {
   queue.insert(at, std::move(request));
 }
 
+// The set's own files that the GUI names directly: the wallpapers.
+bool own_file(const std::string& path) { return path.rfind("/mnt/persistent/", 0) == 0 || path.rfind("/ZELK/", 0) == 0; }
+
 // Set paths the GUI names directly: the wallpapers.
 bool resolve_picture_path(const std::string& path, std::string* host) {
   for (const char* folder : {"/mnt/persistent/", "/ZELK/"}) {
@@ -311,7 +314,9 @@ void answer_picture(const FileRequest& request, Decoded* decoded) {
 // With the lock held, once the request is due: its decoding goes to the
 // library's thread. False for requests that need none.
 bool start_decoding(FileRequest& request) {
-  if (request.kind != FileRequest::Kind::Metadata && request.kind != FileRequest::Kind::Picture) return false;
+  if (request.kind != FileRequest::Kind::Metadata && request.kind != FileRequest::Kind::Picture &&
+      request.kind != FileRequest::Kind::WallpaperCopied)
+    return false;
   if (request.decoded) return true;
   request.decoded = std::make_shared<Decoded>();
   FileRequest copy;
@@ -324,6 +329,8 @@ bool start_decoding(FileRequest& request) {
       [copy = std::move(copy), decoded = request.decoded] {
         if (copy.kind == FileRequest::Kind::Metadata)
           answer_metadata(copy, &decoded->metadata, &decoded->thumbnail);
+        else if (copy.kind == FileRequest::Kind::WallpaperCopied)
+          decoded->picture.state = copy_wallpaper(copy.uri) == 0 ? 1 : 2;
         else
           answer_picture(copy, decoded.get());
       },
@@ -379,18 +386,17 @@ int32_t queue_picture(void* item, std::uint32_t object, int32_t flag) {
   std::uint16_t type = 0;
   if (!object_entry(object, &uri, &type) || type != PSL_TYPE_PICTURE) return kFilesNoEntry;
   if (flag == 1) {
-    // The copy is done at once; its answer comes as a picture answer without
-    // pixels, when due, so that the chooser learns the copy ended.
-    const int32_t copied = copy_wallpaper(uri);
+    // The copy is made on the library's thread once due; its answer comes
+    // as a picture answer without pixels, so that the chooser learns the
+    // copy ended (state 1) or failed (2).
     FileRequest request;
     request.kind = FileRequest::Kind::WallpaperCopied;
     request.item = item;
     request.object = object;
     request.uri = uri;
-    request.type = static_cast<std::uint16_t>(copied == 0 ? 1 : 2);
     request.due_us = platform::clock::now_us() + std::uint64_t{files().delay_ms} * 1000u;
     insert_request(std::move(request));
-    return copied;
+    return 0;
   }
   return queue_picture_of(item, object, uri);
 }
@@ -498,7 +504,7 @@ int32_t dispatch_files(PslHandle psl) {
         PslPictureAnswer answer{};
         answer.item = request.item;
         answer.object = request.object;
-        answer.state = request.type;
+        answer.state = request.decoded ? request.decoded->picture.state : 2;
         if (snapshot.picture) snapshot.picture(snapshot.context, &answer);
         break;
       }
@@ -551,7 +557,25 @@ int32_t PslGuiDecodeImage(PslHandle psl, PslBitmap* bitmap, const char* path, in
   const std::int32_t side = std::max(box.width, box.height);
   platform::media::Pixels picture;
   platform::media::PictureSize original;
-  if (!platform::media::DecodePicture(host, {side, side}, &picture, &original)) return platform::psl::kFilesNoEntry;
+  if (platform::psl::own_file(path)) {
+    if (!platform::media::DecodePicture(host, {side, side}, &picture, &original)) return platform::psl::kFilesNoEntry;
+  } else {
+    // A medium's picture is decoded on the library's thread, and waited for
+    // only as long as a key may wait.
+    struct Decoded {
+      bool ok = false;
+      platform::media::Pixels picture;
+      platform::media::PictureSize original;
+    };
+    auto decoded = std::make_shared<Decoded>();
+    if (!platform::psl::run_briefly([host, side, decoded] {
+          decoded->ok = platform::media::DecodePicture(host, {side, side}, &decoded->picture, &decoded->original);
+        }) ||
+        !decoded->ok)
+      return platform::psl::kFilesNoEntry;
+    picture = std::move(decoded->picture);
+    original = decoded->original;
+  }
   platform::psl::draw_into(bitmap, box, platform::media::Scaled(picture, platform::media::FitInto(picture.size, box)));
   *width = original.width;
   *height = original.height;

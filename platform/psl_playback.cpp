@@ -15,6 +15,7 @@
 #include "platform/psl_film.h"
 #include "platform/psl_files_internal.h"
 #include "platform/psl_internal.h"
+#include "platform/psl_worker.h"
 #include "platform/sim_clock.h"
 #include "platform/xpm_video_plane.h"
 
@@ -27,6 +28,13 @@ constexpr std::uint64_t kSecondUs = 1000000;
 constexpr int32_t kFastestRate = 16;
 
 enum NavState : std::uint16_t { kPlaying = 1, kPaused = 2, kForward = 3, kBackward = 4, kStopped = 7 };
+
+// What the library's thread read of an entry about to start.
+struct EntryRead {
+  std::int64_t length_ms = 0;
+  std::int32_t audio_tracks = 0, subtitles = 0;
+  std::int32_t audio_formats[PSL_MAX_STREAMS] = {};
+};
 
 struct Playback {
   bool has_playlist = false;
@@ -53,6 +61,12 @@ struct Playback {
   // each entry start, seek and step begins a new run of frames.
   bool shows_video = false;
   std::uint64_t generation = 0;
+  // An entry whose file the library's thread reads before it starts; the
+  // playback stands stopped meanwhile. The tracks chosen before a repeat
+  // are chosen again once it starts (-1: none).
+  std::shared_ptr<Preparation> starting;
+  std::shared_ptr<EntryRead> start_read;
+  std::int32_t keep_audio = -1, keep_subtitle = -1;
 };
 
 Playback& playback() {
@@ -67,7 +81,10 @@ void report(std::uint16_t code, std::int32_t a = 0, std::int32_t b = 0, std::int
 bool moving(const Playback& p) { return p.nav == kPlaying || p.nav == kForward || p.nav == kBackward; }
 
 // Stops what plays; `tell` reports it (an entry that simply ended does not).
+// An entry still being read does not start.
 void stop_playing(Playback& p, bool tell) {
+  p.starting.reset();
+  p.start_read.reset();
   if (p.nav == kStopped) return;
   p.nav = kStopped;
   p.rate = 0;
@@ -76,17 +93,65 @@ void stop_playing(Playback& p, bool tell) {
   if (p.shows_video) platform::video_plane_changed();
 }
 
-// Starts entry `index` of the playlist; a file that cannot play is reported
-// as prohibited and leaves the playback stopped.
+// Reads what an entry needs to start: on the library's thread, since a disk
+// may take its time or never answer at all.
+void read_entry(const std::string& uri, std::uint16_t type, EntryRead* read) {
+  std::string host;
+  if (!media::ResolveMediaUri(uri, &host)) return;
+  if (type == PSL_TYPE_MUSIC) {
+    PslMusicRecord music;
+    if (media::ReadMusicRecord(host, &music, nullptr)) read->length_ms = std::int64_t{music.length_seconds} * 1000;
+    read->audio_tracks = 1;
+  } else if (type == PSL_TYPE_VIDEO) {
+    PslFilmRecord film;
+    if (media::ReadFilmRecord(host, &film)) {
+      read->length_ms = film.duration_ms;
+      read->audio_tracks = film.audio_count;
+      read->subtitles = film.subtitle_count;
+      for (std::int32_t i = 0; i < std::min(film.audio_count, std::int32_t{PSL_MAX_STREAMS}); ++i)
+        read->audio_formats[i] = media::AudioFormatOfCodec(film.audio_codecs[i]);
+    }
+  }
+}
+
+// Starts the entry being read once its file is read; a file that cannot play
+// is reported as prohibited and leaves the playback stopped.
+void settle_start(Playback& p, std::uint64_t now) {
+  if (!p.starting || !p.starting->done()) return;
+  const EntryRead read = *p.start_read;
+  p.starting.reset();
+  p.start_read.reset();
+  p.audio_tracks = read.audio_tracks;
+  p.subtitles = read.subtitles;
+  std::copy(std::begin(read.audio_formats), std::end(read.audio_formats), std::begin(p.audio_formats));
+  if (p.keep_audio >= 0 && p.keep_audio < p.audio_tracks) p.audio_track = p.keep_audio;
+  if (p.keep_subtitle >= 0 && p.keep_subtitle <= p.subtitles) p.subtitle = p.keep_subtitle;
+  p.keep_audio = p.keep_subtitle = -1;
+  // Flash (26) and anything whose length is unknown cannot play here.
+  if (read.length_ms <= 0) {
+    report(1, p.index + 1);
+    return;
+  }
+  p.length_us = static_cast<std::uint64_t>(read.length_ms) * 1000u;
+  p.nav = kPlaying;
+  p.rate = 1;
+  p.position_us = 0;
+  p.updated_us = now;
+  p.next_report_us = now + kSecondUs;
+  report(3, p.index + 1);
+  if (p.shows_video) platform::video_plane_changed();
+}
+
+// Starts entry `index` of the playlist once the library's thread has read
+// its file (on the manual clock, at once).
 void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
   std::string uri;
   std::int32_t count = 0;
-  p.nav = kStopped;
-  p.rate = 0;
+  stop_playing(p, false);
   p.position_us = 0;
   p.length_us = 0;
-  p.next_report_us = UINT64_MAX;
   p.updated_us = now;
+  p.keep_audio = p.keep_subtitle = -1;
   if (!p.has_playlist || !playlist_at(p.playlist, index, true, &uri, &count)) {
     p.count = count;
     report(1, index + 1);
@@ -98,34 +163,10 @@ void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
   ++p.generation;
   p.audio_tracks = p.subtitles = p.audio_track = p.subtitle = 0;
   std::fill(std::begin(p.audio_formats), std::end(p.audio_formats), 0);
-  std::string host;
-  std::int64_t length_ms = 0;
-  if (media::ResolveMediaUri(uri, &host)) {
-    if (p.type == PSL_TYPE_MUSIC) {
-      PslMusicRecord music;
-      if (media::ReadMusicRecord(host, &music, nullptr)) length_ms = std::int64_t{music.length_seconds} * 1000;
-      p.audio_tracks = 1;
-    } else if (p.type == PSL_TYPE_VIDEO) {
-      PslFilmRecord film;
-      if (media::ReadFilmRecord(host, &film)) {
-        length_ms = film.duration_ms;
-        p.audio_tracks = film.audio_count;
-        p.subtitles = film.subtitle_count;
-        for (std::int32_t i = 0; i < std::min(film.audio_count, std::int32_t{PSL_MAX_STREAMS}); ++i)
-          p.audio_formats[i] = media::AudioFormatOfCodec(film.audio_codecs[i]);
-      }
-    }
-  }
-  // Flash (26) and anything whose length is unknown cannot play here.
-  if (length_ms <= 0) {
-    report(1, index + 1);
-    return;
-  }
-  p.length_us = static_cast<std::uint64_t>(length_ms) * 1000u;
-  p.nav = kPlaying;
-  p.rate = 1;
-  p.next_report_us = now + kSecondUs;
-  report(3, index + 1);
+  auto read = std::make_shared<EntryRead>();
+  p.start_read = read;
+  p.starting = prepare([uri, type = p.type, read] { read_entry(uri, type, read.get()); }, now);
+  if (wait_for_preparations() && p.starting->wait_at_most(kLongestPreparationWait)) settle_start(p, now);
 }
 
 std::int32_t next_index(Playback& p, bool forward) {
@@ -190,9 +231,15 @@ bool film_play(std::uint64_t now, FilmPlay* out) {
 
 void stop_if_medium_gone() {
   Playback& p = playback();
-  if (p.nav == kStopped || p.location.empty()) return;
+  if ((p.nav == kStopped && !p.starting) || p.location.empty()) return;
   std::string host;
   if (media::ResolveMediaFile(p.location, &host)) return;
+  if (p.starting) {
+    // It would not start: its file went before it was read.
+    stop_playing(p, false);
+    report(1, p.index + 1);
+    return;
+  }
   // The position stands where the medium went.
   advance_playback(platform::clock::now_us());
   stop_playing(p, true);
@@ -200,6 +247,7 @@ void stop_if_medium_gone() {
 
 std::uint64_t advance_playback(std::uint64_t now) {
   Playback& p = playback();
+  settle_start(p, now);
   if (!moving(p)) return UINT64_MAX;
   if (now > p.updated_us) {
     const std::uint64_t elapsed = now - p.updated_us;
@@ -223,8 +271,13 @@ std::uint64_t advance_playback(std::uint64_t now) {
       // Each new run of the entry keeps the audio track and subtitle chosen.
       const std::int32_t audio = p.audio_track, subtitle = p.subtitle;
       start_entry(p, p.index, now);
-      if (audio < p.audio_tracks) p.audio_track = audio;
-      if (subtitle <= p.subtitles) p.subtitle = subtitle;
+      if (p.starting) {
+        p.keep_audio = audio;
+        p.keep_subtitle = subtitle;
+      } else {
+        if (audio < p.audio_tracks) p.audio_track = audio;
+        if (subtitle <= p.subtitles) p.subtitle = subtitle;
+      }
     } else {
       const std::int32_t next = next_index(p, true);
       if (next >= 0) {
@@ -313,6 +366,8 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
   if (p.shows_video) platform::video_plane_changed();
   switch (code) {
     case 3:  // play
+      // An entry being read starts once it is read.
+      if (p.starting) return 0;
       if (p.nav == platform::psl::kStopped) {
         platform::psl::start_entry(p, std::max(0, platform::psl::playlist_current(p.playlist)), now);
       } else if (p.nav != platform::psl::kPlaying) {

@@ -51,6 +51,17 @@ class Worker {
     finished_.wait(lock, [&] { return preparation.done_; });
   }
 
+  bool wait_at_most(const Preparation& preparation, std::chrono::milliseconds bound) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return finished_.wait_for(lock, bound, [&] { return preparation.done_; });
+  }
+
+  // The thread has been on one piece of work longer than `bound`.
+  bool held_up(std::chrono::milliseconds bound) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return busy_ && std::chrono::steady_clock::now() - busy_since_ > bound;
+  }
+
   bool finish_all(std::chrono::milliseconds bound) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (finished_.wait_for(lock, bound, [this] { return jobs_.empty() && !busy_; })) return true;
@@ -138,6 +149,7 @@ class Worker {
       Job job = std::move(jobs_.front());
       jobs_.pop_front();
       busy_ = true;
+      busy_since_ = std::chrono::steady_clock::now();
       lock.unlock();
       job.preparation->work_();
       job.preparation->work_ = nullptr;
@@ -173,6 +185,7 @@ class Worker {
   bool started_ = false;
   // A job (with its ready callback) is running.
   bool busy_ = false;
+  std::chrono::steady_clock::time_point busy_since_{};
   // Each thread serves one generation; a thread left behind serves none.
   std::uint64_t generation_ = 0;
   int left_behind_ = 0;
@@ -185,6 +198,10 @@ bool Preparation::done() const { return Worker::instance().done(*this); }
 
 void Preparation::wait() const { Worker::instance().wait(*this); }
 
+bool Preparation::wait_at_most(std::chrono::milliseconds bound) const {
+  return Worker::instance().wait_at_most(*this, bound);
+}
+
 std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t due_us) {
   return Worker::instance().queue(std::move(work), due_us);
 }
@@ -193,12 +210,28 @@ bool finish_preparations() { return Worker::instance().finish_all(kLongestPrepar
 
 bool wait_for_preparations() { return clock::manual(); }
 
+bool wait_briefly(const Preparation& preparation) {
+  Worker& worker = Worker::instance();
+  if (wait_for_preparations()) return worker.wait_at_most(preparation, kLongestPreparationWait);
+  // A thread held up in a read answers nothing soon.
+  if (worker.held_up(kLongestKeyWait)) return worker.done(preparation);
+  return worker.wait_at_most(preparation, kLongestKeyWait);
+}
+
+bool run_briefly(std::function<void()> work) {
+  Worker& worker = Worker::instance();
+  // Not queued behind a read that holds the thread up, for nobody.
+  if (!wait_for_preparations() && worker.held_up(kLongestKeyWait)) return false;
+  return wait_briefly(*worker.queue(std::move(work), UINT64_MAX));
+}
+
 bool await_preparation(std::unique_lock<std::mutex>& lock, std::shared_ptr<Preparation> preparation) {
   if (!wait_for_preparations()) return false;
   lock.unlock();
-  preparation->wait();
+  // Even on the manual clock a read that never returns holds no one for good.
+  const bool done = preparation->wait_at_most(kLongestPreparationWait);
   lock.lock();
-  return true;
+  return done;
 }
 
 }  // namespace platform::psl

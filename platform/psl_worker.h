@@ -18,6 +18,8 @@ class Preparation {
   bool done() const;
   // Blocks until the work has run.
   void wait() const;
+  // Waits at most `bound`; whether the work has run.
+  bool wait_at_most(std::chrono::milliseconds bound) const;
 
  private:
   friend class Worker;
@@ -36,8 +38,18 @@ std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t d
 // answering) is not waited for: its work is left behind, the work queued
 // after it is dropped, and false is returned. The process should then end
 // without running its static destructors, which that work may still use.
-constexpr std::chrono::milliseconds kLongestPreparationWait{5000};
+constexpr std::chrono::milliseconds kLongestPreparationWait{2000};
 bool finish_preparations();
+
+// Runs the work on the library's thread and waits for it at most a short
+// while (the keys never wait longer): whether it has run. Work that has not
+// run by then finishes later for nobody; while the thread is held up in a
+// read, nothing is waited for at all. On the manual clock the wait is the
+// longest one, as the tests expect the set to have answered.
+constexpr std::chrono::milliseconds kLongestKeyWait{50};
+bool run_briefly(std::function<void()> work);
+// Waits for queued work as run_briefly does; whether it has run.
+bool wait_briefly(const Preparation& preparation);
 
 // Whether the caller hands an answer over only once its work has run, by
 // waiting for it: on the manual clock a step of the clock answers everything

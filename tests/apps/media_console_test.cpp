@@ -111,7 +111,9 @@ TEST_F(MediaConsoleTest, AFilmPlayedThroughTheBridgeShowsUnderTheOsdInAScreensho
 
   // Paused, the plane holds one frame: the screenshot shows it under the OSD.
   std::vector<std::uint32_t> plane(960 * 540);
-  ASSERT_EQ(XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960), -1) << "a paused film stands still";
+  // Black (and drawn again soon) until the library's thread has opened the film.
+  ASSERT_TRUE(shell_test::eventually([&] { return XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960) == -1; }))
+      << "a paused film stands still";
   EXPECT_EQ(plane[270 * 960 + 60], 0xFF000000u) << "a 4:3 film is pillar-boxed on the full screen";
   ASSERT_TRUE(screenshot_taken("film"));
   Gen::Image shot;

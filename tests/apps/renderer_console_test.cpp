@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "menu_console_fixture.h"
@@ -17,9 +19,11 @@
 #include "platform/media_samples.h"
 #include "platform/media_source.h"
 #include "platform/psl_renderer.h"
+#include "platform/psl_worker.h"
 #include "platform/set_root.h"
 #include "platform/xpm_video_plane.h"
 #include "platform/xpm_volume.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/set_root.h"
 #include "tests/support/xstring.h"
 #include "units/MainAppServiceAccess/Services.h"
@@ -547,30 +551,82 @@ TEST_F(RendererConsoleTest, AServersFolderThatIsALinkOrTheSetsOwnIsNeitherAddedN
   stop();
 }
 
-// The disk of a film the renderer plays is pulled. The renderer's player has
-// no medium of its own to leave; the library stops the film all the same,
-// and the video plane shows no more of it.
-TEST_F(RendererConsoleTest, PullingTheDiskOfAPushedFilmStopsItInTheLibrary) {
+// The disk or the server of a film the renderer plays goes. The library
+// stops the film, the video plane shows no more of it, and the renderer's
+// player closes as the media player's does: its medium is the pushed file's.
+TEST_F(RendererConsoleTest, TheMediumOfAPushedFilmGoingStopsItAndClosesThePlayer) {
   const std::string disk = platform::set_path("/mnt/removable/usba");
   ASSERT_EQ(platform::media::WriteSampleMedia(disk), "");
   ASSERT_EQ(platform::media::WriteSampleFilm(disk + "/Movies/long.mkv", 60), "");
+  std::filesystem::create_directories(platform::set_path("/srv/nas/Films"));
+  ASSERT_EQ(platform::media::WriteSampleFilm(platform::set_path("/srv/nas/Films/long.mkv"), 60), "");
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
+  EXPECT_EQ(Reply("server add NAS 192.168.1.20 00:11:22:33:44:55 /srv/nas"), "console: NAS is on the network");
+  LetEveryControllerPush();
+  if (HasFatalFailure()) return;
+  struct Case {
+    const char* film;
+    const char* away;
+    const char* reply;
+  };
+  for (const Case& c : {Case{"/mnt/removable/usba/Movies/long.mkv", "usb out", "console: the USB disk is out"},
+                        Case{"dlna://NAS/Films/long.mkv", "server remove NAS", "console: NAS is gone"}}) {
+    SCOPED_TRACE(c.away);
+    EXPECT_EQ(Reply(std::string("push film \"Phone\" ") + c.film), std::string("console: Phone pushes ") + c.film);
+    ASSERT_TRUE(Shows("movie"));
+    ASSERT_TRUE(ShowsOn(NavStatus, "1")) << "the film plays";
+    std::vector<std::uint32_t> plane(960 * 540);
+    EXPECT_GE(XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960), 0) << "the film moves on the plane";
+    EXPECT_EQ(Reply(c.away), c.reply);
+    // At once, long before the minute's film could have ended by itself.
+    EXPECT_EQ(ask_gui(NavStatus), "7") << "the library stops the film";
+    EXPECT_TRUE(Shows("none")) << "the renderer's player closes";
+    EXPECT_EQ(ask_gui(NavStatus), "7") << "and the film stays stopped";
+  }
+  stop();
+}
+
+// The disk of a pushed film stops answering while the film is read: the GUI
+// reads none of it, the console and the GUI still answer, and terminate
+// ends the set, leaving the read behind.
+TEST_F(RendererConsoleTest, APushedFilmOnADiskThatNeverAnswersHoldsNeitherTheGuiNorTheEnd) {
+  const std::string disk_folder = platform::set_path("/mnt/removable/usba");
+  ASSERT_EQ(platform::media::WriteSampleMedia(disk_folder), "");
+  ASSERT_EQ(platform::media::WriteSampleFilm(disk_folder + "/Movies/long.mkv", 60), "");
+  TestSupport::FaultyFilesInUse disk;
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
   EXPECT_EQ(Reply("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66"), "console: Phone is on the network");
   LetEveryControllerPush();
   if (HasFatalFailure()) return;
+  disk.files.Watch("long.mkv");
+  disk.files.Stall("long.mkv");
   EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usba/Movies/long.mkv"),
             "console: Phone pushes /mnt/removable/usba/Movies/long.mkv");
-  ASSERT_TRUE(Shows("movie"));
-  ASSERT_TRUE(ShowsOn(NavStatus, "1")) << "the film plays";
-  std::vector<std::uint32_t> plane(960 * 540);
-  EXPECT_GE(XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960), 0) << "the film moves on the plane";
-  EXPECT_EQ(Reply("usb out"), "console: the USB disk is out");
-  // At once, long before the minute's film could have ended by itself.
-  EXPECT_EQ(ask_gui(NavStatus), "7") << "the library stops the film";
-  EXPECT_EQ(XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960), -1) << "nothing moves on the plane";
-  stop();
+  ASSERT_TRUE(shell_test::eventually([&] { return disk.files.Held() == 1; })) << "the film is read";
+  ASSERT_TRUE(Shows("movie starting"));
+  std::thread::id gui;
+  ASSERT_EQ(ask_gui([&] {
+              gui = std::this_thread::get_id();
+              return NavStatus();
+            }),
+            "7")
+      << "the film does not play before it is read";
+  EXPECT_FALSE(disk.files.ReadOn(gui)) << "the GUI's thread read the film";
+  EXPECT_NE(Reply("status"), "");
+  auto ended = std::async(std::launch::async, [this] {
+    console("terminate\n");
+    application_.join();
+  });
+  ASSERT_EQ(ended.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
+            std::future_status::ready)
+      << "the set did not end";
+  EXPECT_EQ(disk.files.Held(), 1) << "the set ended with the read still under way";
+  disk.files.Release();
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/xpm_playback.h"
 #include "platform/xpm_volume.h"
 #include "tests/support/eventually.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/set_root.h"
 
 namespace {
@@ -558,7 +559,11 @@ TEST_F(PslFiles, APictureChosenAsWallpaperIsStoredAsJpeg) {
   ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
   EXPECT_STREQ(path, "");
   int item = 0;
-  ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, Find("Photos/sunset.png").handle, 1), 0);
+  const PslObject sunset = Find("Photos/sunset.png"), text = Find("Damaged/text.png");
+  got_.pictures.clear();
+  ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, sunset.handle, 1), 0);
+  // Copied on the library's thread once due: the medium is not read on the caller's.
+  Pass(20);
   ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
   EXPECT_STREQ(path, "/mnt/persistent/user_wallpaper.jpg");
   std::ifstream stored(platform::set_path(path), std::ios::binary);
@@ -572,7 +577,7 @@ TEST_F(PslFiles, APictureChosenAsWallpaperIsStoredAsJpeg) {
   ASSERT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, path, &width, &height), 0);
   EXPECT_EQ(width, 800);
   EXPECT_EQ(height, 450);
-  EXPECT_EQ(PslMediaRequestPicture(globalPsl, &item, Find("Damaged/text.png").handle, 1), -3);
+  EXPECT_EQ(PslMediaRequestPicture(globalPsl, &item, text.handle, 1), 0);
   // Each copy's end is answered when due, without pixels: 1 copied, 2 failed.
   Pass(20);
   ASSERT_EQ(got_.pictures.size(), 2u);
@@ -951,6 +956,92 @@ TEST_F(PslFiles, AResetDoesNotWaitForAHeldLibraryThread) {
 
   PSLSIM_HoldLibraryThread(0);
   EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+}
+
+// A disk that stops answering, one that answers slowly, and a film whose
+// head names a container over a body of zeros hold no call of the library:
+// the film about to play, the folder's playlist and the folder counts are
+// read on the library's thread, and the start comes later as its status
+// report. A reset leaves a read that never returns behind.
+TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
+  PslObject usba = Named(Media(), "usba") ? *Named(Media(), "usba") : PslObject{};
+  ASSERT_NE(usba.handle, 0u);
+  {
+    // What a half-copied film looks like: an AVI head, then nothing written.
+    std::ofstream zeros(Usba() + "/Movies/zeros.avi", std::ios::binary);
+    zeros.write("RIFF\xf0\xff\xff\xff" "AVI ", 12);
+  }
+  fs::resize_file(Usba() + "/Movies/zeros.avi", std::uintmax_t{32} << 20);
+  enum class Disk { kSilent, kSlow, kZeros };
+  struct Case {
+    const char* name;
+    Disk disk;
+    const char* film;
+  };
+  for (const Case& c : {Case{"a disk that never answers", Disk::kSilent, "pattern.mkv"},
+                        Case{"a slow disk", Disk::kSlow, "pattern.mkv"},
+                        Case{"zeros behind a film's head", Disk::kZeros, "zeros.avi"}}) {
+    SCOPED_TRACE(c.name);
+    TestSupport::FaultyFilesInUse disk;
+    disk.files.Watch("/Movies/");
+    if (c.disk == Disk::kSilent) disk.files.Stall("/Movies/");
+    if (c.disk == Disk::kSlow) disk.files.Slow("/Movies/", 100);
+    // The running set: nothing steps the clock, and no answer is awaited.
+    platform::clock::set_manual(false);
+    got_.statuses.clear();
+    static std::atomic<int> readies;
+    readies = 0;
+    PslMediaSetReadyCallback([](void*) { ++readies; }, nullptr);
+    const std::string film = std::string("/mnt/removable/usba/Movies/") + c.film;
+    auto calls = std::async(std::launch::async, [&] {
+      int32_t one = 0, folder = 0, count = -1;
+      EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, film.c_str(), nullptr, &one), 0);
+      EXPECT_EQ(PslMediaSetPlaylist(globalPsl, one, PSL_TYPE_VIDEO, 4), 0);
+      EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+      PslPlaybackInfo info{};
+      EXPECT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+      EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 5, "/mnt/removable/usba/Movies", nullptr, &folder), 0);
+      EXPECT_EQ(PslMediaPlaylistCount(globalPsl, folder, PSL_TYPE_VIDEO, 5, &count), 0);
+      PslAvailability availability{};
+      PslMediaGetAvailabilityPerMedium(globalPsl, usba.handle, &availability);
+      PslMediaDispatch(globalPsl);
+      return std::make_pair(info.nav_status, std::this_thread::get_id());
+    });
+    ASSERT_EQ(calls.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)), std::future_status::ready);
+    const auto [nav, caller] = calls.get();
+    EXPECT_FALSE(disk.files.ReadOn(caller)) << "the caller's thread read a film of the disk";
+    if (c.disk != Disk::kSlow) {
+      EXPECT_EQ(nav, 7) << "the film does not play before its file is read";
+      if (c.disk == Disk::kSilent) {
+        ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 1; }));
+      }
+      auto reset = std::async(std::launch::async, [] { PSLSIM_Reset(); });
+      ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
+                std::future_status::ready);
+      if (c.disk == Disk::kSilent) {
+        EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+      }
+      disk.files.Release();
+      EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+      ASSERT_EQ(PslInit(), 0);
+    } else {
+      // The start is told once the disk has answered, when the library's
+      // thread asks for a dispatch.
+      ASSERT_TRUE(TestSupport::eventually([&] {
+        if (readies.load() > 0) PslMediaDispatch(globalPsl);
+        return !got_.statuses.empty();
+      }));
+      EXPECT_EQ(got_.statuses.back().code, 3);
+      PslPlaybackInfo info{};
+      ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+      EXPECT_EQ(info.nav_status, 1);
+      EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 5, 0, 0), 0);
+      PSLSIM_Reset();
+      ASSERT_EQ(PslInit(), 0);
+    }
+    PslMediaSetReadyCallback(nullptr, nullptr);
+    platform::clock::set_manual(true);
+  }
 }
 
 TEST(MediaServersFile, LinesAreCheckedOneByOne) {

@@ -2,6 +2,9 @@
 
 #include <errno.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace TestSupport {
 
 namespace {
@@ -19,6 +22,7 @@ void FaultyFiles::Watch(const std::string& part) {
   std::lock_guard<std::mutex> lock(mutex_);
   watched_ = part;
   calls_.clear();
+  readers_.clear();
 }
 
 std::vector<std::string> FaultyFiles::Calls() const {
@@ -38,8 +42,74 @@ bool FaultyFiles::Killed() const {
   return killed_;
 }
 
+void FaultyFiles::Stall(const std::string& part) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stalls_.push_back(part);
+}
+
+void FaultyFiles::Slow(const std::string& part, int milliseconds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  slow_.emplace_back(part, milliseconds);
+}
+
+void FaultyFiles::Release() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  stalls_.clear();
+  released_.notify_all();
+}
+
+int FaultyFiles::Held() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return held_;
+}
+
+bool FaultyFiles::ReadOn(std::thread::id thread) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return readers_.count(thread) != 0;
+}
+
+FaultyFiles::~FaultyFiles() {
+  // A read still held must leave before the files go.
+  std::unique_lock<std::mutex> lock(mutex_);
+  stalls_.clear();
+  released_.notify_all();
+  released_.wait(lock, [this] { return held_ == 0 && active_ == 0; });
+}
+
+void FaultyFiles::Delay(const std::string& path) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ++active_;
+  if (!watched_.empty() && path.find(watched_) != std::string::npos) readers_.insert(std::this_thread::get_id());
+  const auto stalled = [&] {
+    return std::any_of(stalls_.begin(), stalls_.end(),
+                       [&](const std::string& part) { return path.find(part) != std::string::npos; });
+  };
+  if (stalled()) {
+    ++held_;
+    released_.wait(lock, [&] { return !stalled(); });
+    --held_;
+    released_.notify_all();
+  }
+  int milliseconds = 0;
+  for (const auto& [part, delay] : slow_)
+    if (path.find(part) != std::string::npos) milliseconds = std::max(milliseconds, delay);
+  lock.unlock();
+  // The disk's own slowness, not a wait of the test's.
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void FaultyFiles::Leave() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  --active_;
+  released_.notify_all();
+}
+
 void FaultyFiles::Forget() {
   std::lock_guard<std::mutex> lock(mutex_);
+  stalls_.clear();
+  slow_.clear();
+  readers_.clear();
+  released_.notify_all();
   faults_.clear();
   calls_.clear();
   watched_.clear();
@@ -85,17 +155,27 @@ int FaultyFiles::Open(const char* path, int flags, mode_t mode) {
 
 ssize_t FaultyFiles::Read(int fd, void* bytes, size_t size) {
   std::string path = PathOf(fd);
-  if (int error = Enter("read", path)) return -error;
+  Delay(path);
+  if (int error = Enter("read", path)) {
+    Leave();
+    return -error;
+  }
   ssize_t got = Host().Read(fd, bytes, size);
   Made("read", path);
+  Leave();
   return got;
 }
 
 ssize_t FaultyFiles::ReadAt(int fd, void* bytes, size_t size, off_t offset) {
   std::string path = PathOf(fd);
-  if (int error = Enter("read", path)) return -error;
+  Delay(path);
+  if (int error = Enter("read", path)) {
+    Leave();
+    return -error;
+  }
   ssize_t got = Host().ReadAt(fd, bytes, size, offset);
   Made("read", path);
+  Leave();
   return got;
 }
 

@@ -1,12 +1,15 @@
 // The host's files under the set's file layer, with faults put in on
-// purpose: calls that the disk refuses, or a process killed right after a
-// chosen call. Every other call goes to the host's file system unchanged, so
+// purpose: calls that the disk refuses, reads that never return or take
+// their time, or a process killed right after a chosen call. Every other call goes to the host's file system unchanged, so
 // that the whole application runs on it as at `make run`. Thread-safe.
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/safe_file.h"
@@ -29,8 +32,22 @@ class FaultyFiles final : public SafeFile::Medium {
   // as nothing of a killed process reaches the disk.
   void KillAfter(const std::string& part, int nth);
   bool Killed() const;
-  // Takes back every fault, watch and kill.
+  // Reads of paths that contain `part` never return, as on a disk that
+  // stopped answering, until Release (or Forget, or the end of the files).
+  void Stall(const std::string& part);
+  // Reads of paths that contain `part` take `milliseconds` each, as on a
+  // disk with bad sectors.
+  void Slow(const std::string& part, int milliseconds);
+  // Lets every stalled read go on (and no later one stall).
+  void Release();
+  // The reads held now by Stall.
+  int Held() const;
+  // Whether a read of a path that contains the watched part was made on
+  // the thread.
+  bool ReadOn(std::thread::id thread) const;
+  // Takes back every fault, watch, stall, slowness and kill.
   void Forget();
+  ~FaultyFiles() override;
 
   int Open(const char* path, int flags, mode_t mode) override;
   ssize_t Read(int fd, void* bytes, size_t size) override;
@@ -54,6 +71,10 @@ class FaultyFiles final : public SafeFile::Medium {
   // After a call that was made: counts it, and kills the process there.
   void Made(const char* operation, const std::string& path);
   std::string PathOf(int fd) const;
+  // Before a read: holds it while it is stalled, then makes it take its time.
+  void Delay(const std::string& path);
+  // After a read that Delay let in.
+  void Leave();
 
   mutable std::mutex mutex_;
   std::vector<Fault> faults_;
@@ -62,6 +83,13 @@ class FaultyFiles final : public SafeFile::Medium {
   std::string watched_;
   int killAfter_ = 0;
   bool killed_ = false;
+  std::vector<std::string> stalls_;
+  std::vector<std::pair<std::string, int>> slow_;
+  int held_ = 0;
+  // Reads under way: the files outlive them.
+  int active_ = 0;
+  std::condition_variable released_;
+  std::set<std::thread::id> readers_;
 };
 
 // Puts the faulty files under the set for its lifetime and the host's own

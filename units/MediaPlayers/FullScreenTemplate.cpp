@@ -250,6 +250,8 @@ void MediaPlayerFullScreenTemplate::RemoveDmrStartMsg() {
 
 bool MediaPlayerFullScreenTemplate::IsOurMediumRemoved(Core::Event* event) {
   Media::MediaWrapper* bridge = MainApp::MediaServices();
+  // The renderer's player has no medium of its own: the pushed file's lies in its URI.
+  if (IsDMR) return IsPushedMediumRemoved(event, bridge->GetDmrMediaItem()->Uri);
   Media::MediumDevice* medium = bridge->GetCurMedium();
   if (!medium) return false;
   if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
@@ -261,6 +263,16 @@ bool MediaPlayerFullScreenTemplate::IsOurMediumRemoved(Core::Event* event) {
   // The server's name must stand whole in the URI ("dlna://NAS" is not "dlna://NAS 2").
   if (auto* server = Ew::Cast<Media::ServerEvent>(event))
     return !server->Flag && Media::UriNamesMatch(medium->Uri, server->Text);
+  return false;
+}
+
+bool MediaPlayerFullScreenTemplate::IsPushedMediumRemoved(Core::Event* event, XString uri) {
+  if (auto* status = Ew::Cast<Events::StatusEvent>(event)) {
+    if (status->Code != ReportRemovableMedium || status->SubCode0 != kRemoved) return false;
+    XString disk = Media::MediaWrapper::ConvertRemovableCode(status->SubCode2);
+    return EwGetStringLength(disk) > 0 && Media::UriNamesMatch(uri, EwConcatString(EwNewStringAnsi("/mnt/removable/"), disk));
+  }
+  if (auto* server = Ew::Cast<Media::ServerEvent>(event)) return !server->Flag && Media::UriNamesMatch(uri, server->Text);
   return false;
 }
 

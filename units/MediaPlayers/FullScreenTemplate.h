@@ -104,6 +104,8 @@ class MediaPlayerFullScreenTemplate : public NonMenuSystem::WidgetClass {
 
  private:
   bool IsOurMediumRemoved(Core::Event* event);
+  // Whether the event takes away the medium of the file a controller pushed.
+  static bool IsPushedMediumRemoved(Core::Event* event, XString uri);
 };
 
 }  // namespace MediaPlayer

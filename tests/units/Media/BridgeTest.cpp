@@ -202,6 +202,8 @@ TEST_F(BridgeOverFilesTest, BrowsingADiskAFolderAndBackWithMetadataBackgroundMus
   EXPECT_FALSE(bridge->IsUserWallpaperSet());
   EXPECT_EQ(A(bridge->GetWallpaperPath()), "");
   bridge->CopyUserWallpaper(beach, nullptr);
+  // Copied on the library's thread when the answer falls due.
+  Pump();
   EXPECT_TRUE(bridge->IsUserWallpaperSet());
   EXPECT_EQ(A(bridge->GetWallpaperPath()), "/mnt/persistent/user_wallpaper.jpg");
   bridge->DeleteUserWallpaper(S("/mnt/persistent/user_wallpaper.jpg"));
