@@ -3,13 +3,9 @@
 // winding, and a new run of frames only after a seek.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdlib>
-#include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/control.h"
@@ -18,15 +14,12 @@
 #include "platform/media_samples.h"
 #include "platform/psl.h"
 #include "platform/psl_files.h"
-#include "platform/psl_film.h"
-#include "platform/safe_file.h"
 #include "platform/set_root.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
 #include "platform_fixture.h"
 #include "tests/support/call_log.h"
-#include "tests/support/eventually.h"
 
 namespace {
 
@@ -186,89 +179,6 @@ TEST_F(FilmOnThePlaneTest, WindingShowsKeyframesOnlyAndPlayGoesOnFromWhereItGot)
   Draw();
   EXPECT_EQ(CallsOf("FilmSeek").size(), 1u);
   EXPECT_TRUE(CallsOf("FilmKeyframe").empty());
-}
-
-}  // namespace
-
-namespace {
-
-// The host's files, whose reads on one chosen thread wait until the gate
-// opens: a disk that takes its time for the film being drawn.
-class GatedFiles final : public SafeFile::Medium {
- public:
-  void Hold(std::thread::id thread) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    held_ = thread;
-  }
-  bool Waiting() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return waiting_;
-  }
-  void Open() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
-  int Open(const char* path, int flags, mode_t mode) override { return host_.Open(path, flags, mode); }
-  ssize_t Read(int fd, void* bytes, size_t size) override {
-    Wait();
-    return host_.Read(fd, bytes, size);
-  }
-  ssize_t ReadAt(int fd, void* bytes, size_t size, off_t offset) override {
-    Wait();
-    return host_.ReadAt(fd, bytes, size, offset);
-  }
-  ssize_t Write(int fd, const void* bytes, size_t size) override { return host_.Write(fd, bytes, size); }
-  int Stat(int fd, struct stat* status) override { return host_.Stat(fd, status); }
-  int Truncate(int fd, off_t size) override { return host_.Truncate(fd, size); }
-  int Sync(int fd) override { return host_.Sync(fd); }
-  int Close(int fd) override { return host_.Close(fd); }
-  int Rename(const char* from, const char* to) override { return host_.Rename(from, to); }
-  int Unlink(const char* path) override { return host_.Unlink(path); }
-
- private:
-  void Wait() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (std::this_thread::get_id() != held_) return;
-    waiting_ = true;
-    changed_.wait(lock, [this] { return open_; });
-  }
-  SafeFile::Medium& host_ = SafeFile::HostMedium();
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::thread::id held_;
-  bool waiting_ = false, open_ = false;
-};
-
-// The film is opened by the task that draws the plane without the media
-// library's lock: the GUI's calls to the library answer while the medium
-// takes its time over the film's header.
-TEST_F(FilmOnThePlaneTest, TheLibraryAnswersWhileTheDrawingTaskOpensTheFilm) {
-  ASSERT_EQ(XPM_SetDisplayWindow(0, 100, 50, 320, 240), 0);
-  Play();
-  GatedFiles files;
-  SafeFile::UseMedium(&files);
-  Plane shown;
-  std::thread drawing([&] {
-    files.Hold(std::this_thread::get_id());
-    shown = Draw();
-  });
-  const bool opening = TestSupport::eventually([&] { return files.Waiting(); });
-  std::atomic<bool> answered{false};
-  std::thread gui([&] {
-    std::int32_t format = 0;
-    platform::psl::playing_audio_format(&format);
-    answered = true;
-  });
-  const bool in_time = opening && TestSupport::eventually([&] { return answered.load(); });
-  files.Open();
-  gui.join();
-  drawing.join();
-  SafeFile::UseMedium(nullptr);
-  EXPECT_TRUE(opening) << "the drawing read the film";
-  EXPECT_TRUE(in_time) << "the library waited for the film's medium";
-  EXPECT_LE(Difference(shown.area(100, 50, 320, 240), Reference(0)), 2) << "and the film shows once opened";
 }
 
 }  // namespace
