@@ -11,6 +11,7 @@
 #include "tests/support/call_log.h"
 #include "units/MenuSystem/MenuItems.h"
 #include "units/MenuSystem/ThirdMenu.h"
+#include "units/Network/NetworkDialogs.h"
 #include "units/Network/WpsDialogs.h"
 #include "units/NetworkMenus/AccessPointScan.h"
 #include "units/NetworkMenus/AdvancedWireless.h"
@@ -116,6 +117,66 @@ TEST_F(WirelessConsoleTest, ANetworkSetUpByHandInTheAdvancedDialogIsJoined) {
   type("d\nok\n");
   EXPECT_TRUE(Shows("Network::NetworkStatusDialog"));
   EXPECT_TRUE(eventually([] { return WirelessInStatus() == "7788"; })) << shell::status_line();
+  type("exit\n");
+  stop();
+}
+
+// On the GUI thread: the status dialog in front, as "<circle or not> / <its
+// message> / <its button>", "none" without one.
+std::string StatusDialog() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i) {
+    auto* popups = Ew::Cast<NonMenuSystem::NonMenuSystem>(agent->GetNode(i)->data);
+    auto* dialog = popups ? Ew::Cast<Network::NetworkStatusDialog>(popups->Focus.get()) : nullptr;
+    if (!dialog) continue;
+    bool circle = popups->Circle && popups->Circle->Visible;
+    return std::string(circle ? "circle" : "no circle") + " / " + TestSupport::A(dialog->WarningInfo) + " / " +
+           TestSupport::A(dialog->YesButtonLabel);
+  }
+  return "none";
+}
+
+// MENU's push-button join: the status dialog waits with the circle, then
+// says whether the set joined; Done goes back to the wireless set-up.
+TEST_F(WirelessConsoleTest, TheMenusStatusDialogSaysWhetherThePushButtonJoinWorked) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  shell_test::forward_tuner_reports();
+  type_when_still("menu\nd\nd\nd\nok\nu\nu\nu\nu\nok\n");
+  ASSERT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Networking / Network Type"));
+  type_when_still("ok\nd\nl\n");
+  type_when_still("d\nok\n");
+  type_when_still("d\nd\n");
+  ASSERT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Wireless Setup / WPS - Push Button"));
+
+  // No router answers: the circle, and Cancel goes back to the question.
+  type("wps silent\nok\n");
+  ASSERT_TRUE(Shows("Network::WPSPBCDialog"));
+  type("l\nok\n");
+  EXPECT_TRUE(ShowsOn(StatusDialog, "circle /  / Cancel"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("Network::WPSPBCDialog"));
+
+  const struct {
+    const char* answer;
+    const char* says;
+    const char* joined;
+  } cases[] = {
+      {"refuse", "no circle / Unable to complete network connection. Please check your network settings. / Done", "none"},
+      {"join", "no circle / Wireless configuration is complete. / Done", "HomeNet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    type(std::string("wps ") + c.answer + " 300\nl\nok\n");
+    EXPECT_TRUE(ShowsOn(StatusDialog, c.says));
+    EXPECT_EQ(WirelessInStatus(), c.joined);
+    type("ok\n");
+    EXPECT_TRUE(ShowsOn(FrontPopup, "none"));
+    EXPECT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Wireless Setup / WPS - Push Button"));
+    type("ok\n");
+    ASSERT_TRUE(Shows("Network::WPSPBCDialog"));
+  }
   type("exit\n");
   stop();
 }
