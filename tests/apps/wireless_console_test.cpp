@@ -5,6 +5,9 @@
 // and the console's status line naming the network joined. A join given up
 // leaves the set on its network, and the network joined is joined again
 // after a restart.
+#include <string>
+#include <vector>
+
 #include "menu_console_fixture.h"
 #include "platform/xpm_network.h"
 #include "platform/xpm_sim.h"
@@ -211,6 +214,12 @@ class EasySetupConsoleTest : public WirelessConsoleTest {
     if (!eventually([&] { return (page = ask_gui(NetworkPage)).rfind(prefix, 0) == 0; })) return "not open: " + page;
     return page.substr(prefix.size());
   }
+  // What `status` says is on screen.
+  static std::string ShownScreens() {
+    std::string line = shell::status_line();
+    size_t at = line.find(" screens=");
+    return at == std::string::npos ? "missing" : line.substr(at + 9);
+  }
   // "Start Scan" of "Easy Setup" with push button: the waiting page.
   static void StartPushButton() {
     std::string row = EasySetupRow();
@@ -229,13 +238,20 @@ TEST_F(EasySetupConsoleTest, AJoinGivenUpOrLeftEndsAndTheSetStaysOnItsNetwork) {
   // "Wireless Setup", "Easy Setup".
   type_when_still("mainmenu\nr\nu\nr\nok\n");
   ASSERT_TRUE(ShowsOn(NetworkPage, "MenuSystem::NetworkSetupMenu / Network Type"));
+  // The pages share their window id; `status` tells each apart.
+  std::vector<std::string> pages{ShownScreens()};
   type("r\nd\n");
   ASSERT_TRUE(ShowsOn(NetworkPage, "MenuSystem::NetworkSetupMenu / Wireless Setup"));
   type("ok\n");
   ASSERT_TRUE(ShowsOn(NetworkPage, "Network::WirelessSetupMenu / Easy Setup"));
+  pages.push_back(ShownScreens());
   type("ok\n");
   // The router's button taken: HomeNet, the completion page, then OK.
   StartPushButton();
+  pages.push_back(ShownScreens());
+  EXPECT_EQ(pages, (std::vector<std::string>{"0x2000007/NonMenuSystem::HelpBar,0x1001542/MenuSystem::NetworkSetupMenu",
+                                             "0x2000007/NonMenuSystem::HelpBar,0x1001542/Network::WirelessSetupMenu",
+                                             "0x2000007/NonMenuSystem::HelpBar,0x2000027/Network::EasySetupPBC"}));
   ASSERT_TRUE(eventually([] { return WirelessInStatus() == "HomeNet"; })) << shell::status_line();
   ASSERT_TRUE(ShowsOn(FrontPopup, "Network::EasySetup_ApInfo"));
   type("ok\n");
@@ -247,7 +263,8 @@ TEST_F(EasySetupConsoleTest, AJoinGivenUpOrLeftEndsAndTheSetStaysOnItsNetwork) {
   type("return\n");
   ASSERT_TRUE(ShowsOn(FrontPopup, "Network::CancelDialog"));
   std::string line = shell::status_line();
-  EXPECT_NE(line.substr(line.find(" screens=")).find("0x2000027"), std::string::npos) << "the question: " << line;
+  EXPECT_NE(line.substr(line.find(" screens=")).find("0x2000027/Network::CancelDialog"), std::string::npos)
+      << "the question: " << line;
   type("l\nok\n");
   EXPECT_EQ(EasySetupRow(), "Start Scan") << "back where the join was started";
   EXPECT_EQ(WirelessInStatus(), "HomeNet") << "the network the set was on";
