@@ -182,11 +182,13 @@ class OpenScreensRequest : public GuiRequest {
       if (auto* inner = Ew::Cast<Core::Group>(view)) collect(inner, inside_form || form != nullptr, ids);
     }
   }
+  // The window id, then the class: screens of one kind share an id (every
+  // network page is 0x2000027), so the class tells a script which it is.
   static std::string screen_name(Primitives::KeyRoutingForm* form) {
     if (form->WinID == 0) return EwClassOf(form)->Name;
     char id[16];
-    std::snprintf(id, sizeof id, "0x%X", static_cast<unsigned>(form->WinID));
-    return id;
+    std::snprintf(id, sizeof id, "0x%X/", static_cast<unsigned>(form->WinID));
+    return id + std::string(EwClassOf(form)->Name);
   }
   Answer answer_;
 };

@@ -81,7 +81,7 @@ TEST_F(ConsoleRun, RepliesAloneOnStandardOutputAndTheTracesApart) {
     const std::regex status(
         "status: power=on source=tuner-1 channel=2\\.1 volume=\\d+ mute=(on|off) picture=[a-z0-9-]+ "
         "captions=(off|on|on-mute) clock=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d scheduled=\\d+ recorded=\\d+ "
-        "address=\\d+\\.\\d+\\.\\d+\\.\\d+ wireless=none stale_keys=\\d+ screens=0x[0-9A-F]+(,0x[0-9A-F]+)*");
+        "address=\\d+\\.\\d+\\.\\d+\\.\\d+ wireless=none stale_keys=\\d+ screens=0x[0-9A-F]+/\\w+::\\w+(,0x[0-9A-F]+/\\w+::\\w+)*");
     std::vector<std::string> said = lines(app.output());
     ASSERT_FALSE(said.empty());
     EXPECT_TRUE(std::regex_match(said.front(), status)) << said.front();

@@ -396,6 +396,20 @@ TEST_F(MediaBrowserConsoleTest, TheQuickMenuNamesTheBrowsedServer) {
   type_when_still(keys + "ok\n");
   ASSERT_TRUE(Shows("device information Den NAS 192.168.1.20"));
   EXPECT_TRUE(screenshot_taken("media_device_information"));
+  // In front of the list, its help bar too, opaque over the list's own row of keys.
+  std::string line = shell::status_line();
+  EXPECT_NE(line.find("0x12000034/MediaPlayer::MovieListView,0x2000030/MediaPlayer::DmsDeviceInfo,"
+                      "0x2000007/NonMenuSystem::HelpBar"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(ask_gui([] {
+              auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+              auto* bar = Ew::Cast<NonMenuSystem::HelpBar>(widgets->FindForm(WinIDs::WIN_ID_HelpBar));
+              if (!bar || !bar->Visible) return std::string("no help bar");
+              return "top " + std::to_string(bar->Bounds.Point1.Y) + ", alpha " +
+                     std::to_string(bar->Background.Color.Alpha);
+            }),
+            "top 493, alpha 255");
   type("return\n");
   EXPECT_TRUE(ShowsMovies()) << BrowseScreen();
   stop();

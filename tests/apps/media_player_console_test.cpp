@@ -4,6 +4,7 @@
 // screenshot; Back returns to the list on the film.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
@@ -311,6 +312,56 @@ TEST_F(MediaPlayerConsoleTest, ARestartComesBackOnTheSourceWatchedBeforeThePlaye
   ASSERT_TRUE(gui_up(1));
   EXPECT_EQ(setup_finished(), 0) << "no set-up again";
   EXPECT_EQ(source(), "tuner-2");
+  stop();
+}
+
+// TV in the film list and in the player goes back to television: the tuner
+// watched before the media player, with nothing of the media player left
+// open and its medium given up.
+TEST_F(MediaPlayerConsoleTest, TheTvKeyGoesBackToTelevisionFromTheListAndThePlayer) {
+  auto source = [] {
+    std::string line = shell::status_line();
+    size_t at = line.find(" source=") + 8;
+    return line.substr(at, line.find(' ', at) - at);
+  };
+  auto medium = [] {
+    return ask_gui([] {
+      return std::string(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetCurMedium() ? "browsed" : "none");
+    });
+  };
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  FinishSetup();
+  // The second tuner, so that the way back is told from the first one.
+  type("tv\n");
+  ASSERT_TRUE(shell_test::eventually([&] { return source() == "tuner-2"; })) << shell::status_line();
+  struct Step {
+    const char* key;
+    const char* shows;  // what the screen starts with once the key is handled
+  };
+  const struct {
+    const char* where;
+    std::vector<Step> steps;  // from the list on the Movies folder
+  } cases[] = {{"the list", {}}, {"the player", {{"ok", "list at clip.avi"}, {"ok", "1/2 clip.avi play"}}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    // MENU's media player entry, the sixth, wherever the column was left.
+    ASSERT_NO_FATAL_FAILURE(OpenMainMenuEntry(6));
+    type_when_still("d\nok\n");
+    ASSERT_TRUE(Shows("list at Movies"));
+    for (const Step& step : c.steps) {
+      type(std::string(step.key) + "\n");
+      ASSERT_TRUE(shell_test::eventually([&] { return ask_gui(Player).rfind(step.shows, 0) == 0; })) << ask_gui(Player);
+    }
+    ASSERT_EQ(source(), "ext");
+    type("tv\n");
+    EXPECT_TRUE(shell_test::eventually([&] { return source() == "tuner-2"; })) << shell::status_line();
+    EXPECT_TRUE(Shows("none"));
+    EXPECT_EQ(medium(), "none");
+    std::string line = shell::status_line();
+    EXPECT_NE(line.find(" screens=none"), std::string::npos) << line;
+  }
   stop();
 }
 

@@ -162,6 +162,36 @@ std::string InFront() {
   return front + ", menu " + MainMenuShown();
 }
 
+// On the GUI thread: whether the help bar is what a viewer sees at the foot
+// of the screen, and whether the main menu panel's own row of keys shows.
+std::string AtTheFoot() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  NonMenuSystem::NonMenuSystem* popups = nullptr;
+  for (int32_t i = 1; i <= agent->Length() && !popups; ++i)
+    popups = Ew::Cast<NonMenuSystem::NonMenuSystem>(agent->GetNode(i)->data);
+  Core::Group* app = popups ? popups->ParentGroup.get() : nullptr;
+  if (!app) return "no application";
+  const XPoint foot{480, 520};
+  std::string front = "nothing";
+  for (Core::View* subsystem = app->LastView; subsystem && front == "nothing"; subsystem = subsystem->PrevView) {
+    auto* group = Ew::Cast<Core::Group>(subsystem);
+    if (!group || !subsystem->Visible) continue;
+    for (Core::View* form = group->LastView; form; form = form->PrevView) {
+      const XRect b = form->GetExtent();
+      if (!form->Visible || !Ew::Cast<Primitives::KeyRoutingForm>(form) || foot.X < b.Point1.X || foot.X >= b.Point2.X ||
+          foot.Y < b.Point1.Y || foot.Y >= b.Point2.Y)
+        continue;
+      front = EwClassOf(form)->Name;
+      break;
+    }
+  }
+  front = front == "NonMenuSystem::HelpBar" ? "the help bar" : "no help bar";
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* main = Ew::Cast<MenuSystem::DornMainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
+  if (main && main->Visible) front += main->HelpText.Visible ? ", the panel's keys shown" : ", the panel's keys hidden";
+  return front;
+}
+
 // On the GUI thread: whether the main menu shows.
 std::string MainMenuShown() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
@@ -462,6 +492,42 @@ TEST_F(RendererConsoleTest, ThePagesPopUpsStandInFrontOfTheMainMenuAndTakeTheKey
     EXPECT_TRUE(shell_test::eventually([&back] { return ask_gui(FramedPage).rfind(back, 0) == 0; })) << ask_gui(FramedPage);
     EXPECT_TRUE(ShowsOn(MainMenuShown, "shown")) << "Back brings the main menu again";
   }
+  type("exit\n");
+  stop();
+}
+
+// The renderer's pages stand beside the main menu's panel, which reaches the
+// foot of the screen: each page's help bar stands in front of the panel, the
+// panel's own row of keys giving way; back on the panel's media page, its
+// row tells the keys again.
+TEST_F(RendererConsoleTest, ThePagesHelpBarStandsInFrontOfTheMainMenuPanel) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
+  ASSERT_TRUE(ShowsOn(MediaPageRow, "Recordings"));
+  EXPECT_TRUE(ShowsOn(AtTheFoot, "no help bar, the panel's keys shown"));
+  type_when_still("d\nd\nd\nd\n");
+  ASSERT_TRUE(ShowsOn(MediaPageRow, "Media Renderer Setup"));
+  type("ok\n");
+  const std::string page = "MediaPlayer::MediaRenderSetupMenu / ";
+  ASSERT_TRUE(ShowsOn(FramedPage, page + "Installation"));
+  EXPECT_TRUE(ShowsOn(AtTheFoot, "the help bar, the panel's keys hidden"));
+  std::string line = shell::status_line();
+  EXPECT_NE(line.find(" screens=0x1000001/MenuSystem::DornMainMenu,MediaPlayer::MediaRenderSetupMenu,"
+                      "0x2000007/NonMenuSystem::HelpBar"),
+            std::string::npos)
+      << line;
+  ASSERT_TRUE(MoveTo(page + "Media Controller Setup"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FramedPage, "MediaPlayer::MediaControllerSetupMenu / Access Control"));
+  EXPECT_TRUE(ShowsOn(AtTheFoot, "the help bar, the panel's keys hidden"));
+  type("return\n");
+  ASSERT_TRUE(ShowsOn(FramedPage, page + "Media Controller Setup"));
+  EXPECT_TRUE(ShowsOn(AtTheFoot, "the help bar, the panel's keys hidden"));
+  type("return\n");
+  ASSERT_TRUE(ShowsOn(MediaPageRow, "Media Renderer Setup"));
+  EXPECT_TRUE(ShowsOn(AtTheFoot, "no help bar, the panel's keys shown"));
   type("exit\n");
   stop();
 }

@@ -5,12 +5,16 @@
 // and the console's status line naming the network joined. A join given up
 // leaves the set on its network, and the network joined is joined again
 // after a restart.
+#include <string>
+#include <vector>
+
 #include "menu_console_fixture.h"
 #include "platform/xpm_network.h"
 #include "platform/xpm_sim.h"
 #include "tests/support/call_log.h"
 #include "units/MenuSystem/MenuItems.h"
 #include "units/MenuSystem/ThirdMenu.h"
+#include "units/Network/NetworkDialogs.h"
 #include "units/Network/WpsDialogs.h"
 #include "units/NetworkMenus/AccessPointScan.h"
 #include "units/NetworkMenus/AdvancedWireless.h"
@@ -120,6 +124,66 @@ TEST_F(WirelessConsoleTest, ANetworkSetUpByHandInTheAdvancedDialogIsJoined) {
   stop();
 }
 
+// On the GUI thread: the status dialog in front, as "<circle or not> / <its
+// message> / <its button>", "none" without one.
+std::string StatusDialog() {
+  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
+  for (int32_t i = 1; i <= agent->Length(); ++i) {
+    auto* popups = Ew::Cast<NonMenuSystem::NonMenuSystem>(agent->GetNode(i)->data);
+    auto* dialog = popups ? Ew::Cast<Network::NetworkStatusDialog>(popups->Focus.get()) : nullptr;
+    if (!dialog) continue;
+    bool circle = popups->Circle && popups->Circle->Visible;
+    return std::string(circle ? "circle" : "no circle") + " / " + TestSupport::A(dialog->WarningInfo) + " / " +
+           TestSupport::A(dialog->YesButtonLabel);
+  }
+  return "none";
+}
+
+// MENU's push-button join: the status dialog waits with the circle, then
+// says whether the set joined; Done goes back to the wireless set-up.
+TEST_F(WirelessConsoleTest, TheMenusStatusDialogSaysWhetherThePushButtonJoinWorked) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  shell_test::forward_tuner_reports();
+  type_when_still("menu\nd\nd\nd\nok\nu\nu\nu\nu\nok\n");
+  ASSERT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Networking / Network Type"));
+  type_when_still("ok\nd\nl\n");
+  type_when_still("d\nok\n");
+  type_when_still("d\nd\n");
+  ASSERT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Wireless Setup / WPS - Push Button"));
+
+  // No router answers: the circle, and Cancel goes back to the question.
+  type("wps silent\nok\n");
+  ASSERT_TRUE(Shows("Network::WPSPBCDialog"));
+  type("l\nok\n");
+  EXPECT_TRUE(ShowsOn(StatusDialog, "circle /  / Cancel"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("Network::WPSPBCDialog"));
+
+  const struct {
+    const char* answer;
+    const char* says;
+    const char* joined;
+  } cases[] = {
+      {"refuse", "no circle / Unable to complete network connection. Please check your network settings. / Done", "none"},
+      {"join", "no circle / Wireless configuration is complete. / Done", "HomeNet"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    type(std::string("wps ") + c.answer + " 300\nl\nok\n");
+    EXPECT_TRUE(ShowsOn(StatusDialog, c.says));
+    EXPECT_EQ(WirelessInStatus(), c.joined);
+    type("ok\n");
+    EXPECT_TRUE(ShowsOn(FrontPopup, "none"));
+    EXPECT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Wireless Setup / WPS - Push Button"));
+    type("ok\n");
+    ASSERT_TRUE(Shows("Network::WPSPBCDialog"));
+  }
+  type("exit\n");
+  stop();
+}
+
 }  // namespace
 
 namespace {
@@ -150,6 +214,12 @@ class EasySetupConsoleTest : public WirelessConsoleTest {
     if (!eventually([&] { return (page = ask_gui(NetworkPage)).rfind(prefix, 0) == 0; })) return "not open: " + page;
     return page.substr(prefix.size());
   }
+  // What `status` says is on screen.
+  static std::string ShownScreens() {
+    std::string line = shell::status_line();
+    size_t at = line.find(" screens=");
+    return at == std::string::npos ? "missing" : line.substr(at + 9);
+  }
   // "Start Scan" of "Easy Setup" with push button: the waiting page.
   static void StartPushButton() {
     std::string row = EasySetupRow();
@@ -168,13 +238,20 @@ TEST_F(EasySetupConsoleTest, AJoinGivenUpOrLeftEndsAndTheSetStaysOnItsNetwork) {
   // "Wireless Setup", "Easy Setup".
   type_when_still("mainmenu\nr\nu\nr\nok\n");
   ASSERT_TRUE(ShowsOn(NetworkPage, "MenuSystem::NetworkSetupMenu / Network Type"));
+  // The pages share their window id; `status` tells each apart.
+  std::vector<std::string> pages{ShownScreens()};
   type("r\nd\n");
   ASSERT_TRUE(ShowsOn(NetworkPage, "MenuSystem::NetworkSetupMenu / Wireless Setup"));
   type("ok\n");
   ASSERT_TRUE(ShowsOn(NetworkPage, "Network::WirelessSetupMenu / Easy Setup"));
+  pages.push_back(ShownScreens());
   type("ok\n");
   // The router's button taken: HomeNet, the completion page, then OK.
   StartPushButton();
+  pages.push_back(ShownScreens());
+  EXPECT_EQ(pages, (std::vector<std::string>{"0x2000007/NonMenuSystem::HelpBar,0x1001542/MenuSystem::NetworkSetupMenu",
+                                             "0x2000007/NonMenuSystem::HelpBar,0x1001542/Network::WirelessSetupMenu",
+                                             "0x2000007/NonMenuSystem::HelpBar,0x2000027/Network::EasySetupPBC"}));
   ASSERT_TRUE(eventually([] { return WirelessInStatus() == "HomeNet"; })) << shell::status_line();
   ASSERT_TRUE(ShowsOn(FrontPopup, "Network::EasySetup_ApInfo"));
   type("ok\n");
@@ -186,7 +263,8 @@ TEST_F(EasySetupConsoleTest, AJoinGivenUpOrLeftEndsAndTheSetStaysOnItsNetwork) {
   type("return\n");
   ASSERT_TRUE(ShowsOn(FrontPopup, "Network::CancelDialog"));
   std::string line = shell::status_line();
-  EXPECT_NE(line.substr(line.find(" screens=")).find("0x2000027"), std::string::npos) << "the question: " << line;
+  EXPECT_NE(line.substr(line.find(" screens=")).find("0x2000027/Network::CancelDialog"), std::string::npos)
+      << "the question: " << line;
   type("l\nok\n");
   EXPECT_EQ(EasySetupRow(), "Start Scan") << "back where the join was started";
   EXPECT_EQ(WirelessInStatus(), "HomeNet") << "the network the set was on";

@@ -224,6 +224,19 @@ XObject* MediaPlayerTemplate::HandleEvent(Core::Event* event) {
         MainApp::DeviceInterface()->SetLastSource();
         return NonMenuSystem::WidgetClass::HandleEvent(event);
       }
+      case Core::Tv: {
+        // Television again, as from the players: the medium is left as
+        // Exit leaves it, then the pop-up controller's TV key, which no
+        // media view lets through, picks the tuner.
+        Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;
+        LeaveMedium(true);
+        OnSetShowWaiting(0);
+        Close();
+        if (!popups) return this;
+        popups->ClearAll(this);
+        popups->HandleEvent(event);
+        return this;
+      }
       case Core::Return:
         OnSetShowWaiting(0);
         if (bridge->BrowsePreviousFolder()) {

@@ -202,6 +202,8 @@ DmsDeviceInfo::DmsDeviceInfo(XObject* link, XHandle argument) : MediaPlayerDialo
   OnSetBounds(MakeRect(0, 0, 620, 200));
   WidgetOrigin = XPoint{190, 220};
   WinID = WinIDs::WIN_ID_DEVICE_INFO;
+  // Opened over a browse list, whose texts would show through the usual panel.
+  BackgroundFrame.OnSetBitmap(Art::Bitmap(Bitmaps::MediaDialogOpaqueBg));
   OnSetTimeOutValue(TimeOut);
   OnTimeOut = Ew::MakeSlot<&WidgetClass::Exit>(this);
   MakeTextField(NameLabel, MakeRect(25, 58, 165, 83));

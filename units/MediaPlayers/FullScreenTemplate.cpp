@@ -153,6 +153,25 @@ XObject* MediaPlayerFullScreenTemplate::HandleEvent(Core::Event* event) {
         Close();
         device->SetLastSource();
         return WidgetClass::HandleEvent(event);
+      case Core::Tv: {
+        // Television again: playback ends as Exit ends it, then the pop-up
+        // controller's TV key, which no media view lets through, picks the
+        // tuner.
+        Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;
+        if (bridge->OnGetIsBgmPlaying()) bridge->RequestBgmStop();
+        StopAndLeaveMedium();
+        if (WinID == WinIDs::WIN_ID_PhotoSingleView) {
+          bridge->BgmReset();
+          device->OnSetBackgroundMusicOnOff(0);
+        }
+        OnSetShowWaiting(0);
+        Close();
+        Exit3DMode();
+        if (!popups) return this;
+        popups->ClearAll(this);
+        popups->HandleEvent(event);
+        return this;
+      }
       case Core::Return: {
         Media::MediaItem* current = bridge->GetPlaylistCurrent();
         ReturnItemIndex = current ? current->Index + 1 : -1;

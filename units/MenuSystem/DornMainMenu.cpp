@@ -381,6 +381,10 @@ void DornMainMenu::HandleMessage(Structures::Message* message) {
 }
 
 void DornMainMenu::UpdateHelp(int32_t helpType) {
+  bool shown = helpType != HelpTypeHidden;
+  for (Core::View* view : std::initializer_list<Core::View*>{&HelpIcon, &ReturnIcon, &ExitIcon, &HelpText,
+                                                             &ReturnText, &ExitText})
+    view->OnSetVisible(shown);
   const XVariant<XResourceData>* icon = helpType == HelpTypeEnter       ? &Bitmaps::MenuHelpOk
                                         : helpType == HelpTypeUpDown    ? &Bitmaps::MenuHelpUD
                                         : helpType == HelpTypeLeftRight ? &Bitmaps::MenuHelpLR

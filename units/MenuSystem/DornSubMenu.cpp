@@ -371,6 +371,9 @@ void DornSubMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   if (!NeedAdjustCurrentItemIndex && menus) CurrentItemIndex = menus->GetMenuIndex(MenuLevel);
   Ring::LayOut(*this);
   MainApp::Messages()->Register(this);
+  // The panel's own page: its help row tells the keys, the help bar of a
+  // page that stood beside the panel is gone with that page.
+  if (auto* controller = Ew::Cast<::MenuSystem::MenuSystem>(menus)) controller->ClearHelpBar();
   LoadSettings();
   if (!NeedAdjustCurrentItemIndex) EwSignal(Ew::MakeSlot<&DornSubMenu::ApplyCurrentItemIndex>(this), this);
 }

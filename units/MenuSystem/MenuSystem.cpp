@@ -195,6 +195,7 @@ void MenuSystem::ClearAll(XObject*) { MainApp::Messages()->Dispatch(NewMessage(C
 
 void MenuSystem::ClearHelpBar() {
   MainApp::Messages()->Dispatch(NewMessage(Constants::MSG_CLEAR_HELP_BAR), &NonMenuSystem::NonMenuSystem::EwClass);
+  SendMenuMessage(Constants::MSG_UPDATE_MAIN_MENU_HELP, HelpTypeKept, &DornMainMenu::EwClass);
 }
 
 void MenuSystem::UpdateHelp(int32_t mask, XString texts) {
@@ -203,6 +204,9 @@ void MenuSystem::UpdateHelp(int32_t mask, XString texts) {
   list->Value = texts;
   message->Object = list;
   MainApp::Messages()->Dispatch(message, &NonMenuSystem::NonMenuSystem::EwClass);
+  // A page beside the main menu tells its keys on the help bar, which then
+  // stands in front of the panel: the panel's own row would tell others.
+  SendMenuMessage(Constants::MSG_UPDATE_MAIN_MENU_HELP, HelpTypeHidden, &DornMainMenu::EwClass);
 }
 
 void TearDownFrom(SubSystem::MenuClass* page) {

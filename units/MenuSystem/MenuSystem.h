@@ -14,6 +14,10 @@ namespace MenuSystem {
 inline constexpr int32_t HelpTypeEnter = 1;
 inline constexpr int32_t HelpTypeUpDown = 2;
 inline constexpr int32_t HelpTypeLeftRight = 3;
+// The panel's help row hidden (a help bar stands in front of it), or shown
+// again with the key it had.
+inline constexpr int32_t HelpTypeHidden = 0;
+inline constexpr int32_t HelpTypeKept = -1;
 
 class MenuSystem : public SubSystem::MenuSystemClass {
   EW_CLASS()

@@ -223,10 +223,39 @@ NetworkStatusDialog::NetworkStatusDialog(XObject* link, XHandle argument)
 }
 
 void NetworkStatusDialog::DoActivate(XObject*) {
-  if (EwCompString(YesButtonLabel, Load(TextDone)) == 0)
-    EnterNextState(this);
-  else if (EwCompString(YesButtonLabel, Load(TextCancel)) == 0)
+  if (EwCompString(YesButtonLabel, Load(TextDone)) == 0) {
+    if (NextState || !MenuTriggered) {
+      EnterNextState(this);
+      return;
+    }
+    // A join started from the menus ends back on them, as its question's
+    // Cancel does.
+    Close();
+    if (OwnerSubSystem) OwnerSubSystem->ClearHelpBar();
+    ReturnToMenus();
+  } else if (EwCompString(YesButtonLabel, Load(TextCancel)) == 0) {
     EnterPrevState(this);
+  }
+}
+
+void NetworkStatusDialog::Initialize(Primitives::KeyRoutingParameter* parameter) {
+  NonMenuSystem::ConfirmOneOptionDialog::Initialize(parameter);
+  if (!WaitsForJoin || JoinAnswered || !OwnerSubSystem) return;
+  CircleShown = true;
+  TellWaitingCircle(WaitingBusy);
+}
+
+void NetworkStatusDialog::ShowJoinResult(bool joined) {
+  JoinAnswered = true;
+  if (CircleShown) {
+    CircleShown = false;
+    TellWaitingCircle(WaitingIdle);
+  }
+  // The box keeps its size: the message takes the room the circle's wait had.
+  WarningInfo = Load(joined ? TextJoinComplete : TextJoinFailed);
+  WarningText.OnSetString(WarningInfo);
+  // The join is over either way: the button leaves instead of cancelling.
+  OnSetYesButtonLabel(Load(TextDone));
 }
 
 void NetworkStatusDialog::Close() {
@@ -235,13 +264,19 @@ void NetworkStatusDialog::Close() {
     JoinAnswered = true;
     if (SkinBin::Wrapper* device = MainApp::DeviceInterface()) device->Network.WLAN_QuitNetwork();
   }
+  if (CircleShown) {
+    CircleShown = false;
+    TellWaitingCircle(WaitingIdle);
+  }
   NonMenuSystem::ConfirmOneOptionDialog::Close();
 }
 
 XObject* NetworkStatusDialog::HandleEvent(Core::Event* event) {
   if (auto* connect = Ew::Cast<Events::WlanConnectCompleteEvent>(event)) {
-    JoinAnswered = true;
     EwTrace("%s%i", u"------- WIRELESS CONNECT COMPLETE -------- EVENT STATUS ", connect->Status);
+    bool waited = WaitsForJoin && !JoinAnswered;
+    JoinAnswered = true;
+    if (waited) ShowJoinResult(connect->Status == kConnectComplete);
     if (connect->Status == kConnectComplete) {
       EwTrace("%s", u"------- WIRELESS CONNECT COMPLETE in status DIALOG");
       return this;

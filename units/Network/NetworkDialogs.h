@@ -65,15 +65,20 @@ class NetworkStatusDialog : public NonMenuSystem::ConfirmOneOptionDialog {
  public:
   NetworkStatusDialog(XObject* link, XHandle argument);
 
+  // A dialog that waits for a join shows the waiting circle until the join
+  // answers, then says whether the set joined.
+  void Initialize(Primitives::KeyRoutingParameter* parameter) override;
   XObject* HandleEvent(Core::Event* event) override;
   // Left before the join it waits for has answered, the dialog ends that
   // join: it would otherwise go on unseen.
   void Close() override;
   void DoActivate(XObject* sender);
+  void ShowJoinResult(bool joined);
 
   // False for a dialog that waits for something other than a join.
   bool WaitsForJoin = true;
   bool JoinAnswered = false;
+  bool CircleShown = false;
 };
 
 }  // namespace Network

@@ -44,11 +44,6 @@ XObject* CancelForStandby(Page* page, Core::Event* event) {
   return page;
 }
 
-void TellWaitingCircle(int32_t value) {
-  if (value < 0) return;
-  MainApp::SendMessage(Constants::MSG_SHOW_WAITING_CIRCLE, value, &NonMenuSystem::NonMenuSystem::EwClass);
-}
-
 Core::KeyEvent* PressedKey(Core::Event* event) {
   auto* key = Ew::Cast<Core::KeyEvent>(event);
   return key && key->IsDown ? key : nullptr;
@@ -97,6 +92,11 @@ bool AskBeforeCancelling(NetworkWidgetClass* page) {
 }
 
 }  // namespace
+
+void TellWaitingCircle(int32_t value) {
+  if (value < 0) return;
+  MainApp::SendMessage(Constants::MSG_SHOW_WAITING_CIRCLE, value, &NonMenuSystem::NonMenuSystem::EwClass);
+}
 
 void SetStandbyReceiverClass(XClass receiver) { StandbyReceiver() = receiver; }
 

@@ -21,6 +21,10 @@ inline constexpr int32_t WaitingIdle = 0;
 inline constexpr int32_t WaitingBusy = 1;
 inline constexpr int32_t WaitingAsking = 2;
 
+// Shows (1), hides (2) or removes (0) the pop-up subsystem's waiting circle;
+// a negative value tells nothing.
+void TellWaitingCircle(int32_t value);
+
 class NetworkWidgetClass : public NonMenuSystem::WidgetClass {
   EW_CLASS()
  public:

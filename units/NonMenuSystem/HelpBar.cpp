@@ -18,6 +18,7 @@ using Core::MakeRect;
 namespace {
 
 constexpr int32_t kBarHeight = 37;
+constexpr uint8_t kGroundAlpha = 176;
 constexpr int32_t kMaskBits = 28;
 
 const XVariant<XResourceData>* const kIcons[HelpBar::IconCount] = {
@@ -105,7 +106,7 @@ HelpBar::HelpBar(XObject* link, XHandle argument) : WidgetClass(link, argument) 
   WidgetOrigin = XPoint{0, 503};
   WinID = WinIDs::WIN_ID_HelpBar;
   FocusOnOpen = false;
-  Background.OnSetColor(XColor{0, 0, 0, 176});
+  Background.OnSetColor(XColor{0, 0, 0, kGroundAlpha});
   WidgetClass::Refresh();
 }
 
@@ -139,11 +140,18 @@ void HelpBar::UpdateHelp() {
   bool small = (HelpButtonMask & HelpSmallMode) != 0;
   int32_t width = small ? 295 : 960;
   WidgetOrigin = small ? XPoint{660, 498} : XPoint{0, 503};
+  // The recording list and the film and music lists draw their own row of
+  // keys at the foot: a pop-up's bar stands over it, opaque. (The photo grid
+  // has none: the bar is its row.)
   auto* manager = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-  if (manager->FindForm(WinIDs::WIN_ID_RecordPlaybackDialog)) {
-    Background.OnSetColor(XColor{0, 0, 0, 255});
-    WidgetOrigin = XPoint{0, 493};
+  bool overList = false;
+  for (int32_t list : {WinIDs::WIN_ID_RecordPlaybackDialog, WinIDs::WIN_ID_MovieListView, WinIDs::WIN_ID_MusicListView}) {
+    Primitives::KeyRoutingForm* form = manager->FindForm(list);
+    overList = overList || (form && form->Visible);
   }
+  // A bar kept open goes back to its own ground once the list has gone.
+  Background.OnSetColor(XColor{0, 0, 0, static_cast<uint8_t>(overList ? 255 : kGroundAlpha)});
+  if (overList) WidgetOrigin = XPoint{0, 493};
   XPoint origin = Bounds.Point1;
   OnSetBounds(MakeRect(origin.X, origin.Y, origin.X + width, origin.Y + kBarHeight));
   EwPostSignal(Ew::MakeSlot<&HelpBar::RefreshSlot>(this));

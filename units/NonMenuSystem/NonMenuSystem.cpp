@@ -52,6 +52,26 @@ SkinBin::WidgetManager* Manager() { return Ew::GetAutoObject<SkinBin::WidgetMana
 
 void MoveTo(Primitives::KeyRoutingForm* form, XPoint origin) { form->OnSetBounds(Core::RectAt(form->Bounds, origin)); }
 
+// The menus stand in front of the pop-ups, and the main menu's panel reaches
+// the foot of the screen: while it shows, the help bar (asked for by a page
+// beside it) stands in the panel's group, in front of it; otherwise in the
+// pop-ups' own. The bar never takes the focus, so its group routes no key.
+void PlaceHelpBar(Core::Group* popups, HelpBar* bar) {
+  Core::Group* home = popups;
+  Primitives::KeyRoutingForm* panel = Manager()->FindForm(WinIDs::WIN_ID_MainMenu);
+  if (panel && panel->Visible && panel->ParentGroup && panel->ParentGroup.get() == panel->Parent.get())
+    home = panel->ParentGroup;
+  Core::Group* now = bar->ParentGroup;
+  if (!now || now != bar->Parent.get()) return;
+  if (now == home) {
+    if (home != popups) home->RestackTop(bar);
+    return;
+  }
+  now->Remove(bar);
+  home->Add(bar, 0);
+  bar->Parent = home;
+}
+
 int32_t MessageTypeShown(XObject* manager) {
   auto* widgets = Ew::Cast<::WidgetManager::WidgetManager>(manager);
   auto* bar = widgets ? Ew::Cast<DirectMessageBar>(widgets->FindForm(WinIDs::WIN_ID_DirectMessageBar)) : nullptr;
@@ -164,6 +184,7 @@ void NonMenuSystem::HandleMessage(Structures::Message* message) {
       bar->OnSetHelpButtonMask(message->Parameter);
       if (auto* texts = Ew::Cast<Structures::RefString>(message->Object)) bar->OnSetHelpStringList(texts->Value);
       bar->UpdateHelp();
+      PlaceHelpBar(this, bar);
       MoveTo(bar, bar->WidgetOrigin);
       break;
     }

@@ -56,6 +56,16 @@ class EntryLookTest : public EntryTest {
         {"media_device_information", [this] { return DeviceInformation(); }},
         {"media_movie_list", [this] { return OpenListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, "Movies"); }},
         {"media_music_list", [this] { return OpenListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Music"); }},
+        // Opened over the list from its quick menu: in front, on its own ground.
+        {"media_device_information_over_list",
+         [this]() -> Core::Group* {
+           if (!OpenListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Music")) return nullptr;
+           auto* state = Ew::New<SubSystem::State>();
+           state->Class = &MediaPlayer::DmsDeviceInfo::EwClass;
+           Core::Group* info = popups->ChangeState(state);
+           Play(20);
+           return info;
+         }},
         // Names and tags beyond ASCII, as the disk and the song give them.
         {"media_music_list_accented",
          [this] { return OpenListIn(MediaPlayer::MUSIC, WinIDs::WIN_ID_MusicListView, "Été"); }},

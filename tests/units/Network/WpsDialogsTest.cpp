@@ -55,8 +55,22 @@ class WpsDialogsTest : public RadioScreenTest {
     Press(Core::Ok);
     Settle();
   }
+  // The status dialog after OK on the push-button question, the router
+  // answering as told, `ms` of the set's clock later.
+  Network::NetworkStatusDialog* OpenPushButtonStatus(const char* answer, uint32_t ms) {
+    if (XPMSIM_SetWpsAnswer(answer, 1000) != 0) return nullptr;
+    Network::WPSPBCDialog* dialog = OpenPushButton();
+    if (!dialog) return nullptr;
+    PressOk(dialog);
+    Run(ms);
+    return FrontPage<Network::NetworkStatusDialog>();
+  }
+  bool CircleShows() { return popups->Circle && popups->Circle->Visible; }
   std::vector<TestSupport::ScreenCase> Screens() {
     return {{"wps_push_button", [this] { return OpenPushButton(); }},
+            {"wps_status_waiting", [this] { return OpenPushButtonStatus("join", 0); }},
+            {"wps_status_joined", [this] { return OpenPushButtonStatus("join", 1100); }},
+            {"wps_status_failed", [this] { return OpenPushButtonStatus("refuse", 1100); }},
             {"wps_generate_pin", [this] { return OpenGeneratePin(); }},
             {"wps_pin_register", [this] { return OpenEntry(Network::PinEnterDialog::RegisterMode, "HomeNet"); }},
             {"wifi_key_entry", [this] { return OpenEntry(kKeyMode, "HomeNet"); }},
@@ -101,6 +115,50 @@ TEST_F(WpsDialogsTest, PushButtonJoinStartsOnlyOnOk) {
     Press(Core::Exit);
     Settle();
   }
+}
+
+// The status after the push-button question: the waiting circle until the
+// router answers, then whether the set joined, and Done leaves.
+TEST_F(WpsDialogsTest, TheStatusWaitsWithTheCircleThenSaysWhetherTheSetJoined) {
+  struct Case {
+    const char* answer;
+    bool joined;
+    const XVariant<XStringConst>& text;
+  };
+  const Case cases[] = {{"join", true, Network::TextJoinComplete}, {"refuse", false, Network::TextJoinFailed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Network::NetworkStatusDialog* status = OpenPushButtonStatus(c.answer, 0);
+    ASSERT_NE(status, nullptr) << FrontClass();
+    EXPECT_TRUE(CircleShows()) << "the join runs";
+    EXPECT_EQ(A(status->WarningInfo), "");
+    EXPECT_EQ(A(status->YesButtonLabel), A(Network::Load(Network::TextCancel)));
+    Run(1100);
+    ASSERT_EQ(Front(), status);
+    EXPECT_FALSE(CircleShows()) << "the join has answered";
+    EXPECT_EQ(A(status->WarningInfo), A(Network::Load(c.text)));
+    EXPECT_EQ(A(status->YesButtonLabel), A(Network::Load(Network::TextDone)));
+    EXPECT_EQ(XPMSIM_JoinedNetwork(nullptr, 0) == 1, c.joined);
+    Press(Core::Ok);
+    Settle();
+    EXPECT_NE(Front(), status) << "Done leaves";
+    EXPECT_NE(Ew::Cast<MenuSystem::DornWirelessSetup>(menus->Focus.get()), nullptr) << "back on the menu's page";
+    Press(Core::Exit);
+    Settle();
+    XPMSIM_ResetNetwork();
+    device->OnSetNetworkType(1);
+  }
+}
+
+// Left before the router answers, the dialog takes its circle with it.
+TEST_F(WpsDialogsTest, TheStatusLeftWhileWaitingTakesItsCircleAway) {
+  Network::NetworkStatusDialog* status = OpenPushButtonStatus("silent", 0);
+  ASSERT_NE(status, nullptr) << FrontClass();
+  EXPECT_TRUE(CircleShows());
+  Press(Core::Ok);
+  Settle();
+  EXPECT_NE(Front(), status);
+  EXPECT_FALSE(CircleShows());
 }
 
 TEST_F(WpsDialogsTest, EachOpeningShowsAFreshPinWithItsChecksumAndOkJoinsWithIt) {
