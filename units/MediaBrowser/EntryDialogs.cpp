@@ -11,6 +11,7 @@
 #include "units/MediaBrowser/PlayerRegistry.h"
 #include "units/MediaBrowser/SelectedParam.h"
 #include "units/MediaEntry/EntryTexts.h"
+#include "units/MediaPlayer/BrowseTexts.h"
 #include "units/ProductWrapper/Records.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/Strings/Strings.h"
@@ -203,7 +204,7 @@ DmsDeviceInfo::DmsDeviceInfo(XObject* link, XHandle argument) : MediaPlayerDialo
   WidgetOrigin = XPoint{190, 220};
   WinID = WinIDs::WIN_ID_DEVICE_INFO;
   // Opened over a browse list, whose texts would show through the usual panel.
-  BackgroundFrame.OnSetBitmap(Art::Bitmap(Bitmaps::MediaDialogOpaqueBg));
+  BackgroundFrame.OnSetBitmap(Art::Bitmap(MediaPlayer::MediaDialogOpaqueBg));
   OnSetTimeOutValue(TimeOut);
   OnTimeOut = Ew::MakeSlot<&WidgetClass::Exit>(this);
   MakeTextField(NameLabel, MakeRect(25, 58, 165, 83));
