@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -206,10 +208,35 @@ void sort_entries(std::vector<Entry>& entries, uint16_t mode) {
   });
 }
 
+// How many entries each folder held when the library's thread last listed
+// it: a medium's root converted while that thread is busy with other work
+// (a picture of a slide show) shows these rather than none, which would read
+// as an empty medium.
+struct LastCounts {
+  std::mutex mutex;
+  std::map<std::string, int32_t> by_folder;
+};
+LastCounts& last_counts() {
+  static auto* counts = new LastCounts;
+  return *counts;
+}
+void remember_count(const std::string& folder, std::size_t entries) {
+  LastCounts& counts = last_counts();
+  std::lock_guard<std::mutex> lock(counts.mutex);
+  counts.by_folder[folder] = static_cast<int32_t>(std::min<std::size_t>(entries, INT32_MAX));
+}
+int32_t last_count(const std::string& folder) {
+  LastCounts& counts = last_counts();
+  std::lock_guard<std::mutex> lock(counts.mutex);
+  auto found = counts.by_folder.find(folder);
+  return found == counts.by_folder.end() ? 0 : found->second;
+}
+
 void read_entries(media::Source& source, const std::string& folder, uint16_t sort_mode, uint16_t filter, int32_t start,
                   int32_t count, std::vector<Record>& records) {
   auto listed = source.listing(folder);
   if (!listed) return;
+  remember_count(folder, listed->size());
   if (sort_mode == 2 || sort_mode == 3) {
     auto sorted = std::make_shared<std::vector<Entry>>(*listed);
     sort_entries(*sorted, sort_mode);
@@ -227,6 +254,7 @@ void read_entries(media::Source& source, const std::string& folder, uint16_t sor
       if (entry.kind == EntryKind::Folder) {
         const auto inside = source.listing(entry.uri);
         records.back().count = inside ? static_cast<int32_t>(inside->size()) : 0;
+        if (inside) remember_count(entry.uri, inside->size());
       }
     }
     if (++position - start >= count) break;
@@ -393,6 +421,11 @@ void reset_browse() {
   PslListCallback callback = b.callback;
   void* context = b.context;
   b = Browse();
+  {
+    LastCounts& counts = last_counts();
+    std::lock_guard<std::mutex> lock(counts.mutex);
+    counts.by_folder.clear();
+  }
   // The receiver of answers belongs to the application, not to the library.
   b.callback = callback;
   b.context = context;
@@ -526,9 +559,13 @@ int32_t PslMediaConvertObject(PslHandle psl, uint32_t list, int32_t index, void*
       auto counted = std::make_shared<int32_t>(0);
       if (run_briefly([source, uri = record.uri, counted] {
             std::vector<Entry> entries;
-            if (source->list(uri, entries)) *counted = static_cast<int32_t>(entries.size());
+            if (!source->list(uri, entries)) return;
+            *counted = static_cast<int32_t>(entries.size());
+            remember_count(uri, entries.size());
           }))
         converted.count = *counted;
+      else
+        converted.count = last_count(record.uri);
     }
   }
   converted.handle = new_handle(b);

@@ -397,6 +397,28 @@ TEST_F(GatedBrowseTest, AResetReturnsOnlyOnceTheLibrarysThreadHasEndedItsWork) {
   ASSERT_EQ(PslInit(), 0);
 }
 
+// A medium's root converted while the library's thread is busy with other
+// work shows the entries it held when that thread last counted them, not an
+// empty medium.
+TEST_F(MediaBrowseTest, ARootConvertedWhileTheLibrarysThreadIsBusyKeepsItsLastCount) {
+  source->set_folder("/usb/a", {Make(EntryKind::Music, "song"), Make(EntryKind::Picture, "photo")});
+  PslList media{};
+  ASSERT_EQ(PslMediaGetMediumList(globalPsl, 0, &media), 0);
+  PslObject root{};
+  ASSERT_EQ(PslMediaConvertObject(globalPsl, media.handle, 0, nullptr, &root), 0);
+  EXPECT_EQ(root.count, 2) << "counted on the library's thread";
+  PslMediaDeleteObject(globalPsl, root.handle);
+
+  PSLSIM_HoldLibraryThread(1);
+  struct Release {
+    ~Release() { PSLSIM_HoldLibraryThread(0); }
+  } release;
+  ASSERT_EQ(PslMediaConvertObject(globalPsl, media.handle, 0, nullptr, &root), 0);
+  EXPECT_EQ(root.count, 2) << "the count of the last listing, while the thread is held";
+  PslMediaDeleteObject(globalPsl, root.handle);
+  PslMediaDeleteObjectList(globalPsl, media.handle);
+}
+
 TEST_F(MediaBrowseTest, ALibraryThatIsNotRunningRefusesAndResetForgetsEverything) {
   ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 0, 0, 10), 0);
   PslHandle running = globalPsl;
