@@ -438,7 +438,8 @@ std::string status_word(std::string text) {
 }
 
 // The address of the network device that is switched on (wired first), as
-// the interface holds it.
+// the interface holds it; none while it has no address (automatic addressing
+// without a link).
 std::string network_address() {
   for (int wireless = 0; wireless <= 1; ++wireless) {
     int8_t on = 0;
@@ -446,6 +447,7 @@ std::string network_address() {
     if (XPM_LAN_GetDeviceState(wireless, &on) != 0 || on == 0) continue;
     if (XPM_LAN_GetIFState(wireless, &state) != 0) return "unknown";
     const uint8_t* a = state.address;
+    if ((a[0] | a[1] | a[2] | a[3]) == 0) return "none";
     return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
   }
   return "none";

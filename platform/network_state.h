@@ -8,18 +8,22 @@
 
 namespace network_state {
 
-// The radio: the devices switched on and the network last joined. The key
+// The radio: the devices switched on, the hardware addresses a factory code
+// set, and the network last joined. The key
 // is not kept, only a salted check of it, so that a network whose key has
 // changed since is not joined again.
 void SaveRadio(state_text::Writer& out);
 // Takes the values only when `apply` is set and nothing failed; the radio
 // then joins the kept network again if it is on the air with that key.
 void LoadRadio(state_text::Reader& in, bool apply);
+// Whether the device has a link: the wired port on with its cable in, the
+// radio on and joined to a network.
+bool LinkUp(int wireless);
 // The addressing of both devices.
 void SaveAddresses(state_text::Writer& out);
 void LoadAddresses(state_text::Reader& in, bool apply);
 // A factory reset: both devices back to automatic addressing, the wired
-// port on, the radio off, no network remembered.
+// port on, the radio off, no network remembered. The hardware addresses stay.
 void Forget();
 // The radio's part of Forget.
 void ForgetRadio();

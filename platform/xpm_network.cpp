@@ -9,7 +9,8 @@ namespace {
 
 typedef std::lock_guard<std::recursive_mutex> Guard;
 
-// What the simulated network's address server gives each device.
+// What the simulated network's address server gives each device once it
+// has a link; without one automatic addressing has no address at all.
 constexpr XPM_IFConfig Leased[2] = {
     {1, {192, 168, 1, 20}, {255, 255, 255, 0}, {192, 168, 1, 1}, {192, 168, 1, 1}, {8, 8, 8, 8}},
     {1, {192, 168, 1, 21}, {255, 255, 255, 0}, {192, 168, 1, 1}, {192, 168, 1, 1}, {8, 8, 8, 8}},
@@ -93,7 +94,14 @@ int XPM_LAN_GetIFState(int wireless, XPM_IFConfig* state) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!state || wireless < 0 || wireless > 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   const XPM_IFConfig& set = Network().config[wireless];
-  *state = set.mode == 1 ? Leased[wireless] : set;
+  if (set.mode != 1) {
+    *state = set;
+  } else if (network_state::LinkUp(wireless)) {
+    *state = Leased[wireless];
+  } else {
+    *state = XPM_IFConfig{};
+    state->mode = 1;
+  }
   const uint8_t* a = state->address;
   call.Out("%d, %u.%u.%u.%u", state->mode, a[0], a[1], a[2], a[3]);
   return call.Done(0);

@@ -24,7 +24,8 @@ typedef struct {
 int XPM_LAN_SetIFConfig(int wireless, const XPM_IFConfig* config);
 // The configuration as set (not what the network gave).
 int XPM_LAN_GetIFConfig(int wireless, XPM_IFConfig* config);
-// Automatic addressing answers the addresses the network gave the device.
+// Automatic addressing answers the addresses the network gave the device,
+// all zeros while the device has no link (no cable, no network joined).
 int XPM_LAN_GetIFState(int wireless, XPM_IFConfig* state);
 
 // Device switches and queries: device 0 wired, 1 wireless.

@@ -40,10 +40,13 @@ struct StatusState {
   bool conflicts_set = false;  // else the schedule's own conflicts
 };
 
+// OEM property 18: the model id of the board's model table row.
+constexpr int ModelIdOem = 18;
+
+// The version comes from the model id as it is read.
 OAM_ModelInfo DefaultModel() {
   OAM_ModelInfo info{};
   std::snprintf(info.model_name, sizeof info.model_name, "%s", "LCD-52S1");
-  info.version = 1;
   info.kind = 2;
   std::snprintf(info.text1, sizeof info.text1, "%s", "North America");
   std::snprintf(info.text2, sizeof info.text2, "%s", "Panel 52 inch");
@@ -146,6 +149,10 @@ int OAM_GetModelInfo(OAM_ModelInfo* info) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!info) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   *info = StatusData().model;
+  // The record's version is the board's model id, the one the service menu
+  // sets: one model however it is read.
+  auto id = lineup::State().device.oem.find(ModelIdOem);
+  info->version = id == lineup::State().device.oem.end() ? 0 : id->second;
   call.Out("\"%.16s\", %d, %d", info->model_name, info->version, info->kind);
   return call.Done(0);
 }
@@ -259,6 +266,7 @@ void XPMSIM_SetUSBDisk(int mounted, const char* mount_point, const char* file_sy
 void XPMSIM_SetModelInfo(const OAM_ModelInfo* info) {
   Guard guard(lineup::Lock());
   StatusData().model = info ? *info : DefaultModel();
+  if (info) lineup::State().device.oem[ModelIdOem] = info->version;
 }
 
 void XPMSIM_SetCaptionService(int window, int32_t service_type, int32_t service_number) {

@@ -92,6 +92,9 @@ void XPMSIM_SetTimeshiftAnswers(const int32_t answers[9]);
 // folder, with the simulated disk's size (xpm_disk_tools.h).
 void XPMSIM_SetUSBDisk(int mounted, const char* mount_point, const char* file_system, uint32_t total_kb,
                        uint32_t free_kb);
+// The model record (null: the default one). Its version is the board's model
+// id, OEM property 18, which the service menu sets: the record's version is
+// written there and always read from there.
 void XPMSIM_SetModelInfo(const OAM_ModelInfo* info);
 void XPMSIM_SetCaptionService(int window, int32_t service_type, int32_t service_number);
 // Rating words and `count` dimensions (copied).

@@ -104,6 +104,16 @@ Radio& WlanState() {
   return radio;
 }
 
+// Six pairs of hexadecimal digits joined by colons.
+bool MacText(const std::string& text) {
+  if (text.size() != XPM_MAC_TEXT_SIZE - 1) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool colon = i % 3 == 2;
+    if (colon ? text[i] != ':' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
 bool WiredUp() { return WlanState().wired_enabled && WlanState().wired_link; }
 bool WirelessUp() { return WlanState().wireless_enabled && WlanState().joined >= 0; }
 
@@ -226,10 +236,17 @@ void ResetRadio() { WlanState() = Fresh(); }
 
 namespace network_state {
 
+namespace {
+// The hardware addresses a factory code set, in place of the data file's.
+const char* const MacKeys[2] = {"network.wired.mac", "network.wireless.mac"};
+}  // namespace
+
 void SaveRadio(state_text::Writer& out) {
   const Radio& radio = WlanState();
   const int devices[] = {radio.wired_enabled ? 1 : 0, radio.wireless_enabled ? 1 : 0};
   out.Ints("network.devices", devices, 2);
+  for (int device = 0; device < 2; ++device)
+    if (!radio.mac[device].empty()) out.Text(MacKeys[device], radio.mac[device]);
   const Remembered& kept = radio.remembered;
   if (!kept.set) return;
   out.Text("network.wireless.ssid", kept.ssid);
@@ -242,6 +259,12 @@ void LoadRadio(state_text::Reader& in, bool apply) {
   Radio& radio = WlanState();
   int devices[] = {radio.wired_enabled ? 1 : 0, radio.wireless_enabled ? 1 : 0};
   in.Ints("network.devices", devices, 2, 0, 1);
+  std::string macs[2];
+  for (int device = 0; device < 2; ++device) {
+    if (!in.Has(MacKeys[device])) continue;
+    in.Text(MacKeys[device], macs[device], XPM_MAC_TEXT_SIZE - 1);
+    if (!MacText(macs[device])) in.Fail();
+  }
   Remembered kept;
   const char* fields[] = {"network.wireless.ssid", "network.wireless.bssid", "network.wireless.salt",
                           "network.wireless.check"};
@@ -258,12 +281,16 @@ void LoadRadio(state_text::Reader& in, bool apply) {
   if (!apply || in.Failed()) return;
   radio.wired_enabled = devices[0] != 0;
   radio.wireless_enabled = devices[1] != 0;
+  radio.mac[0] = macs[0];
+  radio.mac[1] = macs[1];
   radio.remembered = kept;
   radio.left = -1;
   radio.join_pending = false;
   // The radio comes up and joins the network it was on.
   radio.joined = radio.wireless_enabled ? FindRemembered() : -1;
 }
+
+bool LinkUp(int wireless) { return wireless ? WirelessUp() : WiredUp(); }
 
 void ForgetRadio() {
   Radio& radio = WlanState();
@@ -338,12 +365,8 @@ int XPM_LAN_SetMacAddr(int wireless, const char* mac) {
   std::string text = mac ? std::string(mac, strnlen(mac, XPM_MAC_TEXT_SIZE)) : std::string();
   lineup::Call call("XPM_LAN_SetMacAddr", "%d, %s", wireless, text.c_str());
   if (call.Injected()) return call.Done(call.Injected());
-  if (wireless < 0 || wireless > 1 || text.size() != XPM_MAC_TEXT_SIZE - 1) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  for (size_t i = 0; i < text.size(); ++i) {
-    bool colon = i % 3 == 2;
-    if (colon ? text[i] != ':' : !std::isxdigit(static_cast<unsigned char>(text[i])))
-      return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  }
+  if (wireless < 0 || wireless > 1 || !MacText(text)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  // Kept with the set's state, as the board keeps it in its flash.
   WlanState().mac[wireless] = text;
   return call.Done(0);
 }

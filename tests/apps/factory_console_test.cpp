@@ -17,6 +17,7 @@
 #include "console_fixture.h"
 #include "process_support.h"
 #include "factory/factory_command.h"
+#include "platform/control.h"
 #include "platform/oam.h"
 #include "platform/xpm_audio.h"
 #include "platform/xpm_network.h"
@@ -77,6 +78,39 @@ class FactoryConsoleTest : public shell_test::ConsoleAppTest {
     std::string replied = said ? std::string(said, size) : std::string();
     std::free(said);
     return replied;
+  }
+  // A value of the status check while it is open, "none" otherwise.
+  static std::string status_check_row(int row) {
+    return ask_gui([row] {
+      auto* status = Ew::Cast<FactorySystem::StatusCheck>(
+          Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager)->FindForm(WinIDs::WIN_ID_StatusCheck));
+      if (!status) return std::string("none");
+      char value[64] = {};
+      EwStringToAnsi(status->Values[row]->String, value, sizeof value, '?');
+      return std::string(value);
+    });
+  }
+  // The status check's value as a technician reads it: factory mode, the
+  // status check's code, Exit, factory mode left.
+  static std::string status_check_says(int row) {
+    console("factory 0x40EE01FE\nfactory 0x40BFAB54\n");
+    std::string value;
+    bool shown = eventually([&] { return (value = status_check_row(row)) != "none"; });
+    console("exit\nfactory 0x40EE03FC\n");
+    EXPECT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_StatusCheck) == "none"; }));
+    return shown ? value : "not shown";
+  }
+  // The adjustment menu's item and its value, "none" while it is closed.
+  static std::string adjustment() {
+    return ask_gui([] {
+      auto* menu = Ew::Cast<FactorySystem::AdjustmentMenu>(
+          Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager)->FindForm(WinIDs::WIN_ID_AdjustmentMenu));
+      if (!menu) return std::string("none");
+      char name[16] = {}, hex[16] = {};
+      EwStringToAnsi(menu->NameText.String, name, sizeof name, '?');
+      EwStringToAnsi(menu->HexText.String, hex, sizeof hex, '?');
+      return std::string(name) + " " + hex;
+    });
   }
   static std::string message() {
     return ask_gui([] {
@@ -394,6 +428,81 @@ TEST_F(FactoryConsoleTest, AStartInFactoryModeShowsTheLetterAgain) {
     return indicator() == "M@870,32";
   })) << indicator();
   EXPECT_TRUE(factory::InFactoryMode()) << "native factory mode too";
+  stop();
+}
+
+// The MAC address a factory code programs is the set's own, as what the set
+// keeps is: it outlives a restart.
+TEST_F(FactoryConsoleTest, AMacAddressSetByItsCodeOutlivesARestart) {
+  constexpr int kMacRow = 10;
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  EXPECT_EQ(status_check_says(kMacRow), "00:1A:7D:21:0C:4E") << "the board's own";
+  console("factory 0x40EE01FE\nfactory 0x40EA41BE 00:1a:7d:21:0c:50\nfactory 0x40EE03FC\n");
+  EXPECT_EQ(status_check_says(kMacRow), "00:1A:7D:21:0C:50");
+  stop();
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
+
+  // A new start: the set's families as a new process has them, then the kept state.
+  TVCTL_ResetPlatform();
+  ASSERT_EQ(XPMSIM_KeepState(1), 0);
+  start();
+  ASSERT_TRUE(gui_up(1));
+  EXPECT_EQ(setup_finished(), 0) << "no set-up again";
+  EXPECT_EQ(status_check_says(kMacRow), "00:1A:7D:21:0C:50");
+  stop();
+}
+
+// The status check's TV Model ID is the model the adjustment menu's MOID
+// shows and sets: on a new set, once VOL+ changed it, and after a restart.
+TEST_F(FactoryConsoleTest, TheStatusCheckShowsTheModelTheAdjustmentMenuChose) {
+  constexpr int kModelIdRow = 1;
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  // Service mode opens the menu on its first item; CH- goes round to MOID,
+  // and digit 9 opens the status check over it.
+  console("discrete 0x40EE1A\n");
+  ASSERT_TRUE(eventually([] { return adjustment().rfind("RCUT ", 0) == 0; })) << adjustment();
+  console("chdown\n");
+  ASSERT_TRUE(eventually([] { return adjustment().rfind("MOID ", 0) == 0; })) << adjustment();
+  const std::string first = adjustment().substr(5);
+  console("9\n");
+  EXPECT_TRUE(eventually([&] { return status_check_row(kModelIdRow) == first; })) << status_check_row(kModelIdRow);
+  console("exit\n");
+  ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_StatusCheck) == "none"; }));
+
+  // The menu waits under the status check, unless its ten seconds without a
+  // key ran out meanwhile; VOL+ on MOID sets the next model.
+  if (adjustment() == "none") console("key 260\nchdown\n");
+  ASSERT_TRUE(eventually([] { return adjustment().rfind("MOID ", 0) == 0; })) << adjustment();
+  console("volup\n");
+  std::string chosen;
+  ASSERT_TRUE(eventually([&] {
+    chosen = adjustment();
+    return chosen.rfind("MOID ", 0) == 0 && chosen.substr(5) != first;
+  })) << chosen;
+  chosen = chosen.substr(5);
+  console("9\n");
+  EXPECT_TRUE(eventually([&] { return status_check_row(kModelIdRow) == chosen; })) << status_check_row(kModelIdRow);
+  console("exit\ndiscrete 0x40EE1B\n");
+  ASSERT_TRUE(eventually([] { return adjustment() == "none"; }));
+  stop();
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
+
+  TVCTL_ResetPlatform();
+  ASSERT_EQ(XPMSIM_KeepState(1), 0);
+  start();
+  ASSERT_TRUE(gui_up(1));
+  EXPECT_EQ(status_check_says(kModelIdRow), chosen);
+  console("discrete 0x40EE1A\n");
+  ASSERT_TRUE(eventually([] { return adjustment().rfind("RCUT ", 0) == 0; })) << adjustment();
+  console("chdown\n");
+  EXPECT_TRUE(eventually([&] { return adjustment() == "MOID " + chosen; })) << adjustment();
+  console("discrete 0x40EE1B\n");
   stop();
 }
 

@@ -2,10 +2,16 @@
 // at `make run`: from live television through the menus to the address
 // pages, an address typed with the remote's digits, and the console's status
 // line telling the address the set now has. The console also pulls the cable
-// and makes a network call fail.
+// and makes a network call fail; the technician's status check and factory
+// codes show and set the same addressing.
 #include <cmath>
 
+#include "factory/factory_command.h"
 #include "menu_console_fixture.h"
+#include "platform/control.h"
+#include "units/FactorySystem/FactoryScreens.h"
+#include "units/MainAppServiceAccess/Services.h"
+#include "units/ProductWrapper/Wrapper.h"
 #include "units/MenuSystem/MenuItems.h"
 #include "units/MenuSystem/ThirdMenu.h"
 #include "platform/xpm_network.h"
@@ -82,16 +88,67 @@ std::string WirelessInStatus() {
   return line.substr(at, line.find(' ', at) - at);
 }
 
+// The status check's DHCP, IP address and subnet mask rows; "none" while it
+// is not open.
+std::string StatusCheckRows() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* status = Ew::Cast<FactorySystem::StatusCheck>(widgets->FindForm(WinIDs::WIN_ID_StatusCheck));
+  if (!status) return "none";
+  std::string text;
+  for (int row : {11, 12, 13}) text += (text.empty() ? "" : " ") + TestSupport::A(status->Values[row]->String);
+  return text;
+}
+
+// The MENU family's address pop-up: its DHCP box, its IP address and the
+// error box it shows; "none" while it is not in front.
+std::string SetupPopup() {
+  auto* page = Ew::Cast<Network::NetworkSetupDialog>(FocusedPopup());
+  if (!page) return "none";
+  std::string text = std::string(page->DHCPBox.IsChecked ? "DHCP " : "manual ") + TestSupport::A(page->AddressButtons[0].Text);
+  for (Core::View* view = page->FirstView; view; view = view->NextView)
+    if (auto* box = Ew::Cast<Network::AddressErrorInfo>(view)) text += " / " + TestSupport::A(box->Caption);
+  return text;
+}
+
 class NetworkConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   void SetUp() override {
     MenuConsoleFixture::SetUp();
     XPMSIM_ResetNetwork();
+    factory::ResetState();
   }
   void TearDown() override {
     XPMSIM_FailCall("XPM_LAN_SetIFConfig", 0);
     MenuConsoleFixture::TearDown();
     XPMSIM_ResetNetwork();
+    factory::ResetState();
+  }
+  // What a technician reads on the status check: factory mode, its code,
+  // Exit, factory mode left again.
+  static std::string StatusCheckSays() {
+    type("factory 0x40EE01FE\nfactory 0x40BFAB54\n");
+    std::string rows;
+    bool shown = eventually([&] { return (rows = ask_gui(StatusCheckRows)) != "none"; });
+    type("exit\nfactory 0x40EE03FC\n");
+    EXPECT_TRUE(eventually([] { return ask_gui(StatusCheckRows) == "none"; })) << "the status check closes";
+    return shown ? rows : "not shown";
+  }
+  // MENU, Settings, Networking, Network Setup (below the network type, and
+  // below "Wireless Setup" too on a wireless set): what its pop-up shows as
+  // it opens; Exit closes it.
+  static std::string SetupPopupSays(bool wireless = false) {
+    OpenMainMenuEntry(4);
+    type_when_still(std::string("u\nu\nu\nu\nok\nd\n") + (wireless ? "d\n" : "") + "ok\n");
+    std::string seen;
+    eventually([&] { return (seen = ask_gui(SetupPopup)) != "none"; });
+    type("exit\n");
+    return seen;
+  }
+  static void ChooseNetworkType(int type) {
+    ask_gui([type] {
+      MainApp::DeviceInterface()->OnSetNetworkType(type);
+      return std::string();
+    });
   }
   static ::testing::AssertionResult Shows(const std::string& expected) { return ShowsOn(NetworkScreen, expected); }
   // Digits reach the octet editor once it has opened over the set-up pop-up.
@@ -267,6 +324,142 @@ TEST_F(NetworkConsoleTest, EveryNetworkScreenAndTheStatusShowTheOneAddressing) {
   // The status line names the pop-up, which has no window id of its own.
   EXPECT_NE(shell::status_line().find(" screens=Network::NetworkSetupDialog"), std::string::npos) << shell::status_line();
   type("exit\n");
+  stop();
+}
+
+// Automatic addressing without a link has no address: with the cable out,
+// and with the wireless device chosen but no network joined, the status
+// line, the status check and the MENU pop-up all say so.
+TEST_F(NetworkConsoleTest, WithoutALinkAutomaticAddressingHasNoAddress) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  EXPECT_EQ(AddressInStatus(), "192.168.1.20");
+  EXPECT_EQ(StatusCheckSays(), "Enabled 192.168.1.20 255.255.255.0");
+  type("cable out\n");
+  EXPECT_EQ(AddressInStatus(), "none");
+  EXPECT_EQ(StatusCheckSays(), "Enabled 0.0.0.0 0.0.0.0");
+  EXPECT_EQ(SetupPopupSays(), "DHCP 0.0.0.0");
+  type("cable in\n");
+  EXPECT_EQ(AddressInStatus(), "192.168.1.20");
+  EXPECT_EQ(StatusCheckSays(), "Enabled 192.168.1.20 255.255.255.0");
+
+  ChooseNetworkType(1);
+  EXPECT_EQ(WirelessInStatus(), "none");
+  EXPECT_EQ(AddressInStatus(), "none");
+  EXPECT_EQ(StatusCheckSays(), "Enabled 0.0.0.0 0.0.0.0");
+  EXPECT_EQ(SetupPopupSays(true), "DHCP 0.0.0.0");
+  stop();
+}
+
+// The network joined is off the air when the set starts again: the radio
+// joins nothing, and nothing shows an address.
+TEST_F(NetworkConsoleTest, ANetworkOffTheAirAtARestartLeavesTheSetWithoutAnAddress) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  shell_test::forward_tuner_reports();
+  ChooseNetworkType(1);
+  // MENU, Settings, Networking, "Wireless Setup", "WPS - Push Button", its
+  // OK: the router takes the set.
+  OpenMainMenuEntry(4);
+  type_when_still("u\nu\nu\nu\nok\nd\nok\n");
+  type_when_still("d\nd\nok\n");
+  type("l\nok\n");
+  ASSERT_TRUE(eventually([] { return WirelessInStatus() == "HomeNet"; })) << shell::status_line();
+  EXPECT_EQ(AddressInStatus(), "192.168.1.21");
+  type("exit\n");
+  stop();
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
+
+  TVCTL_ResetPlatform();
+  ASSERT_EQ(XPMSIM_RemoveAccessPoint("HomeNet"), 0);
+  ASSERT_EQ(XPMSIM_KeepState(1), 0);
+  start();
+  ASSERT_TRUE(gui_up(1));
+  EXPECT_EQ(WirelessInStatus(), "none");
+  EXPECT_EQ(AddressInStatus(), "none");
+  EXPECT_EQ(StatusCheckSays(), "Enabled 0.0.0.0 0.0.0.0");
+  EXPECT_EQ(SetupPopupSays(true), "DHCP 0.0.0.0");
+  stop();
+}
+
+// The factory code of the default address writes the interface past the
+// screens, which have read it before: every screen shows what it wrote.
+TEST_F(NetworkConsoleTest, TheFactoryDefaultAddressShowsOnEveryScreen) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  EXPECT_EQ(SetupPopupSays(), "DHCP 192.168.1.20");
+  EXPECT_EQ(StatusCheckSays(), "Enabled 192.168.1.20 255.255.255.0");
+  type("factory 0x40EE01FE\nfactory 0x40EE9F60\nfactory 0x40EE03FC\n");
+  EXPECT_EQ(AddressInStatus(), "192.168.100.10");
+  EXPECT_EQ(StatusCheckSays(), "Disabled 192.168.100.10 255.255.255.0");
+  EXPECT_EQ(SetupPopupSays(), "manual 192.168.100.10");
+  stop();
+}
+
+// An octet typed over 255 shows 255 but the address is refused when it is
+// kept, in both families of network pages; so is an address that cannot be
+// the set's own. The set keeps its address, and every screen shows it.
+TEST_F(NetworkConsoleTest, AnImpossibleAddressIsRefusedOnBothFamiliesOfPages) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  // The main menu family's IP page: the address row edited in place.
+  type_when_still("mainmenu\nr\nu\nr\nok\n");
+  EXPECT_TRUE(Shows("MenuSystem::NetworkSetupMenu"));
+  type_when_still("d\nd\nok\n");
+  EXPECT_TRUE(Shows("Network::AdvancedNetworkSetupMenu"));
+  type_when_still("ok\n");
+  EXPECT_TRUE(Shows("Network::IPAddressSetupMenu"));
+  auto refusal = [] {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    auto* page = Ew::Cast<Network::AddressMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
+    return page && page->ErrorInfo ? TestSupport::A(page->ErrorInfo->Caption) : std::string("none");
+  };
+  // Automatic addressing off, then the address row.
+  type("l\nd\nr\n9\n9\n9\nok\n");
+  EXPECT_TRUE(ShowsOn(refusal, "An invalid address was entered."));
+  EXPECT_EQ(AddressInStatus(), "192.168.1.20");
+  EXPECT_TRUE(ShowsOn(refusal, "none")) << "the box goes after its two seconds";
+  EXPECT_TRUE(Shows("Network::IPAddressSetupMenu / IP Address 192.168.1.20"));
+  type("exit\n");
+  EXPECT_EQ(StatusCheckSays(), "Disabled 192.168.1.20 255.255.255.0");
+
+  // The MENU family's pop-up, its IP address's editor.
+  OpenMainMenuEntry(4);
+  type_when_still("u\nu\nu\nu\nok\nd\nok\n");
+  ASSERT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20"));
+  // The first octet typed over 255, loopback, multicast.
+  type("d\n");
+  for (const char* digits : {"999", "127", "224"}) {
+    SCOPED_TRACE(digits);
+    type("ok\n");
+    ASSERT_TRUE(OctetEditorOpen());
+    for (const char* d = digits; *d; ++d) type(std::string(1, *d) + "\n");
+    type("ok\n");
+    EXPECT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20 / An invalid address was entered."));
+    EXPECT_EQ(AddressInStatus(), "192.168.1.20");
+    // The box goes after its two seconds; the focus is back on the address.
+    ASSERT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20"));
+  }
+  // The subnet's broadcast address under the mask 255.255.255.0.
+  type("ok\n");
+  ASSERT_TRUE(OctetEditorOpen());
+  type("r\nr\nr\n2\n5\n5\nok\n");
+  EXPECT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20 / An invalid address was entered."));
+  EXPECT_EQ(AddressInStatus(), "192.168.1.20");
+  ASSERT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20"));
+  // A possible address goes through.
+  type("ok\n");
+  ASSERT_TRUE(OctetEditorOpen());
+  type("r\nr\nr\n3\n3\nok\n");
+  EXPECT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.33"));
+  EXPECT_EQ(AddressInStatus(), "192.168.1.33");
+  type("exit\n");
+  EXPECT_EQ(StatusCheckSays(), "Disabled 192.168.1.33 255.255.255.0");
   stop();
 }
 

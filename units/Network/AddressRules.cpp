@@ -35,16 +35,42 @@ bool IsValidSubnetMask(uint32_t mask) {
   return mask != 0 && hosts != 0 && (hosts & (hosts + 1)) == 0;
 }
 
-const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address) {
+namespace {
+
+// The address is the broadcast address of its subnet under the mask (a
+// two-address link has none).
+bool IsSubnetBroadcast(uint32_t address, uint32_t mask) {
+  uint32_t hosts = ~mask;
+  return IsValidSubnetMask(mask) && hosts > 1 && (address & hosts) == hosts;
+}
+
+}  // namespace
+
+bool IsHostAddress(uint32_t address, uint32_t mask) {
+  uint32_t first = address >> 24;
+  constexpr uint32_t Loopback = 127, FirstMulticast = 224;
+  if (first == 0 || first == Loopback || first >= FirstMulticast) return false;
+  return !IsSubnetBroadcast(address, mask);
+}
+
+const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address, uint32_t ownAddress, uint32_t ownMask) {
   switch (index) {
     case AddressIP:
+      return IsHostAddress(address, ownMask) ? nullptr : &TextInvalidAddress;
     case AddressGateway:
       return address == 0 ? &TextInvalidAddress : nullptr;
     case AddressMask:
-      return IsValidSubnetMask(address) ? nullptr : &TextInvalidSubnetMask;
+      if (!IsValidSubnetMask(address) || IsSubnetBroadcast(ownAddress, address)) return &TextInvalidSubnetMask;
+      return nullptr;
     default:
       return nullptr;
   }
+}
+
+const XVariant<XStringConst>* KeptAddressRefusal(SkinBin::Wrapper* device, int32_t index, uint32_t address,
+                                                 bool typedOver) {
+  if (typedOver) return index == AddressMask ? &TextInvalidSubnetMask : &TextInvalidAddress;
+  return AddressRefusal(index, address, ReadAddress(device, AddressIP), ReadAddress(device, AddressMask));
 }
 
 uint32_t ReadAddress(SkinBin::Wrapper* device, int32_t index) {
@@ -72,11 +98,13 @@ void WriteAddress(SkinBin::Wrapper* device, int32_t index, uint32_t address) {
   }
 }
 
-void EnterOctetDigit(::Button::NumberSpinner& field, bool& startAnew, int32_t digit) {
+void EnterOctetDigit(::Button::NumberSpinner& field, bool& startAnew, bool& over, int32_t digit) {
   int32_t value = digit;
+  over = false;
   if (field.VerifyTimer.Enabled && !startAnew) {
     value = field.Current * 10 + digit;
-    if (value > field.Maximum) startAnew = true;
+    over = value > field.Maximum;
+    if (over) startAnew = true;
   } else {
     startAnew = false;
   }

@@ -28,14 +28,26 @@ XString AddressText(uint32_t address);
 // A mask is a run of ones from the top followed by zeros; neither all zeros
 // nor all ones (no other host, the gateway included, would be on the link).
 bool IsValidSubnetMask(uint32_t mask);
+// An address the set may take as its own: none of the zero network,
+// loopback, multicast or the reserved block that ends with the broadcast
+// address, nor, under a valid mask, its subnet's broadcast address.
+bool IsHostAddress(uint32_t address, uint32_t mask);
 // Null when the address may be written to the index's property, else the
-// message of the refusal.
-const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address);
+// message of the refusal. The set's own address and mask as they are: the
+// address is checked under the mask, and a mask that would make the address
+// its subnet's broadcast address is refused.
+const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address, uint32_t ownAddress = 0,
+                                             uint32_t ownMask = 0);
+// The same for an address kept on a screen, against the device interface's
+// addresses; an octet typed over 255 refuses the whole address.
+const XVariant<XStringConst>* KeptAddressRefusal(SkinBin::Wrapper* device, int32_t index, uint32_t address,
+                                                 bool typedOver);
 
 // A digit typed into an octet field: within 3 s of the last one (the field's
 // verify timer still runs) it extends the number, else it starts a new one;
-// a number that would pass 255 shows 255 and the next digit starts afresh.
-void EnterOctetDigit(::Button::NumberSpinner& field, bool& startAnew, int32_t digit);
+// a number that would pass 255 shows 255, sets `over` (the address is then
+// refused when it is kept) and the next digit starts afresh.
+void EnterOctetDigit(::Button::NumberSpinner& field, bool& startAnew, bool& over, int32_t digit);
 // An octet field that loses the focus blank gets its stored octet back
 // (through `onBack`), and the next digit typed into it starts a new number.
 void LeaveOctetField(::Button::NumberSpinner& field, bool& startAnew, XSlot onBack);

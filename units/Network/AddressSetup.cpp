@@ -81,7 +81,7 @@ XObject* WyrNumberSpinner::HandleEvent(Core::Event* event) {
   return ::Button::NumberSpinner::HandleEvent(event);
 }
 
-void WyrNumberSpinner::processDigit(int32_t digit) { EnterOctetDigit(*this, StartAnew, digit); }
+void WyrNumberSpinner::processDigit(int32_t digit) { EnterOctetDigit(*this, StartAnew, TypedOver, digit); }
 
 void WyrNumberSpinner::HandleFocus(bool focused) {
   ::Button::NumberSpinner::HandleFocus(focused);
@@ -152,7 +152,10 @@ int32_t IPConfigDialog::FocusedField() const {
 void IPConfigDialog::OnSetAddress(uint32_t value) {
   Address = value;
   SplitAddress(value, Octets);
-  for (int32_t i = 3; i >= 0; --i) Fields[i].OnSetCurrent(Octets[i]);
+  for (int32_t i = 3; i >= 0; --i) {
+    Fields[i].OnSetCurrent(Octets[i]);
+    Fields[i].TypedOver = false;
+  }
 }
 
 XObject* IPConfigDialog::HandleEvent(Core::Event* event) {
@@ -179,11 +182,16 @@ void IPConfigDialog::DoBack(XObject* sender) {
   auto* field = Ew::Cast<WyrNumberSpinner>(sender);
   if (!field || field->Tag < 0 || field->Tag > 3) return;
   uint8_t stored = Octets[field->Tag];
+  field->TypedOver = false;
   if (field->Current != stored || TextIsEmpty(field->Text)) field->OnSetCurrent(stored);
 }
 
 void IPConfigDialog::DoActivate(XObject*) {
-  for (int32_t i = 0; i < 4; ++i) Octets[i] = static_cast<uint8_t>(Fields[i].Current);
+  TypedOver = false;
+  for (int32_t i = 0; i < 4; ++i) {
+    Octets[i] = static_cast<uint8_t>(Fields[i].Current);
+    TypedOver = TypedOver || Fields[i].TypedOver;
+  }
   Address = JoinOctets();
   EwSignal(OnValueSaved, this);
 }
@@ -373,11 +381,12 @@ void NetworkSetupDialog::SaveAddress(XObject* sender) {
   editor->Close();
   if (index < 0 || index >= AddressCount) return;
   XSlot close = Ew::MakeSlot<&NetworkSetupDialog::DoCloseErrorInfo>(this);
-  if (const XVariant<XStringConst>* refusal = AddressRefusal(index, address)) {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  if (const XVariant<XStringConst>* refusal = KeptAddressRefusal(device, index, address, editor->TypedOver)) {
+    RefusedIndex = index;
     ErrorInfo = ShowAddressError(this, Load(*refusal), close);
     return;
   }
-  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   WriteAddress(device, index, address);
   if (device && device->IfApplyFailed) {
     // What the interface holds, not what was typed.
@@ -395,8 +404,13 @@ void NetworkSetupDialog::DoCloseErrorInfo(XObject* sender) {
   ErrorInfo = nullptr;
   ShowInterface();
   // Where automatic addressing governs the buttons again, the viewer goes on
-  // from its box.
-  if (DHCPBox.IsChecked || !Forms::AsEnabledCtrl(Focus)) OnSetFocus(&DHCPBox);
+  // from its box; else from the address refused, to enter it again.
+  int32_t refused = RefusedIndex;
+  RefusedIndex = -1;
+  if (!DHCPBox.IsChecked && refused >= 0 && refused < AddressCount && AddressButtons[refused].Enabled)
+    OnSetFocus(&AddressButtons[refused]);
+  else if (DHCPBox.IsChecked || !Forms::AsEnabledCtrl(Focus))
+    OnSetFocus(&DHCPBox);
 }
 
 }  // namespace Network

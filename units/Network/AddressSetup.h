@@ -12,7 +12,9 @@
 namespace Network {
 
 // An octet field: digits build a number of at most 255 within 3 s of each
-// other, Down blanks it, and a blank field gets its stored octet back.
+// other, Down blanks it, and a blank field gets its stored octet back. A
+// number typed over 255 shows 255 and marks the field TypedOver until its
+// next number.
 class WyrNumberSpinner : public ::Button::NumberSpinner {
   EW_CLASS()
  public:
@@ -27,6 +29,7 @@ class WyrNumberSpinner : public ::Button::NumberSpinner {
   void OnSetOnValueBack(XSlot value) { OnValueBack = value; }
 
   bool StartAnew = false;
+  bool TypedOver = false;
   XSlot OnValueBack;
 };
 
@@ -65,6 +68,8 @@ class IPConfigDialog : public NonMenuSystem::WyrWidgetClass {
   uint32_t Address = 0xFFFFFFFF;
   XSlot OnValueSaved;
   int32_t AddressIndex = 0;
+  // The address saved last had an octet typed over 255.
+  bool TypedOver = false;
 
  private:
   uint32_t JoinOctets() const;
@@ -126,6 +131,9 @@ class NetworkSetupDialog : public NonMenuSystem::WyrWidgetClass {
   // The box and the five buttons as the device interface holds them.
   void ShowInterface();
   Ew::Ref<AddressErrorInfo> ErrorInfo;
+  // The address whose entry the box refused (-1: none); the viewer goes on
+  // from its button.
+  int32_t RefusedIndex = -1;
 };
 
 }  // namespace Network

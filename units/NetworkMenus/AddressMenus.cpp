@@ -93,7 +93,7 @@ void NumberSpinner::HandleFocus(bool focused) {
   if (!focused) LeaveOctetField(*this, StartAnew, OnValueBack);
 }
 
-void NumberSpinner::processDigit(int32_t digit) { EnterOctetDigit(*this, StartAnew, digit); }
+void NumberSpinner::processDigit(int32_t digit) { EnterOctetDigit(*this, StartAnew, TypedOver, digit); }
 
 void NumberSpinner::Refresh() {
   ::Button::NumberSpinner::Refresh();
@@ -149,7 +149,10 @@ uint32_t SubMenuItemNetworkAddress::OnGetAddress() {
 void SubMenuItemNetworkAddress::OnSetAddress(uint32_t value) {
   Address = value;
   SplitAddress(value, Octets);
-  for (int32_t i = 3; i >= 0; --i) Fields[i].OnSetCurrent(Octets[i]);
+  for (int32_t i = 3; i >= 0; --i) {
+    Fields[i].OnSetCurrent(Octets[i]);
+    Fields[i].TypedOver = false;
+  }
 }
 
 void SubMenuItemNetworkAddress::OnSetAddrIndex(int32_t value) {
@@ -202,7 +205,11 @@ void SubMenuItemNetworkAddress::Refresh() {
 void SubMenuItemNetworkAddress::DoValueChanged(XObject*) { EwSignal(OnResetTimeout, this); }
 
 void SubMenuItemNetworkAddress::DoValueSaved(XObject*) {
-  for (int32_t i = 0; i < 4; ++i) Octets[i] = static_cast<uint8_t>(Fields[i].Current);
+  TypedOver = false;
+  for (int32_t i = 0; i < 4; ++i) {
+    Octets[i] = static_cast<uint8_t>(Fields[i].Current);
+    TypedOver = TypedOver || Fields[i].TypedOver;
+  }
   Address = JoinAddress(Octets);
   OnSetAddrIndex(-1);
   EwSignal(OnValueSaved, this);
@@ -213,6 +220,7 @@ void SubMenuItemNetworkAddress::DoBack(XObject* sender) {
   auto* field = Ew::Cast<NumberSpinner>(sender);
   if (!field || field->Tag < 0 || field->Tag > 3) return;
   uint8_t stored = Octets[field->Tag];
+  field->TypedOver = false;
   if (field->Current != stored || Blank(field->Text)) {
     field->OnSetCurrent(stored);
     return;
@@ -295,12 +303,13 @@ bool AddressMenu::Apply(SubMenuItemNetworkAddress* row, bool check) {
   if (index < 0) return false;
   uint32_t address = row->OnGetAddress();
   XSlot close = Ew::MakeSlot<&AddressMenu::DoCloseErrorInfo>(this);
-  if (const XVariant<XStringConst>* refusal = check ? AddressRefusal(index, address) : nullptr) {
+  SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  if (const XVariant<XStringConst>* refusal =
+          check || row->TypedOver ? KeptAddressRefusal(device, index, address, row->TypedOver) : nullptr) {
     RefusedRow = row;
     ErrorInfo = ShowAddressError(this, Load(*refusal), close);
     return false;
   }
-  SkinBin::Wrapper* device = MainApp::DeviceInterface();
   WriteAddress(device, index, address);
   if (device && device->IfApplyFailed) {
     RefusedRow = row;
@@ -357,7 +366,8 @@ void DNSSetupMenu::LoadSettings() {
   AutoSetupRow->OnSetIsDisabled(!device || device->OnGetAutoSetup() == 0);
 }
 
-// Any name server is taken, 0.0.0.0 included.
+// Any name server is taken, 0.0.0.0 included; only an octet typed over 255
+// is refused.
 void DNSSetupMenu::SaveAddress(XObject* sender) {
   if (auto* row = Ew::Cast<SubMenuItemNetworkAddress>(sender)) Apply(row, false);
 }

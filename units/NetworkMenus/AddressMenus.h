@@ -26,6 +26,8 @@ class NumberSpinner : public ::Button::NumberSpinner {
   void OnSetOnValueBack(XSlot value) { OnValueBack = value; }
 
   bool StartAnew = false;
+  // A number typed over 255 (shown as 255) until the field's next number.
+  bool TypedOver = false;
   XSlot OnValueSaved;
   XSlot OnValueBack;
 };
@@ -61,6 +63,8 @@ class SubMenuItemNetworkAddress : public MenuSystem::SubMenuItem {
   uint8_t Octets[4] = {255, 255, 255, 255};
   int32_t AddrIndex = -1;
   XSlot OnValueSaved;
+  // The address saved last had an octet typed over 255.
+  bool TypedOver = false;
 };
 
 // A read-only value row without arrows.

@@ -323,6 +323,11 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   int32_t GetCurrentLanDevId() const { return NetworkType == 1 ? NetworkSetup::Wireless : NetworkSetup::Wired; }
   // Reads the active device's configuration into IfConfiguration.
   void LoadIfConfiguration();
+  // The same read, leaving IfApplyFailed as the last write left it. Every
+  // address property reads the interface through it, so that the screens
+  // show what the interface holds however it was changed (a factory code,
+  // the network, a lost link).
+  void ReadIfState();
   // Applies IfConfiguration to the active device. When the middleware
   // refuses, IfApplyFailed is set and the record is read back, so that the
   // properties tell what the interface really holds.
@@ -471,7 +476,7 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   // An input chosen for picture-in-picture while it is off, for when it starts.
   bool PipSourcePending = false;
   NetworkSetup Network{this, 0};
-  // The active device's configuration, null until loaded.
+  // The active device's configuration as last read, null until then.
   Ew::Ref<Structures::IF_Configuration> IfConfiguration;
   // The last address or mode write could not be applied (cleared when the
   // configuration is read anew).

@@ -17,13 +17,16 @@ void Unpack(int32_t value, uint8_t bytes[4]) {
 
 }  // namespace
 
-// The configuration is read from the active device on first use and again
-// when the active device changes: an address written then goes to the set
-// with the device's other addresses, not with zeros.
+// The interface is the one truth of the addresses: the configuration is read
+// from the active device before every read and every write, so that an
+// address written goes to the set with the device's other addresses as they
+// are now, and a change made past the device interface shows at once.
 void Wrapper::LoadIfConfiguration() {
-  IfConfiguration = Network.LAN_GetIfState(GetCurrentLanDevId());
+  ReadIfState();
   IfApplyFailed = false;
 }
+
+void Wrapper::ReadIfState() { IfConfiguration = Network.LAN_GetIfState(GetCurrentLanDevId()); }
 
 // Read back after every write: with automatic addressing the device has the
 // network's addresses, not those the record held, and every screen shows
@@ -35,7 +38,7 @@ void Wrapper::ApplyIfConfiguration() {
 }
 
 int32_t Wrapper::OnGetAutoSetup() {
-  if (!IfConfiguration) LoadIfConfiguration();
+  ReadIfState();
   if (IfConfiguration) AutoSetup = IfConfiguration->Mode != 0 ? 1 : 0;
   return AutoSetup;
 }
@@ -44,7 +47,7 @@ int32_t Wrapper::OnGetAutoSetup() {
 // (the record holds them), now as the set's own.
 void Wrapper::OnSetAutoSetup(int32_t value) {
   AutoSetup = value;
-  if (!IfConfiguration) LoadIfConfiguration();
+  ReadIfState();
   if (!IfConfiguration) return;
   IfConfiguration->Mode = value == 1 ? 1 : 0;
   ApplyIfConfiguration();
@@ -52,13 +55,13 @@ void Wrapper::OnSetAutoSetup(int32_t value) {
 
 #define TV_ADDRESS_PROPERTY(Property, Field)                     \
   int32_t Wrapper::OnGet##Property() {                           \
-    if (!IfConfiguration) LoadIfConfiguration();                 \
+    ReadIfState();                                               \
     if (IfConfiguration) Property = Pack(IfConfiguration->Field); \
     return Property;                                             \
   }                                                              \
   void Wrapper::OnSet##Property(int32_t value) {                 \
     Property = value;                                            \
-    if (!IfConfiguration) LoadIfConfiguration();                 \
+    ReadIfState();                                               \
     if (!IfConfiguration) return;                                \
     Unpack(value, IfConfiguration->Field);                       \
     ApplyIfConfiguration();                                      \

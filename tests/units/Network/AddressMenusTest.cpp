@@ -155,6 +155,15 @@ TEST_F(AddressMenusTest, NameServers) {
   XPM_IFConfig state{};
   ASSERT_EQ(XPM_LAN_GetIFState(0, &state), 0);
   EXPECT_EQ(Network::JoinAddress(state.dns1), 0u);
+  // Only an octet typed over 255 (shown as 255) is refused.
+  Press(Core::Right);
+  Type("300");
+  EXPECT_EQ(A(page->AddressRows[0]->Fields[0].Text), "255");
+  Press(Core::Ok);
+  ASSERT_NE(ErrorBox(page), nullptr);
+  EXPECT_EQ(A(ErrorBox(page)->Caption), "An invalid address was entered.");
+  ASSERT_EQ(XPM_LAN_GetIFState(0, &state), 0);
+  EXPECT_EQ(Network::JoinAddress(state.dns1), 0u) << "nothing written";
   Press(Core::Exit);
   Settle();
 

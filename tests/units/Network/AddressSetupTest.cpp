@@ -46,6 +46,38 @@ TEST(AddressRulesTest, OnlyTheAddressAndGatewayRefuseZeros) {
   for (const Case& c : cases) EXPECT_EQ(Network::AddressRefusal(c.index, c.address), c.refusal) << c.index;
 }
 
+// The set's own address is a host's: never of the zero network, loopback,
+// multicast, the reserved block up to the broadcast address, nor its
+// subnet's broadcast address; and no mask makes the address that is kept one.
+TEST(AddressRulesTest, TheSetsOwnAddressIsNeverABroadcastMulticastLoopbackOrZeroNetworkOne) {
+  const uint32_t mask24 = Address(255, 255, 255, 0), mask16 = Address(255, 255, 0, 0);
+  struct Case {
+    int32_t index;
+    uint32_t address, ownAddress, ownMask;
+    const XVariant<XStringConst>* refusal;
+  };
+  const Case cases[] = {
+      {Network::AddressIP, Address(192, 168, 1, 77), 0, mask24, nullptr},
+      {Network::AddressIP, Address(0, 1, 2, 3), 0, mask24, &Network::TextInvalidAddress},
+      {Network::AddressIP, Address(127, 0, 0, 1), 0, mask24, &Network::TextInvalidAddress},
+      {Network::AddressIP, Address(224, 0, 0, 1), 0, mask24, &Network::TextInvalidAddress},
+      {Network::AddressIP, Address(239, 255, 255, 250), 0, mask24, &Network::TextInvalidAddress},
+      {Network::AddressIP, Address(255, 1, 1, 1), 0, mask24, &Network::TextInvalidAddress},
+      {Network::AddressIP, Address(255, 255, 255, 255), 0, 0, &Network::TextInvalidAddress},
+      {Network::AddressIP, Address(223, 255, 255, 254), 0, mask24, nullptr},
+      {Network::AddressIP, Address(192, 168, 1, 255), 0, mask24, &Network::TextInvalidAddress},
+      {Network::AddressIP, Address(192, 168, 1, 255), 0, mask16, nullptr},
+      {Network::AddressIP, Address(10, 0, 0, 1), 0, Address(255, 255, 255, 254), nullptr},
+      {Network::AddressMask, mask24, Address(192, 168, 1, 255), mask16, &Network::TextInvalidSubnetMask},
+      {Network::AddressMask, mask16, Address(192, 168, 1, 255), mask24, nullptr},
+      {Network::AddressMask, mask24, 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(A(Network::AddressText(c.address)) + " under " + A(Network::AddressText(c.ownMask)));
+    EXPECT_EQ(Network::AddressRefusal(c.index, c.address, c.ownAddress, c.ownMask), c.refusal) << c.index;
+  }
+}
+
 using AddressSetupTest = NetworkScreenTest;
 
 // Digits build an octet within 3 s of each other on the set's clock; Down
@@ -170,6 +202,11 @@ TEST_F(AddressSetupTest, ARefusedAddressShowsItsMessageAndWritesNothing) {
       {Network::AddressMask, {"255", "255", "255", "255"}, "Invalid subnet mask"},
       {Network::AddressIP, {"0", "0", "0", "0"}, "An invalid address was entered."},
       {Network::AddressGateway, {"0", "0", "0", "0"}, "An invalid address was entered."},
+      {Network::AddressIP, {"192", "168", "1", "255"}, "An invalid address was entered."},
+      // An octet typed over 255 shows 255; any address with one is refused.
+      {Network::AddressIP, {"192", "168", "1", "300"}, "An invalid address was entered."},
+      {Network::AddressMask, {"999", "255", "255", "0"}, "Invalid subnet mask"},
+      {Network::AddressDNS1, {"8", "8", "8", "256"}, "An invalid address was entered."},
   };
   Start();
   for (const Case& c : cases) {

@@ -66,9 +66,11 @@ TEST_F(NetworkTest, TheFirstUseReadsTheActiveDeviceAndEverySetterReachesTheSet) 
   SkinBin::Wrapper* wrapper = NewWrapper(false);
   wrapper->OnSetAutoSetup(1);
   EXPECT_EQ(1, wrapper->OnGetAutoSetup());
-  // Another network type: the other device's configuration.
+  // Another network type: the other device's configuration, no address
+  // while the radio has joined no network.
   wrapper->OnSetNetworkType(1);
-  EXPECT_EQ(int32_t(0xC0A80115), wrapper->OnGetIPAddress());
+  EXPECT_EQ(1, wrapper->OnGetAutoSetup());
+  EXPECT_EQ(0, wrapper->OnGetIPAddress());
 }
 
 TEST_F(NetworkTest, LoadedRecordIsReadPackedAndWrittenBackMostSignificantFirst) {
@@ -134,7 +136,7 @@ TEST_F(NetworkTest, WirelessNetworkTypeUsesTheWirelessDevice) {
   SkinBin::Wrapper* wrapper = NewWrapper(false);
   wrapper->NetworkType = 1;
   wrapper->LoadIfConfiguration();
-  EXPECT_EQ(int32_t(0xC0A80115), wrapper->OnGetIPAddress());
+  EXPECT_EQ(0, wrapper->OnGetIPAddress()) << "no network joined: no address from one";
   wrapper->OnSetDNS1(int32_t(0x01010101));
   ASSERT_EQ(1u, CallsOf("XPM_LAN_SetIFConfig").size());
   EXPECT_EQ("XPM_LAN_SetIFConfig(1, 1)", CallsOf("XPM_LAN_SetIFConfig")[0]);
