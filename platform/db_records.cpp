@@ -526,9 +526,8 @@ void CopyText(char (&buffer)[N], const std::string& text) {
   std::snprintf(buffer, N, "%s", text.c_str());
 }
 
-// The recording lists of a folder name each recording's file; the list of
-// all recordings names its folder.
-void Fill(const Recording& r, XPM_RecordedShow* show, bool withFile) {
+// Every recording list names the recording's file, in its folder.
+void Fill(const Recording& r, XPM_RecordedShow* show) {
   std::memset(show, 0, sizeof *show);
   show->tuner_id = r.tuner;
   show->ant_cable = r.cable;
@@ -541,7 +540,7 @@ void Fill(const Recording& r, XPM_RecordedShow* show, bool withFile) {
   CopyText(show->description, r.description);
   show->rating = r.rating;
   show->status_icon = r.icon;
-  CopyText(show->info3, withFile ? r.folder + "/" + r.file : r.folder);
+  CopyText(show->info3, r.folder + "/" + r.file);
   show->info1 = r.id;
   // The simulated recorder starts on time and records the whole show.
   show->record_start = r.start;
@@ -951,7 +950,7 @@ int XPM_Get_Recorded_Show(int32_t record_id, XPM_RecordedShow* show) {
   if (!show) return call.Done(DB_ERR_INVALID_ARGUMENT);
   const Recording* r = FindRecording(record_id, nullptr);
   if (!r) return call.Done(DB_ERR_NOT_FOUND);
-  Fill(*r, show, false);
+  Fill(*r, show);
   return call.Done(0);
 }
 
@@ -992,7 +991,7 @@ int XPM_Get_Recorded_Show_with_Path(const char* path, int32_t record_id, XPM_Rec
   if (!path || !show) return call.Done(DB_ERR_INVALID_ARGUMENT);
   const Recording* r = FindRecording(record_id, path);
   if (!r) return call.Done(DB_ERR_NOT_FOUND);
-  Fill(*r, show, true);
+  Fill(*r, show);
   return call.Done(0);
 }
 

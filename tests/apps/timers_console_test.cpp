@@ -30,6 +30,7 @@
 #include "units/Channels/MiniGuide.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/MainAppServiceAccess/Services.h"
+#include "units/MenuSystem/ApplicationPages.h"
 #include "units/ProductWrapper/ListRecords.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Record/PlaybackDialog.h"
@@ -729,6 +730,124 @@ TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
   XPMSIM_KeepState(0);
   stop();
 }
+
+// The On Timer, set as a viewer does on the Timer page of the animated main
+// menu ("Time until Power On" 00:10, Done), switches the set on from standby
+// when its time comes on the set's clock, also when the program was started
+// again in between; left alone, the set warns a minute before the hour is up
+// and switches itself off again.
+class OnTimerTest : public TimersConsoleTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  static bool MenusStill() {
+    return ask_gui([] { return std::string(shell_test::MenusMoving() ? "moving" : "still"); }) == "still";
+  }
+  // Each key once the menus stand still: they swallow arrows while they move.
+  static void KeysWhenStill(std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+      ASSERT_TRUE(eventually(MenusStill)) << "the menus stop moving before " << key;
+      console(std::string(key) + "\n");
+      ASSERT_TRUE(shell::wait_for_gui(5000));
+    }
+  }
+  // The on-timer page's focused row, -1 without the page.
+  static int OnTimerRow() {
+    return std::stoi(ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* page = Ew::Cast<MenuSystem::OnTimerMenu>(widgets ? widgets->FindForm(WinIDs::WIN_ID_OnTimerMenu) : nullptr);
+      if (!page) return std::string("-1");
+      for (int row = 0; row < MenuSystem::OnTimerMenu::RowCount; ++row)
+        if (page->Focus.get() == page->Rows[row].get()) return std::to_string(row);
+      return std::string("-2");
+    }));
+  }
+  // The on-timer's record: whether it is on, its times type and its start.
+  static std::string OnTimerRecord() {
+    XPM_TimerRecord record{};
+    if (XPM_GetTimer(0, &record) != 0) return "none";
+    int32_t words[XPM_TIMER_RECORD_SIZE / 4];
+    std::memcpy(words, record.bytes, sizeof words);
+    std::tm start{};
+    start.tm_sec = words[2], start.tm_min = words[3], start.tm_hour = words[4];
+    start.tm_mday = words[5], start.tm_mon = words[6], start.tm_year = words[7];
+    return std::string(words[1] ? "on" : "off") + " times " + std::to_string(words[19]) + " at " +
+           std::to_string(static_cast<int64_t>(timegm(&start)));
+  }
+  // The set's clock on by `ms` at most, in steps the watchdog keeps up
+  // with, until `until`.
+  static void RunClock(uint32_t ms, uint32_t step, const std::function<bool()>& until) {
+    for (uint32_t done = 0; done < ms && !until(); done += step) {
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(step)) << TestSupport::watchdog_report();
+      TVCTL_AdvanceClock(step);
+      deliver(step);
+    }
+  }
+};
+
+TEST_P(OnTimerTest, SwitchesTheSetOnFromStandbyAndOffAgainAnHourLater) {
+  const bool restart = GetParam();
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  ASSERT_TRUE(clock_at(9, 0));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  shell_test::forward_tuner_reports();
+  const std::vector<std::string> recording_timers = StoredTimers();
+
+  // Timer, its arc's On Timer, "Enable On Timer" on, down to Done.
+  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"mainmenu", "l", "u", "ok"}));
+  ASSERT_TRUE(eventually([] { return OnTimerRow() == MenuSystem::OnTimerMenu::EnableOnTimer; })) << OnTimerRow();
+  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"r"}));
+  for (int i = 0; i < 8 && OnTimerRow() != MenuSystem::OnTimerMenu::Done; ++i)
+    ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"d"}));
+  ASSERT_EQ(OnTimerRow(), MenuSystem::OnTimerMenu::Done);
+  const int64_t before = ClockNow();
+  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"ok"}));
+  ASSERT_TRUE(eventually([] { return OnTimerRow() == -1; })) << "Done leaves the page";
+  const int64_t after = ClockNow();
+  // Ten minutes from Done, once.
+  const std::string record = OnTimerRecord();
+  const int64_t due = std::stoll(record.substr(record.rfind(' ') + 1));
+  EXPECT_EQ(record.substr(0, record.find(" at ")), "on times 4") << record;
+  EXPECT_GE(due, before + 600) << record;
+  EXPECT_LE(due, after + 600) << record;
+  // Timer 0 alone changed.
+  std::vector<std::string> kept = StoredTimers();
+  EXPECT_EQ(kept, recording_timers) << "the recording timers are as they were";
+  console("exit\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+
+  if (restart) {
+    ASSERT_NO_FATAL_FAILURE(Restart());
+  }
+  console("power\n");
+  ASSERT_TRUE(eventually([] { return TVCTL_IsSetOn() == 0; })) << "standby";
+  use_set_clock();
+  ASSERT_LT(ClockNow(), due) << "in standby before the on-timer's time";
+  ASSERT_NO_FATAL_FAILURE(RunClock(15 * 60 * 1000, 5000, [] { return TVCTL_IsSetOn() != 0; }));
+  ASSERT_EQ(TVCTL_IsSetOn(), 1) << "the on-timer switched the set on";
+  const int64_t woken = ClockNow();
+  EXPECT_GE(woken, due);
+  EXPECT_LT(woken, due + 10);
+
+  // Left alone for an hour: the warning in its last minute, then standby.
+  bool warned = false;
+  ASSERT_NO_FATAL_FAILURE(RunClock(70 * 60 * 1000, 10000, [&warned] {
+    warned = warned || MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeOnTimerShutdown);
+    return TVCTL_IsSetOn() == 0;
+  }));
+  EXPECT_TRUE(warned) << "the warning before the set switches itself off";
+  EXPECT_EQ(TVCTL_IsSetOn(), 0) << "switched off an hour after the on-timer";
+  EXPECT_GE(ClockNow(), woken + 59 * 60);
+  EXPECT_LE(ClockNow(), woken + 62 * 60);
+  use_host_clock();
+  XPMSIM_KeepState(0);
+  stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, OnTimerTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AcrossARestart" : "InOneRun");
+                         });
 
 }  // namespace
 

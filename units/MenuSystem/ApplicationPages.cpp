@@ -258,8 +258,10 @@ void OnTimerMenu::EwReInit() {
 
 void OnTimerMenu::Initialize(Primitives::KeyRoutingParameter* parameter) {
   SkinBin::Wrapper* device = AppDevice();
-  // The timer shown is the stored one, not what an earlier edit left behind.
+  // The timer shown is the stored on-timer, not what an earlier edit left
+  // behind nor the recording timer a dialog chose last.
   device->EditedTimer = nullptr;
+  device->ActiveTimerId = SkinBin::Wrapper::OnTimerId;
   EwTrace("%s%i", EwNewStringAnsi("OnTimer Time "), device->OnGetOnTimerTime());
   EwTrace("%s%i%s%i", EwNewStringAnsi("OnTimer hour "), device->OnGetTimerHour(), EwNewStringAnsi(" min "),
           device->OnGetTimerMin());

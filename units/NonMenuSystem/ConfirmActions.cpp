@@ -331,6 +331,7 @@ void ConfirmMultiOptionDialog::StartTimeshift(XObject*) { Device()->StartTimeshi
 void ConfirmMultiOptionDialog::StopTimeshift(XObject*) { Device()->StopTimeshift(); }
 
 void ConfirmMultiOptionDialog::StartTimerRecord(XObject*) {
+  TimerAnswered = true;
   SkinBin::Wrapper* device = Device();
   int32_t source = device->OnGetTimerSource();
   int32_t tuner = source != 0 ? 1 : 0;
@@ -357,6 +358,7 @@ void ConfirmMultiOptionDialog::StartTimerRecord(XObject*) {
 }
 
 void ConfirmMultiOptionDialog::CancelTimerRecord(XObject*) {
+  TimerAnswered = true;
   SkinBin::Wrapper* device = Device();
   if (device->OnGetTimerTimesType() != kTimerOnce) return;
   int32_t timerId = device->ActiveTimerId;

@@ -275,7 +275,12 @@ void ConfirmMultiOptionDialog::DoYesMethod(XObject*) {
 
 void ConfirmMultiOptionDialog::Close() {
   if (OwnerSubSystem) OwnerSubSystem->StandbyTimer.OnSetEnabled(false);
+  // A timer's question that another screen closes before the viewer answers
+  // is answered as its time-out does: the timer records, or the set says why
+  // not. It is never dropped unseen.
+  bool unanswered = ConfirmType == ConfirmTypeTimerRecordWarning && !TimerAnswered;
   WidgetClass::Close();
+  if (unanswered) StartTimerRecord(this);
 }
 
 void ConfirmMultiOptionDialog::ClearAll(XObject* sender) {

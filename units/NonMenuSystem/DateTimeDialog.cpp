@@ -287,18 +287,20 @@ void TimeSettingDialog::Close() {
 // DateTimeDialog
 
 namespace {
-// "Auto-Update Time NTP(Network)" needs nearly the whole width of the dialog
-// in the medium font: the check boxes reach from near its left edge to near
-// its right one.
-constexpr int32_t kCheckBoxLeft = 6;
-constexpr int32_t kCheckBoxRight = 310;
+// "Auto-Update Time NTP(Network)" and its French and Spanish texts need more
+// than the buttons' width in the medium font: the check boxes keep the
+// labels' left edge and as wide a margin on the right.
+constexpr int32_t kCheckBoxLeft = 26;
+constexpr int32_t kCheckBoxRight = 354;
 }  // namespace
 
 DateTimeDialog::DateTimeDialog(XObject* link, XHandle argument) : WyrWidgetClass(link, argument) {
+  // Without a frame first: dropping the frame shrinks the bounds, and the
+  // dialog is 380 x 310 on screen.
+  OnSetFrameWidth(0);
   OnSetBounds(MakeRect(0, 0, 380, 310));
   IsShortcut = true;
   OnSetCaption(Strings::Text(Strings::SID_DATE_AND_TIME));
-  OnSetFrameWidth(0);
   SetUpLabel(TodaysDateLabel, MakeRect(26, 56, 124, 80), Strings::Text(Strings::SID_TODAYS_DATE));
   SetUpLabel(CurrentTimeLabel, MakeRect(176, 56, 275, 80), Strings::Text(Strings::SID_CURRENT_TIME));
   XSlot activate = Ew::MakeSlot<&DateTimeDialog::DoActivate>(this);

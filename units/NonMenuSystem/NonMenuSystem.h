@@ -456,6 +456,8 @@ class ConfirmMultiOptionDialog : public ConfirmOptionDialog {
   Button::Button YesButton{this, 0};
   Button::Button NoButton{this, 0};
   bool OpenFlag = false;
+  // The timer's question (type 64) has had its answer: Yes, No or the time-out.
+  bool TimerAnswered = false;
 
  private:
   // Closes, then returns to the menu or opens the next or previous screen.

@@ -153,6 +153,9 @@ bool EventAgent::HandleEvent(Core::Event* event) {
   }
 
   if (auto* wakeup = Ew::Cast<Events::USER_EVENT_TIMER_WAKEUP>(event)) {
+    // Switched on by its On Timer, the set switches itself off again after an
+    // hour unless a key is pressed; a recording timer's wake-up leaves it on.
+    if (!wakeup->Handled && Wrapper->OnTimerJustDue()) Wrapper->StartOnTimerShutdownTimer();
     wakeup->Handled = true;
     return true;
   }

@@ -835,6 +835,10 @@ class Wrapper : public ::Wrapper::Wrapper, public ::Wrapper::PopupReceiver {
   // The on-timer's start in minutes from now; 10 when it is off or out of range.
   int32_t OnGetOnTimerTime();
   void OnSetOnTimerTime(int32_t minutes);
+  // The on-timer (timer 0) is the timer that the on-timer page edits.
+  static constexpr int32_t OnTimerId = 0;
+  // Whether the on-timer's start has just come: a timer wake-up now is its.
+  bool OnTimerJustDue();
   int32_t OnGetEPGSelection();
   void OnSetEPGSelection(int32_t selection);
   XString GetCountryLineup();

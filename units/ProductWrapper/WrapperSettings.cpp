@@ -18,6 +18,9 @@ namespace {
 
 constexpr int32_t OnTimerOff = 10;
 constexpr int32_t OnTimerLimitMinutes = 720;
+constexpr int32_t OnTimerTimesOnce = 4;
+// How long after the on-timer's start a timer wake-up still counts as its.
+constexpr int64_t OnTimerWakeSeconds = 300;
 // The guide-data service takes 8-bit texts of at most 63 characters.
 constexpr size_t ServiceTextSize = 64;
 // The clock's automatic update: bit 0 from the channel, bit 1 from the network.
@@ -98,7 +101,32 @@ void Wrapper::OnSetOnTimerTime(int32_t minutes) {
   TraceTime("new timer ", start);
   OnSetTimerHour(start->Hour);
   OnSetTimerMin(start->Minute);
+  // The middleware wakes the set on the on-timer's record: its start follows,
+  // once. The page's Done writes a record it holds; any other is written here.
+  if (TimerEditing && EditedTimer && EditedTimer->TimerId == OnTimerId) {
+    EditedTimer->StartTime = start;
+    EditedTimer->TimesType = OnTimerTimesOnce;
+  } else {
+    // Reading timer 0 must not take the place of another timer being edited.
+    bool editing = TimerEditing;
+    TimerEditing = false;
+    Structures::TimerData* timer = GetTimer(OnTimerId);
+    TimerEditing = editing;
+    if (timer) {
+      timer->StartTime = start;
+      timer->TimesType = OnTimerTimesOnce;
+      SetTimer(timer);
+    }
+  }
   if (Store()) Store()->PutInteger(Text("OnTimer_Time"), static_cast<int32_t>(start->GetTicks()));
+}
+
+bool Wrapper::OnTimerJustDue() {
+  int64_t due = Store() ? Store()->GetInteger(Text("OnTimer_Time")) : 0;
+  if (due == 0) return false;
+  Structures::LocalTime* now = GetCurrentTime();
+  int64_t late = now ? now->GetTicks() - due : -1;
+  return late >= 0 && late <= OnTimerWakeSeconds;
 }
 
 int32_t Wrapper::OnGetOnTimerTime() {

@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/xpm_3d.h"
 #include "platform/xpm_sim.h"
+#include "platform/xpm_timer.h"
 #include "tests/support/set_root.h"
 #include "tests/support/text_fit.h"
 #include "units/Bitmaps/Bitmaps.h"
@@ -825,6 +826,42 @@ TEST_F(SetupPagesTest, DoneWritesTheOnTimerAndLeavesThePage) {
     EXPECT_EQ(DisabledRows(page), tuner ? std::vector<std::string>{} : std::vector<std::string>{"Channel"});
     PressOn(page, page->Rows[MS::OnTimerMenu::Input], Core::Right);
   }
+}
+
+// The page edits the on-timer, whichever timer a recording dialog chose
+// last, and Done gives the middleware's record the start it wakes the set at.
+TEST_F(SetupPagesTest, DoneWritesTheOnTimersStartIntoItsRecordAndNoOtherTimer) {
+  Start();
+  auto words = [](int id) {
+    XPM_TimerRecord record{};
+    std::vector<int32_t> out(XPM_TIMER_RECORD_SIZE / 4, -99);
+    if (XPM_GetTimer(id, &record) == 0) std::memcpy(out.data(), record.bytes, XPM_TIMER_RECORD_SIZE);
+    return out;
+  };
+  constexpr int kRecording = 3;
+  XPM_TimerRecord blank{};
+  ASSERT_EQ(XPM_SetTimer(kRecording, blank), 0);
+  device->OnSetActiveTimerId(kRecording);
+  const std::vector<int32_t> recording = words(kRecording);
+  device->OnSetEnableTimer(0);
+  auto* page = Open<MS::OnTimerMenu>();
+  ASSERT_NE(page, nullptr);
+  PressOn(page, page->Rows[MS::OnTimerMenu::EnableOnTimer], Core::Right);
+  const int64_t before = device->GetCurrentTime()->GetTicks();
+  PressOn(page, page->Rows[MS::OnTimerMenu::Done], Core::Ok);
+  const int64_t after = device->GetCurrentTime()->GetTicks();
+  EXPECT_EQ(words(kRecording), recording) << "the recording timer is left as it was";
+  const std::vector<int32_t> on = words(0);
+  auto* start = Ew::New<Structures::LocalTime>();
+  start->Second = on[2], start->Minute = on[3], start->Hour = on[4], start->Day = on[5], start->Month = on[6],
+  start->Year = on[7];
+  EXPECT_EQ(on[1], 1) << "enabled";
+  EXPECT_EQ(on[19], 4) << "once";
+  EXPECT_EQ(on[14], 0x7F) << "every day";
+  // "Time until Power On" shows 00:10 on a timer that was off.
+  EXPECT_GE(start->GetTicks(), before + 600);
+  EXPECT_LE(start->GetTicks(), after + 600);
+  EXPECT_EQ(store->GetInteger(S("OnTimer_Time")), start->GetTicks());
 }
 
 TEST_F(SetupPagesTest, CaptionAndNetworkRowsFollowTheirSwitches) {

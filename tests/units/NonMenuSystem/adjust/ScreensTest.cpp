@@ -90,6 +90,12 @@ TEST_F(AdjustScreensTest, DateTimeCheckBoxCaptionsShowWholeInEachLanguage) {
     Cycle();
     EXPECT_EQ(TestSupport::WhyTextIsShortened(dialog->ChannelUpdateCheckBox.CaptionText), "");
     EXPECT_EQ(TestSupport::WhyTextIsShortened(dialog->NTPUpdateCheckBox.CaptionText), "");
+    // Clear of the dialog's rounded edges, as the labels above them are.
+    EXPECT_EQ(Core::RectWidth(dialog->Bounds), 380);
+    for (const auto* box : {&dialog->ChannelUpdateCheckBox, &dialog->NTPUpdateCheckBox}) {
+      EXPECT_GE(box->Bounds.Point1.X, 20);
+      EXPECT_LE(box->Bounds.Point2.X, Core::RectWidth(dialog->Bounds) - 20);
+    }
     popups->ClearAll(nullptr);
     Cycle();
   }

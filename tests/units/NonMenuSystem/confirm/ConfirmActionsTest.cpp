@@ -2,12 +2,14 @@
 // picture reset decisions, the settings resets, PIN deletion, deletions,
 // the timer-recording warning, recording stops, power, update and 3D answers.
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "confirm_fixture.h"
 #include "platform/tvsm_apps.h"
 #include "platform/xpm_channels.h"
+#include "platform/xpm_recording.h"
 #include "platform/xpm_timer.h"
 #include "platform/xpm_tvstate.h"
 #include "units/Constants/Messages.h"
@@ -304,6 +306,48 @@ TEST_F(ConfirmActionsTest, UnansweredTimerWarningStartsTheRecordingAndCloses) {
                      std::to_string(device->OnGetTimerStartEarly()) + ")"))
       << "a once-only timer on tuner 0";
   EXPECT_EQ(Calls("XPM_RECORDING_START_WITH_TRY"), List{"XPM_RECORDING_START_WITH_TRY(0, 7, 1, 0, 5)"});
+}
+
+// A timer's question closed by another screen before the viewer answers it
+// (the FAT32 warning of a disk put in, a clear-all) records as its time-out
+// does; answered, it does only what the answer says.
+TEST_F(ConfirmActionsTest, ATimerWarningPushedAsideStillRecords) {
+  const struct {
+    const char* name;
+    std::function<void()> aside;
+    int32_t left;  // the confirmation open afterwards, -1 none
+  } cases[] = {
+      {"FAT32 warning",
+       [this] {
+         popups->ClearAll(nullptr);
+         popups->ShowConfirmDialog(NonMenuSystem::ConfirmTypeUSBDiskFAT32, Constants::MSG_FROM_NONMENUSYSTEM);
+       },
+       NonMenuSystem::ConfirmTypeUSBDiskFAT32},
+      {"clear all", [this] { popups->ClearAll(nullptr); }, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActiveTimer(4, 0);
+    ASSERT_NE(Confirm(NonMenuSystem::ConfirmTypeTimerRecordWarning), nullptr);
+    XPMSIM_ClearCalls();
+    c.aside();
+    Wait(0);
+    ConfirmMultiOptionDialog* open = OpenConfirm();
+    EXPECT_EQ(open ? open->ConfirmType : -1, c.left);
+    EXPECT_EQ(Calls("XPM_RECORDING_START_WITH_TRY"), List{"XPM_RECORDING_START_WITH_TRY(0, 7, 1, 0, 5)"});
+    EXPECT_EQ(Calls("XPM_Delete_Scheduled_Show"), List{}) << "the schedule stays";
+    popups->ClearAll(nullptr);
+    Wait(0);
+    XPMSIM_FinishRecordings();
+  }
+  // Answered No, nothing more happens when it closes.
+  ActiveTimer(4, 0);
+  ASSERT_NE(Confirm(NonMenuSystem::ConfirmTypeTimerRecordWarning), nullptr);
+  XPMSIM_ClearCalls();
+  Key(Core::Exit);
+  popups->ClearAll(nullptr);
+  Wait(0);
+  EXPECT_EQ(Calls("XPM_RECORDING_START_WITH_TRY"), List{});
 }
 
 TEST_F(ConfirmActionsTest, TimerWarningAnswers) {
