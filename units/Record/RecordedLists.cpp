@@ -38,10 +38,15 @@ int32_t LoadedShows(const SkinBin::DB_RecordedInfo* table) {
 // name holds it; else the whole name.
 XString AfterMountPoint(XString name, XString mountPoint) {
   int32_t length = EwGetStringLength(name), mount = EwGetStringLength(mountPoint);
-  if (mount <= 0 || length <= 0) return name;
-  int32_t at = EwStringFind(name, mountPoint, 0);
-  if (at < 0) return name;
-  return EwStringRight(name, length - at - mount);
+  if (length <= 0) return name;
+  int32_t at = mount > 0 ? EwStringFind(name, mountPoint, 0) : -1;
+  if (at >= 0) return EwStringRight(name, length - at - mount);
+  // No disk to name it within (the disk is out): the file, as it would show
+  // within its disk, rather than a path too long for its column.
+  int32_t slash = -1;
+  for (int32_t i = 0; i < length; ++i)
+    if (name[i] == u'/') slash = i;
+  return slash > 0 ? EwStringRight(name, length - slash) : name;
 }
 
 XObject* RecordedRow(ListDataSource* source, int32_t index) {
