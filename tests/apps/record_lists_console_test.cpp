@@ -69,9 +69,8 @@ TEST_F(RecordListsConsoleTest, TheHistoryNamesEachRecordingsFile) {
     const char* shown;
   } cases[] = {
       {"usb in\n", "/morning_cartoons.trp;/late_movie.trp;/evening_news.trp;"},
-      {"usb out\n",
-       "/mnt/removable/usba/morning_cartoons.trp;/mnt/removable/usba/late_movie.trp;"
-       "/mnt/removable/usba/evening_news.trp;"},
+      // Named by the file alone still: the whole path would not fit its column.
+      {"usb out\n", "/morning_cartoons.trp;/late_movie.trp;/evening_news.trp;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.disk);
