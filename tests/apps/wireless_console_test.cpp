@@ -257,6 +257,18 @@ TEST_F(EasySetupConsoleTest, AJoinGivenUpOrLeftEndsAndTheSetStaysOnItsNetwork) {
   type("ok\n");
   ASSERT_TRUE(ShowsOn(NetworkPage, "Network::WirelessSetupMenu / Easy Setup"));
 
+  // Back on the completion page goes back to Easy Setup, where the first OK
+  // on "Start Scan" starts the next join.
+  type("ok\n");
+  StartPushButton();
+  ASSERT_TRUE(ShowsOn(FrontPopup, "Network::EasySetup_ApInfo"));
+  type("return\n");
+  EXPECT_EQ(EasySetupRow(), "Start Scan");
+  StartPushButton();
+  ASSERT_TRUE(ShowsOn(FrontPopup, "Network::EasySetup_ApInfo"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(NetworkPage, "Network::WirelessSetupMenu / Easy Setup"));
+
   // No router answers now. Back while waiting asks; Yes gives the join up.
   type("wps silent\nok\n");
   StartPushButton();

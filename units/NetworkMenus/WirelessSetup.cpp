@@ -271,6 +271,8 @@ EasySetup_ApInfo::EasySetup_ApInfo(XObject* link, XHandle argument) : NetworkWid
   OnSetTimeOutValue(60000);
   OnTimeOut = Ew::MakeSlot<&WidgetClass::ClearAll>(this);
   NextState = WirelessSetupMenuClass();
+  // Back returns to the page the join was started from, not to no page.
+  PrevState = &EasySetupMenu::EwClass;
   IsModal = false;
   OnSetCaption(Load(TextEasySetupPBC));
   HelpString = HelpTexts({&TextHelpEnter, &TextHelpBack});
