@@ -324,7 +324,13 @@ std::vector<std::string> playlist_entries(Playlist& playlist) {
   if (playlist.mode != 2 && playlist.mode != 3 && playlist.mode != 5) return {};
   std::string stamp = playlist.mode == 5 ? source->folder_stamp(playlist.item) : std::string();
   if (!playlist.reading && !stamp.empty() && stamp == playlist.listed_stamp) return playlist.listed;
+  // A playlist never listed has no entries to show meanwhile: a player
+  // would find none to start and play nothing, without a word. Its first
+  // listing is waited for as long as a library call may take, unless the
+  // thread is already held up in another read.
+  bool first = false;
   if (!playlist.reading) {
+    first = playlist.listed_stamp.empty() && playlist.listed.empty() && !library_held_up();
     auto read = std::make_shared<std::vector<std::string>>();
     playlist.reading = prepare([source, mode = playlist.mode, type = playlist.type, item = playlist.item,
                                 read] { *read = list_playlist(*source, mode, type, item); },
@@ -332,7 +338,7 @@ std::vector<std::string> playlist_entries(Playlist& playlist) {
     playlist.read = read;
     playlist.reading_stamp = std::move(stamp);
   }
-  if (wait_briefly(*playlist.reading)) {
+  if (first ? playlist.reading->wait_at_most(kLongestPreparationWait) : wait_briefly(*playlist.reading)) {
     playlist.listed = std::move(*playlist.read);
     playlist.listed_stamp = std::move(playlist.reading_stamp);
     playlist.reading.reset();

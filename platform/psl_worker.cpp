@@ -218,6 +218,8 @@ bool wait_briefly(const Preparation& preparation) {
   return worker.wait_at_most(preparation, kLongestKeyWait);
 }
 
+bool library_held_up() { return Worker::instance().held_up(kLongestKeyWait); }
+
 bool run_briefly(std::function<void()> work) {
   Worker& worker = Worker::instance();
   // Not queued behind a read that holds the thread up, for nobody.

@@ -48,6 +48,9 @@ bool finish_preparations();
 // longest one, as the tests expect the set to have answered.
 constexpr std::chrono::milliseconds kLongestKeyWait{50};
 bool run_briefly(std::function<void()> work);
+// Whether the library's thread has been on one piece of work longer than
+// the keys may wait (a medium that is slow or stopped answering).
+bool library_held_up();
 // Waits for queued work as run_briefly does; whether it has run.
 bool wait_briefly(const Preparation& preparation);
 
