@@ -136,6 +136,20 @@ void MediaPlayerFullScreenTemplate::StopAndLeaveMedium() {
   bridge->Reset();
 }
 
+// The playback and its background music end, the medium is left, and the
+// player closes: Exit and TV alike.
+void MediaPlayerFullScreenTemplate::EndAndClose() {
+  Media::MediaWrapper* bridge = MainApp::MediaServices();
+  if (bridge->OnGetIsBgmPlaying()) bridge->RequestBgmStop();
+  StopAndLeaveMedium();
+  if (WinID == WinIDs::WIN_ID_PhotoSingleView) {
+    bridge->BgmReset();
+    MainApp::DeviceInterface()->OnSetBackgroundMusicOnOff(0);
+  }
+  OnSetShowWaiting(0);
+  Close();
+}
+
 XObject* MediaPlayerFullScreenTemplate::HandleEvent(Core::Event* event) {
   Media::MediaWrapper* bridge = MainApp::MediaServices();
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
@@ -143,14 +157,7 @@ XObject* MediaPlayerFullScreenTemplate::HandleEvent(Core::Event* event) {
     switch (key->KeyCode) {
       case Core::Exit:
       case Core::Clear:
-        if (bridge->OnGetIsBgmPlaying()) bridge->RequestBgmStop();
-        StopAndLeaveMedium();
-        if (WinID == WinIDs::WIN_ID_PhotoSingleView) {
-          bridge->BgmReset();
-          device->OnSetBackgroundMusicOnOff(0);
-        }
-        OnSetShowWaiting(0);
-        Close();
+        EndAndClose();
         device->SetLastSource();
         return WidgetClass::HandleEvent(event);
       case Core::Tv: {
@@ -158,14 +165,7 @@ XObject* MediaPlayerFullScreenTemplate::HandleEvent(Core::Event* event) {
         // controller's TV key, which no media view lets through, picks the
         // tuner.
         Ew::Ref<NonMenuSystem::NonMenuSystem> popups = OwnerSubSystem;
-        if (bridge->OnGetIsBgmPlaying()) bridge->RequestBgmStop();
-        StopAndLeaveMedium();
-        if (WinID == WinIDs::WIN_ID_PhotoSingleView) {
-          bridge->BgmReset();
-          device->OnSetBackgroundMusicOnOff(0);
-        }
-        OnSetShowWaiting(0);
-        Close();
+        EndAndClose();
         Exit3DMode();
         if (!popups) return this;
         popups->ClearAll(this);

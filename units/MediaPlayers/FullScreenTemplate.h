@@ -96,6 +96,7 @@ class MediaPlayerFullScreenTemplate : public NonMenuSystem::WidgetClass {
  protected:
   // Stops playback and leaves the medium: the browse path is let go.
   void StopAndLeaveMedium();
+  void EndAndClose();
 
   // A renderer report, in renderer mode; true when it was taken.
   bool HandleRendererReport(Events::DMRStatusEvent* report);
