@@ -432,26 +432,19 @@ TEST_F(NetworkConsoleTest, AnImpossibleAddressIsRefusedOnBothFamiliesOfPages) {
   OpenMainMenuEntry(4);
   type_when_still("u\nu\nu\nu\nok\nd\nok\n");
   ASSERT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20"));
-  // The first octet typed over 255, loopback, multicast.
+  // The first octet typed over 255, loopback, multicast, and the subnet's
+  // broadcast address under the mask 255.255.255.0 (the last octet 255).
   type("d\n");
-  for (const char* digits : {"999", "127", "224"}) {
-    SCOPED_TRACE(digits);
+  for (const char* keys : {"9\n9\n9\n", "1\n2\n7\n", "2\n2\n4\n", "r\nr\nr\n2\n5\n5\n"}) {
+    SCOPED_TRACE(keys);
     type("ok\n");
     ASSERT_TRUE(OctetEditorOpen());
-    for (const char* d = digits; *d; ++d) type(std::string(1, *d) + "\n");
-    type("ok\n");
+    type(std::string(keys) + "ok\n");
     EXPECT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20 / An invalid address was entered."));
     EXPECT_EQ(AddressInStatus(), "192.168.1.20");
     // The box goes after its two seconds; the focus is back on the address.
     ASSERT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20"));
   }
-  // The subnet's broadcast address under the mask 255.255.255.0.
-  type("ok\n");
-  ASSERT_TRUE(OctetEditorOpen());
-  type("r\nr\nr\n2\n5\n5\nok\n");
-  EXPECT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20 / An invalid address was entered."));
-  EXPECT_EQ(AddressInStatus(), "192.168.1.20");
-  ASSERT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20"));
   // A possible address goes through.
   type("ok\n");
   ASSERT_TRUE(OctetEditorOpen());
