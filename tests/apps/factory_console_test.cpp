@@ -121,6 +121,16 @@ class FactoryConsoleTest : public shell_test::ConsoleAppTest {
       return form ? std::string(text) : std::string("none");
     });
   }
+  // Stops the set, keeps its state and starts it anew as a new process
+  // would: the set's families reset, then the kept state.
+  void RestartWithItsState() {
+    stop();
+    ASSERT_EQ(XPMSIM_SaveState(), 0);
+    TVCTL_ResetPlatform();
+    ASSERT_EQ(XPMSIM_KeepState(1), 0);
+    start();
+    ASSERT_TRUE(gui_up(1));
+  }
 };
 
 TEST_F(FactoryConsoleTest, CodesActInFactoryModeAndWriteToTheServiceUart) {
@@ -442,14 +452,7 @@ TEST_F(FactoryConsoleTest, AMacAddressSetByItsCodeOutlivesARestart) {
   EXPECT_EQ(status_check_says(kMacRow), "00:1A:7D:21:0C:4E") << "the board's own";
   console("factory 0x40EE01FE\nfactory 0x40EA41BE 00:1a:7d:21:0c:50\nfactory 0x40EE03FC\n");
   EXPECT_EQ(status_check_says(kMacRow), "00:1A:7D:21:0C:50");
-  stop();
-  ASSERT_EQ(XPMSIM_SaveState(), 0);
-
-  // A new start: the set's families as a new process has them, then the kept state.
-  TVCTL_ResetPlatform();
-  ASSERT_EQ(XPMSIM_KeepState(1), 0);
-  start();
-  ASSERT_TRUE(gui_up(1));
+  ASSERT_NO_FATAL_FAILURE(RestartWithItsState());
   EXPECT_EQ(setup_finished(), 0) << "no set-up again";
   EXPECT_EQ(status_check_says(kMacRow), "00:1A:7D:21:0C:50");
   stop();
@@ -490,13 +493,7 @@ TEST_F(FactoryConsoleTest, TheStatusCheckShowsTheModelTheAdjustmentMenuChose) {
   EXPECT_TRUE(eventually([&] { return status_check_row(kModelIdRow) == chosen; })) << status_check_row(kModelIdRow);
   console("exit\ndiscrete 0x40EE1B\n");
   ASSERT_TRUE(eventually([] { return adjustment() == "none"; }));
-  stop();
-  ASSERT_EQ(XPMSIM_SaveState(), 0);
-
-  TVCTL_ResetPlatform();
-  ASSERT_EQ(XPMSIM_KeepState(1), 0);
-  start();
-  ASSERT_TRUE(gui_up(1));
+  ASSERT_NO_FATAL_FAILURE(RestartWithItsState());
   EXPECT_EQ(status_check_says(kModelIdRow), chosen);
   console("discrete 0x40EE1A\n");
   ASSERT_TRUE(eventually([] { return adjustment().rfind("RCUT ", 0) == 0; })) << adjustment();
