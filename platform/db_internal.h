@@ -53,6 +53,12 @@ bool ScheduleTexts(int32_t timer_id, int32_t* key, std::string* channel, std::st
 // of the database's write, and then the recording is not under way.
 int RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
                       const std::string& channel, const std::string& file);
+// A recording a kill cut that the recorder goes on with: its row (the one
+// the disk lists for the file, with its id and start, or a new one with
+// `start_seconds` when the file held nothing and went) is under way again,
+// one row for the whole recording. 0, or the errno of the database's write.
+int ResumeRecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
+                            const std::string& channel, const std::string& file);
 // A recording under way that ends with nothing recorded: it leaves the
 // disk's database and is not listed.
 void DropRecordingUnderWay(const char* folder, const std::string& file);

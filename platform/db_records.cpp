@@ -22,6 +22,7 @@
 #include <deque>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -1285,6 +1286,45 @@ int RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t 
   // A recording the disk's database does not name would be lost to every list.
   int error = KeepDisk(underway.back().folder);
   if (error != 0) underway.pop_back();
+  return error;
+}
+
+int ResumeRecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
+                            const std::string& channel, const std::string& file) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  auto& list = Ctl().db.recordings;
+  auto& underway = Ctl().underway;
+  auto same = [&](const Recording& r) { return SameFile(r, folder, file); };
+  if (std::any_of(underway.begin(), underway.end(), same)) return 0;
+  std::optional<Recording> listed;
+  Recording r;
+  if (auto it = std::find_if(list.begin(), list.end(), same); it != list.end()) {
+    listed = *it;
+    r = std::move(*it);
+    list.erase(it);
+    r.minutes = 0;
+  } else {
+    r.id = list.empty() ? 1 : list.back().id + 1;
+    for (const Recording& other : underway) r.id = std::max(r.id, other.id + 1);
+    r.folder = folder ? folder : "";
+    r.file = file;
+    r.start = start_seconds;
+    r.channel = channel;
+    r.title = channel;
+  }
+  r.tuner = tuner;
+  r.major = major;
+  r.minor = minor;
+  underway.push_back(std::move(r));
+  int error = KeepDisk(underway.back().folder);
+  if (error != 0) {
+    underway.pop_back();
+    if (listed) {
+      list.push_back(std::move(*listed));
+      std::sort(list.begin(), list.end(), [](const Recording& a, const Recording& b) { return a.id < b.id; });
+    }
+  }
   return error;
 }
 

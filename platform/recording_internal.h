@@ -36,4 +36,11 @@ std::string MountedDisk();
 void SaveState(state_text::Writer& out);
 void LoadState(state_text::Reader& in, bool apply);
 
+// The recordings under way when the last run ended without ending them (a
+// kill) go on, each in its file and under its row, as soon as their disk is
+// in and while their timer's time runs; one whose time is over, whose timer
+// is gone or whose disk refuses stays as far as it came. The timers of
+// those that go on or wait for their disk.
+std::vector<int32_t> ResumeCut();
+
 }  // namespace recording

@@ -607,7 +607,9 @@ int XPMSIM_KeepState(int on) {
       Reader in;
       if (in.Parse(content) && Take(in)) {
         k.last_written = content;
-        timers::ResumeUnderWay();
+        // A recording the last run did not end goes on at once; the other
+        // timers whose time runs ask again.
+        timers::ResumeUnderWay(recording::ResumeCut());
         timers::Rearm();
         platform::video_plane_changed();
       } else {

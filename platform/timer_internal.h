@@ -25,8 +25,13 @@ constexpr int64_t WarningSeconds = 15;
 void Rearm();
 
 // At a start: each recording timer whose time runs now warns again, so that
-// its recording goes on for the rest of its time.
-void ResumeUnderWay();
+// its recording goes on for the rest of its time; those in `continued`,
+// whose recording the recorder goes on with by itself, do not.
+void ResumeUnderWay(const std::vector<int32_t>& continued);
+
+// The end (with the end delay) of the timer's occurrence that has begun and
+// is not over yet; none when it has none, or is no running recording timer.
+std::optional<int64_t> EndUnderWay(int timer_id);
 
 // The set's clock time at which a recording of the timer that starts now
 // ends: the end (with the end delay) of the occurrence under way or about to

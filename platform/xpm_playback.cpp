@@ -272,6 +272,12 @@ int XPM_Record_Playback_Skip_Backward(int32_t seconds) {
   return SkipBy("XPM_Record_Playback_Skip_Backward", seconds, -1);
 }
 
+// A recording a kill cut goes on once the disk it was on is in.
+static void ContinueCutRecordings() {
+  PlaybackGuard guard(lineup::Lock());
+  recording::ResumeCut();
+}
+
 int XPMSIM_FillDisk(const char* name) {
   if (!ValidDiskName(name)) return -1;
   std::string folder = std::string("/mnt/removable/") + name;
@@ -300,6 +306,7 @@ int XPMSIM_FillDisk(const char* name) {
     uint64_t bytes = static_cast<uint64_t>(show.duration) * 60 * XPM_RECORDING_BYTES_PER_SECOND;
     if (SafeFile::Resize(path.c_str(), bytes) == 0) ++made;
   }
+  ContinueCutRecordings();
   return made;
 }
 
@@ -347,6 +354,7 @@ int XPMSIM_UnplugDisk(const char* name) {
 
 int XPMSIM_PlugDisk(const char* name) {
   int status = PlugDisk(name);
+  if (status == 0) ContinueCutRecordings();
   if (status == 0) platform::psl::medium_changed(name, true);
   return status;
 }

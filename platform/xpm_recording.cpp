@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -65,6 +66,17 @@ struct Recorder {
   int32_t status = 0;
   int number = 0;  // which recording of the set this is
   uint64_t written = 0;  // bytes its file holds for certain
+  uint64_t earlier_ms = 0;  // recorded before a kill cut it, when it goes on
+};
+
+// A recording a kill cut, to go on in its file when its disk is in.
+struct CutRecording {
+  bool pending = false;
+  std::string file;  // set path
+  std::string channel;
+  int32_t major = 0, minor = 0;
+  int64_t start_seconds = 0;
+  int32_t timer_id = -1;
 };
 
 struct Timeshift {
@@ -78,6 +90,7 @@ struct Timeshift {
 
 struct State {
   Recorder recorders[2];
+  CutRecording cut[2];
   Timeshift timeshift;
   int32_t forward_skip = 30, backward_skip = 30;
   uint8_t record_all[2] = {0, 0};
@@ -224,6 +237,11 @@ void RemoveRecordingFile(const std::string& file) {
     SafeFile::CurrentMedium().Unlink(host.c_str());
 }
 
+// What a recording under way has recorded so far, in its file's bytes.
+uint64_t RecordedBytes(const Recorder& r) {
+  return (r.earlier_ms + (lineup::Now() - r.started)) / 1000 * XPM_RECORDING_BYTES_PER_SECOND;
+}
+
 // The recording ends: its file gets the bytes of the time recorded (sparse)
 // and the show joins the recorded list of its folder. When the disk refuses
 // them (or stopped the recording with `error`) the show keeps what the file
@@ -234,7 +252,7 @@ int FinishRecording(int32_t tuner, int error = 0) {
   if (!r.active) return 0;
   r.active = false;
   if (error == 0) {
-    uint64_t bytes = (lineup::Now() - r.started) / 1000 * XPM_RECORDING_BYTES_PER_SECOND;
+    uint64_t bytes = RecordedBytes(r);
     error = SizeRecordingFile(r.file, bytes);
     if (error == 0) r.written = bytes;
   }
@@ -271,7 +289,7 @@ void GrowRecording(int32_t tuner, int number) {
   lineup::After(kGrowthMs, [tuner, number] {
     Recorder& r = Sim().recorders[tuner];
     if (!r.active || r.number != number) return;
-    uint64_t bytes = (lineup::Now() - r.started) / 1000 * XPM_RECORDING_BYTES_PER_SECOND;
+    uint64_t bytes = RecordedBytes(r);
     if (int error = SizeRecordingFile(r.file, bytes); error != 0) {
       int32_t timer_id = r.timer_id;
       r.timer_id = -1;
@@ -298,6 +316,75 @@ void EndTimerRecordingAt(int32_t tuner, int number, int64_t seconds) {
     ReleaseTimer(timer_id);
     if (error == 0) lineup::ReportWords(XPM_KIND_RECORD_STATUS, {tuner, 0, RecordStatusComplete});
   });
+}
+
+// Whether a kept path is a recorder's file of this tuner on a disk:
+// "/mnt/removable/usb<x>/rec<tuner>_<n>.ts".
+bool CutFileOf(const std::string& file, int tuner) {
+  const std::string prefix = "/mnt/removable/usb";
+  size_t slash = file.rfind('/');
+  if (file.rfind(prefix, 0) != 0 || slash != prefix.size() + 1 || file[prefix.size()] < 'a' ||
+      file[prefix.size()] > 'z')
+    return false;
+  const std::string name = file.substr(slash + 1), head = "rec" + std::to_string(tuner) + "_";
+  if (name.size() <= head.size() + 3 || name.rfind(head, 0) != 0 || name.compare(name.size() - 3, 3, ".ts") != 0)
+    return false;
+  const std::string number = name.substr(head.size(), name.size() - head.size() - 3);
+  return number.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The recorder goes on with a recording a kill cut: in its own file, after
+// what the file holds, under its row, to its timer's end. A file that
+// holds nothing went at the start and is made again; what the disk refuses
+// leaves the recording as far as it came.
+bool ContinueCut(int32_t tuner, std::optional<int64_t> end) {
+  State& s = Sim();
+  CutRecording c = s.cut[tuner];
+  s.cut[tuner] = CutRecording{};
+  Recorder& r = s.recorders[tuner];
+  if (r.active || !lineup::State().Current().Find(c.major, c.minor)) return false;
+  std::string host = HostOf(c.file);
+  uint64_t bytes = 0;
+  int error = host.empty() ? EINVAL : 0;
+  bool made = false;
+  if (error == 0) {
+    SafeFile::ReadResult read = SafeFile::SizeOf(host.c_str(), bytes);
+    if (read == SafeFile::ReadResult::Absent) {
+      error = SafeFile::Resize(host.c_str(), 0);
+      made = error == 0;
+    } else if (read != SafeFile::ReadResult::Ok) {
+      error = EIO;
+    }
+  }
+  // Whole seconds, as the recorder writes them.
+  bytes -= bytes % XPM_RECORDING_BYTES_PER_SECOND;
+  const size_t slash = c.file.rfind('/');
+  const std::string folder = c.file.substr(0, slash);
+  if (error == 0)
+    error = dbsim::ResumeRecordingUnderWay(folder.c_str(), tuner, c.major, c.minor, c.start_seconds, c.channel,
+                                           c.file.substr(slash + 1));
+  if (error != 0) {
+    if (made) RemoveRecordingFile(c.file);
+    std::fprintf(stderr, "simulated recorder: cannot go on with %s: %s\n", c.file.c_str(), std::strerror(error));
+    return false;
+  }
+  const int number = ++s.recordings_made;
+  r = Recorder{};
+  r.active = true;
+  r.number = number;
+  r.major = c.major;
+  r.minor = c.minor;
+  r.started = lineup::Now();
+  r.earlier_ms = bytes / XPM_RECORDING_BYTES_PER_SECOND * 1000;
+  r.written = bytes;
+  r.file = c.file;
+  r.channel = c.channel;
+  r.start_seconds = c.start_seconds;
+  r.timer_id = c.timer_id;
+  if (end) EndTimerRecordingAt(tuner, number, *end - settings::ClockSeconds());
+  GrowRecording(tuner, number);
+  SetTvState(tuner);
+  return true;
 }
 
 }  // namespace
@@ -333,6 +420,21 @@ void SaveState(state_text::Writer& out) {
   const int record_all[2] = {s.record_all[0], s.record_all[1]};
   out.Ints("recorder.record_all", record_all, 2);
   out.Int("recorder.timeshift_interval", s.interval);
+  // A recording under way, or one a kill cut that waits for its disk: a
+  // kill lets the next start go on with it.
+  for (int tuner = 0; tuner < 2; ++tuner) {
+    const Recorder& r = s.recorders[tuner];
+    CutRecording under_way = s.cut[tuner];
+    if (r.active)
+      under_way = {true, r.file, r.channel, r.major, r.minor, r.start_seconds, r.timer_id};
+    if (!under_way.pending) continue;
+    const std::string key = "recorder.under_way." + std::to_string(tuner);
+    const int numbers[] = {under_way.timer_id, under_way.major, under_way.minor};
+    out.Ints(key, numbers, std::size(numbers));
+    out.Int(key + ".start", under_way.start_seconds);
+    out.Text(key + ".file", under_way.file);
+    out.Text(key + ".channel", under_way.channel);
+  }
 }
 
 void LoadState(state_text::Reader& in, bool apply) {
@@ -343,12 +445,54 @@ void LoadState(state_text::Reader& in, bool apply) {
   in.Int("recorder.backward_skip", backward, 1, 600);
   in.Ints("recorder.record_all", record_all, 2, 0, 1);
   in.Int("recorder.timeshift_interval", interval, 1, 255);
+  CutRecording cut[2];
+  for (int tuner = 0; tuner < 2; ++tuner) {
+    const std::string key = "recorder.under_way." + std::to_string(tuner);
+    CutRecording& c = cut[tuner];
+    if (!in.Has(key) || !in.Has(key + ".file")) continue;
+    int numbers[] = {-1, 0, 0};
+    in.Ints(key, numbers, std::size(numbers), -1, 0xFFFF);
+    in.Int64(key + ".start", c.start_seconds);
+    in.Text(key + ".file", c.file, 255);
+    in.Text(key + ".channel", c.channel, 63);
+    c.timer_id = numbers[0] < XPM_TIMER_COUNT ? numbers[0] : -1;
+    c.major = numbers[1];
+    c.minor = numbers[2];
+    // Only a recorder's own file on a disk is gone on with.
+    c.pending = CutFileOf(c.file, tuner);
+  }
   if (!apply) return;
+  s.cut[0] = cut[0];
+  s.cut[1] = cut[1];
   s.forward_skip = forward;
   s.backward_skip = backward;
   s.record_all[0] = static_cast<uint8_t>(record_all[0]);
   s.record_all[1] = static_cast<uint8_t>(record_all[1]);
   s.interval = static_cast<uint8_t>(interval);
+}
+
+std::vector<int32_t> ResumeCut() {
+  std::vector<int32_t> timers_kept;
+  State& s = Sim();
+  for (int32_t tuner = 0; tuner < 2; ++tuner) {
+    CutRecording& c = s.cut[tuner];
+    if (!c.pending) continue;
+    std::optional<int64_t> end;
+    if (c.timer_id >= 0) {
+      end = timers::EndUnderWay(c.timer_id);
+      if (!end) {
+        c = CutRecording{};
+        continue;
+      }
+    }
+    const int32_t timer_id = c.timer_id;
+    const std::string folder = c.file.substr(0, c.file.rfind('/'));
+    const std::vector<std::string> disks = Disks();
+    // One waits for its disk; one that cannot go on leaves its timer to ask.
+    bool kept = std::find(disks.begin(), disks.end(), folder) == disks.end() || ContinueCut(tuner, end);
+    if (kept && timer_id >= 0) timers_kept.push_back(timer_id);
+  }
+  return timers_kept;
 }
 
 }  // namespace recording
@@ -458,6 +602,9 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
     std::fprintf(stderr, "simulated recorder: cannot make %s: %s\n", file.c_str(), std::strerror(error));
     return call.Done(DiskRefusal(error));
   }
+  // A recording a kill cut that still waits for its disk is not gone on with
+  // once its tuner records anew.
+  Sim().cut[tuner] = CutRecording{};
   // A timer armed for this tuner makes this the timer's recording.
   int32_t timer_id = r.armed_timer;
   r = Recorder{};

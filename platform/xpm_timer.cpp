@@ -178,6 +178,18 @@ void Fire(uint64_t generation) {
 
 constexpr int32_t LongestDuration = 24 * 3600;
 
+// The start of a recording timer's occurrence that has begun and whose end
+// is still to come.
+std::optional<int64_t> OccurrenceUnderWay(int id) {
+  if (id <= OnTimerId || id >= XPM_TIMER_COUNT) return std::nullopt;
+  std::optional<Timer> timer = TimerOf(id);
+  if (!timer || !Runs(id, *timer)) return std::nullopt;
+  int64_t now = settings::ClockSeconds();
+  auto start = NextStart(*timer, now - (timer->duration + timer->end_delay) + 1);
+  if (!start || *start > now) return std::nullopt;
+  return start;
+}
+
 // The record the table holds under an id: the one written there, else the
 // timer of the stored schedule kept under it.
 std::optional<std::array<uint8_t, XPM_TIMER_RECORD_SIZE>> RecordOf(int id) {
@@ -274,23 +286,24 @@ void Rearm() {
   lineup::After(static_cast<uint32_t>(wait * 1000), [generation] { Fire(generation); });
 }
 
-void ResumeUnderWay() {
+void ResumeUnderWay(const std::vector<int32_t>& continued) {
   Engine& engine = TheEngine();
   // A start: no occurrence has had its event in this run yet.
   engine.handled.clear();
-  int64_t now = settings::ClockSeconds();
   for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
-    if (id == OnTimerId) continue;
-    std::optional<Timer> timer = TimerOf(id);
-    if (!timer || !Runs(id, *timer)) continue;
-    // The occurrence whose end is still to come, when it has begun.
-    auto start = NextStart(*timer, now - (timer->duration + timer->end_delay) + 1);
-    if (!start || *start > now) continue;
-    auto seen = engine.handled.find(id);
-    if (seen != engine.handled.end() && seen->second >= *start) continue;
+    std::optional<int64_t> start = OccurrenceUnderWay(id);
+    if (!start) continue;
     engine.handled[id] = *start;
-    Act(id);
+    // The recorder goes on with a recording of its own: nothing to ask.
+    if (std::find(continued.begin(), continued.end(), id) == continued.end()) Act(id);
   }
+}
+
+std::optional<int64_t> EndUnderWay(int timer_id) {
+  std::optional<int64_t> start = OccurrenceUnderWay(timer_id);
+  if (!start) return std::nullopt;
+  const Timer timer = *TimerOf(timer_id);
+  return *start + timer.duration + timer.end_delay;
 }
 
 std::optional<int64_t> RecordingEnd(int timer_id) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,25 @@ class TimersConsoleTest : public ConsoleAppTest {
     ASSERT_TRUE(shell::wait_for_gui(5000));
     // The sample schedules' timers and the new one.
     ASSERT_TRUE(eventually([] { return StoredTimers().size() == 5; })) << "a timer was stored";
+  }
+  // Set up with its disk, a timer made with Blue and Done, from now: the set
+  // asks before it records. Its time-out waits on the set's clock.
+  void TimerAsks() {
+    ASSERT_TRUE(gui_up(1));
+    ASSERT_TRUE(finish_setup(false));
+    // The channel's acquisition first, so that it closes no question.
+    shell_test::take_dispatched();
+    shell_test::forward_tuner_reports();
+    bool tuned = false;
+    ASSERT_TRUE(eventually([&tuned] {
+      for (const std::string& line : shell_test::take_dispatched())
+        tuned = tuned || line.rfind("Events::XPM_EVENT_CHANNEL_ACQUIRED", 0) == 0;
+      return tuned;
+    })) << "the channel was acquired";
+    UsbIn();
+    use_set_clock();
+    console("blue\nd\nok\n");
+    ASSERT_TRUE(eventually([] { return ConfirmShown() == "64"; })) << "the timer's warning";
   }
   // Stops the application and starts it again on the same set root, as a
   // new process does: the set's families from their factory state, then
@@ -709,7 +730,9 @@ TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
 }
 
 // A timer whose time still runs when the set starts again records the rest
-// of it: its warning, which falls while the application starts, is heard.
+// of it: the recording the stop cut goes on at once, without the warning a
+// timer that had not begun to record gives (TimersTest in the platform's
+// tests).
 TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
   ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
   ASSERT_TRUE(clock_at(9, 0));
@@ -720,16 +743,147 @@ TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
   TVCTL_AdvanceClock(600000);
   Restart();
   ASSERT_NO_FATAL_FAILURE(UsbIn());
-  // The set asks, as for any timer about to record; the viewer agrees.
-  ASSERT_TRUE(eventually([] {
-    return ConfirmShown() == "64";  // the timer record warning
-  })) << "the timer's warning came";
-  console("ok\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
   EXPECT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records on";
+  EXPECT_EQ(ConfirmShown(), "-1") << "without asking";
   XPMSIM_KeepState(0);
   stop();
 }
+
+// A recording under way when the set is killed goes on at once at the next
+// start, in its file after what the file held and under its row, without the
+// question a timer asks before it records: "Record now", whose file holds
+// nothing yet after four seconds, and a timer's recording, whose file holds
+// its first five seconds.
+struct CutCase {
+  const char* name;
+  bool record_now;  // else a timer made with Blue and Done, warned and agreed to
+  uint32_t ms;      // recorded before the kill
+  uint64_t kept;    // bytes its file holds then
+};
+
+class CutRecordingTest : public TimersConsoleTest, public ::testing::WithParamInterface<CutCase> {
+ protected:
+  static std::string DiskHost() {
+    char host[4096];
+    return TV_MapSetPath("/mnt/removable/usba", host, sizeof host) == 0 ? std::string(host) : std::string();
+  }
+  // The recorder's lines of the disk's own database, listed or under way:
+  // id, file and start.
+  static std::vector<std::string> DiskLines() {
+    std::ifstream in(DiskHost() + "/.recordings.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string kind, id, place, tuner, medium, channel, start;
+      words >> kind >> id >> place >> tuner >> medium >> channel >> start;
+      if (kind == "recorded" && place.find("/rec") != std::string::npos) lines.push_back(id + " " + place + " " + start);
+    }
+    return lines;
+  }
+  // The recorder's recordings the recordings list shows: file, start and minutes.
+  static std::vector<std::string> ListedOwn() {
+    std::vector<std::string> listed;
+    int32_t ids[256];
+    int32_t count = 0;
+    if (XPM_Get_All_Recorded_Show_Counts_with_Path("/mnt/removable/usba", 1, &count, ids, 256) != 0) return {"none"};
+    for (int32_t i = 0; i < std::min<int32_t>(count, 256); ++i) {
+      XPM_RecordedShow show{};
+      if (XPM_Get_Recorded_Show_with_Path("/mnt/removable/usba", ids[i], &show) != 0) continue;
+      std::string place = show.info3;
+      if (place.find("/rec") == std::string::npos) continue;
+      listed.push_back(place + " at " + std::to_string(show.start_seconds) + " for " + std::to_string(show.duration));
+    }
+    return listed;
+  }
+  static int64_t FileBytes(const std::string& set_path) {
+    char host[4096];
+    std::error_code error;
+    if (TV_MapSetPath(set_path.c_str(), host, sizeof host) != 0) return -1;
+    auto bytes = std::filesystem::file_size(host, error);
+    return error ? -1 : static_cast<int64_t>(bytes);
+  }
+  // The set's clock on by `ms` at most, a second at a time, until `until`.
+  static void RunClock(uint32_t ms, const std::function<bool()>& until) {
+    for (uint32_t done = 0; done < ms && !until(); done += 1000) {
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(1000)) << TestSupport::watchdog_report();
+      TVCTL_AdvanceClock(1000);
+      deliver(1000);
+    }
+  }
+  static bool Recording() { return XPMSIM_GetRecorder().recording[0] != 0; }
+  // A timer made with Blue and Done records once the viewer agrees.
+  void TimerRecording() {
+    ASSERT_NO_FATAL_FAILURE(TimerAsks());
+    console("ok\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(eventually(Recording)) << "it records";
+  }
+};
+
+TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
+  const CutCase& c = GetParam();
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  ASSERT_TRUE(clock_at(9, 0));
+  start();
+  if (c.record_now) {
+    ASSERT_NO_FATAL_FAILURE(RecordingNow());
+  } else {
+    ASSERT_NO_FATAL_FAILURE(TimerRecording());
+  }
+  TVCTL_UseManualClock(1);
+  ASSERT_NO_FATAL_FAILURE(RunClock(c.ms, [] { return false; }));
+  // What the set keeps, written as it is a second after any change.
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
+  const std::vector<std::string> row = DiskLines();
+  ASSERT_EQ(row.size(), 1u) << testing::PrintToString(row);
+  const std::string file = row[0].substr(row[0].find(' ') + 1, row[0].rfind(' ') - row[0].find(' ') - 1);
+  ASSERT_EQ(FileBytes(file), static_cast<int64_t>(c.kept));
+  const std::vector<std::string> schedules = ScheduleRows();
+  const std::vector<std::string> listed = ListedOwn();
+
+  // Killed: nothing more is written, the recorder ends nothing. A new process.
+  stop();
+  TVCTL_UseManualClock(0);
+  TVCTL_ResetPlatform();
+  ASSERT_EQ(XPMSIM_KeepState(1), 0) << "the kept state is read";
+  shell_test::forward_tuner_reports();
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_NO_FATAL_FAILURE(UsbIn());
+  TVCTL_UseManualClock(1);
+  ASSERT_NO_FATAL_FAILURE(RunClock(3000, Recording));
+  EXPECT_TRUE(Recording()) << "it records on within seconds of the start";
+  EXPECT_EQ(DiskLines(), row) << "one row, with its id and start";
+  EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept)) << "the file keeps what it held";
+  EXPECT_EQ(ListedOwn(), listed) << "under way, not listed yet";
+  // It goes on without asking, after what the file held.
+  ASSERT_NO_FATAL_FAILURE(RunClock(20000, [] { return ConfirmShown() == "64"; }));
+  EXPECT_EQ(ConfirmShown(), "-1") << "no question";
+  EXPECT_TRUE(Recording());
+  EXPECT_GE(FileBytes(file), static_cast<int64_t>(c.kept + 15000)) << "it grew after what it held";
+  EXPECT_EQ((FileBytes(file) - static_cast<int64_t>(c.kept)) % 5000, 0) << "in steps from what it held";
+  EXPECT_EQ(ScheduleRows(), schedules);
+
+  // Stopped in order: listed once, from its first start, both parts in its file.
+  stop();
+  XPMSIM_FinishRecordings();
+  const std::vector<std::string> after = ListedOwn();
+  ASSERT_EQ(after.size(), listed.size() + 1) << testing::PrintToString(after);
+  const std::string& kept = after.back();
+  EXPECT_EQ(kept.substr(0, kept.find(" at ")), file) << kept;
+  const std::string start_text = row[0].substr(row[0].rfind(' ') + 1);
+  std::tm broken{};
+  ASSERT_NE(strptime(start_text.c_str(), "%Y-%m-%dT%H:%M", &broken), nullptr) << start_text;
+  EXPECT_NE(kept.find(" at " + std::to_string(static_cast<int64_t>(timegm(&broken))) + " "), std::string::npos)
+      << kept << " starts " << start_text;
+  EXPECT_GE(FileBytes(file), static_cast<int64_t>(c.kept + 20000));
+  XPMSIM_KeepState(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, CutRecordingTest,
+                         ::testing::Values(CutCase{"RecordNowFourSecondsIn", true, 4000, 0},
+                                           CutCase{"TimerRecordingSevenSecondsIn", false, 7000, 5000}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 // The On Timer, set as a viewer does on the Timer page of the animated main
 // menu ("Time until Power On" 00:10, Done), switches the set on from standby

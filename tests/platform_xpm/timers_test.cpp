@@ -12,7 +12,9 @@
 #include "platform/db_schedule.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_power.h"
+#include "platform/xpm_playback.h"
 #include "platform/xpm_recording.h"
+#include "platform/xpm_sim.h"
 #include "platform/xpm_status.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
@@ -108,6 +110,82 @@ TEST_F(TimersTest, ARecordingTimerWarnsBeforeItsStartAndItsRecordingEndsWithTheP
   EXPECT_EQ(active, 0);
   XPMSIM_Pump(24 * 60 * kMinute);
   EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING).size(), 1u) << "once is once";
+}
+
+// A start after a kill: a timer recording the kill cut goes on at once in
+// its file, from what the file held, without a warning, and as soon as its
+// disk is in when the disk was out; a timer whose time runs but whose
+// recording had not begun warns as before.
+TEST_F(TimersTest, AtAStartARecordingTheKillCutGoesOnAndATimerThatHadNotRecordedWarns) {
+  struct Case {
+    const char* name;
+    bool recording;     // the recording had begun before the kill
+    bool disk_out;      // the disk is out at the start, plugged in after
+    bool goes_on;
+    bool warns;
+  };
+  const Case cases[] = {
+      {"cut, disk in", true, false, true, false},
+      {"cut, disk out then in", true, true, true, false},
+      {"not begun", false, false, false, true},
+  };
+  const std::string disk = root_.path() + "/mnt/removable/usba";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(root_.path() + XPMSIM_StateFile());
+    ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+    // 08:00 for 30 minutes, warned at once.
+    ASSERT_EQ(0, XPM_SetTimer(3, Record({true, 8, 0, 0, 1800, kOnce, 0, 0, 7, 1})));
+    XPMSIM_Pump(kSecond);
+    ASSERT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{3}});
+    std::string file;
+    uintmax_t held = 0;
+    if (c.recording) {
+      ASSERT_EQ(0, XPM_Set_Timer_Record_Valid(1, 0, 3, 0));
+      ASSERT_EQ(0, XPM_RECORDING_START_WITH_TRY(0, 7, 1, 0, 5));
+      XPMSIM_Pump(7 * kSecond);
+      for (const auto& entry : std::filesystem::directory_iterator(disk))
+        if (entry.path().extension() == ".ts") file = entry.path().string();
+      held = std::filesystem::file_size(file);
+      ASSERT_GE(held, 5000u) << "its first seconds written";
+    }
+    ASSERT_EQ(XPMSIM_SaveState(), 0);
+    // Killed: the recorder ends nothing. The next start on the same root.
+    XPMSIM_KeepState(0);
+    if (c.disk_out) {
+      ASSERT_EQ(XPMSIM_UnplugDisk("usba"), 0);
+    }
+    XPMSIM_ResetSettings();
+    XPMSIM_ResetRecording();
+    const std::string bare = root_.path() + "/no_schedules.txt";
+    char error[256] = "";
+    ASSERT_EQ(0, DBSIM_LoadRecords(bare.c_str(), error, sizeof error)) << error;
+    reports.clear();
+    ASSERT_EQ(XPMSIM_KeepState(1), 0) << "the kept state is read";
+    XPMSIM_Pump(kSecond);
+    if (c.disk_out) {
+      EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0) << "it waits for its disk";
+      EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{});
+      ASSERT_EQ(XPMSIM_PlugDisk("usba"), 0);
+    }
+    EXPECT_EQ(XPMSIM_GetRecorder().recording[0], c.goes_on ? 1 : 0);
+    EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), c.warns ? Words{{3}} : Words{});
+    if (c.goes_on) {
+      EXPECT_EQ(std::filesystem::file_size(file), held) << "what it held is kept";
+      XPMSIM_Pump(5 * kSecond);
+      EXPECT_GE(std::filesystem::file_size(file), held + 5000) << "on after what it held";
+      int32_t active = -1;
+      ASSERT_EQ(0, XPM_GetActiveTimer(0, &active));
+      EXPECT_EQ(active, 3) << "the timer's recording";
+    }
+    XPMSIM_KeepState(0);
+    XPMSIM_ResetSettings();
+    XPMSIM_ResetRecording();
+    ASSERT_EQ(0, DBSIM_LoadRecords(bare.c_str(), error, sizeof error)) << error;
+    std::filesystem::remove_all(disk);
+    std::filesystem::create_directories(disk);
+    reports.clear();
+  }
 }
 
 TEST_F(TimersTest, ARecordingStoppedByHandIsNotStoppedAgain) {
