@@ -181,9 +181,10 @@ TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
   EXPECT_EQ(files, 2) << "each recording has its own file";
 }
 
-// A set killed while it records keeps what was recorded up to then: at the
-// next start the recording is listed, and the disk's database names its file.
-TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledIsListedAtTheNextStart) {
+// A set killed while it records keeps what was recorded up to then, and the
+// next start goes on with the recording at once, in the same file and under
+// the same row of the disk's database; it is listed once it ends.
+TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledGoesOnAtTheNextStart) {
   const fs::path disk = root_ / "mnt/removable/usba";
   auto recorded_bytes = [&] {
     std::uintmax_t bytes = 0;
@@ -200,20 +201,33 @@ TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledIsListedAtTheNextStart) {
   first.wait();
   EXPECT_TRUE(first.ended_by_signal());
   ASSERT_EQ(status_field(first.output(), "recorded"), "4") << first.output();
+  const std::uintmax_t at_kill = recorded_bytes();
+  // The recorder's lines of the disk's database: its id, file and start.
+  auto own_lines = [&] {
+    std::vector<std::string> own;
+    for (const std::string& line : lines(file_text(disk / ".recordings.txt"))) {
+      std::istringstream words(line);
+      std::string kind, id, place, tuner, medium, channel, start;
+      words >> kind >> id >> place >> tuner >> medium >> channel >> start;
+      if (kind == "recorded" && place.find("/rec") != std::string::npos) own.push_back(id + " " + place + " " + start);
+    }
+    return own;
+  };
+  const std::vector<std::string> row = own_lines();
+  ASSERT_EQ(row.size(), 1u) << file_text(disk / ".recordings.txt");
 
   Child next(TV_TVAPP, options());
   ASSERT_TRUE(next.started());
   next.write("status\nterminate\n");
   next.close_input();
   ASSERT_EQ(next.wait(), 0) << next.errors();
-  EXPECT_EQ(status_field(next.output(), "recorded"), "5") << next.output();
-  std::string names;
+  EXPECT_EQ(status_field(next.output(), "recorded"), "4") << "under way again, listed once it ends\n" << next.output();
+  int files = 0;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(disk, error))
-    if (entry.path().extension() == ".ts") names = entry.path().filename().string();
-  ASSERT_FALSE(names.empty());
-  EXPECT_NE(file_text(disk / ".recordings.txt").find("/" + names + " "), std::string::npos)
-      << file_text(disk / ".recordings.txt");
+  for (const auto& entry : fs::directory_iterator(disk, error)) files += entry.path().extension() == ".ts";
+  EXPECT_EQ(files, 1) << "one file for the whole recording";
+  EXPECT_GE(recorded_bytes(), at_kill);
+  EXPECT_EQ(own_lines(), row) << file_text(disk / ".recordings.txt");
 }
 
 }  // namespace
