@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/state_text.h"
+#include "platform/timer_internal.h"
 #include "platform/xpm_status.h"
 
 namespace recording {
@@ -39,8 +40,8 @@ void LoadState(state_text::Reader& in, bool apply);
 // The recordings under way when the last run ended without ending them (a
 // kill) go on, each in its file and under its row, as soon as their disk is
 // in and while their timer's time runs; one whose time is over, whose timer
-// is gone or whose disk refuses stays as far as it came. The timers of
-// those that go on or wait for their disk.
-std::vector<int32_t> ResumeCut();
+// is gone or whose disk refuses stays as far as it came. The timers'
+// occurrences of those that go on or wait for their disk.
+std::vector<timers::Occurrence> ResumeCut();
 
 }  // namespace recording

@@ -24,14 +24,23 @@ constexpr int64_t WarningSeconds = 15;
 // started yet fires at once when its event time has passed.
 void Rearm();
 
-// At a start: each recording timer whose time runs now warns again, so that
-// its recording goes on for the rest of its time; those in `continued`,
-// whose recording the recorder goes on with by itself, do not.
-void ResumeUnderWay(const std::vector<int32_t>& continued);
+// An occurrence of a recording timer: its start and its end (with the end
+// delay) on the set's clock.
+struct Occurrence {
+  int32_t timer_id = -1;
+  int64_t start = 0, end = 0;
+};
 
-// The end (with the end delay) of the timer's occurrence that has begun and
-// is not over yet; none when it has none, or is no running recording timer.
-std::optional<int64_t> EndUnderWay(int timer_id);
+// At a start: each recording timer whose time runs now warns again, so that
+// its recording goes on for the rest of its time; the occurrences in
+// `continued`, whose recording the recorder goes on with by itself, do not.
+void ResumeUnderWay(const std::vector<Occurrence>& continued);
+
+// The occurrence of a recording timer that a recording begun at `began`
+// serves, when its end is still to come; none when it is over, or the timer
+// is gone or switched off. The clock a start comes back with may lag the
+// one the recording began by: the occurrence need not have begun by it.
+std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began);
 
 // The set's clock time at which a recording of the timer that starts now
 // ends: the end (with the end delay) of the occurrence under way or about to

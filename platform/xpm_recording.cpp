@@ -471,28 +471,28 @@ void LoadState(state_text::Reader& in, bool apply) {
   s.interval = static_cast<uint8_t>(interval);
 }
 
-std::vector<int32_t> ResumeCut() {
-  std::vector<int32_t> timers_kept;
+std::vector<timers::Occurrence> ResumeCut() {
+  std::vector<timers::Occurrence> kept;
   State& s = Sim();
   for (int32_t tuner = 0; tuner < 2; ++tuner) {
     CutRecording& c = s.cut[tuner];
     if (!c.pending) continue;
-    std::optional<int64_t> end;
+    std::optional<timers::Occurrence> occurrence;
     if (c.timer_id >= 0) {
-      end = timers::EndUnderWay(c.timer_id);
-      if (!end) {
+      occurrence = timers::RecordedOccurrence(c.timer_id, c.start_seconds);
+      if (!occurrence) {
         c = CutRecording{};
         continue;
       }
     }
-    const int32_t timer_id = c.timer_id;
     const std::string folder = c.file.substr(0, c.file.rfind('/'));
     const std::vector<std::string> disks = Disks();
     // One waits for its disk; one that cannot go on leaves its timer to ask.
-    bool kept = std::find(disks.begin(), disks.end(), folder) == disks.end() || ContinueCut(tuner, end);
-    if (kept && timer_id >= 0) timers_kept.push_back(timer_id);
+    bool going_on = std::find(disks.begin(), disks.end(), folder) == disks.end() ||
+                    ContinueCut(tuner, occurrence ? std::optional<int64_t>(occurrence->end) : std::nullopt);
+    if (going_on && occurrence) kept.push_back(*occurrence);
   }
-  return timers_kept;
+  return kept;
 }
 
 }  // namespace recording

@@ -286,24 +286,33 @@ void Rearm() {
   lineup::After(static_cast<uint32_t>(wait * 1000), [generation] { Fire(generation); });
 }
 
-void ResumeUnderWay(const std::vector<int32_t>& continued) {
+void ResumeUnderWay(const std::vector<Occurrence>& continued) {
   Engine& engine = TheEngine();
-  // A start: no occurrence has had its event in this run yet.
+  // A start: no occurrence has had its event in this run yet, but those the
+  // recorder goes on with by itself, which ask nothing.
   engine.handled.clear();
+  for (const Occurrence& going_on : continued) engine.handled[going_on.timer_id] = going_on.start;
   for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
     std::optional<int64_t> start = OccurrenceUnderWay(id);
     if (!start) continue;
+    auto seen = engine.handled.find(id);
+    if (seen != engine.handled.end() && seen->second >= *start) continue;
     engine.handled[id] = *start;
-    // The recorder goes on with a recording of its own: nothing to ask.
-    if (std::find(continued.begin(), continued.end(), id) == continued.end()) Act(id);
+    Act(id);
   }
 }
 
-std::optional<int64_t> EndUnderWay(int timer_id) {
-  std::optional<int64_t> start = OccurrenceUnderWay(timer_id);
-  if (!start) return std::nullopt;
-  const Timer timer = *TimerOf(timer_id);
-  return *start + timer.duration + timer.end_delay;
+std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began) {
+  if (timer_id <= OnTimerId || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
+  std::optional<Timer> timer = TimerOf(timer_id);
+  if (!timer || !Runs(timer_id, *timer)) return std::nullopt;
+  // The first occurrence whose end comes after the recording began (which
+  // may be before its start, by the warning and the early start).
+  const int64_t length = timer->duration + timer->end_delay;
+  std::optional<int64_t> start = NextStart(*timer, began - length + 1);
+  if (!start || *start - timer->start_early - WarningSeconds > began || *start + length <= settings::ClockSeconds())
+    return std::nullopt;
+  return Occurrence{timer_id, *start, *start + length};
 }
 
 std::optional<int64_t> RecordingEnd(int timer_id) {

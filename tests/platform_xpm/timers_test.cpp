@@ -114,29 +114,33 @@ TEST_F(TimersTest, ARecordingTimerWarnsBeforeItsStartAndItsRecordingEndsWithTheP
 
 // A start after a kill: a timer recording the kill cut goes on at once in
 // its file, from what the file held, without a warning, and as soon as its
-// disk is in when the disk was out; a timer whose time runs but whose
-// recording had not begun warns as before.
+// disk is in when the disk was out, and also when the clock the start comes
+// back with lags behind the start of the timer it began early for; a timer
+// whose time runs but whose recording had not begun warns as before.
 TEST_F(TimersTest, AtAStartARecordingTheKillCutGoesOnAndATimerThatHadNotRecordedWarns) {
   struct Case {
     const char* name;
     bool recording;     // the recording had begun before the kill
     bool disk_out;      // the disk is out at the start, plugged in after
+    int second;         // of the timer's start, 08:00:xx
     bool goes_on;
     bool warns;
   };
   const Case cases[] = {
-      {"cut, disk in", true, false, true, false},
-      {"cut, disk out then in", true, true, true, false},
-      {"not begun", false, false, false, true},
+      {"cut, disk in", true, false, 0, true, false},
+      {"cut, disk out then in", true, true, 0, true, false},
+      {"cut before its start, the clock back behind it", true, false, 20, true, false},
+      {"not begun", false, false, 0, false, true},
   };
   const std::string disk = root_.path() + "/mnt/removable/usba";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(root_.path() + XPMSIM_StateFile());
     ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
-    // 08:00 for 30 minutes, warned at once.
-    ASSERT_EQ(0, XPM_SetTimer(3, Record({true, 8, 0, 0, 1800, kOnce, 0, 0, 7, 1})));
-    XPMSIM_Pump(kSecond);
+    // For 30 minutes, warned at once or at 08:00:05. The set keeps its clock
+    // as it was when it wrote the timer: a start comes back with that.
+    ASSERT_EQ(0, XPM_SetTimer(3, Record({true, 8, 0, c.second, 1800, kOnce, 0, 0, 7, 1})));
+    XPMSIM_Pump(6 * kSecond);
     ASSERT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{3}});
     std::string file;
     uintmax_t held = 0;
