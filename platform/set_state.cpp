@@ -525,6 +525,13 @@ void Queue() {
   if (clock.host == 0 || told - now > kClockDriftSeconds || now - told > kClockDriftSeconds) clock = {now, host};
   std::string text = Compose();
   if (text == k.last_written) return;
+  // Written anyway: with the clock as it is now, so that a start after a
+  // kill comes back to it, not to one up to the drift behind, before which
+  // the timers' times would not have begun yet.
+  if (clock.to != now || clock.host != host) {
+    clock = {now, host};
+    text = Compose();
+  }
   k.last_written = text;
   std::lock_guard<std::mutex> guard(k.mutex);
   k.queued = std::move(text);
