@@ -57,9 +57,11 @@ class Canvas : public Resources::Bitmap {
   // Any other drawing paints the ground first; so does the last release.
   class GroundHold {
    public:
-    explicit GroundHold(Canvas* canvas) : canvas_(canvas) { ++canvas_->groundHolds_; }
+    explicit GroundHold(Canvas* canvas) : canvas_(canvas) {
+      if (canvas_) ++canvas_->groundHolds_;
+    }
     ~GroundHold() {
-      if (--canvas_->groundHolds_ == 0) canvas_->PaintGround();
+      if (canvas_ && --canvas_->groundHolds_ == 0) canvas_->PaintGround();
     }
     GroundHold(const GroundHold&) = delete;
     GroundHold& operator=(const GroundHold&) = delete;
