@@ -99,6 +99,20 @@ void LockedCopy::Copy(const Area& area, int32_t srcX, int32_t srcY, bool blend, 
   }
 }
 
+void LockedCopy::CopyOverGround(const Area& area, int32_t srcX, int32_t srcY, int32_t opacity, uint32_t ground) {
+  if (!Valid() || area.Empty()) return;
+  uint32_t scale = opacity >= 255 ? 256 : static_cast<uint32_t>(opacity);
+  int32_t width = area.x2 - area.x1;
+  for (int32_t y = area.y1; y < area.y2; ++y) {
+    auto* d = reinterpret_cast<uint32_t*>(target_ + static_cast<ptrdiff_t>(y) * targetPitch_) + area.x1;
+    auto* s = reinterpret_cast<const uint32_t*>(source_ + static_cast<ptrdiff_t>(srcY + y - area.y1) * sourcePitch_) +
+              srcX;
+    // The row is still in the cache when the blend reads it back.
+    FillRow(d, width, ground);
+    BlendRow(d, s, width, scale);
+  }
+}
+
 bool LockedCopy::SourceTransparent(int32_t srcX, int32_t srcY, int32_t width, int32_t height) const {
   if (!Valid()) return false;
   for (int32_t y = 0; y < height; ++y) {
@@ -118,6 +132,11 @@ void FillArea(LockedPixels& pixels, const Area& area, uint32_t color, bool blend
     else
       FillRow(pixels.At(area.x1, y), width, color);
   }
+}
+
+uint32_t BlendColor(uint32_t pixel, uint32_t color) {
+  BlendColorRow(&pixel, 1, color);
+  return pixel;
 }
 
 }  // namespace Gen

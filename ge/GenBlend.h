@@ -67,6 +67,9 @@ class LockedCopy {
   // Copies (blend false) or blends with the opacity (1-255) the source area
   // at (srcX, srcY) into the destination area.
   void Copy(const Area& area, int32_t srcX, int32_t srcY, bool blend, int32_t opacity);
+  // Blends as Copy does, over pixels of the colour `ground` instead of those
+  // the destination holds.
+  void CopyOverGround(const Area& area, int32_t srcX, int32_t srcY, int32_t opacity, uint32_t ground);
   // Whether every source pixel of the width x height area at (srcX, srcY)
   // has alpha 0: blended, such pixels leave the destination as it was.
   bool SourceTransparent(int32_t srcX, int32_t srcY, int32_t width, int32_t height) const;
@@ -83,5 +86,8 @@ class LockedCopy {
 // Fills the area with the colour, written or laid over the pixels with its
 // alpha the way a blended copy lays an opaque-scaled source.
 void FillArea(LockedPixels& pixels, const Area& area, uint32_t color, bool blend);
+
+// The colour laid over one pixel as FillArea lays it.
+uint32_t BlendColor(uint32_t pixel, uint32_t color);
 
 }  // namespace Gen

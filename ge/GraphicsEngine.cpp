@@ -291,6 +291,36 @@ void GenCopyBitmapFrame(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32
   GenCopyBitmap(dst, clip, src, dstX, dstY, cellX + srcX, cellY + srcY, width, height, blend, opacity);
 }
 
+uint32_t GenBlendColorOver(uint32_t ground, uint32_t color) {
+  uint32_t alpha = color >> 24;
+  if (alpha == 255) return color;
+  if (alpha == 0) return ground;
+  return Gen::BlendColor(ground, color);
+}
+
+int32_t GenCopyBitmapFrameOverGround(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t frame, int32_t dstX,
+                                    int32_t dstY, int32_t srcX, int32_t srcY, int32_t width, int32_t height,
+                                    int32_t opacity, uint32_t ground) {
+  // Anything unusual is left to GenCopyBitmapFrame, which reports it.
+  if (!dst || !dst->Surface || dst->ColorFormat != 0 || !src || !src->Surface || src->ColorFormat != 0 ||
+      opacity <= 0 || dst == src)
+    return 0;
+  int32_t cellX = 0, cellY = 0;
+  if (!FrameCell(src, frame, cellX, cellY)) return 0;
+  if (!ClipToSource(src->FrameWidth, src->FrameHeight, dstX, dstY, srcX, srcY, width, height)) return 0;
+  srcX += cellX;
+  srcY += cellY;
+  if (!ClipToSource(src->Width, src->Height, dstX, dstY, srcX, srcY, width, height)) return 0;
+  Area whole = Gen::DrawableArea(dst, clip);
+  Area area = ClipToDestination(dst, clip, dstX, dstY, srcX, srcY, width, height);
+  if (area.Empty() || area.x1 != whole.x1 || area.y1 != whole.y1 || area.x2 != whole.x2 || area.y2 != whole.y2)
+    return 0;
+  Gen::LockedCopy pixels(dst, src);
+  if (!pixels.Valid()) return 0;
+  pixels.CopyOverGround(area, srcX, srcY, opacity, ground);
+  return 1;
+}
+
 void GenTileBitmapFrame(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t frame, int32_t x, int32_t y,
                         int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t tileWidth,
                         int32_t tileHeight, int32_t blend, int32_t opacity) {

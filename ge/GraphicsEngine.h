@@ -17,6 +17,16 @@ void GenCopyBitmap(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t ds
                    int32_t srcY, int32_t width, int32_t height, int32_t blend, int32_t opacity);
 void GenCopyBitmapFrame(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t frame, int32_t dstX, int32_t dstY,
                         int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t blend, int32_t opacity);
+// The colour a pixel of colour `ground` takes when `color` is filled over it
+// (blend 1 of GenFillRectangle).
+uint32_t GenBlendColorOver(uint32_t ground, uint32_t color);
+// GenCopyBitmapFrame blended over a destination that holds one colour,
+// `ground`, in the whole of the clip (within the destination): every pixel is
+// written once, the colour it would take had the ground been filled first.
+// Returns 0, drawing nothing, unless the copy covers that whole area.
+int32_t GenCopyBitmapFrameOverGround(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t frame, int32_t dstX,
+                                    int32_t dstY, int32_t srcX, int32_t srcY, int32_t width, int32_t height,
+                                    int32_t opacity, uint32_t ground);
 void GenTileBitmapFrame(GenBitmap* dst, const XRect* clip, GenBitmap* src, int32_t frame, int32_t x, int32_t y,
                         int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t tileWidth,
                         int32_t tileHeight, int32_t blend, int32_t opacity);

@@ -11,6 +11,7 @@ constexpr XColor kTransparent{0, 0, 0, 0};
 }
 
 void Group::DrawContent(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
+  Graphics::Canvas::GroundHold hold(canvas);
   // Views under the topmost one that overwrites the whole clip would only be
   // painted over (the root's clear under an opaque background, for one).
   View* first = FirstView;

@@ -7,6 +7,26 @@
 
 namespace Graphics {
 
+namespace {
+
+bool Empty(XRect r) { return r.Point1.X >= r.Point2.X || r.Point1.Y >= r.Point2.Y; }
+bool Same(XRect a, XRect b) {
+  return a.Point1.X == b.Point1.X && a.Point1.Y == b.Point1.Y && a.Point2.X == b.Point2.X && a.Point2.Y == b.Point2.Y;
+}
+// Non-empty inner lies wholly within outer.
+bool Holds(XRect outer, XRect inner) {
+  return !Empty(inner) && inner.Point1.X >= outer.Point1.X && inner.Point1.Y >= outer.Point1.Y &&
+         inner.Point2.X <= outer.Point2.X && inner.Point2.Y <= outer.Point2.Y;
+}
+// The part of the clip within the bitmap.
+XRect Drawable(XRect clip, const GenBitmap* bitmap) {
+  XRect r{{std::max(clip.Point1.X, 0), std::max(clip.Point1.Y, 0)},
+          {std::min(clip.Point2.X, bitmap->Width), std::min(clip.Point2.Y, bitmap->Height)}};
+  return Empty(r) ? XRect{{0, 0}, {0, 0}} : r;
+}
+
+}  // namespace
+
 Buffer::Buffer(XObject* link, XHandle argument) : XObject(link, argument) {}
 
 Buffer::~Buffer() {
@@ -36,6 +56,7 @@ Canvas::Canvas(XObject* link, XHandle argument) : Resources::Bitmap(link, argume
 void Canvas::OnSetSize(XPoint value) {
   if (value.X < 1 || value.Y < 1) value = XPoint{0, 0};
   if (value == Size) return;
+  groundHeld_ = false;
   Size = value;
   FrameSize = value;
   Realloc(value);
@@ -47,14 +68,57 @@ void Canvas::Realloc(XPoint size) {
   if (size.X > 0 && size.Y > 0) bitmap = GenCreateBitmap(size.X, size.Y, GEN_COLOR_FORMAT_ARGB);
 }
 
+void Canvas::PaintGround() {
+  if (!groundHeld_) return;
+  groundHeld_ = false;
+  if (!bitmap) return;
+  GenFillRectangle(bitmap, &groundArea_, groundColor_, groundArea_.Point1.X, groundArea_.Point1.Y,
+                   groundArea_.Point2.X, groundArea_.Point2.Y, 0);
+}
+
+bool Canvas::HoldFill(XRect clip, XRect rect, uint32_t color, bool blend) {
+  if (groundHolds_ == 0) return false;
+  XRect whole = Drawable(clip, bitmap);
+  if (!Holds(rect, whole)) return false;
+  if (!blend || color >> 24 == 255) {
+    // A ground wholly under the new one is never seen.
+    if (groundHeld_ && !Holds(whole, groundArea_)) PaintGround();
+    groundHeld_ = true;
+    groundArea_ = whole;
+    groundColor_ = color;
+    return true;
+  }
+  if (!groundHeld_ || !Same(groundArea_, whole)) return false;
+  groundColor_ = GenBlendColorOver(groundColor_, color);
+  return true;
+}
+
+bool Canvas::CopyOverGround(XRect clip, XPoint dstPos, Resources::Bitmap* source, int32_t frameNo, XBool blend,
+                            int32_t opacity) {
+  // The copy must draw the whole ground and nothing beyond it.
+  if (!groundHeld_ || blend != 1 || !Same(Drawable(clip, bitmap), groundArea_)) return false;
+  if (!GenCopyBitmapFrameOverGround(bitmap, &groundArea_, source->bitmap, frameNo, dstPos.X, dstPos.Y, 0, 0,
+                                    source->Size.X, source->Size.Y, opacity, groundColor_))
+    return false;
+  groundHeld_ = false;
+  return true;
+}
+
+void Canvas::PaintGroundOf(Resources::Bitmap* source) {
+  if (auto* canvas = Ew::Cast<Canvas>(source)) canvas->PaintGround();
+}
+
 void Canvas::DrawRectangle(XRect clip, XRect rect, XColor color, XBool blend) {
   if (!bitmap) return;
+  if (HoldFill(clip, rect, EngineColor(color), blend == 1)) return;
+  PaintGround();
   GenFillRectangle(bitmap, &clip, EngineColor(color), rect.Point1.X, rect.Point1.Y, rect.Point2.X, rect.Point2.Y,
                    blend == 1);
 }
 
 void Canvas::DrawBorder(XRect clip, XRect rect, XColor color, int32_t width, XBool blend) {
   if (!bitmap) return;
+  PaintGround();
   width = std::max(width, 0);
   int32_t h = std::min(width, rect.Point2.X - rect.Point1.X);
   int32_t v = std::min(width, rect.Point2.Y - rect.Point1.Y);
@@ -70,16 +134,21 @@ void Canvas::DrawBorder(XRect clip, XRect rect, XColor color, int32_t width, XBo
 
 void Canvas::DrawLine(XRect clip, XPoint point1, XPoint point2, XColor color, XBool blend) {
   if (!bitmap) return;
+  PaintGround();
   GenDrawLine(bitmap, &clip, EngineColor(color), point1.X, point1.Y, point2.X, point2.Y, blend == 1);
 }
 
 void Canvas::DrawPixel(XRect clip, XPoint point, XColor color, XBool blend) {
   if (!bitmap) return;
+  PaintGround();
   GenDrawPixel(bitmap, &clip, EngineColor(color), point.X, point.Y, blend == 1);
 }
 
 void Canvas::DrawBitmap(XRect clip, XPoint dstPos, Resources::Bitmap* source, XBool blend, int32_t opacity) {
   if (!bitmap || !source || !source->bitmap) return;
+  PaintGroundOf(source);
+  if (CopyOverGround(clip, dstPos, source, 0, blend, opacity)) return;
+  PaintGround();
   GenCopyBitmap(bitmap, &clip, source->bitmap, dstPos.X, dstPos.Y, 0, 0, source->Size.X, source->Size.Y, blend == 1,
                 opacity);
 }
@@ -87,6 +156,9 @@ void Canvas::DrawBitmap(XRect clip, XPoint dstPos, Resources::Bitmap* source, XB
 void Canvas::DrawBitmapFrame(XRect clip, XPoint dstPos, Resources::Bitmap* source, int32_t frameNo, XBool blend,
                              int32_t opacity) {
   if (!bitmap || !source || !source->bitmap) return;
+  PaintGroundOf(source);
+  if (CopyOverGround(clip, dstPos, source, frameNo, blend, opacity)) return;
+  PaintGround();
   GenCopyBitmapFrame(bitmap, &clip, source->bitmap, frameNo, dstPos.X, dstPos.Y, 0, 0, source->Size.X,
                      source->Size.Y, blend == 1, opacity);
 }
@@ -94,6 +166,8 @@ void Canvas::DrawBitmapFrame(XRect clip, XPoint dstPos, Resources::Bitmap* sourc
 void Canvas::TileBitmapFrame(XRect clip, XRect dstRect, Resources::Bitmap* source, int32_t frameNo, XRect srcRect,
                              XBool blend, int32_t opacity) {
   if (!bitmap || !source || !source->bitmap) return;
+  PaintGroundOf(source);
+  PaintGround();
   GenTileBitmapFrame(bitmap, &clip, source->bitmap, frameNo, dstRect.Point1.X, dstRect.Point1.Y, srcRect.Point1.X,
                      srcRect.Point1.Y, dstRect.Point2.X - dstRect.Point1.X, dstRect.Point2.Y - dstRect.Point1.Y,
                      srcRect.Point2.X - srcRect.Point1.X, srcRect.Point2.Y - srcRect.Point1.Y, blend == 1, opacity);
@@ -101,6 +175,7 @@ void Canvas::TileBitmapFrame(XRect clip, XRect dstRect, Resources::Bitmap* sourc
 
 void Canvas::DrawBuffer(XRect clip, XPoint dstPos, Buffer* buffer, XBool blend, int32_t opacity) {
   if (!bitmap || !buffer || !buffer->bitmap) return;
+  PaintGround();
   GenCopyIndex8Bitmap(bitmap, &clip, buffer->bitmap, dstPos.X, dstPos.Y, 0, 0, buffer->bitmap->Width,
                       buffer->bitmap->Height, blend == 1, opacity);
 }
@@ -112,6 +187,7 @@ void Canvas::DrawText(XRect clip, XPoint pos, XColor color, Resources::Font* fon
 void Canvas::DoDrawText(XRect clip, XPoint pos, int32_t width, XColor color, Resources::Font* font, XString string,
                         int32_t index, int32_t count, XBool blend) {
   if (!bitmap || !font || !font->font || !string || !*string) return;
+  PaintGround();
   if (width == 0)
     GenDrawText(bitmap, &clip, pos.X, pos.Y, font->font, string, index, count, EngineColor(color), blend == 1);
   else

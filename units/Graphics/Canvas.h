@@ -49,6 +49,39 @@ class Canvas : public Resources::Bitmap {
                   int32_t index, int32_t count, XBool blend);
   void DrawTextEx(XRect clip, XPoint pos, int32_t width, XColor color, XColor shadowColor, int32_t shadowType,
                   Resources::Font* font, XString string, int32_t index, int32_t count, XBool blend);
+
+  // While a draw holds the ground, a fill that covers the whole of its clip
+  // is kept back: a translucent fill over it only changes its colour, and a
+  // blended copy that covers it is laid over it as its pixels are written.
+  // A menu's panel over the cleared screen then costs one pass, not three.
+  // Any other drawing paints the ground first; so does the last release.
+  class GroundHold {
+   public:
+    explicit GroundHold(Canvas* canvas) : canvas_(canvas) {
+      if (canvas_) ++canvas_->groundHolds_;
+    }
+    ~GroundHold() {
+      if (canvas_ && --canvas_->groundHolds_ == 0) canvas_->PaintGround();
+    }
+    GroundHold(const GroundHold&) = delete;
+    GroundHold& operator=(const GroundHold&) = delete;
+
+   private:
+    Canvas* canvas_;
+  };
+  void PaintGround();
+
+ private:
+  bool HoldFill(XRect clip, XRect rect, uint32_t color, bool blend);
+  bool CopyOverGround(XRect clip, XPoint dstPos, Resources::Bitmap* source, int32_t frameNo, XBool blend,
+                      int32_t opacity);
+  // The source's own held ground is painted before it is read.
+  static void PaintGroundOf(Resources::Bitmap* source);
+
+  int32_t groundHolds_ = 0;
+  bool groundHeld_ = false;
+  XRect groundArea_ = {{0, 0}, {0, 0}};
+  uint32_t groundColor_ = 0;
 };
 
 class RootCanvas : public Canvas {

@@ -52,6 +52,8 @@ void ScalableImage::Draw(Graphics::Canvas* canvas, XRect clip, XPoint offset) {
   XRect area = Core::Intersect(clip, target);
   if (Core::IsEmpty(area)) return;
   XRect into = StretchedPart(SourceRect, shown, target);
+  // Drawn past the canvas's own operations: a fill it holds back goes first.
+  canvas->PaintGround();
   // Unscaled (every transition frame but the zoom's) the plain copy is
   // the engine's fast path.
   if (Core::RectWidth(into) == Core::RectWidth(shown) && Core::RectHeight(into) == Core::RectHeight(shown)) {

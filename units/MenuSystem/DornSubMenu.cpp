@@ -208,11 +208,15 @@ void DornSubMenuItem::OnSetText(XString value) {
 
 void DornSubMenuItem::OnSetTextFont(Resources::Font* value) {
   ::Button::IconButton::OnSetTextFont(value);
-  PostLayout();
+  // A refresh under way lays the row out after this; a post of it from
+  // within its own delivery would only be refused (with a line printed).
+  if (!refreshing_) PostLayout();
 }
 
 void DornSubMenuItem::Refresh() {
+  refreshing_ = true;
   ::Button::IconButton::Refresh();
+  refreshing_ = false;
   int32_t w = Core::RectWidth(Bounds), h = Core::RectHeight(Bounds);
   XRect caption = CaptionText.Bounds;
   caption.Point1.X = CaptionGap;

@@ -115,6 +115,8 @@ class DornSubMenuItem : public Button::IconButton {
  private:
   void PostLayout();
   void SetSliderBitmaps();
+  // Refresh sets the state's font and then lays the row out itself.
+  bool refreshing_ = false;
 };
 
 class DornSubMenu : public SubSystem::MenuClass {

@@ -49,6 +49,26 @@ TEST_F(MainMenuTest, TheFocusedEntryRestsInTheSecondSlotBelowTheEntryBeforeIt) {
   EXPECT_EQ(main->WrapItem->ParentGroup.get(), nullptr) << "no wrap item while an entry is always hidden";
 }
 
+// A row that refreshes sets its state's font; the layout that follows is the
+// refresh's own, and no post of it is refused with a printed line (on a set
+// a line on the serial console at every MENU).
+TEST_F(MainMenuTest, OpeningAndMovingThroughTheMenusRefusesNoSignal) {
+  Start();
+  testing::internal::CaptureStdout();
+  Press(Core::Menu);
+  Settle();
+  Press(Core::Down);
+  FinishMove();
+  Press(Core::Ok);
+  Settle();
+  Press(Core::Down);
+  FinishMove();
+  Press(Core::Exit);
+  Settle();
+  std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed.find("'postsignal' is failed"), std::string::npos) << printed;
+}
+
 TEST_F(MainMenuTest, AMoveRunsSixStepsAndSwallowsTheKeysPressedDuringIt) {
   Start();
   Press(Core::Menu);

@@ -1,6 +1,9 @@
 #include "tests/units/Views/views_support.h"
 #include "units/Views/Image.h"
 #include "units/Views/Shapes.h"
+#include "units/Views/Text.h"
+
+#include <functional>
 
 using Core::MakeRect;
 
@@ -192,6 +195,158 @@ INSTANTIATE_TEST_SUITE_P(
                       CoverCase{"GroupOverAnOpaqueChild", false, 0xFF0000FFu},
                       CoverCase{"TranslucentGroupOverAnOpaqueChild", true, 0x80000080u}),
     [](const auto& info) { return std::string(info.param.name); });
+
+
+// The drawing of each view in turn, straight into the canvas, as a group
+// draws its children: what a group's drawing must come to, pixel for pixel.
+void DrawEachInTurn(Core::Group* group, Graphics::Canvas* canvas, XRect clip, XPoint offset) {
+  for (Core::View* view = group->FirstView; view; view = view->NextView) {
+    if (!view->Visible) continue;
+    XRect area = Core::Intersect(Core::RectMove(view->GetExtent(), offset), clip);
+    if (Core::IsEmpty(area)) continue;
+    if (auto* inner = Ew::Cast<Core::Group>(view))
+      DrawEachInTurn(inner, canvas, area, Core::PointAdd(offset, inner->Bounds.Point1));
+    else
+      view->Draw(canvas, area, offset);
+  }
+}
+
+// A menu lays a translucent panel and a translucent picture over the cleared
+// screen; the group holds such fills back and writes the pixels once. Every
+// arrangement must still give the pixels of drawing each view in turn.
+TEST_F(GroupDrawTest, FillsHeldBackUnderAPanelGiveThePixelsOfDrawingEachViewInTurn) {
+  root->Remove(group);
+  // A picture whose alpha runs across it, with an opaque and a clear band.
+  Graphics::Canvas* picture = Filled(320, 240, XColor{20, 40, 60, 224});
+  EwLockObject(picture);
+  for (int32_t x = 0; x < 320; x += 8)
+    picture->DrawRectangle(MakeRect(x, 0, x + 8, 240), MakeRect(x, 0, x + 8, 240),
+                           XColor{static_cast<uint8_t>(x % 256), 90, 200, static_cast<uint8_t>((x * 7) % 256)}, 0);
+  picture->DrawRectangle(MakeRect(0, 100, 320, 110), MakeRect(0, 100, 320, 110), XColor{255, 255, 0, 255}, 0);
+  picture->DrawRectangle(MakeRect(0, 120, 320, 130), MakeRect(0, 120, 320, 130), XColor{0, 0, 0, 0}, 0);
+  Resources::Font* font = LoadFont();
+  XRect all = root->Bounds;
+  auto rect = [](Core::Group* to, XRect bounds, XColor color, uint16_t mode) {
+    auto* r = Ew::New<Views::Rectangle>();
+    r->OnSetBounds(bounds);
+    r->OnSetColor(color);
+    r->OnSetMode(mode);
+    to->Add(r, 0);
+  };
+  auto image = [&](Core::Group* to, XRect bounds, int32_t opacity) {
+    auto* i = Ew::New<Views::Image>();
+    i->OnSetBitmap(picture);
+    i->OnSetBounds(bounds);
+    i->OnSetOpacity(opacity);
+    to->Add(i, 0);
+  };
+  auto text = [&](Core::Group* to, XRect bounds) {
+    auto* t = Ew::New<Views::Text>();
+    t->OnSetBounds(bounds);
+    t->OnSetFont(font);
+    t->OnSetColor(XColor{255, 255, 255, 255});
+    t->OnSetString(EwNewStringAnsi("Picture"));
+    to->Add(t, 0);
+  };
+  auto panel = [&](XRect bounds) {
+    auto* g = Ew::New<Core::Group>();
+    g->OnSetBounds(bounds);
+    root->Add(g, 0);
+    return g;
+  };
+  const XColor clear{0, 0, 0, 0}, shade{0, 0, 0, 160}, tint{200, 30, 90, 77};
+  const XRect part = MakeRect(30, 30, 90, 70);
+  struct Case {
+    const char* name;
+    std::function<void()> build;
+    XRect redrawn;
+  };
+  const Case cases[] = {
+      {"a panel and its picture over the cleared screen, with an icon and a label",
+       [&] {
+         rect(root, all, clear, 0);
+         Core::Group* menu = panel(all);
+         rect(menu, MakeRect(0, 0, 320, 240), shade, 1);
+         image(menu, MakeRect(0, 0, 320, 240), 255);
+         image(menu, MakeRect(20, 20, 60, 60), 255);
+         text(menu, MakeRect(70, 20, 200, 50));
+       },
+       all},
+      {"two translucent fills and nothing over them", [&] {
+         rect(root, all, clear, 0);
+         rect(root, all, shade, 1);
+         rect(root, all, tint, 1);
+       }, all},
+      {"a label over the shaded ground", [&] {
+         rect(root, all, clear, 0);
+         rect(root, all, shade, 1);
+         text(root, MakeRect(70, 20, 200, 50));
+       }, all},
+      {"a picture over half the ground", [&] {
+         rect(root, all, clear, 0);
+         rect(root, all, shade, 1);
+         image(root, MakeRect(0, 0, 160, 240), 255);
+       }, all},
+      {"a picture at partial opacity", [&] {
+         rect(root, all, tint, 0);
+         image(root, all, 100);
+       }, all},
+      {"a panel smaller than the cleared screen", [&] {
+         rect(root, all, clear, 0);
+         Core::Group* menu = panel(MakeRect(40, 40, 140, 100));
+         rect(menu, MakeRect(0, 0, 100, 60), shade, 1);
+         image(menu, MakeRect(0, 0, 100, 60), 255);
+       }, all},
+      {"an opaque fill over part of the ground", [&] {
+         rect(root, all, clear, 0);
+         rect(root, part, XColor{0, 128, 0, 255}, 0);
+         rect(root, all, shade, 1);
+         image(root, all, 255);
+       }, all},
+      {"a picture larger than the fill under it", [&] {
+         rect(root, part, XColor{0, 128, 0, 255}, 0);
+         image(root, all, 255);
+       }, all},
+      {"no ground: translucent fills over what was there", [&] {
+         rect(root, all, shade, 1);
+         image(root, all, 255);
+       }, all},
+      {"part of the screen redrawn", [&] {
+         rect(root, all, clear, 0);
+         Core::Group* menu = panel(all);
+         rect(menu, MakeRect(0, 0, 320, 240), shade, 1);
+         image(menu, MakeRect(0, 0, 320, 240), 255);
+       }, part},
+  };
+  Graphics::Canvas* expected = Filled(320, 240, clear);
+  EwLockObject(expected);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    while (root->FirstView) root->Remove(root->FirstView);
+    c.build();
+    // The same picture under both, so that what is left of it shows.
+    for (Graphics::Canvas* canvas : {screen, expected}) {
+      canvas->DrawRectangle(all, all, XColor{10, 200, 30, 255}, 0);
+      canvas->DrawRectangle(MakeRect(0, 0, 320, 60), MakeRect(0, 0, 320, 60), XColor{240, 10, 10, 90}, 0);
+    }
+    root->Update();
+    root->Invalidate(c.redrawn);
+    Redraw(screen);
+    DrawEachInTurn(root, expected, c.redrawn, XPoint{0, 0});
+    Gen::Image got, want;
+    ASSERT_TRUE(Gen::ReadBitmap(screen->bitmap, &got));
+    ASSERT_TRUE(Gen::ReadBitmap(expected->bitmap, &want));
+    int32_t differing = 0;
+    for (int32_t y = 0; y < 240; ++y)
+      for (int32_t x = 0; x < 320; ++x)
+        if (got.At(x, y) != want.At(x, y) && differing++ == 0)
+          ADD_FAILURE() << "first difference at " << x << "," << y << ": " << std::hex << got.At(x, y) << " against "
+                        << want.At(x, y);
+    EXPECT_EQ(differing, 0);
+  }
+  EwUnlockObject(expected);
+  EwUnlockObject(picture);
+}
 
 }  // namespace
 }  // namespace ViewsTest
