@@ -1,6 +1,8 @@
 #include <directfb.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <cstdlib>
 #include <iterator>
 #include <list>
@@ -23,6 +25,7 @@ struct Entry {
   GenBitmap layout;  // copied into every user's bitmap; holds the cache's own surface reference
   std::size_t bytes;
   int users;  // bitmaps over the surface not yet freed
+  std::shared_ptr<const std::vector<uint8_t>> repeatedRows;  // worked out when first asked for
 };
 
 struct Cache {
@@ -86,6 +89,29 @@ void GenBitmapCacheLetGo(IDirectFBSurface* surface) {
   Trim(cache);
 }
 
+std::shared_ptr<const std::vector<uint8_t>> GenBitmapCacheRepeatedRows(IDirectFBSurface* surface) {
+  Cache& cache = TheCache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  auto found = cache.bySurface.find(surface);
+  if (found == cache.bySurface.end()) return nullptr;
+  Entry& entry = *found->second;
+  if (entry.repeatedRows) return entry.repeatedRows;
+  const GenBitmap& layout = entry.layout;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (surface->Lock(surface, DSLF_READ, &pixels, &pitch) != DFB_OK) return nullptr;
+  auto rows = std::make_shared<std::vector<uint8_t>>(static_cast<std::size_t>(std::max(layout.Height, 0)), 0);
+  const auto* bytes = static_cast<const uint8_t*>(pixels);
+  std::size_t rowBytes = static_cast<std::size_t>(std::max(layout.Width, 0)) * 4u;
+  for (int32_t y = 1; y < layout.Height; ++y)
+    (*rows)[static_cast<std::size_t>(y)] =
+        std::memcmp(bytes + static_cast<std::ptrdiff_t>(y) * pitch, bytes + static_cast<std::ptrdiff_t>(y - 1) * pitch,
+                    rowBytes) == 0;
+  surface->Unlock(surface);
+  entry.repeatedRows = std::move(rows);
+  return entry.repeatedRows;
+}
+
 extern "C" {
 
 GenBitmap* GenLoadSharedBitmap(const GenBitmapResource* resource) {
@@ -110,7 +136,7 @@ GenBitmap* GenLoadSharedBitmap(const GenBitmapResource* resource) {
   ++cache.misses;
   if (bytes > cache.budget || cache.index.count(resource)) return bitmap;
   bitmap->Surface->AddRef(bitmap->Surface);
-  cache.entries.push_front(Entry{resource, *bitmap, bytes, 1});
+  cache.entries.push_front(Entry{resource, *bitmap, bytes, 1, nullptr});
   cache.index[resource] = cache.entries.begin();
   cache.bySurface[bitmap->Surface] = cache.entries.begin();
   cache.size += bytes;

@@ -99,12 +99,20 @@ void LockedCopy::Copy(const Area& area, int32_t srcX, int32_t srcY, bool blend, 
   }
 }
 
-void LockedCopy::CopyOverGround(const Area& area, int32_t srcX, int32_t srcY, int32_t opacity, uint32_t ground) {
+void LockedCopy::CopyOverGround(const Area& area, int32_t srcX, int32_t srcY, int32_t opacity, uint32_t ground,
+                                const std::vector<uint8_t>* repeated) {
   if (!Valid() || area.Empty()) return;
   uint32_t scale = opacity >= 255 ? 256 : static_cast<uint32_t>(opacity);
   int32_t width = area.x2 - area.x1;
   for (int32_t y = area.y1; y < area.y2; ++y) {
     auto* d = reinterpret_cast<uint32_t*>(target_ + static_cast<ptrdiff_t>(y) * targetPitch_) + area.x1;
+    // A panel's rows mostly repeat: the same source over the same ground
+    // gives the row just written, without reading the source again.
+    auto row = static_cast<size_t>(srcY + y - area.y1);
+    if (y > area.y1 && repeated && row < repeated->size() && (*repeated)[row]) {
+      std::memcpy(d, reinterpret_cast<const uint8_t*>(d) - targetPitch_, static_cast<size_t>(width) * 4u);
+      continue;
+    }
     auto* s = reinterpret_cast<const uint32_t*>(source_ + static_cast<ptrdiff_t>(srcY + y - area.y1) * sourcePitch_) +
               srcX;
     // The row is still in the cache when the blend reads it back.

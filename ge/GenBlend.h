@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "ge/GenBitmap.h"
 #include "runtime/ewtypes.h"
@@ -68,8 +69,10 @@ class LockedCopy {
   // at (srcX, srcY) into the destination area.
   void Copy(const Area& area, int32_t srcX, int32_t srcY, bool blend, int32_t opacity);
   // Blends as Copy does, over pixels of the colour `ground` instead of those
-  // the destination holds.
-  void CopyOverGround(const Area& area, int32_t srcX, int32_t srcY, int32_t opacity, uint32_t ground);
+  // the destination holds. `repeated`, when given, flags the source rows
+  // that repeat the row above: their result is the row just written.
+  void CopyOverGround(const Area& area, int32_t srcX, int32_t srcY, int32_t opacity, uint32_t ground,
+                      const std::vector<uint8_t>* repeated);
   // Whether every source pixel of the width x height area at (srcX, srcY)
   // has alpha 0: blended, such pixels leave the destination as it was.
   bool SourceTransparent(int32_t srcX, int32_t srcY, int32_t width, int32_t height) const;

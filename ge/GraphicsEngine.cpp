@@ -1,4 +1,5 @@
 #include "ge/GraphicsEngine.h"
+#include "ge/GenBitmapCache.h"
 
 #include <directfb.h>
 
@@ -315,9 +316,10 @@ int32_t GenCopyBitmapFrameOverGround(GenBitmap* dst, const XRect* clip, GenBitma
   Area area = ClipToDestination(dst, clip, dstX, dstY, srcX, srcY, width, height);
   if (area.Empty() || area.x1 != whole.x1 || area.y1 != whole.y1 || area.x2 != whole.x2 || area.y2 != whole.y2)
     return 0;
+  std::shared_ptr<const std::vector<uint8_t>> repeated = GenBitmapCacheRepeatedRows(src->Surface);
   Gen::LockedCopy pixels(dst, src);
   if (!pixels.Valid()) return 0;
-  pixels.CopyOverGround(area, srcX, srcY, opacity, ground);
+  pixels.CopyOverGround(area, srcX, srcY, opacity, ground, repeated.get());
   return 1;
 }
 

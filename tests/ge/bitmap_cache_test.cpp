@@ -155,5 +155,59 @@ TEST_F(BitmapCacheTest, ArtInUseOutlivesTheCacheLettingGoOfIt) {
   EXPECT_TRUE(LoadHits('A'));
 }
 
+
+// A menu's panel laid over a ground of one colour: rows of the art that
+// repeat the row above are copied from the row just written. Whatever part
+// of the art a redraw covers, the pixels are those of filling the ground and
+// blending the art over it.
+TEST_F(BitmapCacheTest, KeptArtOverAGroundGivesThePixelsOfAFillAndABlend) {
+  Art& panel = art_['P'];
+  panel.pixels.resize(kSide * kSide);
+  for (int32_t y = 0; y < kSide; ++y)
+    for (int32_t x = 0; x < kSide; ++x) {
+      // Rows 4-11 and 13-23 repeat the row above them; row 12 differs from
+      // row 11 only at its right end.
+      int32_t band = y < 4 ? y : (y < 12 || (y == 12 && x < 20) ? 3 : (y == 12 ? 12 : 13));
+      panel.pixels[static_cast<size_t>(y * kSide + x)] =
+          static_cast<uint32_t>((x * 11 + band * 40) % 256) << 24 | static_cast<uint32_t>(band * 17) << 16 |
+          static_cast<uint32_t>(x * 9) << 8 | 0x30u;
+    }
+  panel.stream = Lzw::Compress(reinterpret_cast<const uint8_t*>(panel.pixels.data()), panel.pixels.size() * 4);
+  panel.record = {kSide, kSide, panel.stream.data(), 0, kSide, kSide, 0};
+  GenBitmap* art = GenLoadSharedBitmap(&panel.record);
+  ASSERT_NE(art, nullptr);
+  constexpr uint32_t kGround = 0xA0102030u;
+  struct Case {
+    const char* name;
+    XRect clip;
+    int32_t dstX, dstY, opacity;
+  };
+  const Case cases[] = {
+      {"the whole panel", {{0, 0}, {kSide, kSide}}, 0, 0, 255},
+      {"at partial opacity", {{0, 0}, {kSide, kSide}}, 0, 0, 90},
+      {"a redraw starting on a repeated row", {{3, 6}, {20, 18}}, 0, 0, 255},
+      {"the panel moved up and left", {{0, 0}, {kSide - 5, kSide - 7}}, -5, -7, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GenBitmap* want = NewBitmap(kSide, kSide, 0xFF00FF00u);
+    GenBitmap* got = NewBitmap(kSide, kSide, 0xFF00FF00u);
+    GenFillRectangle(want, &c.clip, kGround, 0, 0, kSide, kSide, 0);
+    GenCopyBitmapFrame(want, &c.clip, art, 0, c.dstX, c.dstY, 0, 0, kSide, kSide, 1, c.opacity);
+    ASSERT_EQ(GenCopyBitmapFrameOverGround(got, &c.clip, art, 0, c.dstX, c.dstY, 0, 0, kSide, kSide, c.opacity, kGround),
+              1);
+    Gen::Image a, b;
+    ASSERT_TRUE(Gen::ReadBitmap(want, &a));
+    ASSERT_TRUE(Gen::ReadBitmap(got, &b));
+    EXPECT_EQ(b.Pixels, a.Pixels);
+  }
+  // A copy that leaves part of the ground uncovered draws nothing.
+  GenBitmap* untouched = NewBitmap(kSide, kSide, 0xFF00FF00u);
+  XRect wider{{0, 0}, {kSide, kSide}};
+  EXPECT_EQ(GenCopyBitmapFrameOverGround(untouched, &wider, art, 0, 2, 0, 0, 0, kSide, kSide, 255, kGround), 0);
+  EXPECT_EQ(PixelAt(untouched, 0, 0), 0xFF00FF00u);
+  GenFreeBitmap(art);
+}
+
 }  // namespace
 }  // namespace GeTest
