@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ge/ge.h"
+#include "units/Bitmaps/Bitmaps.h"
 #include "units/Fonts/Fonts.h"
 #include "units/Resources/ResourceData.h"
 
@@ -167,6 +168,30 @@ void ArtFromTheCache(benchmark::State& state) {
   for (auto _ : state) GenFreeBitmap(GenLoadSharedBitmap(Art()));
 }
 BENCHMARK(ArtFromTheCache)->Unit(benchmark::kMicrosecond);
+
+// The main menu's panel as MENU draws it over the cleared screen: the clear,
+// the translucent black under the panel and the panel's art, each laid in
+// turn (0), or held back as one ground that the kept art is laid over, its
+// repeated rows copied from the row above (1).
+void MenuPanelOverTheClearedScreen(benchmark::State& state) {
+  Engine& e = TheEngine();
+  const auto* record = static_cast<const GenBitmapResource*>(Bitmaps::MainMenuBackground.Entries[0].Value);
+  GenBitmap* panel = GenLoadSharedBitmap(record);
+  XRect clip{{0, 0}, {panel->Width, panel->Height}};
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      GenFillRectangle(e.screen, &clip, 0, 0, 0, panel->Width, panel->Height, 0);
+      GenFillRectangle(e.screen, &clip, 0xA0000000u, 0, 0, panel->Width, panel->Height, 1);
+      GenCopyBitmapFrame(e.screen, &clip, panel, 0, 0, 0, 0, 0, panel->Width, panel->Height, 1, 255);
+    } else {
+      GenCopyBitmapFrameOverGround(e.screen, &clip, panel, 0, 0, 0, 0, 0, panel->Width, panel->Height, 255,
+                                   GenBlendColorOver(0, 0xA0000000u));
+    }
+  }
+  state.SetLabel(state.range(0) == 0 ? "three passes" : "one pass over the ground");
+  GenFreeBitmap(panel);
+}
+BENCHMARK(MenuPanelOverTheClearedScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
