@@ -39,6 +39,16 @@ class ConsoleAppTest : public AppTest {
                                            << " ends told); waiting on the screen " << setup_screen();
     return ::testing::AssertionSuccess();
   }
+  // The channel's acquisition has reached the application (it closes the
+  // pop-ups, so what comes next waits for it).
+  static void channel_acquired() {
+    bool seen = false;
+    ASSERT_TRUE(eventually([&seen] {
+      for (const std::string& line : take_dispatched())
+        seen = seen || line.rfind("Events::XPM_EVENT_CHANNEL_ACQUIRED", 0) == 0;
+      return seen;
+    })) << "the channel was acquired";
+  }
   // Runs `work` on the GUI thread and waits for it; false when it did not run.
   static bool on_gui(std::function<void()> work) {
     struct Run : shell::GuiRequest {

@@ -131,19 +131,9 @@ class RecordingDiskTest : public ConsoleAppTest {
     if (reports) {
       shell_test::take_dispatched();
       shell_test::forward_tuner_reports();
-      ASSERT_NO_FATAL_FAILURE(Tuned());
+      ASSERT_NO_FATAL_FAILURE(channel_acquired());
     }
     ASSERT_NO_FATAL_FAILURE(UsbIn());
-  }
-  // The channel's acquisition has reached the application, so that it does
-  // not close the pop-ups of what comes next.
-  static void Tuned() {
-    bool seen = false;
-    ASSERT_TRUE(eventually([&seen] {
-      for (const std::string& line : shell_test::take_dispatched())
-        seen = seen || line.rfind("Events::XPM_EVENT_CHANNEL_ACQUIRED", 0) == 0;
-      return seen;
-    })) << "the channel was acquired";
   }
   // The process ends as a kill ends it: nothing more reaches the disk, and
   // the recorder finishes nothing. With `in_order` it is stopped as the
@@ -164,7 +154,7 @@ class RecordingDiskTest : public ConsoleAppTest {
     start();
     ASSERT_TRUE(gui_up(1));
     if (reports) {
-      ASSERT_NO_FATAL_FAILURE(Tuned());
+      ASSERT_NO_FATAL_FAILURE(channel_acquired());
     }
     ASSERT_NO_FATAL_FAILURE(UsbIn());
   }

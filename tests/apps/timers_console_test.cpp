@@ -208,20 +208,20 @@ class TimersConsoleTest : public ConsoleAppTest {
     // The sample schedules' timers and the new one.
     ASSERT_TRUE(eventually([] { return StoredTimers().size() == 5; })) << "a timer was stored";
   }
+  // The set's reports reach the application; waits for the channel's
+  // acquisition among them.
+  static void ChannelAcquired() {
+    shell_test::take_dispatched();
+    shell_test::forward_tuner_reports();
+    ASSERT_NO_FATAL_FAILURE(channel_acquired());
+  }
   // Set up with its disk, a timer made with Blue and Done, from now: the set
   // asks before it records. Its time-out waits on the set's clock.
   void TimerAsks() {
     ASSERT_TRUE(gui_up(1));
     ASSERT_TRUE(finish_setup(false));
     // The channel's acquisition first, so that it closes no question.
-    shell_test::take_dispatched();
-    shell_test::forward_tuner_reports();
-    bool tuned = false;
-    ASSERT_TRUE(eventually([&tuned] {
-      for (const std::string& line : shell_test::take_dispatched())
-        tuned = tuned || line.rfind("Events::XPM_EVENT_CHANNEL_ACQUIRED", 0) == 0;
-      return tuned;
-    })) << "the channel was acquired";
+    ASSERT_NO_FATAL_FAILURE(ChannelAcquired());
     UsbIn();
     use_set_clock();
     console("blue\nd\nok\n");
@@ -644,14 +644,7 @@ TEST_P(TimerWarningTest, OnAFullDiskTheRecordingSaysWhyAndTheTimerStays) {
   // The set's reports reach the application, its timer's warning among
   // them; the channel's acquisition comes first, so that it closes no
   // screen of what follows.
-  shell_test::take_dispatched();
-  shell_test::forward_tuner_reports();
-  bool tuned = false;
-  ASSERT_TRUE(eventually([&tuned] {
-    for (const std::string& line : shell_test::take_dispatched())
-      tuned = tuned || line.rfind("Events::XPM_EVENT_CHANNEL_ACQUIRED", 0) == 0;
-    return tuned;
-  })) << "the channel was acquired";
+  ASSERT_NO_FATAL_FAILURE(ChannelAcquired());
   UsbIn();
   // Matinee, the programme after the one on air on 2-1, from 10:00.
   console("guide\n");
