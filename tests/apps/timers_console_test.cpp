@@ -120,6 +120,15 @@ int64_t ClockNow() {
 
 class TimersConsoleTest : public ConsoleAppTest {
  protected:
+  // The set's clock on by `ms` at most, in steps the watchdog keeps up
+  // with, until `until`.
+  static void RunClock(uint32_t ms, uint32_t step, const std::function<bool()>& until) {
+    for (uint32_t done = 0; done < ms && !until(); done += step) {
+      ASSERT_TRUE(TestSupport::watchdog_fed_for(step)) << TestSupport::watchdog_report();
+      TVCTL_AdvanceClock(step);
+      deliver(step);
+    }
+  }
   void UsbIn() {
     char disk[4096];
     ASSERT_EQ(0, TV_PrepareSetPath("/mnt/removable/usba/.keep", disk, sizeof disk));
@@ -622,18 +631,7 @@ TEST_F(TimersConsoleTest, RecordNowWhoseRowIsRefusedLeavesNoTimer) {
 // The warning before a timer records, answered Yes or left to its time-out,
 // on a disk that cannot hold the recording: the set says why, and the timer
 // and its schedule stay as they are.
-class TimerWarningTest : public TimersConsoleTest, public ::testing::WithParamInterface<bool> {
- protected:
-  // The set's clock on by `ms` at most, in steps the watchdog keeps up
-  // with, until `until`.
-  static void RunClock(uint32_t ms, uint32_t step, const std::function<bool()>& until) {
-    for (uint32_t done = 0; done < ms && !until(); done += step) {
-      ASSERT_TRUE(TestSupport::watchdog_fed_for(step)) << TestSupport::watchdog_report();
-      TVCTL_AdvanceClock(step);
-      deliver(step);
-    }
-  }
-};
+class TimerWarningTest : public TimersConsoleTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TimerWarningTest, OnAFullDiskTheRecordingSaysWhyAndTheTimerStays) {
   const bool yes = GetParam();
@@ -795,14 +793,6 @@ class CutRecordingTest : public TimersConsoleTest, public ::testing::WithParamIn
     auto bytes = std::filesystem::file_size(host, error);
     return error ? -1 : static_cast<int64_t>(bytes);
   }
-  // The set's clock on by `ms` at most, a second at a time, until `until`.
-  static void RunClock(uint32_t ms, const std::function<bool()>& until) {
-    for (uint32_t done = 0; done < ms && !until(); done += 1000) {
-      ASSERT_TRUE(TestSupport::watchdog_fed_for(1000)) << TestSupport::watchdog_report();
-      TVCTL_AdvanceClock(1000);
-      deliver(1000);
-    }
-  }
   static bool Recording() { return XPMSIM_GetRecorder().recording[0] != 0; }
   // A timer made with Blue and Done records once the viewer agrees.
   void TimerRecording() {
@@ -824,7 +814,7 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
     ASSERT_NO_FATAL_FAILURE(TimerRecording());
   }
   TVCTL_UseManualClock(1);
-  ASSERT_NO_FATAL_FAILURE(RunClock(c.ms, [] { return false; }));
+  ASSERT_NO_FATAL_FAILURE(RunClock(c.ms, 1000, [] { return false; }));
   // What the set keeps, written as it is a second after any change.
   ASSERT_EQ(XPMSIM_SaveState(), 0);
   const std::vector<std::string> row = DiskLines();
@@ -844,13 +834,13 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   ASSERT_TRUE(gui_up(1));
   ASSERT_NO_FATAL_FAILURE(UsbIn());
   TVCTL_UseManualClock(1);
-  ASSERT_NO_FATAL_FAILURE(RunClock(3000, Recording));
+  ASSERT_NO_FATAL_FAILURE(RunClock(3000, 1000, Recording));
   EXPECT_TRUE(Recording()) << "it records on within seconds of the start";
   EXPECT_EQ(DiskLines(), row) << "one row, with its id and start";
   EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept)) << "the file keeps what it held";
   EXPECT_EQ(ListedOwn(), listed) << "under way, not listed yet";
   // It goes on without asking, after what the file held.
-  ASSERT_NO_FATAL_FAILURE(RunClock(20000, [] { return ConfirmShown() == "64"; }));
+  ASSERT_NO_FATAL_FAILURE(RunClock(20000, 1000, [] { return ConfirmShown() == "64"; }));
   EXPECT_EQ(ConfirmShown(), "-1") << "no question";
   EXPECT_TRUE(Recording());
   EXPECT_GE(FileBytes(file), static_cast<int64_t>(c.kept + 15000)) << "it grew after what it held";
@@ -918,15 +908,6 @@ class OnTimerTest : public TimersConsoleTest, public ::testing::WithParamInterfa
     start.tm_mday = words[5], start.tm_mon = words[6], start.tm_year = words[7];
     return std::string(words[1] ? "on" : "off") + " times " + std::to_string(words[19]) + " at " +
            std::to_string(static_cast<int64_t>(timegm(&start)));
-  }
-  // The set's clock on by `ms` at most, in steps the watchdog keeps up
-  // with, until `until`.
-  static void RunClock(uint32_t ms, uint32_t step, const std::function<bool()>& until) {
-    for (uint32_t done = 0; done < ms && !until(); done += step) {
-      ASSERT_TRUE(TestSupport::watchdog_fed_for(step)) << TestSupport::watchdog_report();
-      TVCTL_AdvanceClock(step);
-      deliver(step);
-    }
   }
 };
 
@@ -1028,15 +1009,6 @@ class NewUserWalkTest : public TimersConsoleTest {
         << path;
     return path;
   }
-  // The set's clock on by `ms` in steps the watchdog keeps up with.
-  static void RunClock(uint32_t ms, const std::function<bool()>& until) {
-    constexpr uint32_t kStep = 5000;
-    for (uint32_t done = 0; done < ms && !until(); done += kStep) {
-      ASSERT_TRUE(TestSupport::watchdog_fed_for(kStep)) << TestSupport::watchdog_report();
-      TVCTL_AdvanceClock(kStep);
-      deliver(kStep);
-    }
-  }
   const std::filesystem::path folder_ = std::filesystem::current_path() / "new_user_walk";
 };
 
@@ -1086,12 +1058,12 @@ TEST_F(NewUserWalkTest, ATimerSetFromTheGuideRecordsAfterARestartAndPlays) {
 
   // Its time comes: the set asks, the viewer agrees, it records to its end.
   TVCTL_UseManualClock(1);
-  RunClock(20 * 60 * 1000, [] { return ConfirmShown() == "64"; });
+  RunClock(20 * 60 * 1000, 5000, [] { return ConfirmShown() == "64"; });
   ASSERT_EQ(ConfirmShown(), "64") << "the timer's warning";
   console("ok\n");
   ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
   Shot("3_recording");
-  RunClock(70 * 60 * 1000, [] { return XPMSIM_GetRecorder().recording[0] == 0; });
+  RunClock(70 * 60 * 1000, 5000, [] { return XPMSIM_GetRecorder().recording[0] == 0; });
   ASSERT_EQ(XPMSIM_GetRecorder().recording[0], 0) << "the recording ended with the programme";
   // The menus below animate on the host's clock.
   use_host_clock();
