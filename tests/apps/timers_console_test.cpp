@@ -238,9 +238,11 @@ class TimersConsoleTest : public ConsoleAppTest {
   }
   // Stops the application and starts it again on the same set root, as a
   // new process does: the set's families from their factory state, then
-  // what the state file kept.
-  void Restart() {
-    ASSERT_EQ(XPMSIM_SaveState(), 0);
+  // what the state file kept. Killed, the set writes nothing more first.
+  void Restart(bool killed = false) {
+    if (!killed) {
+      ASSERT_EQ(XPMSIM_SaveState(), 0);
+    }
     stop();
     // A new process runs on the real clock again.
     TVCTL_UseManualClock(0);
@@ -825,13 +827,7 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   const std::vector<std::string> listed = ListedOwn();
 
   // Killed: nothing more is written, the recorder ends nothing. A new process.
-  stop();
-  TVCTL_UseManualClock(0);
-  TVCTL_ResetPlatform();
-  ASSERT_EQ(XPMSIM_KeepState(1), 0) << "the kept state is read";
-  shell_test::forward_tuner_reports();
-  start();
-  ASSERT_TRUE(gui_up(1));
+  ASSERT_NO_FATAL_FAILURE(Restart(true));
   ASSERT_NO_FATAL_FAILURE(UsbIn());
   TVCTL_UseManualClock(1);
   ASSERT_NO_FATAL_FAILURE(RunClock(3000, 1000, Recording));
