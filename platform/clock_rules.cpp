@@ -78,4 +78,18 @@ int64_t NextChange(int64_t instant, int zone, bool observed) {
   return 0;
 }
 
+bool Shown(int64_t local) {
+  return local >= DaysFromCivil(FirstYear, 1, 1) * Day && local < DaysFromCivil(LastYear + 1, 1, 1) * Day;
+}
+
+bool InstantShown(int64_t instant, int zone, bool observed) {
+  // A day either side holds every zone's offset, and keeps the sums below
+  // from overflowing.
+  if (instant < DaysFromCivil(FirstYear, 1, 1) * Day - Day || instant > DaysFromCivil(LastYear + 1, 1, 1) * Day + Day)
+    return false;
+  return Shown(LocalOf(instant, zone, observed));
+}
+
+bool HostTimeHolds(int64_t seconds) { return seconds > 0 && seconds < DaysFromCivil(10000, 1, 1) * Day; }
+
 }  // namespace clockrules

@@ -31,4 +31,16 @@ int64_t InstantOf(int64_t local, int zone, bool observed, bool prefer_daylight);
 // 0 when the viewer does not observe it.
 int64_t NextChange(int64_t instant, int zone, bool observed);
 
+// The years the set's clock can show: its screens count the time in 32-bit
+// seconds from 1970.
+constexpr int FirstYear = 1970, LastYear = 2037;
+// Whether a local time (seconds since 1970 read as UTC) lies in those years.
+bool Shown(int64_t local);
+// Whether the local time of `instant` in the zone lies in those years; any
+// number is asked safely.
+bool InstantShown(int64_t instant, int zone, bool observed);
+// Whether a reading of the host's clock (seconds since 1970) is one a clock
+// of our days can give: after 1970 and before the year 10000.
+bool HostTimeHolds(int64_t seconds);
+
 }  // namespace clockrules

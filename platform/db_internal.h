@@ -59,6 +59,12 @@ int RecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t 
 // one row for the whole recording. 0, or the errno of the database's write.
 int ResumeRecordingUnderWay(const char* folder, int32_t tuner, int32_t major, int32_t minor, int64_t start_seconds,
                             const std::string& channel, const std::string& file);
+// The row of a disk's database that names a recording a kill cut: none, its
+// own (one that never ended, of its tuner, channel and start), or another
+// (a recording that ended, or another's).
+enum class CutRow { None, Own, Other };
+CutRow RowOfCut(const char* folder, const std::string& file, int32_t tuner, int32_t major, int32_t minor,
+               int64_t start_seconds);
 // A recording under way that ends with nothing recorded: it leaves the
 // disk's database and is not listed.
 void DropRecordingUnderWay(const char* folder, const std::string& file);
@@ -128,7 +134,7 @@ std::vector<int32_t> RecordingTimers();
 // channel from its timer, and a timer that still records gets a row.
 // Called with lineup::Lock() held.
 void SaveTimerRows(state_text::Writer& out);
-void LoadTimerRows(state_text::Reader& in, bool apply);
+void LoadTimerRows(state_text::Reader& in);
 
 // Replaces the whole guide by a listing's programmes, numbered from 1 in the
 // listing's order. Their instants are kept; the guide gives their times in

@@ -44,6 +44,9 @@ struct Recording {
   int32_t rating = 0;
   int32_t icon = 0;
   std::string channel, title, description;
+  // Never ended: the disk names it without a length (a kill cut it), and it
+  // is as long as its file.
+  bool cut = false;
 };
 
 struct Schedule {
@@ -367,7 +370,7 @@ std::string DiskLine(const Recording& r) {
   if (r.position_ms > 0) place += "@" + std::to_string(r.position_ms / 1000);
   char numbers[160];
   std::snprintf(numbers, sizeof numbers, " %d %s %d-%d %s %d 0x%x %d ", r.tuner, r.cable ? "cable" : "ant", r.major,
-                r.minor, start, r.minutes, static_cast<unsigned>(r.rating), r.icon);
+                r.minor, start, r.cut ? 0 : r.minutes, static_cast<unsigned>(r.rating), r.icon);
   return "recorded " + std::to_string(r.id) + " " + place + numbers + LineText(r.channel) + " | " +
          LineText(r.title) + " | " + LineText(r.description) + "\n";
 }
@@ -485,6 +488,7 @@ void TakeDisk(Database& db, const std::string& folder) {
                     [&](const Recording& u) { return u.folder == r.folder && u.file == r.file; }))
       continue;
     // One that never ended (the set was killed) is as long as its file.
+    r.cut = r.minutes == 0;
     if (r.minutes == 0) {
       uintmax_t bytes = std::filesystem::file_size(host, error);
       if (!error) r.minutes = static_cast<int32_t>((bytes / XPM_RECORDING_BYTES_PER_SECOND + 59) / 60);
@@ -1326,6 +1330,22 @@ int ResumeRecordingUnderWay(const char* folder, int32_t tuner, int32_t major, in
     }
   }
   return error;
+}
+
+CutRow RowOfCut(const char* folder, const std::string& file, int32_t tuner, int32_t major, int32_t minor,
+               int64_t start_seconds) {
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  auto same = [&](const Recording& r) { return SameFile(r, folder, file); };
+  const auto& underway = Ctl().underway;
+  if (std::any_of(underway.begin(), underway.end(), same)) return CutRow::Other;
+  const auto& list = Ctl().db.recordings;
+  auto row = std::find_if(list.begin(), list.end(), same);
+  if (row == list.end()) return CutRow::None;
+  // The disk keeps the start to the minute.
+  const bool own = row->cut && row->tuner == tuner && row->major == major && row->minor == minor &&
+                   row->start / 60 == start_seconds / 60;
+  return own ? CutRow::Own : CutRow::Other;
 }
 
 void DropRecordingUnderWay(const char* folder, const std::string& file) {

@@ -189,22 +189,24 @@ void SaveTimerRows(state_text::Writer& out) {
   }
 }
 
-void LoadTimerRows(state_text::Reader& in, bool apply) {
+void LoadTimerRows(state_text::Reader& in) {
   int next_id = 500;
   in.Int("schedule.next_id", next_id, 0, 1 << 30);
   std::map<int32_t, DBSIM_ScheduledRow> rows;
-  std::map<int32_t, int> ids;
   for (const std::string& rest : in.KeysAfter("schedule.")) {
     size_t dot = rest.find('.');
     if (rest == "next_id") continue;
     int id = std::atoi(rest.c_str());
     if (dot == std::string::npos || rest.substr(0, dot) != std::to_string(id) || id < 0 ||
         id >= DB_TIMER_ID_COUNT) {
-      in.Fail();
+      in.Drop("schedule." + rest);
       continue;
     }
     if (rest.substr(dot + 1) != "id") continue;
+    // A row's keys stand or fall together; a timer without its row gets one
+    // as a timer written just before a stop does.
     std::string key = "schedule." + std::to_string(id) + ".";
+    const size_t mark = in.Mark();
     DBSIM_ScheduledRow row{};
     int schedule_id = 0;
     in.Int(key + "id", schedule_id, 0, 1 << 30);
@@ -213,13 +215,13 @@ void LoadTimerRows(state_text::Reader& in, bool apply) {
     in.Text(key + "channel", channel, sizeof row.channel_name - 1);
     in.Text(key + "title", title, sizeof row.title - 1);
     in.Text(key + "description", description, sizeof row.description - 1);
+    if (in.Falls(mark, "schedule." + std::to_string(id))) continue;
     std::snprintf(row.channel_name, sizeof row.channel_name, "%s", channel.c_str());
     std::snprintf(row.title, sizeof row.title, "%s", title.c_str());
     std::snprintf(row.description, sizeof row.description, "%s", description.c_str());
     rows[id] = row;
     next_id = std::max(next_id, schedule_id + 1);
   }
-  if (!apply || in.Failed()) return;
   // The timers were taken just before: they decide which rows stand.
   const settings::Model& m = settings::State();
   int64_t now = settings::ClockSeconds();

@@ -7,7 +7,7 @@
 namespace guide {
 
 void SaveState(state_text::Writer& out);
-// Reads into a copy and takes it only when `apply` is set.
-void LoadState(state_text::Reader& in, bool apply);
+// Takes each value it can read.
+void LoadState(state_text::Reader& in);
 
 }  // namespace guide

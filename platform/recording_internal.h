@@ -32,10 +32,10 @@ std::string DiskFile(const char* path);
 std::string MountedDisk();
 
 // What the set keeps across starts: the skip times, the record-all
-// switches and the time-shift interval. LoadState takes them only when
-// `apply` is set.
+// switches, the time-shift interval and the recordings under way. LoadState
+// takes each value it can read.
 void SaveState(state_text::Writer& out);
-void LoadState(state_text::Reader& in, bool apply);
+void LoadState(state_text::Reader& in);
 
 // The recordings under way when the last run ended without ending them (a
 // kill) go on, each in its file and under its row, as soon as their disk is

@@ -11,6 +11,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace SafeFile {
 
@@ -85,6 +86,12 @@ void RemoveTemporary(const char* hostPath);
 ReadResult ReadSetFile(const char* setPath, size_t limit, std::string& content);
 int ReplaceSetFile(const char* setPath, const void* bytes, size_t size);
 int AppendSetFile(const char* setPath, const void* bytes, size_t size, size_t limit);
+
+// Renames whatever stands at a set path (a file, a link, a folder ...) to
+// the first of the set paths `names` at which nothing stands, in the same
+// folder, and forces the folder to the device. The name taken; empty when
+// none was free or the rename failed, which leaves it where it stood.
+std::string SetAside(const char* setPath, const std::vector<std::string>& names);
 
 // Called with the name of each system call ("open", "write", "fsync", "close",
 // "rename", "opendir", "fsyncdir", "closedir") right after it returns while a

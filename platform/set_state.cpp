@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/clock_rules.h"
 #include "platform/db_internal.h"
@@ -38,6 +39,9 @@ constexpr size_t kLongestStateFile = 1 << 20;
 // Changes of the next moment are written together: a key held down writes
 // the file once, not once per step.
 constexpr uint32_t kGatherMs = 1000;
+// Files refused whole kept beside the state file; with all of them taken the
+// set writes over none.
+constexpr int kRefusedKept = 9;
 
 using state_text::Reader;
 using state_text::Writer;
@@ -129,30 +133,75 @@ bool ContentBit(int bit) {
   return false;
 }
 
+// Numbers read whole, each within its own range; a number out of its range
+// drops the key and leaves `values` as they were.
+template <size_t N>
+void RangedInts(Reader& in, const std::string& key, int (&values)[N], const settings::Range (&ranges)[N]) {
+  int read[N];
+  std::copy(std::begin(values), std::end(values), read);
+  int low = INT32_MAX, high = INT32_MIN;
+  for (const settings::Range& range : ranges) low = std::min(low, range.low), high = std::max(high, range.high);
+  if (!in.Ints(key, read, N, low, high)) return;
+  for (size_t i = 0; i < N; ++i)
+    if (!ranges[i].Holds(read[i])) return in.Drop(key);
+  std::copy(std::begin(read), std::end(read), values);
+}
+
 void LoadRatings(Reader& in, const char* family, std::map<std::pair<int, int>, int>& table) {
   for (const std::string& rest : in.KeysAfter(std::string("rating.") + family + ".")) {
+    const std::string key = std::string("rating.") + family + "." + rest;
     int age = 0, bit = 0;
     if (std::sscanf(rest.c_str(), "%d.%d", &age, &bit) != 2 || age < 1 || age > 5 || !ContentBit(bit)) {
-      in.Fail();
+      in.Drop(key);
       continue;
     }
     int locked = 0;
-    in.Int(std::string("rating.") + family + "." + rest, locked, 0, 1);
-    table[{age, bit}] = locked;
+    if (in.Int(key, locked, 0, 1)) table[{age, bit}] = locked;
   }
 }
 
-void LoadSettings(Reader& in, const lineup::Model& line, bool apply) {
+// The set's clock as the file keeps it: the instant of the last write (an
+// older set kept its local time) and the host's time then. The clock went on
+// while the set was off, as its clock chip does.
+void LoadClock(Reader& in, settings::Model& m) {
+  const bool instant = in.Has("clock.instant"), local = !instant && in.Has("clock.set_to");
+  if (!(instant || local) || !in.Has("clock.set_on_host")) return;
+  const std::string key = instant ? "clock.instant" : "clock.set_to";
+  const size_t mark = in.Mark();
+  int64_t set_to = 0, set_on_host = 0;
+  // Each by the rule the set's clock is set by: a time the set can show.
+  if (in.Int64(key, set_to) &&
+      !(local ? clockrules::Shown(set_to) : clockrules::InstantShown(set_to, m.time_zone, m.daylight_saving != 0)))
+    in.Drop(key);
+  if (in.Int64("clock.set_on_host", set_on_host) && !clockrules::HostTimeHolds(set_on_host))
+    in.Drop("clock.set_on_host");
+  if (in.Falls(mark, key)) return;
+  if (local) set_to = clockrules::InstantOf(set_to, m.time_zone, m.daylight_saving != 0, m.clock_dst != 0);
+  const int64_t now = set_to + std::max<int64_t>(0, static_cast<int64_t>(std::time(nullptr)) - set_on_host);
+  // A host clock far ahead of the one that wrote the file would carry the
+  // set's clock past what it can show.
+  if (!clockrules::InstantShown(now, m.time_zone, m.daylight_saving != 0)) {
+    in.Drop("clock.set_on_host");
+    in.Falls(mark, key);
+    return;
+  }
+  FileClock() = KeptClock{set_to, set_on_host};
+  m.clock_seconds = now;
+  m.clock_set_at = lineup::Now();
+  m.clock_set_host = set_on_host + (m.clock_seconds - set_to);
+}
+
+void LoadSettings(Reader& in, const lineup::Model& line) {
   settings::Model m = settings::State();
   for (int w = 0; w < 2; ++w) {
     settings::WindowPicture& p = m.picture[w];
     in.Int(Key("picture", w, "preset"), p.preset, 0, XPM_PICTURE_PRESET_COUNT - 1);
     for (int preset = 0; preset < XPM_PICTURE_PRESET_COUNT; ++preset) {
       int controls[settings::ControlCount];
+      settings::Range ranges[settings::ControlCount];
       std::copy(p.controls[preset].begin(), p.controls[preset].end(), controls);
-      in.Ints(Key("picture", w, "controls.") + std::to_string(preset), controls, settings::ControlCount, -50, 100);
-      for (int c = 0; c < settings::ControlCount; ++c)
-        if (!settings::ControlRange(static_cast<settings::Control>(c)).Holds(controls[c])) in.Fail();
+      for (int c = 0; c < settings::ControlCount; ++c) ranges[c] = settings::ControlRange(static_cast<settings::Control>(c));
+      RangedInts(in, Key("picture", w, "controls.") + std::to_string(preset), controls, ranges);
       std::copy(std::begin(controls), std::end(controls), p.controls[preset].begin());
     }
     in.Int(Key("picture", w, "view_mode"), p.view_mode, 0, 6);
@@ -163,11 +212,9 @@ void LoadSettings(Reader& in, const lineup::Model& line, bool apply) {
   int picture[] = {m.backlight, m.color_temperature, m.dynamic_contrast, m.cinema_mode,
                    m.cm3d,      m.game_mode,         m.vdec_sensitivity, m.horizontal_position,
                    m.phase,     m.hline,             m.vline};
-  in.Ints("picture.settings", picture, std::size(picture), -5, 255);
   const settings::Range picture_ranges[] = {{0, 100}, {0, 10}, {0, 10}, {0, 255}, {0, 3}, {0, 1},
                                             {0, 3},   {0, 100}, {0, 30}, {-5, 5}, {0, 100}};
-  for (size_t i = 0; i < std::size(picture); ++i)
-    if (!picture_ranges[i].Holds(picture[i])) in.Fail();
+  RangedInts(in, "picture.settings", picture, picture_ranges);
   m.backlight = picture[0], m.color_temperature = picture[1], m.dynamic_contrast = picture[2];
   m.cinema_mode = static_cast<uint8_t>(picture[3]), m.cm3d = picture[4], m.game_mode = picture[5];
   m.vdec_sensitivity = picture[6], m.horizontal_position = picture[7], m.phase = picture[8];
@@ -175,103 +222,95 @@ void LoadSettings(Reader& in, const lineup::Model& line, bool apply) {
   in.Ints("picture.offset", m.offset, 3, -128, 127);
   in.Ints("picture.gain", m.gain, 3, 0, 255);
   in.Ints("picture.noise_reduction", m.noise_reduction, 2, 0, 4);
-  in.Ints("picture.vertical_position", m.vertical_position, 2, 0, 100);
-  for (int g = settings::VideoGeometry; g <= settings::PCGeometry; ++g)
-    if (!settings::VerticalPositionRange(static_cast<settings::Geometry>(g)).Holds(m.vertical_position[g])) in.Fail();
-  int sound[] = {m.muted,          m.balance,     m.bass,         m.treble,          m.speaker,
-                 m.spdif,          m.hdmi_audio,  m.ext_output_muted, m.preferred_decode_mode,
-                 m.tru_surround,   m.tru_volume,  m.ss_tru_surround,  m.ss_tru_volume,
-                 m.aeq,            m.dynamic_volume, m.volume_levelling, m.equalizer, m.audio_delay};
-  in.Ints("sound.settings", sound, std::size(sound), -50, 250);
-  const settings::Range sound_ranges[] = {{0, 1}, {-50, 50}, {0, 100}, {0, 100}, {0, 1}, {0, 2}, {0, 2},
-                                          {0, 1}, {0, 2},    {0, 1},   {0, 1},   {0, 1}, {0, 1}, {0, 1},
-                                          {0, 3}, {0, 1},    {0, 7},   {0, 250}};
-  for (size_t i = 0; i < std::size(sound); ++i)
-    if (!sound_ranges[i].Holds(sound[i])) in.Fail();
+  int vertical[] = {m.vertical_position[0], m.vertical_position[1]};
+  const settings::Range vertical_ranges[] = {settings::VerticalPositionRange(settings::VideoGeometry),
+                                             settings::VerticalPositionRange(settings::PCGeometry)};
+  RangedInts(in, "picture.vertical_position", vertical, vertical_ranges);
+  std::copy(std::begin(vertical), std::end(vertical), m.vertical_position);
   int* sound_fields[] = {&m.muted,        &m.balance,        &m.bass,          &m.treble,     &m.speaker,
                          &m.spdif,        &m.hdmi_audio,     &m.ext_output_muted, &m.preferred_decode_mode,
                          &m.tru_surround, &m.tru_volume,     &m.ss_tru_surround,  &m.ss_tru_volume,
                          &m.aeq,          &m.dynamic_volume, &m.volume_levelling, &m.equalizer, &m.audio_delay};
+  int sound[std::size(sound_fields)];
+  for (size_t i = 0; i < std::size(sound); ++i) sound[i] = *sound_fields[i];
+  const settings::Range sound_ranges[] = {{0, 1}, {-50, 50}, {0, 100}, {0, 100}, {0, 1}, {0, 2}, {0, 2},
+                                          {0, 1}, {0, 2},    {0, 1},   {0, 1},   {0, 1}, {0, 1}, {0, 1},
+                                          {0, 3}, {0, 1},    {0, 7},   {0, 250}};
+  RangedInts(in, "sound.settings", sound, sound_ranges);
   for (size_t i = 0; i < std::size(sound); ++i) *sound_fields[i] = sound[i];
-  in.Text("sound.language", m.audio_language, 3);
-  if (m.audio_language.size() != 3) in.Fail();
+  std::string language = m.audio_language;
+  if (in.Text("sound.language", language, 3) && language.size() != 3) in.Drop("sound.language");
+  if (language.size() == 3) m.audio_language = language;
   in.Ints("caption.render", m.caption_render, 2, 0, 2);
   int caption[] = {m.caption_decode_mode, m.basic_service, m.advanced_service};
   in.Ints("caption.settings", caption, std::size(caption), 0, 63);
   m.caption_decode_mode = caption[0], m.basic_service = caption[1], m.advanced_service = caption[2];
   in.Ints("caption.advanced", m.advanced_property, std::size(m.advanced_property), INT32_MIN, INT32_MAX);
   in.Ints("caption.basic", m.basic_property, std::size(m.basic_property), INT32_MIN, INT32_MAX);
+  // A file that keeps the locks lists every cell that is locked.
   if (in.Has("rating.settings")) m.us_child.clear(), m.us_age.clear(), m.movie.clear(), m.source_locks.clear();
   LoadRatings(in, "child", m.us_child);
   LoadRatings(in, "age", m.us_age);
   for (const std::string& rest : in.KeysAfter("rating.movie.")) {
-    int rating = std::atoi(rest.c_str());
+    int rating = std::atoi(rest.c_str()), locked = 0;
     if (rest != std::to_string(rating) || rating < 1 || rating > 8) {
-      in.Fail();
+      in.Drop("rating.movie." + rest);
       continue;
     }
-    in.Int("rating.movie." + rest, m.movie[rating], 0, 1);
+    if (in.Int("rating.movie." + rest, locked, 0, 1)) m.movie[rating] = locked;
   }
   in.Ints("rating.canada.english", m.canada[0], 7, 0, 1);
   in.Ints("rating.canada.french", m.canada[1], 6, 0, 1);
   int locks[] = {m.unrated, m.parental_state, m.front_panel, m.parental_mask};
-  in.Ints("rating.settings", locks, std::size(locks), 0, 255);
+  const settings::Range lock_ranges[] = {{0, 1}, {0, 2}, {0, 1}, {0, 255}};
+  RangedInts(in, "rating.settings", locks, lock_ranges);
   m.unrated = locks[0], m.parental_state = locks[1], m.front_panel = locks[2];
   m.parental_mask = static_cast<uint8_t>(locks[3]);
-  if (m.unrated > 1 || m.parental_state > 2 || m.front_panel > 1) in.Fail();
   // A lift of the locks (state 1) was for the programme then watched: the
   // set starts with its locks holding.
   if (m.parental_state == 1) m.parental_state = 2;
   for (const std::string& rest : in.KeysAfter("rating.source.")) {
-    int source = std::atoi(rest.c_str());
+    int source = std::atoi(rest.c_str()), locked = 0;
     if (rest != std::to_string(source)) {
-      in.Fail();
+      in.Drop("rating.source." + rest);
       continue;
     }
-    int locked = 0;
-    in.Int("rating.source." + rest, locked, 0, 1);
     // An input the line-up no longer has keeps no lock.
-    if (line.FindSource(source)) m.source_locks[source] = locked;
+    if (in.Int("rating.source." + rest, locked, 0, 1) && line.FindSource(source)) m.source_locks[source] = locked;
   }
   std::string languages;
-  bool have_languages = in.Has("rating.languages");
-  in.Text("rating.languages", languages, 64);
-  if (have_languages) {
-    m.rating_languages.clear();
+  if (in.Has("rating.languages") && in.Text("rating.languages", languages, 64)) {
+    std::vector<std::string> codes;
     for (size_t start = 0; !languages.empty() && start <= languages.size();) {
       size_t end = std::min(languages.find(',', start), languages.size());
-      std::string code = languages.substr(start, end - start);
-      if (code.size() != 3) in.Fail();
-      m.rating_languages.push_back(code);
+      codes.push_back(languages.substr(start, end - start));
       start = end + 1;
     }
+    if (std::all_of(codes.begin(), codes.end(), [](const std::string& code) { return code.size() == 3; }))
+      m.rating_languages = std::move(codes);
+    else
+      in.Drop("rating.languages");
   }
-  int64_t set_to = 0, set_on_host = 0;
-  const bool instant = in.Has("clock.instant"), local = !instant && in.Has("clock.set_to");
-  bool have_clock = (instant || local) && in.Has("clock.set_on_host");
-  in.Int64(instant ? "clock.instant" : "clock.set_to", set_to);
-  in.Int64("clock.set_on_host", set_on_host);
   int clock[] = {m.clock_dst, m.auto_time, m.time_zone, m.daylight_saving};
-  in.Ints("clock.settings", clock, std::size(clock), 0, 8);
-  if (clock[0] > 1 || clock[1] > 3 || clock[3] > 1) in.Fail();
+  const settings::Range clock_ranges[] = {{0, 1}, {0, 3}, {0, clockrules::ZoneCount - 1}, {0, 1}};
+  RangedInts(in, "clock.settings", clock, clock_ranges);
   m.clock_dst = clock[0], m.auto_time = clock[1], m.time_zone = clock[2], m.daylight_saving = clock[3];
-  if (local) set_to = clockrules::InstantOf(set_to, m.time_zone, m.daylight_saving != 0, m.clock_dst != 0);
+  LoadClock(in, m);
   for (const std::string& rest : in.KeysAfter("timer.")) {
+    const std::string key = "timer." + rest;
     int id = std::atoi(rest.c_str());
     if (rest != std::to_string(id) || id < 0 || id >= XPM_TIMER_COUNT) {
-      in.Fail();
+      in.Drop(key);
       continue;
     }
     std::array<uint8_t, XPM_TIMER_RECORD_SIZE> record{};
-    in.Bytes("timer." + rest, record.data(), record.size());
+    if (!in.Bytes(key, record.data(), record.size())) continue;
+    // As the set stores a timer: one it would refuse is not taken.
+    if (!timers::RecordHolds(id, record.data())) {
+      in.Drop(key);
+      continue;
+    }
     m.timers[id] = record;
-  }
-  if (!apply || in.Failed()) return;
-  if (have_clock && set_on_host > 0) {
-    FileClock() = KeptClock{set_to, set_on_host};
-    m.clock_seconds = set_to + std::max<int64_t>(0, static_cast<int64_t>(std::time(nullptr)) - set_on_host);
-    m.clock_set_at = lineup::Now();
-    m.clock_set_host = set_on_host + (m.clock_seconds - set_to);
   }
   settings::State() = std::move(m);
 }
@@ -336,7 +375,7 @@ bool NumberOf(const std::string& text, int& number) {
   return text == std::to_string(number);
 }
 
-void LoadLineup(Reader& in, bool apply) {
+void LoadLineup(Reader& in) {
   lineup::Model m = lineup::State();
   in.Int("tuner.medium", m.medium, 0, 1);
   for (int w = 0; w < 2; ++w) {
@@ -349,30 +388,36 @@ void LoadLineup(Reader& in, bool apply) {
     m.windows[w].channel = {channel[0], channel[1]};
   }
   int tuner[] = {m.volume, m.pip_audio, m.pip_position, m.pip_size, m.power_on_hours};
-  in.Ints("tuner.settings", tuner, std::size(tuner), 0, INT32_MAX);
-  if (tuner[0] > 100 || tuner[1] > 1 || tuner[2] > 3 || tuner[3] > 2) in.Fail();
+  const settings::Range tuner_ranges[] = {{0, 100}, {0, 1}, {0, 3}, {0, 2}, {0, INT32_MAX}};
+  RangedInts(in, "tuner.settings", tuner, tuner_ranges);
   m.volume = tuner[0], m.pip_audio = tuner[1], m.pip_position = tuner[2], m.pip_size = tuner[3];
   m.power_on_hours = tuner[4];
   for (int medium = 0; medium < 2; ++medium) {
-    if (!in.Has(Key("channels", medium, "count"))) continue;
     int count = 0;
-    in.Int(Key("channels", medium, "count"), count, 0, 10000);
+    // Without a count the medium keeps the channels it has.
+    if (!in.Has(Key("channels", medium, "count")) || !in.Int(Key("channels", medium, "count"), count, 0, 10000))
+      continue;
     lineup::Medium& target = m.media[medium];
     std::vector<lineup::Channel> stored;
-    for (int i = 0; i < count && !in.Failed(); ++i) {
-      std::string name = Key("channels", medium, std::to_string(i).c_str());
+    // A channel whose numbers or name the set cannot take is dropped alone.
+    for (int i = 0; i < count; ++i) {
+      const std::string name = Key("channels", medium, std::to_string(i).c_str());
+      const size_t mark = in.Mark();
       int numbers[9] = {};
-      if (!in.Has(name)) in.Fail();
-      in.Ints(name, numbers, 9, -1, INT32_MAX);
       lineup::Channel c;
-      c.physical = numbers[0], c.major = numbers[1], c.minor = numbers[2], c.digital = numbers[3] != 0;
-      c.signal = numbers[4], c.props = numbers[5], c.locked = numbers[6] != 0;
-      c.rings = static_cast<uint32_t>(numbers[7]), c.logo = numbers[8];
-      if (numbers[3] > 1 || c.signal > 100 || (c.props & ~(XPM_CHANNEL_PROP_HIDDEN | XPM_CHANNEL_PROP_LOST)) ||
-          numbers[6] > 1 || c.rings >= (1u << XPM_RING_COUNT))
-        in.Fail();
+      if (!in.Has(name)) {
+        in.Drop(name);
+      } else if (in.Ints(name, numbers, 9, -1, INT32_MAX)) {
+        c.physical = numbers[0], c.major = numbers[1], c.minor = numbers[2], c.digital = numbers[3] != 0;
+        c.signal = numbers[4], c.props = numbers[5], c.locked = numbers[6] != 0;
+        c.rings = static_cast<uint32_t>(numbers[7]), c.logo = numbers[8];
+        if (numbers[3] > 1 || c.signal > 100 || (c.props & ~(XPM_CHANNEL_PROP_HIDDEN | XPM_CHANNEL_PROP_LOST)) ||
+            numbers[6] > 1 || c.rings >= (1u << XPM_RING_COUNT) ||
+            (!stored.empty() && !lineup::Before(stored.back().major, stored.back().minor, c.major, c.minor)))
+          in.Drop(name);
+      }
       in.Text(name + ".name", c.name, sizeof(XPM_ChannelInfo::name) - 1);
-      if (!stored.empty() && !lineup::Before(stored.back().major, stored.back().minor, c.major, c.minor)) in.Fail();
+      if (in.Falls(mark, name)) continue;
       // What the broadcast carries comes from the line-up, as before.
       for (const auto* list : {&target.stored, &target.air})
         for (const lineup::Channel& known : *list)
@@ -385,16 +430,21 @@ void LoadLineup(Reader& in, bool apply) {
     target.stored = std::move(stored);
   }
   for (int ring = 0; ring < XPM_RING_COUNT; ++ring) {
-    if (!in.Has(Key("ring", ring, "count"))) continue;
     int count = 0;
-    in.Int(Key("ring", ring, "count"), count, 0, 1000);
+    if (!in.Has(Key("ring", ring, "count")) || !in.Int(Key("ring", ring, "count"), count, 0, 1000)) continue;
     std::vector<lineup::RingSource> entries;
-    for (int i = 0; i < count && !in.Failed(); ++i) {
+    for (int i = 0; i < count; ++i) {
       int entry[4] = {};
-      std::string name = Key("ring", ring, std::to_string(i).c_str());
-      if (!in.Has(name)) in.Fail();
-      in.Ints(name, entry, 4, -2, INT32_MAX);
-      if (entry[1] < 0 || entry[1] > 1) in.Fail();
+      const std::string name = Key("ring", ring, std::to_string(i).c_str());
+      if (!in.Has(name)) {
+        in.Drop(name);
+        continue;
+      }
+      if (!in.Ints(name, entry, 4, -2, INT32_MAX)) continue;
+      if (entry[1] < 0 || entry[1] > 1) {
+        in.Drop(name);
+        continue;
+      }
       if (m.FindSource(entry[0])) entries.push_back({entry[0], entry[1], entry[2], entry[3]});
     }
     m.source_rings[ring] = std::move(entries);
@@ -411,35 +461,33 @@ void LoadLineup(Reader& in, bool apply) {
   std::copy(std::begin(items), std::end(items), d.items);
   std::copy(std::begin(quick), std::end(quick), d.quick_items);
   for (const std::string& rest : in.KeysAfter("device.cec_selected.")) {
-    int source = 0;
+    int source = 0, address = 0;
     if (!NumberOf(rest, source)) {
-      in.Fail();
+      in.Drop("device.cec_selected." + rest);
       continue;
     }
-    int address = 0;
-    in.Int("device.cec_selected." + rest, address, 0, 15);
-    if (m.FindSource(source)) d.selected[source] = address;
+    if (in.Int("device.cec_selected." + rest, address, 0, 15) && m.FindSource(source)) d.selected[source] = address;
   }
   in.Text("device.language", d.ui_language, 3);
   for (const std::string& rest : in.KeysAfter("device.oem.")) {
-    int property = 0;
+    int property = 0, value = 0;
     if (!NumberOf(rest, property)) {
-      in.Fail();
+      in.Drop("device.oem." + rest);
       continue;
     }
-    in.Int("device.oem." + rest, d.oem[property], INT32_MIN, INT32_MAX);
+    if (in.Int("device.oem." + rest, value, INT32_MIN, INT32_MAX)) d.oem[property] = value;
   }
   for (const std::string& rest : in.KeysAfter("device.oem_path.")) {
-    int path = 0, property = 0;
+    int path = 0, property = 0, value = 0;
     size_t dot = rest.find('.');
     if (dot == std::string::npos || !NumberOf(rest.substr(0, dot), path) || path < 0 || path > 1 ||
         !NumberOf(rest.substr(dot + 1), property)) {
-      in.Fail();
+      in.Drop("device.oem_path." + rest);
       continue;
     }
-    in.Int("device.oem_path." + rest, d.oem_path[path][property], INT32_MIN, INT32_MAX);
+    if (in.Int("device.oem_path." + rest, value, INT32_MIN, INT32_MAX)) d.oem_path[path][property] = value;
   }
-  if (apply && !in.Failed()) lineup::State() = std::move(m);
+  lineup::State() = std::move(m);
 }
 
 std::string Compose() {
@@ -455,21 +503,40 @@ std::string Compose() {
   return out.Finish();
 }
 
-// Reads every family; takes them all or none.
-bool Take(Reader& in) {
-  const lineup::Model& line = lineup::State();
-  for (bool apply : {false, true}) {
-    LoadSettings(in, line, apply);
-    LoadLineup(in, apply);
-    picture_product::LoadState(in, apply);
-    recording::LoadState(in, apply);
-    dbsim::LoadTimerRows(in, apply);
-    guide::LoadState(in, apply);
-    network_state::LoadAddresses(in, apply);
-    network_state::LoadRadio(in, apply);
-    if (in.Failed()) return false;
+// Reads every family: a value the set cannot take is dropped alone, or with
+// the smallest family it belongs to, and the rest is taken.
+void Take(Reader& in) {
+  LoadSettings(in, lineup::State());
+  LoadLineup(in);
+  picture_product::LoadState(in);
+  recording::LoadState(in);
+  dbsim::LoadTimerRows(in);
+  guide::LoadState(in);
+  network_state::LoadAddresses(in);
+  network_state::LoadRadio(in);
+}
+
+// The names under which a refused file is kept, beside the state file.
+std::vector<std::string> RefusedNames() {
+  const std::string file = kStateFile, stem = file.substr(0, file.rfind('.'));
+  std::vector<std::string> names = {stem + ".refused.txt"};
+  for (int n = 2; n <= kRefusedKept; ++n) names.push_back(stem + ".refused." + std::to_string(n) + ".txt");
+  return names;
+}
+
+// The keys dropped, for a message: printable, each cut short, and not all of
+// a file full of them.
+std::string Named(const std::vector<std::string>& dropped) {
+  constexpr size_t kLongestName = 80, kMostNames = 16;
+  std::string named;
+  for (size_t i = 0; i < dropped.size() && i < kMostNames; ++i) {
+    std::string name;
+    for (char c : dropped[i].substr(0, kLongestName)) name += c >= 0x20 && c < 0x7F ? c : '?';
+    if (dropped[i].size() > kLongestName) name += "...";
+    named += (i ? ", " : "") + name;
   }
-  return true;
+  if (dropped.size() > kMostNames) named += " and " + std::to_string(dropped.size() - kMostNames) + " more";
+  return named;
 }
 
 // ---- Keeping the file.
@@ -582,6 +649,19 @@ void CallDone(const char* function) {
   });
 }
 
+int WriteNow() {
+  {
+    std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
+    Keeper& k = TheKeeper();
+    if (!k.keeping) return -1;
+    if (k.refused) return 0;
+    ++k.generation;
+    k.gathering = false;
+    Queue();
+  }
+  return WaitWritten();
+}
+
 }  // namespace set_state
 
 extern "C" {
@@ -609,37 +689,48 @@ int XPMSIM_KeepState(int on) {
   k.refused = false;
   k.last_written.clear();
   FileClock() = KeptClock{};
+  Reader in;
+  const char* refusal = nullptr;
   switch (read) {
     case SafeFile::ReadResult::Ok: {
-      Reader in;
-      if (in.Parse(content) && Take(in)) {
-        k.last_written = content;
-        // A recording the last run did not end goes on at once; the other
-        // timers whose time runs ask again.
-        timers::ResumeUnderWay(recording::ResumeCut());
-        timers::Rearm();
-        platform::video_plane_changed();
-      } else {
-        std::fprintf(stderr, "simulated set: %s is damaged; the set starts from its factory state\n", kStateFile);
-        result = -1;
+      if (!in.Parse(content)) {
+        refusal = "is damaged";
+        break;
       }
+      Take(in);
+      if (!in.Dropped().empty())
+        std::fprintf(stderr, "simulated set: %s: values the set cannot take were dropped, the rest is kept: %s\n",
+                     kStateFile, Named(in.Dropped()).c_str());
+      k.last_written = content;
+      // A recording the last run did not end goes on at once; the other
+      // timers whose time runs ask again.
+      timers::ResumeUnderWay(recording::ResumeCut());
+      timers::Rearm();
+      platform::video_plane_changed();
       break;
     }
     case SafeFile::ReadResult::Absent: result = 1; break;
-    case SafeFile::ReadResult::NotRegular:
-      std::fprintf(stderr, "simulated set: %s is not a regular file, refused\n", kStateFile);
-      result = -1;
-      break;
-    case SafeFile::ReadResult::TooLong:
-      std::fprintf(stderr, "simulated set: %s is too long, refused\n", kStateFile);
-      result = -1;
-      break;
+    case SafeFile::ReadResult::NotRegular: refusal = "is not a regular file, refused"; break;
+    case SafeFile::ReadResult::TooLong: refusal = "is too long, refused"; break;
     case SafeFile::ReadResult::Unreadable:
       // A good file that cannot be read now is not written over.
       std::fprintf(stderr, "simulated set: %s cannot be read; its changes are not kept this time\n", kStateFile);
       k.refused = true;
       result = -1;
       break;
+  }
+  if (refusal) {
+    // What the set refuses whole stays beside the file it writes from now on.
+    std::string aside = SafeFile::SetAside(kStateFile, RefusedNames());
+    if (aside.empty()) {
+      k.refused = true;
+      std::fprintf(stderr, "simulated set: %s %s; the set starts from its factory state and does not write over it\n",
+                   kStateFile, refusal);
+    } else {
+      std::fprintf(stderr, "simulated set: %s %s; the set starts from its factory state and keeps it as %s\n",
+                   kStateFile, refusal, aside.c_str());
+    }
+    result = -1;
   }
   {
     std::lock_guard<std::mutex> writer(k.mutex);
@@ -653,18 +744,7 @@ int XPMSIM_KeepState(int on) {
   return result;
 }
 
-int XPMSIM_SaveState(void) {
-  {
-    std::lock_guard<std::recursive_mutex> guard(lineup::Lock());
-    Keeper& k = TheKeeper();
-    if (!k.keeping) return -1;
-    if (k.refused) return 0;
-    ++k.generation;
-    k.gathering = false;
-    Queue();
-  }
-  return WaitWritten();
-}
+int XPMSIM_SaveState(void) { return set_state::WriteNow(); }
 
 const char* XPMSIM_StateFile(void) { return kStateFile; }
 

@@ -8,4 +8,8 @@ namespace set_state {
 // written, gathered with the changes of the next moments.
 void CallDone(const char* function);
 
+// Writes the state now, when it changed, and waits until the file is on the
+// device: 0, the errno of the write, or -1 while the state is not kept.
+int WriteNow();
+
 }  // namespace set_state

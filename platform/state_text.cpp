@@ -1,5 +1,6 @@
 #include "platform/state_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -93,8 +94,8 @@ void Writer::Bytes(const std::string& key, const uint8_t* bytes, size_t count) {
 
 void Writer::Text(const std::string& key, const std::string& value) { body_ += key + " = " + Escape(value) + "\n"; }
 
-std::string Writer::Finish() const {
-  std::string file = kVersionLine + body_;
+std::string Writer::Seal(const std::string& lines) {
+  std::string file = kVersionLine + lines;
   char sum[16];
   std::snprintf(sum, sizeof sum, "%08x", Checksum(file));
   return file + kChecksumKey + sum + "\n";
@@ -102,7 +103,7 @@ std::string Writer::Finish() const {
 
 bool Reader::Parse(const std::string& file) {
   values_.clear();
-  failed_ = false;
+  dropped_.clear();
   const std::string version = kVersionLine;
   if (file.compare(0, version.size(), version) != 0) return false;
   size_t checksum_at = file.rfind(kChecksumKey);
@@ -129,79 +130,99 @@ const std::string* Reader::Find(const std::string& key) const {
   return found == values_.end() ? nullptr : &found->second;
 }
 
-void Reader::Int(const std::string& key, int& value, int low, int high) {
+void Reader::Drop(const std::string& key) {
+  // A key the getter dropped already is named once.
+  if (dropped_.empty() || dropped_.back() != key) dropped_.push_back(key);
+}
+
+bool Reader::Falls(size_t mark, const std::string& family) {
+  if (dropped_.size() <= mark) return false;
+  std::string members;
+  for (size_t i = mark; i < dropped_.size(); ++i)
+    if (dropped_[i] != family) members += (members.empty() ? "" : ", ") + dropped_[i];
+  dropped_.resize(mark);
+  Drop(members.empty() ? family : family + " (" + members + ")");
+  return true;
+}
+
+bool Reader::Int(const std::string& key, int& value, int low, int high) {
   const std::string* text = Find(key);
-  if (!text) return;
+  if (!text) return true;
   const char* end = nullptr;
   int64_t parsed = 0;
   if (!ParseNumber(text->c_str(), &end, parsed) || *end != '\0' || parsed < low || parsed > high) {
-    failed_ = true;
-    return;
+    Drop(key);
+    return false;
   }
   value = static_cast<int>(parsed);
+  return true;
 }
 
-void Reader::Int64(const std::string& key, int64_t& value) {
+bool Reader::Int64(const std::string& key, int64_t& value) {
   const std::string* text = Find(key);
-  if (!text) return;
+  if (!text) return true;
   const char* end = nullptr;
   int64_t parsed = 0;
   if (!ParseNumber(text->c_str(), &end, parsed) || *end != '\0') {
-    failed_ = true;
-    return;
+    Drop(key);
+    return false;
   }
   value = parsed;
+  return true;
 }
 
-void Reader::Ints(const std::string& key, int* values, size_t count, int low, int high) {
+bool Reader::Ints(const std::string& key, int* values, size_t count, int low, int high) {
   const std::string* text = Find(key);
-  if (!text) return;
+  if (!text) return true;
   std::vector<int> parsed;
   const char* at = text->c_str();
   while (*at != '\0') {
     int64_t number = 0;
     const char* end = nullptr;
-    if (!ParseNumber(at, &end, number) || number < low || number > high) {
-      failed_ = true;
-      return;
+    if (parsed.size() == count || !ParseNumber(at, &end, number) || number < low || number > high) {
+      Drop(key);
+      return false;
     }
     parsed.push_back(static_cast<int>(number));
     at = end;
     while (*at == ' ') ++at;
   }
   if (parsed.size() != count) {
-    failed_ = true;
-    return;
+    Drop(key);
+    return false;
   }
   for (size_t i = 0; i < count; ++i) values[i] = parsed[i];
+  return true;
 }
 
-void Reader::Bytes(const std::string& key, uint8_t* bytes, size_t count) {
+bool Reader::Bytes(const std::string& key, uint8_t* bytes, size_t count) {
   const std::string* text = Find(key);
-  if (!text) return;
-  if (text->size() != count * 2) {
-    failed_ = true;
-    return;
-  }
-  for (size_t i = 0; i < count; ++i) {
+  if (!text) return true;
+  std::vector<uint8_t> parsed(count);
+  bool good = text->size() == count * 2;
+  for (size_t i = 0; good && i < count; ++i) {
     int high = HexDigit((*text)[2 * i]), low = HexDigit((*text)[2 * i + 1]);
-    if (high < 0 || low < 0) {
-      failed_ = true;
-      return;
-    }
-    bytes[i] = static_cast<uint8_t>(high * 16 + low);
+    good = high >= 0 && low >= 0;
+    parsed[i] = static_cast<uint8_t>(high * 16 + low);
   }
+  if (!good) {
+    Drop(key);
+    return false;
+  }
+  std::copy(parsed.begin(), parsed.end(), bytes);
+  return true;
 }
 
-void Reader::Text(const std::string& key, std::string& value, size_t longest) {
+bool Reader::Text(const std::string& key, std::string& value, size_t longest) {
   const std::string* text = Find(key);
-  if (!text) return;
+  if (!text) return true;
   std::string plain;
   if (!Unescape(*text, plain) || plain.size() > longest) {
-    failed_ = true;
-    return;
+    Drop(key);
+    return false;
   }
   value = plain;
+  return true;
 }
 
 std::vector<std::string> Reader::KeysAfter(const std::string& prefix) const {

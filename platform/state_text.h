@@ -19,35 +19,49 @@ class Writer {
   void Bytes(const std::string& key, const uint8_t* bytes, size_t count);
   void Text(const std::string& key, const std::string& value);
   // The whole file, checksum included.
-  std::string Finish() const;
+  std::string Finish() const { return Seal(body_); }
+  // The whole file around "key = value" lines written as Writer writes them.
+  static std::string Seal(const std::string& lines);
 
  private:
   std::string body_;
 };
 
 // Reads a file written by Writer. A value that is present but cannot be read
-// as asked, or lies outside its range, marks the reader as failed; a key that
-// is absent leaves the caller's value as it is.
+// as asked, or lies outside its range, is dropped: the caller's value stays
+// as it is and the key joins the dropped ones, so that one bad value costs
+// that value alone. A key that is absent leaves the caller's value as it is.
 class Reader {
  public:
   // False when the version line or the checksum is wrong or a line has no key.
   bool Parse(const std::string& file);
   bool Has(const std::string& key) const { return values_.count(key) != 0; }
-  void Int(const std::string& key, int& value, int low, int high);
-  void Int64(const std::string& key, int64_t& value);
-  void Ints(const std::string& key, int* values, size_t count, int low, int high);
-  void Bytes(const std::string& key, uint8_t* bytes, size_t count);
-  void Text(const std::string& key, std::string& value, size_t longest);
+  // Each returns false when it dropped the value.
+  bool Int(const std::string& key, int& value, int low, int high);
+  bool Int64(const std::string& key, int64_t& value);
+  bool Ints(const std::string& key, int* values, size_t count, int low, int high);
+  bool Bytes(const std::string& key, uint8_t* bytes, size_t count);
+  bool Text(const std::string& key, std::string& value, size_t longest);
   // The keys that start with `prefix`, with the prefix removed.
   std::vector<std::string> KeysAfter(const std::string& prefix) const;
-  // A value present was unreadable or out of its range.
-  bool Failed() const { return failed_; }
-  void Fail() { failed_ = true; }
+  // A value read well that the caller's own check refuses.
+  void Drop(const std::string& key);
+
+  // Keys that stand or fall together (a channel's numbers and name, a
+  // timer's row): the caller marks where the family starts, reads its keys,
+  // and then asks whether the family falls. When one of its keys was dropped
+  // since the mark, the whole family is named in their place and the caller
+  // takes none of it.
+  size_t Mark() const { return dropped_.size(); }
+  bool Falls(size_t mark, const std::string& family);
+
+  // What was dropped, in the order met: key names, never values.
+  const std::vector<std::string>& Dropped() const { return dropped_; }
 
  private:
   const std::string* Find(const std::string& key) const;
   std::map<std::string, std::string> values_;
-  bool failed_ = false;
+  std::vector<std::string> dropped_;
 };
 
 }  // namespace state_text

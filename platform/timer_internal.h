@@ -16,6 +16,11 @@ int32_t RecordWord(const uint8_t* record, int offset);
 // left to the caller).
 std::tm RecordStart(const uint8_t* record);
 
+// Whether the set stores a timer record of this shape: a recording timer
+// that would record does so for a minute at least and a day at most. Whether
+// its time has passed or it overlaps another is asked when it is written.
+bool RecordHolds(int id, const uint8_t* record);
+
 // Seconds before a timer recording's start at which the set warns.
 constexpr int64_t WarningSeconds = 15;
 

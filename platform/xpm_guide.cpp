@@ -269,16 +269,11 @@ void SaveState(state_text::Writer& out) {
   out.Text("guide.lineup", s.lineup);
 }
 
-void LoadState(state_text::Reader& in, bool apply) {
-  GuideState copy = GuideData();
-  for (auto [key, text] : {std::pair{"guide.country", &copy.country}, std::pair{"guide.system_type", &copy.system_type},
-                           std::pair{"guide.lineup", &copy.lineup}})
-    in.Text(key, *text, XPM_TMS_TEXT_SIZE - 1);
-  if (!apply || in.Failed()) return;
+void LoadState(state_text::Reader& in) {
   GuideState& s = GuideData();
-  s.country = copy.country;
-  s.system_type = copy.system_type;
-  s.lineup = copy.lineup;
+  for (auto [key, text] : {std::pair{"guide.country", &s.country}, std::pair{"guide.system_type", &s.system_type},
+                           std::pair{"guide.lineup", &s.lineup}})
+    in.Text(key, *text, XPM_TMS_TEXT_SIZE - 1);
 }
 
 }  // namespace guide

@@ -44,20 +44,20 @@ void SaveAddresses(state_text::Writer& out) {
   }
 }
 
-void LoadAddresses(state_text::Reader& in, bool apply) {
-  Devices kept = Network();
+void LoadAddresses(state_text::Reader& in) {
   for (int device = 0; device < 2; ++device) {
-    if (!in.Has(AddressKeys[device])) continue;
     int values[21] = {};
-    in.Ints(AddressKeys[device], values, 21, 0, 255);
-    if (values[0] > 1) in.Fail();
-    XPM_IFConfig& c = kept.config[device];
+    if (!in.Has(AddressKeys[device]) || !in.Ints(AddressKeys[device], values, 21, 0, 255)) continue;
+    if (values[0] > 1) {
+      in.Drop(AddressKeys[device]);
+      continue;
+    }
+    XPM_IFConfig& c = Network().config[device];
     c.mode = values[0];
     uint8_t* parts[] = {c.address, c.subnet_mask, c.gateway, c.dns1, c.dns2};
     for (int part = 0; part < 5; ++part)
       for (int i = 0; i < 4; ++i) parts[part][i] = static_cast<uint8_t>(values[1 + 4 * part + i]);
   }
-  if (apply && !in.Failed()) Network() = kept;
 }
 
 void Forget() {

@@ -184,16 +184,18 @@ void SaveState(state_text::Writer& out) {
   out.Int("product.local_dimming", state.local_dimming);
 }
 
-void LoadState(state_text::Reader& in, bool apply) {
+void LoadState(state_text::Reader& in) {
   ProductState state;
   for (const std::string& rest : in.KeysAfter("product.")) {
     int source = 0, preset = 0;
     char field[32] = "";
     if (std::sscanf(rest.c_str(), "%d.%d.%31s", &source, &preset, field) != 3) continue;
     if (source < -1 || source > 1000 || !ValidPreset(preset)) {
-      in.Fail();
+      in.Drop("product." + rest);
       continue;
     }
+    // Each picture once, whichever of its keys comes first.
+    if (state.pictures.count({source, preset})) continue;
     ProductPicture& picture = state.pictures[{source, preset}];
     std::string name = "product." + std::to_string(source) + "." + std::to_string(preset) + ".";
     in.Ints(name + "vantrel", picture.vantrel.data(), picture.vantrel.size(), 0, 0xFFFFFF);
@@ -221,7 +223,7 @@ void LoadState(state_text::Reader& in, bool apply) {
   in.Int("product.depth", state.depth, 1, 5);
   in.Int("product.local_dimming", state.local_dimming, 0, 1);
   state.light_sensor = Product().light_sensor;
-  if (apply) Product() = std::move(state);
+  Product() = std::move(state);
 }
 
 }  // namespace picture_product

@@ -21,9 +21,9 @@ bool SetOem(int property, int value, int* status);
 void PathPropertyWritten(int path, int property, int value);
 
 // What the set keeps across starts: the picture of each input and preset
-// and the product's sound and 3D settings. LoadState reads into a copy and
-// takes it only when `apply` is set.
+// and the product's sound and 3D settings. LoadState takes what it can read
+// and leaves a value it cannot at its factory state.
 void SaveState(state_text::Writer& out);
-void LoadState(state_text::Reader& in, bool apply);
+void LoadState(state_text::Reader& in);
 
 }  // namespace picture_product

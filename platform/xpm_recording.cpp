@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/clock_rules.h"
 #include "platform/control.h"
 #include "platform/db_internal.h"
 #include "platform/db_records.h"
@@ -25,7 +26,9 @@
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
 #include "platform/safe_file.h"
+#include "platform/set_state.h"
 #include "platform/timer_internal.h"
+#include "platform/xpm_channels.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_guide.h"
 #include "platform/xpm_lineup.h"
@@ -318,6 +321,14 @@ void EndTimerRecordingAt(int32_t tuner, int number, int64_t seconds) {
   });
 }
 
+// Whether a timer the set holds records on another tuner or channel.
+bool AnothersTimer(int32_t timer_id, int32_t tuner, int32_t major, int32_t minor) {
+  if (timer_id < 0 || timer_id >= XPM_TIMER_COUNT || !settings::State().timers[timer_id]) return false;
+  const uint8_t* record = settings::State().timers[timer_id]->data();
+  return (timers::RecordWord(record, 60) != 0) != (tuner == 1) || timers::RecordWord(record, 64) != major ||
+         timers::RecordWord(record, 68) != minor;
+}
+
 // Whether a kept path is a recorder's file of this tuner on a disk:
 // "/mnt/removable/usb<x>/rec<tuner>_<n>.ts".
 bool CutFileOf(const std::string& file, int tuner) {
@@ -333,16 +344,30 @@ bool CutFileOf(const std::string& file, int tuner) {
   return number.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// A kept recording under way that is not the recorder's to go on with: the
+// set says which and why, and drops it.
+bool NotGoneOn(int32_t tuner, const CutRecording& c, const char* why) {
+  std::fprintf(stderr, "simulated set: recorder.under_way.%d dropped: %s %s\n", tuner, c.file.c_str(), why);
+  return false;
+}
+
 // The recorder goes on with a recording a kill cut: in its own file, after
-// what the file holds, under its row, to its timer's end. A file that
-// holds nothing went at the start and is made again; what the disk refuses
-// leaves the recording as far as it came.
+// what the file holds, under its row, to its timer's end. It goes on only
+// under its own row, one that never ended; with no row (the kill came before
+// the row was written, or the row and its empty file went at the start) only
+// in a file that holds nothing, which is made again when it went. What the
+// disk refuses leaves the recording as far as it came.
 bool ContinueCut(int32_t tuner, std::optional<int64_t> end) {
   State& s = Sim();
   CutRecording c = s.cut[tuner];
   s.cut[tuner] = CutRecording{};
   Recorder& r = s.recorders[tuner];
-  if (r.active || !lineup::State().Current().Find(c.major, c.minor)) return false;
+  if (r.active) return false;
+  if (!lineup::State().Current().Find(c.major, c.minor)) return NotGoneOn(tuner, c, "is on no channel the set has");
+  const size_t slash = c.file.rfind('/');
+  const std::string folder = c.file.substr(0, slash), name = c.file.substr(slash + 1);
+  // The disk's database first: reading it tidies what a kill left there.
+  const dbsim::CutRow row = dbsim::RowOfCut(folder.c_str(), name, tuner, c.major, c.minor, c.start_seconds);
   std::string host = HostOf(c.file);
   uint64_t bytes = 0;
   int error = host.empty() ? EINVAL : 0;
@@ -356,13 +381,14 @@ bool ContinueCut(int32_t tuner, std::optional<int64_t> end) {
       error = EIO;
     }
   }
+  if (row == dbsim::CutRow::Other || (row == dbsim::CutRow::None && bytes > 0)) {
+    if (made) RemoveRecordingFile(c.file);
+    return NotGoneOn(tuner, c, "is not its recording under way");
+  }
   // Whole seconds, as the recorder writes them.
   bytes -= bytes % XPM_RECORDING_BYTES_PER_SECOND;
-  const size_t slash = c.file.rfind('/');
-  const std::string folder = c.file.substr(0, slash);
   if (error == 0)
-    error = dbsim::ResumeRecordingUnderWay(folder.c_str(), tuner, c.major, c.minor, c.start_seconds, c.channel,
-                                           c.file.substr(slash + 1));
+    error = dbsim::ResumeRecordingUnderWay(folder.c_str(), tuner, c.major, c.minor, c.start_seconds, c.channel, name);
   if (error != 0) {
     if (made) RemoveRecordingFile(c.file);
     std::fprintf(stderr, "simulated recorder: cannot go on with %s: %s\n", c.file.c_str(), std::strerror(error));
@@ -437,7 +463,7 @@ void SaveState(state_text::Writer& out) {
   }
 }
 
-void LoadState(state_text::Reader& in, bool apply) {
+void LoadState(state_text::Reader& in) {
   State& s = Sim();
   int forward = s.forward_skip, backward = s.backward_skip, interval = s.interval;
   int record_all[2] = {s.record_all[0], s.record_all[1]};
@@ -445,30 +471,37 @@ void LoadState(state_text::Reader& in, bool apply) {
   in.Int("recorder.backward_skip", backward, 1, 600);
   in.Ints("recorder.record_all", record_all, 2, 0, 1);
   in.Int("recorder.timeshift_interval", interval, 1, 255);
-  CutRecording cut[2];
-  for (int tuner = 0; tuner < 2; ++tuner) {
-    const std::string key = "recorder.under_way." + std::to_string(tuner);
-    CutRecording& c = cut[tuner];
-    if (!in.Has(key) || !in.Has(key + ".file")) continue;
-    int numbers[] = {-1, 0, 0};
-    in.Ints(key, numbers, std::size(numbers), -1, 0xFFFF);
-    in.Int64(key + ".start", c.start_seconds);
-    in.Text(key + ".file", c.file, 255);
-    in.Text(key + ".channel", c.channel, 63);
-    c.timer_id = numbers[0] < XPM_TIMER_COUNT ? numbers[0] : -1;
-    c.major = numbers[1];
-    c.minor = numbers[2];
-    // Only a recorder's own file on a disk is gone on with.
-    c.pending = CutFileOf(c.file, tuner);
-  }
-  if (!apply) return;
-  s.cut[0] = cut[0];
-  s.cut[1] = cut[1];
   s.forward_skip = forward;
   s.backward_skip = backward;
   s.record_all[0] = static_cast<uint8_t>(record_all[0]);
   s.record_all[1] = static_cast<uint8_t>(record_all[1]);
   s.interval = static_cast<uint8_t>(interval);
+  // A recording under way: its keys stand or fall together. Whether it is
+  // the recording its row and its timer name is seen when it goes on.
+  for (int tuner = 0; tuner < 2; ++tuner) {
+    const std::string key = "recorder.under_way." + std::to_string(tuner);
+    s.cut[tuner] = CutRecording{};
+    const std::string fields[] = {key, key + ".start", key + ".file", key + ".channel"};
+    if (std::none_of(std::begin(fields), std::end(fields), [&](const std::string& field) { return in.Has(field); }))
+      continue;
+    const size_t mark = in.Mark();
+    for (const std::string& needed : {key, key + ".file"})
+      if (!in.Has(needed)) in.Drop(needed);
+    CutRecording c;
+    int numbers[] = {-1, 0, 0};
+    if (in.Ints(key, numbers, std::size(numbers), -1, 0xFFFF) && numbers[0] >= XPM_TIMER_COUNT) in.Drop(key);
+    // A start the set's clock can show, as the recorder took it from there.
+    if (in.Int64(key + ".start", c.start_seconds) && !clockrules::Shown(c.start_seconds)) in.Drop(key + ".start");
+    // Only a recorder's own file on a disk is gone on with.
+    if (in.Text(key + ".file", c.file, 255) && !CutFileOf(c.file, tuner)) in.Drop(key + ".file");
+    in.Text(key + ".channel", c.channel, sizeof(XPM_ChannelInfo::name) - 1);
+    if (in.Falls(mark, key)) continue;
+    c.pending = true;
+    c.timer_id = numbers[0];
+    c.major = numbers[1];
+    c.minor = numbers[2];
+    s.cut[tuner] = c;
+  }
 }
 
 std::vector<timers::Occurrence> ResumeCut() {
@@ -479,6 +512,12 @@ std::vector<timers::Occurrence> ResumeCut() {
     if (!c.pending) continue;
     std::optional<timers::Occurrence> occurrence;
     if (c.timer_id >= 0) {
+      if (AnothersTimer(c.timer_id, tuner, c.major, c.minor)) {
+        NotGoneOn(tuner, c, "is not its timer's recording");
+        c = CutRecording{};
+        continue;
+      }
+      // One whose time is over stays as far as it came.
       occurrence = timers::RecordedOccurrence(c.timer_id, c.start_seconds);
       if (!occurrence) {
         c = CutRecording{};
@@ -588,36 +627,45 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
     std::string taken = HostOf(disk + name);
     if (taken.empty() || !std::filesystem::exists(taken, error)) break;
   }
-  // The file first, then the disk's database names it: a set stopped
-  // between the two leaves an empty file that the next start removes. What
-  // the disk refuses is not recorded.
+  // The file first, then the set's state and the disk's database name it,
+  // each on its device before the first second is recorded: a set killed
+  // from then on goes on with the recording at its next start. One stopped
+  // before leaves an empty file that the next start removes. What the disk
+  // refuses is not recorded.
   std::string file = disk + name;
   char host[4096];
   int error = TV_PrepareSetPath(file.c_str(), host, sizeof host) != 0 ? EINVAL : SafeFile::Resize(host, 0);
   int64_t start_seconds = LocalSeconds();
-  if (error == 0)
+  const Recorder before = r;
+  const CutRecording waiting = Sim().cut[tuner];
+  if (error == 0) {
+    // A recording a kill cut that still waits for its disk is not gone on
+    // with once its tuner records anew.
+    Sim().cut[tuner] = CutRecording{};
+    // A timer armed for this tuner makes this the timer's recording.
+    const int32_t timer_id = r.armed_timer;
+    r = Recorder{};
+    r.active = true;
+    r.number = number;
+    r.major = major;
+    r.minor = minor;
+    r.file = file;
+    r.channel = channel->name;
+    r.start_seconds = start_seconds;
+    r.timer_id = timer_id;
+    set_state::WriteNow();
     error = dbsim::RecordingUnderWay(disk.c_str(), tuner, major, minor, start_seconds, channel->name, name + 1);
+  }
   if (error != 0) {
+    r = before;
+    Sim().cut[tuner] = waiting;
+    set_state::WriteNow();
     RemoveRecordingFile(file);
     std::fprintf(stderr, "simulated recorder: cannot make %s: %s\n", file.c_str(), std::strerror(error));
     return call.Done(DiskRefusal(error));
   }
-  // A recording a kill cut that still waits for its disk is not gone on with
-  // once its tuner records anew.
-  Sim().cut[tuner] = CutRecording{};
-  // A timer armed for this tuner makes this the timer's recording.
-  int32_t timer_id = r.armed_timer;
-  r = Recorder{};
-  r.active = true;
-  r.number = number;
-  r.major = major;
-  r.minor = minor;
   r.started = lineup::Now();
-  r.file = file;
-  r.channel = channel->name;
-  r.start_seconds = start_seconds;
-  r.timer_id = timer_id;
-  if (std::optional<int64_t> end = timers::RecordingEnd(timer_id))
+  if (std::optional<int64_t> end = timers::RecordingEnd(r.timer_id))
     EndTimerRecordingAt(tuner, number, *end - settings::ClockSeconds());
   GrowRecording(tuner, number);
   SetTvState(tuner);

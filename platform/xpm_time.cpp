@@ -29,8 +29,7 @@ int XPM_SetLocalTime(XPM_LocalTime time) {
                     time.day, time.hour, time.minute, time.second, time.daylight_saving);
   if (call.Injected()) return call.Done(call.Injected());
   if (time.second < 0 || time.second > 59 || time.minute < 0 || time.minute > 59 || time.hour < 0 ||
-      time.hour > 23 || time.day < 1 || time.day > 31 || time.month < 0 || time.month > 11 || time.year < 70 ||
-      time.year > 1100)
+      time.hour > 23 || time.day < 1 || time.day > 31 || time.month < 0 || time.month > 11)
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
   struct tm broken {};
   broken.tm_sec = time.second;
@@ -40,8 +39,9 @@ int XPM_SetLocalTime(XPM_LocalTime time) {
   broken.tm_mon = time.month;
   broken.tm_year = time.year;
   time_t seconds = timegm(&broken);
-  // 31 February and the like do not exist.
-  if (broken.tm_mday != time.day) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  // 31 February and the like do not exist; the set shows its own years.
+  if (broken.tm_mday != time.day || !clockrules::Shown(static_cast<int64_t>(seconds)))
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
   // The time is the viewer's local time; in the hour that autumn's change
   // repeats, the daylight flag says which of the two is meant.
   settings::SetInstant(settings::InstantOf(static_cast<int64_t>(seconds), time.daylight_saving != 0));

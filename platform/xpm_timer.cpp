@@ -212,7 +212,7 @@ int Refusal(int id, const uint8_t* record, std::vector<int32_t>* overlaps) {
   // is stored as it is.
   if (id == OnTimerId || !timer.enabled || timer.times_type < TimesEveryday || timer.times_type > TimesWeekly)
     return 0;
-  if (timer.duration < 60 || timer.duration > LongestDuration) return XPM_TIMER_BAD_DURATION;
+  if (!timers::RecordHolds(id, record)) return XPM_TIMER_BAD_DURATION;
   int64_t now = settings::ClockSeconds();
   if (timer.times_type == TimesOnce && timer.start / 60 < now / 60) return XPM_TIMER_START_PASSED;
   // A tuner records one channel at a time, the stored schedules' timers
@@ -240,6 +240,13 @@ std::vector<bool> WrittenIds() {
   return written;
 }
 
+
+bool RecordHolds(int id, const uint8_t* record) {
+  const Timer timer = TimerOfRecord(record);
+  if (id == OnTimerId || !timer.enabled || timer.times_type < TimesEveryday || timer.times_type > TimesWeekly)
+    return true;
+  return timer.duration >= 60 && timer.duration <= LongestDuration;
+}
 
 int32_t RecordWord(const uint8_t* record, int offset) {
   int32_t value = 0;

@@ -105,15 +105,6 @@ Radio& WlanState() {
 }
 
 // Six pairs of hexadecimal digits joined by colons.
-bool MacText(const std::string& text) {
-  if (text.size() != XPM_MAC_TEXT_SIZE - 1) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    bool colon = i % 3 == 2;
-    if (colon ? text[i] != ':' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-  }
-  return true;
-}
-
 bool WiredUp() { return WlanState().wired_enabled && WlanState().wired_link; }
 bool WirelessUp() { return WlanState().wireless_enabled && WlanState().joined >= 0; }
 
@@ -255,30 +246,38 @@ void SaveRadio(state_text::Writer& out) {
   out.Bytes("network.wireless.check", kept.check.data(), kept.check.size());
 }
 
-void LoadRadio(state_text::Reader& in, bool apply) {
+void LoadRadio(state_text::Reader& in) {
   Radio& radio = WlanState();
   int devices[] = {radio.wired_enabled ? 1 : 0, radio.wireless_enabled ? 1 : 0};
   in.Ints("network.devices", devices, 2, 0, 1);
   std::string macs[2];
   for (int device = 0; device < 2; ++device) {
-    if (!in.Has(MacKeys[device])) continue;
-    in.Text(MacKeys[device], macs[device], XPM_MAC_TEXT_SIZE - 1);
-    if (!MacText(macs[device])) in.Fail();
+    // As the set takes one: an address that cannot be the device's own
+    // leaves it the address it came with.
+    std::string mac;
+    if (!in.Has(MacKeys[device]) || !in.Text(MacKeys[device], mac, XPM_MAC_TEXT_SIZE - 1)) continue;
+    if (network_state::OwnMacAddress(mac))
+      macs[device] = mac;
+    else
+      in.Drop(MacKeys[device]);
   }
+  // The network joined: its four keys together.
   Remembered kept;
   const char* fields[] = {"network.wireless.ssid", "network.wireless.bssid", "network.wireless.salt",
                           "network.wireless.check"};
+  const size_t mark = in.Mark();
   int present = 0;
   for (const char* field : fields) present += in.Has(field) ? 1 : 0;
-  if (present != 0 && present != 4) in.Fail();
-  if (present == 4) {
+  if (present != 0) {
+    for (const char* field : fields)
+      if (!in.Has(field)) in.Drop(field);
     in.Text(fields[0], kept.ssid, XPM_WLAN_SSID_SIZE - 1);
     in.Text(fields[1], kept.bssid, 17);
     in.Bytes(fields[2], kept.salt.data(), kept.salt.size());
     in.Bytes(fields[3], kept.check.data(), kept.check.size());
-    kept.set = true;
+    kept.set = !in.Falls(mark, "network.wireless");
+    if (!kept.set) kept = Remembered{};
   }
-  if (!apply || in.Failed()) return;
   radio.wired_enabled = devices[0] != 0;
   radio.wireless_enabled = devices[1] != 0;
   radio.mac[0] = macs[0];
@@ -291,6 +290,19 @@ void LoadRadio(state_text::Reader& in, bool apply) {
 }
 
 bool LinkUp(int wireless) { return wireless ? WirelessUp() : WiredUp(); }
+
+bool OwnMacAddress(const std::string& text) {
+  if (text.size() != XPM_MAC_TEXT_SIZE - 1) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    bool colon = i % 3 == 2;
+    if (colon ? text[i] != ':' : !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  bool zeros = true;
+  for (size_t i = 0; i < text.size(); i += 3) zeros = zeros && text.compare(i, 2, "00") == 0;
+  // The first octet's lowest bit marks a group address; broadcast is one.
+  const int first = std::stoi(text.substr(0, 2), nullptr, 16);
+  return !zeros && (first & 1) == 0;
+}
 
 void ForgetRadio() {
   Radio& radio = WlanState();
@@ -365,7 +377,7 @@ int XPM_LAN_SetMacAddr(int wireless, const char* mac) {
   std::string text = mac ? std::string(mac, strnlen(mac, XPM_MAC_TEXT_SIZE)) : std::string();
   lineup::Call call("XPM_LAN_SetMacAddr", "%d, %s", wireless, text.c_str());
   if (call.Injected()) return call.Done(call.Injected());
-  if (wireless < 0 || wireless > 1 || !MacText(text)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  if (wireless < 0 || wireless > 1 || !network_state::OwnMacAddress(text)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   // Kept with the set's state, as the board keeps it in its flash.
   WlanState().mac[wireless] = text;
   return call.Done(0);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -66,6 +67,10 @@ class SetStateTest : public ::testing::Test {
     root_.Remove();
   }
   std::string HostFile() const { return root_.path() + XPMSIM_StateFile(); }
+  // Where the set keeps a state file it refused whole.
+  std::string RefusedFile(int n = 1) const {
+    return root_.path() + "/mnt/nvram/middleware_state.refused" + (n > 1 ? "." + std::to_string(n) : "") + ".txt";
+  }
   // What a new start of the application does with the set: every family
   // back at its data files and factory values, then the kept state loaded.
   int Restart() {
@@ -86,8 +91,8 @@ class SetStateTest : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(HostFile()).parent_path());
     std::ofstream(HostFile(), std::ios::binary) << bytes;
   }
-  std::string Read() const {
-    std::ifstream in(HostFile(), std::ios::binary);
+  std::string Read(const std::string& file = "") const {
+    std::ifstream in(file.empty() ? HostFile() : file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -229,21 +234,28 @@ TEST_F(SetStateTest, ChangesAreWrittenGatheredAndOnlyWhenTheyChangeSomething) {
   EXPECT_EQ(replacements.load(), 1) << "reads and a setting written with its own value change nothing";
 }
 
+// A link, FIFO or folder in the file's place is refused and kept beside the
+// file the set writes from then on.
 TEST_F(SetStateTest, APlantedLinkFifoOrFolderIsRefusedAndReplaced) {
   const std::string outside = root_.path() + "/outside.txt";
   std::ofstream(outside) << "not the set's";
   struct Case {
     const char* what;
     void (*plant)(const std::string& file, const std::string& outside);
+    std::filesystem::file_type kept;
   } const cases[] = {
-      {"link", [](const std::string& file, const std::string& target) { ASSERT_EQ(0, symlink(target.c_str(), file.c_str())); }},
-      {"FIFO", [](const std::string& file, const std::string&) { ASSERT_EQ(0, mkfifo(file.c_str(), 0600)); }},
-      {"folder", [](const std::string& file, const std::string&) { std::filesystem::create_directories(file); }},
+      {"link", [](const std::string& file, const std::string& target) { ASSERT_EQ(0, symlink(target.c_str(), file.c_str())); },
+       std::filesystem::file_type::symlink},
+      {"FIFO", [](const std::string& file, const std::string&) { ASSERT_EQ(0, mkfifo(file.c_str(), 0600)); },
+       std::filesystem::file_type::fifo},
+      {"folder", [](const std::string& file, const std::string&) { std::filesystem::create_directories(file); },
+       std::filesystem::file_type::directory},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TVCTL_ResetPlatform();
     std::filesystem::remove_all(HostFile());
+    std::filesystem::remove_all(RefusedFile());
     std::filesystem::create_directories(std::filesystem::path(HostFile()).parent_path());
     c.plant(HostFile(), outside);
     const int factory_volume = Volume();
@@ -251,15 +263,12 @@ TEST_F(SetStateTest, APlantedLinkFifoOrFolderIsRefusedAndReplaced) {
     EXPECT_EQ(XPMSIM_KeepState(1), -1);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("is not a regular file, refused"), std::string::npos) << said;
+    EXPECT_NE(said.find("keeps it as /mnt/nvram/middleware_state.refused.txt"), std::string::npos) << said;
     EXPECT_EQ(Volume(), factory_volume);
     ASSERT_EQ(0, XPM_SetVolume(factory_volume + 1));
-    int written = XPMSIM_SaveState();
-    if (std::string(c.what) == "folder") {
-      EXPECT_NE(written, 0) << "a folder is not written over";
-    } else {
-      EXPECT_EQ(written, 0);
-      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(HostFile())));
-    }
+    EXPECT_EQ(XPMSIM_SaveState(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(HostFile())));
+    EXPECT_EQ(std::filesystem::symlink_status(RefusedFile()).type(), c.kept);
   }
   std::ifstream in(outside);
   std::string kept;
@@ -358,7 +367,10 @@ TEST_F(SetStateTest, TheSetComesBackOnTheSourceWatchedBeforeTheMediaPlayer) {
   }
 }
 
-TEST_F(SetStateTest, ADamagedFileLeavesTheFactoryState) {
+// A file refused whole leaves the factory state and is kept, as it was,
+// beside the file the set writes from then on; with every name for a refused
+// file taken the set writes over none.
+TEST_F(SetStateTest, ADamagedFileLeavesTheFactoryStateAndIsKeptBeside) {
   ASSERT_EQ(XPMSIM_KeepState(1), 1);
   ASSERT_EQ(0, XPM_SetVolume(71));
   ASSERT_EQ(0, XPMSIM_SaveState());
@@ -367,15 +379,6 @@ TEST_F(SetStateTest, ADamagedFileLeavesTheFactoryState) {
   const int factory_volume = Volume();
   ASSERT_NE(factory_volume, 71);
 
-  state_text::Writer out_of_range;
-  out_of_range.Int("tuner.medium", 7);
-  state_text::Writer preset;
-  preset.Int("picture.0.preset", 42);
-  state_text::Writer addressing;
-  const int mode_two[21] = {2};
-  addressing.Ints("network.wired.addresses", mode_two, 21);
-  state_text::Writer half_a_network;
-  half_a_network.Text("network.wireless.ssid", "HomeNet");
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 0x04;
   const struct {
@@ -387,24 +390,40 @@ TEST_F(SetStateTest, ADamagedFileLeavesTheFactoryState) {
       {"another version", "tv-set-state 9" + good.substr(good.find('\n'))},
       {"empty", ""},
       {"binary", std::string("\x7F" "ELF\0\0\x01\xFF", 8)},
-      {"a medium the set does not have", out_of_range.Finish()},
-      {"a picture mode the set does not have", preset.Finish()},
-      {"an addressing mode the set does not have", addressing.Finish()},
-      {"a wireless network without its key check", half_a_network.Finish()},
   };
+  int refused = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    ++refused;
     TVCTL_ResetPlatform();
     Write(c.bytes);
     testing::internal::CaptureStderr();
     EXPECT_EQ(XPMSIM_KeepState(1), -1);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("is damaged"), std::string::npos) << said;
+    const std::string kept = RefusedFile(refused).substr(root_.path().size());
+    EXPECT_NE(said.find("keeps it as " + kept), std::string::npos) << said;
     EXPECT_EQ(Volume(), factory_volume);
     int preset_now = -1;
     ASSERT_EQ(0, XPM_GetVideoPreset(XPM_WINDOW(0), &preset_now));
     EXPECT_EQ(preset_now, 0);
+    ASSERT_EQ(0, XPM_SetVolume(factory_volume + 1));
+    ASSERT_EQ(0, XPMSIM_SaveState());
+    EXPECT_EQ(Read(RefusedFile(refused)), c.bytes) << "kept as it was";
+    EXPECT_EQ(Restart(), 0) << "the new file is read";
+    EXPECT_EQ(Volume(), factory_volume + 1);
   }
+  for (int n = refused + 1; n <= 9; ++n) std::ofstream(RefusedFile(n)) << "refused before";
+  TVCTL_ResetPlatform();
+  Write("damaged");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(XPMSIM_KeepState(1), -1);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("does not write over it"), std::string::npos) << said;
+  ASSERT_EQ(0, XPM_SetVolume(factory_volume + 2));
+  EXPECT_EQ(XPMSIM_SaveState(), 0);
+  EXPECT_EQ(Read(), "damaged");
+
   TVCTL_ResetPlatform();
   Write(good);
   EXPECT_EQ(XPMSIM_KeepState(1), 0);
@@ -523,6 +542,141 @@ int32_t RecordWordAt(const XPM_TimerRecord& record, int offset) {
       return ::testing::AssertionFailure() << "row of timer " << id << " differs from its timer";
   }
   return ::testing::AssertionSuccess();
+}
+
+// The state file with one value put in (or replaced), sealed as the set
+// writes it.
+std::string WithValue(const std::string& file, const std::string& key, const std::string& value) {
+  std::istringstream in(file);
+  std::string line, lines;
+  std::getline(in, line);  // the version line
+  bool put = false;
+  while (std::getline(in, line) && line.rfind("checksum = ", 0) != 0) {
+    if (line.rfind(key + " =", 0) == 0) line = key + " = " + value, put = true;
+    lines += line + "\n";
+  }
+  if (!put) lines += key + " = " + value + "\n";
+  return state_text::Writer::Seal(lines);
+}
+
+// What a viewer sees of the state, field by field.
+std::map<std::string, std::string> Seen() {
+  std::map<std::string, std::string> seen;
+  int value = -1;
+  seen["volume"] = XPM_GetVolume(&value) == 0 ? std::to_string(value) : "none";
+  seen["preset"] = XPM_GetVideoPreset(XPM_WINDOW(0), &value) == 0 ? std::to_string(value) : "none";
+  XPM_LocalTime now{};
+  char clock[32] = "none";
+  if (XPM_GetLocalTime(&now) == 0)
+    std::snprintf(clock, sizeof clock, "%04d-%02d-%02d %02d", now.year + 1900, now.month + 1, now.day, now.hour);
+  seen["clock"] = clock;
+  for (int device : {0, 1}) {
+    char mac[XPM_MAC_TEXT_SIZE] = "none";
+    XPM_LAN_GetMacAddr(device, mac);
+    seen[device ? "wireless mac" : "wired mac"] = mac;
+  }
+  XPM_IFConfig wired{};
+  seen["wired addressing"] = XPM_LAN_GetIFConfig(0, &wired) == 0 ? std::to_string(wired.mode) : "none";
+  for (int minor : {1, 2}) {
+    XPM_ChannelInfo info{};
+    seen["channel 4-" + std::to_string(minor)] = XPM_GetChannelInfo(4, minor, &info) == 0 ? info.name : "none";
+  }
+  std::string timers;
+  for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
+    XPM_TimerRecord record{};
+    if (XPM_GetTimer(id, &record) == 0) timers += std::to_string(id) + " ";
+  }
+  seen["timers"] = timers;
+  DBSIM_ScheduledRow row{};
+  seen["row of timer 6"] = DBSIM_GetScheduledRow(6, &row) == 0 ? row.title : "none";
+  return seen;
+}
+
+// One value the set cannot take, alone in a good file, costs that value (or
+// the smallest family it belongs to) and nothing else; the message names it
+// and never says a hardware address, and the next write keeps the rest.
+TEST_F(SetStateTest, OneValueTheSetCannotTakeLosesThatValueAlone) {
+  const std::map<std::string, std::string> factory = Seen();
+  ASSERT_EQ(XPMSIM_KeepState(1), 1);
+  ASSERT_EQ(0, XPM_SetVolume(44));
+  ASSERT_EQ(0, XPM_SetVideoPreset(XPM_WINDOW(0), 3));
+  ASSERT_EQ(0, XPM_SetLocalTime(XPM_LocalTime{0, 0, 10, 3, 0, 112, 0, 0, 0}));  // 2012-01-03 10:00
+  ASSERT_EQ(0, XPM_LAN_SetMacAddr(0, "00:1a:7d:21:0c:99"));
+  ASSERT_EQ(0, XPM_LAN_SetMacAddr(1, "00:1a:7d:21:0c:98"));
+  XPM_IFConfig manual{0, {10, 0, 0, 5}, {255, 255, 255, 0}, {10, 0, 0, 1}, {10, 0, 0, 1}, {0, 0, 0, 0}};
+  ASSERT_EQ(0, XPM_LAN_SetIFConfig(0, &manual));
+  ASSERT_EQ(0, XPM_SetTimer(6, TimerAt(5, 0, 30, 0, 4)));
+  ASSERT_EQ(0, DB_Insert_Scheduled_Data(6, TimerAt(5, 0, 30, 0, 4), 0, 0, "WNBC-HD", "Evening Show", ""));
+  ASSERT_EQ(0, XPMSIM_SaveState());
+  const std::string good = Read();
+  const std::map<std::string, std::string> kept = Seen();
+  for (const char* field : {"volume", "preset", "clock", "wired mac", "wireless mac", "wired addressing"})
+    ASSERT_NE(kept.at(field), factory.at(field)) << field;
+
+  const std::string long_name(64, 'N');
+  std::string mode_two = "2";  // an addressing mode the set does not have
+  for (int i = 0; i < 20; ++i) mode_two += " 0";
+  // A recording timer of ten seconds, which the set does not store.
+  XPM_TimerRecord short_timer = TimerAt(5, 0, 30, 0, 4);
+  const int32_t ten = 10;
+  std::memcpy(short_timer.bytes + 52, &ten, sizeof ten);
+  std::string ten_seconds;
+  for (uint8_t byte : short_timer.bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    ten_seconds += hex;
+  }
+  struct Case {
+    const char* key;
+    std::string value;
+    std::string named;                        // in the message
+    std::map<std::string, std::string> lost;  // fields back at their factory value, or as given
+  };
+  const Case cases[] = {
+      {"clock.instant", "abc", "clock.instant", {{"clock", ""}}},
+      {"clock.instant", "12345678901234567890", "clock.instant", {{"clock", ""}}},
+      {"clock.instant", "-62135596800", "clock.instant", {{"clock", ""}}},
+      {"clock.instant", "9223372036854775807", "clock.instant", {{"clock", ""}}},
+      {"clock.instant", "2147483648", "clock.instant", {{"clock", ""}}},
+      {"clock.set_on_host", "-1", "clock.instant (clock.set_on_host)", {{"clock", ""}}},
+      {"network.wired.mac", "zz:zz:zz:zz:zz:zz", "network.wired.mac", {{"wired mac", ""}}},
+      {"network.wired.mac", "ff:ff:ff:ff:ff:ff", "network.wired.mac", {{"wired mac", ""}}},
+      {"network.wired.mac", "00:00:00:00:00:00", "network.wired.mac", {{"wired mac", ""}}},
+      {"network.wireless.mac", "01:00:5e:00:00:01", "network.wireless.mac", {{"wireless mac", ""}}},
+      {"network.wireless.mac", std::string(3000, 'a'), "network.wireless.mac", {{"wireless mac", ""}}},
+      {"recorder.under_way.0.channel", long_name, "recorder.under_way.0 (", {}},
+      {"tuner.medium", "7", "tuner.medium", {}},
+      {"tuner.settings", "101 0 0 0 0", "tuner.settings", {{"volume", ""}}},
+      {"picture.0.preset", "42", "picture.0.preset", {{"preset", ""}}},
+      {"network.wired.addresses", mode_two, "network.wired.addresses", {{"wired addressing", ""}}},
+      {"network.wireless.ssid", "HomeNet", "network.wireless (", {}},
+      {"channels.0.4", "28 4 2 1 101 0 0 1 0", "channels.0.4", {{"channel 4-2", "none"}}},
+      {"channels.0.4.name", long_name, "channels.0.4 (channels.0.4.name)", {{"channel 4-2", "none"}}},
+      {"timer.6", ten_seconds, "timer.6", {{"timers", factory.at("timers")}, {"row of timer 6", "none"}}},
+      {"schedule.6.title", std::string(300, 'T'), "schedule.6 (schedule.6.title)", {{"row of timer 6", "---"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value.substr(0, 40));
+    TVCTL_ResetPlatform();
+    Write(WithValue(good, c.key, c.value));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(XPMSIM_KeepState(1), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("values the set cannot take were dropped, the rest is kept: " + c.named), std::string::npos)
+        << said;
+    if (std::string(c.key).find(".mac") != std::string::npos)
+      EXPECT_EQ(said.find(c.value.substr(0, 17)), std::string::npos) << "no hardware address in the message";
+    std::map<std::string, std::string> expected = kept;
+    for (const auto& [field, value] : c.lost) expected[field] = value.empty() ? factory.at(field) : value;
+    const std::map<std::string, std::string> loaded = Seen();
+    EXPECT_EQ(loaded, expected);
+    // Written again without it: the next start takes the rest, silently.
+    ASSERT_EQ(0, XPMSIM_SaveState());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Restart(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("dropped"), std::string::npos);
+    EXPECT_EQ(Seen(), loaded);
+  }
 }
 
 // The set stopped at random moments while timers are added, changed and
