@@ -408,7 +408,7 @@ TEST_F(RecordingDiskTest, AKillAtAnyCallOfARecordingsStartLeavesNothingBehindAft
   }
   EXPECT_GE(points, 8) << "a file and its database line make at least that many calls";
 
-  // The set's state is kept; its first save after the start is cut.
+  // The set's state is kept; its save at the recording's start is cut.
   stop();
   TVCTL_UseManualClock(0);
   TVCTL_ResetPlatform();
@@ -418,10 +418,9 @@ TEST_F(RecordingDiskTest, AKillAtAnyCallOfARecordingsStartLeavesNothingBehindAft
   ASSERT_TRUE(gui_up(1));
   ASSERT_NO_FATAL_FAILURE(UsbIn());
   TVCTL_UseManualClock(1);
-  console("rec\nok\n");
-  ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; }));
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
   files().KillAfter(XPMSIM_StateFile(), 1);
-  ASSERT_NO_FATAL_FAILURE(RunClock(1000));
+  console("rec\nok\n");
   ASSERT_TRUE(eventually([&] { return files().Killed(); })) << "the state was saved";
   EndProcess(false);
   ASSERT_NO_FATAL_FAILURE(NextStart(false));

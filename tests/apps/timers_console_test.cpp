@@ -26,6 +26,7 @@
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
 #include "platform/xpm_video_plane.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/reference_image.h"
 #include "tests/support/watchdog_pace.h"
 #include "units/Bitmaps/Bitmaps.h"
@@ -744,12 +745,18 @@ TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
 
 // A recording under way when the set is killed goes on at once at the next
 // start, in its file after what the file held and under its row, without the
-// question a timer asks before it records: "Record now", whose file holds
-// nothing yet after four seconds, and a timer's recording, whose file holds
-// its first five seconds.
+// question a timer asks before it records, and holds only what was recorded
+// while the set was up. The set's state names it before its first second:
+// "Record now" killed right after the state's write during its start (the
+// 100 ms a viewer sees), right after its row's write (300 ms), 800 ms in with
+// nothing written since, and four seconds in; a timer's recording, whose file
+// holds its first five seconds, seven seconds in.
+enum class KillPoint { AfterTheRun, RightAfterTheStateWrite, RightAfterTheRowWrite };
+
 struct CutCase {
   const char* name;
   bool record_now;  // else a timer made with Blue and Done, warned and agreed to
+  KillPoint kill;
   uint32_t ms;      // recorded before the kill
   uint64_t kept;    // bytes its file holds then
 };
@@ -772,6 +779,15 @@ class CutRecordingTest : public TimersConsoleTest, public ::testing::WithParamIn
       if (kind == "recorded" && place.find("/rec") != std::string::npos) lines.push_back(id + " " + place + " " + start);
     }
     return lines;
+  }
+  // A value of the set's state file as the set last wrote it; empty when absent.
+  static std::string KeptValue(const std::string& key) {
+    char host[4096];
+    if (TV_MapSetPath(XPMSIM_StateFile(), host, sizeof host) != 0) return "";
+    std::ifstream in(host);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(key + " = ", 0) == 0) return line.substr(key.size() + 3);
+    return "";
   }
   // The recorder's recordings the recordings list shows: file, start and minutes.
   static std::vector<std::string> ListedOwn() {
@@ -803,6 +819,26 @@ class CutRecordingTest : public TimersConsoleTest, public ::testing::WithParamIn
     ASSERT_TRUE(shell::wait_for_gui(5000));
     ASSERT_TRUE(eventually(Recording)) << "it records";
   }
+  // "Record now", with the set killed right after the replacement of a file
+  // during the recording's start: nothing of the process reaches a disk
+  // after it.
+  void KilledWhileRecordNowStarts(KillPoint kill) {
+    ASSERT_TRUE(gui_up(1));
+    ASSERT_TRUE(finish_setup(false));
+    UsbIn();
+    // What the set-up changed is written first; the clock held by hand
+    // writes nothing more by itself.
+    ASSERT_EQ(XPMSIM_SaveState(), 0);
+    TVCTL_UseManualClock(1);
+    faulty_.files.KillAfter("rename",
+                            kill == KillPoint::RightAfterTheStateWrite ? XPMSIM_StateFile() : "usba/.recordings.txt",
+                            1);
+    console("rec\nok\n");
+    ASSERT_TRUE(eventually([&] { return faulty_.files.Killed(); })) << "the start wrote the file";
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+  }
+
+  TestSupport::FaultyFilesInUse faulty_;
 };
 
 TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
@@ -810,7 +846,9 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
   ASSERT_TRUE(clock_at(9, 0));
   start();
-  if (c.record_now) {
+  if (c.kill != KillPoint::AfterTheRun) {
+    ASSERT_NO_FATAL_FAILURE(KilledWhileRecordNowStarts(c.kill));
+  } else if (c.record_now) {
     ASSERT_NO_FATAL_FAILURE(RecordingNow());
   } else {
     ASSERT_NO_FATAL_FAILURE(TimerRecording());
@@ -818,29 +856,47 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   TVCTL_UseManualClock(1);
   ASSERT_NO_FATAL_FAILURE(RunClock(c.ms, 1000, [] { return false; }));
   // What the set keeps, written as it is a second after any change.
-  ASSERT_EQ(XPMSIM_SaveState(), 0);
-  const std::vector<std::string> row = DiskLines();
-  ASSERT_EQ(row.size(), 1u) << testing::PrintToString(row);
-  const std::string file = row[0].substr(row[0].find(' ') + 1, row[0].rfind(' ') - row[0].find(' ') - 1);
+  if (c.ms >= 1000) ASSERT_EQ(XPMSIM_SaveState(), 0);
+  const std::string file = KeptValue("recorder.under_way.0.file");
+  ASSERT_NE(file, "") << "the set's state names the recording under way";
   ASSERT_EQ(FileBytes(file), static_cast<int64_t>(c.kept));
-  const std::vector<std::string> schedules = ScheduleRows();
+  // Its start, as the disk keeps it (to the minute).
+  char start_text[32] = "";
+  const std::time_t started = static_cast<std::time_t>(std::stoll(KeptValue("recorder.under_way.0.start")));
+  std::tm broken{};
+  ASSERT_TRUE(gmtime_r(&started, &broken));
+  std::strftime(start_text, sizeof start_text, "%Y-%m-%dT%H:%M", &broken);
+  // The row, when the kill let its write through.
+  const std::vector<std::string> row = DiskLines();
+  ASSERT_EQ(row.size(), c.kill == KillPoint::RightAfterTheStateWrite ? 0u : 1u) << testing::PrintToString(row);
+  const std::string timer = KeptValue("recorder.under_way.0").substr(0, KeptValue("recorder.under_way.0").find(' '));
   const std::vector<std::string> listed = ListedOwn();
 
   // Killed: nothing more is written, the recorder ends nothing. A new process.
+  faulty_.files.Forget();
   ASSERT_NO_FATAL_FAILURE(Restart(true));
   ASSERT_NO_FATAL_FAILURE(UsbIn());
-  TVCTL_UseManualClock(1);
-  ASSERT_NO_FATAL_FAILURE(RunClock(3000, 1000, Recording));
-  EXPECT_TRUE(Recording()) << "it records on within seconds of the start";
-  EXPECT_EQ(DiskLines(), row) << "one row, with its id and start";
+  EXPECT_TRUE(eventually(Recording)) << "it records on at once";
+  const std::vector<std::string> going_on = DiskLines();
+  ASSERT_EQ(going_on.size(), 1u) << "one row";
+  EXPECT_EQ(going_on[0].substr(going_on[0].find(' ') + 1), file + " " + start_text) << "its file and its start";
+  // A row that held something keeps its id; one whose empty file went at the
+  // start is written anew.
+  if (c.kept > 0) EXPECT_EQ(going_on, row);
   EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept)) << "the file keeps what it held";
   EXPECT_EQ(ListedOwn(), listed) << "under way, not listed yet";
-  // It goes on without asking, after what the file held.
+  const std::vector<std::string> schedules = ScheduleRows();
+  EXPECT_EQ(std::count_if(schedules.begin(), schedules.end(),
+                          [&](const std::string& schedule) { return schedule.find(" timer " + timer + " ") != std::string::npos; }),
+            1)
+      << "its timer's row, timer " << timer << ": " << testing::PrintToString(schedules);
+  TVCTL_UseManualClock(1);
+  // It goes on without asking, after what the file held, with what the set
+  // records while it is up and nothing for the time it was down.
   ASSERT_NO_FATAL_FAILURE(RunClock(20000, 1000, [] { return ConfirmShown() == "64"; }));
   EXPECT_EQ(ConfirmShown(), "-1") << "no question";
   EXPECT_TRUE(Recording());
-  EXPECT_GE(FileBytes(file), static_cast<int64_t>(c.kept + 15000)) << "it grew after what it held";
-  EXPECT_EQ((FileBytes(file) - static_cast<int64_t>(c.kept)) % 5000, 0) << "in steps from what it held";
+  EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept + 20000)) << "twenty seconds more";
   EXPECT_EQ(ScheduleRows(), schedules);
 
   // Stopped in order: listed once, from its first start, both parts in its file.
@@ -850,19 +906,21 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   ASSERT_EQ(after.size(), listed.size() + 1) << testing::PrintToString(after);
   const std::string& kept = after.back();
   EXPECT_EQ(kept.substr(0, kept.find(" at ")), file) << kept;
-  const std::string start_text = row[0].substr(row[0].rfind(' ') + 1);
-  std::tm broken{};
-  ASSERT_NE(strptime(start_text.c_str(), "%Y-%m-%dT%H:%M", &broken), nullptr) << start_text;
+  broken.tm_sec = 0;
   EXPECT_NE(kept.find(" at " + std::to_string(static_cast<int64_t>(timegm(&broken))) + " "), std::string::npos)
       << kept << " starts " << start_text;
-  EXPECT_GE(FileBytes(file), static_cast<int64_t>(c.kept + 20000));
+  EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept + 20000));
   XPMSIM_KeepState(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kills, CutRecordingTest,
-                         ::testing::Values(CutCase{"RecordNowFourSecondsIn", true, 4000, 0},
-                                           CutCase{"TimerRecordingSevenSecondsIn", false, 7000, 5000}),
-                         [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kills, CutRecordingTest,
+    ::testing::Values(CutCase{"RecordNow100msInRightAfterTheStateWrite", true, KillPoint::RightAfterTheStateWrite, 0, 0},
+                      CutCase{"RecordNow300msInRightAfterTheRowWrite", true, KillPoint::RightAfterTheRowWrite, 0, 0},
+                      CutCase{"RecordNow800msIn", true, KillPoint::AfterTheRun, 800, 0},
+                      CutCase{"RecordNowFourSecondsIn", true, KillPoint::AfterTheRun, 4000, 0},
+                      CutCase{"TimerRecordingSevenSecondsIn", false, KillPoint::AfterTheRun, 7000, 5000}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 // The On Timer, set as a viewer does on the Timer page of the animated main
 // menu ("Time until Power On" 00:10, Done), switches the set on from standby

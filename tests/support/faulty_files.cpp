@@ -30,11 +30,14 @@ std::vector<std::string> FaultyFiles::Calls() const {
   return calls_;
 }
 
-void FaultyFiles::KillAfter(const std::string& part, int nth) {
+void FaultyFiles::KillAfter(const std::string& part, int nth) { KillAfter("", part, nth); }
+
+void FaultyFiles::KillAfter(const std::string& operation, const std::string& part, int nth) {
   std::lock_guard<std::mutex> lock(mutex_);
   watched_ = part;
   calls_.clear();
   killAfter_ = nth;
+  killOperation_ = operation;
 }
 
 bool FaultyFiles::Killed() const {
@@ -114,6 +117,7 @@ void FaultyFiles::Forget() {
   calls_.clear();
   watched_.clear();
   killAfter_ = 0;
+  killOperation_.clear();
   killed_ = false;
 }
 
@@ -132,7 +136,7 @@ void FaultyFiles::Made(const char* operation, const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (watched_.empty() || path.find(watched_) == std::string::npos) return;
   calls_.push_back(std::string(operation) + " " + path);
-  if (killAfter_ > 0 && --killAfter_ == 0) killed_ = true;
+  if (killAfter_ > 0 && (killOperation_.empty() || killOperation_ == operation) && --killAfter_ == 0) killed_ = true;
 }
 
 std::string FaultyFiles::PathOf(int fd) const {

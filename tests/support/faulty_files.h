@@ -31,6 +31,9 @@ class FaultyFiles final : public SafeFile::Medium {
   // call has returned: every later call fails with EIO and changes nothing,
   // as nothing of a killed process reaches the disk.
   void KillAfter(const std::string& part, int nth);
+  // The same, counting only the calls of `operation`: a kill right after the
+  // nth "rename" on a file's path comes just after its nth replacement.
+  void KillAfter(const std::string& operation, const std::string& part, int nth);
   bool Killed() const;
   // Reads of paths that contain `part` never return, as on a disk that
   // stopped answering, until Release (or Forget, or the end of the files).
@@ -82,6 +85,7 @@ class FaultyFiles final : public SafeFile::Medium {
   std::vector<std::string> calls_;
   std::string watched_;
   int killAfter_ = 0;
+  std::string killOperation_;  // empty: every call counts
   bool killed_ = false;
   std::vector<std::string> stalls_;
   std::vector<std::pair<std::string, int>> slow_;
