@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/xpm_video_plane.h"
 #include "tests/support/faulty_files.h"
 #include "tests/support/reference_image.h"
+#include "tests/support/set_root.h"
 #include "tests/support/watchdog_pace.h"
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Channels/MiniGuide.h"
@@ -239,8 +241,9 @@ class TimersConsoleTest : public ConsoleAppTest {
   }
   // Stops the application and starts it again on the same set root, as a
   // new process does: the set's families from their factory state, then
-  // what the state file kept. Killed, the set writes nothing more first.
-  void Restart(bool killed = false) {
+  // what the state file kept. Killed, the set writes nothing more first;
+  // `meanwhile` runs while no process runs.
+  void Restart(bool killed = false, const std::function<void()>& meanwhile = nullptr) {
     if (!killed) {
       ASSERT_EQ(XPMSIM_SaveState(), 0);
     }
@@ -248,6 +251,7 @@ class TimersConsoleTest : public ConsoleAppTest {
     // A new process runs on the real clock again.
     TVCTL_UseManualClock(0);
     TVCTL_ResetPlatform();
+    if (meanwhile) meanwhile();
     ASSERT_EQ(XPMSIM_KeepState(1), 0) << "the kept state is read";
     // The set's reports flow from the start, as in the application's main.
     shell_test::forward_tuner_reports();
@@ -921,6 +925,73 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"RecordNowFourSecondsIn", true, KillPoint::AfterTheRun, 4000, 0},
                       CutCase{"TimerRecordingSevenSecondsIn", false, KillPoint::AfterTheRun, 7000, 5000}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// The set's state file with one hostile value, each alone in the file of a
+// set that records: the set starts with everything else it kept (its clock,
+// its timers and their rows, its channel and volume, the recording going on)
+// and says which key it dropped, never a hardware address.
+TEST_F(TimersConsoleTest, OneHostileValueInTheStateFileCostsThatValueAlone) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  ASSERT_TRUE(clock_at(9, 0));
+  start();
+  ASSERT_NO_FATAL_FAILURE(RecordingNow());
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
+  char host[4096];
+  ASSERT_EQ(0, TV_MapSetPath(XPMSIM_StateFile(), host, sizeof host));
+  std::stringstream text;
+  text << std::ifstream(host).rdbuf();
+  const std::string good = text.str(), state_file = host;
+  // What the console's status says, the clock to the hour, and whether the
+  // set records.
+  auto seen = [] {
+    std::map<std::string, std::string> fields;
+    std::istringstream words(shell::status_line());
+    for (std::string word; words >> word;) {
+      const size_t equals = word.find('=');
+      const std::string name = word.substr(0, equals);
+      if (name == "clock" || name == "scheduled" || name == "recorded" || name == "channel" || name == "volume")
+        fields[name] = word.substr(equals + 1, name == "clock" ? 13 : std::string::npos);
+    }
+    fields["recording"] = XPMSIM_GetRecorder().recording[0] ? "on" : "off";
+    return fields;
+  };
+  const std::map<std::string, std::string> kept = seen();
+  ASSERT_EQ(kept.at("clock"), "2012-01-01T09");
+  ASSERT_EQ(kept.at("recording"), "on");
+
+  struct Case {
+    const char* key;
+    std::string value;
+    std::string named;
+    std::map<std::string, std::string> lost;
+  };
+  const Case cases[] = {
+      {"clock.instant", "abc", "clock.instant", {{"clock", "2012-01-01T08"}}},
+      {"clock.instant", "12345678901234567890", "clock.instant", {{"clock", "2012-01-01T08"}}},
+      {"clock.instant", "-62135596800", "clock.instant", {{"clock", "2012-01-01T08"}}},
+      {"clock.instant", "9223372036854775807", "clock.instant", {{"clock", "2012-01-01T08"}}},
+      {"network.wired.mac", "zz:zz:zz:zz:zz:zz", "network.wired.mac", {}},
+      {"network.wired.mac", "ff:ff:ff:ff:ff:ff", "network.wired.mac", {}},
+      {"network.wireless.mac", std::string(3000, 'a'), "network.wireless.mac", {}},
+      {"recorder.under_way.0.channel", std::string(64, 'N'), "recorder.under_way.0 (recorder.under_way.0.channel)",
+       {{"recording", "off"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value.substr(0, 20));
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(
+        Restart(true, [&] { std::ofstream(state_file) << TestSupport::StateWithValue(good, c.key, c.value); }));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("values the set cannot take were dropped, the rest is kept: " + c.named), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find(c.value.substr(0, 17)), std::string::npos) << "the value is not said";
+    std::map<std::string, std::string> expected = kept;
+    for (const auto& [field, value] : c.lost) expected[field] = value;
+    EXPECT_EQ(seen(), expected);
+  }
+  XPMSIM_KeepState(0);
+  stop();
+}
 
 // The On Timer, set as a viewer does on the Timer page of the animated main
 // menu ("Time until Power On" 00:10, Done), switches the set on from standby

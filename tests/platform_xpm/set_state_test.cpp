@@ -544,21 +544,6 @@ int32_t RecordWordAt(const XPM_TimerRecord& record, int offset) {
   return ::testing::AssertionSuccess();
 }
 
-// The state file with one value put in (or replaced), sealed as the set
-// writes it.
-std::string WithValue(const std::string& file, const std::string& key, const std::string& value) {
-  std::istringstream in(file);
-  std::string line, lines;
-  std::getline(in, line);  // the version line
-  bool put = false;
-  while (std::getline(in, line) && line.rfind("checksum = ", 0) != 0) {
-    if (line.rfind(key + " =", 0) == 0) line = key + " = " + value, put = true;
-    lines += line + "\n";
-  }
-  if (!put) lines += key + " = " + value + "\n";
-  return state_text::Writer::Seal(lines);
-}
-
 // What a viewer sees of the state, field by field.
 std::map<std::string, std::string> Seen() {
   std::map<std::string, std::string> seen;
@@ -658,7 +643,7 @@ TEST_F(SetStateTest, OneValueTheSetCannotTakeLosesThatValueAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value.substr(0, 40));
     TVCTL_ResetPlatform();
-    Write(WithValue(good, c.key, c.value));
+    Write(TestSupport::StateWithValue(good, c.key, c.value));
     testing::internal::CaptureStderr();
     EXPECT_EQ(XPMSIM_KeepState(1), 0);
     const std::string said = testing::internal::GetCapturedStderr();
@@ -676,6 +661,90 @@ TEST_F(SetStateTest, OneValueTheSetCannotTakeLosesThatValueAlone) {
     EXPECT_EQ(Restart(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr().find("dropped"), std::string::npos);
     EXPECT_EQ(Seen(), loaded);
+  }
+}
+
+// The line of a text that holds `part`; empty when none does.
+std::string LineOf(const std::string& text, const std::string& part) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(part) != std::string::npos) return line;
+  return "";
+}
+
+// A kept recording under way goes on only as the recording its row names,
+// a row that never ended (or none yet, with a file that holds nothing), and
+// as its timer's: a file of a finished recording, another start, channel,
+// tuner or timer, or a place that is no recorder's file is dropped, named,
+// and what it names stays as it was.
+TEST_F(SetStateTest, AKeptRecordingUnderWayGoesOnOnlyUnderItsOwnRowAndTimer) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1);
+  char disk[4096];
+  ASSERT_EQ(0, TV_PrepareSetPath("/mnt/removable/usba/.keep", disk, sizeof disk));
+  const std::string host = std::filesystem::path(disk).parent_path().string();
+  ASSERT_EQ(0, XPM_SetTimer(5, TimerAt(5, 0, 30, 0, 4)));
+  // A recording of seven seconds that ended, and one a kill cuts seven
+  // seconds in, whose file holds its first five.
+  ASSERT_EQ(0, XPM_RECORDING_START_WITH_TRY(0, 7, 1, 0, 5));
+  XPMSIM_Pump(7000);
+  ASSERT_EQ(0, XPM_RECORDING_STOP(0));
+  ASSERT_EQ(0, XPM_RECORDING_START_WITH_TRY(0, 7, 1, 0, 5));
+  XPMSIM_Pump(7000);
+  ASSERT_EQ(0, XPMSIM_SaveState());
+  const std::string good = Read(), finished = "/mnt/removable/usba/rec0_1.ts", cut = "/mnt/removable/usba/rec0_2.ts";
+  const std::string database = Read(host + "/.recordings.txt");
+  ASSERT_NE(good.find("recorder.under_way.0.file = " + cut + "\n"), std::string::npos) << good;
+  ASSERT_EQ(std::filesystem::file_size(host + "/rec0_1.ts"), 7000u);
+  ASSERT_NE(LineOf(database, "rec0_1.ts"), "");
+  ASSERT_EQ(std::filesystem::file_size(host + "/rec0_2.ts"), 5000u);
+  const int64_t start = std::stoll(good.substr(good.find("recorder.under_way.0.start = ") + 29));
+
+  struct Case {
+    const char* what;
+    const char* key;  // null: as kept
+    std::string value;
+    std::string goes_on_in;  // the file it goes on in, "" when dropped
+    std::string said;
+  };
+  const Case cases[] = {
+      {"as kept", nullptr, "", cut, ""},
+      {"a finished recording's file", "recorder.under_way.0.file", finished, "",
+       "recorder.under_way.0 dropped: " + finished + " is not its recording under way"},
+      {"another start", "recorder.under_way.0.start", std::to_string(start - 3600), "",
+       "recorder.under_way.0 dropped: " + cut + " is not its recording under way"},
+      {"another channel", "recorder.under_way.0", "-1 2 1", "",
+       "recorder.under_way.0 dropped: " + cut + " is not its recording under way"},
+      {"another timer's", "recorder.under_way.0", "5 7 1", "",
+       "recorder.under_way.0 dropped: " + cut + " is not its timer's recording"},
+      {"another tuner's file", "recorder.under_way.0.file", "/mnt/removable/usba/rec1_2.ts", "",
+       "recorder.under_way.0 (recorder.under_way.0.file)"},
+      {"a file in a folder of the disk", "recorder.under_way.0.file", "/mnt/removable/usba/x/rec0_2.ts", "",
+       "recorder.under_way.0 (recorder.under_way.0.file)"},
+      {"a start the set cannot show", "recorder.under_way.0.start", "-5", "",
+       "recorder.under_way.0 (recorder.under_way.0.start)"},
+      {"a file no row names yet", "recorder.under_way.0.file", "/mnt/removable/usba/rec0_7.ts",
+       "/mnt/removable/usba/rec0_7.ts", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TVCTL_ResetPlatform();
+    std::ofstream(host + "/.recordings.txt") << database;
+    std::filesystem::resize_file(host + "/rec0_2.ts", 5000);
+    std::filesystem::remove(host + "/rec0_7.ts");
+    Write(c.key ? TestSupport::StateWithValue(good, c.key, c.value) : good);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(XPMSIM_KeepState(1), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!c.said.empty()) EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    EXPECT_EQ(XPMSIM_GetRecorder().recording[0], c.goes_on_in.empty() ? 0 : 1);
+    XPMSIM_Pump(5000);
+    EXPECT_EQ(std::filesystem::file_size(host + "/rec0_1.ts"), 7000u) << "the finished recording stays";
+    EXPECT_EQ(LineOf(Read(host + "/.recordings.txt"), "rec0_1.ts"), LineOf(database, "rec0_1.ts"));
+    if (c.goes_on_in == cut) EXPECT_EQ(std::filesystem::file_size(host + "/rec0_2.ts"), 10000u) << "on after it";
+    else EXPECT_EQ(std::filesystem::file_size(host + "/rec0_2.ts"), 5000u) << "as far as it came";
+    if (c.goes_on_in == "/mnt/removable/usba/rec0_7.ts")
+      EXPECT_EQ(std::filesystem::file_size(host + "/rec0_7.ts"), 5000u);
+    XPMSIM_KeepState(0);
   }
 }
 

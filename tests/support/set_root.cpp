@@ -3,9 +3,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/state_text.h"
 
 namespace TestSupport {
 
@@ -49,6 +51,19 @@ void ScratchSetRoot::Remove() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
   path_.clear();
+}
+
+std::string StateWithValue(const std::string& file, const std::string& key, const std::string& value) {
+  std::istringstream in(file);
+  std::string line, lines;
+  std::getline(in, line);  // the version line
+  bool put = false;
+  while (std::getline(in, line) && line.rfind("checksum = ", 0) != 0) {
+    if (line.rfind(key + " =", 0) == 0) line = key + " = " + value, put = true;
+    lines += line + "\n";
+  }
+  if (!put) lines += key + " = " + value + "\n";
+  return state_text::Writer::Seal(lines);
 }
 
 }  // namespace TestSupport

@@ -36,4 +36,9 @@ class ScratchSetRoot {
   std::string root_before_;
 };
 
+// The set's state file as the set wrote it with one value put in (or
+// replaced), sealed as the set writes it: a hostile value in an otherwise
+// good file.
+std::string StateWithValue(const std::string& file, const std::string& key, const std::string& value);
+
 }  // namespace TestSupport
