@@ -89,9 +89,14 @@ int XPMSIM_GetPictureNewPresetCount(void);
 // in its state file XPMSIM_StateFile() under the set root, as a text of
 // "key = value" lines with a version line and a checksum. XPMSIM_KeepState(1)
 // loads it and from then on writes the changes, gathered for a second, by
-// atomic replacement; a file that is damaged, or a link, FIFO or folder in its
-// place, is refused and the set starts from its factory state. Returns 0 when
-// the file was loaded, 1 when there was none, -1 when it was refused.
+// atomic replacement. A value the set cannot take is dropped alone (or with
+// the smallest family it belongs to: a channel, a timer's row, a recording
+// under way) and named on standard error; the rest is taken. A file that is
+// damaged, or a link, FIFO or folder in its place, is refused: the set starts
+// from its factory state and keeps it beside as
+// "middleware_state.refused.txt" (".refused.2.txt" ... up to nine), or, with
+// all of those taken, does not write over it. Returns 0 when the file was
+// loaded, 1 when there was none, -1 when it was refused.
 // XPMSIM_KeepState(0) stops keeping it; changes still being gathered are lost.
 int XPMSIM_KeepState(int on);
 // Writes the state now when it changed; 0 on success, the errno otherwise,
