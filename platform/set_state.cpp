@@ -375,6 +375,24 @@ bool NumberOf(const std::string& text, int& number) {
   return text == std::to_string(number);
 }
 
+// How many entries of a list kept as "<prefix>count" and "<prefix><n>" to
+// read: up to the last one the file holds. A count that disagrees with the
+// entries there is dropped, and the entries are read all the same; -1 when
+// the file keeps no such list.
+int ListLength(Reader& in, const std::string& prefix, int longest) {
+  if (!in.Has(prefix + "count")) return -1;
+  int count = -1, last = -1, present = 0;
+  const bool counted = in.Int(prefix + "count", count, 0, longest);
+  for (const std::string& rest : in.KeysAfter(prefix)) {
+    int index = 0;
+    if (!NumberOf(rest, index) || index < 0 || index >= longest) continue;
+    last = std::max(last, index);
+    ++present;
+  }
+  if (counted && count != present) in.Drop(prefix + "count");
+  return last + 1;
+}
+
 void LoadLineup(Reader& in) {
   lineup::Model m = lineup::State();
   in.Int("tuner.medium", m.medium, 0, 1);
@@ -393,21 +411,19 @@ void LoadLineup(Reader& in) {
   m.volume = tuner[0], m.pip_audio = tuner[1], m.pip_position = tuner[2], m.pip_size = tuner[3];
   m.power_on_hours = tuner[4];
   for (int medium = 0; medium < 2; ++medium) {
-    int count = 0;
-    // Without a count the medium keeps the channels it has.
-    if (!in.Has(Key("channels", medium, "count")) || !in.Int(Key("channels", medium, "count"), count, 0, 10000))
-      continue;
+    // Without a list the medium keeps the channels it has.
+    const int count = ListLength(in, Key("channels", medium, ""), 10000);
+    if (count < 0) continue;
     lineup::Medium& target = m.media[medium];
     std::vector<lineup::Channel> stored;
     // A channel whose numbers or name the set cannot take is dropped alone.
     for (int i = 0; i < count; ++i) {
       const std::string name = Key("channels", medium, std::to_string(i).c_str());
+      if (!in.Has(name)) continue;
       const size_t mark = in.Mark();
       int numbers[9] = {};
       lineup::Channel c;
-      if (!in.Has(name)) {
-        in.Drop(name);
-      } else if (in.Ints(name, numbers, 9, -1, INT32_MAX)) {
+      if (in.Ints(name, numbers, 9, -1, INT32_MAX)) {
         c.physical = numbers[0], c.major = numbers[1], c.minor = numbers[2], c.digital = numbers[3] != 0;
         c.signal = numbers[4], c.props = numbers[5], c.locked = numbers[6] != 0;
         c.rings = static_cast<uint32_t>(numbers[7]), c.logo = numbers[8];
@@ -430,17 +446,13 @@ void LoadLineup(Reader& in) {
     target.stored = std::move(stored);
   }
   for (int ring = 0; ring < XPM_RING_COUNT; ++ring) {
-    int count = 0;
-    if (!in.Has(Key("ring", ring, "count")) || !in.Int(Key("ring", ring, "count"), count, 0, 1000)) continue;
+    const int count = ListLength(in, Key("ring", ring, ""), 1000);
+    if (count < 0) continue;
     std::vector<lineup::RingSource> entries;
     for (int i = 0; i < count; ++i) {
       int entry[4] = {};
       const std::string name = Key("ring", ring, std::to_string(i).c_str());
-      if (!in.Has(name)) {
-        in.Drop(name);
-        continue;
-      }
-      if (!in.Ints(name, entry, 4, -2, INT32_MAX)) continue;
+      if (!in.Has(name) || !in.Ints(name, entry, 4, -2, INT32_MAX)) continue;
       if (entry[1] < 0 || entry[1] > 1) {
         in.Drop(name);
         continue;

@@ -635,6 +635,7 @@ TEST_F(SetStateTest, OneValueTheSetCannotTakeLosesThatValueAlone) {
       {"picture.0.preset", "42", "picture.0.preset", {{"preset", ""}}},
       {"network.wired.addresses", mode_two, "network.wired.addresses", {{"wired addressing", ""}}},
       {"network.wireless.ssid", "HomeNet", "network.wireless (", {}},
+      {"channels.0.count", "99", "channels.0.count", {}},
       {"channels.0.4", "28 4 2 1 101 0 0 1 0", "channels.0.4", {{"channel 4-2", "none"}}},
       {"channels.0.4.name", long_name, "channels.0.4 (channels.0.4.name)", {{"channel 4-2", "none"}}},
       {"timer.6", ten_seconds, "timer.6", {{"timers", factory.at("timers")}, {"row of timer 6", "none"}}},
