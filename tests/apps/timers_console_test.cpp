@@ -913,7 +913,8 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   broken.tm_sec = 0;
   EXPECT_NE(kept.find(" at " + std::to_string(static_cast<int64_t>(timegm(&broken))) + " "), std::string::npos)
       << kept << " starts " << start_text;
-  EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept + 20000));
+  // The stop runs on the real clock again.
+  EXPECT_GE(FileBytes(file), static_cast<int64_t>(c.kept + 20000));
   XPMSIM_KeepState(0);
 }
 
