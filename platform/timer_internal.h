@@ -42,9 +42,11 @@ struct Occurrence {
 void ResumeUnderWay(const std::vector<Occurrence>& continued);
 
 // The occurrence of a recording timer that a recording begun at `began`
-// serves, when its end is still to come; none when it is over, or the timer
-// is gone or switched off. The clock a start comes back with may lag the
-// one the recording began by: the occurrence need not have begun by it.
+// serves, when its end is still to come; none when it is over or the timer
+// is gone. A timer switched off still has it: the screens store a new timer
+// switched off while its recording starts. The clock a start comes back
+// with may lag the one the recording began by: the occurrence need not have
+// begun by it.
 std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began);
 
 // The set's clock time at which a recording of the timer that starts now

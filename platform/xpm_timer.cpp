@@ -312,6 +312,9 @@ void ResumeUnderWay(const std::vector<Occurrence>& continued) {
 std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began) {
   if (timer_id <= OnTimerId || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
   std::optional<Timer> timer = TimerOf(timer_id);
+  // Switched on or not: the screens store a new timer switched off while
+  // its recording starts, and switch it on once the recording runs.
+  if (timer) timer->enabled = true;
   if (!timer || !Runs(timer_id, *timer)) return std::nullopt;
   // The first occurrence whose end comes after the recording began (which
   // may be before its start, by the warning and the early start).

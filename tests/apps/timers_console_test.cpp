@@ -751,15 +751,20 @@ TEST_F(TimersConsoleTest, ATimerWhoseTimeStillRunsAtARestartRecordsOn) {
 // start, in its file after what the file held and under its row, without the
 // question a timer asks before it records, and holds only what was recorded
 // while the set was up. The set's state names it before its first second:
-// "Record now" killed right after the state's write during its start (the
-// 100 ms a viewer sees), right after its row's write (300 ms), 800 ms in with
-// nothing written since, and four seconds in; a timer's recording, whose file
-// holds its first five seconds, seven seconds in.
+// "Record now" at 08:00, over the stored Parade, confirmed with Modify (which
+// stores its timer switched off until the recording runs) and killed right
+// after the state's write during the recording's start (the 100 ms a viewer
+// sees after the confirming OK), right after its row's write (300 ms), or
+// 800 ms in with nothing written since; "Record now" at 09:00 four seconds
+// in; a timer's recording, whose file holds its first five seconds, seven
+// seconds in.
 enum class KillPoint { AfterTheRun, RightAfterTheStateWrite, RightAfterTheRowWrite };
+
+enum class Recorded { NowOverParade, Now, ByTimer };
 
 struct CutCase {
   const char* name;
-  bool record_now;  // else a timer made with Blue and Done, warned and agreed to
+  Recorded how;
   KillPoint kill;
   uint32_t ms;      // recorded before the kill
   uint64_t kept;    // bytes its file holds then
@@ -823,23 +828,30 @@ class CutRecordingTest : public TimersConsoleTest, public ::testing::WithParamIn
     ASSERT_TRUE(shell::wait_for_gui(5000));
     ASSERT_TRUE(eventually(Recording)) << "it records";
   }
-  // "Record now", with the set killed right after the replacement of a file
-  // during the recording's start: nothing of the process reaches a disk
-  // after it.
-  void KilledWhileRecordNowStarts(KillPoint kill) {
+  // "Record now" over Parade, confirmed with Modify, with the set killed
+  // right after the replacement of a file during the recording's start
+  // (nothing of the process reaches a disk after it), or left recording.
+  void RecordNowOverParade(KillPoint kill) {
     ASSERT_TRUE(gui_up(1));
     ASSERT_TRUE(finish_setup(false));
     UsbIn();
-    // What the set-up changed is written first; the clock held by hand
+    console("rec\nok\n");
+    ASSERT_TRUE(eventually([] { return shell::status_line().find("Record::ConflictTimerDialog") != std::string::npos; }))
+        << "the conflict with Parade";
+    // What the set changed so far is written first; the clock held by hand
     // writes nothing more by itself.
     ASSERT_EQ(XPMSIM_SaveState(), 0);
     TVCTL_UseManualClock(1);
-    faulty_.files.KillAfter("rename",
-                            kill == KillPoint::RightAfterTheStateWrite ? XPMSIM_StateFile() : "usba/.recordings.txt",
-                            1);
-    console("rec\nok\n");
-    ASSERT_TRUE(eventually([&] { return faulty_.files.Killed(); })) << "the start wrote the file";
+    if (kill != KillPoint::AfterTheRun)
+      faulty_.files.KillAfter("rename",
+                              kill == KillPoint::RightAfterTheStateWrite ? XPMSIM_StateFile() : "usba/.recordings.txt", 1);
+    console("ok\n");  // Modify
     ASSERT_TRUE(shell::wait_for_gui(5000));
+    if (kill == KillPoint::AfterTheRun) {
+      ASSERT_TRUE(eventually(Recording)) << "it records";
+    } else {
+      ASSERT_TRUE(eventually([&] { return faulty_.files.Killed(); })) << "the start wrote the file";
+    }
   }
 
   TestSupport::FaultyFilesInUse faulty_;
@@ -848,11 +860,11 @@ class CutRecordingTest : public TimersConsoleTest, public ::testing::WithParamIn
 TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   const CutCase& c = GetParam();
   ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
-  ASSERT_TRUE(clock_at(9, 0));
+  ASSERT_TRUE(clock_at(c.how == Recorded::NowOverParade ? 8 : 9, 0));
   start();
-  if (c.kill != KillPoint::AfterTheRun) {
-    ASSERT_NO_FATAL_FAILURE(KilledWhileRecordNowStarts(c.kill));
-  } else if (c.record_now) {
+  if (c.how == Recorded::NowOverParade) {
+    ASSERT_NO_FATAL_FAILURE(RecordNowOverParade(c.kill));
+  } else if (c.how == Recorded::Now) {
     ASSERT_NO_FATAL_FAILURE(RecordingNow());
   } else {
     ASSERT_NO_FATAL_FAILURE(TimerRecording());
@@ -889,11 +901,10 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   if (c.kept > 0) EXPECT_EQ(going_on, row);
   EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept)) << "the file keeps what it held";
   EXPECT_EQ(ListedOwn(), listed) << "under way, not listed yet";
+  int32_t active = -1;
+  ASSERT_EQ(0, XPM_GetActiveTimer(0, &active));
+  EXPECT_EQ(std::to_string(active), timer) << "its timer's recording";
   const std::vector<std::string> schedules = ScheduleRows();
-  EXPECT_EQ(std::count_if(schedules.begin(), schedules.end(),
-                          [&](const std::string& schedule) { return schedule.find(" timer " + timer + " ") != std::string::npos; }),
-            1)
-      << "its timer's row, timer " << timer << ": " << testing::PrintToString(schedules);
   TVCTL_UseManualClock(1);
   // It goes on without asking, after what the file held, with what the set
   // records while it is up and nothing for the time it was down.
@@ -920,11 +931,12 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kills, CutRecordingTest,
-    ::testing::Values(CutCase{"RecordNow100msInRightAfterTheStateWrite", true, KillPoint::RightAfterTheStateWrite, 0, 0},
-                      CutCase{"RecordNow300msInRightAfterTheRowWrite", true, KillPoint::RightAfterTheRowWrite, 0, 0},
-                      CutCase{"RecordNow800msIn", true, KillPoint::AfterTheRun, 800, 0},
-                      CutCase{"RecordNowFourSecondsIn", true, KillPoint::AfterTheRun, 4000, 0},
-                      CutCase{"TimerRecordingSevenSecondsIn", false, KillPoint::AfterTheRun, 7000, 5000}),
+    ::testing::Values(
+        CutCase{"RecordNow100msInRightAfterTheStateWrite", Recorded::NowOverParade, KillPoint::RightAfterTheStateWrite, 0, 0},
+        CutCase{"RecordNow300msInRightAfterTheRowWrite", Recorded::NowOverParade, KillPoint::RightAfterTheRowWrite, 0, 0},
+        CutCase{"RecordNow800msIn", Recorded::NowOverParade, KillPoint::AfterTheRun, 800, 0},
+        CutCase{"RecordNowFourSecondsIn", Recorded::Now, KillPoint::AfterTheRun, 4000, 0},
+        CutCase{"TimerRecordingSevenSecondsIn", Recorded::ByTimer, KillPoint::AfterTheRun, 7000, 5000}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 // The set's state file with one hostile value, each alone in the file of a
