@@ -67,17 +67,6 @@ int64_t InstantOf(int64_t local, int zone, bool observed, bool prefer_daylight) 
   return standard;
 }
 
-int64_t NextChange(int64_t instant, int zone, bool observed) {
-  if (!observed) return 0;
-  const int64_t year = YearOf(instant + int64_t{StandardOffsetMinutes(zone)} * 60);
-  for (int64_t y = year; y <= year + 1; ++y) {
-    const Changes changes = ChangesOf(y, zone);
-    if (changes.start > instant) return changes.start;
-    if (changes.end > instant) return changes.end;
-  }
-  return 0;
-}
-
 bool Shown(int64_t local) {
   return local >= DaysFromCivil(FirstYear, 1, 1) * Day && local < DaysFromCivil(LastYear + 1, 1, 1) * Day;
 }

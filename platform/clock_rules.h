@@ -27,10 +27,6 @@ int64_t LocalOf(int64_t instant, int zone, bool observed);
 // `prefer_daylight`, else its standard one.
 int64_t InstantOf(int64_t local, int zone, bool observed, bool prefer_daylight);
 
-// The first instant after `instant` at which daylight time starts or ends;
-// 0 when the viewer does not observe it.
-int64_t NextChange(int64_t instant, int zone, bool observed);
-
 // The years the set's clock can show: its screens count the time in 32-bit
 // seconds from 1970.
 constexpr int FirstYear = 1970, LastYear = 2037;

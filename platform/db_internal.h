@@ -121,6 +121,8 @@ std::vector<TimerRow> TimerRows();
 // key and texts, so that the timer's changes reach it. Nothing when the
 // timer has a row already or no schedule is kept under its id.
 void AdoptSchedule(int32_t timer_id, const XPM_TimerRecord& record);
+// The row of a timer whose start and week days moved with its record.
+void RetimeSchedule(int32_t timer_id, const XPM_TimerRecord& record);
 // Drops the rows of one-time timers over by `seconds`; a repeating timer's
 // row stays, its next occurrence is still to come.
 void DropFinishedTimerRows(int64_t seconds);
@@ -142,7 +144,8 @@ void LoadTimerRows(state_text::Reader& in);
 // changes.
 void ReplaceGuide(xmltv::Records&& listing);
 // The US rating word and Canadian rating code of a channel's programme on
-// air at the given seconds; both 0 when there is none. Not counted as a call.
+// air at the given network seconds; both 0 when there is none. Not counted
+// as a call.
 void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int32_t* canadian);
 
 }  // namespace dbsim

@@ -59,7 +59,9 @@ struct Schedule {
   int32_t cable = 0;
   int32_t major = 0;
   int32_t minor = 0;
-  int64_t start = 0;
+  int64_t start = 0;    // local time, as seconds since 1970 read as UTC
+  int64_t instant = 0;  // seconds since 1970, UTC, once `timed`
+  bool timed = false;   // false: its instant still to be fixed from its local time
   int32_t minutes = 0;
   int32_t rating = 0;
   std::string channel, title, description;
@@ -68,9 +70,12 @@ struct Schedule {
 
 // A programme of the guide, numbered from 1 in the order of its listing. A
 // guide may hold many thousands: its texts are places in the guide's pool.
+// Its start, end and whether it is on the air are instants, whatever the
+// local clock does across a daylight-saving change; queries ask in network
+// seconds, which count instants.
 struct GuideEvent {
-  int64_t start = 0;    // the set's local time, as seconds since 1970 read as UTC
-  int64_t instant = 0;  // seconds since 1970, UTC, once `timed`
+  int64_t instant = 0;  // its start, in seconds since 1970, UTC, once `timed`
+  int64_t local = 0;    // its start as the records file gives it: local time read as UTC
   bool timed = false;   // false: given in local time, its instant still to be fixed
   int32_t id = 0;
   int32_t major = 0;
@@ -79,15 +84,15 @@ struct GuideEvent {
   int32_t rating = 0;    // US rating word
   int32_t canadian = 0;  // Canadian rating code
   uint32_t theme = 0, channel = 0, title = 0, subtitle = 0, description = 0;
-  int64_t End() const { return start + int64_t{minutes} * 60; }
+  int64_t End() const { return instant + int64_t{minutes} * 60; }
+  bool OnAirAt(int64_t seconds) const { return instant <= seconds && End() > seconds; }
 };
 
-// The zone, and whether its viewer observes daylight saving, that the
-// guide's local times were worked out for.
+// The zone, and whether its viewer observes daylight saving, in which the
+// records file's local times are read.
 struct ClockRule {
   int zone = -1;
   bool observed = false;
-  bool operator==(const ClockRule&) const = default;
 };
 
 struct Database {
@@ -97,7 +102,6 @@ struct Database {
   // The guide's texts, NUL-ended; place 0 is the empty text.
   std::string guide_texts = std::string(1, '\0');
   std::map<int32_t, std::string> timer_titles;
-  ClockRule guide_rule;
   bool guide_untimed = false;  // some programmes were given in local time
 
   const char* GuideText(uint32_t at) const { return at < guide_texts.size() ? guide_texts.data() + at : ""; }
@@ -114,7 +118,7 @@ struct Database {
 // buffer of a second guide) is needed.
 void SortGuide(std::vector<GuideEvent>& guide) {
   std::sort(guide.begin(), guide.end(), [](const GuideEvent& a, const GuideEvent& b) {
-    return a.start != b.start ? a.start < b.start : a.id < b.id;
+    return a.instant != b.instant ? a.instant < b.instant : a.id < b.id;
   });
 }
 
@@ -125,21 +129,40 @@ ClockRule CurrentRule() {
   return {m.time_zone, m.daylight_saving != 0};
 }
 
-// The guide's programmes keep their instants; their local times follow the
-// set's zone and daylight saving, whenever these change.
+// Programmes given in local time take their instants in the zone the set is
+// in when the guide is first asked; from then on they keep them, and their
+// local times follow the set's zone and daylight saving.
 void FollowClock(Database& db, const ClockRule& rule) {
-  if (rule == db.guide_rule && !db.guide_untimed) return;
+  if (!db.guide_untimed) return;
   for (GuideEvent& g : db.guide) {
-    if (!g.timed) {
-      g.instant = clockrules::InstantOf(g.start, rule.zone, rule.observed, false);
-      g.timed = true;
-    } else {
-      g.start = clockrules::LocalOf(g.instant, rule.zone, rule.observed);
-    }
+    if (g.timed) continue;
+    g.instant = clockrules::InstantOf(g.local, rule.zone, rule.observed, false);
+    g.timed = true;
   }
-  db.guide_rule = rule;
   db.guide_untimed = false;
   SortGuide(db.guide);
+}
+
+// The stored schedules record programmes of the guide: like the programmes
+// given in local time, they take their instants in the zone the set is in
+// when they are first asked for and keep them, so that a change of zone
+// moves them with their programmes. A time of the hour that autumn's change
+// repeats is its first one.
+void FollowClock(std::vector<Schedule>& schedules, const ClockRule& rule) {
+  bool moved = false;
+  for (Schedule& s : schedules) {
+    if (!s.timed) {
+      s.instant = clockrules::InstantOf(s.start, rule.zone, rule.observed, true);
+      s.timed = true;
+    }
+    const int64_t local = clockrules::LocalOf(s.instant, rule.zone, rule.observed);
+    moved = moved || local != s.start;
+    s.start = local;
+  }
+  if (!moved) return;
+  std::stable_sort(schedules.begin(), schedules.end(), [](const Schedule& a, const Schedule& b) {
+    return a.start != b.start ? a.start < b.start : a.key < b.key;
+  });
 }
 
 struct Failure {
@@ -293,7 +316,7 @@ bool ParseLines(std::istream& file, const char* path, Database& db, std::string&
       std::string rating, theme, name, title, description;
       in >> g.id >> channel >> start >> g.minutes >> rating >> theme;
       g.rating = static_cast<int32_t>(std::strtoul(rating.c_str(), nullptr, 0));
-      ok = in && ParseChannel(channel, &g.major, &g.minor) && ParseTime(start, &g.start) &&
+      ok = in && ParseChannel(channel, &g.major, &g.minor) && ParseTime(start, &g.local) &&
            ParseTexts(in, &name, &title, &description);
       if (ok) {
         g.theme = db.AddGuideText(theme);
@@ -599,9 +622,11 @@ struct TimerSide {
   std::vector<dbsim::TimerRow> rows = dbsim::TimerRows();
   std::vector<int32_t> recording = dbsim::RecordingTimers();
   std::vector<bool> written = timers::WrittenIds();
+  ClockRule rule = CurrentRule();
 };
 
 std::vector<Schedule> AllSchedules(const TimerSide& timers) {
+  FollowClock(Ctl().db.schedules, timers.rule);
   std::vector<Schedule> all;
   for (Schedule s : Ctl().db.schedules) {
     if (TakenOver(s, timers.written)) continue;
@@ -646,7 +671,7 @@ void Fill(const GuideEvent& g, DB_ProgramInfo* info) {
   info->number2 = g.canadian;
   info->duration = g.minutes;
   info->value4 = g.id;
-  info->start_seconds = g.start;
+  info->start_seconds = g.instant;
   CopyText(info->title, Ctl().db.GuideText(g.title));
   CopyText(info->description, Ctl().db.GuideText(g.description));
 }
@@ -785,7 +810,8 @@ void DBSIM_GenerateGuide(int32_t major, int32_t minor, int64_t from_seconds, int
     g.id = 1000 + i;
     g.major = major;
     g.minor = minor;
-    g.start = from_seconds + int64_t{i} * minutes * 60;
+    g.instant = from_seconds + int64_t{i} * minutes * 60;
+    g.timed = true;
     g.minutes = minutes;
     Database& db = Ctl().db;
     g.theme = db.AddGuideText(theme ? theme : "");
@@ -794,8 +820,6 @@ void DBSIM_GenerateGuide(int32_t major, int32_t minor, int64_t from_seconds, int
     g.description = db.AddGuideText("Generated programme.");
     guide.push_back(g);
   }
-  // Given in the set's local time: their instants are fixed at the next query.
-  Ctl().db.guide_untimed = true;
   SortGuide(guide);
 }
 
@@ -812,10 +836,12 @@ int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t min
   dbsim::TimerSchedule timer;
   bool timed = dbsim::FindTimerSchedule(start_seconds, major, minor, &timer);
   const std::vector<bool> written = timers::WrittenIds();
+  const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   dbsim::Call call("DB_Get_Scheduled_Show_Freq", -1, "%lld, %d, %d, %d", static_cast<long long>(start_seconds), major, minor, tuner_id);
   if (call.Injected()) return call.Done(call.Injected());
   EnsureLoaded();
+  FollowClock(Ctl().db.schedules, rule);
   if (!freq) return call.Done(DB_ERR_INVALID_ARGUMENT);
   (void)tuner_id;  // a schedule is found by channel and start on either tuner
   // Answers 2, 1, 6 and 5 carry the active flag, the timer, the repeat type
@@ -884,7 +910,7 @@ int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds
   FollowClock(Ctl().db, rule);
   if (!info) return call.Done(DB_ERR_INVALID_ARGUMENT);
   for (const GuideEvent& g : Ctl().db.guide)
-    if (g.major == major && g.minor == minor && g.start > start_seconds) {
+    if (g.major == major && g.minor == minor && g.instant > start_seconds) {
       Fill(g, info);
       return call.Done(0);
     }
@@ -922,7 +948,7 @@ int DB_Get_Theme_Program_Info(int32_t program_id, const char* theme, DB_ThemePro
   const Database& db = Ctl().db;
   if (!g || std::strcmp(db.GuideText(g->theme), theme) != 0) return call.Done(DB_ERR_NOT_FOUND);
   std::memset(program, 0, sizeof *program);
-  program->start_seconds = g->start;
+  program->start_seconds = g->instant;
   program->duration = g->minutes;
   CopyText(program->title, db.GuideText(g->title));
   CopyText(program->description, db.GuideText(g->description));
@@ -1036,8 +1062,10 @@ int DB_Delete_Scheduled_Event_Via_Starttime(int64_t seconds) {
   dbsim::Call call("DB_Delete_Scheduled_Event_Via_Starttime", -1, "%lld", static_cast<long long>(seconds));
   if (call.Injected()) return call.Done(call.Injected());
   dbsim::DropFinishedTimerRows(seconds);
+  const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
+  FollowClock(Ctl().db.schedules, rule);
   auto& list = Ctl().db.schedules;
   list.erase(std::remove_if(list.begin(), list.end(),
                             [seconds](const Schedule& s) { return s.start < seconds && s.End() <= seconds; }),
@@ -1113,8 +1141,10 @@ std::vector<int32_t> ScheduleTimerIds() {
 }
 
 bool ScheduleTimerRecord(int32_t timer_id, uint8_t* record) {
+  const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
+  FollowClock(Ctl().db.schedules, rule);
   for (const Schedule& s : Ctl().db.schedules) {
     if (TimerOfSchedule(s) != timer_id) continue;
     std::memset(record, 0, XPM_TIMER_RECORD_SIZE);
@@ -1127,8 +1157,9 @@ bool ScheduleTimerRecord(int32_t timer_id, uint8_t* record) {
     gmtime_r(&start, &local);
     constexpr int32_t kMadeByTimer = 1;
     put(4, s.active);
+    const int32_t daylight = clockrules::DaylightAt(s.instant, rule.zone, rule.observed) ? 1 : 0;
     const int32_t words[9] = {local.tm_sec,  local.tm_min,  local.tm_hour, local.tm_mday, local.tm_mon,
-                              local.tm_year, local.tm_wday, local.tm_yday, local.tm_isdst};
+                              local.tm_year, local.tm_wday, local.tm_yday, daylight};
     for (int i = 0; i < 9; ++i) put(8 + 4 * i, words[i]);
     put(52, s.minutes * 60);
     put(60, s.tuner);
@@ -1200,7 +1231,7 @@ void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int
   if (us) *us = 0;
   if (canadian) *canadian = 0;
   for (const GuideEvent& g : Ctl().db.guide)
-    if (g.major == major && g.minor == minor && g.start <= seconds && g.End() > seconds) {
+    if (g.major == major && g.minor == minor && g.OnAirAt(seconds)) {
       if (us) *us = g.rating;
       if (canadian) *canadian = g.canadian;
       return;
@@ -1210,7 +1241,6 @@ void RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* us, int
 void ReplaceGuide(xmltv::Records&& listing) {
   // Built apart from the lock: the listing's records become the guide's
   // events one by one, and its text pool becomes the guide's.
-  const ClockRule rule = CurrentRule();
   std::vector<GuideEvent> guide;
   guide.reserve(listing.programmes.size());
   int32_t id = 0;
@@ -1219,10 +1249,9 @@ void ReplaceGuide(xmltv::Records&& listing) {
     g.id = ++id;
     g.major = p.major;
     g.minor = p.minor;
-    // The listing gives instants; the guide shows them in the set's zone.
+    // The listing gives instants, as the guide keeps them.
     g.instant = p.start;
     g.timed = true;
-    g.start = clockrules::LocalOf(p.start, rule.zone, rule.observed);
     // Whole minutes, at least one: the database counts lengths in minutes.
     int64_t minutes = (p.stop - p.start + 59) / 60;
     g.minutes = static_cast<int32_t>(std::min<int64_t>(minutes, INT32_MAX));
@@ -1242,7 +1271,6 @@ void ReplaceGuide(xmltv::Records&& listing) {
   EnsureLoaded();
   Ctl().db.guide = std::move(guide);
   Ctl().db.guide_texts = std::move(texts);
-  Ctl().db.guide_rule = rule;
   Ctl().db.guide_untimed = false;
 }
 
@@ -1393,7 +1421,7 @@ bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating)
   EnsureLoaded();
   FollowClock(Ctl().db, rule);
   for (const GuideEvent& g : Ctl().db.guide)
-    if (g.major == major && g.minor == minor && g.start <= seconds && g.End() > seconds) {
+    if (g.major == major && g.minor == minor && g.OnAirAt(seconds)) {
       if (rating) *rating = g.rating;
       return true;
     }

@@ -119,6 +119,8 @@ typedef struct {
 } DB_ProgramInfo;
 // The programme of a channel on at `seconds` (else the first one starting
 // after it), and the one after the programme that starts at `start_seconds`.
+// The guide's times (its queries and its programmes' starts) are network
+// seconds: instants, which the set shows in its zone.
 int DB_Get_Program_Info(int32_t major, int32_t minor, int64_t seconds, int32_t tuner_id, int32_t medium,
                         DB_ProgramInfo* info);
 int DB_Get_Program_Info_Next(int32_t major, int32_t minor, int64_t start_seconds, int32_t tuner_id, int32_t medium,
@@ -162,7 +164,8 @@ int32_t DBSIM_ScheduledCount(void);
 // and the recorded shows of every disk in `recorded`. Not counted as calls.
 int32_t DBSIM_ShowCounts(int32_t* recorded);
 // Replaces the guide of a channel by `count` programmes of `minutes` each
-// from `from_seconds` on, all of the theme; the ids start at 1000.
+// from `from_seconds` (network seconds) on, all of the theme; the ids start
+// at 1000.
 void DBSIM_GenerateGuide(int32_t major, int32_t minor, int64_t from_seconds, int32_t count, int32_t minutes,
                          const char* theme);
 // Sets (null: removes) the programme title of a recording timer.

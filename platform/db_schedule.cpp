@@ -281,6 +281,12 @@ void AdoptSchedule(int32_t timer_id, const XPM_TimerRecord& record) {
   ScheduleState().rows[timer_id] = row;
 }
 
+void RetimeSchedule(int32_t timer_id, const XPM_TimerRecord& record) {
+  KeepRows keep{"RetimeSchedule"};
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  if (DBSIM_ScheduledRow* row = Row(timer_id)) TakeRecord(*row, record);
+}
+
 std::vector<int32_t> RecordingTimers() {
   std::lock_guard<std::mutex> guard(ScheduleLock());
   return ScheduleState().recording;

@@ -637,10 +637,12 @@ void StopWriter() {
   if (finished.joinable()) finished.join();
 }
 
-// Reads by the name the function has: a call that only reads changes nothing.
+// Reads by the name the function has: a call that only reads (or converts
+// a time) changes nothing.
 bool OnlyReads(const char* function) {
   return std::strstr(function, "Get") || std::strstr(function, "_Is") || std::strstr(function, "IsEnabled") ||
-         std::strstr(function, "Check") || std::strstr(function, "Retrieve");
+         std::strstr(function, "Check") || std::strstr(function, "Retrieve") || std::strstr(function, "2LocalTime") ||
+         std::strstr(function, "2NetworkSeconds");
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ constexpr int64_t WarningSeconds = 15;
 void Rearm();
 
 // An occurrence of a recording timer: its start and its end (with the end
-// delay) on the set's clock.
+// delay) as instants (seconds since 1970, UTC).
 struct Occurrence {
   int32_t timer_id = -1;
   int64_t start = 0, end = 0;
@@ -41,18 +41,31 @@ struct Occurrence {
 // `continued`, whose recording the recorder goes on with by itself, do not.
 void ResumeUnderWay(const std::vector<Occurrence>& continued);
 
-// The occurrence of a recording timer that a recording begun at `began`
-// serves, when its end is still to come; none when it is over or the timer
-// is gone. A timer switched off still has it: the screens store a new timer
-// switched off while its recording starts. The clock a start comes back
-// with may lag the one the recording began by: the occurrence need not have
-// begun by it.
+// The occurrence of a recording timer that a recording begun at `began` (the
+// set's local time, as seconds since 1970 read as UTC) serves, when its end
+// is still to come; none when it is over or the timer is gone. A timer
+// switched off still has it: the screens store a new timer switched off
+// while its recording starts. The clock a start comes back with may lag the
+// one the recording began by: the occurrence need not have begun by it.
 std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began);
 
-// The set's clock time at which a recording of the timer that starts now
-// ends: the end (with the end delay) of the occurrence under way or about to
-// start, or now plus the duration when there is none.
+// The instant at which a recording of the timer that starts now ends: the
+// end (with the end delay) of the occurrence under way or about to start, or
+// now plus the duration when there is none.
 std::optional<int64_t> RecordingEnd(int timer_id);
+
+// The timers that keep their instant when the set's zone or daylight saving
+// changes, with that instant: the on-timer, counted from the moment it was
+// set, and the timers made from a guide programme, which follow it. A timer
+// typed by hand keeps its local time.
+struct Followed {
+  int id = 0;
+  int64_t instant = 0;
+};
+std::vector<Followed> FollowedTimers();
+// After the change: each followed timer's record (and its schedule's row)
+// takes the local time of its instant in the new zone.
+void Follow(const std::vector<Followed>& followed);
 
 // Which timer ids hold a written record (the blank record of a timer given
 // back included). Takes lineup::Lock() itself.

@@ -74,9 +74,8 @@ bool RatingBlocked(int32_t word1, int32_t word2) {
          CanadianRatingBlocked(word2);
 }
 
-// The set's clock as the guide counts it: its local time as seconds since
-// 1970 read as UTC, whatever the host's time zone.
-int64_t BlockGuideSeconds() { return settings::ClockSeconds(); }
+// The set's clock as the guide counts it: network seconds, an instant.
+int64_t BlockGuideSeconds() { return settings::InstantSeconds(); }
 
 }  // namespace
 

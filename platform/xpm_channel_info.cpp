@@ -13,7 +13,7 @@ namespace {
 
 // The set's clock in the seconds of the guide database, read without a call
 // of its own.
-int64_t GuideClockSeconds() { return settings::ClockSeconds(); }
+int64_t GuideClockSeconds() { return settings::InstantSeconds(); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/guide_internal.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_settings_state.h"
 #include "platform/xpm_status.h"
 
 struct XPM_EventList {
@@ -56,27 +57,30 @@ char* Copy(const std::string& text) {
 extern "C" {
 
 uint32_t XPM_GetCurrentNetworkTime(void) {
-  XPM_LocalTime now{};
-  if (XPM_GetLocalTime(&now) != 0) return 0;
-  std::tm tm{};
-  tm.tm_sec = now.second;
-  tm.tm_min = now.minute;
-  tm.tm_hour = now.hour;
-  tm.tm_mday = now.day;
-  tm.tm_mon = now.month;
-  tm.tm_year = now.year;
-  std::time_t seconds = timegm(&tm);
-  return seconds < 0 ? 0 : static_cast<uint32_t>(seconds);
+  Guard guard(lineup::Lock());
+  const int64_t now = settings::InstantSeconds();
+  return now < 0 || now > UINT32_MAX ? 0 : static_cast<uint32_t>(now);
 }
 
 int XPM_NetworkSeconds2LocalTime(uint32_t seconds, XPM_LocalTime* time) {
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_NetworkSeconds2LocalTime", "%u", seconds);
   if (call.Injected()) return call.Done(call.Injected());
-  std::time_t value = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  if (!time || !gmtime_r(&value, &tm)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *time = {tm.tm_sec, tm.tm_min, tm.tm_hour, tm.tm_mday, tm.tm_mon, tm.tm_year, tm.tm_wday, tm.tm_yday, tm.tm_isdst > 0};
+  if (!time) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *time = settings::LocalTimeAt(seconds);
+  return call.Done(0);
+}
+
+int XPM_LocalTime2NetworkSeconds(XPM_LocalTime time, uint32_t* seconds) {
+  Guard guard(lineup::Lock());
+  lineup::Call call("XPM_LocalTime2NetworkSeconds", "%04d-%02d-%02d %02d:%02d:%02d, %d", time.year + 1900,
+                    time.month + 1, time.day, time.hour, time.minute, time.second, time.daylight_saving);
+  if (call.Injected()) return call.Done(call.Injected());
+  if (!seconds) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  const int64_t instant = settings::InstantOfLocalTime(time);
+  if (instant < 0 || instant > UINT32_MAX) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  *seconds = static_cast<uint32_t>(instant);
+  call.Out("%u", *seconds);
   return call.Done(0);
 }
 

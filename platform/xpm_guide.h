@@ -13,9 +13,15 @@
 extern "C" {
 #endif
 
-// The set's clock in network seconds; 0 when the clock cannot be read.
+// The set's clock in network seconds (since 1970, UTC, as the broadcast's
+// system time counts them); 0 when the clock cannot be read.
 uint32_t XPM_GetCurrentNetworkTime(void);
+// The local time of network seconds in the set's zone, with its daylight
+// flag, and back: a local time's daylight flag picks the daylight one of the
+// hour that autumn's change repeats, and a time of the hour spring's change
+// skips is the daylight time an hour on.
 int XPM_NetworkSeconds2LocalTime(uint32_t seconds, XPM_LocalTime* time);
+int XPM_LocalTime2NetworkSeconds(XPM_LocalTime time, uint32_t* seconds);
 
 // The analog programme: texts are the middleware's memory of the given
 // lengths (not terminated); the record and both texts are released with

@@ -213,8 +213,8 @@ void SetTvState(int32_t tuner) {
   XPMSIM_SetTVState(tuner, state);
 }
 
-// The set's local clock in seconds, as the guide's network time counts them.
-int64_t LocalSeconds() { return XPM_GetCurrentNetworkTime(); }
+// The set's local clock in seconds, as the recordings' lists count them.
+int64_t LocalSeconds() { return settings::ClockSeconds(); }
 
 bool ValidTuner(int32_t tuner) { return tuner == 0 || tuner == 1; }
 
@@ -407,7 +407,7 @@ bool ContinueCut(int32_t tuner, std::optional<int64_t> end) {
   r.channel = c.channel;
   r.start_seconds = c.start_seconds;
   r.timer_id = c.timer_id;
-  if (end) EndTimerRecordingAt(tuner, number, *end - settings::ClockSeconds());
+  if (end) EndTimerRecordingAt(tuner, number, *end - settings::InstantSeconds());
   GrowRecording(tuner, number);
   SetTvState(tuner);
   return true;
@@ -612,7 +612,7 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   // for a minute at least.
   int64_t seconds = 60;
   if (std::optional<int64_t> end = timers::RecordingEnd(r.armed_timer))
-    seconds = std::max<int64_t>(seconds, *end - settings::ClockSeconds());
+    seconds = std::max<int64_t>(seconds, *end - settings::InstantSeconds());
   uint32_t total_kb = 0, free_kb = 0;
   if (disk_tools::Space(disk.c_str(), &total_kb, &free_kb) &&
       uint64_t{free_kb} * 1024 < static_cast<uint64_t>(seconds) * XPM_RECORDING_BYTES_PER_SECOND)
@@ -666,7 +666,7 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
   }
   r.started = lineup::Now();
   if (std::optional<int64_t> end = timers::RecordingEnd(r.timer_id))
-    EndTimerRecordingAt(tuner, number, *end - settings::ClockSeconds());
+    EndTimerRecordingAt(tuner, number, *end - settings::InstantSeconds());
   GrowRecording(tuner, number);
   SetTvState(tuner);
   call.Out("\"%s\"", r.file.c_str());

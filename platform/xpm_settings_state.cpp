@@ -97,16 +97,30 @@ int64_t InstantOf(int64_t local, bool prefer_daylight) {
 
 int64_t ClockSeconds() { return LocalOf(InstantSeconds()); }
 
+XPM_LocalTime LocalTimeAt(int64_t instant) {
+  const Model& m = State();
+  const time_t seconds = static_cast<time_t>(LocalOf(instant));
+  std::tm broken{};
+  if (!gmtime_r(&seconds, &broken)) return XPM_LocalTime{};
+  return XPM_LocalTime{broken.tm_sec,  broken.tm_min,  broken.tm_hour, broken.tm_mday, broken.tm_mon,
+                       broken.tm_year, broken.tm_wday, broken.tm_yday,
+                       clockrules::DaylightAt(instant, m.time_zone, m.daylight_saving != 0) ? 1 : 0};
+}
+
+int64_t InstantOfLocalTime(const XPM_LocalTime& time) {
+  std::tm broken{};
+  broken.tm_sec = time.second;
+  broken.tm_min = time.minute;
+  broken.tm_hour = time.hour;
+  broken.tm_mday = time.day;
+  broken.tm_mon = time.month;
+  broken.tm_year = time.year;
+  return InstantOf(static_cast<int64_t>(timegm(&broken)), time.daylight_saving != 0);
+}
+
 bool DaylightNow() {
   const Model& m = State();
   return clockrules::DaylightAt(InstantSeconds(), m.time_zone, m.daylight_saving != 0);
-}
-
-int64_t SecondsToClockChange() {
-  const Model& m = State();
-  const int64_t now = InstantSeconds();
-  const int64_t change = clockrules::NextChange(now, m.time_zone, m.daylight_saving != 0);
-  return change > now ? change - now : 0;
 }
 
 void SetInstant(int64_t instant) {

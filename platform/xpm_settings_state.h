@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/xpm_lineup.h"
+#include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
 
 namespace settings {
@@ -135,11 +136,16 @@ int64_t ClockSeconds();
 // set's zone.
 int64_t LocalOf(int64_t instant);
 int64_t InstantOf(int64_t local, bool prefer_daylight);
+// The local time of an instant in the set's zone, broken down, with whether
+// daylight time is in effect then.
+XPM_LocalTime LocalTimeAt(int64_t instant);
+// The instant of a broken-down local time in the set's zone: its daylight
+// word picks the daylight one of the hour that autumn's change repeats; a
+// time of the hour spring's change skips is the daylight time an hour on.
+// Fields out of their range carry over, as the C library's mktime does.
+int64_t InstantOfLocalTime(const XPM_LocalTime& time);
 // Whether daylight time is in effect now.
 bool DaylightNow();
-// Seconds until the local clock next moves by the daylight-saving rule; 0
-// when it never does.
-int64_t SecondsToClockChange();
 // The clock runs on from `instant`.
 void SetInstant(int64_t instant);
 // Settings back to factory values; `keep_clock` leaves the clock running.

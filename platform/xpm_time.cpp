@@ -13,11 +13,7 @@ int XPM_GetLocalTime(XPM_LocalTime* time) {
   lineup::Call call("XPM_GetLocalTime");
   if (call.Injected()) return call.Done(call.Injected());
   if (!time) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  time_t seconds = static_cast<time_t>(settings::ClockSeconds());
-  struct tm broken {};
-  if (!gmtime_r(&seconds, &broken)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  *time = XPM_LocalTime{broken.tm_sec,  broken.tm_min,  broken.tm_hour, broken.tm_mday, broken.tm_mon,
-                        broken.tm_year, broken.tm_wday, broken.tm_yday, settings::DaylightNow() ? 1 : 0};
+  *time = settings::LocalTimeAt(settings::InstantSeconds());
   call.Out("%04d-%02d-%02d %02d:%02d:%02d", time->year + 1900, time->month + 1, time->day, time->hour, time->minute,
            time->second);
   return call.Done(0);
@@ -77,9 +73,11 @@ int XPM_SetTimeZone(int zone, int daylight_saving) {
   const bool by_hand = m.auto_time == 0;
   const int64_t local = settings::ClockSeconds();
   const bool was_daylight = settings::DaylightNow();
+  const std::vector<timers::Followed> followed = timers::FollowedTimers();
   m.time_zone = zone;
   m.daylight_saving = daylight_saving != 0;
   if (by_hand) settings::SetInstant(settings::InstantOf(local, was_daylight));
+  timers::Follow(followed);
   // The local clock moved: timers are planned anew from it.
   timers::Rearm();
   return call.Done(0);

@@ -42,9 +42,13 @@ constexpr int64_t Day = 86400;
 // again when that day is over.
 constexpr int64_t LongestWaitSeconds = Day;
 
+// A timer keeps the local time the viewer gave it; each occurrence is an
+// instant of the set's zone, and runs for its duration in real time, across a
+// daylight-saving change too.
 struct Timer {
   bool enabled = false;
-  int64_t start = 0;  // the first occurrence, on the set's clock
+  int64_t start = 0;      // the first occurrence's local time, as seconds since 1970 read as UTC
+  bool daylight = false;  // the record's daylight word
   int32_t duration = 0, days = 0, times_type = 0, start_early = 0, end_delay = 0;
 };
 
@@ -53,6 +57,7 @@ Timer TimerOfRecord(const uint8_t* bytes) {
   timer.enabled = static_cast<int8_t>(bytes[4]) != 0;
   std::tm broken = timers::RecordStart(bytes);
   timer.start = static_cast<int64_t>(timegm(&broken));
+  timer.daylight = timers::RecordWord(bytes, 40) != 0;
   timer.duration = timers::RecordWord(bytes, 52);
   timer.days = timers::RecordWord(bytes, 56);
   timer.times_type = timers::RecordWord(bytes, 76);
@@ -78,6 +83,16 @@ int64_t Lead(int id, const Timer& timer) { return id == OnTimerId ? 0 : timer.st
 
 int64_t DayOf(int64_t seconds) { return (seconds >= 0 ? seconds : seconds - (Day - 1)) / Day * Day; }
 
+// The instant of an occurrence that starts at a local time. A time of the
+// hour that spring's change skips is the daylight time an hour on; of the
+// hour that autumn's change repeats, a timer that records once takes the one
+// its daylight word names (a programme of the guide, the time counted from
+// now, or typed in that hour), and a repeating one the first: each records
+// once.
+int64_t InstantOfOccurrence(const Timer& timer, int64_t local) {
+  return settings::InstantOf(local, timer.times_type == TimesOnce ? timer.daylight : true);
+}
+
 // Week days of a repeating timer, bit 0 Sunday.
 int DaysOf(const Timer& timer) {
   switch (timer.times_type) {
@@ -92,20 +107,25 @@ int DaysOf(const Timer& timer) {
   }
 }
 
-// The first occurrence that starts at or after `from`.
+// The instant of the first occurrence that starts at or after the instant
+// `from`. A repeating timer keeps its local time of day on each of its days.
 std::optional<int64_t> NextStart(const Timer& timer, int64_t from) {
+  const int64_t first = InstantOfOccurrence(timer, timer.start);
   if (timer.times_type == TimesOnce) {
-    if (timer.start >= from) return timer.start;
+    if (first >= from) return first;
     return std::nullopt;
   }
   int days = DaysOf(timer);
   if (days == 0) return std::nullopt;
   int64_t first_day = DayOf(timer.start);
   int64_t time_of_day = timer.start - first_day;
-  for (int64_t day = std::max(first_day, DayOf(from - time_of_day)), n = 0; n < 8; ++n, day += Day) {
-    int64_t start = day + time_of_day;
-    if (start < from || start < timer.start) continue;
-    if (days & (1 << ((day / Day + 4) % 7))) return start;
+  // From the local day before: an occurrence's instant lies up to a day from
+  // its local time.
+  const int64_t from_day = DayOf(settings::LocalOf(from) - time_of_day) - Day;
+  for (int64_t day = std::max(first_day, from_day), n = 0; n < 9; ++n, day += Day) {
+    if (!(days & (1 << ((day / Day + 4) % 7)))) continue;
+    int64_t start = InstantOfOccurrence(timer, day + time_of_day);
+    if (start >= from && start >= first) return start;
   }
   return std::nullopt;
 }
@@ -160,7 +180,7 @@ void Act(int id) {
 void Fire(uint64_t generation) {
   Engine& engine = TheEngine();
   if (generation != engine.generation) return;
-  int64_t now = settings::ClockSeconds();
+  int64_t now = settings::InstantSeconds();
   for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
     std::optional<Timer> timer = TimerOf(id);
     if (!timer || !Runs(id, *timer)) continue;
@@ -184,7 +204,7 @@ std::optional<int64_t> OccurrenceUnderWay(int id) {
   if (id <= OnTimerId || id >= XPM_TIMER_COUNT) return std::nullopt;
   std::optional<Timer> timer = TimerOf(id);
   if (!timer || !Runs(id, *timer)) return std::nullopt;
-  int64_t now = settings::ClockSeconds();
+  int64_t now = settings::InstantSeconds();
   auto start = NextStart(*timer, now - (timer->duration + timer->end_delay) + 1);
   if (!start || *start > now) return std::nullopt;
   return start;
@@ -213,8 +233,9 @@ int Refusal(int id, const uint8_t* record, std::vector<int32_t>* overlaps) {
   if (id == OnTimerId || !timer.enabled || timer.times_type < TimesEveryday || timer.times_type > TimesWeekly)
     return 0;
   if (!timers::RecordHolds(id, record)) return XPM_TIMER_BAD_DURATION;
-  int64_t now = settings::ClockSeconds();
-  if (timer.times_type == TimesOnce && timer.start / 60 < now / 60) return XPM_TIMER_START_PASSED;
+  int64_t now = settings::InstantSeconds();
+  if (timer.times_type == TimesOnce && InstantOfOccurrence(timer, timer.start) / 60 < now / 60)
+    return XPM_TIMER_START_PASSED;
   // A tuner records one channel at a time, the stored schedules' timers
   // included.
   for (int other = 1; other < XPM_TIMER_COUNT; ++other) {
@@ -232,6 +253,45 @@ int Refusal(int id, const uint8_t* record, std::vector<int32_t>* overlaps) {
 namespace timers {
 
 std::vector<int32_t> RefusedOverlaps() { return TheEngine().refused_overlaps; }
+
+std::vector<Followed> FollowedTimers() {
+  constexpr int32_t MadeFromGuide = 2;
+  std::vector<Followed> followed;
+  for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
+    const auto& stored = settings::State().timers[id];
+    if (!stored || (id != OnTimerId && RecordWord(stored->data(), 84) != MadeFromGuide)) continue;
+    Timer timer = TimerOfRecord(stored->data());
+    if (timer.times_type < TimesEveryday || timer.times_type > TimesWeekly) continue;
+    followed.push_back({id, InstantOfOccurrence(timer, timer.start)});
+  }
+  return followed;
+}
+
+void Follow(const std::vector<Followed>& followed) {
+  for (const Followed& f : followed) {
+    auto& stored = settings::State().timers[f.id];
+    if (!stored) continue;
+    const XPM_LocalTime local = settings::LocalTimeAt(f.instant);
+    const int32_t words[9] = {local.second, local.minute,   local.hour,     local.day,            local.month,
+                              local.year,   local.week_day, local.year_day, local.daylight_saving};
+    // A start moved to the day before or after moves its week days with it.
+    const int64_t days_moved = (DayOf(settings::LocalOf(f.instant)) - DayOf(TimerOfRecord(stored->data()).start)) / Day;
+    const int32_t days = RecordWord(stored->data(), 56) & 0x7F;
+    int32_t moved = days;
+    if (days_moved == 1) moved = (days << 1 | days >> 6) & 0x7F;
+    if (days_moved == -1) moved = (days >> 1 | days << 6) & 0x7F;
+    std::memcpy(stored->data() + 8, words, sizeof words);
+    if (moved != days) {
+      const int32_t kept_bits = RecordWord(stored->data(), 56) & ~0x7F;
+      const int32_t word = kept_bits | moved;
+      std::memcpy(stored->data() + 56, &word, sizeof word);
+    }
+    if (f.id == OnTimerId) continue;
+    XPM_TimerRecord record{};
+    std::memcpy(record.bytes, stored->data(), XPM_TIMER_RECORD_SIZE);
+    dbsim::RetimeSchedule(f.id, record);
+  }
+}
 
 std::vector<bool> WrittenIds() {
   settings::Guard guard(lineup::Lock());
@@ -268,7 +328,7 @@ std::tm RecordStart(const uint8_t* record) {
 void Rearm() {
   Engine& engine = TheEngine();
   uint64_t generation = ++engine.generation;
-  int64_t now = settings::ClockSeconds();
+  int64_t now = settings::InstantSeconds();
   engine.armed_at = now;
   std::optional<int64_t> next;
   for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
@@ -287,9 +347,6 @@ void Rearm() {
   }
   if (!next) return;
   int64_t wait = std::min(*next - now, LongestWaitSeconds);
-  // Timers keep local times: the local clock jumps at a daylight-saving
-  // change, and they are planned anew from it.
-  if (int64_t change = settings::SecondsToClockChange(); change > 0) wait = std::min(wait, change);
   lineup::After(static_cast<uint32_t>(wait * 1000), [generation] { Fire(generation); });
 }
 
@@ -316,11 +373,16 @@ std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began) {
   // its recording starts, and switch it on once the recording runs.
   if (timer) timer->enabled = true;
   if (!timer || !Runs(timer_id, *timer)) return std::nullopt;
+  // The recording's start is a local time, gone by: of the hour that autumn's
+  // change repeats, the later one that has come.
+  const int64_t now = settings::InstantSeconds();
+  int64_t began_at = settings::InstantOf(began, false);
+  if (began_at > now) began_at = settings::InstantOf(began, true);
   // The first occurrence whose end comes after the recording began (which
   // may be before its start, by the warning and the early start).
   const int64_t length = timer->duration + timer->end_delay;
-  std::optional<int64_t> start = NextStart(*timer, began - length + 1);
-  if (!start || *start - timer->start_early - WarningSeconds > began || *start + length <= settings::ClockSeconds())
+  std::optional<int64_t> start = NextStart(*timer, began_at - length + 1);
+  if (!start || *start - timer->start_early - WarningSeconds > began_at || *start + length <= now)
     return std::nullopt;
   return Occurrence{timer_id, *start, *start + length};
 }
@@ -329,7 +391,7 @@ std::optional<int64_t> RecordingEnd(int timer_id) {
   if (timer_id < 0 || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
   std::optional<Timer> timer = TimerOf(timer_id);
   if (!timer || timer->duration <= 0) return std::nullopt;
-  int64_t now = settings::ClockSeconds();
+  int64_t now = settings::InstantSeconds();
   auto seen = TheEngine().handled.find(timer_id);
   if (seen != TheEngine().handled.end()) {
     int64_t end = seen->second + timer->duration + timer->end_delay;

@@ -18,6 +18,7 @@
 #include "platform/guide_listing.h"
 #include "platform/xmltv.h"
 #include "platform/xpm_channel_info.h"
+#include "platform/xpm_guide.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_time.h"
@@ -35,9 +36,31 @@ int64_t Utc(int year, int month, int day, int hour, int minute) {
   return static_cast<int64_t>(timegm(&tm));
 }
 
-// Seconds of a local time as the guide database counts them: since 1970,
-// as if the set's local time were UTC.
+// Seconds of a local time as the set's lists count them: since 1970, as if
+// the set's local time were UTC.
 int64_t Local(int year, int month, int day, int hour, int minute) { return Utc(year, month, day, hour, minute); }
+
+// The guide counts network seconds (instants): those of a local time of the
+// set's zone, and the local time of network seconds, each through the
+// middleware.
+int64_t Network(int64_t local) {
+  std::time_t value = static_cast<std::time_t>(local);
+  std::tm broken{};
+  gmtime_r(&value, &broken);
+  uint32_t seconds = 0;
+  XPM_LocalTime time{broken.tm_sec, broken.tm_min, broken.tm_hour, broken.tm_mday, broken.tm_mon, broken.tm_year,
+                     0, 0, 0};
+  EXPECT_EQ(0, XPM_LocalTime2NetworkSeconds(time, &seconds));
+  return seconds;
+}
+int64_t LocalOf(int64_t network) {
+  XPM_LocalTime time{};
+  EXPECT_EQ(0, XPM_NetworkSeconds2LocalTime(static_cast<uint32_t>(network), &time));
+  std::tm broken{};
+  broken.tm_sec = time.second, broken.tm_min = time.minute, broken.tm_hour = time.hour;
+  broken.tm_mday = time.day, broken.tm_mon = time.month, broken.tm_year = time.year;
+  return static_cast<int64_t>(timegm(&broken));
+}
 
 bool ReadText(const std::string& xml, xmltv::Listing* listing, std::string* why) {
   return xmltv::Read(xml.data(), xml.size(), listing, why);
@@ -276,19 +299,21 @@ TEST_F(GuideLoad, ProgrammesMoveToTheSetsClock) {
   ASSERT_EQ(0, DBSIM_LoadGuide(path.c_str(), error, sizeof error)) << error;
   EXPECT_EQ(1, DBSIM_GuideProgrammes());
   DB_ProgramInfo info{};
-  ASSERT_EQ(0, DB_Get_Program_Info(4, 1, Local(2012, 1, 1, 8, 30), 0, 0, &info));
-  EXPECT_EQ(Local(2012, 1, 1, 8, 0), info.start_seconds) << "13:00 UTC is 08:00 on a set five hours behind";
+  ASSERT_EQ(0, DB_Get_Program_Info(4, 1, Network(Local(2012, 1, 1, 8, 30)), 0, 0, &info));
+  EXPECT_EQ(Utc(2012, 1, 1, 13, 0), info.start_seconds);
+  EXPECT_EQ(Local(2012, 1, 1, 8, 0), LocalOf(info.start_seconds)) << "13:00 UTC is 08:00 on a set five hours behind";
   EXPECT_EQ(76, info.duration) << "whole minutes, rounded up";
   EXPECT_STREQ("Skiing", info.title);
   EXPECT_EQ(0x20000000, info.number1);
   EXPECT_EQ(6, info.number2);
-  EXPECT_NE(0, DB_Get_Program_Info(2, 1, Local(2012, 1, 1, 8, 30), 0, 0, &info)) << "the listing replaced the guide";
+  EXPECT_NE(0, DB_Get_Program_Info(2, 1, Network(Local(2012, 1, 1, 8, 30)), 0, 0, &info))
+      << "the listing replaced the guide";
 
   // A listing that cannot be read leaves the guide as it was.
   std::string bad = Write("<tv><programme>");
   EXPECT_NE(0, DBSIM_LoadGuide(bad.c_str(), error, sizeof error));
   EXPECT_NE(std::string::npos, std::string(error).find("line")) << error;
-  EXPECT_EQ(0, DB_Get_Program_Info(4, 1, Local(2012, 1, 1, 8, 30), 0, 0, &info));
+  EXPECT_EQ(0, DB_Get_Program_Info(4, 1, Network(Local(2012, 1, 1, 8, 30)), 0, 0, &info));
   EXPECT_NE(0, DBSIM_LoadGuide((scratch_.path() + "/absent.xml").c_str(), error, sizeof error));
   // Too large to be a listing: refused before it is read.
   std::string large = scratch_.path() + "/large.xml";
@@ -298,9 +323,9 @@ TEST_F(GuideLoad, ProgrammesMoveToTheSetsClock) {
   EXPECT_NE(std::string::npos, std::string(error).find("larger")) << error;
 }
 
-// The listing gives instants; the guide shows them in the set's zone, with
-// daylight time in summer when the viewer observes it, and moves them when
-// the zone or daylight saving changes.
+// The listing gives instants, which the guide keeps; the set shows them in
+// its zone, with daylight time in summer when the viewer observes it, and
+// moves them when the zone or daylight saving changes.
 TEST_F(GuideLoad, TimesFollowTheSetsZoneAndDaylightSaving) {
   std::string path = Write(R"(<tv>
   <channel id="c"><display-name>4.1</display-name></channel>
@@ -319,12 +344,13 @@ TEST_F(GuideLoad, TimesFollowTheSetsZoneAndDaylightSaving) {
       DB_ProgramInfo winter{}, summer{};
       ASSERT_EQ(0, DB_Get_Program_Info(4, 1, 0, 0, 0, &winter));
       EXPECT_STREQ("Winter", winter.title);
-      EXPECT_EQ(Local(2012, 1, 2, 12, 0) + offsets[zone] * 60, winter.start_seconds);
+      EXPECT_EQ(Utc(2012, 1, 2, 12, 0), winter.start_seconds);
+      EXPECT_EQ(Local(2012, 1, 2, 12, 0) + offsets[zone] * 60, LocalOf(winter.start_seconds));
       ASSERT_EQ(0, DB_Get_Program_Info_Next(4, 1, winter.start_seconds, 0, 0, &summer));
       EXPECT_STREQ("Summer", summer.title);
-      EXPECT_EQ(Local(2012, 7, 4, 12, 0) + (offsets[zone] + (observed ? 60 : 0)) * 60, summer.start_seconds);
-      // The programme on air at the set's local time is found by it.
-      ASSERT_EQ(0, DB_Get_Program_Info(4, 1, summer.start_seconds + 60, 0, 0, &summer));
+      EXPECT_EQ(Local(2012, 7, 4, 12, 0) + (offsets[zone] + (observed ? 60 : 0)) * 60, LocalOf(summer.start_seconds));
+      // The programme on air at a local time of the set is found by it.
+      ASSERT_EQ(0, DB_Get_Program_Info(4, 1, Network(LocalOf(summer.start_seconds) + 60), 0, 0, &summer));
       EXPECT_STREQ("Summer", summer.title);
     }
 }
@@ -342,9 +368,9 @@ TEST_F(GuideLoad, TheZoneOfTheViewersStateLoadedAfterTheGuideMovesIt) {
   ASSERT_EQ(0, XPMSIM_KeepState(1));
   XPMSIM_KeepState(0);
   DB_ProgramInfo info{};
-  ASSERT_EQ(0, DB_Get_Program_Info(2, 1, Local(2012, 1, 1, 5, 30), 0, 0, &info));
+  ASSERT_EQ(0, DB_Get_Program_Info(2, 1, Network(Local(2012, 1, 1, 5, 30)), 0, 0, &info));
   EXPECT_STREQ("Football Preview", info.title);
-  EXPECT_EQ(Local(2012, 1, 1, 5, 0), info.start_seconds) << "08:00 Eastern is 05:00 Pacific";
+  EXPECT_EQ(Local(2012, 1, 1, 5, 0), LocalOf(info.start_seconds)) << "08:00 Eastern is 05:00 Pacific";
 }
 
 TEST_F(GuideLoad, TheChannelReportsTheRatingsOfItsProgrammeOnAir) {
@@ -422,8 +448,8 @@ TEST_F(GuideLoad, TheRepositorysListingCoversTheLineUp) {
     (void)unused;
     SCOPED_TRACE(std::to_string(channel.first) + "-" + std::to_string(channel.second));
     DB_ProgramInfo info{};
-    ASSERT_EQ(0, DB_Get_Program_Info(channel.first, channel.second, Local(2012, 1, 1, 0, 0), 0, 0, &info));
-    EXPECT_EQ(Local(2012, 1, 1, 0, 0), info.start_seconds);
+    ASSERT_EQ(0, DB_Get_Program_Info(channel.first, channel.second, Network(Local(2012, 1, 1, 0, 0)), 0, 0, &info));
+    EXPECT_EQ(Network(Local(2012, 1, 1, 0, 0)), info.start_seconds);
     int64_t end = info.start_seconds + int64_t{info.duration} * 60;
     int count = 1;
     DB_ProgramInfo next{};
@@ -434,7 +460,7 @@ TEST_F(GuideLoad, TheRepositorysListingCoversTheLineUp) {
       end = info.start_seconds + int64_t{info.duration} * 60;
       ++count;
     }
-    EXPECT_EQ(Local(2012, 1, 5, 0, 0), end) << "four days";
+    EXPECT_EQ(Network(Local(2012, 1, 5, 0, 0)), end) << "four days";
     EXPECT_GE(count, 4 * 6);
   }
   struct Scheduled {
@@ -447,8 +473,8 @@ TEST_F(GuideLoad, TheRepositorysListingCoversTheLineUp) {
                          {79, 1, Local(2012, 1, 2, 6, 0), "Early News"}};
   for (const Scheduled& s : scheduled) {
     DB_ProgramInfo info{};
-    ASSERT_EQ(0, DB_Get_Program_Info(s.major, s.minor, s.start, 0, 0, &info)) << s.title;
-    EXPECT_EQ(s.start, info.start_seconds) << s.title;
+    ASSERT_EQ(0, DB_Get_Program_Info(s.major, s.minor, Network(s.start), 0, 0, &info)) << s.title;
+    EXPECT_EQ(s.start, LocalOf(info.start_seconds)) << s.title;
     EXPECT_STREQ(s.title, info.title);
     DB_ScheduleFreq freq{};
     EXPECT_EQ(0, DB_Get_Scheduled_Show_Freq(s.start, s.major, s.minor, 0, &freq)) << s.title;

@@ -263,6 +263,112 @@ TEST_F(TimersTest, ATimerFallsDueAtItsLocalTimeAcrossADaylightSavingChange) {
   }
 }
 
+// A time of the hour spring's change skips means the daylight time an hour
+// on; of the hour autumn's change repeats, a timer that records once takes
+// the one its daylight word names and a repeating timer the first. Each
+// records once, and for its length in real time across the change too.
+TEST_F(TimersTest, ATimerInAnHourTheChangeSkipsOrRepeatsRecordsOnceAtTheTimeMeantForItsLength) {
+  constexpr uint32_t kHour = 60 * kMinute;
+  struct Case {
+    const char* name;
+    XPM_LocalTime clock;
+    int day, month, hour, minute, daylight;  // the timer's start in 2012 and its daylight word
+    int32_t times_type, duration;
+    std::vector<uint32_t> warnings;  // after the clock, each 15 s before a start
+  };
+  const Case cases[] = {
+      {"spring, 02:30 once: 03:30 daylight time", {0, 0, 1, 11, 2, 112, 0, 0, 0}, 11, 2, 2, 30, 0, kOnce, 1800,
+       {90 * kMinute - 15 * kSecond}},
+      {"spring, 01:30 standard time once for an hour: to 03:30 daylight time", {0, 0, 1, 11, 2, 112, 0, 0, 0}, 11, 2,
+       1, 30, 0, kOnce, 3600, {30 * kMinute - 15 * kSecond}},
+      {"spring, 02:30 every day: 03:30 daylight time, then 02:30", {0, 0, 1, 11, 2, 112, 0, 0, 0}, 10, 2, 2, 30, 0,
+       kEveryday, 1800, {90 * kMinute - 15 * kSecond, (90 + 23 * 60) * kMinute - 15 * kSecond}},
+      {"autumn, the first 01:30 once for an hour: to the second", {0, 30, 0, 4, 10, 112, 0, 0, 1}, 4, 10, 1, 30, 1,
+       kOnce, 3600, {kHour - 15 * kSecond}},
+      {"autumn, the second 01:30 once", {0, 30, 0, 4, 10, 112, 0, 0, 1}, 4, 10, 1, 30, 0, kOnce, 1800,
+       {2 * kHour - 15 * kSecond}},
+      {"autumn, 01:30 every day: the first one, then 01:30 standard time", {0, 30, 0, 4, 10, 112, 0, 0, 1}, 3, 10,
+       1, 30, 0, kEveryday, 1800, {kHour - 15 * kSecond, 26 * kHour - 15 * kSecond}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(0, XPM_SetTimeZone(5, 1));
+    ASSERT_EQ(0, XPM_SetLocalTime(c.clock));
+    reports.clear();
+    XPM_TimerRecord record = Record({true, c.hour, c.minute, 0, c.duration, c.times_type, 0, 0, 2, 1});
+    const int32_t date[] = {c.day, c.month};
+    std::memcpy(record.bytes + 20, date, sizeof date);
+    std::memcpy(record.bytes + 40, &c.daylight, sizeof c.daylight);
+    ASSERT_EQ(0, XPM_SetTimer(3, record));
+    uint32_t at = 0;
+    for (size_t n = 0; n < c.warnings.size(); ++n) {
+      XPMSIM_Pump(c.warnings[n] - at - 1);
+      EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING).size(), n) << "before warning " << n;
+      XPMSIM_Pump(1);
+      at = c.warnings[n];
+      ASSERT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING).size(), n + 1) << "warning " << n;
+      if (n > 0) continue;
+      // The first occurrence recorded: it ends its length after its start.
+      ASSERT_EQ(0, XPM_Set_Timer_Record_Valid(1, 0, 3, 0));
+      ASSERT_EQ(0, XPM_RECORDING_START_WITH_TRY(0, 2, 1, 0, 5));
+      const uint32_t length = 15 * kSecond + static_cast<uint32_t>(c.duration) * kSecond;
+      XPMSIM_Pump(length - 1);
+      EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 1) << "still recording";
+      XPMSIM_Pump(1);
+      EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0) << "ended with its length";
+      at += length;
+    }
+    // Nothing more until a day after the last.
+    XPMSIM_Pump(c.warnings.back() + 23 * kHour - at);
+    EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING).size(), c.warnings.size()) << "each occurrence once";
+    ASSERT_EQ(0, XPM_SetTimer(3, Record({false, 8, 0, 0, 600, kOnce, 0, 0, 2, 1})));
+  }
+}
+
+// A change of zone: a timer made from a guide programme follows the
+// programme's instant, and the on-timer the moment it was counted from; a
+// timer typed by hand keeps its local time. Their schedules' rows move with
+// them.
+TEST_F(TimersTest, AfterAZoneChangeAGuideTimerFollowsItsProgrammeAndAHandTypedOneKeepsItsTime) {
+  constexpr int32_t kManual = 1, kGuide = 2, kSecondTuner = 29;
+  ASSERT_EQ(0, XPM_SetTimeZone(5, 0));  // Eastern: 08:00, 13:00 UTC
+  ASSERT_EQ(0, XPM_SetLocalTime(XPM_LocalTime{0, 0, 8, 1, 0, 112, 0, 0, 0}));
+  auto timer = [](int hour, int32_t made, int32_t source) {
+    XPM_TimerRecord record = Record({true, hour, 0, 0, 3600, kOnce, 0, 0, 2, 1});
+    std::memcpy(record.bytes + 60, &source, sizeof source);
+    std::memcpy(record.bytes + 84, &made, sizeof made);
+    return record;
+  };
+  ASSERT_EQ(0, XPM_SetTimer(3, timer(12, kGuide, 0)));
+  ASSERT_EQ(0, XPM_SetTimer(4, timer(12, kManual, kSecondTuner)));
+  ASSERT_EQ(0, XPM_SetTimer(0, Record({true, 8, 30, 0, 0, kOnce, 0, 0, 2, 1})));
+  for (int32_t id : {3, 4}) ASSERT_EQ(0, DB_Insert_Scheduled_Data(id, timer(12, 0, 0), 0, 0, "WCBS", "Noon", ""));
+
+  ASSERT_EQ(0, XPM_SetTimeZone(2, 0));  // Pacific: the clock follows the broadcast, 05:00
+  auto hour_of = [](int id) {
+    XPM_TimerRecord record{};
+    int32_t hour = -1;
+    if (XPM_GetTimer(id, &record) == 0) std::memcpy(&hour, record.bytes + 16, sizeof hour);
+    return hour;
+  };
+  EXPECT_EQ(hour_of(3), 9) << "12:00 Eastern is 09:00 Pacific";
+  EXPECT_EQ(hour_of(4), 12);
+  EXPECT_EQ(hour_of(0), 5);
+  for (const auto& [id, hour] : {std::pair{3, 9}, std::pair{4, 12}}) {
+    DBSIM_ScheduledRow row{};
+    ASSERT_EQ(0, DBSIM_GetScheduledRow(id, &row));
+    EXPECT_EQ(row.start_seconds % 86400, hour * 3600) << "the row of timer " << id;
+  }
+  // Each falls due at its time: the guide's at 12:00 Eastern, four hours on.
+  ASSERT_EQ(0, XPM_StandbyMode(1, 0));
+  XPMSIM_Pump(30 * kMinute);
+  EXPECT_EQ(XPMSIM_GetPowerState(nullptr, nullptr), 1) << "the on-timer, half an hour on";
+  XPMSIM_Pump(3 * 60 * kMinute + 30 * kMinute - 15 * kSecond);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{{3}});
+  XPMSIM_Pump(3 * 60 * kMinute);
+  EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), (Words{{3}, {4}}));
+}
+
 TEST_F(TimersTest, TheOnTimerWakesTheSetInStandby) {
   ASSERT_EQ(0, XPM_SetTimer(0, Record({true, 8, 5, 0, 0, kOnce, 0, 0, 2, 1})));
   ASSERT_EQ(0, XPM_StandbyMode(1, 0));

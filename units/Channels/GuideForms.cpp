@@ -306,15 +306,13 @@ void EPGInfoForm::OnSetStartTime(Structures::LocalTime* value) {
     TimeRangeText.OnSetString(nullptr);
     return;
   }
-  // The end wraps once past midnight, as the set shows it.
-  int32_t endMinute = value->Minute + Duration % 60;
-  int32_t endHour = value->Hour + Duration / 60 + (endMinute > 59 ? 1 : 0);
-  if (endMinute > 59) endMinute -= 60;
-  if (endHour > 23) endHour -= 24;
+  // The end comes the programme's length in real time after its start, a
+  // daylight-saving change between them too.
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
+  Structures::LocalTime* end = SkinBin::Wrapper::LocalTimeAfter(value, int64_t{Duration} * 60);
   XRect before = TimeRangeText.Bounds;
   TimeRangeText.OnSetString(Join(Join(device->GetTimeAMPM(value->Hour, value->Minute), EwNewStringAnsi(" - ")),
-                                 device->GetTimeAMPM(endHour, endMinute)));
+                                 device->GetTimeAMPM(end->Hour, end->Minute)));
   // Right-aligned: the range keeps its right edge as it changes width.
   int32_t width = Core::RectWidth(TimeRangeText.Bounds);
   TimeRangeText.OnSetBounds(MakeRect(563 - width, before.Point1.Y, 563, before.Point2.Y));

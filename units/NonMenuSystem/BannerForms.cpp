@@ -391,7 +391,7 @@ void BannerEPGInfo::LoadSettings() {
       title = event->Title;
       description = IsEmpty(event->Description) ? nothing : static_cast<XString>(event->Description);
       if (Structures::LocalTime* start = event->StartTime) {
-        Structures::LocalTime* end = start->AddTicks(event->Duration);
+        Structures::LocalTime* end = SkinBin::Wrapper::LocalTimeAfter(start, event->Duration);
         time = Join(Join(device->GetTimeAMPM(start->Hour, start->Minute), Ansi(" - ")),
                     device->GetTimeAMPM(end->Hour, end->Minute));
         XString zone = device->GetTimeZoneAbbrev();

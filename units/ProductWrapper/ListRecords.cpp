@@ -38,19 +38,14 @@ namespace {
 int64_t NetworkNow() { return XPM_GetCurrentNetworkTime(); }
 
 // A network time of the middleware as a local time.
-Structures::LocalTime* NetworkTime(int64_t seconds) {
-  XPM_LocalTime local{};
-  if (seconds < 0 || seconds > UINT32_MAX || XPM_NetworkSeconds2LocalTime(static_cast<uint32_t>(seconds), &local) != 0)
-    return LocalTimeOfSeconds(seconds);
-  return LocalTimeOf(local);
-}
+Structures::LocalTime* NetworkTime(int64_t seconds) { return ::Wrapper::Wrapper::LocalTimeOfNetworkSeconds(seconds); }
 
 }  // namespace
 
 // The database counts programme lengths in minutes; the records hold seconds.
-Structures::EventInfo* NewProgramEvent(const DB_ProgramInfo& info, bool networkTime) {
+Structures::EventInfo* NewProgramEvent(const DB_ProgramInfo& info) {
   auto* event = Ew::New<Structures::EventInfo>();
-  event->StartTime = networkTime ? NetworkTime(info.start_seconds) : LocalTimeOfSeconds(info.start_seconds);
+  event->StartTime = NetworkTime(info.start_seconds);
   event->Duration = info.duration * 60;
   event->Title = TextOf(info.title);
   event->Description = TextOf(info.description);
@@ -65,7 +60,7 @@ Structures::EventInfo* NewProgramEvent(const DB_ProgramInfo& info, bool networkT
 
 namespace {
 
-Structures::EventInfo* NewEvent(const DB_ProgramInfo& info) { return NewProgramEvent(info, true); }
+Structures::EventInfo* NewEvent(const DB_ProgramInfo& info) { return NewProgramEvent(info); }
 
 }  // namespace
 
@@ -159,7 +154,7 @@ void DB_EPGThemeInfo::ReadPrograms(Wrapper* device, int32_t first, int32_t count
     DB_ThemeProgram program{};
     if (DB_Get_Theme_Program_Info(ProgramIds[i], theme, &program) != 0) continue;
     auto* data = Ew::New<DB_EPGThemeData>();
-    data->StartTime = LocalTimeOfSeconds(program.start_seconds);
+    data->StartTime = NetworkTime(program.start_seconds);
     data->Flag1 = program.flag1 != 0;
     data->Flag2 = program.flag2 != 0;
     data->Duration = program.duration * 60;
@@ -198,7 +193,7 @@ void DB_EPGThemeInfo::GetEventInfoByCount(Wrapper* device) {
   // The database takes the theme as an 8-bit text of at most 31 characters.
   char theme[DB_THEME_SIZE] = {};
   EwStringToAnsi(Theme, theme, sizeof theme, '?');
-  int64_t from = From ? SecondsOfLocalTime(From) : NetworkNow();
+  int64_t from = From ? ::Wrapper::Wrapper::NetworkSecondsOf(From) : NetworkNow();
   auto* ids = Ew::New<ThemeProgramIds>();
   int32_t reported = 0;
   if (DB_Get_All_Theme_Counts(theme, Offset, 0, from, &reported, ids->Ids, ThemeProgramIds::Capacity) == 0)

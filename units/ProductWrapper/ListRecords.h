@@ -13,11 +13,12 @@ namespace SkinBin {
 class Wrapper;
 
 // Seconds of a local time, counted since 1970 as if it were UTC (the set
-// keeps its local time so; the host's time zone plays no part).
+// keeps the times of its recordings and schedules so; the host's time zone
+// plays no part).
 int64_t SecondsOfLocalTime(Structures::LocalTime* time);
-// A new programme record of the guide database's answer; its start is
-// converted by the middleware's network clock or by the C library.
-Structures::EventInfo* NewProgramEvent(const DB_ProgramInfo& info, bool networkTime);
+// A new programme record of the guide database's answer; its start, in
+// network seconds, is shown in the set's local time.
+Structures::EventInfo* NewProgramEvent(const DB_ProgramInfo& info);
 
 class ThemeProgramIds : public XObject {
   EW_CLASS()

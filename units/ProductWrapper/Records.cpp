@@ -95,20 +95,6 @@ int32_t CheckedCount(int status, int32_t reported, int32_t capacity) {
 
 }  // namespace
 
-Structures::LocalTime* LocalTimeOf(const XPM_LocalTime& local) {
-  auto* time = Ew::New<Structures::LocalTime>();
-  time->Second = local.second;
-  time->Minute = local.minute;
-  time->Hour = local.hour;
-  time->Day = local.day;
-  time->Month = local.month;
-  time->Year = local.year;
-  time->WeekDay = local.week_day;
-  time->YearDay = local.year_day;
-  time->DaylightSaving = local.daylight_saving;
-  return time;
-}
-
 Structures::LocalTime* LocalTimeOfSeconds(int64_t seconds) {
   auto* time = Ew::New<Structures::LocalTime>();
   SetTime(time, seconds);

@@ -205,7 +205,5 @@ class VirtualChannels : public XObject {
 
 // A new local time of the platform's seconds.
 Structures::LocalTime* LocalTimeOfSeconds(int64_t seconds);
-// A new local time with the fields of the middleware's.
-Structures::LocalTime* LocalTimeOf(const XPM_LocalTime& local);
 
 }  // namespace SkinBin

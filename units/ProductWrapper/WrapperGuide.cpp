@@ -34,12 +34,6 @@ Structures::LocalTime* CopyOf(const Structures::LocalTime* time) {
   return copy;
 }
 
-Structures::LocalTime* OfNetworkSeconds(uint32_t seconds) {
-  XPM_LocalTime local{};
-  if (XPM_NetworkSeconds2LocalTime(seconds, &local) != 0) return Ew::New<Structures::LocalTime>();
-  return LocalTimeOf(local);
-}
-
 }  // namespace
 
 Structures::EventInfo* Wrapper::DB_GetCurrentProgramInfo() {
@@ -49,17 +43,17 @@ Structures::EventInfo* Wrapper::DB_GetCurrentProgramInfo() {
   if (DB_Get_Program_Info(channel->Major, channel->Minor, XPM_GetCurrentNetworkTime(), GetCurrentTunerId(),
                           AntCableIn, &info) != 0)
     return nullptr;
-  return NewProgramEvent(info, false);
+  return NewProgramEvent(info);
 }
 
 Structures::EventInfo* Wrapper::DB_GetNextProgramInfo(Structures::EventInfo* event) {
   Structures::VirtualChannel* channel = GetCurrentChannel();
   if (!event || !channel) return nullptr;
   DB_ProgramInfo info{};
-  if (DB_Get_Program_Info_Next(channel->Major, channel->Minor, SecondsOfLocalTime(event->StartTime),
+  if (DB_Get_Program_Info_Next(channel->Major, channel->Minor, NetworkSecondsOf(event->StartTime),
                                GetCurrentTunerId(), AntCableIn, &info) != 0)
     return nullptr;
-  return NewProgramEvent(info, true);
+  return NewProgramEvent(info);
 }
 
 Structures::EventInfo* Wrapper::GetEventInfoByTime(Structures::LocalTime* time) {
@@ -100,7 +94,7 @@ Structures::EventInfo* Wrapper::GetEventInfoByTime(Structures::LocalTime* time) 
       for (int32_t i = 0; i < count; ++i) {
         XPM_EventInfo info{};
         if (XPM_GetEventInfo(events, i, &info) != 0) continue;
-        event->StartTime = OfNetworkSeconds(info.start);
+        event->StartTime = LocalTimeOfNetworkSeconds(info.start);
         event->Title = TextOf(info.title);
         event->Description = TextOf(info.text);
         event->Duration = info.duration;

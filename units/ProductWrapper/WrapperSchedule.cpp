@@ -56,7 +56,7 @@ int32_t Wrapper::DB_InsertScheduledData(Structures::TimerData* timer, XString ti
   // A timer set by hand names the guide's programme at its channel and time.
   if (!titleText.bytes[0] || std::strcmp(titleText.bytes, Unknown) == 0) {
     DB_ProgramInfo program{};
-    int64_t start = SecondsOfLocalTime(timer->StartTime);
+    int64_t start = NetworkSecondsOf(timer->StartTime);
     if (DB_Get_Program_Info(timer->Major, timer->Minor, start, timer->Source != 0, AntCableIn, &program) == 0 &&
         program.title[0] && program.start_seconds <= start &&
         start < program.start_seconds + int64_t{program.duration} * 60) {
@@ -94,7 +94,8 @@ int32_t Wrapper::DB_UpdateScheduledData(Structures::TimerData* old, Structures::
     char title[DB_PROGRAM_TITLE_SIZE];
     std::snprintf(title, sizeof title, "%s", Unknown);
     DB_ProgramInfo program{};
-    if (DB_Get_Program_Info(fresh->Major, fresh->Minor, newStart, fresh->Source != 0, AntCableIn, &program) == 0) {
+    if (DB_Get_Program_Info(fresh->Major, fresh->Minor, NetworkSecondsOf(fresh->StartTime), fresh->Source != 0,
+                            AntCableIn, &program) == 0) {
       std::snprintf(title, sizeof title, "%.*s", static_cast<int>(strnlen(program.title, sizeof program.title)),
                     program.title);
       TraceSchedule("DB_UpdateScheduledData: channel title from database is %s", title);

@@ -96,7 +96,10 @@ void Wrapper::OnSetOnTimerTime(int32_t minutes) {
   if (minutes <= 0) return;
   Structures::LocalTime* now = GetCurrentTime();
   if (!now) return;
-  Structures::LocalTime* start = now->AddTicks(int64_t{minutes} * 60);
+  // Minutes of real time: the set wakes that many minutes after now on every
+  // night of the year, and the record's start carries its daylight flag.
+  int64_t due = NetworkSecondsOf(now) + int64_t{minutes} * 60;
+  Structures::LocalTime* start = LocalTimeOfNetworkSeconds(due);
   TraceTime("curr timer ", now);
   TraceTime("new timer ", start);
   OnSetTimerHour(start->Hour);
@@ -118,14 +121,16 @@ void Wrapper::OnSetOnTimerTime(int32_t minutes) {
       SetTimer(timer);
     }
   }
-  if (Store()) Store()->PutInteger(Text("OnTimer_Time"), static_cast<int32_t>(start->GetTicks()));
+  // Kept as the instant (network seconds), which a change of the clock's
+  // daylight time or of the zone does not move.
+  if (Store()) Store()->PutInteger(Text("OnTimer_Time"), static_cast<int32_t>(due));
 }
 
 bool Wrapper::OnTimerJustDue() {
   int64_t due = Store() ? Store()->GetInteger(Text("OnTimer_Time")) : 0;
   if (due == 0) return false;
   Structures::LocalTime* now = GetCurrentTime();
-  int64_t late = now ? now->GetTicks() - due : -1;
+  int64_t late = now ? NetworkSecondsOf(now) - due : -1;
   return late >= 0 && late <= OnTimerWakeSeconds;
 }
 
@@ -136,7 +141,7 @@ int32_t Wrapper::OnGetOnTimerTime() {
   int64_t stored = Store() ? Store()->GetInteger(Text("OnTimer_Time")) : 0;
   if (!enabled && stored == 0) return OnTimerOff;
   Structures::LocalTime* now = GetCurrentTime();
-  int64_t current = now ? now->GetTicks() : 0;
+  int64_t current = now ? NetworkSecondsOf(now) : 0;
   int64_t difference = stored - current;
   EwTrace("%s%i%s%i", Text("currtick "), static_cast<int32_t>(current), Text(" tick "), static_cast<int32_t>(stored));
   int64_t minutes = difference % 60 == 0 ? difference / 60 : (difference + 60) / 60;

@@ -70,13 +70,11 @@ bool StartsAtOnce(const TimerSlot& slot) {
 
 XString TimeRangeText(SkinBin::Wrapper* device, const Structures::LocalTime* start, int32_t duration) {
   if (!start) return nullptr;
-  int32_t minute = start->Minute + (duration / 60) % 60;
-  int32_t carry = minute > 59 ? 1 : 0;
-  minute -= 60 * carry;
-  int32_t hour = start->Hour + duration / 3600 + carry;
-  if (hour > 23) hour -= 24;
+  // A recording runs its length in real time, a daylight-saving change between
+  // its start and end too.
+  Structures::LocalTime* end = SkinBin::Wrapper::LocalTimeAfter(start, duration);
   XString text = EwConcatString(device->GetTimeAMPM(start->Hour, start->Minute), RuleAnsi(" - "));
-  return EwConcatString(text, device->GetTimeAMPM(hour, minute));
+  return EwConcatString(text, device->GetTimeAMPM(end->Hour, end->Minute));
 }
 
 Structures::TimerData* CopyOfHeldTimer(SkinBin::Wrapper* device) {

@@ -1,7 +1,9 @@
 // The set's clock, the automatic update, time zone and daylight saving, the
 // offset from GMT and the twelve-hour clock.
+#include <cstdint>
 #include <cstdio>
 
+#include "platform/xpm_guide.h"
 #include "platform/xpm_time.h"
 #include "units/Strings/Strings.h"
 #include "units/Wrapper/Trace.h"
@@ -9,20 +11,54 @@
 
 namespace Wrapper {
 
+namespace {
+
+Structures::LocalTime* NewLocalTime(const XPM_LocalTime& time) {
+  auto* local = Ew::New<Structures::LocalTime>();
+  local->Second = time.second;
+  local->Minute = time.minute;
+  local->Hour = time.hour;
+  local->Day = time.day;
+  local->Month = time.month;
+  local->Year = time.year;
+  local->WeekDay = time.week_day;
+  local->YearDay = time.year_day;
+  local->DaylightSaving = time.daylight_saving;
+  return local;
+}
+
+}  // namespace
+
 Structures::LocalTime* Wrapper::GetCurrentTime() {
-  auto* now = Ew::New<Structures::LocalTime>();
   XPM_LocalTime time{};
-  if (XPM_GetLocalTime(&time) != 0) return now;
-  now->Second = time.second;
-  now->Minute = time.minute;
-  now->Hour = time.hour;
-  now->Day = time.day;
-  now->Month = time.month;
-  now->Year = time.year;
-  now->WeekDay = time.week_day;
-  now->YearDay = time.year_day;
-  now->DaylightSaving = time.daylight_saving;
-  return now;
+  if (XPM_GetLocalTime(&time) != 0) return Ew::New<Structures::LocalTime>();
+  return NewLocalTime(time);
+}
+
+int64_t Wrapper::NetworkSecondsOf(const Structures::LocalTime* time) {
+  if (!time) return 0;
+  XPM_LocalTime local{time->Second,  time->Minute,  time->Hour,    time->Day,           time->Month,
+                      time->Year,    time->WeekDay, time->YearDay, time->DaylightSaving};
+  uint32_t seconds = 0;
+  // A time the middleware cannot place counts as if its zone were GMT.
+  if (XPM_LocalTime2NetworkSeconds(local, &seconds) != 0) return time->GetTicks();
+  return seconds;
+}
+
+Structures::LocalTime* Wrapper::LocalTimeOfNetworkSeconds(int64_t seconds) {
+  XPM_LocalTime local{};
+  if (seconds >= 0 && seconds <= UINT32_MAX && XPM_NetworkSeconds2LocalTime(static_cast<uint32_t>(seconds), &local) == 0)
+    return NewLocalTime(local);
+  // As NetworkSecondsOf counts a time the middleware cannot place.
+  auto* epoch = Ew::New<Structures::LocalTime>();
+  epoch->Year = 70;
+  epoch->Day = 1;
+  return epoch->AddTicks(seconds);
+}
+
+Structures::LocalTime* Wrapper::LocalTimeAfter(const Structures::LocalTime* start, int64_t seconds) {
+  if (!start) return nullptr;
+  return LocalTimeOfNetworkSeconds(NetworkSecondsOf(start) + seconds);
 }
 
 int32_t Wrapper::SetCurrentTime(Structures::LocalTime* time) {

@@ -407,6 +407,14 @@ class Wrapper : public XObject {
   Structures::AMPMHour* Convert24HourToAMPM(int32_t hour);
   int32_t ConvertAMPMTo24Hour(int32_t hour, bool am);
   XString GetTimeAMPM(int32_t hour, int32_t minute);
+  // The middleware's network seconds (an instant) and the set's local time,
+  // each as the other: the local time carries its daylight flag, which picks
+  // the daylight one of the hour that autumn's change repeats.
+  static int64_t NetworkSecondsOf(const Structures::LocalTime* time);
+  static Structures::LocalTime* LocalTimeOfNetworkSeconds(int64_t seconds);
+  // The local time `seconds` of real time after `start`: the end of a
+  // programme or a recording across a daylight-saving change too.
+  static Structures::LocalTime* LocalTimeAfter(const Structures::LocalTime* start, int64_t seconds);
 
   // TV timers and the edit buffer.
   Structures::TimerData* OnSetActiveTimerId(int32_t id);

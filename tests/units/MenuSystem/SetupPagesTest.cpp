@@ -854,14 +854,14 @@ TEST_F(SetupPagesTest, DoneWritesTheOnTimersStartIntoItsRecordAndNoOtherTimer) {
   const std::vector<int32_t> on = words(0);
   auto* start = Ew::New<Structures::LocalTime>();
   start->Second = on[2], start->Minute = on[3], start->Hour = on[4], start->Day = on[5], start->Month = on[6],
-  start->Year = on[7];
+  start->Year = on[7], start->DaylightSaving = on[10];
   EXPECT_EQ(on[1], 1) << "enabled";
   EXPECT_EQ(on[19], 4) << "once";
   EXPECT_EQ(on[14], 0x7F) << "every day";
   // "Time until Power On" shows 00:10 on a timer that was off.
   EXPECT_GE(start->GetTicks(), before + 600);
   EXPECT_LE(start->GetTicks(), after + 600);
-  EXPECT_EQ(store->GetInteger(S("OnTimer_Time")), start->GetTicks());
+  EXPECT_EQ(store->GetInteger(S("OnTimer_Time")), device->NetworkSecondsOf(start)) << "the start's instant";
 }
 
 TEST_F(SetupPagesTest, CaptionAndNetworkRowsFollowTheirSwitches) {

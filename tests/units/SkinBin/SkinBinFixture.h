@@ -33,6 +33,12 @@ inline int64_t LocalSeconds(int year, int month, int day, int hour, int minute) 
   return static_cast<int64_t>(timegm(&tm));
 }
 
+// The guide's network seconds (an instant) of a local date and time of the
+// set's zone.
+inline int64_t NetworkSeconds(int year, int month, int day, int hour, int minute) {
+  return SkinBin::Wrapper::NetworkSecondsOf(SkinBin::LocalTimeOfSeconds(LocalSeconds(year, month, day, hour, minute)));
+}
+
 inline XString S(const std::string& text) { return EwNewStringAnsi(text.c_str()); }
 
 inline std::string A(XString text) {

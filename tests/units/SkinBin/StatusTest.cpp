@@ -341,7 +341,7 @@ TEST_F(StatusTest, ThemeLoaderReadsEightAndIsCompleteOnlyForAtMostEight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.theme << " " << c.generated);
     // 7-1 is in the antenna's line-up, which the theme lists.
-    if (c.generated >= 0) DBSIM_GenerateGuide(7, 1, LocalSeconds(2012, 1, 1, 9, 0), c.generated, 30, c.theme);
+    if (c.generated >= 0) DBSIM_GenerateGuide(7, 1, NetworkSeconds(2012, 1, 1, 9, 0), c.generated, 30, c.theme);
     list->Theme = S(c.theme);
     list->GetEventInfoByCount(device);
     EXPECT_EQ(c.ids, list->GetNumEvents());
@@ -395,7 +395,7 @@ TEST_F(StatusTest, GuideLoaderReadsFromNowOn) {
     EXPECT_EQ("Football Preview", A(list->Events[0]->Title));
     EXPECT_EQ(120 * 60, list->Events[0]->Duration) << "the records hold seconds";
     EXPECT_EQ(c.lastTitle, A(list->Events[c.loaded - 1]->Title));
-    EXPECT_EQ(LocalSeconds(2012, 1, 1, c.hour, 0), list->LastStart);
+    EXPECT_EQ(NetworkSeconds(2012, 1, 1, c.hour, 0), list->LastStart);
     EXPECT_EQ(nullptr, list->Events[c.loaded].get()) << "slots of an earlier, longer load are cleared";
   }
 }

@@ -127,7 +127,7 @@ TEST_F(TimeLanguageGuideTest, CountryWritesTheRegisterTableOnlyWhereItDiffers) {
 TEST_F(TimeLanguageGuideTest, OnTimerReadsAsMinutesFromNow) {
   auto* wrapper = NewWrapper(true);
   auto* store = wrapper->PersistentData.get();
-  int64_t now = wrapper->GetCurrentTime()->GetTicks();
+  int64_t now = wrapper->NetworkSecondsOf(wrapper->GetCurrentTime());
   struct Case {
     int64_t ahead;  // seconds from now to the stored start
     int32_t minutes;
