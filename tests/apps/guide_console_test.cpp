@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "platform/xpm_channels.h"
 #include "platform/xpm_video_plane.h"
 #include "platform/xpm_time.h"
+#include "units/Channels/GuideDialog.h"
+#include "units/MainAppServiceAccess/Services.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
@@ -134,6 +137,100 @@ TEST_F(GuideConsoleTest, TheGuidesShowTheListingInTheSetsZoneAndFollowAChange) {
         << shell::status_line();
     console("info\ninfo\n");
     ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_InfoBanner) == "none"; }));
+  }
+  stop();
+}
+
+// A programme across a daylight-saving change: its span is real time,
+// shown in local time; it stays on the air, first in the mini guide and
+// focused in the guide, from its start to its end, whatever the local clock
+// does in between.
+TEST_F(GuideConsoleTest, AProgrammeAcrossADaylightSavingChangeIsOnTheAirForItsWholeSpan) {
+  const std::string listing = root_ + "/night_listing.xml";
+  std::ofstream(listing) << R"(<tv>
+  <channel id="c"><display-name>2.1</display-name></channel>
+  <programme start="20120311000000 -0500" stop="20120311010000 -0500" channel="c"><title>Late Movie</title></programme>
+  <programme start="20120311010000 -0500" stop="20120311030000 -0500" channel="c"><title>Overnight News</title></programme>
+  <programme start="20120311030000 -0500" stop="20120311050000 -0500" channel="c"><title>Paid Programming</title></programme>
+  <programme start="20121103233000 -0700" stop="20121104003000 -0700" channel="c"><title>Late Show</title></programme>
+  <programme start="20121104003000 -0700" stop="20121104023000 -0800" channel="c"><title>Night Owls</title></programme>
+  <programme start="20121104023000 -0800" stop="20121104040000 -0800" channel="c"><title>Farm Report</title></programme>
+</tv>)";
+  char error[256] = "";
+  ASSERT_EQ(0, DBSIM_LoadGuide(listing.c_str(), error, sizeof error)) << error;
+  struct Moment {
+    int hour, minute, daylight;  // the set's clock, with whether daylight time is in effect
+    const char* on_air;
+  };
+  struct Night {
+    const char* name;
+    int32_t zone;
+    int month, day;
+    const char* across;  // the programme across the change, and its span as shown
+    const char* range;
+    std::vector<Moment> moments;
+  };
+  const Night nights[] = {
+      {"spring, Eastern: 01:00 standard to 04:00 daylight time, two hours", 5, 3, 11, "Overnight News",
+       "01:00AM - 04:00AM",
+       {{1, 0, 0, "Overnight News"},
+        {1, 58, 0, "Overnight News"},
+        {3, 0, 1, "Overnight News"},
+        {3, 59, 1, "Overnight News"},
+        {4, 0, 1, "Paid Programming"}}},
+      {"autumn, Pacific: 00:30 daylight to 02:30 standard time, three hours", 2, 11, 4, "Night Owls",
+       "12:30AM - 02:30AM",
+       {{0, 30, 1, "Night Owls"},
+        {1, 59, 1, "Night Owls"},
+        {1, 0, 0, "Night Owls"},
+        {2, 29, 0, "Night Owls"},
+        {2, 30, 0, "Farm Report"}}},
+  };
+  ASSERT_EQ(0, XPM_SetTimeZone(5, 1));
+  ASSERT_TRUE(clock_at(8, 30));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }, false));
+  ASSERT_EQ(channel(), "2-1");
+  for (const Night& night : nights) {
+    SCOPED_TRACE(night.name);
+    ASSERT_EQ(0, XPM_SetTimeZone(night.zone, 1));
+    for (const Moment& m : night.moments) {
+      SCOPED_TRACE(testing::Message() << m.hour << ":" << m.minute << (m.daylight ? " daylight" : " standard"));
+      ASSERT_EQ(0, XPM_SetLocalTime(XPM_LocalTime{0, m.minute, m.hour, night.day, night.month - 1, 112, 0, 0,
+                                                  m.daylight}));
+      console("info\n");
+      ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_InfoBanner) == "Channels::MiniGuideDialog"; }));
+      EXPECT_EQ(ask_gui([] {
+                  SkinBin::EPGEventsInfo_DB* list = MainApp::DeviceInterface()->EPGProgramList;
+                  return list && list->NumEvents > 0 ? shell_test::text_of(list->Events[0]->Title) : "none";
+                }),
+                m.on_air)
+          << "first in the mini guide";
+      console("info\ninfo\n");
+      ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_InfoBanner) == "none"; }));
+
+      console("guide\n");
+      auto focused = [] {
+        return ask_gui([] {
+          auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+          auto* guide = Ew::Cast<Channels::FullEPGDialog>(widgets ? widgets->FindForm(WinIDs::WIN_ID_FullEPGDialog)
+                                                                  : nullptr);
+          if (!guide) return std::string("none");
+          return shell_test::text_of(guide->InfoForm.Title) + " " +
+                 shell_test::text_of(guide->InfoForm.TimeRangeText.String);
+        });
+      };
+      const std::string across = night.across;
+      const std::string expected = m.on_air + (m.on_air == across ? " " + std::string(night.range) : "");
+      std::string seen;
+      ASSERT_TRUE(eventually([&] {
+        seen = focused();
+        return seen.rfind(expected, 0) == 0;
+      })) << seen;
+      console("guide\n");
+      ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_FullEPGDialog) == "none"; }));
+    }
   }
   stop();
 }

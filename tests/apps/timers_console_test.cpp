@@ -21,6 +21,7 @@
 #include "platform/db_schedule.h"
 #include "platform/guide_listing.h"
 #include "platform/xpm_disk_tools.h"
+#include "platform/xpm_guide.h"
 #include "platform/paths.h"
 #include "platform/xpm_recording.h"
 #include "platform/xpm_sim.h"
@@ -32,6 +33,7 @@
 #include "tests/support/set_root.h"
 #include "tests/support/watchdog_pace.h"
 #include "units/Bitmaps/Bitmaps.h"
+#include "units/Channels/GuideDialog.h"
 #include "units/Channels/MiniGuide.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/MainAppServiceAccess/Services.h"
@@ -40,6 +42,7 @@
 #include "units/ProductWrapper/Wrapper.h"
 #include "units/Record/PlaybackDialog.h"
 #include "units/Record/ScheduleList.h"
+#include "units/Record/TimerDialogs.h"
 #include "units/Record/UpcomingDialog.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
 #include "units/SkinControls/SkinArt.h"
@@ -1114,6 +1117,229 @@ INSTANTIATE_TEST_SUITE_P(Runs, OnTimerTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "AcrossARestart" : "InOneRun");
                          });
+
+// The On Timer counts its minutes in real time: on the nights the clock
+// changes (Pacific, 2012), Done at 01:55 with "Time until Power On" 00:10
+// wakes the set ten minutes later, at 03:05 daylight time in spring and at
+// the second 01:05 in autumn, and the page still says ten minutes.
+class OnTimerNightTest : public OnTimerTest {
+ protected:
+  struct Night {
+    XPM_LocalTime done;  // the set's clock shortly before Done
+    int hour, daylight;  // of the on-timer's start
+  };
+  static constexpr Night kNights[2] = {{{0, 55, 1, 11, 2, 112, 0, 0, 0}, 3, 1}, {{0, 55, 1, 4, 10, 112, 0, 0, 1}, 1, 0}};
+};
+
+TEST_P(OnTimerNightTest, WakesTheSetTheMinutesAfterDoneInRealTime) {
+  const Night& night = kNights[GetParam() ? 1 : 0];
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  shell_test::forward_tuner_reports();
+  // The set-up chooses daylight saving: the zone and clock after it.
+  ASSERT_EQ(0, XPM_SetTimeZone(2, 1));
+  ASSERT_EQ(0, XPM_SetLocalTime(night.done));
+  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"mainmenu", "l", "u", "ok"}));
+  ASSERT_TRUE(eventually([] { return OnTimerRow() == MenuSystem::OnTimerMenu::EnableOnTimer; })) << OnTimerRow();
+  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"r"}));
+  for (int i = 0; i < 8 && OnTimerRow() != MenuSystem::OnTimerMenu::Done; ++i)
+    ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"d"}));
+  ASSERT_EQ(OnTimerRow(), MenuSystem::OnTimerMenu::Done);
+  const int64_t before = XPM_GetCurrentNetworkTime();
+  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"ok"}));
+  ASSERT_TRUE(eventually([] { return OnTimerRow() == -1; })) << "Done leaves the page";
+  const int64_t after = XPM_GetCurrentNetworkTime();
+
+  XPM_TimerRecord record{};
+  ASSERT_EQ(0, XPM_GetTimer(0, &record));
+  int32_t words[XPM_TIMER_RECORD_SIZE / 4];
+  std::memcpy(words, record.bytes, sizeof words);
+  EXPECT_EQ(words[4], night.hour) << "the hour of the start, as the clock then shows it";
+  EXPECT_EQ(words[10], night.daylight);
+  const XPM_LocalTime start{words[2], words[3], words[4], words[5], words[6], words[7], words[8], words[9], words[10]};
+  uint32_t due = 0;
+  ASSERT_EQ(0, XPM_LocalTime2NetworkSeconds(start, &due));
+  EXPECT_GE(due, before + 600);
+  EXPECT_LE(due, after + 600);
+  EXPECT_EQ(ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetOnTimerTime()); }), "10")
+      << "Time until Power On";
+  console("exit\n");
+  ASSERT_TRUE(shell::wait_for_gui(5000));
+
+  console("power\n");
+  ASSERT_TRUE(eventually([] { return TVCTL_IsSetOn() == 0; })) << "standby";
+  use_set_clock();
+  ASSERT_NO_FATAL_FAILURE(RunClock(15 * 60 * 1000, 5000, [] { return TVCTL_IsSetOn() != 0; }));
+  ASSERT_EQ(TVCTL_IsSetOn(), 1) << "the on-timer switched the set on";
+  const int64_t woken = XPM_GetCurrentNetworkTime();
+  EXPECT_GE(woken, due);
+  EXPECT_LT(woken, due + 5);
+  use_host_clock();
+  stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pacific2012, OnTimerNightTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AutumnNight" : "SpringNight");
+                         });
+
+// A recording timer typed by hand for a time of the hour a daylight-saving
+// change skips or repeats (Eastern, 2012): it records once, from the time a
+// viewer means (02:30 in spring is 03:30 daylight time; 01:30 in autumn typed
+// before the change is the first one), for its hour of real time.
+struct TypedTimer {
+  const char* name;
+  XPM_LocalTime clock;  // when Blue opens the manual timer
+  int hour, minute;     // typed, AM
+  int64_t start;        // the instant it records from
+};
+
+class TypedTimerNightTest : public TimersConsoleTest, public ::testing::WithParamInterface<TypedTimer> {
+ protected:
+  static int64_t Now() { return XPM_GetCurrentNetworkTime(); }
+};
+
+TEST_P(TypedTimerNightTest, RecordsOnceFromTheTimeMeantForItsLength) {
+  const TypedTimer& typed = GetParam();
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  ASSERT_NO_FATAL_FAILURE(ChannelAcquired());
+  UsbIn();
+  // The set-up chooses daylight saving: the zone and clock after it.
+  ASSERT_EQ(0, XPM_SetTimeZone(5, 1));
+  ASSERT_EQ(0, XPM_SetLocalTime(typed.clock));
+  use_set_clock();
+  // Blue, the time as its pop-up gives it, and Done.
+  console("blue\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordTimerDialog); }));
+  ASSERT_TRUE(on_gui([&] {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    if (auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog)))
+      dialog->UpdateTimeSettings(typed.hour, typed.minute, EwNewStringAnsi("AM"));
+  }));
+  const size_t timers = StoredTimers().size();
+  console("d\nok\n");
+  ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << "the timer is stored";
+
+  // The set asks 15 seconds before the start; OK records.
+  constexpr uint32_t kStep = 10000;
+  ASSERT_NO_FATAL_FAILURE(RunClock(3 * 3600 * 1000, kStep, [] { return ConfirmShown() == "64"; }));
+  ASSERT_EQ(ConfirmShown(), "64") << "the timer's warning";
+  EXPECT_GE(Now(), typed.start - 15);
+  EXPECT_LT(Now(), typed.start - 15 + kStep / 1000);
+  console("ok\n");
+  ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
+  ASSERT_NO_FATAL_FAILURE(RunClock(2 * 3600 * 1000, kStep, [] { return XPMSIM_GetRecorder().recording[0] == 0; }));
+  ASSERT_EQ(XPMSIM_GetRecorder().recording[0], 0) << "the recording ended";
+  EXPECT_GE(Now(), typed.start + 3600) << "an hour of real time";
+  EXPECT_LT(Now(), typed.start + 3600 + kStep / 1000);
+  // Once: no second warning in the hour after.
+  ASSERT_NO_FATAL_FAILURE(RunClock(3600 * 1000, kStep, [] { return ConfirmShown() == "64"; }));
+  EXPECT_NE(ConfirmShown(), "64") << "asked again";
+  EXPECT_EQ(XPMSIM_GetRecorder().recording[0], 0) << "recording again";
+  use_host_clock();
+  stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Eastern2012, TypedTimerNightTest,
+    ::testing::Values(TypedTimer{"SpringTheSkippedHour", {0, 50, 1, 11, 2, 112, 0, 0, 0}, 2, 30, 1331451000},
+                      TypedTimer{"AutumnTheRepeatedHour", {0, 15, 1, 4, 10, 112, 0, 0, 1}, 1, 30, 1352007000}),
+    [](const ::testing::TestParamInfo<TypedTimer>& info) { return std::string(info.param.name); });
+
+// After a change of zone from Eastern to Pacific, a timer made from a guide
+// programme records that programme: it moves with it (Afternoon Talk from
+// 14:00 Eastern to 11:00 Pacific), as the stored schedule of Midday Report
+// does, and the guide marks those programmes, not Word Wheel, which comes to
+// noon; a timer typed by hand for 16:00 keeps its 16:00.
+TEST_F(TimersConsoleTest, AfterAZoneChangeAGuideTimerFollowsItsProgrammeAndAHandTypedOneKeepsItsTime) {
+  ASSERT_EQ(0, XPM_SetTimeZone(5, 0));
+  ASSERT_TRUE(clock_at(8, 30));
+  char error[256] = "";
+  ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  UsbIn();
+
+  // The guide: five programmes after the one on air on 2-1, RECORD, Done.
+  console("guide\nr\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_FullEPGDialog); }));
+  auto focused = [] {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* guide = Ew::Cast<Channels::FullEPGDialog>(widgets->FindForm(WinIDs::WIN_ID_FullEPGDialog));
+      return guide ? shell_test::text_of(guide->GetFocusedProgramTitle()) : std::string();
+    });
+  };
+  for (int i = 0; i < 8 && focused() != "Afternoon Talk"; ++i) {
+    console("d\n");
+    ASSERT_TRUE(shell::wait_for_gui(5000));
+  }
+  ASSERT_EQ(focused(), "Afternoon Talk");
+  size_t timers = StoredTimers().size();
+  console("rec\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  console("d\nd\nd\nok\n");
+  ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << "the guide's timer";
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_FullEPGDialog); }));
+
+  // Blue, 04:00PM, Done.
+  console("blue\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordTimerDialog); }));
+  ASSERT_TRUE(on_gui([] {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    if (auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog)))
+      dialog->UpdateTimeSettings(4, 0, EwNewStringAnsi("PM"));
+  }));
+  timers = StoredTimers().size();
+  console("d\nok\n");
+  ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << "the typed timer";
+
+  // The upcoming list's rows at their local times (hours of the day), and
+  // the programmes of 2-1 the guide marks as scheduled.
+  auto scheduled = [] {
+    std::string rows;
+    for (const std::string& row : ScheduleRows()) {
+      if (row.find(" 2-1 ") == std::string::npos) continue;
+      const size_t at = row.find(" at ") + 4;
+      const int64_t start = std::stoll(row.substr(at, row.find(' ', at) - at));
+      if (start / 86400 != 15340) continue;  // 2012-01-01
+      rows += std::to_string(start % 86400 / 3600) + ":00 " + row.substr(row.find("| ") + 2) + "; ";
+    }
+    return rows;
+  };
+  auto marked = [] {
+    std::vector<std::pair<int64_t, std::string>> programmes;
+    DB_ProgramInfo info{};
+    for (int status = DB_Get_Program_Info(2, 1, XPM_GetCurrentNetworkTime(), 0, 0, &info); status == 0;
+         status = DB_Get_Program_Info_Next(2, 1, info.start_seconds, 0, 0, &info)) {
+      programmes.emplace_back(info.start_seconds, info.title);
+      if (programmes.size() > 16) break;
+    }
+    return ask_gui([programmes] {
+      SkinBin::Wrapper* device = MainApp::DeviceInterface();
+      std::string titles;
+      for (const auto& [start, title] : programmes) {
+        Structures::LocalTime* local = SkinBin::Wrapper::LocalTimeOfNetworkSeconds(start);
+        if (device->GetEPGProgramStatus(0, 0, 2, 1, local)->ScheduleKey != 0)
+          titles += title + " " + std::to_string(local->Hour) + ":" + std::to_string(local->Minute) + "; ";
+      }
+      return titles;
+    });
+  };
+  EXPECT_EQ(scheduled(), "12:00 Midday Report; 14:00 Afternoon Talk; 16:00 Court of Appeals; ");
+  EXPECT_EQ(marked(), "Midday Report 12:0; Afternoon Talk 14:0; Court of Appeals 16:0; ");
+
+  ASSERT_TRUE(on_gui([] { MainApp::DeviceInterface()->OnSetTimeZone(2); }));
+  EXPECT_EQ(scheduled(), "9:00 Midday Report; 11:00 Afternoon Talk; 16:00 Court of Appeals; ");
+  EXPECT_EQ(marked(), "Midday Report 9:0; Afternoon Talk 11:0; Trivia Night 16:0; ")
+      << "Word Wheel, at noon now, is not marked";
+  stop();
+}
 
 }  // namespace
 
