@@ -1,7 +1,5 @@
 #include "platform/xpm_time.h"
 
-#include <ctime>
-
 #include "platform/clock_rules.h"
 #include "platform/timer_internal.h"
 #include "platform/xpm_settings_state.h"
@@ -27,20 +25,14 @@ int XPM_SetLocalTime(XPM_LocalTime time) {
   if (time.second < 0 || time.second > 59 || time.minute < 0 || time.minute > 59 || time.hour < 0 ||
       time.hour > 23 || time.day < 1 || time.day > 31 || time.month < 0 || time.month > 11)
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  struct tm broken {};
-  broken.tm_sec = time.second;
-  broken.tm_min = time.minute;
-  broken.tm_hour = time.hour;
-  broken.tm_mday = time.day;
-  broken.tm_mon = time.month;
-  broken.tm_year = time.year;
-  time_t seconds = timegm(&broken);
-  // 31 February and the like do not exist; the set shows its own years.
-  if (broken.tm_mday != time.day || !clockrules::Shown(static_cast<int64_t>(seconds)))
-    return call.Done(XPM_ERR_INVALID_ARGUMENT);
   // The time is the viewer's local time; in the hour that autumn's change
   // repeats, the daylight flag says which of the two is meant.
-  settings::SetInstant(settings::InstantOf(static_cast<int64_t>(seconds), time.daylight_saving != 0));
+  const int64_t instant = settings::InstantOfLocalTime(time);
+  // The set shows its own years; 31 February and the like do not exist (they
+  // carry over into another day).
+  if (!clockrules::Shown(settings::LocalOf(instant)) || settings::LocalTimeAt(instant).day != time.day)
+    return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  settings::SetInstant(instant);
   settings::State().clock_dst = settings::DaylightNow() ? 1 : 0;
   // Timers are planned anew from the new time; one whose time was jumped over does not fire.
   timers::Rearm();

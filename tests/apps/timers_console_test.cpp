@@ -1038,6 +1038,15 @@ class OnTimerTest : public TimersConsoleTest, public ::testing::WithParamInterfa
       return std::string("-2");
     }));
   }
+  // Timer, its arc's On Timer, "Enable On Timer" on, down to Done.
+  static void EnableOnTimerDownToDone() {
+  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"mainmenu", "l", "u", "ok"}));
+  ASSERT_TRUE(eventually([] { return OnTimerRow() == MenuSystem::OnTimerMenu::EnableOnTimer; })) << OnTimerRow();
+  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"r"}));
+  for (int i = 0; i < 8 && OnTimerRow() != MenuSystem::OnTimerMenu::Done; ++i)
+    ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"d"}));
+  ASSERT_EQ(OnTimerRow(), MenuSystem::OnTimerMenu::Done);
+  }
   // The on-timer's record: whether it is on, its times type and its start.
   static std::string OnTimerRecord() {
     XPM_TimerRecord record{};
@@ -1062,13 +1071,7 @@ TEST_P(OnTimerTest, SwitchesTheSetOnFromStandbyAndOffAgainAnHourLater) {
   shell_test::forward_tuner_reports();
   const std::vector<std::string> recording_timers = StoredTimers();
 
-  // Timer, its arc's On Timer, "Enable On Timer" on, down to Done.
-  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"mainmenu", "l", "u", "ok"}));
-  ASSERT_TRUE(eventually([] { return OnTimerRow() == MenuSystem::OnTimerMenu::EnableOnTimer; })) << OnTimerRow();
-  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"r"}));
-  for (int i = 0; i < 8 && OnTimerRow() != MenuSystem::OnTimerMenu::Done; ++i)
-    ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"d"}));
-  ASSERT_EQ(OnTimerRow(), MenuSystem::OnTimerMenu::Done);
+  ASSERT_NO_FATAL_FAILURE(EnableOnTimerDownToDone());
   const int64_t before = ClockNow();
   ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"ok"}));
   ASSERT_TRUE(eventually([] { return OnTimerRow() == -1; })) << "Done leaves the page";
@@ -1140,12 +1143,7 @@ TEST_P(OnTimerNightTest, WakesTheSetTheMinutesAfterDoneInRealTime) {
   // The set-up chooses daylight saving: the zone and clock after it.
   ASSERT_EQ(0, XPM_SetTimeZone(2, 1));
   ASSERT_EQ(0, XPM_SetLocalTime(night.done));
-  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"mainmenu", "l", "u", "ok"}));
-  ASSERT_TRUE(eventually([] { return OnTimerRow() == MenuSystem::OnTimerMenu::EnableOnTimer; })) << OnTimerRow();
-  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"r"}));
-  for (int i = 0; i < 8 && OnTimerRow() != MenuSystem::OnTimerMenu::Done; ++i)
-    ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"d"}));
-  ASSERT_EQ(OnTimerRow(), MenuSystem::OnTimerMenu::Done);
+  ASSERT_NO_FATAL_FAILURE(EnableOnTimerDownToDone());
   const int64_t before = XPM_GetCurrentNetworkTime();
   ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"ok"}));
   ASSERT_TRUE(eventually([] { return OnTimerRow() == -1; })) << "Done leaves the page";
