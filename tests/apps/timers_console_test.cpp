@@ -230,6 +230,20 @@ class TimersConsoleTest : public ConsoleAppTest {
     shell_test::forward_tuner_reports();
     ASSERT_NO_FATAL_FAILURE(channel_acquired());
   }
+  // Blue, the time typed as its pop-up gives it (hour 1-12, "AM" or "PM"),
+  // and Done: one timer more.
+  static void BlueTimerAt(int hour, int minute, const char* ampm) {
+    console("blue\n");
+    ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordTimerDialog); }));
+    ASSERT_TRUE(on_gui([&] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      if (auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog)))
+        dialog->UpdateTimeSettings(hour, minute, EwNewStringAnsi(ampm));
+    }));
+    const size_t timers = StoredTimers().size();
+    console("d\nok\n");
+    ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << "the typed timer is stored";
+  }
   // Set up with its disk, a timer made with Blue and Done, from now: the set
   // asks before it records. Its time-out waits on the set's clock.
   void TimerAsks() {
@@ -1209,17 +1223,7 @@ TEST_P(TypedTimerNightTest, RecordsOnceFromTheTimeMeantForItsLength) {
   ASSERT_EQ(0, XPM_SetTimeZone(5, 1));
   ASSERT_EQ(0, XPM_SetLocalTime(typed.clock));
   use_set_clock();
-  // Blue, the time as its pop-up gives it, and Done.
-  console("blue\n");
-  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordTimerDialog); }));
-  ASSERT_TRUE(on_gui([&] {
-    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-    if (auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog)))
-      dialog->UpdateTimeSettings(typed.hour, typed.minute, EwNewStringAnsi("AM"));
-  }));
-  const size_t timers = StoredTimers().size();
-  console("d\nok\n");
-  ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << "the timer is stored";
+  ASSERT_NO_FATAL_FAILURE(BlueTimerAt(typed.hour, typed.minute, "AM"));
 
   // The set asks 15 seconds before the start; OK records.
   constexpr uint32_t kStep = 10000;
@@ -1277,7 +1281,7 @@ TEST_F(TimersConsoleTest, AfterAZoneChangeAGuideTimerFollowsItsProgrammeAndAHand
     ASSERT_TRUE(shell::wait_for_gui(5000));
   }
   ASSERT_EQ(focused(), "Afternoon Talk");
-  size_t timers = StoredTimers().size();
+  const size_t timers = StoredTimers().size();
   console("rec\n");
   ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
   console("d\nd\nd\nok\n");
@@ -1285,17 +1289,7 @@ TEST_F(TimersConsoleTest, AfterAZoneChangeAGuideTimerFollowsItsProgrammeAndAHand
   console("guide\n");
   ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_FullEPGDialog); }));
 
-  // Blue, 04:00PM, Done.
-  console("blue\n");
-  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordTimerDialog); }));
-  ASSERT_TRUE(on_gui([] {
-    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-    if (auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog)))
-      dialog->UpdateTimeSettings(4, 0, EwNewStringAnsi("PM"));
-  }));
-  timers = StoredTimers().size();
-  console("d\nok\n");
-  ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << "the typed timer";
+  ASSERT_NO_FATAL_FAILURE(BlueTimerAt(4, 0, "PM"));
 
   // The upcoming list's rows at their local times (hours of the day), and
   // the programmes of 2-1 the guide marks as scheduled.
