@@ -534,9 +534,7 @@ bool OpenFilm(const std::string& host_path, FilmDeadline* deadline, FilmInput* f
 
 }  // namespace
 
-namespace {
-
-bool RecordOf(const FilmInput& film, const std::string& host_path, PslFilmRecord* record) {
+bool FilmRecordOf(const FilmInput& film, const std::string& host_path, PslFilmRecord* record) {
   FilmFields fields;
   if (const AVDictionaryEntry* title = av_dict_get(film.format()->metadata, "title", nullptr, 0)) fields.title = title->value;
   fields.duration = film.format()->duration == AV_NOPTS_VALUE ? -1 : film.format()->duration;
@@ -563,12 +561,10 @@ bool RecordOf(const FilmInput& film, const std::string& host_path, PslFilmRecord
   return record->video_codec != 0 || record->audio_count > 0;
 }
 
-}  // namespace
-
 bool ReadFilmRecord(const std::string& host_path, PslFilmRecord* record, int limit_ms) {
   FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
   FilmInput film;
-  return OpenFilm(host_path, &deadline, &film) && RecordOf(film, host_path, record);
+  return OpenFilm(host_path, &deadline, &film) && FilmRecordOf(film, host_path, record);
 }
 
 int AudioFormatOfCodec(std::int32_t codec) {
@@ -659,7 +655,7 @@ bool ReadFilmRecordAndFrame(const std::string& host_path, PslFilmRecord* record,
   *framed = false;
   FilmDeadline deadline{std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms)};
   FilmInput film;
-  if (!OpenFilm(host_path, &deadline, &film) || !RecordOf(film, host_path, record)) return false;
+  if (!OpenFilm(host_path, &deadline, &film) || !FilmRecordOf(film, host_path, record)) return false;
   // The frame has the time its own read would have had.
   deadline.end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
   *framed = record->video_codec != 0 && FrameOf(film, deadline, at_ms, box, out);

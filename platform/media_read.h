@@ -70,6 +70,10 @@ bool ReadMusicRecord(const std::string& host_path, PslMusicRecord* record, std::
 // caller.
 constexpr int kFilmProbeLimitMs = 800;
 bool ReadFilmRecord(const std::string& host_path, PslFilmRecord* record, int limit_ms = kFilmProbeLimitMs);
+// The record of a film already open; false when it holds no video or audio
+// stream that we play.
+class FilmInput;
+bool FilmRecordOf(const FilmInput& film, const std::string& host_path, PslFilmRecord* record);
 // The middleware's audio format of an audio stream's codec id (as a film
 // record lists it): 1 MPEG-1, 2 MPEG-2, 3 AC-3, 4 E-AC-3, 5 PCM, 0 any other.
 int AudioFormatOfCodec(std::int32_t codec);

@@ -188,6 +188,14 @@ int PSLSIM_PlaylistsAlive(void);
 void PSLSIM_HoldLibraryThread(int held);
 /* Pieces of work that a reset left behind and that are still running. */
 int PSLSIM_LibraryThreadLeftBehind(void);
+/* Makes each frame the film's decoder decodes take at least `milliseconds`
+ * of the set's time (0, the default: only what it takes), as a decoder
+ * slower than the film would: the film then keeps to its clock by dropping
+ * frames, each skip to a keyframe noted as "FilmSkip(<ms>)". */
+void PSLSIM_SetFilmDecodeMs(int32_t milliseconds);
+/* Film workers given up while held up in a read (by a reset, or for another
+ * film) that are still running. */
+int PSLSIM_FilmWorkersLeftBehind(void);
 
 #ifdef __cplusplus
 }

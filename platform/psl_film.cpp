@@ -1,21 +1,28 @@
 #include "platform/psl_film.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cinttypes>
+#include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/media_disks.h"
 #include "platform/media_input.h"
+#include "platform/media_read.h"
 #include "platform/psl_files_internal.h"
 #include "platform/psl_internal.h"
 #include "platform/psl_worker.h"
 #include "platform/sim_clock.h"
+#include "platform/xpm_video_plane.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -26,189 +33,562 @@ extern "C" {
 namespace platform::psl {
 namespace {
 
-// A frame is asked for again at least this often while the film moves.
-constexpr std::int32_t kMostWaitMs = 100;
 constexpr std::uint32_t kBlack = 0xFF000000u;
+// A moving film's plane is drawn again at least this often.
+constexpr std::int32_t kMostWaitMs = 100;
+// FilmFrame frames wait for their time: at most this many, at most this far ahead.
+constexpr std::size_t kMostAhead = 3;
+constexpr std::int64_t kLookAheadMs = 300;
+// Further behind the clock than this many frames, the decoder drops what it
+// can: it skips to the keyframe at the position, and meanwhile decodes no
+// frame that no other frame is predicted from.
+constexpr std::int64_t kFramesBehind = 2;
+// The frame interval of a film that does not give its own.
+constexpr std::int64_t kUsualIntervalMs = 40;
+// A worker on one step this long is held up in a read of its medium:
+// another film gets a worker of its own.
+constexpr std::chrono::milliseconds kHeldUp{1000};
+// How long a reset waits for the worker to end.
+constexpr std::chrono::milliseconds kLongestEnd{500};
+// Notes for the library's call log, kept until a drawing hands them over.
+constexpr std::size_t kMostNotes = 64;
 
+// Each frame decoded takes at least this much of the set's time (a test's
+// slower decoder); 0: only what it takes.
+std::atomic<std::int32_t> decode_cost_ms{0};
+// Workers that were given up while held up in a read, and have not ended.
+std::atomic<int> workers_left_behind{0};
+
+// The run of frames that a play shows: a new one with each entry start,
+// seek and step, and at the start and end of trick play.
+struct FilmRun {
+  std::string location;
+  std::uint64_t generation = 0;
+  bool trick = false;
+  bool operator==(const FilmRun&) const = default;
+};
+
+// What the plane asks of the worker: the run, and where the play stands.
+struct FilmWant {
+  FilmRun run;
+  bool wanted = false;  // a film is to be decoded at all
+  // The play's position at the set's time `at_us`, moving at `rate` (0 while it stands).
+  std::uint64_t position_us = 0, at_us = 0;
+  std::int32_t rate = 0;
+  std::uint64_t serial = 0;
+
+  std::int64_t target_ms(std::uint64_t now) const {
+    auto us = static_cast<std::int64_t>(position_us);
+    if (rate != 0 && now > at_us) us += static_cast<std::int64_t>(now - at_us) * rate;
+    return std::max<std::int64_t>(0, us / 1000);
+  }
+};
+
+struct FilmFrame {
+  AVFrame* frame = nullptr;
+  std::int64_t ms = 0;
+};
+
+// An entry's film to open, and who is told of it.
+struct FilmOpening {
+  std::string location;
+  std::uint64_t generation = 0;
+  std::function<void(const PslFilmRecord*)> opened;
+};
+
+// Between one worker and the threads that draw the plane, under its mutex.
+struct FilmChannel {
+  std::mutex mutex;
+  std::condition_variable wake;     // the worker's
+  std::condition_variable settled;  // drawings on the manual clock
+  FilmWant want;
+  std::deque<FilmOpening> openings;
+  bool quit = false, ended = false;
+  // Given up while its worker was held up: no one waits for it any more.
+  bool left_behind = false;
+  // The frames of `run` in time order, from the one due.
+  FilmRun run;
+  bool has_run = false;
+  std::int64_t interval_ms = kUsualIntervalMs;
+  std::deque<FilmFrame> frames;
+  // The worker has done all it can for the want of this serial.
+  std::uint64_t settled_serial = 0;
+  // The worker is on one step (a read, a decoding) since `busy_since`.
+  bool busy = false;
+  std::chrono::steady_clock::time_point busy_since{};
+  // A drawing found no frame to come: the worker tells the plane of the next.
+  bool tell_plane = false;
+  std::vector<std::pair<const char*, std::string>> notes;
+
+  ~FilmChannel() { clear(); }
+  void clear() {
+    for (FilmFrame& decoded : frames) av_frame_free(&decoded.frame);
+    frames.clear();
+  }
+  void note(const char* function, std::string arguments) {
+    if (notes.size() < kMostNotes) notes.emplace_back(function, std::move(arguments));
+  }
+  bool held_up() const { return busy && std::chrono::steady_clock::now() - busy_since > kHeldUp; }
+  // Drops the frames older than the newest one due at `target_ms`.
+  void prune(std::int64_t target_ms) {
+    while (frames.size() > 1 && frames[1].ms <= target_ms) {
+      av_frame_free(&frames.front().frame);
+      frames.pop_front();
+    }
+  }
+};
+
+// The worker's own decoder state.
 struct Film {
   std::string location;
-  bool failed = false;  // the location cannot be decoded: black
+  bool playable = false;  // its record says it plays (a film without pictures plays black)
+  bool failed = false;    // its pictures cannot be decoded
   std::unique_ptr<media::FilmInput> input;
   AVFormatContext* format = nullptr;  // the input's
   AVCodecContext* decoder = nullptr;
   AVPacket* packet = nullptr;
-  AVFrame* shown = nullptr;    // the frame on the plane
-  AVFrame* pending = nullptr;  // decoded, not due yet
-  bool has_shown = false, has_pending = false, ended = false;
-  std::int64_t shown_ms = -1, pending_ms = -1;
+  AVFrame* frame = nullptr;
   int stream = -1;
   AVRational time_base{1, 1000};
-  std::uint64_t generation = 0;
-  bool trick = false;
-};
+  std::int64_t interval_ms = kUsualIntervalMs;
+  PslFilmRecord record{};
+  // The run decoded.
+  FilmRun run;
+  bool has_run = false;
+  bool fresh = true;  // nothing decoded or sought since the film opened
+  bool sent_end = false, drained = false;
+  std::int64_t run_start_ms = 0;
+  // Where decoding goes on from: the time of the frame decoded last, or of
+  // the keyframe sought; -1 when unknown.
+  std::int64_t from_ms = -1;
+  // The keyframe trick play shows (its index time) and the position it was decoded for.
+  std::int64_t trick_key = -1, trick_target = -1;
+  // The slowed decoder is free again at this set's time.
+  std::uint64_t free_at_us = 0;
 
-// The decoder's state: used on the library's thread only, under the film's lock.
-Film& film() {
-  static Film instance;
-  return instance;
-}
+  Film() = default;
+  Film(const Film&) = delete;
+  Film& operator=(const Film&) = delete;
+  ~Film() { close(); }
 
-// The film's own lock: its file is opened and read under this one, on the
-// library's thread, so that a disk slow to answer or silent holds neither
-// the GUI nor a thread that draws the plane.
-std::timed_mutex& film_mutex() {
-  static std::timed_mutex instance;
-  return instance;
-}
-
-// The library was reset while the film was being read: it is closed by the
-// next decoding instead.
-std::atomic<bool>& film_stale() {
-  static std::atomic<bool> stale{false};
-  return stale;
-}
-
-// Calls noted while the film's lock is held, logged under the library's.
-std::vector<std::pair<const char*, std::string>>& film_calls() {
-  static std::vector<std::pair<const char*, std::string>> calls;
-  return calls;
-}
-
-void note(const char* function, std::string arguments) { film_calls().emplace_back(function, std::move(arguments)); }
-
-// What the plane shows: the frame the library's thread decoded last, for
-// the play it was asked for, and what the drawing needs of it.
-struct Shown {
-  AVFrame* frame = nullptr;  // a reference of the decoder's shown frame
-  bool has = false;
-  bool failed = false;
-  // The play it was decoded for.
-  std::string location;
-  std::uint64_t generation = 0;
-  bool trick = false;
-  std::int64_t target_ms = -1;
-  bool decoded = false;
-  bool has_pending = false;
-  std::int64_t pending_ms = -1;
-  std::shared_ptr<Preparation> decoding;  // the decoding asked for last
-  SwsContext* scaler = nullptr;
-  std::vector<std::pair<const char*, std::string>> calls;
-};
-
-std::mutex& shown_mutex() {
-  static std::mutex instance;
-  return instance;
-}
-
-Shown& shown() {
-  static Shown instance;
-  return instance;
-}
-
-void close(Film& f) {
-  av_frame_free(&f.shown);
-  av_frame_free(&f.pending);
-  av_packet_free(&f.packet);
-  avcodec_free_context(&f.decoder);
-  f = Film();
-}
-
-bool open(Film& f, const std::string& location) {
-  close(f);
-  f.location = location;
-  std::string host;
-  if (!media::ResolveMediaUri(location, &host)) return false;
-  // The probe is bounded by what it reads, not by the clock: a deadline cut
-  // short on a busy machine would end the film early.
-  f.input = std::make_unique<media::FilmInput>();
-  if (!f.input->open(host)) return false;
-  f.format = f.input->format();
-  f.stream = av_find_best_stream(f.format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (f.stream < 0) return false;
-  AVStream* stream = f.format->streams[f.stream];
-  f.time_base = stream->time_base;
-  const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-  if (!codec) return false;
-  f.decoder = avcodec_alloc_context3(codec);
-  f.packet = av_packet_alloc();
-  f.shown = av_frame_alloc();
-  f.pending = av_frame_alloc();
-  if (!f.decoder || !f.packet || !f.shown || !f.pending) return false;
-  if (avcodec_parameters_to_context(f.decoder, stream->codecpar) < 0) return false;
-  return media::OpenFilmDecoder(f.decoder, codec);
-}
-
-std::int64_t frame_ms(const Film& f, const AVFrame* frame) {
-  std::int64_t pts = frame->best_effort_timestamp;
-  if (pts == AV_NOPTS_VALUE) pts = frame->pts;
-  if (pts == AV_NOPTS_VALUE) return 0;
-  return av_rescale_q(pts, f.time_base, AVRational{1, 1000});
-}
-
-// Decodes the next frame of the film into `pending`; false at its end.
-bool decode_next(Film& f) {
-  // A stream that never yields a frame ends after a bounded number of packets.
-  for (int packets = 0; packets < 4096; ++packets) {
-    int got = avcodec_receive_frame(f.decoder, f.pending);
-    if (got == 0) {
-      f.has_pending = true;
-      f.pending_ms = frame_ms(f, f.pending);
-      return true;
-    }
-    if (got == AVERROR_EOF || f.ended) {
-      if (got == AVERROR_EOF) return false;
-    }
-    if (got != AVERROR(EAGAIN)) return false;
-    if (f.input->read_packet(f.packet) < 0) {
-      if (f.ended) return false;
-      f.ended = true;
-      avcodec_send_packet(f.decoder, nullptr);
-      continue;
-    }
-    if (f.packet->stream_index == f.stream) avcodec_send_packet(f.decoder, f.packet);
-    av_packet_unref(f.packet);
+  void close() {
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&decoder);
+    input.reset();
+    format = nullptr;
+    location.clear();
+    playable = false;
+    failed = false;
+    stream = -1;
+    has_run = false;
   }
-  return false;
-}
 
-void show_pending(Film& f) {
-  av_frame_unref(f.shown);
-  av_frame_move_ref(f.shown, f.pending);
-  f.has_shown = true;
-  f.shown_ms = f.pending_ms;
-  f.has_pending = false;
-}
-
-// Decodes on in order up to the frame due at `target_ms`; frames due before
-// it are dropped unseen.
-void advance(Film& f, std::int64_t target_ms) {
-  for (;;) {
-    if (!f.has_pending && !decode_next(f)) return;
-    if (f.has_shown && f.pending_ms > target_ms) return;
-    show_pending(f);
+  void open(const std::string& uri) {
+    close();
+    location = uri;
+    fresh = true;
+    failed = !open_decoder();
   }
-}
 
-void seek(Film& f, std::int64_t target_ms) {
-  const std::int64_t target = av_rescale_q(target_ms, AVRational{1, 1000}, f.time_base);
-  f.input->seek(f.stream, target, AVSEEK_FLAG_BACKWARD);
-  avcodec_flush_buffers(f.decoder);
-  f.has_pending = false;
-  f.has_shown = false;
-  f.ended = false;
-}
+  bool open_decoder() {
+    std::string host;
+    if (!media::ResolveMediaUri(location, &host)) return false;
+    // Bounded by what it reads, not by the clock: a deadline cut short on a
+    // busy machine would refuse a film that plays.
+    input = std::make_unique<media::FilmInput>();
+    if (!input->open(host)) return false;
+    format = input->format();
+    record = PslFilmRecord{};
+    playable = media::FilmRecordOf(*input, host, &record);
+    stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream < 0) return false;
+    AVStream* video = format->streams[stream];
+    time_base = video->time_base;
+    const AVRational rate = video->avg_frame_rate.num > 0 ? video->avg_frame_rate : video->r_frame_rate;
+    interval_ms = rate.num > 0 && rate.den > 0 ? std::clamp<std::int64_t>(1000LL * rate.den / rate.num, 1, 1000)
+                                               : kUsualIntervalMs;
+    const AVCodec* codec = avcodec_find_decoder(video->codecpar->codec_id);
+    if (!codec) return false;
+    decoder = avcodec_alloc_context3(codec);
+    packet = av_packet_alloc();
+    frame = av_frame_alloc();
+    if (!decoder || !packet || !frame) return false;
+    if (avcodec_parameters_to_context(decoder, video->codecpar) < 0) return false;
+    return media::OpenFilmDecoder(decoder, codec);
+  }
 
-// The keyframe at or before `target_ms`, alone: trick play shows nothing else.
-void show_keyframe(Film& f, std::int64_t target_ms) {
-  seek(f, target_ms);
-  if (!decode_next(f)) return;
-  show_pending(f);
+  std::int64_t ms_of(std::int64_t stamp) const { return av_rescale_q(stamp, time_base, AVRational{1, 1000}); }
+
+  std::int64_t frame_ms() const {
+    std::int64_t pts = frame->best_effort_timestamp;
+    if (pts == AV_NOPTS_VALUE) pts = frame->pts;
+    return pts == AV_NOPTS_VALUE ? from_ms : ms_of(pts);
+  }
+
+  bool key_frame() const {
 #ifdef AV_FRAME_FLAG_KEY
-  const bool key = (f.shown->flags & AV_FRAME_FLAG_KEY) != 0;
+    return (frame->flags & AV_FRAME_FLAG_KEY) != 0;
 #else
-  const bool key = f.shown->key_frame != 0;
+    return frame->key_frame != 0;
 #endif
-  note("FilmKeyframe", std::to_string(f.shown_ms) + ", " + (key ? "1" : "0"));
+  }
+
+  // The time of the keyframe at or before `ms` that the film's index
+  // knows; -1 when it knows none.
+  std::int64_t indexed_keyframe(std::int64_t ms) const {
+    AVStream* video = format->streams[stream];
+    const int entry =
+        av_index_search_timestamp(video, av_rescale_q(ms, AVRational{1, 1000}, time_base), AVSEEK_FLAG_BACKWARD);
+    const AVIndexEntry* found = entry >= 0 ? avformat_index_get_entry(video, entry) : nullptr;
+    return found ? ms_of(found->timestamp) : -1;
+  }
+
+  // Decoding goes on from the keyframe at or before `ms`.
+  void seek(std::int64_t ms) {
+    input->seek(stream, av_rescale_q(ms, AVRational{1, 1000}, time_base), AVSEEK_FLAG_BACKWARD);
+    avcodec_flush_buffers(decoder);
+    sent_end = drained = false;
+    fresh = false;
+  }
+
+  // Decodes the next frame into `frame`; false at the film's end.
+  bool decode_next() {
+    fresh = false;
+    // A stream that never yields a frame ends after a bounded number of packets.
+    for (int packets = 0; packets < 4096; ++packets) {
+      const int got = avcodec_receive_frame(decoder, frame);
+      if (got == 0) return true;
+      if (got != AVERROR(EAGAIN)) break;
+      if (input->read_packet(packet) < 0) {
+        if (sent_end) break;
+        sent_end = true;
+        avcodec_send_packet(decoder, nullptr);
+        continue;
+      }
+      if (packet->stream_index == stream) avcodec_send_packet(decoder, packet);
+      av_packet_unref(packet);
+    }
+    drained = true;
+    return false;
+  }
+
+  // A decoded frame takes the slowed decoder's time.
+  void spend(std::uint64_t now) {
+    const std::int32_t cost = decode_cost_ms.load();
+    if (cost > 0) free_at_us = std::max(free_at_us, now) + static_cast<std::uint64_t>(cost) * 1000u;
+  }
+};
+
+// --- The worker ------------------------------------------------------------
+
+// What the worker found to do next.
+enum class FilmStep { kIdle, kOpen, kClose, kStartRun, kDecode, kKeyframe };
+
+class FilmWorker {
+ public:
+  explicit FilmWorker(std::shared_ptr<FilmChannel> channel) : c_(std::move(channel)) {}
+
+  void run() {
+    for (;;) {
+      FilmOpening opening;
+      bool has_opening = false;
+      {
+        std::lock_guard<std::mutex> lock(c_->mutex);
+        if (c_->quit) break;
+        if (!c_->openings.empty()) {
+          opening = std::move(c_->openings.front());
+          c_->openings.pop_front();
+          has_opening = true;
+        }
+        want_ = c_->want;
+        now_ = clock::now_us();
+        look_at_frames();
+        if (!has_opening) step_ = next_step();
+        c_->busy = has_opening || step_ != FilmStep::kIdle;
+        c_->busy_since = std::chrono::steady_clock::now();
+      }
+      if (has_opening) {
+        open_entry(opening);
+        continue;
+      }
+      switch (step_) {
+        case FilmStep::kIdle: idle(); break;
+        case FilmStep::kOpen: film_.open(want_.run.location); break;
+        case FilmStep::kClose: close(); break;
+        case FilmStep::kStartRun: start_run(); break;
+        case FilmStep::kDecode: decode(); break;
+        case FilmStep::kKeyframe: show_keyframe(); break;
+      }
+    }
+    film_.close();
+    std::lock_guard<std::mutex> lock(c_->mutex);
+    c_->clear();
+    c_->ended = true;
+    if (c_->left_behind) --workers_left_behind;
+    c_->settled.notify_all();
+  }
+
+ private:
+  // With the channel's lock: the frames of the wanted run, those ahead of
+  // its position, and the oldest of those.
+  void look_at_frames() {
+    target_ms_ = want_.target_ms(now_);
+    ahead_ = 0;
+    newest_ms_ = first_ahead_ms_ = -1;
+    if (!c_->has_run || !(c_->run == want_.run)) {
+      queued_ = false;
+      return;
+    }
+    c_->prune(target_ms_);
+    queued_ = !c_->frames.empty();
+    for (const FilmFrame& decoded : c_->frames) {
+      if (decoded.ms > target_ms_ && ahead_++ == 0) first_ahead_ms_ = decoded.ms;
+      newest_ms_ = decoded.ms;
+    }
+  }
+
+  FilmStep next_step() {
+    wake_at_us_ = UINT64_MAX;
+    if (!want_.wanted) return film_.location.empty() ? FilmStep::kIdle : FilmStep::kClose;
+    if (film_.location != want_.run.location) return FilmStep::kOpen;
+    if (!film_.has_run || !(film_.run == want_.run)) return FilmStep::kStartRun;
+    if (film_.failed || film_.drained) return FilmStep::kIdle;
+    if (film_.free_at_us > now_) {
+      wake_at_us_ = film_.free_at_us;
+      return FilmStep::kIdle;
+    }
+    if (want_.run.trick) {
+      const std::int64_t key = film_.indexed_keyframe(target_ms_);
+      const bool shown = queued_ && (key >= 0 ? key == film_.trick_key : target_ms_ == film_.trick_target);
+      return shown ? FilmStep::kIdle : FilmStep::kKeyframe;
+    }
+    if (behind()) return FilmStep::kDecode;
+    if (ahead_ >= kMostAhead || (ahead_ > 0 && newest_ms_ - target_ms_ >= kLookAheadMs)) {
+      // Woken when the first frame ahead falls due, and the queue has room.
+      if (want_.rate > 0) wake_at_us_ = want_.at_us + static_cast<std::uint64_t>(std::max<std::int64_t>(
+                                            0, (first_ahead_ms_ * 1000 - static_cast<std::int64_t>(want_.position_us)) /
+                                                   want_.rate));
+      return FilmStep::kIdle;
+    }
+    return FilmStep::kDecode;
+  }
+
+  bool behind() const {
+    return film_.from_ms >= 0 && target_ms_ - film_.from_ms > kFramesBehind * film_.interval_ms;
+  }
+
+  // Waits for a new want, an opening, the end, or the time when more is to
+  // be done; on the manual clock only for the first three, so that what is
+  // decoded depends only on the drawings' times.
+  void idle() {
+    std::unique_lock<std::mutex> lock(c_->mutex);
+    c_->busy = false;
+    c_->settled_serial = std::max(c_->settled_serial, want_.serial);
+    c_->settled.notify_all();
+    const std::uint64_t serial = want_.serial;
+    const auto woken = [&] { return c_->quit || c_->want.serial != serial || !c_->openings.empty(); };
+    const std::uint64_t now = clock::now_us();
+    if (clock::manual() || wake_at_us_ == UINT64_MAX) {
+      c_->wake.wait(lock, woken);
+    } else if (wake_at_us_ > now) {
+      c_->wake.wait_for(lock, std::chrono::microseconds(wake_at_us_ - now), woken);
+    }
+  }
+
+  // No film is wanted any more: its decoder and frames are let go.
+  void close() {
+    film_.close();
+    std::lock_guard<std::mutex> lock(c_->mutex);
+    c_->clear();
+    c_->has_run = false;
+    c_->busy = false;
+  }
+
+  void open_entry(FilmOpening& opening) {
+    if (film_.location != opening.location || !film_.playable) film_.open(opening.location);
+    if (film_.playable) {
+      // Its first frames are decoded while the playback starts.
+      FilmWant first;
+      first.run = FilmRun{opening.location, opening.generation, false};
+      first.wanted = true;
+      first.at_us = clock::now_us();
+      std::lock_guard<std::mutex> lock(c_->mutex);
+      if (!c_->want.wanted || !(c_->want.run == first.run)) {
+        first.serial = c_->want.serial;
+        c_->want = first;
+      }
+    }
+    opening.opened(film_.playable ? &film_.record : nullptr);
+    std::lock_guard<std::mutex> lock(c_->mutex);
+    c_->busy = false;
+  }
+
+  void start_run() {
+    film_.run = want_.run;
+    film_.has_run = true;
+    film_.from_ms = -1;
+    film_.trick_key = film_.trick_target = -1;
+    film_.run_start_ms = target_ms_;
+    if (!film_.failed && !want_.run.trick) {
+      // A film that has just opened plays on from its start without seeking.
+      if (film_.fresh && target_ms_ < film_.interval_ms) {
+        film_.from_ms = 0;
+      } else {
+        note("FilmSeek", std::to_string(target_ms_));
+        film_.seek(target_ms_);
+        const std::int64_t key = film_.indexed_keyframe(target_ms_);
+        film_.from_ms = key;
+      }
+    }
+    std::lock_guard<std::mutex> lock(c_->mutex);
+    c_->clear();
+    c_->run = film_.run;
+    c_->has_run = true;
+    c_->interval_ms = film_.interval_ms;
+    c_->busy = false;
+  }
+
+  void decode() {
+    if (behind()) {
+      const std::int64_t key = film_.indexed_keyframe(target_ms_);
+      if (key > film_.from_ms + film_.interval_ms / 2) {
+        note("FilmSkip", std::to_string(key));
+        film_.seek(key);
+        film_.from_ms = key;
+      }
+      // Frames that none other is predicted from are dropped undecoded.
+      film_.decoder->skip_frame = AVDISCARD_NONREF;
+    } else {
+      film_.decoder->skip_frame = AVDISCARD_DEFAULT;
+    }
+    if (!film_.decode_next()) return publish(nullptr, 0, false);
+    film_.spend(now_);
+    const std::int64_t ms = film_.frame_ms();
+    film_.from_ms = ms;
+    // Frames before the run's start are decoded only for those after them.
+    if (ms + film_.interval_ms <= film_.run_start_ms) return publish(nullptr, 0, false);
+    publish(film_.frame, ms, false);
+  }
+
+  void show_keyframe() {
+    film_.decoder->skip_frame = AVDISCARD_DEFAULT;
+    film_.trick_key = film_.indexed_keyframe(target_ms_);
+    film_.trick_target = target_ms_;
+    film_.seek(target_ms_);
+    if (!film_.decode_next()) {
+      film_.drained = false;  // another position may have one
+      return publish(nullptr, 0, false);
+    }
+    film_.spend(now_);
+    const std::int64_t ms = film_.frame_ms();
+    note("FilmKeyframe", std::to_string(ms) + ", " + (film_.key_frame() ? "1" : "0"));
+    publish(film_.frame, ms, true);
+  }
+
+  void note(const char* function, std::string arguments) {
+    std::lock_guard<std::mutex> lock(c_->mutex);
+    c_->note(function, std::move(arguments));
+  }
+
+  // Hands a decoded frame (null: none) to the drawings: after the others,
+  // or in their place.
+  void publish(AVFrame* frame, std::int64_t ms, bool replace) {
+    AVFrame* kept = frame ? av_frame_clone(frame) : nullptr;
+    bool tell = false;
+    {
+      std::lock_guard<std::mutex> lock(c_->mutex);
+      c_->busy = false;
+      if (kept && c_->has_run && c_->run == film_.run) {
+        if (replace) c_->clear();
+        c_->frames.push_back(FilmFrame{kept, ms});
+        kept = nullptr;
+        tell = c_->tell_plane;
+        c_->tell_plane = false;
+      }
+    }
+    av_frame_free(&kept);
+    if (tell) platform::video_plane_changed();
+  }
+
+  std::shared_ptr<FilmChannel> c_;
+  Film film_;
+  // The current look: the want, the set's time, what to do.
+  FilmWant want_;
+  std::uint64_t now_ = 0;
+  FilmStep step_ = FilmStep::kIdle;
+  std::int64_t target_ms_ = 0;
+  bool queued_ = false;
+  std::size_t ahead_ = 0;
+  std::int64_t newest_ms_ = -1, first_ahead_ms_ = -1;
+  std::uint64_t wake_at_us_ = UINT64_MAX;
+};
+
+// --- The worker in use -------------------------------------------------------
+
+struct FilmCurrent {
+  std::mutex mutex;
+  std::shared_ptr<FilmChannel> channel;
+  std::uint64_t serial = 0;
+};
+
+// Never destroyed: a worker left behind may outlive the process's statics.
+FilmCurrent& film_current() {
+  static FilmCurrent* instance = [] {
+    // A child of fork has none of the parent's threads: it starts its own.
+    pthread_atfork(nullptr, nullptr, [] { new (&film_current()) FilmCurrent; });
+    return new FilmCurrent;
+  }();
+  return *instance;
+}
+
+std::shared_ptr<FilmChannel> start_film_worker() {
+  auto channel = std::make_shared<FilmChannel>();
+  std::thread([channel] { FilmWorker(channel).run(); }).detach();
+  return channel;
+}
+
+void end_film_worker(const std::shared_ptr<FilmChannel>& channel) {
+  std::lock_guard<std::mutex> lock(channel->mutex);
+  channel->quit = true;
+  channel->wake.notify_all();
+  channel->settled.notify_all();
+}
+
+// With the channel's lock: no one waits for its worker any more.
+void leave_behind(FilmChannel& channel) {
+  if (channel.ended || channel.left_behind) return;
+  channel.left_behind = true;
+  ++workers_left_behind;
+}
+
+// With film_current()'s lock: the worker for the film at `location`. One held up
+// in a read of another film is left to end on its own: the new film gets a
+// worker of its own.
+std::shared_ptr<FilmChannel>& film_worker_for(const std::string& location) {
+  FilmCurrent& now = film_current();
+  if (now.channel) {
+    std::lock_guard<std::mutex> lock(now.channel->mutex);
+    if (!now.channel->held_up() || now.channel->want.run.location == location) return now.channel;
+    leave_behind(*now.channel);
+  }
+  if (now.channel) end_film_worker(now.channel);
+  now.channel = start_film_worker();
+  return now.channel;
+}
+
+// --- FilmDrawing -----------------------------------------------------------------
+
+// The drawing threads' (the window's, the GUI's for a screenshot) scaler.
+struct FilmDrawing {
+  std::mutex mutex;
+  AVFrame* frame = nullptr;
+  SwsContext* scaler = nullptr;
+};
+
+FilmDrawing& film_drawing() {
+  static FilmDrawing* instance = new FilmDrawing;
+  return *instance;
 }
 
 void fill(std::uint32_t* pixels, int stride, int x, int y, int width, int height) {
@@ -217,10 +597,10 @@ void fill(std::uint32_t* pixels, int stride, int x, int y, int width, int height
 }
 
 // The frame fitted into the area, keeping its shape, the rest black.
-void draw_frame(Shown& s, std::uint32_t* pixels, int stride, const int area[4]) {
+void draw_frame(FilmDrawing& d, std::uint32_t* pixels, int stride, const int area[4]) {
   const int width = area[2], height = area[3];
   fill(pixels, stride, area[0], area[1], width, height);
-  const AVFrame* frame = s.frame;
+  const AVFrame* frame = d.frame;
   if (frame->width <= 0 || frame->height <= 0) return;
   int fitted_width = width;
   int fitted_height = static_cast<int>(static_cast<std::int64_t>(width) * frame->height / frame->width);
@@ -229,65 +609,17 @@ void draw_frame(Shown& s, std::uint32_t* pixels, int stride, const int area[4]) 
     fitted_width = static_cast<int>(static_cast<std::int64_t>(height) * frame->width / frame->height);
   }
   if (fitted_width < 1 || fitted_height < 1) return;
-  s.scaler = sws_getCachedContext(s.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+  d.scaler = sws_getCachedContext(d.scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                   fitted_width, fitted_height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr,
                                   nullptr);
-  if (!s.scaler) return;
+  if (!d.scaler) return;
   const int left = area[0] + (width - fitted_width) / 2, top = area[1] + (height - fitted_height) / 2;
   std::uint8_t* planes[4] = {
       reinterpret_cast<std::uint8_t*>(pixels + static_cast<std::ptrdiff_t>(top) * stride + left), nullptr, nullptr,
       nullptr};
   int strides[4] = {stride * 4, 0, 0, 0};
-  sws_scale(s.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+  sws_scale(d.scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
 }
-
-// On the library's thread: opens the film the play names when it is
-// another, brings its decoding to the play's position, and hands the frame
-// due there to the drawing.
-void decode_for(const FilmPlay& play) {
-  std::lock_guard<std::timed_mutex> lock(film_mutex());
-  Film& f = film();
-  if (film_stale().exchange(false)) close(f);
-  if (play.location != f.location) {
-    f.failed = !open(f, play.location);
-    f.generation = play.generation;
-    f.trick = false;
-  }
-  const auto target_ms = static_cast<std::int64_t>(play.position_us / 1000u);
-  const bool trick = play.nav == 3 || play.nav == 4;
-  if (!f.failed) {
-    if (trick) {
-      show_keyframe(f, target_ms);
-    } else {
-      // A seek, a step, a new entry or the end of trick play starts a new run.
-      if (f.generation != play.generation || f.trick) {
-        note("FilmSeek", std::to_string(target_ms));
-        seek(f, target_ms);
-      }
-      advance(f, target_ms);
-    }
-    f.generation = play.generation;
-    f.trick = trick;
-  }
-  std::lock_guard<std::mutex> showing(shown_mutex());
-  Shown& s = shown();
-  if (!s.frame) s.frame = av_frame_alloc();
-  if (s.frame) av_frame_unref(s.frame);
-  s.has = !f.failed && f.has_shown && s.frame && av_frame_ref(s.frame, f.shown) == 0;
-  s.failed = f.failed;
-  s.location = play.location;
-  s.generation = play.generation;
-  s.trick = trick;
-  s.target_ms = target_ms;
-  s.decoded = true;
-  s.has_pending = f.has_pending;
-  s.pending_ms = f.pending_ms;
-  for (auto& call : film_calls()) s.calls.push_back(std::move(call));
-  film_calls().clear();
-}
-
-// While the library's thread decodes, the plane is drawn again this soon.
-constexpr std::int32_t kDecodingWaitMs = 10;
 
 }  // namespace
 
@@ -303,63 +635,123 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
     fill(pixels, stride, area[0], area[1], area[2], area[3]);
     return FilmShow::kBlack;
   }
-  const auto target_ms = static_cast<std::int64_t>(play.position_us / 1000u);
   const bool trick = play.nav == 3 || play.nav == 4;
-  std::shared_ptr<Preparation> decoding;
+  const bool moving = play.next_change_us != UINT64_MAX;
+  const FilmRun run{play.location, play.generation, trick};
+  const auto target_ms = static_cast<std::int64_t>(play.position_us / 1000u);
+  std::shared_ptr<FilmChannel> channel;
+  std::uint64_t serial = 0;
   {
-    std::lock_guard<std::mutex> lock(shown_mutex());
-    Shown& s = shown();
-    const bool current = s.decoded && s.location == play.location && s.generation == play.generation &&
-                         s.trick == trick && s.target_ms == target_ms;
-    // One decoding at a time: a disk that stopped answering gets no queue of them.
-    if (!current && (!s.decoding || s.decoding->done()))
-      s.decoding = prepare([play] { decode_for(play); }, UINT64_MAX);
-    decoding = s.decoding;
+    FilmCurrent& now = film_current();
+    std::lock_guard<std::mutex> lock(now.mutex);
+    channel = film_worker_for(play.location);
+    serial = ++now.serial;
+    std::lock_guard<std::mutex> wanting(channel->mutex);
+    channel->want = FilmWant{run, true, play.position_us, now_us, moving ? play.rate : 0, serial};
+    channel->wake.notify_all();
   }
-  // On the set's clock stepped by hand the frame due is drawn at once.
-  if (decoding && wait_for_preparations()) decoding->wait_at_most(kLongestPreparationWait);
-  FilmShow result = FilmShow::kFrame;
-  std::vector<std::pair<const char*, std::string>> calls;
+  FilmDrawing& d = film_drawing();
+  std::lock_guard<std::mutex> drawing_lock(d.mutex);
+  if (!d.frame) d.frame = av_frame_alloc();
+  bool shown = false;
+  std::int64_t next_frame_ms = -1;
+  std::vector<std::pair<const char*, std::string>> notes;
   {
-    std::lock_guard<std::mutex> lock(shown_mutex());
-    Shown& s = shown();
-    calls.swap(s.calls);
-    if (!s.decoded || s.location != play.location || s.failed || !s.has) {
-      fill(pixels, stride, area[0], area[1], area[2], area[3]);
-      result = FilmShow::kBlack;
-    } else {
-      draw_frame(s, pixels, stride, area);
+    std::unique_lock<std::mutex> lock(channel->mutex);
+    // On the set's clock stepped by hand the frame due is drawn at once; a
+    // read that never returns holds no one for good.
+    if (clock::manual())
+      channel->settled.wait_for(lock, kLongestPreparationWait,
+                                [&] { return channel->settled_serial >= serial || channel->ended || channel->quit; });
+    if (channel->has_run && channel->run == run) {
+      channel->prune(target_ms);
+      if (!channel->frames.empty()) {
+        const FilmFrame& first = channel->frames.front();
+        // The newest frame due, or the run's first when it is about to be.
+        const bool due = trick || first.ms <= target_ms || first.ms < target_ms + channel->interval_ms;
+        if (due && d.frame) {
+          av_frame_unref(d.frame);
+          shown = av_frame_ref(d.frame, first.frame) == 0;
+        }
+        for (const FilmFrame& decoded : channel->frames)
+          if (decoded.ms > target_ms) {
+            next_frame_ms = decoded.ms;
+            break;
+          }
+      }
     }
-    if (result == FilmShow::kFrame && play.next_change_us != UINT64_MAX) {
-      std::int64_t wait = kMostWaitMs;
-      if (!trick && s.has_pending) wait = std::min<std::int64_t>(wait, std::max<std::int64_t>(1, s.pending_ms - target_ms));
-      *next_ms = static_cast<std::int32_t>(wait);
-    }
-    // The frame due is still being decoded: it is looked for again soon.
-    if (decoding && !decoding->done()) *next_ms = *next_ms < 0 ? kDecodingWaitMs : std::min(*next_ms, kDecodingWaitMs);
+    // The plane is drawn again as soon as there is something new to show.
+    if (!shown || (moving && next_frame_ms < 0)) channel->tell_plane = true;
+    notes.swap(channel->notes);
   }
-  if (!calls.empty()) {
+  if (shown) {
+    draw_frame(d, pixels, stride, area);
+    av_frame_unref(d.frame);
+  } else {
+    fill(pixels, stride, area[0], area[1], area[2], area[3]);
+  }
+  if (moving) {
+    std::int64_t wait = kMostWaitMs;
+    if (!trick && next_frame_ms >= 0 && play.rate > 0)
+      wait = std::clamp<std::int64_t>((next_frame_ms - target_ms) / play.rate, 1, kMostWaitMs);
+    *next_ms = static_cast<std::int32_t>(wait);
+  }
+  if (!notes.empty()) {
     std::lock_guard<std::mutex> lock(mutex());
-    for (const auto& [function, arguments] : calls) enter(function, "%s", arguments.c_str());
+    for (const auto& [function, arguments] : notes) enter(function, "%s", arguments.c_str());
   }
-  return result;
+  return shown ? FilmShow::kFrame : FilmShow::kBlack;
+}
+
+void open_film_entry(const std::string& location, std::uint64_t generation,
+                     std::function<void(const PslFilmRecord*)> opened) {
+  FilmCurrent& now = film_current();
+  std::lock_guard<std::mutex> lock(now.mutex);
+  std::shared_ptr<FilmChannel>& channel = film_worker_for(location);
+  std::lock_guard<std::mutex> opening(channel->mutex);
+  channel->openings.push_back(FilmOpening{location, generation, std::move(opened)});
+  channel->wake.notify_all();
+}
+
+void film_stopped() {
+  FilmCurrent& now = film_current();
+  std::lock_guard<std::mutex> lock(now.mutex);
+  if (!now.channel) return;
+  std::lock_guard<std::mutex> stopping(now.channel->mutex);
+  if (!now.channel->want.wanted) return;
+  now.channel->want = FilmWant{};
+  now.channel->want.serial = ++now.serial;
+  now.channel->wake.notify_all();
 }
 
 void close_film() {
+  std::shared_ptr<FilmChannel> channel;
   {
-    std::lock_guard<std::mutex> lock(shown_mutex());
-    Shown& s = shown();
-    av_frame_free(&s.frame);
-    if (s.scaler) sws_freeContext(s.scaler);
-    s = Shown();
+    FilmCurrent& now = film_current();
+    std::lock_guard<std::mutex> lock(now.mutex);
+    channel.swap(now.channel);
   }
-  std::unique_lock<std::timed_mutex> lock(film_mutex(), std::defer_lock);
-  // A decoding held up in a read of the film's disk is not waited for long.
-  if (!lock.try_lock_for(std::chrono::milliseconds(500))) {
-    film_stale().store(true);
-    return;
+  if (channel) {
+    end_film_worker(channel);
+    // A worker held up in a read of its medium ends on its own, later.
+    std::unique_lock<std::mutex> lock(channel->mutex);
+    if (!channel->settled.wait_for(lock, kLongestEnd, [&] { return channel->ended; })) leave_behind(*channel);
   }
-  close(film());
+  FilmDrawing& d = film_drawing();
+  std::lock_guard<std::mutex> lock(d.mutex);
+  av_frame_free(&d.frame);
+  sws_freeContext(d.scaler);
+  d.scaler = nullptr;
 }
 
 }  // namespace platform::psl
+
+extern "C" {
+
+void PSLSIM_SetFilmDecodeMs(int32_t milliseconds) {
+  platform::psl::decode_cost_ms.store(std::max<int32_t>(0, milliseconds));
+}
+
+int PSLSIM_FilmWorkersLeftBehind(void) { return platform::psl::workers_left_behind.load(); }
+
+}  // extern "C"

@@ -1,11 +1,18 @@
-// The playing film on the video plane. The media library decodes the film
-// of its current video entry in order, on the set's clock, and the plane
-// shows the frame due at the moment it is drawn: frames due in between are
-// decoded and dropped. It seeks only when the playback seeks, steps or
-// starts an entry, and in fast forward and rewind it shows keyframes only.
+// The playing film on the video plane. A film decodes on a worker of its
+// own, as a set's hardware decoder does: it opens the film of the current
+// video entry, decodes ahead of the set's clock into a few frames and keeps
+// to that clock by dropping frames (skipping to a keyframe when it has
+// fallen far behind) rather than falling behind. The plane shows the newest
+// frame of the play's own run (a start, a seek, a step, trick play) due at
+// the moment it is drawn, black until that run has one; in fast forward and
+// rewind it shows the keyframe at the position.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/media_records.h"
 
 namespace platform::psl {
 
@@ -16,15 +23,28 @@ enum class FilmShow { kNothing, kBlack, kFrame };
 // `now_us`: nothing while no video playlist holds the main window (the
 // caller draws its own picture), black while no entry plays, else the film's
 // frame fitted into the area. `*next_ms` becomes the milliseconds until the
-// picture changes by itself, -1 when it stands still.
+// picture changes by itself, -1 when it stands still. On the manual clock
+// the frame due is drawn, however long its decoding takes; otherwise the
+// drawing never waits for the film's worker.
 FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, const int area[4], std::int32_t* next_ms);
+
+// With the lock held: opens the film at `location` on the film's worker for
+// the run `generation` of an entry about to start, and calls `opened` there
+// with its record (null when it cannot be played). The worker decodes the
+// entry's first frames meanwhile.
+void open_film_entry(const std::string& location, std::uint64_t generation,
+                     std::function<void(const PslFilmRecord*)> opened);
+
+// With the lock held: no film shows any more; its decoder is let go.
+void film_stopped();
 
 // Without the lock: the audio format (as the middleware's audio service
 // answers it) of the audio track chosen in the film that holds the main
 // window; false while no film plays there.
 bool playing_audio_format(std::int32_t* format);
 
-// With the lock held: frees the decoder (the library was reset).
+// With the lock held: frees the decoder (the library was reset). A worker
+// held up in a read of its medium is not waited for long: it ends on its own.
 void close_film();
 
 }  // namespace platform::psl

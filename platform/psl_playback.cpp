@@ -3,10 +3,14 @@
 // and the library reports what the screens react to (started, ended, the
 // periodic information each second, trick play, seeking, tracks).
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <mutex>
 
 #include "platform/media_disks.h"
 #include "platform/media_fields.h"
@@ -29,12 +33,49 @@ constexpr int32_t kFastestRate = 16;
 
 enum NavState : std::uint16_t { kPlaying = 1, kPaused = 2, kForward = 3, kBackward = 4, kStopped = 7 };
 
-// What the library's thread read of an entry about to start.
-struct EntryRead {
+// What an entry about to start needs of its file, read on another thread
+// (the film's worker, the library's thread for a song): done once read.
+class EntryRead {
+ public:
   std::int64_t length_ms = 0;
   std::int32_t audio_tracks = 0, subtitles = 0;
   std::int32_t audio_formats[PSL_MAX_STREAMS] = {};
+
+  void take_film(const PslFilmRecord& film) {
+    length_ms = film.duration_ms;
+    audio_tracks = film.audio_count;
+    subtitles = film.subtitle_count;
+    for (std::int32_t i = 0; i < std::min(film.audio_count, std::int32_t{PSL_MAX_STREAMS}); ++i)
+      audio_formats[i] = media::AudioFormatOfCodec(film.audio_codecs[i]);
+  }
+  // The fields above are read only once this was called.
+  void finish() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+    finished_.notify_all();
+  }
+  bool done() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return done_;
+  }
+  bool wait_at_most(std::chrono::milliseconds bound) const {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return finished_.wait_for(lock, bound, [this] { return done_; });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  mutable std::condition_variable finished_;
+  bool done_ = false;
 };
+
+// Each run of frames (an entry's start, a seek, a step) has a number of its
+// own, also across playlists: a film played again after its preview shows
+// none of the preview's frames.
+std::uint64_t new_generation() {
+  static std::uint64_t last = 0;
+  return ++last;
+}
 
 struct Playback {
   bool has_playlist = false;
@@ -61,11 +102,10 @@ struct Playback {
   // each entry start, seek and step begins a new run of frames.
   bool shows_video = false;
   std::uint64_t generation = 0;
-  // An entry whose file the library's thread reads before it starts; the
-  // playback stands stopped meanwhile. The tracks chosen before a repeat
-  // are chosen again once it starts (-1: none).
-  std::shared_ptr<Preparation> starting;
-  std::shared_ptr<EntryRead> start_read;
+  // An entry whose file is read before it starts; the playback stands
+  // stopped meanwhile. The tracks chosen before a repeat are chosen again
+  // once it starts (-1: none).
+  std::shared_ptr<EntryRead> starting;
   std::int32_t keep_audio = -1, keep_subtitle = -1;
 };
 
@@ -84,7 +124,6 @@ bool moving(const Playback& p) { return p.nav == kPlaying || p.nav == kForward |
 // An entry still being read does not start.
 void stop_playing(Playback& p, bool tell) {
   p.starting.reset();
-  p.start_read.reset();
   if (p.nav == kStopped) return;
   p.nav = kStopped;
   p.rate = 0;
@@ -93,7 +132,7 @@ void stop_playing(Playback& p, bool tell) {
   if (p.shows_video) platform::video_plane_changed();
 }
 
-// Reads what an entry needs to start: on the library's thread, since a disk
+// Reads what a song needs to start: on the library's thread, since a disk
 // may take its time or never answer at all.
 void read_entry(const std::string& uri, std::uint16_t type, EntryRead* read) {
   std::string host;
@@ -102,15 +141,6 @@ void read_entry(const std::string& uri, std::uint16_t type, EntryRead* read) {
     PslMusicRecord music;
     if (media::ReadMusicRecord(host, &music, nullptr)) read->length_ms = std::int64_t{music.length_seconds} * 1000;
     read->audio_tracks = 1;
-  } else if (type == PSL_TYPE_VIDEO) {
-    PslFilmRecord film;
-    if (media::ReadFilmRecord(host, &film)) {
-      read->length_ms = film.duration_ms;
-      read->audio_tracks = film.audio_count;
-      read->subtitles = film.subtitle_count;
-      for (std::int32_t i = 0; i < std::min(film.audio_count, std::int32_t{PSL_MAX_STREAMS}); ++i)
-        read->audio_formats[i] = media::AudioFormatOfCodec(film.audio_codecs[i]);
-    }
   }
 }
 
@@ -118,9 +148,8 @@ void read_entry(const std::string& uri, std::uint16_t type, EntryRead* read) {
 // is reported as prohibited and leaves the playback stopped.
 void settle_start(Playback& p, std::uint64_t now) {
   if (!p.starting || !p.starting->done()) return;
-  const EntryRead read = *p.start_read;
-  p.starting.reset();
-  p.start_read.reset();
+  const std::shared_ptr<EntryRead> started = std::move(p.starting);
+  const EntryRead& read = *started;
   p.audio_tracks = read.audio_tracks;
   p.subtitles = read.subtitles;
   std::copy(std::begin(read.audio_formats), std::end(read.audio_formats), std::begin(p.audio_formats));
@@ -160,13 +189,28 @@ void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
   p.count = count;
   p.index = index;
   p.location = uri;
-  ++p.generation;
+  p.generation = new_generation();
   p.audio_tracks = p.subtitles = p.audio_track = p.subtitle = 0;
   std::fill(std::begin(p.audio_formats), std::end(p.audio_formats), 0);
   auto read = std::make_shared<EntryRead>();
-  p.start_read = read;
-  p.starting = prepare([uri, type = p.type, read] { read_entry(uri, type, read.get()); }, now);
-  if (wait_for_preparations() && p.starting->wait_at_most(kLongestPreparationWait)) settle_start(p, now);
+  p.starting = read;
+  if (p.type == PSL_TYPE_VIDEO) {
+    // A film is opened once, by its own worker, which decodes its first
+    // frames while the playback starts; no other medium's reads come first.
+    open_film_entry(uri, p.generation, [read](const PslFilmRecord* film) {
+      if (film) read->take_film(*film);
+      read->finish();
+      answer_ready();
+    });
+  } else {
+    prepare(
+        [uri, type = p.type, read] {
+          read_entry(uri, type, read.get());
+          read->finish();
+        },
+        now);
+  }
+  if (wait_for_preparations() && read->wait_at_most(kLongestPreparationWait)) settle_start(p, now);
 }
 
 std::int32_t next_index(Playback& p, bool forward) {
@@ -324,6 +368,7 @@ int32_t PslMediaStop(PslHandle psl, uint16_t type) {
   if (p.type == type) platform::psl::stop_playing(p, true);
   if (p.type == type && p.shows_video) {
     p.shows_video = false;
+    platform::psl::film_stopped();
     platform::video_plane_changed();
   }
   return 0;
@@ -432,7 +477,7 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
       if (p.nav != platform::psl::kPaused) return platform::psl::kPlayRefused;
       if (code == 31) p.position_us = std::min(p.length_us, p.position_us + platform::psl::kSecondUs);
       else p.position_us = p.position_us > platform::psl::kSecondUs ? p.position_us - platform::psl::kSecondUs : 0;
-      ++p.generation;
+      p.generation = platform::psl::new_generation();
       platform::video_plane_changed();
       report(13, static_cast<std::int32_t>(p.position_us / platform::psl::kSecondUs));
       return 0;
@@ -447,7 +492,7 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
         if (p.nav == platform::psl::kStopped || b < 0) return platform::psl::kPlayRefused;
         p.position_us = std::min(p.length_us, static_cast<std::uint64_t>(b) * platform::psl::kSecondUs);
         p.updated_us = now;
-        ++p.generation;
+        p.generation = platform::psl::new_generation();
         report(12, b);
         return 0;
       }

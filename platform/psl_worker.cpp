@@ -99,6 +99,17 @@ class Worker {
         0);
   }
 
+  void tell_ready() {
+    PslReadyCallback ready;
+    void* context;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ready = ready_;
+      context = ready_context_;
+    }
+    if (ready && !clock::manual()) ready(context);
+  }
+
   void set_ready_callback(PslReadyCallback callback, void* context) {
     std::lock_guard<std::mutex> lock(mutex_);
     ready_ = callback;
@@ -205,6 +216,8 @@ bool Preparation::wait_at_most(std::chrono::milliseconds bound) const {
 std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t due_us) {
   return Worker::instance().queue(std::move(work), due_us);
 }
+
+void answer_ready() { Worker::instance().tell_ready(); }
 
 bool finish_preparations() { return Worker::instance().finish_all(kLongestPreparationWait); }
 

@@ -54,6 +54,10 @@ bool library_held_up();
 // Waits for queued work as run_briefly does; whether it has run.
 bool wait_briefly(const Preparation& preparation);
 
+// Tells the caller (the ready callback) of an answer that another thread
+// than the library's made ready.
+void answer_ready();
+
 // Whether the caller hands an answer over only once its work has run, by
 // waiting for it: on the manual clock a step of the clock answers everything
 // that falls due within it, as the tests expect of the set.

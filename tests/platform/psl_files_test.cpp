@@ -960,9 +960,9 @@ TEST_F(PslFiles, AResetDoesNotWaitForAHeldLibraryThread) {
 
 // A disk that stops answering, one that answers slowly, and a film whose
 // head names a container over a body of zeros hold no call of the library:
-// the film about to play, the folder's playlist and the folder counts are
-// read on the library's thread, and the start comes later as its status
-// report. A reset leaves a read that never returns behind.
+// the film about to play is read on its own worker, the folder's playlist
+// and the folder counts on the library's thread, and the start comes later
+// as its status report. A reset leaves the reads that never return behind.
 TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
   PslObject usba = Named(Media(), "usba") ? *Named(Media(), "usba") : PslObject{};
   ASSERT_NE(usba.handle, 0u);
@@ -1013,16 +1013,19 @@ TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
     if (c.disk != Disk::kSlow) {
       EXPECT_EQ(nav, 7) << "the film does not play before its file is read";
       if (c.disk == Disk::kSilent) {
-        ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 1; }));
+        // The film's worker and the library's thread each wait for the disk.
+        ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 2; })) << disk.files.Held();
       }
       auto reset = std::async(std::launch::async, [] { PSLSIM_Reset(); });
       ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
                 std::future_status::ready);
       if (c.disk == Disk::kSilent) {
         EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+        EXPECT_EQ(PSLSIM_FilmWorkersLeftBehind(), 1);
       }
       disk.files.Release();
-      EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+      EXPECT_TRUE(TestSupport::eventually(
+          [] { return PSLSIM_LibraryThreadLeftBehind() == 0 && PSLSIM_FilmWorkersLeftBehind() == 0; }));
       ASSERT_EQ(PslInit(), 0);
     } else {
       // The start is told once the disk has answered, when the library's
