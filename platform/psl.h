@@ -193,9 +193,9 @@ int PSLSIM_LibraryThreadLeftBehind(void);
  * slower than the film would: the film then keeps to its clock by dropping
  * frames, each skip to a keyframe noted as "FilmSkip(<ms>)". */
 void PSLSIM_SetFilmDecodeMs(int32_t milliseconds);
-/* Film workers given up while held up in a read (by a reset, or for another
- * film) that are still running. */
-int PSLSIM_FilmWorkersLeftBehind(void);
+/* Film workers told to end (by a reset, a stop, another film) that are
+ * still running: one held up in a read ends once the read returns. */
+int PSLSIM_FilmWorkersEnding(void);
 
 #ifdef __cplusplus
 }

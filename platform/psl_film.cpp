@@ -36,7 +36,7 @@ namespace {
 constexpr std::uint32_t kBlack = 0xFF000000u;
 // A moving film's plane is drawn again at least this often.
 constexpr std::int32_t kMostWaitMs = 100;
-// FilmFrame frames wait for their time: at most this many, at most this far ahead.
+// Decoded frames wait for their time: at most this many, at most this far ahead.
 constexpr std::size_t kMostAhead = 3;
 constexpr std::int64_t kLookAheadMs = 300;
 // Further behind the clock than this many frames, the decoder drops what it
@@ -45,9 +45,6 @@ constexpr std::int64_t kLookAheadMs = 300;
 constexpr std::int64_t kFramesBehind = 2;
 // The frame interval of a film that does not give its own.
 constexpr std::int64_t kUsualIntervalMs = 40;
-// A worker on one step this long is held up in a read of its medium:
-// another film gets a worker of its own.
-constexpr std::chrono::milliseconds kHeldUp{1000};
 // How long a reset waits for the worker to end.
 constexpr std::chrono::milliseconds kLongestEnd{500};
 // Notes for the library's call log, kept until a drawing hands them over.
@@ -56,13 +53,13 @@ constexpr std::size_t kMostNotes = 64;
 // Each frame decoded takes at least this much of the set's time (a test's
 // slower decoder); 0: only what it takes.
 std::atomic<std::int32_t> decode_cost_ms{0};
-// Workers that were given up while held up in a read, and have not ended.
-std::atomic<int> workers_left_behind{0};
+// Workers told to end that have not ended yet (one held up in a read of its
+// medium ends when the read returns).
+std::atomic<int> workers_ending{0};
 
 // The run of frames that a play shows: a new one with each entry start,
 // seek and step, and at the start and end of trick play.
 struct FilmRun {
-  std::string location;
   std::uint64_t generation = 0;
   bool trick = false;
   bool operator==(const FilmRun&) const = default;
@@ -91,21 +88,21 @@ struct FilmFrame {
 
 // An entry's film to open, and who is told of it.
 struct FilmOpening {
-  std::string location;
   std::uint64_t generation = 0;
   std::function<void(const PslFilmRecord*)> opened;
 };
 
-// Between one worker and the threads that draw the plane, under its mutex.
+// Between the worker of one film and the threads that draw the plane, under
+// its mutex.
 struct FilmChannel {
+  explicit FilmChannel(std::string film) : location(std::move(film)) {}
+  const std::string location;
   std::mutex mutex;
   std::condition_variable wake;     // the worker's
   std::condition_variable settled;  // drawings on the manual clock
   FilmWant want;
   std::deque<FilmOpening> openings;
   bool quit = false, ended = false;
-  // Given up while its worker was held up: no one waits for it any more.
-  bool left_behind = false;
   // The frames of `run` in time order, from the one due.
   FilmRun run;
   bool has_run = false;
@@ -113,9 +110,6 @@ struct FilmChannel {
   std::deque<FilmFrame> frames;
   // The worker has done all it can for the want of this serial.
   std::uint64_t settled_serial = 0;
-  // The worker is on one step (a read, a decoding) since `busy_since`.
-  bool busy = false;
-  std::chrono::steady_clock::time_point busy_since{};
   // A drawing found no frame to come: the worker tells the plane of the next.
   bool tell_plane = false;
   std::vector<std::pair<const char*, std::string>> notes;
@@ -128,7 +122,6 @@ struct FilmChannel {
   void note(const char* function, std::string arguments) {
     if (notes.size() < kMostNotes) notes.emplace_back(function, std::move(arguments));
   }
-  bool held_up() const { return busy && std::chrono::steady_clock::now() - busy_since > kHeldUp; }
   // Drops the frames older than the newest one due at `target_ms`.
   void prune(std::int64_t target_ms) {
     while (frames.size() > 1 && frames[1].ms <= target_ms) {
@@ -283,13 +276,14 @@ struct Film {
 // --- The worker ------------------------------------------------------------
 
 // What the worker found to do next.
-enum class FilmStep { kIdle, kOpen, kClose, kStartRun, kDecode, kKeyframe };
+enum class FilmStep { kIdle, kStartRun, kDecode, kKeyframe };
 
 class FilmWorker {
  public:
   explicit FilmWorker(std::shared_ptr<FilmChannel> channel) : c_(std::move(channel)) {}
 
   void run() {
+    film_.open(c_->location);
     for (;;) {
       FilmOpening opening;
       bool has_opening = false;
@@ -305,8 +299,6 @@ class FilmWorker {
         now_ = clock::now_us();
         look_at_frames();
         if (!has_opening) step_ = next_step();
-        c_->busy = has_opening || step_ != FilmStep::kIdle;
-        c_->busy_since = std::chrono::steady_clock::now();
       }
       if (has_opening) {
         open_entry(opening);
@@ -314,8 +306,6 @@ class FilmWorker {
       }
       switch (step_) {
         case FilmStep::kIdle: idle(); break;
-        case FilmStep::kOpen: film_.open(want_.run.location); break;
-        case FilmStep::kClose: close(); break;
         case FilmStep::kStartRun: start_run(); break;
         case FilmStep::kDecode: decode(); break;
         case FilmStep::kKeyframe: show_keyframe(); break;
@@ -325,7 +315,7 @@ class FilmWorker {
     std::lock_guard<std::mutex> lock(c_->mutex);
     c_->clear();
     c_->ended = true;
-    if (c_->left_behind) --workers_left_behind;
+    if (c_->quit) --workers_ending;
     c_->settled.notify_all();
   }
 
@@ -350,8 +340,7 @@ class FilmWorker {
 
   FilmStep next_step() {
     wake_at_us_ = UINT64_MAX;
-    if (!want_.wanted) return film_.location.empty() ? FilmStep::kIdle : FilmStep::kClose;
-    if (film_.location != want_.run.location) return FilmStep::kOpen;
+    if (!want_.wanted) return FilmStep::kIdle;
     if (!film_.has_run || !(film_.run == want_.run)) return FilmStep::kStartRun;
     if (film_.failed || film_.drained) return FilmStep::kIdle;
     if (film_.free_at_us > now_) {
@@ -383,7 +372,6 @@ class FilmWorker {
   // decoded depends only on the drawings' times.
   void idle() {
     std::unique_lock<std::mutex> lock(c_->mutex);
-    c_->busy = false;
     c_->settled_serial = std::max(c_->settled_serial, want_.serial);
     c_->settled.notify_all();
     const std::uint64_t serial = want_.serial;
@@ -396,21 +384,13 @@ class FilmWorker {
     }
   }
 
-  // No film is wanted any more: its decoder and frames are let go.
-  void close() {
-    film_.close();
-    std::lock_guard<std::mutex> lock(c_->mutex);
-    c_->clear();
-    c_->has_run = false;
-    c_->busy = false;
-  }
-
   void open_entry(FilmOpening& opening) {
-    if (film_.location != opening.location || !film_.playable) film_.open(opening.location);
+    // A film that could not be read may have been written since.
+    if (!film_.playable) film_.open(c_->location);
     if (film_.playable) {
       // Its first frames are decoded while the playback starts.
       FilmWant first;
-      first.run = FilmRun{opening.location, opening.generation, false};
+      first.run = FilmRun{opening.generation, false};
       first.wanted = true;
       first.at_us = clock::now_us();
       std::lock_guard<std::mutex> lock(c_->mutex);
@@ -420,8 +400,6 @@ class FilmWorker {
       }
     }
     opening.opened(film_.playable ? &film_.record : nullptr);
-    std::lock_guard<std::mutex> lock(c_->mutex);
-    c_->busy = false;
   }
 
   void start_run() {
@@ -446,7 +424,6 @@ class FilmWorker {
     c_->run = film_.run;
     c_->has_run = true;
     c_->interval_ms = film_.interval_ms;
-    c_->busy = false;
   }
 
   void decode() {
@@ -498,7 +475,6 @@ class FilmWorker {
     bool tell = false;
     {
       std::lock_guard<std::mutex> lock(c_->mutex);
-      c_->busy = false;
       if (kept && c_->has_run && c_->run == film_.run) {
         if (replace) c_->clear();
         c_->frames.push_back(FilmFrame{kept, ms});
@@ -524,7 +500,7 @@ class FilmWorker {
   std::uint64_t wake_at_us_ = UINT64_MAX;
 };
 
-// --- The worker in use -------------------------------------------------------
+// --- The worker in use ----------------------------------------------------
 
 struct FilmCurrent {
   std::mutex mutex;
@@ -542,42 +518,49 @@ FilmCurrent& film_current() {
   return *instance;
 }
 
-std::shared_ptr<FilmChannel> start_film_worker() {
-  auto channel = std::make_shared<FilmChannel>();
+std::shared_ptr<FilmChannel> start_film_worker(const std::string& location) {
+  auto channel = std::make_shared<FilmChannel>(location);
   std::thread([channel] { FilmWorker(channel).run(); }).detach();
   return channel;
 }
 
+// Tells the worker to end, without waiting for it.
 void end_film_worker(const std::shared_ptr<FilmChannel>& channel) {
   std::lock_guard<std::mutex> lock(channel->mutex);
+  if (!channel->quit && !channel->ended) ++workers_ending;
   channel->quit = true;
   channel->wake.notify_all();
   channel->settled.notify_all();
 }
 
-// With the channel's lock: no one waits for its worker any more.
-void leave_behind(FilmChannel& channel) {
-  if (channel.ended || channel.left_behind) return;
-  channel.left_behind = true;
-  ++workers_left_behind;
-}
-
-// With film_current()'s lock: the worker for the film at `location`. One held up
-// in a read of another film is left to end on its own: the new film gets a
-// worker of its own.
+// With film_current()'s lock: the worker of the film at `location`. Each
+// film has a worker of its own: one held up in a read of its medium holds
+// no other film, and ends on its own when the read returns.
 std::shared_ptr<FilmChannel>& film_worker_for(const std::string& location) {
   FilmCurrent& now = film_current();
-  if (now.channel) {
-    std::lock_guard<std::mutex> lock(now.channel->mutex);
-    if (!now.channel->held_up() || now.channel->want.run.location == location) return now.channel;
-    leave_behind(*now.channel);
-  }
+  if (now.channel && now.channel->location == location) return now.channel;
   if (now.channel) end_film_worker(now.channel);
-  now.channel = start_film_worker();
+  now.channel = start_film_worker(location);
   return now.channel;
 }
 
-// --- FilmDrawing -----------------------------------------------------------------
+bool trick_play(const FilmPlay& play) { return play.nav == 3 || play.nav == 4; }
+
+// Tells the worker of the film what the play is at the set's time `now`.
+std::shared_ptr<FilmChannel> post(const FilmPlay& play, std::uint64_t now, std::uint64_t* serial) {
+  const FilmRun run{play.generation, trick_play(play)};
+  const bool moving = play.next_change_us != UINT64_MAX;
+  FilmCurrent& current = film_current();
+  std::lock_guard<std::mutex> lock(current.mutex);
+  std::shared_ptr<FilmChannel> channel = film_worker_for(play.location);
+  *serial = ++current.serial;
+  std::lock_guard<std::mutex> wanting(channel->mutex);
+  channel->want = FilmWant{run, true, play.position_us, now, moving ? play.rate : 0, *serial};
+  channel->wake.notify_all();
+  return channel;
+}
+
+// --- Drawing ---------------------------------------------------------------
 
 // The drawing threads' (the window's, the GUI's for a screenshot) scaler.
 struct FilmDrawing {
@@ -635,21 +618,12 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
     fill(pixels, stride, area[0], area[1], area[2], area[3]);
     return FilmShow::kBlack;
   }
-  const bool trick = play.nav == 3 || play.nav == 4;
+  const bool trick = trick_play(play);
   const bool moving = play.next_change_us != UINT64_MAX;
-  const FilmRun run{play.location, play.generation, trick};
+  const FilmRun run{play.generation, trick};
   const auto target_ms = static_cast<std::int64_t>(play.position_us / 1000u);
-  std::shared_ptr<FilmChannel> channel;
   std::uint64_t serial = 0;
-  {
-    FilmCurrent& now = film_current();
-    std::lock_guard<std::mutex> lock(now.mutex);
-    channel = film_worker_for(play.location);
-    serial = ++now.serial;
-    std::lock_guard<std::mutex> wanting(channel->mutex);
-    channel->want = FilmWant{run, true, play.position_us, now_us, moving ? play.rate : 0, serial};
-    channel->wake.notify_all();
-  }
+  const std::shared_ptr<FilmChannel> channel = post(play, now_us, &serial);
   FilmDrawing& d = film_drawing();
   std::lock_guard<std::mutex> drawing_lock(d.mutex);
   if (!d.frame) d.frame = av_frame_alloc();
@@ -703,25 +677,27 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
   return shown ? FilmShow::kFrame : FilmShow::kBlack;
 }
 
+void film_follows(const FilmPlay& play, std::uint64_t now_us) {
+  if (clock::manual() || !play.playing) return;
+  std::uint64_t serial = 0;
+  post(play, now_us, &serial);
+}
+
 void open_film_entry(const std::string& location, std::uint64_t generation,
                      std::function<void(const PslFilmRecord*)> opened) {
   FilmCurrent& now = film_current();
   std::lock_guard<std::mutex> lock(now.mutex);
   std::shared_ptr<FilmChannel>& channel = film_worker_for(location);
   std::lock_guard<std::mutex> opening(channel->mutex);
-  channel->openings.push_back(FilmOpening{location, generation, std::move(opened)});
+  channel->openings.push_back(FilmOpening{generation, std::move(opened)});
   channel->wake.notify_all();
 }
 
 void film_stopped() {
   FilmCurrent& now = film_current();
   std::lock_guard<std::mutex> lock(now.mutex);
-  if (!now.channel) return;
-  std::lock_guard<std::mutex> stopping(now.channel->mutex);
-  if (!now.channel->want.wanted) return;
-  now.channel->want = FilmWant{};
-  now.channel->want.serial = ++now.serial;
-  now.channel->wake.notify_all();
+  if (now.channel) end_film_worker(now.channel);
+  now.channel.reset();
 }
 
 void close_film() {
@@ -735,7 +711,7 @@ void close_film() {
     end_film_worker(channel);
     // A worker held up in a read of its medium ends on its own, later.
     std::unique_lock<std::mutex> lock(channel->mutex);
-    if (!channel->settled.wait_for(lock, kLongestEnd, [&] { return channel->ended; })) leave_behind(*channel);
+    channel->settled.wait_for(lock, kLongestEnd, [&] { return channel->ended; });
   }
   FilmDrawing& d = film_drawing();
   std::lock_guard<std::mutex> lock(d.mutex);
@@ -752,6 +728,6 @@ void PSLSIM_SetFilmDecodeMs(int32_t milliseconds) {
   platform::psl::decode_cost_ms.store(std::max<int32_t>(0, milliseconds));
 }
 
-int PSLSIM_FilmWorkersLeftBehind(void) { return platform::psl::workers_left_behind.load(); }
+int PSLSIM_FilmWorkersEnding(void) { return platform::psl::workers_ending.load(); }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/media_records.h"
+#include "platform/psl_files_internal.h"
 
 namespace platform::psl {
 
@@ -34,6 +35,12 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
 // entry's first frames meanwhile.
 void open_film_entry(const std::string& location, std::uint64_t generation,
                      std::function<void(const PslFilmRecord*)> opened);
+
+// With the lock held: the play changed at `now_us` (it started, paused,
+// went on, was sought or wound); the film's worker decodes for it from now
+// on, whether or not the plane is drawn. On the manual clock the drawings
+// alone tell the worker, each at its own time.
+void film_follows(const FilmPlay& play, std::uint64_t now_us);
 
 // With the lock held: no film shows any more; its decoder is let go.
 void film_stopped();

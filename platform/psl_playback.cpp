@@ -132,6 +132,21 @@ void stop_playing(Playback& p, bool tell) {
   if (p.shows_video) platform::video_plane_changed();
 }
 
+bool film_of(const Playback& p, FilmPlay* out);
+
+// The film's worker decodes for the play as it stands.
+void follow_film(const Playback& p, std::uint64_t now) {
+  FilmPlay play;
+  if (film_of(p, &play)) film_follows(play, now);
+}
+
+// Whatever a command did, the film's worker follows it at its end.
+struct FilmFollows {
+  const Playback& p;
+  std::uint64_t now;
+  ~FilmFollows() { follow_film(p, now); }
+};
+
 // Reads what a song needs to start: on the library's thread, since a disk
 // may take its time or never answer at all.
 void read_entry(const std::string& uri, std::uint16_t type, EntryRead* read) {
@@ -168,11 +183,12 @@ void settle_start(Playback& p, std::uint64_t now) {
   p.updated_us = now;
   p.next_report_us = now + kSecondUs;
   report(3, p.index + 1);
+  follow_film(p, now);
   if (p.shows_video) platform::video_plane_changed();
 }
 
-// Starts entry `index` of the playlist once the library's thread has read
-// its file (on the manual clock, at once).
+// Starts entry `index` of the playlist once its file is read (on the
+// manual clock, at once).
 void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
   std::string uri;
   std::int32_t count = 0;
@@ -256,8 +272,13 @@ bool playing_audio_format(std::int32_t* format) {
 }
 
 bool film_play(std::uint64_t now, FilmPlay* out) {
-  Playback& p = playback();
   advance_playback(now);
+  return film_of(playback(), out);
+}
+
+namespace {
+
+bool film_of(const Playback& p, FilmPlay* out) {
   if (!p.shows_video || p.type != PSL_TYPE_VIDEO) return false;
   out->playing = p.nav != kStopped && !p.location.empty();
   out->location = p.location;
@@ -272,6 +293,8 @@ bool film_play(std::uint64_t now, FilmPlay* out) {
   }
   return true;
 }
+
+}  // namespace
 
 void stop_if_medium_gone() {
   Playback& p = playback();
@@ -308,6 +331,7 @@ std::uint64_t advance_playback(std::uint64_t now) {
     p.nav = kPlaying;
     p.rate = 1;
     report(9, 1);
+    follow_film(p, now);
   }
   if (p.position_us >= p.length_us) {
     // The playback is finished (5) only when no entry follows.
@@ -407,8 +431,10 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
   platform::psl::advance_playback(now);
   auto& p = playback();
   using platform::psl::report;
-  // Whatever the command does to a film, the plane is drawn again after it.
+  // Whatever the command does to a film, the plane is drawn again after it,
+  // and the film's worker follows it at once.
   if (p.shows_video) platform::video_plane_changed();
+  const platform::psl::FilmFollows follows{p, now};
   switch (code) {
     case 3:  // play
       // An entry being read starts once it is read.

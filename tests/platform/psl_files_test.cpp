@@ -1021,11 +1021,11 @@ TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
                 std::future_status::ready);
       if (c.disk == Disk::kSilent) {
         EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
-        EXPECT_EQ(PSLSIM_FilmWorkersLeftBehind(), 1);
+        EXPECT_EQ(PSLSIM_FilmWorkersEnding(), 1);
       }
       disk.files.Release();
       EXPECT_TRUE(TestSupport::eventually(
-          [] { return PSLSIM_LibraryThreadLeftBehind() == 0 && PSLSIM_FilmWorkersLeftBehind() == 0; }));
+          [] { return PSLSIM_LibraryThreadLeftBehind() == 0 && PSLSIM_FilmWorkersEnding() == 0; }));
       ASSERT_EQ(PslInit(), 0);
     } else {
       // The start is told once the disk has answered, when the library's
