@@ -84,6 +84,9 @@ struct FilmWant {
 struct FilmFrame {
   AVFrame* frame = nullptr;
   std::int64_t ms = 0;
+  // Kept from the play's trick play or plain play before it, until the new
+  // run has frames of its own.
+  bool carried = false;
 };
 
 // An entry's film to open, and who is told of it.
@@ -420,7 +423,18 @@ class FilmWorker {
       }
     }
     std::lock_guard<std::mutex> lock(c_->mutex);
-    c_->clear();
+    if (c_->has_run && c_->run.generation == film_.run.generation) {
+      // Into or out of trick play the picture stays until the new run has
+      // one: the play is the same.
+      c_->prune(target_ms_);
+      while (c_->frames.size() > 1) {
+        av_frame_free(&c_->frames.back().frame);
+        c_->frames.pop_back();
+      }
+      for (FilmFrame& kept : c_->frames) kept.carried = true;
+    } else {
+      c_->clear();
+    }
     c_->run = film_.run;
     c_->has_run = true;
     c_->interval_ms = film_.interval_ms;
@@ -641,8 +655,9 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
       channel->prune(target_ms);
       if (!channel->frames.empty()) {
         const FilmFrame& first = channel->frames.front();
-        // The newest frame due, or the run's first when it is about to be.
-        const bool due = trick || first.ms <= target_ms || first.ms < target_ms + channel->interval_ms;
+        // The newest frame due, or the run's first when it is about to be,
+        // or the picture that stays until the run has one.
+        const bool due = first.ms <= target_ms || first.carried || first.ms < target_ms + channel->interval_ms;
         if (due && d.frame) {
           av_frame_unref(d.frame);
           shown = av_frame_ref(d.frame, first.frame) == 0;

@@ -1,9 +1,16 @@
 // A playing film on the video plane: its frames at their own pace in the
 // video window, frozen while paused, cleared by stop, keyframes only while
-// winding, and a new run of frames only after a seek.
+// winding, and a new run of frames only after a seek. With a film whose
+// frames show their own number: every way of playing shows the frame of the
+// play's position, also with a decoder slower than the film, which drops
+// frames to keep to the clock; a film played again shows none of its last
+// play's frames; a film whose disk stops answering holds no other film.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <future>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +27,9 @@
 #include "platform/xpm_video_plane.h"
 #include "platform_fixture.h"
 #include "tests/support/call_log.h"
+#include "tests/support/counted_film.h"
+#include "tests/support/eventually.h"
+#include "tests/support/faulty_files.h"
 
 namespace {
 
@@ -76,9 +86,9 @@ class FilmOnThePlaneTest : public SimulatedSet {
     PSLSIM_Reset();
     SimulatedSet::TearDown();
   }
-  static void Play() {
+  static void Play(const char* film = kFilm) {
     int32_t playlist = 0;
-    ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, kFilm, nullptr, &playlist), 0);
+    ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, film, nullptr, &playlist), 0);
     ASSERT_EQ(PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 4), 0);
     ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
   }
@@ -179,6 +189,157 @@ TEST_F(FilmOnThePlaneTest, WindingShowsKeyframesOnlyAndPlayGoesOnFromWhereItGot)
   Draw();
   EXPECT_EQ(CallsOf("FilmSeek").size(), 1u);
   EXPECT_TRUE(CallsOf("FilmKeyframe").empty());
+}
+
+// A counted film of 10 frames a second with a keyframe every fifth frame,
+// in a preview window of its own size: the plane tells which frame it shows.
+class CountedFilmTest : public FilmOnThePlaneTest {
+ protected:
+  static constexpr const char* kCounted = "/mnt/removable/usba/Movies/count.mp4";
+  static constexpr int kFrameMs = 100, kKeyframeMs = 500;
+  void SetUp() override {
+    FilmOnThePlaneTest::SetUp();
+    TestSupport::CountedFilm film;
+    film.sound = false;
+    film.seconds = 12;
+    ASSERT_EQ(TestSupport::WriteCountedFilm(platform::set_path(kCounted), film), "");
+    ASSERT_EQ(XPM_SetDisplayWindow(0, 100, 50, 320, 180), 0);
+  }
+  void TearDown() override {
+    PSLSIM_SetFilmDecodeMs(0);
+    FilmOnThePlaneTest::TearDown();
+  }
+  // The number of the frame on the plane, drawn at half size; -1 for none.
+  static int Shown() {
+    std::vector<std::uint32_t> pixels(kWidth / 2 * kHeight / 2);
+    XPMSIM_DrawVideoPlane(pixels.data(), kWidth / 2, kHeight / 2, kWidth / 2);
+    return TestSupport::ShownFrameNumber(pixels.data(), kWidth / 2, 50, 25, 160, 90);
+  }
+  static void Command(int32_t code, int32_t a = 0, int32_t b = 0) {
+    ASSERT_EQ(PslExternalSendNavCommand(globalPsl, code, a, b), 0);
+  }
+};
+
+// Each way of playing, one after the other, with the decoder as fast as it
+// is and with one that takes one and a half times a frame's time for each
+// frame. The plane never shows a frame after the position; in play it shows
+// the frame due there (the slow decoder drops frames and stays within the
+// time between keyframes), in trick play the keyframe before it, and while
+// paused, once the decoder has caught up, the frame due. A seek or a step
+// shows nothing of before it.
+TEST_F(CountedFilmTest, EveryWayOfPlayingShowsTheFrameOfThePositionAlsoWithADecoderSlowerThanTheFilm) {
+  struct Phase {
+    const char* name;
+    int32_t code, a, b;
+    int rate;                   // of the position against the clock
+    std::int64_t position_ms;   // where the command puts the play; -1 where it was
+    int draws;                  // 100 ms apart
+  };
+  const Phase phases[] = {{"play", 3, 0, 0, 1, 0, 30},           {"fast forward", 25, 0, 0, 2, -1, 10},
+                          {"play on", 3, 0, 0, 1, -1, 10},        {"rewind", 27, 0, 0, -2, -1, 10},
+                          {"play after rewinding", 3, 0, 0, 1, -1, 10}, {"pause", 7, 0, 0, 0, -1, 10},
+                          {"step", 31, 0, 0, 0, -2, 12},          {"play after the step", 3, 0, 0, 1, -1, 5},
+                          {"seek", 38, 2, 9, 1, 9000, 15}};
+  for (const int decode_ms : {0, 150}) {
+    SCOPED_TRACE(decode_ms ? "slower decoder" : "decoder as fast as it is");
+    PSLSIM_SetFilmDecodeMs(decode_ms);
+    PSLSIM_ClearCalls();
+    std::int64_t position = 0;
+    std::set<int> shown;
+    int draws = 0, last = -1;
+    for (const Phase& phase : phases) {
+      SCOPED_TRACE(phase.name);
+      if (phase.code == 3 && phase.position_ms == 0) Play(kCounted);
+      else Command(phase.code, phase.a, phase.b);
+      if (phase.position_ms >= 0) position = phase.position_ms;
+      if (phase.position_ms == -2) position += 1000;  // a step is a second
+      const bool trick = phase.rate > 1 || phase.rate < 0;
+      const int before = last;
+      for (int draw = 0; draw < phase.draws; ++draw) {
+        if (draw > 0) {
+          TVCTL_AdvanceClock(kFrameMs);
+          position += phase.rate * kFrameMs;
+        }
+        const int number = Shown();
+        // A new run of the slow decoder (a step, a seek) is black until its
+        // first frame, which comes within a second: the frames from the
+        // keyframe before it are decoded first.
+        const bool new_run = phase.position_ms != -1 && phase.code != 3;
+        if (number < 0 && decode_ms > 0 && new_run && draw * kFrameMs < 1000) continue;
+        ASSERT_GE(number, 0) << "at " << position << " ms";
+        const std::int64_t behind = position - number * kFrameMs;
+        SCOPED_TRACE("frame " + std::to_string(number) + " at " + std::to_string(position) + " ms");
+        if (trick && number == before && draw < 2) {
+          // The picture of the play before stays until the first keyframe.
+        } else if (trick) {
+          EXPECT_EQ(number * kFrameMs % kKeyframeMs, 0) << "keyframes only";
+          EXPECT_GE(behind, 0) << "never a frame after the position";
+          EXPECT_LT(behind, kKeyframeMs);
+        } else if (decode_ms == 0 || (phase.rate == 0 && draw == phase.draws - 1)) {
+          EXPECT_GE(behind, 0) << "never a frame after the position";
+          EXPECT_LT(behind, kFrameMs) << "the frame due";
+        } else {
+          EXPECT_GE(behind, 0) << "never a frame after the position";
+          EXPECT_LT(behind, kKeyframeMs);
+        }
+        shown.insert(number);
+        last = number;
+        ++draws;
+      }
+    }
+    const bool skipped = !CallsOf("FilmSkip").empty();
+    EXPECT_EQ(skipped, decode_ms > 0) << "only a decoder slower than the film skips to keyframes";
+    if (decode_ms > 0) EXPECT_LT(shown.size() * 2, static_cast<std::size_t>(draws)) << "frames were dropped";
+    Command(5);
+  }
+}
+
+// OK after a preview plays the film again from its start: the plane shows
+// none of the preview's frames, whether or not it was drawn meanwhile.
+TEST_F(CountedFilmTest, AFilmPlayedAgainShowsNoneOfItsLastPlaysFrames) {
+  for (const bool drawn : {true, false}) {
+    SCOPED_TRACE(drawn ? "the preview was drawn" : "the preview was not drawn");
+    Play(kCounted);
+    for (int ms = 0; ms < 1500; ms += kFrameMs) {
+      TVCTL_AdvanceClock(kFrameMs);
+      if (drawn) Shown();
+    }
+    if (drawn) EXPECT_EQ(Shown(), 15);
+    Play(kCounted);
+    EXPECT_EQ(Shown(), 0) << "the film's first frame";
+    TVCTL_AdvanceClock(2000);
+    EXPECT_EQ(Shown(), 20);
+    Command(5);
+  }
+}
+
+// A film whose disk stops answering holds its own worker only: another film
+// plays at once, a reset does not wait for the read, and the worker ends
+// once the read returns.
+TEST_F(CountedFilmTest, AFilmWhoseDiskStopsAnsweringHoldsNoOtherFilm) {
+  const std::string other = "/mnt/removable/usbb/Movies/count.mp4";
+  std::filesystem::create_directories(std::filesystem::path(platform::set_path(other)).parent_path());
+  std::filesystem::copy_file(platform::set_path(kCounted), platform::set_path(other));
+  TestSupport::FaultyFilesInUse disk;
+  disk.files.Stall("usba/Movies/count.mp4");
+  Play(kCounted);
+  ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 1; }));
+  PslPlaybackInfo info{};
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.nav_status, 7) << "the film does not play before it is read";
+
+  Play(other.c_str());
+  EXPECT_EQ(Shown(), 0);
+  TVCTL_AdvanceClock(1000);
+  EXPECT_EQ(Shown(), 10);
+  EXPECT_EQ(disk.files.Held(), 1);
+
+  auto reset = std::async(std::launch::async, [] { PSLSIM_Reset(); });
+  EXPECT_EQ(reset.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)), std::future_status::ready);
+  EXPECT_EQ(PSLSIM_FilmWorkersEnding(), 1) << "the held worker is left to end on its own";
+  disk.files.Release();
+  EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_FilmWorkersEnding() == 0; }));
+  ASSERT_EQ(PslInit(), 0);
 }
 
 }  // namespace
