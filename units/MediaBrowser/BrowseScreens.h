@@ -132,6 +132,8 @@ class MediaListViewTemplate : public MediaPlayerTemplate {
   uint16_t OnGetRepeatMode() const { return RepeatMode; }
   void GetPlaybackInfo();
   void UpdateTime();
+  // No time and an empty progress: a new preview's length is not known yet.
+  void ClearTime();
   void UpdateBanner();
   void ShowInfo(bool flag);
   void ShowWarningMsg(XObject* sender);

@@ -305,6 +305,12 @@ void MediaListViewTemplate::UpdateTime() {
   TotalText.OnSetString(Overlay::PlaybackInfo::FormatTime(PlaybackInfo.TotalTime));
 }
 
+void MediaListViewTemplate::ClearTime() {
+  TotalText.OnSetString(EwNewStringAnsi("00:00:00"));
+  ElapsedText.OnSetString(EwNewStringAnsi("00:00:00"));
+  ProgressBar.OnSetValue(0);
+}
+
 void MediaListViewTemplate::UpdateBanner() {
   if (PlaybackInfo.TotalTime == 0) return;
   ProgressBar.OnSetValue(static_cast<int32_t>(SeekTarget * 100 / static_cast<int64_t>(PlaybackInfo.TotalTime)));
@@ -606,6 +612,7 @@ void MovieListView::UpdateMediaInfo() {
   FileSizeText.OnSetVisible(true);
   PreviewPicture.OnSetVisible(false);
   ResolutionText.OnSetVisible(false);
+  ClearTime();
 }
 
 void MovieListView::UpdateContentInfo() {
@@ -698,9 +705,7 @@ void MusicListView::UpdateMediaInfo() {
     auto* cover = Ew::Cast<Resources::Bitmap>(item->MediaItem->Thumb.get());
     PreviewPicture.OnSetBitmap(cover ? cover : Art::Bitmap(MediaPlayerMusicMain));
   }
-  TotalText.OnSetString(EwNewStringAnsi("00:00:00"));
-  ElapsedText.OnSetString(EwNewStringAnsi("00:00:00"));
-  ProgressBar.OnSetValue(0);
+  ClearTime();
   PreviewPicture.OnSetVisible(true);
 }
 

@@ -75,6 +75,26 @@ TEST_F(ListViewTest, AFilmPreviewsInThePreviewRectangleAndLeavingGivesTheScreenB
   EXPECT_EQ(source, device->GetCurrentSource(0));
 }
 
+// The film list's times and progress: empty, at 00:00:00 / 00:00:00, from
+// the focus on a film until its preview tells its length, on the first film
+// and on each one the focus moves to.
+TEST_F(ListViewTest, AFilmsProgressIsEmptyUntilItsLengthComes) {
+  auto* list = OpenListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, "Movies", 0, 0);
+  ASSERT_NE(nullptr, list);
+  const auto times = [list] {
+    return A(list->ElapsedText.String) + " / " + A(list->TotalText.String) + " " +
+           std::to_string(list->ProgressBar.Value) + "%";
+  };
+  for (int film = 0; film < 2; ++film) {
+    SCOPED_TRACE(film == 0 ? "the first film" : "the next film");
+    if (film > 0) Key(Core::Down);
+    EXPECT_EQ(times(), "00:00:00 / 00:00:00 0%");
+    ASSERT_TRUE(list->ProgressBar.Visible);
+    for (int ms = 0; ms < 3000 && A(list->TotalText.String) == "00:00:00"; ms += 100) Play(100);
+    EXPECT_NE(A(list->TotalText.String), "00:00:00") << "the preview tells the film's length";
+  }
+}
+
 // The help row under the controls panel: as drawn while the words fit, one
 // after the other where they are longer, never past the panel's border.
 TEST(MediaListHelpRow, EntriesKeepTheirPlacesUntilTheWordsAreTooLong) {
