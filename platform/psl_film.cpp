@@ -92,6 +92,7 @@ struct FilmFrame {
 // An entry's film to open, and who is told of it.
 struct FilmOpening {
   std::uint64_t generation = 0;
+  std::uint64_t at_us = 0;  // the set's time it was asked at
   std::function<void(const PslFilmRecord*)> opened;
 };
 
@@ -299,7 +300,9 @@ class FilmWorker {
           has_opening = true;
         }
         want_ = c_->want;
-        now_ = clock::now_us();
+        // On the manual clock the work done depends only on the times of
+        // the wants, not on when the worker gets to them.
+        now_ = clock::manual() ? want_.at_us : clock::now_us();
         look_at_frames();
         if (!has_opening) step_ = next_step();
       }
@@ -374,6 +377,7 @@ class FilmWorker {
   // be done; on the manual clock only for the first three, so that what is
   // decoded depends only on the drawings' times.
   void idle() {
+    tell_opened();
     std::unique_lock<std::mutex> lock(c_->mutex);
     c_->settled_serial = std::max(c_->settled_serial, want_.serial);
     c_->settled.notify_all();
@@ -388,6 +392,7 @@ class FilmWorker {
   }
 
   void open_entry(FilmOpening& opening) {
+    tell_opened();
     // A film that could not be read may have been written since.
     if (!film_.playable) film_.open(c_->location);
     if (film_.playable) {
@@ -395,14 +400,23 @@ class FilmWorker {
       FilmWant first;
       first.run = FilmRun{opening.generation, false};
       first.wanted = true;
-      first.at_us = clock::now_us();
+      first.at_us = opening.at_us;
       std::lock_guard<std::mutex> lock(c_->mutex);
       if (!c_->want.wanted || !(c_->want.run == first.run)) {
         first.serial = c_->want.serial;
         c_->want = first;
       }
     }
-    opening.opened(film_.playable ? &film_.record : nullptr);
+    // On the manual clock the entry starts once its first frames are there,
+    // as the set's clock stands.
+    opened_ = std::move(opening.opened);
+    if (!film_.playable || !clock::manual()) tell_opened();
+  }
+
+  void tell_opened() {
+    if (!opened_) return;
+    opened_(film_.playable ? &film_.record : nullptr);
+    opened_ = nullptr;
   }
 
   void start_run() {
@@ -503,6 +517,8 @@ class FilmWorker {
 
   std::shared_ptr<FilmChannel> c_;
   Film film_;
+  // Told of the entry's film once it was opened.
+  std::function<void(const PslFilmRecord*)> opened_;
   // The current look: the want, the set's time, what to do.
   FilmWant want_;
   std::uint64_t now_ = 0;
@@ -698,13 +714,13 @@ void film_follows(const FilmPlay& play, std::uint64_t now_us) {
   post(play, now_us, &serial);
 }
 
-void open_film_entry(const std::string& location, std::uint64_t generation,
+void open_film_entry(const std::string& location, std::uint64_t generation, std::uint64_t now_us,
                      std::function<void(const PslFilmRecord*)> opened) {
   FilmCurrent& now = film_current();
   std::lock_guard<std::mutex> lock(now.mutex);
   std::shared_ptr<FilmChannel>& channel = film_worker_for(location);
   std::lock_guard<std::mutex> opening(channel->mutex);
-  channel->openings.push_back(FilmOpening{generation, std::move(opened)});
+  channel->openings.push_back(FilmOpening{generation, now_us, std::move(opened)});
   channel->wake.notify_all();
 }
 

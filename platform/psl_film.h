@@ -30,10 +30,10 @@ enum class FilmShow { kNothing, kBlack, kFrame };
 FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, const int area[4], std::int32_t* next_ms);
 
 // With the lock held: opens the film at `location` on the film's worker for
-// the run `generation` of an entry about to start, and calls `opened` there
-// with its record (null when it cannot be played). The worker decodes the
-// entry's first frames meanwhile.
-void open_film_entry(const std::string& location, std::uint64_t generation,
+// the run `generation` of an entry about to start at the set's time
+// `now_us`, and calls `opened` there with its record (null when it cannot
+// be played). The worker decodes the entry's first frames meanwhile.
+void open_film_entry(const std::string& location, std::uint64_t generation, std::uint64_t now_us,
                      std::function<void(const PslFilmRecord*)> opened);
 
 // With the lock held: the play changed at `now_us` (it started, paused,

@@ -213,7 +213,7 @@ void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
   if (p.type == PSL_TYPE_VIDEO) {
     // A film is opened once, by its own worker, which decodes its first
     // frames while the playback starts; no other medium's reads come first.
-    open_film_entry(uri, p.generation, [read](const PslFilmRecord* film) {
+    open_film_entry(uri, p.generation, now, [read](const PslFilmRecord* film) {
       if (film) read->take_film(*film);
       read->finish();
       answer_ready();
