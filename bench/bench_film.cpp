@@ -42,7 +42,7 @@ const Film& Countdown() {
                            made.height = 360;
                            made.frames_per_second = 25;
                            made.keyframe_interval = 50;
-                           made.seconds = 4;
+                           made.seconds = 2;
                            made.textured = true;
                            return made;
                          }()};
@@ -58,7 +58,7 @@ const Film& FullHd() {
                            made.frames_per_second = 24;
                            made.keyframe_interval = 48;
                            made.bidirectional = true;
-                           made.seconds = 4;
+                           made.seconds = 2;
                            made.textured = true;
                            return made;
                          }()};
