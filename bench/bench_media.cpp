@@ -1,7 +1,9 @@
 // The media stand-in's hot paths: a 12-megapixel camera picture decoded
 // into the 960 x 540 canvas, a folder of 1,000 files listed to its first
-// page through the library's calls, and one frame of a playing film drawn
-// into the full-screen video window. Each reports its p50 and p99.
+// page through the library's calls, each frame of a playing film (the
+// sample, and a full HD H.264 film) decoded and drawn into the full-screen
+// video window, and a film from the play command to its first picture.
+// Each reports its p50 and p99.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,8 +11,10 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/percentiles.h"
 #include "platform/media_disks.h"
 #include "platform/media_read.h"
 #include "platform/media_samples.h"
@@ -21,6 +25,7 @@
 #include "platform/sim_clock.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
+#include "tests/support/counted_film.h"
 
 namespace {
 
@@ -32,13 +37,6 @@ std::string MediaBenchRoot() {
     return folder;
   }();
   return root;
-}
-
-void ReportPercentiles(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
 void DecodeTwelveMegapixelJpegIntoTheCanvas(benchmark::State& state) {
@@ -123,45 +121,100 @@ void ListThousandFileFolderToItsFirstPage(benchmark::State& state) {
 }
 BENCHMARK(ListThousandFileFolderToItsFirstPage)->Unit(benchmark::kMillisecond)->Iterations(100);
 
-// Each frame the film shows: the set's clock moves on by one frame of the
-// 10-frames-a-second sample, and the plane is drawn as the screen does.
-void DisplayOneFilmFrameIntoTheFullScreenWindow(benchmark::State& state) {
+// Films of a few seconds whose picture changes all over in every frame,
+// with B frames in the full HD one, as a camera's or a broadcast's: a
+// 640 x 360 H.264 MP4 and a full HD H.264 Matroska film.
+struct BenchFilm {
+  const char* name;
+  TestSupport::CountedFilm film;
+};
+
+const BenchFilm& Countdown() {
+  static const BenchFilm film{"countdown.mp4", [] {
+                                TestSupport::CountedFilm made;
+                                made.width = 640;
+                                made.height = 360;
+                                made.frames_per_second = 25;
+                                made.keyframe_interval = 50;
+                                made.seconds = 2;
+                                made.textured = true;
+                                return made;
+                              }()};
+  return film;
+}
+
+const BenchFilm& FullHd() {
+  static const BenchFilm film{"full_hd.mkv", [] {
+                                TestSupport::CountedFilm made;
+                                made.container = "matroska";
+                                made.width = 1920;
+                                made.height = 1080;
+                                made.frames_per_second = 24;
+                                made.keyframe_interval = 48;
+                                made.bidirectional = true;
+                                made.seconds = 2;
+                                made.textured = true;
+                                return made;
+                              }()};
+  return film;
+}
+
+// The film on the disk usbd of the benchmark's set root, written once; ""
+// when it cannot be.
+std::string FilmUri(const BenchFilm& film) {
   const std::string root = MediaBenchRoot();
-  if (root.empty() || !platform::media::WriteSampleMedia(root + "/mnt/removable/usbd").empty()) {
-    state.SkipWithError("no sample film");
-    return;
-  }
-  platform::clock::set_manual(true);
+  if (root.empty()) return "";
+  std::filesystem::create_directories(root + "/mnt/removable/usbd/Movies");
+  const std::string uri = std::string("/mnt/removable/usbd/Movies/") + film.name;
+  const std::string host = platform::set_path(uri);
+  if (!std::filesystem::exists(host) && !TestSupport::WriteCountedFilm(host, film.film).empty()) return "";
+  return uri;
+}
+
+// A library started afresh, its video window the full screen, with a
+// playlist of the film.
+bool PlaylistOf(const std::string& uri) {
   PSLSIM_Reset();
-  PslInit();
+  if (PslInit() != 0) return false;
   platform::media::set_source(std::make_shared<platform::media::FileSource>());
   int32_t playlist = 0;
-  if (XPM_SetDisplayWindow(0, 0, 0, 960, 540) != 0 ||
-      PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, "/mnt/removable/usbd/Movies/pattern.mkv", nullptr,
-                             &playlist) != 0 ||
-      PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 4) != 0 ||
-      PslExternalSendNavCommand(globalPsl, 3, 0, 0) != 0) {
+  return XPM_SetDisplayWindow(0, 0, 0, 960, 540) == 0 &&
+         PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, uri.c_str(), nullptr, &playlist) == 0 &&
+         PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 4) == 0;
+}
+
+// Whether the plane shows a film at its middle, which no film here has black.
+bool FilmShown(std::vector<std::uint32_t>& plane) {
+  XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960);
+  return plane[270 * 960 + 480] != 0xFF000000u;
+}
+
+// Each frame the film shows: the set's clock moves on by one frame, and the
+// plane is drawn as the screen does, which on the set's clock waits until
+// the film's worker has decoded the frame due.
+void DisplayEachFrameIntoTheFullScreenWindow(benchmark::State& state, const std::string& uri, std::uint64_t frame_us,
+                                             int frames_before_the_end) {
+  platform::clock::set_manual(true);
+  if (uri.empty() || !PlaylistOf(uri) || PslExternalSendNavCommand(globalPsl, 3, 0, 0) != 0) {
     state.SkipWithError("the film does not play");
     return;
   }
   std::vector<std::uint32_t> frame(960 * 540);
-  XPMSIM_DrawVideoPlane(frame.data(), 960, 540, 960);
-  if (frame[270 * 960 + 480] == 0xFF000000u) {
+  if (!FilmShown(frame)) {
     state.SkipWithError("no film on the plane");
     return;
   }
-  constexpr int kFramesBeforeTheEnd = 15;  // the sample lasts 2 s
   std::vector<double> ms;
   int shown = 0;
   for (auto _ : state) {
-    if (++shown % kFramesBeforeTheEnd == 0) {
+    if (++shown % frames_before_the_end == 0) {
       // Back to the start, untimed: a seek is not a displayed frame.
       state.PauseTiming();
       PslExternalSendNavCommand(globalPsl, 38, 2, 0);
       XPMSIM_DrawVideoPlane(frame.data(), 960, 540, 960);
       state.ResumeTiming();
     }
-    platform::clock::advance_us(100000);
+    platform::clock::advance_us(frame_us);
     const auto start = std::chrono::steady_clock::now();
     XPMSIM_DrawVideoPlane(frame.data(), 960, 540, 960);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -170,8 +223,71 @@ void DisplayOneFilmFrameIntoTheFullScreenWindow(benchmark::State& state) {
   ReportPercentiles(state, ms);
   platform::media::set_source(nullptr);
   PSLSIM_Reset();
+  platform::clock::set_manual(false);
+}
+
+// The sample film: 10 frames a second of MPEG-4, 320 x 240, 2 s long.
+void DisplayOneFilmFrameIntoTheFullScreenWindow(benchmark::State& state) {
+  const std::string root = MediaBenchRoot();
+  if (root.empty() || !platform::media::WriteSampleMedia(root + "/mnt/removable/usbd").empty()) {
+    state.SkipWithError("no sample film");
+    return;
+  }
+  DisplayEachFrameIntoTheFullScreenWindow(state, "/mnt/removable/usbd/Movies/pattern.mkv", 100000, 15);
 }
 BENCHMARK(DisplayOneFilmFrameIntoTheFullScreenWindow)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The full HD film, whose frames are 41.7 ms apart.
+void DisplayEachFrameOfAFullHdFilm(benchmark::State& state) {
+  DisplayEachFrameIntoTheFullScreenWindow(state, FilmUri(FullHd()), 1000000 / 24, FullHd().film.seconds * 24 - 12);
+}
+BENCHMARK(DisplayEachFrameOfAFullHdFilm)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(std::getenv("TV_BENCH_QUICK") ? 10 : 200);
+
+// From the play command, as OK gives it, to the film's picture on the plane,
+// on the host's clock as at `make run`: the film's worker opens the film and
+// decodes its first frames while the playback starts, and the library hands
+// the start over at the next dispatch. A new library each time, so that each
+// opens the film anew (its file in the host's cache, as a film just
+// previewed is).
+void FromPlayToTheFirstPicture(benchmark::State& state, const BenchFilm* film) {
+  const std::string uri = FilmUri(*film);
+  platform::clock::set_manual(false);
+  std::vector<std::uint32_t> plane(960 * 540);
+  std::vector<double> ms;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (uri.empty() || !PlaylistOf(uri)) {
+      state.SkipWithError("the film does not play");
+      return;
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    PslExternalSendNavCommand(globalPsl, 3, 0, 0);
+    // The GUI's passes: a dispatch and the plane drawn, each millisecond.
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+      PslMediaDispatch(globalPsl);
+      shown = FilmShown(plane);
+      if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!shown) {
+      state.SkipWithError("no picture within 10 s");
+      return;
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  ReportPercentiles(state, ms);
+  platform::media::set_source(nullptr);
+  PSLSIM_Reset();
+}
+BENCHMARK_CAPTURE(FromPlayToTheFirstPicture, countdown_640x360_mp4, &Countdown())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(std::getenv("TV_BENCH_QUICK") ? 2 : 30);
+BENCHMARK_CAPTURE(FromPlayToTheFirstPicture, full_hd_mkv, &FullHd())
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(std::getenv("TV_BENCH_QUICK") ? 2 : 30);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/percentiles.h"
 #include "ge/ge.h"
 #include "platform/media_disks.h"
 #include "platform/media_samples.h"
@@ -192,9 +193,7 @@ void FullGridPageOfCameraPhotos(benchmark::State& state) {
       return;
     }
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  ReportPercentiles(state, ms);
   state.counters["set_time_ms"] = span;
 }
 BENCHMARK(FullGridPageOfCameraPhotos)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/percentiles.h"
 #include "ge/ge.h"
 #include "runtime/ewrt.h"
 #include "units/Core/Geometry.h"
@@ -75,13 +76,6 @@ struct Show {
     root->Draw(screen, full, XPoint{0, 0});
   }
 };
-
-void ReportPercentiles(benchmark::State& state, std::vector<double>& ms) {
-  if (ms.empty()) return;
-  std::sort(ms.begin(), ms.end());
-  state.counters["p50_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-}
 
 // A few frames in the test run's quick pass.
 const int kFrames = std::getenv("TV_BENCH_QUICK") ? 30 : 300;
