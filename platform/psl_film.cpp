@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -43,8 +44,12 @@ constexpr std::int64_t kLookAheadMs = 300;
 // can: it skips to the keyframe at the position, and meanwhile decodes no
 // frame that no other frame is predicted from.
 constexpr std::int64_t kFramesBehind = 2;
-// The frame interval of a film that does not give its own.
+// The frame interval of a film that does not give its own, and the
+// distance between keyframes where its index tells none.
 constexpr std::int64_t kUsualIntervalMs = 40;
+constexpr std::int64_t kUsualKeyframeMs = 500;
+// Winding, the worker looks again this often whether a keyframe is due.
+constexpr std::uint64_t kTrickLookMs = 100;
 // How long a reset waits for the worker to end.
 constexpr std::chrono::milliseconds kLongestEnd{500};
 // Notes for the library's call log, kept until a drawing hands them over.
@@ -332,12 +337,8 @@ class FilmWorker {
     target_ms_ = want_.target_ms(now_);
     ahead_ = 0;
     newest_ms_ = first_ahead_ms_ = -1;
-    if (!c_->has_run || !(c_->run == want_.run)) {
-      queued_ = false;
-      return;
-    }
+    if (!c_->has_run || !(c_->run == want_.run)) return;
     c_->prune(target_ms_);
-    queued_ = !c_->frames.empty();
     for (const FilmFrame& decoded : c_->frames) {
       if (decoded.ms > target_ms_ && ahead_++ == 0) first_ahead_ms_ = decoded.ms;
       newest_ms_ = decoded.ms;
@@ -348,16 +349,23 @@ class FilmWorker {
     wake_at_us_ = UINT64_MAX;
     if (!want_.wanted) return FilmStep::kIdle;
     if (!film_.has_run || !(film_.run == want_.run)) return FilmStep::kStartRun;
-    if (film_.failed || film_.drained) return FilmStep::kIdle;
+    if (film_.failed) return FilmStep::kIdle;
     if (film_.free_at_us > now_) {
       wake_at_us_ = film_.free_at_us;
       return FilmStep::kIdle;
     }
     if (want_.run.trick) {
+      // One decoding for each keyframe passed (where the film's index knows
+      // none, for each stretch of a usual keyframe distance), whether or not
+      // it gave a frame; the position is looked at again a while later.
       const std::int64_t key = film_.indexed_keyframe(target_ms_);
-      const bool shown = queued_ && (key >= 0 ? key == film_.trick_key : target_ms_ == film_.trick_target);
-      return shown ? FilmStep::kIdle : FilmStep::kKeyframe;
+      const bool tried = key >= 0 ? key == film_.trick_key
+                                  : film_.trick_target >= 0 && std::abs(target_ms_ - film_.trick_target) < kUsualKeyframeMs;
+      if (!tried) return FilmStep::kKeyframe;
+      wake_at_us_ = now_ + kTrickLookMs * 1000;
+      return FilmStep::kIdle;
     }
+    if (film_.drained) return FilmStep::kIdle;
     if (behind()) return FilmStep::kDecode;
     if (ahead_ >= kMostAhead || (ahead_ > 0 && newest_ms_ - target_ms_ >= kLookAheadMs)) {
       // Woken when the first frame ahead falls due, and the queue has room.
@@ -425,6 +433,7 @@ class FilmWorker {
     film_.from_ms = -1;
     film_.trick_key = film_.trick_target = -1;
     film_.run_start_ms = target_ms_;
+    film_.drained = false;
     if (!film_.failed && !want_.run.trick) {
       // A film that has just opened plays on from its start without seeking.
       if (film_.fresh && target_ms_ < film_.interval_ms) {
@@ -481,10 +490,7 @@ class FilmWorker {
     film_.trick_key = film_.indexed_keyframe(target_ms_);
     film_.trick_target = target_ms_;
     film_.seek(target_ms_);
-    if (!film_.decode_next()) {
-      film_.drained = false;  // another position may have one
-      return publish(nullptr, 0, false);
-    }
+    if (!film_.decode_next()) return publish(nullptr, 0, false);
     film_.spend(now_);
     const std::int64_t ms = film_.frame_ms();
     note("FilmKeyframe", std::to_string(ms) + ", " + (film_.key_frame() ? "1" : "0"));
@@ -524,7 +530,6 @@ class FilmWorker {
   std::uint64_t now_ = 0;
   FilmStep step_ = FilmStep::kIdle;
   std::int64_t target_ms_ = 0;
-  bool queued_ = false;
   std::size_t ahead_ = 0;
   std::int64_t newest_ms_ = -1, first_ahead_ms_ = -1;
   std::uint64_t wake_at_us_ = UINT64_MAX;
