@@ -217,6 +217,10 @@ struct Film {
     frame = av_frame_alloc();
     if (!decoder || !packet || !frame) return false;
     if (avcodec_parameters_to_context(decoder, video->codecpar) < 0) return false;
+    // A Matroska film reads its index (its cues) at its first seek: one to
+    // the start now, so that a late decoder can skip to the keyframe at the
+    // position from the first.
+    if (avformat_index_get_entries_count(video) < 2) input->seek(stream, 0, AVSEEK_FLAG_BACKWARD);
     return media::OpenFilmDecoder(decoder, codec);
   }
 
