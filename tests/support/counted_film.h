@@ -10,7 +10,7 @@ namespace TestSupport {
 
 struct CountedFilm {
   std::string container = "mp4";  // "mp4" or "matroska"
-  bool h264 = true;               // H.264, else MPEG-4 part 2
+  bool h264 = true;               // H.264, else MPEG-4 Visual
   bool sound = true;              // an AAC track of silence
   int width = 320, height = 180;
   int frames_per_second = 10;
