@@ -418,6 +418,8 @@ int32_t PslMediaSetPlaylist(PslHandle psl, int32_t playlist, uint16_t type, uint
   p.count = count;
   p.index = platform::psl::playlist_current(playlist);
   p.shows_video = type == PSL_TYPE_VIDEO;
+  // Songs and pictures let the film's decoder go.
+  if (!p.shows_video) platform::psl::film_stopped();
   platform::video_plane_changed();
   return 0;
 }
