@@ -156,7 +156,7 @@ TEST_F(MediaBrowserConsoleTest, VideoBrowsesTheOnlyDiskAndExitLeavesIt) {
 }
 
 // A folder without films hides the list and says so; the hidden list lets
-// only Exit, Back and the second exit key through.
+// only the ways out through: Exit, Back, the second exit key and TV.
 TEST_F(MediaBrowserConsoleTest, AnEmptyFolderSwallowsEveryKeyButTheWaysOut) {
   ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
   ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
