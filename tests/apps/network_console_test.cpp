@@ -29,7 +29,6 @@
 namespace {
 
 using shell_test::eventually;
-using TestSupport::A;
 
 // The network screen in front: its class and, for an address page, the
 // focused row's caption and octets.
@@ -409,13 +408,16 @@ std::string OctetKeys(const std::string& address) {
   return keys;
 }
 
-// The interface's addresses as the middleware holds them.
+// The interface's addresses as the middleware holds them (read on the
+// test's thread: no string of the GUI's runtime).
 std::string InterfaceAddresses() {
   XPM_IFConfig state{};
   if (XPM_LAN_GetIFState(0, &state) != 0) return "unknown";
   std::string text;
-  for (const uint8_t* address : {state.address, state.subnet_mask, state.gateway, state.dns1, state.dns2})
-    text += A(Network::AddressText(Network::JoinAddress(address))) + " ";
+  for (const uint8_t* address : {state.address, state.subnet_mask, state.gateway, state.dns1, state.dns2}) {
+    for (int i = 0; i < 4; ++i) text += std::to_string(address[i]) + (i < 3 ? "." : "");
+    text += " ";
+  }
   return text;
 }
 
@@ -482,7 +484,7 @@ TEST_F(NetworkConsoleTest, AnImpossibleAddressIsRefusedOnBothFamiliesOfPages) {
   bool first = true;
   for (const RefusedAddress& c : kRefusedAddresses) {
     SCOPED_TRACE(std::string("pages: ") + c.what);
-    if (c.index == Network::AddressDNS1 && NetworkScreen().find("DNSSetupMenu") == std::string::npos) {
+    if (c.index == Network::AddressDNS1 && ask_gui(NetworkScreen).find("DNSSetupMenu") == std::string::npos) {
       type_when_still("return\n");
       ASSERT_TRUE(ShowsOn(NetworkScreen, "Network::AdvancedNetworkSetupMenu"));
       type_when_still("d\nok\n");
