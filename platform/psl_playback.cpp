@@ -165,7 +165,7 @@ void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
   std::fill(std::begin(p.audio_formats), std::end(p.audio_formats), 0);
   auto read = std::make_shared<EntryRead>();
   p.start_read = read;
-  p.starting = prepare([uri, type = p.type, read] { read_entry(uri, type, read.get()); }, now);
+  p.starting = prepare(medium_of(uri), [uri, type = p.type, read] { read_entry(uri, type, read.get()); }, now);
   if (wait_for_preparations() && p.starting->wait_at_most(kLongestPreparationWait)) settle_start(p, now);
 }
 
@@ -229,11 +229,10 @@ bool film_play(std::uint64_t now, FilmPlay* out) {
   return true;
 }
 
-void stop_if_medium_gone() {
+void stop_if_medium_gone(const std::string& medium) {
   Playback& p = playback();
   if ((p.nav == kStopped && !p.starting) || p.location.empty()) return;
-  std::string host;
-  if (media::ResolveMediaFile(p.location, &host)) return;
+  if (medium_of(p.location) != medium) return;
   if (p.starting) {
     // It would not start: its file went before it was read.
     stop_playing(p, false);

@@ -280,6 +280,31 @@ TEST_F(MediaBrowserConsoleTest, SortingNewThenOldReversesTheDatedFilms) {
   stop();
 }
 
+// A folder changed on the disk while the viewer looks at it: Back and OK
+// into it again list it as it is now, not as it was.
+TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  const std::string trip = platform::set_path("/mnt/removable/usbb/Movies/Trip");
+  std::filesystem::create_directories(trip);
+  for (const char* name : {"a.mkv", "b.mkv", "c.mkv"})
+    std::filesystem::copy_file(platform::set_path("/mnt/removable/usbb/Movies/pattern.mkv"), trip + "/" + name);
+  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("movies / at Movies"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at Trip"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(MovieRows, "a.mkv, b.mkv, c.mkv"));
+  std::filesystem::remove(trip + "/a.mkv");
+  std::filesystem::rename(trip + "/b.mkv", trip + "/d.mkv");
+  std::filesystem::copy_file(trip + "/c.mkv", trip + "/e.mkv");
+  type("return\n");
+  ASSERT_TRUE(Shows("movies /Movies at Trip"));
+  type("ok\n");
+  EXPECT_TRUE(ShowsOn(MovieRows, "c.mkv, d.mkv, e.mkv"));
+  stop();
+}
+
 // On the GUI thread: the entry the open film list or photo grid is on,
 // "loading" while its entry has not come, "none" without either screen.
 std::string EntryReached() {

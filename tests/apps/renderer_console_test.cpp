@@ -578,7 +578,7 @@ TEST_F(RendererConsoleTest, APushedFifoIsRefusedAndTheNextPictureShows) {
   ASSERT_TRUE(Shows("photo shown"));
   console("terminate\n");
   application_.join();
-  EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 0);
+  EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 0);
 }
 
 // A media server whose folder is a link would share whatever it points at,

@@ -166,8 +166,12 @@ TEST_F(MediaBrowseTest, AvailabilityCountsTheFilesUnderTheMedium) {
   EXPECT_EQ(availability.counts[4][0], 0);
 }
 
+// A path longer than the record's field is not cut into the path of some
+// other file: the entry keeps what fits of its name, its size and its
+// handle, and goes without a URI.
 TEST_F(MediaBrowseTest, TextsAreCheckedAgainstTheirFields) {
   Entry longest = Make(EntryKind::Music, std::string(PSL_URI_SIZE, 'x'));
+  longest.size = 1234;
   // A title of two-byte characters cut inside the field keeps whole characters.
   Entry accented = Make(EntryKind::Music, "a");
   accented.name.clear();
@@ -181,7 +185,11 @@ TEST_F(MediaBrowseTest, TextsAreCheckedAgainstTheirFields) {
   Pump(20);
   ASSERT_EQ(lists.size(), 1u);
   PslObject object{};
-  EXPECT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 0, nullptr, &object), -4);
+  ASSERT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 0, nullptr, &object), 0);
+  EXPECT_STREQ(object.uri, "");
+  EXPECT_EQ(std::string(object.title), std::string(PSL_TEXT_SIZE - 1, 'x'));
+  EXPECT_EQ(object.size, 1234u);
+  EXPECT_EQ(object.type, PSL_TYPE_MUSIC);
   ASSERT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 1, nullptr, &object), 0);
   std::string title = object.title;
   EXPECT_EQ(title.size(), static_cast<size_t>(PSL_TEXT_SIZE - 2));
@@ -397,24 +405,24 @@ TEST_F(GatedBrowseTest, AResetReturnsOnlyOnceTheLibrarysThreadHasEndedItsWork) {
   ASSERT_EQ(PslInit(), 0);
 }
 
-// A medium's root converted while the library's thread is busy with other
-// work shows the entries it held when that thread last counted them, not an
-// empty medium.
-TEST_F(MediaBrowseTest, ARootConvertedWhileTheLibrarysThreadIsBusyKeepsItsLastCount) {
+// A medium's root converted while its reader is busy with other work shows
+// the entries it held when that reader last counted them, not an empty
+// medium.
+TEST_F(MediaBrowseTest, ARootConvertedWhileItsReaderIsBusyKeepsItsLastCount) {
   source->set_folder("/usb/a", {Make(EntryKind::Music, "song"), Make(EntryKind::Picture, "photo")});
   PslList media{};
   ASSERT_EQ(PslMediaGetMediumList(globalPsl, 0, &media), 0);
   PslObject root{};
   ASSERT_EQ(PslMediaConvertObject(globalPsl, media.handle, 0, nullptr, &root), 0);
-  EXPECT_EQ(root.count, 2) << "counted on the library's thread";
+  EXPECT_EQ(root.count, 2) << "counted on the medium's reader";
   PslMediaDeleteObject(globalPsl, root.handle);
 
-  PSLSIM_HoldLibraryThread(1);
+  PSLSIM_HoldReader("/usb/a", 1);
   struct Release {
-    ~Release() { PSLSIM_HoldLibraryThread(0); }
+    ~Release() { PSLSIM_HoldReader("/usb/a", 0); }
   } release;
   ASSERT_EQ(PslMediaConvertObject(globalPsl, media.handle, 0, nullptr, &root), 0);
-  EXPECT_EQ(root.count, 2) << "the count of the last listing, while the thread is held";
+  EXPECT_EQ(root.count, 2) << "the count of the last listing, while the reader is held";
   PslMediaDeleteObject(globalPsl, root.handle);
   PslMediaDeleteObjectList(globalPsl, media.handle);
 }

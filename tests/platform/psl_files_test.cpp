@@ -932,30 +932,30 @@ TEST_F(PslFiles, AnEntryStopsPlayingWhenItsMediumGoes) {
   }
 }
 
-// A reset waits for the library's thread only for a bounded time: a thread
-// held up in a read is left behind, and the library goes on with another.
-TEST_F(PslFiles, AResetDoesNotWaitForAHeldLibraryThread) {
-  PSLSIM_HoldLibraryThread(1);
+// A reset waits for a medium's reader only for a bounded time: a reader
+// held up in a read is left behind, and the medium gets another.
+TEST_F(PslFiles, AResetDoesNotWaitForAHeldReader) {
+  PSLSIM_HoldReader("/mnt/removable/usba", 1);
   auto reset = std::async(std::launch::async, [] { PSLSIM_Reset(); });
-  // However the test ends, the thread is let go (before the reset is waited for).
+  // However the test ends, the reader is let go (before the reset is waited for).
   struct Release {
-    ~Release() { PSLSIM_HoldLibraryThread(0); }
+    ~Release() { PSLSIM_HoldReader("/mnt/removable/usba", 0); }
   } release;
   ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
             std::future_status::ready)
-      << "the reset waited for the held thread";
-  EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+      << "the reset waited for the held reader";
+  EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 1);
 
   ASSERT_EQ(PslInit(), 0);
   PslObject tower = Find("Photos/tower.jpg");
   int item = 0;
   ASSERT_EQ(PslMediaRequestMetadata(globalPsl, &item, tower.handle), 0);
   Pass(10);
-  ASSERT_EQ(got_.metadata.size(), 1u) << "answered while the old thread is held";
+  ASSERT_EQ(got_.metadata.size(), 1u) << "answered while the old reader is held";
   EXPECT_EQ(got_.metadata[0].status, 0);
 
-  PSLSIM_HoldLibraryThread(0);
-  EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+  PSLSIM_HoldReader("/mnt/removable/usba", 0);
+  EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_ReadersLeftBehind() == 0; }));
 }
 
 // A disk that stops answering, one that answers slowly, and a film whose
@@ -1019,10 +1019,10 @@ TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
       ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
                 std::future_status::ready);
       if (c.disk == Disk::kSilent) {
-        EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+        EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 1);
       }
       disk.files.Release();
-      EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+      EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_ReadersLeftBehind() == 0; }));
       ASSERT_EQ(PslInit(), 0);
     } else {
       // The start is told once the disk has answered, when the library's

@@ -583,6 +583,12 @@ bool MediaWrapper::IsBrowseDataReady() { return MediaPath(*this).Ready(); }
 
 int32_t MediaWrapper::GetMediaItemCount() { return MediaPath(*this).Count(); }
 
+bool MediaWrapper::CurrentFolderAnswers() {
+  if (!pslInitialized || !currentBrowseDataSource) return true;
+  auto* folder = Ew::Cast<DataItem>(currentBrowseDataSource->Parent);
+  return !folder || PslMediaMediumAnswers(globalPsl, static_cast<uint32_t>(folder->Handle)) != 0;
+}
+
 MediaItem* MediaWrapper::ItemOf(ContainerDataSource* source, int32_t index, bool musicOnly) {
   auto* entry = Ew::Cast<Media::DataItem>(source->GetItemAtAbsolute(index));
   if (!entry) return nullptr;

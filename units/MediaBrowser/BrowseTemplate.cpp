@@ -483,9 +483,12 @@ void MediaPlayerTemplate::OnSetShowWaiting(int32_t value) {
 
 void MediaPlayerTemplate::ShowWarningMessage() {
   if (WarningMessage) return;
+  // A folder of a medium that stopped answering is listed empty: the bar
+  // says the medium is not available rather than that it holds nothing.
+  XString text = Bridge()->CurrentFolderAnswers() ? Strings::Text(MediaPlayer::NoMediaFiles)
+                                                  : Strings::Text(Strings::SID_NOT_AVAILABLE);
   WarningMessage = NonMenuSystem::DirectMessageBar::OpenWarning(
-      this, Strings::Text(MediaPlayer::NoMediaFiles), WarningShownFor,
-      Ew::MakeSlot<&MediaPlayerTemplate::WarningMessageTimeOutSlot>(this));
+      this, text, WarningShownFor, Ew::MakeSlot<&MediaPlayerTemplate::WarningMessageTimeOutSlot>(this));
 }
 
 void MediaPlayerTemplate::RemoveWarningMessage() {
