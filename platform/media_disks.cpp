@@ -365,11 +365,27 @@ bool ReadFolder(const std::string& folder_uri, std::vector<Entry>& entries, std:
   return true;
 }
 
-// Whether every name looked at is still what it was; a name added or
-// removed changes the folder's own stamp.
+// Whether the folder still holds the names looked at, and no other, each
+// still what it was. A name added or removed usually moves the folder's own
+// time, but a copy that keeps times may set it back.
 bool StillAsLookedAt(const std::string& folder_uri, const std::vector<LookedAt>& looked) {
   std::string host;
   if (!ResolveMediaUri(folder_uri, &host)) return false;
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(host, error)) {
+    std::string name = item.path().filename().string();
+    // As ReadFolder takes them: no hidden name, no link.
+    if (name.empty() || name[0] == '.' || item.is_symlink(error)) continue;
+    names.push_back(std::move(name));
+  }
+  if (error || names.size() != looked.size()) return false;
+  std::vector<std::string> seen_names;
+  seen_names.reserve(looked.size());
+  for (const LookedAt& seen : looked) seen_names.push_back(seen.name);
+  std::sort(names.begin(), names.end());
+  std::sort(seen_names.begin(), seen_names.end());
+  if (names != seen_names) return false;
   for (const LookedAt& seen : looked) {
     struct stat status {};
     if (!LookAt(host + "/" + seen.name, &status) || !SameLook(seen, status)) return false;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
@@ -281,13 +283,27 @@ TEST_F(MediaBrowserConsoleTest, SortingNewThenOldReversesTheDatedFilms) {
 }
 
 // A folder changed on the disk while the viewer looks at it: Back and OK
-// into it again list it as it is now, not as it was.
+// into it again list it as it is now, not as it was, also when the copy
+// that changed it set the folder's time back as it was.
 TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
   ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  const std::string film = platform::set_path("/mnt/removable/usbb/Movies/pattern.mkv");
   const std::string trip = platform::set_path("/mnt/removable/usbb/Movies/Trip");
+  struct Case {
+    const char* change;
+    bool time_kept;
+    std::vector<std::string> removed;
+    std::vector<std::pair<std::string, std::string>> renamed;
+    std::vector<std::string> added;
+    const char* rows;
+  } cases[] = {
+      {"one removed, one renamed, one added", false, {"a.mkv"}, {{"b.mkv", "d.mkv"}}, {"e.mkv"}, "c.mkv, d.mkv, e.mkv"},
+      {"one added, the folder's time kept", true, {}, {}, {"f.mkv"}, "c.mkv, d.mkv, e.mkv, f.mkv"},
+  };
   std::filesystem::create_directories(trip);
-  for (const char* name : {"a.mkv", "b.mkv", "c.mkv"})
-    std::filesystem::copy_file(platform::set_path("/mnt/removable/usbb/Movies/pattern.mkv"), trip + "/" + name);
+  for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) std::filesystem::copy_file(film, trip + "/" + name);
+  // Listed long after its last change, as a folder a viewer comes to is.
+  std::filesystem::last_write_time(trip, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
   ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
   type_when_still("d\nok\n");
   ASSERT_TRUE(Shows("movies / at Movies"));
@@ -295,13 +311,18 @@ TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
   ASSERT_TRUE(Shows("movies /Movies at Trip"));
   type("ok\n");
   ASSERT_TRUE(ShowsOn(MovieRows, "a.mkv, b.mkv, c.mkv"));
-  std::filesystem::remove(trip + "/a.mkv");
-  std::filesystem::rename(trip + "/b.mkv", trip + "/d.mkv");
-  std::filesystem::copy_file(trip + "/c.mkv", trip + "/e.mkv");
-  type("return\n");
-  ASSERT_TRUE(Shows("movies /Movies at Trip"));
-  type("ok\n");
-  EXPECT_TRUE(ShowsOn(MovieRows, "c.mkv, d.mkv, e.mkv"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const auto time = std::filesystem::last_write_time(trip);
+    for (const std::string& name : c.removed) std::filesystem::remove(trip + "/" + name);
+    for (const auto& [from, to] : c.renamed) std::filesystem::rename(trip + "/" + from, trip + "/" + to);
+    for (const std::string& name : c.added) std::filesystem::copy_file(film, trip + "/" + name);
+    if (c.time_kept) std::filesystem::last_write_time(trip, time);
+    type("return\n");
+    ASSERT_TRUE(Shows("movies /Movies at Trip"));
+    type("ok\n");
+    EXPECT_TRUE(ShowsOn(MovieRows, c.rows));
+  }
   stop();
 }
 

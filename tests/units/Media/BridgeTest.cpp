@@ -424,19 +424,40 @@ TEST_F(BridgeTest, AReplyForAFolderLeftGoesToThatFolderAndTheNextOneIsShown) {
   Pump();
   bridge->RequestBrowseFolder(S("/usb/a/deep"), 2);
   Media::ContainerDataSource* left = Keep(bridge->currentBrowseDataSource.get());
-  // Back before the reply came: the reply fills the folder left, not the top.
+  // Back before the reply came: the reply fills the folder left, not the
+  // top, which is asked for again and hears only of its own reply.
   EXPECT_TRUE(bridge->BrowsePreviousFolder());
   size_t updates = gui->Got<Media::DataListUpdateEvent>().size();
   Pump();
-  EXPECT_EQ(gui->Got<Media::DataListUpdateEvent>().size(), updates) << "nobody shows the folder left";
+  EXPECT_EQ(gui->Got<Media::DataListUpdateEvent>().size(), updates + 1) << "nobody shows the folder left";
   EXPECT_EQ(left->OnGetCount(), 3);
   EXPECT_EQ(bridge->GetMediaItemCount(), 1);
   EXPECT_EQ(A(bridge->GetMediaItem(0)->Title), "deep");
   // Going in again shows the next reply.
   bridge->RequestBrowseFolder(S("/usb/a/deep"), 2);
   Pump();
-  EXPECT_EQ(gui->Got<Media::DataListUpdateEvent>().size(), updates + 1);
+  EXPECT_EQ(gui->Got<Media::DataListUpdateEvent>().size(), updates + 2);
   EXPECT_EQ(bridge->GetMediaItemCount(), 3);
+}
+
+// Back shows the folder as it is now: a folder that grew while it was open
+// is counted anew, and going in again lists all of it.
+TEST_F(BridgeTest, BackListsTheFolderAsItIsNow) {
+  source->add_medium(Usb("/usb/a"));
+  source->set_folder("/usb/a", {Folder("/usb/a", "deep")});
+  source->fill_folder("/usb/a/deep", 3, EntryKind::Picture, "p");
+  bridge->RequestBrowseMedium(0, 2);
+  Pump();
+  bridge->RequestBrowseFolder(S("/usb/a/deep"), 2);
+  Pump();
+  ASSERT_EQ(bridge->GetMediaItemCount(), 3);
+  source->fill_folder("/usb/a/deep", 5, EntryKind::Picture, "p");
+  EXPECT_TRUE(bridge->BrowsePreviousFolder());
+  Pump();
+  bridge->RequestBrowseFolder(S("/usb/a/deep"), 2);
+  Pump();
+  ASSERT_EQ(bridge->GetMediaItemCount(), 5);
+  EXPECT_EQ(A(bridge->GetMediaItem(4)->Title), "p4");
 }
 
 TEST_F(BridgeTest, ANinthServerIsRefusedAndCopiesAndOriginalsAreFreedOnce) {
