@@ -17,6 +17,7 @@
 #include "menu_console_fixture.h"
 #include "platform/media_samples.h"
 #include "platform/media_source.h"
+#include "platform/psl.h"
 #include "platform/psl_renderer.h"
 #include "platform/set_root.h"
 #include "platform/xpm_time.h"
@@ -118,6 +119,12 @@ std::string PhotoScreen() {
   ListForm::PhotoGridItem* cell = grid->PhotoGrid.FocusedCell();
   if (!grid->PhotoGrid.Visible || !cell || !cell->MediaItem) return "grid";
   return "grid at " + Utf8(cell->MediaItem->Title);
+}
+
+// On the GUI thread: the text of the warning bar of the photo grid.
+std::string WarningBar() {
+  auto* grid = Form<MediaPlayer::PhotoMultiView>(WinIDs::WIN_ID_PhotoMultiView);
+  return grid && grid->WarningMessage ? Utf8(grid->WarningMessage->OnGetMessageInfo()) : "none";
 }
 
 // On the GUI thread: the grid's name and resolution of the focused photo:
@@ -406,6 +413,27 @@ TEST_F(MediaViewerConsoleTest, ARepeatedFilmKeepsTheAudioTrackChosen) {
     ASSERT_TRUE(shell_test::eventually([] { return ask_gui(FilmState).rfind("1 0 ", 0) == 0; })) << "a new run";
     EXPECT_EQ(ask_gui(FilmState), "1 0 3") << "on the track chosen";
   }
+  type("exit\n");
+  stop();
+}
+
+// A photo whose path is longer than the library's record holds: the grid
+// shows its name, and OK on it shows what the set says of a file it cannot
+// open.
+TEST_F(MediaViewerConsoleTest, APhotoWhosePathOutgrowsTheRecordShowsItsNameAndCannotBeOpened) {
+  const std::string far = std::string(250, 'f');
+  const std::string name = std::string(240, 'p') + ".jpg";
+  fs::create_directories(Host() + "/" + far);
+  ASSERT_EQ(platform::media::WriteSampleJpeg(Host() + "/" + far + "/" + name, 64, 48, 1, false), "");
+  ASSERT_GE(("/mnt/removable/usba/" + far + "/" + name).size(), std::size_t{PSL_URI_SIZE});
+  ASSERT_NO_FATAL_FAILURE(StartWithDisk());
+  ASSERT_NO_FATAL_FAILURE(OpenMediaRow(2));
+  ASSERT_TRUE(Photos("grid at " + far));
+  type("ok\n");
+  ASSERT_TRUE(Photos("grid at " + name));
+  type("ok\n");
+  EXPECT_TRUE(ShowsOn(WarningBar, "Unsupported File"));
+  EXPECT_TRUE(Photos("grid at " + name)) << "no viewer opens";
   type("exit\n");
   stop();
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "platform/media_source.h"
 #include "platform/psl.h"
+#include "platform/psl_worker.h"
 #include "platform/sim_clock.h"
 #include "tests/support/eventually.h"
 
@@ -345,7 +347,7 @@ class GatedBrowseTest : public MediaBrowseTest {
 };
 
 // The caller's thread never waits for a folder to be read: the answer due
-// stays out of the dispatch until the library's thread has read it, then the
+// stays out of the dispatch until the medium's reader has read it, then the
 // ready callback asks for the dispatch that hands it over whole.
 TEST_F(GatedBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
   static std::atomic<int> readies{0};
@@ -354,7 +356,11 @@ TEST_F(GatedBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
 
   StartReading();
   EXPECT_EQ(PslMediaDispatch(globalPsl), 0);
-  EXPECT_EQ(PslMediaNextDue(), -1) << "nothing to wake for until the reading ends";
+  // Nothing to wake for until the reading ends, or the medium has been
+  // held up long enough to count as not answering.
+  const int64_t due = PslMediaNextDue();
+  EXPECT_GT(due, 0);
+  EXPECT_LE(due, std::chrono::microseconds(platform::psl::kLongestPreparationWait).count());
   EXPECT_TRUE(answers.empty());
 
   gated->Open();
