@@ -2,6 +2,9 @@
 // at `make run`: MENU, the media page's Video row, the only disk skipped, the
 // movie list with its preview window, and the ways out of it.
 #include <chrono>
+#include <cstdio>
+#include <future>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -10,9 +13,12 @@
 
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
+#include "platform/psl.h"
+#include "platform/psl_worker.h"
 #include "platform/media_samples.h"
 #include "platform/set_root.h"
 #include "platform/xpm_sources.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/xstring.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/Media/MediaWrapper.h"
@@ -133,6 +139,25 @@ class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
   }
   static bool ShowsMovies() {
     return shell_test::eventually([] { return BrowseScreen().rfind("movies", 0) == 0; });
+  }
+  // The set's end while a medium's read is held: the console's terminate
+  // ends the set, and the platform's reset after it (as at the process's
+  // end) leaves the reader behind, with the read still held.
+  void TerminateLeavingTheReadBehind(TestSupport::FaultyFiles& files) {
+    const auto asked = std::chrono::steady_clock::now();
+    auto ended = std::async(std::launch::async, [this] {
+      console("terminate\n");
+      application_.join();
+      TVCTL_ResetPlatform();
+    });
+    ASSERT_EQ(ended.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
+              std::future_status::ready)
+        << "the set did not end";
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
+    std::printf("terminate took %lld ms\n", static_cast<long long>(took.count()));
+    EXPECT_EQ(files.Held(), 1) << "the set ended with the read still held";
+    EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 1);
+    files.Release();
   }
 };
 
@@ -324,6 +349,91 @@ TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
     EXPECT_TRUE(ShowsOn(MovieRows, c.rows));
   }
   stop();
+}
+
+// On the GUI thread: the open movie list's warning and the size it tells of
+// the focused film.
+std::string MovieNotes() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView));
+  if (!movies) return "no list";
+  return (movies->WarningMessage ? TestSupport::A(movies->WarningMessage->OnGetMessageInfo()) : std::string("no warning")) +
+         " | " + (movies->FileSizeText.Visible ? TestSupport::A(movies->FileSizeText.String) : std::string("no size"));
+}
+
+// A disk whose films are never read back holds only its own lists: the
+// other disk and a media server list their films, the stuck disk's list
+// says it is not available instead of showing an empty folder, and pulling
+// it out answers at once.
+TEST_F(MediaBrowserConsoleTest, ADiskThatStopsAnsweringHoldsOnlyItsOwnLists) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  std::filesystem::create_directories(platform::set_path("/srv/den/Films"));
+  std::filesystem::copy_file(platform::set_path("/mnt/removable/usbb/Movies/clip.avi"),
+                             platform::set_path("/srv/den/Films/trip.avi"));
+  type("server add Den 192.168.1.20 00:11:22:33:44:55 /srv/den\n");
+  TestSupport::FaultyFilesInUse disk;
+  ASSERT_NO_FATAL_FAILURE(PlugDatedDisk());
+  disk.files.Watch("host-media/Movies/");
+  disk.files.Stall("host-media/Movies/");
+  struct Case {
+    int row;  // of the device selection: usba, usbb, Den
+    const char* top;
+    const char* rows;  // of its film folder
+  } cases[] = {{1, "movies / at Movies", "clip.avi, pattern.mkv"}, {2, "movies / at Films", "trip.avi"}};
+  // usba's films are read to be told apart: its list does not come.
+  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("devices"));
+  type_when_still("ok\n");
+  EXPECT_TRUE(ShowsOn(MovieNotes, "NOT AVAILABLE | no size")) << "usba is not available";
+  EXPECT_EQ(disk.files.Held(), 1);
+  type("exit\n");
+  ASSERT_TRUE(Holds("none, reset"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.top);
+    ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(c.row));
+    ASSERT_TRUE(Shows(c.top));
+    type("ok\n");
+    EXPECT_TRUE(ShowsOn(MovieRows, c.rows));
+    type("exit\n");
+    ASSERT_TRUE(Holds("none, reset"));
+  }
+  EXPECT_FALSE(disk.files.ReadOn(std::this_thread::get_id()));
+  std::string gui_reads = ask_gui([&disk] { return std::string(disk.files.ReadOn(std::this_thread::get_id()) ? "read" : "none"); });
+  EXPECT_EQ(gui_reads, "none") << "the GUI's thread read a film of the stuck disk";
+  type("usb out\n");
+  EXPECT_TRUE(shell_test::eventually([] {
+    return ask_gui([] { return std::to_string(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetMediumCount()); }) == "2";
+  })) << "the stuck disk went";
+  ASSERT_NO_FATAL_FAILURE(TerminateLeavingTheReadBehind(disk.files));
+}
+
+// A look at a film's path that never returns, as on a disk that stops
+// answering between two keys: the size shown on focus comes from the
+// folder's listing, every key is still answered, and the set ends.
+TEST_F(MediaBrowserConsoleTest, AFilmWhoseLookNeverReturnsHoldsNoKey) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  TestSupport::FaultyFilesInUse disk;
+  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("movies / at Movies"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at clip.avi"));
+  disk.files.Watch("Movies/pattern.mkv");
+  disk.files.Stall("Movies/pattern.mkv", "stat");
+  const std::string size = shell_test::FileSizeOf(platform::set_path("/mnt/removable/usbb/Movies/pattern.mkv"));
+  for (const char* key : {"d", "u", "d"}) {
+    SCOPED_TRACE(key);
+    type(std::string(key) + "\n");
+    EXPECT_TRUE(Shows(std::string("movies /Movies at ") + (key[0] == 'd' ? "pattern.mkv" : "clip.avi")));
+  }
+  EXPECT_TRUE(ShowsOn(MovieNotes, "no warning | " + size));
+  EXPECT_TRUE(shell_test::eventually([&disk] { return disk.files.Held() == 1; })) << "the film's reader looks at it";
+  type("u\n");
+  EXPECT_TRUE(Shows("movies /Movies at clip.avi")) << "a key after the look is held";
+  std::string gui_looks = ask_gui([&disk] { return std::string(disk.files.ReadOn(std::this_thread::get_id()) ? "looked" : "none"); });
+  EXPECT_EQ(gui_looks, "none") << "the GUI's thread looked at the film";
+  ASSERT_NO_FATAL_FAILURE(TerminateLeavingTheReadBehind(disk.files));
 }
 
 // On the GUI thread: the entry the open film list or photo grid is on,

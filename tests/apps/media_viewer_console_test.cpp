@@ -41,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using TestSupport::A;
 using TestSupport::Utf8;
+using shell_test::FileSizeOf;
 
 SkinBin::WidgetManager* ViewerWidgets() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
 
@@ -51,16 +52,6 @@ T* Form(int32_t windowId) {
 
 // A text as the viewer sees it: "(hidden)" while it is not shown.
 std::string SeenText(Views::Text& text) { return text.Visible ? Utf8(text.String) : "(hidden)"; }
-
-// "File Size: 12,345Byte" for a file below a mebibyte, as the screens write it.
-std::string FileSizeOf(const std::string& path) {
-  std::string digits = std::to_string(fs::file_size(path)), grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return "File Size: " + grouped + "Byte";
-}
 
 // On the GUI thread: the music list's folder line and focused row, or the
 // music player's banner; "none" without either.

@@ -656,8 +656,9 @@ TEST_F(RendererConsoleTest, TheMediumOfAPushedFilmGoingStopsItAndClosesThePlayer
 }
 
 // The disk of a pushed film stops answering while the film is read: the GUI
-// reads none of it, the console and the GUI still answer, and terminate
-// ends the set, leaving the read behind.
+// reads none of it, the console and the GUI still answer, another push of
+// the disk is refused at once, and terminate ends the set, leaving the read
+// behind.
 TEST_F(RendererConsoleTest, APushedFilmOnADiskThatNeverAnswersHoldsNeitherTheGuiNorTheEnd) {
   const std::string disk_folder = platform::set_path("/mnt/removable/usba");
   ASSERT_EQ(platform::media::WriteSampleMedia(disk_folder), "");
@@ -684,6 +685,11 @@ TEST_F(RendererConsoleTest, APushedFilmOnADiskThatNeverAnswersHoldsNeitherTheGui
       << "the film does not play before it is read";
   EXPECT_FALSE(disk.files.ReadOn(gui)) << "the GUI's thread read the film";
   EXPECT_NE(Reply("status"), "");
+  // Another push of the stuck disk is answered at once: its reader cannot
+  // look for the file.
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usba/Movies/pattern.mkv"),
+            "console: refused: \"Phone\" names a file of a medium that does not answer: "
+            "/mnt/removable/usba/Movies/pattern.mkv");
   auto ended = std::async(std::launch::async, [this] {
     console("terminate\n");
     application_.join();
