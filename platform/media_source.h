@@ -1,8 +1,10 @@
 // Where the media-services stand-in finds its media and their folders. The
 // library's browse calls (platform/psl.h) read through the one source set
-// here: a scripted table for tests, or a source over real folders. A source
-// is called on the caller's thread with the library's lock held, so it needs
-// no lock of its own unless it is changed from another thread.
+// here: a scripted table for tests, or a source over real folders. What
+// looks at a medium is called on that medium's reader, so the readers of
+// several media call a source at once: what one keeps between calls is
+// kept under a lock of its own. medium_of and media() look at no medium and
+// may be called from any thread.
 #pragma once
 
 #include <cstdint>

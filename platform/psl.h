@@ -112,7 +112,7 @@ int32_t PslMediaDispatch(PslHandle psl);
  * as an empty list or an unreadable file); the reader calls the ready
  * callback once the answer can be handed over sooner. */
 int64_t PslMediaNextDue(void);
-/* Called on the library's own thread when an answer that has fallen due is
+/* Called on a medium's reader when an answer that has fallen due is
  * ready to be handed over by PslMediaDispatch. */
 typedef void (*PslReadyCallback)(void* context);
 void PslMediaSetReadyCallback(PslReadyCallback callback, void* context);

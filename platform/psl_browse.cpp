@@ -45,7 +45,7 @@ struct Record {
   bool paging = false;
   int32_t medium_type = -1;
   std::string ip, mac, port;
-  // A folder's entries, counted on the library's thread when it was listed;
+  // A folder's entries, counted on its medium's reader when it was listed;
   // -1 when not counted.
   int32_t count = -1;
 };
@@ -214,8 +214,8 @@ void sort_entries(std::vector<Entry>& entries, uint16_t mode) {
   });
 }
 
-// How many entries each folder held when the library's thread last listed
-// it: a medium's root converted while that thread is busy with other work
+// How many entries each folder held when its medium's reader last listed
+// it: a medium's root converted while that reader is busy with other work
 // (a picture of a slide show) shows these rather than none, which would read
 // as an empty medium.
 struct LastCounts {
@@ -392,7 +392,7 @@ Playlist* find_playlist(Browse& b, int32_t handle, uint16_t type, uint16_t mode)
   return &found->second;
 }
 
-// The files of each kind on a medium, counted on the library's thread as it
+// The files of each kind on a medium, counted on its reader as it
 // walks the medium (telling the files apart reads them).
 struct Counting {
   std::mutex mutex;

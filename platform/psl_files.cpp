@@ -57,7 +57,7 @@ struct FileRequest {
   std::uint16_t type = 0;
   PslStatus status{};
   PslRendererAnswer renderer{};
-  // Metadata and pictures, once due: decoded on the library's thread.
+  // Metadata and pictures, once due: decoded on the medium's reader.
   std::shared_ptr<Decoded> decoded;
   std::shared_ptr<Preparation> preparation;
 };
@@ -400,7 +400,7 @@ int32_t queue_picture(void* item, std::uint32_t object, int32_t flag) {
   std::uint16_t type = 0;
   if (!object_entry(object, &uri, &type) || type != PSL_TYPE_PICTURE) return kFilesNoEntry;
   if (flag == 1) {
-    // The copy is made on the library's thread once due; its answer comes
+    // The copy is made on the picture's medium's reader once due; its answer comes
     // as a picture answer without pixels, so that the chooser learns the
     // copy ended (state 1) or failed (2).
     FileRequest request;

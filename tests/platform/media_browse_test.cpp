@@ -251,7 +251,7 @@ class ThreadNotingSource final : public platform::media::Source {
   std::shared_ptr<platform::media::Source> inner_;
 };
 
-// A folder of a page is counted when the library's thread reads the page:
+// A folder of a page is counted when the medium's reader reads the page:
 // the caller converting it (each time the grid shows it, and when OK opens
 // it) lists nothing, however many files it holds.
 TEST_F(MediaBrowseTest, AFolderOfAPageIsCountedOnTheLibrarysThread) {
@@ -332,11 +332,11 @@ class GatedBrowseTest : public MediaBrowseTest {
     platform::media::set_source(gated);
   }
   void TearDown() override {
-    // The library's thread holds the source while it reads: let it go whatever failed.
+    // The medium's reader holds the source while it reads: let it go whatever failed.
     if (gated) gated->Open();
     MediaBrowseTest::TearDown();
   }
-  // Asks for a folder and waits until the library's thread reads it.
+  // Asks for a folder and waits until the medium's reader reads it.
   void StartReading() {
     ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 3, 0, 100), 0);
     EXPECT_EQ(PslMediaDispatch(globalPsl), 0) << "the caller's thread does not wait for the reading";

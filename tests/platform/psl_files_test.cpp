@@ -562,7 +562,7 @@ TEST_F(PslFiles, APictureChosenAsWallpaperIsStoredAsJpeg) {
   const PslObject sunset = Find("Photos/sunset.png"), text = Find("Damaged/text.png");
   got_.pictures.clear();
   ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, sunset.handle, 1), 0);
-  // Copied on the library's thread once due: the medium is not read on the caller's.
+  // Copied on the medium's reader once due: the medium is not read on the caller's.
   Pass(20);
   ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
   EXPECT_STREQ(path, "/mnt/persistent/user_wallpaper.jpg");
@@ -961,7 +961,7 @@ TEST_F(PslFiles, AResetDoesNotWaitForAHeldReader) {
 // A disk that stops answering, one that answers slowly, and a film whose
 // head names a container over a body of zeros hold no call of the library:
 // the film about to play, the folder's playlist and the folder counts are
-// read on the library's thread, and the start comes later as its status
+// read on the medium's reader, and the start comes later as its status
 // report. A reset leaves a read that never returns behind.
 TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
   PslObject usba = Named(Media(), "usba") ? *Named(Media(), "usba") : PslObject{};

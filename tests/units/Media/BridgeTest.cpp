@@ -202,7 +202,7 @@ TEST_F(BridgeOverFilesTest, BrowsingADiskAFolderAndBackWithMetadataBackgroundMus
   EXPECT_FALSE(bridge->IsUserWallpaperSet());
   EXPECT_EQ(A(bridge->GetWallpaperPath()), "");
   bridge->CopyUserWallpaper(beach, nullptr);
-  // Copied on the library's thread when the answer falls due.
+  // Copied on the medium's reader when the answer falls due.
   Pump();
   EXPECT_TRUE(bridge->IsUserWallpaperSet());
   EXPECT_EQ(A(bridge->GetWallpaperPath()), "/mnt/persistent/user_wallpaper.jpg");
