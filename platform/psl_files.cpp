@@ -729,9 +729,9 @@ int32_t PslMediaAVCHDGetMediumAvailabliity(PslHandle psl, uint32_t medium, uint8
   auto found = std::make_shared<bool>(false);
   if (platform::psl::run_briefly(platform::psl::medium_of(uri), [folder = uri + "/BDMV", found] {
         std::string host;
-        struct stat status {};
-        *found = platform::media::ResolveMediaUri(folder, &host) && SafeFile::LookAt(host.c_str(), status) == 0 &&
-                 S_ISDIR(status.st_mode);
+        struct stat look {};
+        *found = platform::media::ResolveMediaUri(folder, &host) && SafeFile::LookAt(host.c_str(), look) == 0 &&
+                 S_ISDIR(look.st_mode);
       }) &&
       *found)
     *flag = 1;

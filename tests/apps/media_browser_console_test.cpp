@@ -137,6 +137,12 @@ class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
     type_when_still(keys + "ok\n");
     ASSERT_TRUE(ShowsMovies()) << BrowseScreen();
   }
+  // MENU, the media page's Video row and the only disk's top folder.
+  void OpenMoviesOfTheOnlyDisk() {
+    ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+    type_when_still("d\nok\n");
+    ASSERT_TRUE(Shows("movies / at Movies"));
+  }
   static bool ShowsMovies() {
     return shell_test::eventually([] { return BrowseScreen().rfind("movies", 0) == 0; });
   }
@@ -186,9 +192,7 @@ TEST_F(MediaBrowserConsoleTest, VideoBrowsesTheOnlyDiskAndExitLeavesIt) {
 // only the ways out through: Exit, Back, the second exit key and TV.
 TEST_F(MediaBrowserConsoleTest, AnEmptyFolderSwallowsEveryKeyButTheWaysOut) {
   ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
-  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
-  type_when_still("d\nok\n");
-  ASSERT_TRUE(Shows("movies / at Movies"));
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
   // Music holds no films.
   type("d\n");
   ASSERT_TRUE(Shows("movies / at Music"));
@@ -329,9 +333,7 @@ TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
   for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) std::filesystem::copy_file(film, trip + "/" + name);
   // Listed long after its last change, as a folder a viewer comes to is.
   std::filesystem::last_write_time(trip, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
-  type_when_still("d\nok\n");
-  ASSERT_TRUE(Shows("movies / at Movies"));
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
   type("ok\n");
   ASSERT_TRUE(Shows("movies /Movies at Trip"));
   type("ok\n");
@@ -414,9 +416,7 @@ TEST_F(MediaBrowserConsoleTest, ADiskThatStopsAnsweringHoldsOnlyItsOwnLists) {
 TEST_F(MediaBrowserConsoleTest, AFilmWhoseLookNeverReturnsHoldsNoKey) {
   ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
   TestSupport::FaultyFilesInUse disk;
-  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
-  type_when_still("d\nok\n");
-  ASSERT_TRUE(Shows("movies / at Movies"));
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
   type("ok\n");
   ASSERT_TRUE(Shows("movies /Movies at clip.avi"));
   disk.files.Watch("Movies/pattern.mkv");

@@ -379,6 +379,20 @@ class BridgeTest : public MediaFixture::MediaLibraryTest {
     return medium;
   }
 
+  // The disk /usb/a with the one folder `name` of `count` entries of a
+  // kind ("<prefix><n>"), browsed with `kind` (2 pictures, 3 films) into
+  // that folder.
+  void OpenTheOnlyFolder(const std::string& name, int count, EntryKind entries, const std::string& prefix, uint16_t kind) {
+    source->add_medium(Usb("/usb/a"));
+    source->set_folder("/usb/a", {Folder("/usb/a", name)});
+    source->fill_folder("/usb/a/" + name, count, entries, prefix);
+    bridge->RequestBrowseMedium(0, kind);
+    Pump();
+    bridge->RequestBrowseFolder(S(("/usb/a/" + name).c_str()), kind);
+    Pump();
+    ASSERT_EQ(bridge->GetMediaItemCount(), count);
+  }
+
   Media::MediaWrapper* bridge = nullptr;
   BridgeRoot* gui = nullptr;
 };
@@ -443,14 +457,7 @@ TEST_F(BridgeTest, AReplyForAFolderLeftGoesToThatFolderAndTheNextOneIsShown) {
 // Back shows the folder as it is now: a folder that grew while it was open
 // is counted anew, and going in again lists all of it.
 TEST_F(BridgeTest, BackListsTheFolderAsItIsNow) {
-  source->add_medium(Usb("/usb/a"));
-  source->set_folder("/usb/a", {Folder("/usb/a", "deep")});
-  source->fill_folder("/usb/a/deep", 3, EntryKind::Picture, "p");
-  bridge->RequestBrowseMedium(0, 2);
-  Pump();
-  bridge->RequestBrowseFolder(S("/usb/a/deep"), 2);
-  Pump();
-  ASSERT_EQ(bridge->GetMediaItemCount(), 3);
+  ASSERT_NO_FATAL_FAILURE(OpenTheOnlyFolder("deep", 3, EntryKind::Picture, "p", 2));
   source->fill_folder("/usb/a/deep", 5, EntryKind::Picture, "p");
   EXPECT_TRUE(bridge->BrowsePreviousFolder());
   Pump();
@@ -524,14 +531,7 @@ TEST_F(BridgeTest, UrisMatchWholeNamesOnly) {
 }
 
 TEST_F(BridgeTest, PlaylistModesBuildTheirPlaylistOrAreRefused) {
-  source->add_medium(Usb("/usb/a"));
-  source->set_folder("/usb/a", {Folder("/usb/a", "films")});
-  source->fill_folder("/usb/a/films", 4, EntryKind::Video, "film");
-  bridge->RequestBrowseMedium(0, 3);
-  Pump();
-  bridge->RequestBrowseFolder(S("/usb/a/films"), 3);
-  Pump();
-  ASSERT_EQ(bridge->GetMediaItemCount(), 4);
+  ASSERT_NO_FATAL_FAILURE(OpenTheOnlyFolder("films", 4, EntryKind::Video, "film", 3));
   struct Case {
     uint16_t mode;
     bool plays;
