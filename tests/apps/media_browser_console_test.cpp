@@ -2,20 +2,18 @@
 // at `make run`: MENU, the media page's Video row, the only disk skipped, the
 // movie list with its preview window, and the ways out of it.
 #include <chrono>
-#include <cstdio>
-#include <future>
-#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "held_read.h"
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
-#include "platform/psl.h"
-#include "platform/psl_worker.h"
 #include "platform/media_samples.h"
+#include "platform/psl.h"
 #include "platform/set_root.h"
 #include "platform/xpm_sources.h"
 #include "tests/support/faulty_files.h"
@@ -145,25 +143,6 @@ class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
   }
   static bool ShowsMovies() {
     return shell_test::eventually([] { return BrowseScreen().rfind("movies", 0) == 0; });
-  }
-  // The set's end while a medium's read is held: the console's terminate
-  // ends the set, and the platform's reset after it (as at the process's
-  // end) leaves the reader behind, with the read still held.
-  void TerminateLeavingTheReadBehind(TestSupport::FaultyFiles& files) {
-    const auto asked = std::chrono::steady_clock::now();
-    auto ended = std::async(std::launch::async, [this] {
-      console("terminate\n");
-      application_.join();
-      TVCTL_ResetPlatform();
-    });
-    ASSERT_EQ(ended.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
-              std::future_status::ready)
-        << "the set did not end";
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
-    std::printf("terminate took %lld ms\n", static_cast<long long>(took.count()));
-    EXPECT_EQ(files.Held(), 1) << "the set ended with the read still held";
-    EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 1);
-    files.Release();
   }
 };
 
@@ -407,7 +386,7 @@ TEST_F(MediaBrowserConsoleTest, ADiskThatStopsAnsweringHoldsOnlyItsOwnLists) {
   EXPECT_TRUE(shell_test::eventually([] {
     return ask_gui([] { return std::to_string(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetMediumCount()); }) == "2";
   })) << "the stuck disk went";
-  ASSERT_NO_FATAL_FAILURE(TerminateLeavingTheReadBehind(disk.files));
+  ASSERT_NO_FATAL_FAILURE(shell_test::TerminateLeavingTheReadBehind([] { console("terminate\n"); }, application_, disk.files));
 }
 
 // A look at a film's path that never returns, as on a disk that stops
@@ -433,7 +412,7 @@ TEST_F(MediaBrowserConsoleTest, AFilmWhoseLookNeverReturnsHoldsNoKey) {
   EXPECT_TRUE(Shows("movies /Movies at clip.avi")) << "a key after the look is held";
   std::string gui_looks = ask_gui([&disk] { return std::string(disk.files.ReadOn(std::this_thread::get_id()) ? "looked" : "none"); });
   EXPECT_EQ(gui_looks, "none") << "the GUI's thread looked at the film";
-  ASSERT_NO_FATAL_FAILURE(TerminateLeavingTheReadBehind(disk.files));
+  ASSERT_NO_FATAL_FAILURE(shell_test::TerminateLeavingTheReadBehind([] { console("terminate\n"); }, application_, disk.files));
 }
 
 // On the GUI thread: the entry the open film list or photo grid is on,

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "held_read.h"
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
 #include "platform/media_samples.h"
@@ -690,15 +691,8 @@ TEST_F(RendererConsoleTest, APushedFilmOnADiskThatNeverAnswersHoldsNeitherTheGui
   EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usba/Movies/pattern.mkv"),
             "console: refused: \"Phone\" names a file of a medium that does not answer: "
             "/mnt/removable/usba/Movies/pattern.mkv");
-  auto ended = std::async(std::launch::async, [this] {
-    console("terminate\n");
-    application_.join();
-  });
-  ASSERT_EQ(ended.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
-            std::future_status::ready)
-      << "the set did not end";
-  EXPECT_EQ(disk.files.Held(), 1) << "the set ended with the read still under way";
-  disk.files.Release();
+  ASSERT_NO_FATAL_FAILURE(
+      shell_test::TerminateLeavingTheReadBehind([] { console("terminate\n"); }, application_, disk.files));
 }
 
 }  // namespace
