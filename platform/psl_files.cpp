@@ -249,6 +249,7 @@ void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixe
   if (!media::ResolveMediaUri(request.uri, &host)) return;
   struct stat status {};
   const bool known = SafeFile::LookAt(host.c_str(), status) == 0;
+  if (known) remember_size(request.uri, static_cast<std::uint64_t>(status.st_size));
   ReadFiles& read = read_files();
   bool found = false;
   if (known) {
@@ -779,7 +780,7 @@ int32_t PSLSIM_RendererPush(uint16_t content_class, const char* uri, const char*
   // as its medium's reader finds.
   if (!uri) return platform::psl::kFilesNoEntry;
   auto inside = std::make_shared<bool>(false);
-  if (!platform::psl::run_briefly(platform::psl::medium_of(uri), [named = std::string(uri), inside] {
+  if (!platform::psl::run_patiently(platform::psl::medium_of(uri), [named = std::string(uri), inside] {
         std::string host;
         *inside = platform::media::ResolveMediaUri(named, &host);
       }) ||

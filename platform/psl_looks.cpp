@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/media_disks.h"
@@ -18,10 +21,45 @@
 #include "platform/safe_file.h"
 
 namespace platform::psl {
+namespace {
+
+// The sizes of the last files a reader looked at outside a listing (a
+// pushed file, one whose metadata was read), newest last.
+constexpr std::size_t kSizesKept = 64;
+struct LookedSizes {
+  std::mutex mutex;
+  std::deque<std::pair<std::string, std::uint64_t>> sizes;
+};
+LookedSizes& looked_sizes() {
+  static auto* sizes = new LookedSizes;
+  return *sizes;
+}
+
+bool looked_size(const std::string& uri, std::uint64_t* size) {
+  LookedSizes& looked = looked_sizes();
+  std::lock_guard<std::mutex> lock(looked.mutex);
+  for (auto at = looked.sizes.rbegin(); at != looked.sizes.rend(); ++at)
+    if (at->first == uri) {
+      *size = at->second;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+void remember_size(const std::string& uri, std::uint64_t size) {
+  LookedSizes& looked = looked_sizes();
+  std::lock_guard<std::mutex> lock(looked.mutex);
+  std::erase_if(looked.sizes, [&](const auto& kept) { return kept.first == uri; });
+  looked.sizes.emplace_back(uri, size);
+  if (looked.sizes.size() > kSizesKept) looked.sizes.pop_front();
+}
 
 bool file_size(const std::string& path, const std::string& recording_host, std::uint64_t* size) {
   auto source = media::source();
   if (source && source->listed_size(path, size)) return true;
+  if (looked_size(path, size)) return true;
   auto found = std::make_shared<std::optional<std::uint64_t>>();
   const bool asked = run_briefly(medium_of(path), [path, recording_host, found] {
     std::uint64_t bytes = 0;
@@ -56,22 +94,15 @@ int PSLSIM_MediumTopEntries(const char* medium, char* text, size_t size) {
   auto source = platform::media::source();
   if (!source) return -1;
   auto listed = std::make_shared<std::optional<std::string>>();
-  // The console waits as long as a library call may take, not for good.
-  auto reading = platform::psl::prepare(
-      platform::psl::medium_of(medium),
-      [source, folder = std::string(medium), listed] {
+  if (!platform::psl::run_patiently(platform::psl::medium_of(medium), [source, folder = std::string(medium), listed] {
         std::vector<platform::media::Entry> entries;
         if (!source->list(folder, entries)) return;
         std::string line;
         for (const platform::media::Entry& entry : entries)
           line += (line.empty() ? "" : " ") + entry.name + (entry.kind == platform::media::EntryKind::Folder ? "/" : "");
         *listed = std::move(line);
-      },
-      UINT64_MAX);
-  if (!reading->wait_at_most(platform::psl::kLongestPreparationWait)) {
-    reading->cancel();
+      }))
     return -2;
-  }
   if (!listed->has_value()) return -1;
   std::snprintf(text, size, "%s", (*listed)->c_str());
   return static_cast<int>(std::min<std::size_t>((*listed)->size(), INT32_MAX));

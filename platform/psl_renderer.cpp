@@ -234,11 +234,15 @@ int32_t PSLSIM_ControllerPush(const char* controller, uint16_t content_class, co
   enum class Found { kNothing, kNoFile, kFile };
   auto found = std::make_shared<Found>(Found::kNothing);
   const std::string named_uri = uri ? uri : "";
-  const bool answered = !named_uri.empty() && platform::psl::run_briefly(platform::psl::medium_of(named_uri), [named_uri, found] {
+  const bool answered = !named_uri.empty() && platform::psl::run_patiently(platform::psl::medium_of(named_uri), [named_uri, found] {
     std::string host;
     struct stat status {};
     if (!platform::media::ResolveMediaUri(named_uri, &host)) return;
     *found = SafeFile::LookAt(host.c_str(), status) == 0 && S_ISREG(status.st_mode) ? Found::kFile : Found::kNoFile;
+    // Its size for the player's banner, by the name the player is given.
+    std::string_view shown(named_uri);
+    if (shown.starts_with("file://")) shown.remove_prefix(7);
+    if (*found == Found::kFile) platform::psl::remember_size(std::string(shown), static_cast<std::uint64_t>(status.st_size));
   });
   int32_t set_volume = -1;
   {

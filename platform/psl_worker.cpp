@@ -297,6 +297,21 @@ bool run_briefly(const std::string& medium, std::function<void()> work) {
   return false;
 }
 
+bool run_patiently(const std::string& medium, std::function<void()> work) {
+  std::shared_ptr<Reader> reader = reader_of(medium);
+  std::shared_ptr<Preparation> preparation = reader->queue(std::move(work), UINT64_MAX);
+  const Clock::time_point deadline = Clock::now() + kLongestPreparationWait;
+  while (!reader->done(*preparation)) {
+    const Clock::duration left = std::min<Clock::duration>(deadline - Clock::now(), until_not_answering(*preparation));
+    if (left <= Clock::duration::zero()) {
+      preparation->cancel();
+      return false;
+    }
+    reader->wait_at_most(*preparation, std::chrono::ceil<std::chrono::milliseconds>(left));
+  }
+  return true;
+}
+
 bool await_preparation(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Preparation>& preparation) {
   if (!wait_for_preparations()) return false;
   lock.unlock();

@@ -68,6 +68,11 @@ void leave_reader(const std::string& medium);
 // to have answered, unless the reader has been held up that long already.
 constexpr std::chrono::milliseconds kLongestKeyWait{50};
 bool run_briefly(const std::string& medium, std::function<void()> work);
+// Runs the work on the medium's reader for a request that no key waits for
+// (the console's, a network controller's) and waits as long as a library
+// call may take, but no longer than until the medium counts as not
+// answering (see until_not_answering): whether it has run.
+bool run_patiently(const std::string& medium, std::function<void()> work);
 // Whether the medium's reader has been on one piece of work longer than
 // the keys may wait (a medium that is slow or stopped answering).
 bool reader_held_up(const std::string& medium);

@@ -658,8 +658,8 @@ TEST_F(RendererConsoleTest, TheMediumOfAPushedFilmGoingStopsItAndClosesThePlayer
 
 // The disk of a pushed film stops answering while the film is read: the GUI
 // reads none of it, the console and the GUI still answer, another push of
-// the disk is refused at once, and terminate ends the set, leaving the read
-// behind.
+// the disk is refused within the bound of a read, and terminate ends the
+// set, leaving the read behind.
 TEST_F(RendererConsoleTest, APushedFilmOnADiskThatNeverAnswersHoldsNeitherTheGuiNorTheEnd) {
   const std::string disk_folder = platform::set_path("/mnt/removable/usba");
   ASSERT_EQ(platform::media::WriteSampleMedia(disk_folder), "");
@@ -686,8 +686,8 @@ TEST_F(RendererConsoleTest, APushedFilmOnADiskThatNeverAnswersHoldsNeitherTheGui
       << "the film does not play before it is read";
   EXPECT_FALSE(disk.files.ReadOn(gui)) << "the GUI's thread read the film";
   EXPECT_NE(Reply("status"), "");
-  // Another push of the stuck disk is answered at once: its reader cannot
-  // look for the file.
+  // Another push of the stuck disk is refused once the disk counts as not
+  // answering: its reader cannot look for the file.
   EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usba/Movies/pattern.mkv"),
             "console: refused: \"Phone\" names a file of a medium that does not answer: "
             "/mnt/removable/usba/Movies/pattern.mkv");
