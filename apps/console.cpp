@@ -285,15 +285,19 @@ void list_media(std::FILE* out) {
     return;
   }
   if (list.count == 0) std::fprintf(out, "console: no media\n");
-  auto source = platform::media::source();
   for (int32_t i = 0; i < list.count; ++i) {
     PslObject medium{};
     if (PslMediaConvertObject(globalPsl, list.handle, i, nullptr, &medium) != 0) continue;
     std::string line = std::string(medium.title) + " (" + medium.uri + "):";
-    std::vector<platform::media::Entry> entries;
-    if (source && source->list(medium.uri, entries))
-      for (const platform::media::Entry& entry : entries)
-        line += " " + entry.name + (entry.kind == platform::media::EntryKind::Folder ? "/" : "");
+    // Listed by the medium's own reader: the console never reads a medium.
+    std::string top(4096, '\0');
+    int length = PSLSIM_MediumTopEntries(medium.uri, top.data(), top.size());
+    if (length >= static_cast<int>(top.size())) {
+      top.resize(static_cast<std::size_t>(length) + 1);
+      length = PSLSIM_MediumTopEntries(medium.uri, top.data(), top.size());
+    }
+    if (length == -2) line += " does not answer";
+    else if (length > 0) line += " " + std::string(top.c_str());
     std::fprintf(out, "console: %s\n", line.c_str());
     PslMediaDeleteObject(globalPsl, medium.handle);
   }

@@ -274,7 +274,7 @@ void ew_task(void*) {
   root_set_tv101_state(1);
 
   std::shared_ptr<EventBuffer> buffer = current_event_buffer();
-  // An answer the media library's own thread made ready after it fell due
+  // An answer a medium's reader made ready after it fell due
   // ends the cycle's wait, as an answer falling due does.
   PslMediaSetReadyCallback(
       [](void*) {

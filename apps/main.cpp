@@ -74,9 +74,9 @@ int main() {
   // Ends the simulated set's own threads before the process exits.
   TVCTL_ResetPlatform();
   shell::end_signal_watch();
-  if (PSLSIM_LibraryThreadLeftBehind() > 0) {
-    // The media library's thread is held up in a read: what runs at exit
-    // would pull the process's statics from under it.
+  if (PSLSIM_ReadersLeftBehind() > 0) {
+    // A medium's reader is held up in a read: what runs at exit would pull
+    // the process's statics from under it.
     std::fprintf(stderr, "tvapp: the media library's reading is left behind\n");
     std::fflush(nullptr);
     _exit(result);

@@ -16,6 +16,7 @@
 #include "platform/media_read.h"
 #include "platform/media_samples.h"
 #include "platform/media_servers.h"
+#include "platform/safe_file.h"
 #include "platform/set_root.h"
 
 namespace platform::media {
@@ -47,6 +48,10 @@ bool IsFolder(const std::string& path) {
 
 enum class Walk { kReached, kMissing, kRefused };
 
+// What a path of a medium names, through the file layer that a medium's
+// faults are put under; never a link followed.
+bool LookAt(const std::string& path, struct stat* status) { return SafeFile::LookAt(path.c_str(), *status) == 0; }
+
 // Appends the steps of `rest` to the host path, each looked at without
 // following it: a link could lead anywhere on the host. Stops at the first
 // step that is missing. `last`, when given, receives what the last step is
@@ -62,7 +67,7 @@ Walk WalkWithoutLinks(std::string* path, std::string_view rest, struct stat* las
     *path += "/";
     *path += part;
     struct stat status {};
-    if (::lstat(path->c_str(), &status) != 0) return Walk::kMissing;
+    if (!LookAt(*path, &status)) return Walk::kMissing;
     if (S_ISLNK(status.st_mode)) return Walk::kRefused;
     if (last) *last = status;
   }
@@ -283,7 +288,7 @@ std::vector<Medium> FileSource::media() {
     found.push_back(medium);
   }
   for (const NetworkDevice& device : NetworkDevices()) {
-    if (device.controller || SetFolderWithoutLinks(device.folder).empty()) continue;
+    if (device.controller) continue;
     Medium medium;
     medium.type = MediumType::Server;
     medium.name = device.name;
@@ -324,7 +329,8 @@ bool ReadFolder(const std::string& folder_uri, std::vector<Entry>& entries, std:
   entries.clear();
   looked->clear();
   std::string host;
-  if (!ResolveMediaUri(folder_uri, &host) || !IsFolder(host)) return false;
+  struct stat folder {};
+  if (!ResolveMediaUri(folder_uri, &host) || !LookAt(host, &folder) || !S_ISDIR(folder.st_mode)) return false;
   std::error_code error;
   std::filesystem::directory_iterator walk(host, error);
   if (error) return false;
@@ -334,7 +340,7 @@ bool ReadFolder(const std::string& folder_uri, std::vector<Entry>& entries, std:
     const std::string name = item.path().filename().string();
     if (name.empty() || name[0] == '.') continue;
     struct stat status {};
-    if (::lstat(item.path().c_str(), &status) != 0 || S_ISLNK(status.st_mode)) continue;  // links are not listed
+    if (!LookAt(item.path().string(), &status) || S_ISLNK(status.st_mode)) continue;  // links are not listed
     looked->push_back(LookedAt{name, status.st_ino, status.st_size, status.st_ctim});
     Entry entry;
     entry.name = name;
@@ -359,23 +365,32 @@ bool ReadFolder(const std::string& folder_uri, std::vector<Entry>& entries, std:
   return true;
 }
 
-// Whether every name looked at is still what it was; a name added or
-// removed changes the folder's own stamp.
+// Whether the folder still holds the names looked at, and no other, each
+// still what it was. A name added or removed usually moves the folder's own
+// time, but a copy that keeps times may set it back.
 bool StillAsLookedAt(const std::string& folder_uri, const std::vector<LookedAt>& looked) {
   std::string host;
   if (!ResolveMediaUri(folder_uri, &host)) return false;
-  const int folder = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder < 0) return false;
-  bool same = true;
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& item : std::filesystem::directory_iterator(host, error)) {
+    std::string name = item.path().filename().string();
+    // As ReadFolder takes them: no hidden name, no link.
+    if (name.empty() || name[0] == '.' || item.is_symlink(error)) continue;
+    names.push_back(std::move(name));
+  }
+  if (error || names.size() != looked.size()) return false;
+  std::vector<std::string> seen_names;
+  seen_names.reserve(looked.size());
+  for (const LookedAt& seen : looked) seen_names.push_back(seen.name);
+  std::sort(names.begin(), names.end());
+  std::sort(seen_names.begin(), seen_names.end());
+  if (names != seen_names) return false;
   for (const LookedAt& seen : looked) {
     struct stat status {};
-    if (::fstatat(folder, seen.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !SameLook(seen, status)) {
-      same = false;
-      break;
-    }
+    if (!LookAt(host + "/" + seen.name, &status) || !SameLook(seen, status)) return false;
   }
-  ::close(folder);
-  return same;
+  return true;
 }
 
 }  // namespace
@@ -410,7 +425,8 @@ std::shared_ptr<const std::vector<Entry>> FileSource::listing(const std::string&
   auto entries = std::make_shared<std::vector<Entry>>();
   auto made = std::make_shared<Kept>();
   if (!ReadFolder(folder_uri, *entries, &made->looked)) return nullptr;
-  if (stamp.empty()) return entries;
+  // Kept without a stamp too, for the sizes of its files: it is never used
+  // again as the folder's listing.
   made->stamp = stamp;
   made->entries = entries;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -431,6 +447,43 @@ std::shared_ptr<const std::vector<Entry>> FileSource::listing(const std::string&
   return entries;
 }
 
+std::string FileSource::medium_of(const std::string& uri) {
+  std::string_view rest(uri);
+  if (rest.substr(0, kFileScheme.size()) == kFileScheme) rest.remove_prefix(kFileScheme.size());
+  std::string_view scheme;
+  if (rest.substr(0, kRemovablePrefix.size()) == kRemovablePrefix) scheme = kRemovablePrefix;
+  else if (rest.substr(0, kServerScheme.size()) == kServerScheme) scheme = kServerScheme;
+  else return "";
+  rest.remove_prefix(scheme.size());
+  const std::string_view name = rest.substr(0, rest.find('/'));
+  if (name.empty() || (scheme == kRemovablePrefix && !IsDisk(name))) return "";
+  return std::string(scheme) + std::string(name);
+}
+
+bool FileSource::present(const Medium& medium) {
+  if (medium.type != MediumType::Server) return true;
+  // A server shares its folder while it is there, reached without a link.
+  for (const NetworkDevice& device : NetworkDevices())
+    if (!device.controller && device.name == medium.name) return !SetFolderWithoutLinks(device.folder).empty();
+  return false;
+}
+
+bool FileSource::listed_size(const std::string& file_uri, std::uint64_t* size) {
+  const std::size_t slash = file_uri.rfind('/');
+  if (slash == std::string::npos) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = kept_.find(file_uri.substr(0, slash));
+  if (found == kept_.end()) return false;
+  // Folders first, then files, each by name: a file is found by halving.
+  const std::vector<Entry>& entries = *found->second->entries;
+  const std::string name = file_uri.substr(slash + 1);
+  auto files = std::find_if(entries.begin(), entries.end(), [](const Entry& entry) { return entry.kind != EntryKind::Folder; });
+  auto at = std::lower_bound(files, entries.end(), name, [](const Entry& entry, const std::string& wanted) { return entry.name < wanted; });
+  if (at == entries.end() || at->name != name) return false;
+  *size = at->size;
+  return true;
+}
+
 bool FileSource::holds_file(const std::string& file_uri) {
   const std::string name = file_uri.substr(file_uri.rfind('/') + 1);
   std::string host;
@@ -441,7 +494,7 @@ bool FileSource::holds_file(const std::string& file_uri) {
 std::string FileSource::folder_stamp(const std::string& folder_uri) {
   std::string host;
   struct stat status {};
-  if (!ResolveMediaUri(folder_uri, &host) || ::stat(host.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return "";
+  if (!ResolveMediaUri(folder_uri, &host) || !LookAt(host, &status) || !S_ISDIR(status.st_mode)) return "";
   // A change within the file system's clock tick of the last one may leave
   // the time as it was: a folder changed that recently is not vouched for.
   timespec now {};

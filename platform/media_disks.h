@@ -48,7 +48,7 @@ std::string SetFolderWithoutLinks(std::string_view set_folder);
 bool SetPathHasLink(std::string_view set_path);
 
 // The media source over real folders: disks that are in, then the servers
-// of the description file.
+// of the description file (present while their shared folders are).
 class FileSource final : public Source {
  public:
   std::vector<Medium> media() override;
@@ -58,8 +58,11 @@ class FileSource final : public Source {
   // folder again.
   std::shared_ptr<const std::vector<Entry>> listing(const std::string& folder_uri) override;
   std::string folder_stamp(const std::string& folder_uri) override;
-  // What the file holds is not read: the caller may be the GUI's thread.
+  // What the file holds is not read.
   bool holds_file(const std::string& file_uri) override;
+  std::string medium_of(const std::string& uri) override;
+  bool present(const Medium& medium) override;
+  bool listed_size(const std::string& file_uri, std::uint64_t* size) override;
 
   // At most this many folders, and past the newest one this many entries
   // in all, are kept.

@@ -1,6 +1,6 @@
 // How the media readers reach a file of a medium, and what they let one file
 // cost. Only regular files are opened, and the opening never waits: a FIFO
-// named like a picture would otherwise hold the library's thread until
+// named like a picture would otherwise hold its medium's reader until
 // someone wrote to it. The bounds are those of a television's decoders: a
 // file over them is unsupported, like a damaged one, instead of taking the
 // set's memory.

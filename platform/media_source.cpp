@@ -60,6 +60,19 @@ bool Source::holds_file(const std::string& file_uri) {
                      [&](const Entry& entry) { return entry.kind != EntryKind::Folder && entry.uri == file_uri; });
 }
 
+std::string Source::medium_of(const std::string& uri) {
+  std::string found;
+  for (const Medium& medium : media()) {
+    const bool inside = uri == medium.uri || uri.starts_with(medium.uri + "/");
+    if (inside && medium.uri.size() > found.size()) found = medium.uri;
+  }
+  return found;
+}
+
+bool Source::present(const Medium&) { return true; }
+
+bool Source::listed_size(const std::string&, std::uint64_t*) { return false; }
+
 void ScriptedSource::add_medium(const Medium& medium) { media_.push_back(medium); }
 
 void ScriptedSource::remove_medium(const std::string& uri) {

@@ -1,8 +1,10 @@
 // Where the media-services stand-in finds its media and their folders. The
 // library's browse calls (platform/psl.h) read through the one source set
-// here: a scripted table for tests, or a source over real folders. A source
-// is called on the caller's thread with the library's lock held, so it needs
-// no lock of its own unless it is changed from another thread.
+// here: a scripted table for tests, or a source over real folders. What
+// looks at a medium is called on that medium's reader, so the readers of
+// several media call a source at once: what one keeps between calls is
+// kept under a lock of its own. medium_of and media() look at no medium and
+// may be called from any thread.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +49,7 @@ struct Availability {
 class Source {
  public:
   virtual ~Source() = default;
-  // The media present now, in the order the medium list shows them.
+  // The media announced now, in the order the medium list shows them.
   virtual std::vector<Medium> media() = 0;
   // A folder's entries in the order they are shown; false when the folder
   // does not exist (a medium pulled out).
@@ -64,6 +66,15 @@ class Source {
   // Whether the file is still in its folder as a list shows it; the default
   // lists the folder. A source over disks answers without opening the file.
   virtual bool holds_file(const std::string& file_uri);
+  // The URI of the medium that a URI lies on (the longest medium URI that
+  // starts it); "" for one on no medium. Nothing of the medium is looked at.
+  virtual std::string medium_of(const std::string& uri);
+  // Whether an announced medium can be read now (a server's shared folder is
+  // there); looks at the medium, so it is asked on the medium's reader.
+  virtual bool present(const Medium& medium);
+  // The size of a file as the last listing of its folder gave it, without
+  // looking at the medium; false when no kept listing holds the file.
+  virtual bool listed_size(const std::string& file_uri, std::uint64_t* size);
 };
 
 // A source from a table: media and folders are put in by hand.

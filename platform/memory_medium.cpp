@@ -132,6 +132,25 @@ int MemoryMedium::Stat(int fd, struct stat* status) {
   return 0;
 }
 
+int MemoryMedium::LookAt(const char* path, struct stat* status) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  std::string name(path);
+  if (int error = Enter(lock, "stat", name)) return -error;
+  memset(status, 0, sizeof *status);
+  auto found = entries_.find(name);
+  if (found != entries_.end()) {
+    status->st_mode = S_IFREG | 0644;
+    status->st_size = static_cast<off_t>(found->second->data.size());
+    return 0;
+  }
+  // Folders are implied by the files in them.
+  const std::string inside = name + "/";
+  auto after = entries_.lower_bound(inside);
+  if (after == entries_.end() || after->first.compare(0, inside.size(), inside) != 0) return -ENOENT;
+  status->st_mode = S_IFDIR | 0755;
+  return 0;
+}
+
 int MemoryMedium::Truncate(int fd, off_t size) {
   std::unique_lock<std::mutex> lock(mutex_);
   auto found = open_.find(fd);

@@ -23,6 +23,7 @@ class MemoryMedium final : public Medium {
   ssize_t ReadAt(int fd, void* bytes, size_t size, off_t offset) override;
   ssize_t Write(int fd, const void* bytes, size_t size) override;
   int Stat(int fd, struct stat* status) override;
+  int LookAt(const char* path, struct stat* status) override;
   int Truncate(int fd, off_t size) override;
   int Sync(int fd) override;
   int Close(int fd) override;

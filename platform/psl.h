@@ -106,12 +106,13 @@ void PslMediaSetListCallback(PslListCallback callback, void* context);
 /* Hands over every answer due by the set's clock, oldest first. Returns how
  * many were handed over. */
 int32_t PslMediaDispatch(PslHandle psl);
-/* Microseconds of the set's clock until the next answer is due; -1 for none,
- * also while the library's own thread still reads or decodes for the answer
- * due next: it then calls the ready callback once that answer can be handed
- * over. */
+/* Microseconds of the set's clock until the next answer is due; -1 for none.
+ * While a medium's reader still reads or decodes for a due answer, the time
+ * until that medium counts as not answering (the answer is then handed over
+ * as an empty list or an unreadable file); the reader calls the ready
+ * callback once the answer can be handed over sooner. */
 int64_t PslMediaNextDue(void);
-/* Called on the library's own thread when an answer that has fallen due is
+/* Called on a medium's reader when an answer that has fallen due is
  * ready to be handed over by PslMediaDispatch. */
 typedef void (*PslReadyCallback)(void* context);
 void PslMediaSetReadyCallback(PslReadyCallback callback, void* context);
@@ -125,6 +126,11 @@ int32_t PslMediaRequestMetadata(PslHandle psl, void* item, uint32_t object);
 int32_t PslMediaRequestPicture(PslHandle psl, void* item, uint32_t object, int32_t flag);
 /* Starts the engine of a media type; Flash (26) with the content's URI. */
 int32_t PslMediaStart(PslHandle psl, uint16_t type, const char* uri);
+/* 1 while the medium of an object (a medium, a folder or a file on it)
+ * answers; 0 while its reader has been held up in one read longer than a
+ * key may wait (a medium that stopped answering, whose folders are answered
+ * empty). -3 for an object that is not alive. */
+int32_t PslMediaMediumAnswers(PslHandle psl, uint32_t object);
 
 /* Playlists of the player. Entries are known by URI. Modes: 1 custom (built
  * with Add and Remove), 2 every file of the type on the media present,
@@ -176,18 +182,25 @@ int PSLSIM_ObjectsAlive(void);
 int PSLSIM_BadDeletes(void);
 /* Answers asked for and not yet handed over. */
 int PSLSIM_PendingAnswers(void);
+/* The names of a medium's top entries (its URI as the medium list gives
+ * it), folders ending in '/', separated by spaces, as the medium's reader
+ * lists them within a bound: the text's whole length, cut to fit `size`;
+ * -1 for no such folder, -2 when the medium does not answer. */
+int PSLSIM_MediumTopEntries(const char* medium, char* text, size_t size);
 /* The last QA output line into `text`; 1 when there was one and it fit. */
 int PSLSIM_LastQaOutput(char* text, size_t size);
 /* The object last selected with PslMediaSelectItem; 0 before any. */
 uint32_t PSLSIM_SelectedItem(void);
 /* Playlists alive. */
 int PSLSIM_PlaylistsAlive(void);
-/* Holds the library's own thread (1), as a medium that stops answering a
- * read would, until it is let go (0). A reset then waits for it only for a
+/* Holds the reader of a medium (its URI as the medium list gives it; "" the
+ * reader of work of no medium) (1), as a medium that stops answering a read
+ * would, until it is let go (0). A reset then waits for it only for a
  * bounded time and leaves its work behind. */
-void PSLSIM_HoldLibraryThread(int held);
-/* Pieces of work that a reset left behind and that are still running. */
-int PSLSIM_LibraryThreadLeftBehind(void);
+void PSLSIM_HoldReader(const char* medium, int held);
+/* Pieces of work that a reset or a medium's going left behind and that are
+ * still running. */
+int PSLSIM_ReadersLeftBehind(void);
 /* Makes each frame the film's decoder decodes take at least `milliseconds`
  * of the set's time (0, the default: only what it takes), as a decoder
  * slower than the film would: the film then keeps to its clock by dropping

@@ -1,8 +1,9 @@
 // The media library's browsing and playlists over the current media source.
 // Lists and converted entries are library objects with handles, counted so
 // that tests can see each one freed exactly once. A browse answer is made
-// when it falls due on the set's clock, its folder read on the library's own
-// thread, and handed over by PslMediaDispatch on the caller's thread.
+// when it falls due on the set's clock, its folder read on its medium's
+// reader, and handed over by PslMediaDispatch on the caller's thread; the
+// caller's thread never looks at a medium itself.
 #include <algorithm>
 #include <cinttypes>
 #include <cstdio>
@@ -44,7 +45,7 @@ struct Record {
   bool paging = false;
   int32_t medium_type = -1;
   std::string ip, mac, port;
-  // A folder's entries, counted on the library's thread when it was listed;
+  // A folder's entries, counted on its medium's reader when it was listed;
   // -1 when not counted.
   int32_t count = -1;
 };
@@ -56,9 +57,30 @@ struct Answer {
   uint16_t filter;
   int32_t start;
   int32_t count;
-  // Made once due: the entries, filled on the library's thread.
+  // Made once due: the entries, filled on the medium's reader.
   std::shared_ptr<std::vector<Record>> records;
   std::shared_ptr<Preparation> preparation;
+};
+
+// What a medium's reader found of a playlist's files: the files, and for a
+// folder the stamp they were listed at; `unchanged` when the folder still
+// has the stamp it was asked about, and was not listed again.
+struct PlaylistRead {
+  std::vector<std::string> uris;
+  std::string stamp;
+  bool unchanged = false;
+};
+
+// The files of a playlist on one medium (every medium has its part in a
+// playlist of mode 2), as last listed, and a listing under way.
+struct PlaylistPart {
+  std::string medium;
+  std::string folder;  // the folder, the file, or the medium's root
+  bool listed_once = false;
+  std::vector<std::string> listed;
+  std::string stamp;
+  std::shared_ptr<Preparation> reading;
+  std::shared_ptr<PlaylistRead> read;
 };
 
 struct Playlist {
@@ -67,13 +89,7 @@ struct Playlist {
   std::string item;                 // the folder or the file
   std::vector<std::string> custom;  // mode 1
   int32_t current = 0;
-  // Modes 2, 3 and 5: the files as last listed, and the folder's stamp then.
-  std::vector<std::string> listed;
-  std::string listed_stamp;
-  // A listing under way on the library's thread, and the stamp it lists for.
-  std::shared_ptr<Preparation> reading;
-  std::shared_ptr<std::vector<std::string>> read;
-  std::string reading_stamp;
+  std::vector<PlaylistPart> parts;  // modes 2 to 5
 };
 
 struct Counting;
@@ -168,16 +184,6 @@ Record record_of(const Medium& medium) {
   return record;
 }
 
-// The medium a folder lies on: the longest medium URI that starts it.
-const Medium* medium_of(const std::vector<Medium>& media, const std::string& uri) {
-  const Medium* found = nullptr;
-  for (const Medium& medium : media) {
-    bool inside = uri == medium.uri || uri.starts_with(medium.uri + "/");
-    if (inside && (!found || medium.uri.size() > found->uri.size())) found = &medium;
-  }
-  return found;
-}
-
 // Copies text into a fixed field; false when it does not fit whole.
 bool copy_field(char* field, size_t size, const std::string& text) {
   if (text.size() >= size) return false;
@@ -208,8 +214,8 @@ void sort_entries(std::vector<Entry>& entries, uint16_t mode) {
   });
 }
 
-// How many entries each folder held when the library's thread last listed
-// it: a medium's root converted while that thread is busy with other work
+// How many entries each folder held when its medium's reader last listed
+// it: a medium's root converted while that reader is busy with other work
 // (a picture of a slide show) shows these rather than none, which would read
 // as an empty medium.
 struct LastCounts {
@@ -242,9 +248,10 @@ void read_entries(media::Source& source, const std::string& folder, uint16_t sor
     sort_entries(*sorted, sort_mode);
     listed = std::move(sorted);
   }
-  std::vector<Medium> media = source.media();
-  const Medium* medium = medium_of(media, folder);
-  bool paging = medium ? medium->supports_paging : true;
+  const std::vector<Medium> media = source.media();
+  const std::string medium = source.medium_of(folder);
+  const auto on = std::find_if(media.begin(), media.end(), [&](const Medium& m) { return m.uri == medium; });
+  const bool paging = on == media.end() || on->supports_paging;
   int32_t position = 0;
   for (const Entry& entry : *listed) {
     if (!passes(entry, filter)) continue;
@@ -263,7 +270,7 @@ void read_entries(media::Source& source, const std::string& folder, uint16_t sor
 
 // With the lock held, once the answer is due: the folder as the request
 // named it and the sort mode as it is now; the reading is left to the
-// library's thread.
+// medium's reader.
 void start_answer(Answer& answer, const Browse& b) {
   if (answer.records) return;
   answer.records = std::make_shared<std::vector<Record>>();
@@ -271,6 +278,7 @@ void start_answer(Answer& answer, const Browse& b) {
   auto source = media::source();
   if (folder == b.objects.end() || !source || answer.start < 0 || answer.count <= 0) return;
   answer.preparation = prepare(
+      source->medium_of(folder->second.uri),
       [source, uri = folder->second.uri, sort_mode = b.sort_mode, filter = answer.filter, start = answer.start,
        count = answer.count, records = answer.records] {
         read_entries(*source, uri, sort_mode, filter, start, count, *records);
@@ -293,58 +301,89 @@ void collect(media::Source& source, const std::string& folder, uint16_t type, bo
   }
 }
 
-// The files of a playlist of modes 2, 3 and 5 as the media are now; read on
-// the library's thread, since telling a file's kind reads its head.
-std::vector<std::string> list_playlist(media::Source& source, uint16_t mode, uint16_t type, const std::string& item) {
-  std::vector<std::string> uris;
+// What a playlist's part holds as the medium is now; read on the medium's
+// reader, since telling a file's kind reads its head. A folder of mode 5
+// whose stamp is still `known` is not listed again.
+void read_part(media::Source& source, uint16_t mode, uint16_t type, const std::string& folder, const std::string& known,
+               PlaylistRead* read) {
   switch (mode) {
     case 2:
-      for (const Medium& medium : source.media()) collect(source, medium.uri, type, true, 0, uris);
+    case 3: collect(source, folder, type, true, 0, read->uris); break;
+    case 4:
+      // The file while it is still in its folder; it is not opened here.
+      if (source.holds_file(folder)) read->uris.push_back(folder);
       break;
-    case 3: collect(source, item, type, true, 0, uris); break;
-    case 5: collect(source, item, type, false, 0, uris); break;
+    case 5:
+      read->stamp = source.folder_stamp(folder);
+      read->unchanged = !read->stamp.empty() && read->stamp == known;
+      if (!read->unchanged) collect(source, folder, type, false, 0, read->uris);
+      break;
     default: break;
   }
-  return uris;
 }
 
-// The entries as the media are now, as far as the library's thread has read
-// them within the keys' wait. A playlist of one folder is listed again only
-// when the folder changed: the GUI looks at the current entry on each key
-// while a preview plays, and a folder may hold a thousand files.
+// The parts of a playlist: one for its folder or file, or one for each
+// medium announced now (mode 2), each keeping what it listed before.
+void place_parts(Playlist& playlist, media::Source& source) {
+  std::vector<std::pair<std::string, std::string>> wanted;  // medium, folder
+  if (playlist.mode == 2) {
+    for (const Medium& medium : source.media()) wanted.emplace_back(medium.uri, medium.uri);
+  } else {
+    wanted.emplace_back(source.medium_of(playlist.item), playlist.item);
+  }
+  std::vector<PlaylistPart> parts;
+  for (const auto& place : wanted) {
+    auto kept = std::find_if(playlist.parts.begin(), playlist.parts.end(),
+                             [&](const PlaylistPart& part) { return part.folder == place.second; });
+    if (kept != playlist.parts.end()) {
+      parts.push_back(std::move(*kept));
+    } else {
+      parts.push_back(PlaylistPart{});
+      parts.back().medium = place.first;
+      parts.back().folder = place.second;
+    }
+  }
+  playlist.parts = std::move(parts);
+}
+
+// The entries as the media are now, as far as each medium's reader has read
+// them within the keys' wait. A folder of one playlist is listed again only
+// when it changed: the GUI looks at the current entry on each key while a
+// preview plays, and a folder may hold a thousand files.
 std::vector<std::string> playlist_entries(Playlist& playlist) {
   if (playlist.mode == 1) return playlist.custom;
+  if (playlist.mode < 2 || playlist.mode > 5) return {};
   auto source = media::source();
   if (!source) return {};
-  // Mode 4 is the file while it is still in its folder; it is not opened here.
-  if (playlist.mode == 4) {
-    if (source->holds_file(playlist.item)) return {playlist.item};
-    return {};
+  place_parts(playlist, *source);
+  std::vector<std::string> entries;
+  for (PlaylistPart& part : playlist.parts) {
+    // A part never listed has no entries to show meanwhile: a player would
+    // find none to start and play nothing, without a word. Its first
+    // listing is waited for as long as a library call may take, unless the
+    // medium's reader is already held up in another read.
+    bool first = false;
+    if (!part.reading) {
+      first = !part.listed_once && !reader_held_up(part.medium);
+      auto read = std::make_shared<PlaylistRead>();
+      part.reading = prepare(part.medium,
+                             [source, mode = playlist.mode, type = playlist.type, folder = part.folder,
+                              known = part.listed_once ? part.stamp : std::string(), read] {
+                               read_part(*source, mode, type, folder, known, read.get());
+                             },
+                             UINT64_MAX);
+      part.read = read;
+    }
+    if (first ? part.reading->wait_at_most(kLongestPreparationWait) : wait_briefly(*part.reading)) {
+      if (!part.read->unchanged) part.listed = std::move(part.read->uris);
+      part.stamp = std::move(part.read->stamp);
+      part.listed_once = true;
+      part.reading.reset();
+      part.read.reset();
+    }
+    entries.insert(entries.end(), part.listed.begin(), part.listed.end());
   }
-  if (playlist.mode != 2 && playlist.mode != 3 && playlist.mode != 5) return {};
-  std::string stamp = playlist.mode == 5 ? source->folder_stamp(playlist.item) : std::string();
-  if (!playlist.reading && !stamp.empty() && stamp == playlist.listed_stamp) return playlist.listed;
-  // A playlist never listed has no entries to show meanwhile: a player
-  // would find none to start and play nothing, without a word. Its first
-  // listing is waited for as long as a library call may take, unless the
-  // thread is already held up in another read.
-  bool first = false;
-  if (!playlist.reading) {
-    first = playlist.listed_stamp.empty() && playlist.listed.empty() && !library_held_up();
-    auto read = std::make_shared<std::vector<std::string>>();
-    playlist.reading = prepare([source, mode = playlist.mode, type = playlist.type, item = playlist.item,
-                                read] { *read = list_playlist(*source, mode, type, item); },
-                               UINT64_MAX);
-    playlist.read = read;
-    playlist.reading_stamp = std::move(stamp);
-  }
-  if (first ? playlist.reading->wait_at_most(kLongestPreparationWait) : wait_briefly(*playlist.reading)) {
-    playlist.listed = std::move(*playlist.read);
-    playlist.listed_stamp = std::move(playlist.reading_stamp);
-    playlist.reading.reset();
-    playlist.read.reset();
-  }
-  return playlist.listed;
+  return entries;
 }
 
 Playlist* find_playlist(Browse& b, int32_t handle, uint16_t type, uint16_t mode) {
@@ -353,7 +392,7 @@ Playlist* find_playlist(Browse& b, int32_t handle, uint16_t type, uint16_t mode)
   return &found->second;
 }
 
-// The files of each kind on a medium, counted on the library's thread as it
+// The files of each kind on a medium, counted on its reader as it
 // walks the medium (telling the files apart reads them).
 struct Counting {
   std::mutex mutex;
@@ -389,8 +428,7 @@ media::Availability count_medium(Browse& b, const std::shared_ptr<media::Source>
     auto counting = std::make_shared<Counting>();
     count.counting = counting;
     count.walk = prepare(
-        [source, uri = medium.uri, counting] { count_files(*source, uri, 0, *counting); },
-        UINT64_MAX);
+        medium.uri, [source, uri = medium.uri, counting] { count_files(*source, uri, 0, *counting); }, UINT64_MAX);
   }
   if (wait_briefly(*count.walk)) {
     {
@@ -437,6 +475,11 @@ void reset_browse() {
   b.context = context;
 }
 
+std::string medium_of(const std::string& uri) {
+  auto source = media::source();
+  return source ? source->medium_of(uri) : std::string();
+}
+
 bool object_entry(uint32_t object, std::string* uri, uint16_t* type) {
   Browse& b = browse();
   auto found = b.objects.find(object);
@@ -477,7 +520,13 @@ int32_t PslMediaGetMediumList(PslHandle psl, int32_t kind, PslList* list) {
   Browse& b = browse();
   std::vector<Record> records;
   if (auto source = platform::media::source()) {
-    for (const Medium& medium : source->media()) records.push_back(record_of(medium));
+    for (const Medium& medium : source->media()) {
+      // Whether it can be read now is asked of the medium's reader; one that
+      // is held up stays listed, as it was announced.
+      auto present = std::make_shared<bool>(true);
+      const bool asked = run_briefly(medium.uri, [source, medium, present] { *present = source->present(medium); });
+      if (!asked || *present) records.push_back(record_of(medium));
+    }
   }
   uint32_t handle = new_handle(b);
   list->handle = handle;
@@ -544,7 +593,10 @@ int32_t PslMediaConvertObject(PslHandle psl, uint32_t list, int32_t index, void*
   if (found == b.lists.end() || index < 0 || static_cast<size_t>(index) >= found->second.size()) return kNoEntry;
   const Record& record = found->second[static_cast<size_t>(index)];
   PslObject converted{};
-  if (!copy_field(converted.uri, sizeof converted.uri, record.uri)) return kTooLong;
+  // A path longer than the record's field is not cut into a path of another
+  // file: the entry keeps its name and its handle, by which the library
+  // still knows the whole path, and goes without a URI.
+  copy_field(converted.uri, sizeof converted.uri, record.uri);
   copy_title(converted.title, sizeof converted.title, record.title);
   copy_field(converted.date, sizeof converted.date, record.date);
   copy_title(converted.ip, sizeof converted.ip, record.ip);
@@ -558,12 +610,12 @@ int32_t PslMediaConvertObject(PslHandle psl, uint32_t list, int32_t index, void*
   converted.medium_type = record.medium_type;
   if (record.kind != PSL_OBJECT_ITEM) {
     converted.count = std::max(record.count, 0);
-    // A medium's root is counted when it is converted, on the library's
-    // thread: telling its files apart reads their heads.
+    // A medium's root is counted when it is converted, on its reader:
+    // telling its files apart reads their heads.
     auto source = platform::media::source();
     if (record.count < 0 && source) {
       auto counted = std::make_shared<int32_t>(0);
-      if (run_briefly([source, uri = record.uri, counted] {
+      if (run_briefly(source->medium_of(record.uri), [source, uri = record.uri, counted] {
             std::vector<Entry> entries;
             if (!source->list(uri, entries)) return;
             *counted = static_cast<int32_t>(entries.size());
@@ -618,18 +670,36 @@ int32_t PslMediaDispatch(PslHandle psl) {
     std::unique_lock<std::mutex> lock(mutex());
     if (!running(psl)) return 0;
     Browse& b = browse();
-    uint64_t now = platform::clock::now_us();
-    while (!b.answers.empty() && b.answers.front().due_us <= now) {
-      Answer& answer = b.answers.front();
-      start_answer(answer, b);
-      if (answer.preparation && !answer.preparation->done()) {
-        if (!await_preparation(lock, answer.preparation)) break;
-        if (!running(psl)) return 0;
+    const uint64_t now = platform::clock::now_us();
+    // Each due answer whose folder is read goes, whatever the answers before
+    // it wait for: a medium that does not answer holds only its own.
+    for (size_t i = 0; i < b.answers.size();) {
+      Answer& answer = b.answers[i];
+      if (answer.due_us > now) {
+        ++i;
         continue;
       }
-      std::vector<Record> records = std::move(*answer.records);
+      start_answer(answer, b);
+      std::vector<Record> records;
+      if (answer.preparation && !answer.preparation->done()) {
+        if (await_preparation(lock, answer.preparation)) {
+          if (!running(psl)) return 0;
+          continue;
+        }
+        if (!running(psl)) return 0;
+        if (until_not_answering(*answer.preparation) > std::chrono::microseconds::zero()) {
+          ++i;
+          continue;
+        }
+        // The medium does not answer: the folder is answered empty (the
+        // GUI's list then asks whether its medium answers), and its reading
+        // is no one's.
+        answer.preparation->cancel();
+      } else {
+        records = std::move(*answer.records);
+      }
       const PslList list{0, static_cast<int32_t>(records.size()), answer.owner, answer.start, answer.count};
-      b.answers.pop_front();
+      b.answers.erase(b.answers.begin() + static_cast<std::ptrdiff_t>(i));
       uint32_t handle = new_handle(b);
       ready.push_back(list);
       ready.back().handle = handle;
@@ -652,15 +722,20 @@ int32_t PslMediaDispatch(PslHandle psl) {
 int64_t PslMediaNextDue(void) {
   std::lock_guard<std::mutex> lock(mutex());
   Browse& b = browse();
-  const int64_t files = files_next_due_us();
-  if (b.answers.empty()) return files;
-  const Answer& next = b.answers.front();
-  // Still being read: the ready callback tells when it can be handed over.
-  if (next.preparation && !next.preparation->done() && !wait_for_preparations()) return files;
-  uint64_t now = platform::clock::now_us();
-  uint64_t due = next.due_us;
-  const int64_t browse_due = due <= now ? 0 : static_cast<int64_t>(due - now);
-  return files < 0 ? browse_due : std::min(files, browse_due);
+  int64_t next = files_next_due_us();
+  const uint64_t now = platform::clock::now_us();
+  for (const Answer& answer : b.answers) {
+    int64_t due = 0;
+    if (answer.due_us > now) {
+      due = static_cast<int64_t>(answer.due_us - now);
+    } else if (answer.preparation && !answer.preparation->done() && !wait_for_preparations()) {
+      // Still being read: the ready callback tells when it can be handed
+      // over, or its medium counts as not answering after this.
+      due = until_not_answering(*answer.preparation).count();
+    }
+    next = next < 0 ? due : std::min(next, due);
+  }
+  return next;
 }
 
 int32_t PslMediaPlaylistCreate(PslHandle psl, uint16_t type, uint16_t mode, const char* item_uri, void* source,

@@ -1,7 +1,8 @@
 // Metadata, pictures, the wallpaper and the renderer's pushes of the media
 // library over real files. Requests are answered when they fall due on the
 // set's clock, by PslMediaDispatch on the caller's thread; the decoding is
-// done from then on the library's own thread, outside its lock.
+// done from then on the reader of the file's medium, outside the library's
+// lock. The caller's thread never looks at a medium itself.
 #include "platform/psl_files.h"
 
 #include <sys/stat.h>
@@ -56,7 +57,7 @@ struct FileRequest {
   std::uint16_t type = 0;
   PslStatus status{};
   PslRendererAnswer renderer{};
-  // Metadata and pictures, once due: decoded on the library's thread.
+  // Metadata and pictures, once due: decoded on the medium's reader.
   std::shared_ptr<Decoded> decoded;
   std::shared_ptr<Preparation> preparation;
 };
@@ -109,16 +110,13 @@ void insert_request(FileRequest request) {
 // The set's own files that the GUI names directly: the wallpapers.
 bool own_file(const std::string& path) { return path.rfind("/mnt/persistent/", 0) == 0 || path.rfind("/ZELK/", 0) == 0; }
 
-// Set paths the GUI names directly: the wallpapers.
-bool resolve_picture_path(const std::string& path, std::string* host) {
-  for (const char* folder : {"/mnt/persistent/", "/ZELK/"}) {
-    if (path.rfind(folder, 0) != 0) continue;
-    *host = platform::set_path(path);
-    struct stat status {};
-    return !host->empty() && ::lstat(host->c_str(), &status) == 0 && S_ISREG(status.st_mode);
-  }
-  return media::ResolveMediaUri(path, host);
+// The host path of one of the set's own pictures.
+bool resolve_own_picture(const std::string& path, std::string* host) {
+  *host = platform::set_path(path);
+  struct stat status {};
+  return !host->empty() && ::lstat(host->c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
+
 
 void draw_into(PslBitmap* bitmap, PictureSize box, const Pixels& picture) {
   for (std::int32_t y = 0; y < box.height; ++y)
@@ -250,7 +248,8 @@ void answer_metadata(const FileRequest& request, PslMetadataAnswer* answer, Pixe
   std::string host;
   if (!media::ResolveMediaUri(request.uri, &host)) return;
   struct stat status {};
-  const bool known = ::stat(host.c_str(), &status) == 0;
+  const bool known = SafeFile::LookAt(host.c_str(), status) == 0;
+  if (known) remember_size(request.uri, static_cast<std::uint64_t>(status.st_size));
   ReadFiles& read = read_files();
   bool found = false;
   if (known) {
@@ -312,7 +311,7 @@ void answer_picture(const FileRequest& request, Decoded* decoded) {
 }
 
 // With the lock held, once the request is due: its decoding goes to the
-// library's thread. False for requests that need none.
+// reader of its medium. False for requests that need none.
 bool start_decoding(FileRequest& request) {
   if (request.kind != FileRequest::Kind::Metadata && request.kind != FileRequest::Kind::Picture &&
       request.kind != FileRequest::Kind::WallpaperCopied)
@@ -325,7 +324,9 @@ bool start_decoding(FileRequest& request) {
   copy.object = request.object;
   copy.uri = request.uri;
   copy.type = request.type;
+  const std::string medium = medium_of(copy.uri);
   request.preparation = prepare(
+      medium,
       [copy = std::move(copy), decoded = request.decoded] {
         if (copy.kind == FileRequest::Kind::Metadata)
           answer_metadata(copy, &decoded->metadata, &decoded->thumbnail);
@@ -339,6 +340,20 @@ bool start_decoding(FileRequest& request) {
 }
 
 bool still_decoding(const FileRequest& request) { return request.preparation && !request.preparation->done(); }
+
+// The answer to a request whose medium does not answer: a file that could
+// not be read.
+std::shared_ptr<Decoded> unanswered(const FileRequest& request) {
+  auto failed = std::make_shared<Decoded>();
+  failed->metadata.item = request.item;
+  failed->metadata.object = request.object;
+  failed->metadata.type = request.type;
+  failed->metadata.status = -1;
+  failed->picture.item = request.item;
+  failed->picture.object = request.object;
+  failed->picture.state = 2;
+  return failed;
+}
 
 }  // namespace
 
@@ -386,7 +401,7 @@ int32_t queue_picture(void* item, std::uint32_t object, int32_t flag) {
   std::uint16_t type = 0;
   if (!object_entry(object, &uri, &type) || type != PSL_TYPE_PICTURE) return kFilesNoEntry;
   if (flag == 1) {
-    // The copy is made on the library's thread once due; its answer comes
+    // The copy is made on the picture's medium's reader once due; its answer comes
     // as a picture answer without pixels, so that the chooser learns the
     // copy ended (state 1) or failed (2).
     FileRequest request;
@@ -424,31 +439,42 @@ void queue_status(const PslStatus& status, std::uint64_t due_us) {
 }
 
 void medium_changed(const char* name, bool attached) {
-  static constexpr const char* kMedia[] = {"usba", "usbb", "usbc", "usbd", "mmc"};
-  for (std::int32_t i = 0; i < 5; ++i) {
-    if (!name || std::strcmp(name, kMedia[i]) != 0) continue;
-    std::lock_guard<std::mutex> lock(mutex());
-    queue_status(PslStatus{18, {attached ? 4 : 5, 0, 242 + i, 0}, {}}, platform::clock::now_us());
-    if (!attached) stop_if_medium_gone();
-  }
+  const int code = name ? media::RemovableCode(name) : 0;
+  if (code == 0) return;
+  // The medium URI, as the medium list gives it.
+  const std::string medium = std::string("/mnt/removable/") + name;
+  // A read of a disk pulled out is left behind: it may never return.
+  if (!attached) leave_reader(medium);
+  std::lock_guard<std::mutex> lock(mutex());
+  queue_status(PslStatus{18, {attached ? 4 : 5, 0, code, 0}, {}}, platform::clock::now_us());
+  if (!attached) stop_if_medium_gone(medium);
 }
 
 void server_changed(const std::string& name, bool came) {
   PslStatus status{kServerStatus, {came ? 1 : 0, 0, 0, 0}, {}};
   // The server's medium URI, as the medium list gives it.
   std::snprintf(status.medium, sizeof status.medium, "dlna://%s", name.c_str());
+  if (!came) leave_reader(status.medium);
   std::lock_guard<std::mutex> lock(mutex());
   queue_status(status, platform::clock::now_us());
-  if (!came) stop_if_medium_gone();
+  if (!came) stop_if_medium_gone(status.medium);
 }
 
 int64_t files_next_due_us() {
   const std::uint64_t now = platform::clock::now_us();
   std::uint64_t due = advance_playback(now);
-  // One still being decoded: the ready callback tells when it can be handed over.
-  const auto& queue = files().requests;
-  if (!queue.empty() && (!still_decoding(queue.front()) || wait_for_preparations()))
-    due = std::min(due, queue.front().due_us);
+  for (const FileRequest& request : files().requests) {
+    if (request.due_us > now) {
+      due = std::min(due, request.due_us);
+      break;
+    }
+    // One still being decoded: the ready callback tells when it can be
+    // handed over, or its medium counts as not answering after this.
+    if (still_decoding(request) && !wait_for_preparations())
+      due = std::min(due, now + static_cast<std::uint64_t>(until_not_answering(*request.preparation).count()));
+    else
+      due = now;
+  }
   if (due == UINT64_MAX) return -1;
   return due <= now ? 0 : static_cast<int64_t>(due - now);
 }
@@ -470,13 +496,25 @@ int32_t dispatch_files(PslHandle psl) {
     const std::uint64_t now = platform::clock::now_us();
     advance_playback(now);
     auto& queue = files().requests;
-    while (!queue.empty() && queue.front().due_us <= now) {
-      FileRequest& request = queue.front();
+    // Each due request whose file is read goes, whatever the requests before
+    // it wait for: a medium that does not answer holds only its own.
+    for (std::size_t i = 0; i < queue.size() && queue[i].due_us <= now;) {
+      FileRequest& request = queue[i];
       start_decoding(request);
       if (still_decoding(request)) {
-        if (!await_preparation(lock, request.preparation)) break;
+        if (await_preparation(lock, request.preparation)) {
+          if (!running(psl)) return 0;
+          continue;
+        }
         if (!running(psl)) return 0;
-        continue;
+        if (until_not_answering(*request.preparation) > std::chrono::microseconds::zero()) {
+          ++i;
+          continue;
+        }
+        // Its medium does not answer: the file counts as unreadable, and its
+        // reading is no one's.
+        request.preparation->cancel();
+        request.decoded = unanswered(request);
       }
       if (request.kind == FileRequest::Kind::Picture && request.decoded && request.decoded->drawn != 0) {
         auto& answered = files().answered;
@@ -484,7 +522,7 @@ int32_t dispatch_files(PslHandle psl) {
         if (answered.size() > kAnsweredPictures) answered.pop_front();
       }
       due.push_back(std::move(request));
-      queue.pop_front();
+      queue.erase(queue.begin() + static_cast<std::ptrdiff_t>(i));
     }
     snapshot.metadata = files().metadata;
     snapshot.picture = files().picture;
@@ -548,7 +586,7 @@ int32_t PslGuiDecodeImage(PslHandle psl, PslBitmap* bitmap, const char* path, in
     if (status != 0) return status;
     if (!running(psl)) return platform::psl::kFilesNotRunning;
     if (!path || !width || !height || !platform::psl::bitmap_holds(bitmap, *width, *height)) return platform::psl::kFilesBadArgument;
-    if (!platform::psl::resolve_picture_path(path, &host)) return platform::psl::kFilesNoEntry;
+    if (platform::psl::own_file(path) && !platform::psl::resolve_own_picture(path, &host)) return platform::psl::kFilesNoEntry;
   }
   // Decoded outside the lock: a large picture takes a while.
   const platform::media::PictureSize box{*width, *height};
@@ -560,16 +598,18 @@ int32_t PslGuiDecodeImage(PslHandle psl, PslBitmap* bitmap, const char* path, in
   if (platform::psl::own_file(path)) {
     if (!platform::media::DecodePicture(host, {side, side}, &picture, &original)) return platform::psl::kFilesNoEntry;
   } else {
-    // A medium's picture is decoded on the library's thread, and waited for
-    // only as long as a key may wait.
+    // A medium's picture is found and decoded on its medium's reader, and
+    // waited for only as long as a key may wait.
     struct Decoded {
       bool ok = false;
       platform::media::Pixels picture;
       platform::media::PictureSize original;
     };
     auto decoded = std::make_shared<Decoded>();
-    if (!platform::psl::run_briefly([host, side, decoded] {
-          decoded->ok = platform::media::DecodePicture(host, {side, side}, &decoded->picture, &decoded->original);
+    if (!platform::psl::run_briefly(platform::psl::medium_of(path), [uri = std::string(path), side, decoded] {
+          std::string file;
+          decoded->ok = platform::media::ResolveMediaUri(uri, &file) &&
+                        platform::media::DecodePicture(file, {side, side}, &decoded->picture, &decoded->original);
         }) ||
         !decoded->ok)
       return platform::psl::kFilesNoEntry;
@@ -682,12 +722,19 @@ int32_t PslMediaAVCHDGetMediumAvailabliity(PslHandle psl, uint32_t medium, uint8
   if (!running(psl)) return platform::psl::kFilesNotRunning;
   if (!flag) return platform::psl::kFilesBadArgument;
   *flag = 0;
-  std::string uri, host;
+  std::string uri;
   std::uint16_t type = 0;
   if (!platform::psl::object_entry(medium, &uri, &type)) return platform::psl::kFilesNoEntry;
-  struct stat folder {};
-  if (platform::media::ResolveMediaUri(uri + "/BDMV", &host) && ::stat(host.c_str(), &folder) == 0 &&
-      S_ISDIR(folder.st_mode))
+  // Looked for on the medium's reader; a medium that does not answer in
+  // time holds none.
+  auto found = std::make_shared<bool>(false);
+  if (platform::psl::run_briefly(platform::psl::medium_of(uri), [folder = uri + "/BDMV", found] {
+        std::string host;
+        struct stat look {};
+        *found = platform::media::ResolveMediaUri(folder, &host) && SafeFile::LookAt(host.c_str(), look) == 0 &&
+                 S_ISDIR(look.st_mode);
+      }) &&
+      *found)
     *flag = 1;
   return 0;
 }
@@ -729,10 +776,17 @@ int32_t PslNetworkStatusChanged(PslHandle psl, int32_t value) {
 }
 
 int32_t PSLSIM_RendererPush(uint16_t content_class, const char* uri, const char* title) {
+  // A controller may name any URI; only what lies inside a medium is opened,
+  // as its medium's reader finds.
+  if (!uri) return platform::psl::kFilesNoEntry;
+  auto inside = std::make_shared<bool>(false);
+  if (!platform::psl::run_patiently(platform::psl::medium_of(uri), [named = std::string(uri), inside] {
+        std::string host;
+        *inside = platform::media::ResolveMediaUri(named, &host);
+      }) ||
+      !*inside)
+    return platform::psl::kFilesNoEntry;
   std::lock_guard<std::mutex> lock(mutex());
-  std::string host;
-  // A controller may name any URI; only what lies inside a medium is opened.
-  if (!uri || !platform::media::ResolveMediaUri(uri, &host)) return platform::psl::kFilesNoEntry;
   platform::psl::queue_renderer(content_class, 3, uri, title ? title : "");
   return 0;
 }

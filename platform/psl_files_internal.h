@@ -32,8 +32,8 @@ struct FilmPlay {
 bool film_play(std::uint64_t now_us, FilmPlay* out);
 
 // With the lock held: stops (and reports stopped) an entry whose file went
-// with its medium, a disk pulled or a server gone.
-void stop_if_medium_gone();
+// with its medium (its URI), a disk pulled or a server gone.
+void stop_if_medium_gone(const std::string& medium);
 
 // Without the lock: tells the GUI that a removable medium ("usba" ...
 // "mmc") came or went (status 18, sub0 4 attached or 5 removed, sub2 the

@@ -24,6 +24,16 @@ void reset_items();
 
 // Between browsing and the families over real files (psl_files.cpp,
 // psl_playback.cpp). All with the lock held unless said otherwise.
+// With or without the lock: the medium a URI lies on, whose reader reads it
+// ("" for none).
+std::string medium_of(const std::string& uri);
+// Without the lock: the size of a medium's file (a recording's too, at its
+// host path) as the last listing of its folder gave it, else as its
+// medium's reader finds it within the keys' wait; false when neither knows.
+bool file_size(const std::string& path, const std::string& recording_host, std::uint64_t* size);
+// On a medium's reader: the size of a file it looked at outside a listing,
+// which file_size then tells without asking again.
+void remember_size(const std::string& uri, std::uint64_t size);
 // The URI and media type of a converted object; false when there is none.
 bool object_entry(uint32_t object, std::string* uri, uint16_t* type);
 // Entry `index` of a playlist and its number of entries; `seek` makes the

@@ -220,6 +220,7 @@ void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
     });
   } else {
     prepare(
+        medium_of(uri),
         [uri, type = p.type, read] {
           read_entry(uri, type, read.get());
           read->finish();
@@ -296,11 +297,13 @@ bool film_of(const Playback& p, FilmPlay* out) {
 
 }  // namespace
 
-void stop_if_medium_gone() {
+void stop_if_medium_gone(const std::string& medium) {
   Playback& p = playback();
   if ((p.nav == kStopped && !p.starting) || p.location.empty()) return;
-  std::string host;
-  if (media::ResolveMediaFile(p.location, &host)) return;
+  if (medium_of(p.location) != medium) return;
+  // A read of the film on the medium gone holds only the film's worker, which
+  // ends once that read returns.
+  if (p.shows_video) film_stopped();
   if (p.starting) {
     // It would not start: its file went before it was read.
     stop_playing(p, false);

@@ -18,6 +18,8 @@
 #include "platform/media_fields.h"
 #include "platform/media_servers.h"
 #include "platform/psl_internal.h"
+#include "platform/psl_worker.h"
+#include "platform/safe_file.h"
 #include "platform/sim_state.h"
 #include "platform/xpm_volume.h"
 
@@ -211,30 +213,51 @@ int32_t PslMediaSetMaxDmcVolume(PslHandle psl, int32_t volume) {
 
 int32_t PSLSIM_ControllerPush(const char* controller, uint16_t content_class, const char* uri, const char* title,
                               int32_t volume) {
-  int32_t set_volume = -1;
-  {
-    std::lock_guard<std::mutex> lock(mutex());
+  // Whether the controller may push at all; the library's lock is not held
+  // while the file is looked for.
+  const auto admitted = [&]() -> int32_t {
     if (!running(globalPsl)) return PSL_RENDERER_NOT_RUNNING;
     if (content_class != PSL_RENDERER_MUSIC && content_class != PSL_RENDERER_PICTURE &&
         content_class != PSL_RENDERER_VIDEO)
       return PSL_RENDERER_BAD_ARGUMENT;
     if (volume < -1 || volume > 100) return PSL_RENDERER_BAD_ARGUMENT;
-    if (int32_t refused = platform::psl::admit(controller); refused != 0) return refused;
+    return platform::psl::admit(controller);
+  };
+  {
+    std::lock_guard<std::mutex> lock(mutex());
+    if (int32_t refused = admitted(); refused != 0) return refused;
+  }
+  // A controller may name any URI; only what lies inside a medium, reached
+  // without a link, is looked at, on that medium's reader. Only a regular
+  // file can be shown or played: a folder is an unsupported file, and a
+  // FIFO would hold its reader.
+  enum class Found { kNothing, kNoFile, kFile };
+  auto found = std::make_shared<Found>(Found::kNothing);
+  const std::string named_uri = uri ? uri : "";
+  const bool answered = !named_uri.empty() && platform::psl::run_patiently(platform::psl::medium_of(named_uri), [named_uri, found] {
     std::string host;
-    // A controller may name any URI; only what lies inside a medium, reached
-    // without a link, is looked at.
-    if (!uri || !platform::media::ResolveMediaUri(uri, &host))
-      return platform::psl::refuse(PSL_RENDERER_NO_ENTRY,
-                                   std::string("\"") + controller + "\" names nothing of the media: " + (uri ? uri : ""));
-    // Only a regular file can be shown or played: a folder is an unsupported
-    // file, and a FIFO would hold its reader.
     struct stat status {};
-    if (::lstat(host.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-      return platform::psl::refuse(PSL_RENDERER_UNSUPPORTED,
-                                   std::string("\"") + controller + "\" pushes no file the set plays: " + uri);
+    if (!platform::media::ResolveMediaUri(named_uri, &host)) return;
+    *found = SafeFile::LookAt(host.c_str(), status) == 0 && S_ISREG(status.st_mode) ? Found::kFile : Found::kNoFile;
+    // Its size for the player's banner, by the name the player is given.
+    std::string_view shown(named_uri);
+    if (shown.starts_with("file://")) shown.remove_prefix(7);
+    if (*found == Found::kFile) platform::psl::remember_size(std::string(shown), static_cast<std::uint64_t>(status.st_size));
+  });
+  int32_t set_volume = -1;
+  {
+    std::lock_guard<std::mutex> lock(mutex());
+    if (int32_t refused = admitted(); refused != 0) return refused;
+    const std::string who = std::string("\"") + controller + "\" ";
+    if (!named_uri.empty() && !answered)
+      return platform::psl::refuse(PSL_RENDERER_NO_ANSWER, who + "names a file of a medium that does not answer: " + named_uri);
+    if (*found == Found::kNothing)
+      return platform::psl::refuse(PSL_RENDERER_NO_ENTRY, who + "names nothing of the media: " + named_uri);
+    if (*found == Found::kNoFile)
+      return platform::psl::refuse(PSL_RENDERER_UNSUPPORTED, who + "pushes no file the set plays: " + named_uri);
     renderer_state().last_class[controller] = content_class;
     // The library's own spelling of a medium's file, as its lists give it.
-    std::string_view named(uri);
+    std::string_view named(named_uri);
     if (named.starts_with("file://")) named.remove_prefix(7);
     platform::psl::queue_renderer(content_class, 3, std::string(named), title ? title : "");
     if (volume >= 0) set_volume = std::min(volume, renderer_state().max_volume);

@@ -26,6 +26,7 @@ extern "C" {
 #define PSL_RENDERER_UNKNOWN_CONTROLLER -5
 #define PSL_RENDERER_NOT_APPROVED -6
 #define PSL_RENDERER_OFF -7
+#define PSL_RENDERER_NO_ANSWER -8 /* the medium of the file does not answer */
 
 /* One controller as the library reports it; `mac` reads "00-11-22-33-44-66". */
 typedef struct PslController {

@@ -1,6 +1,9 @@
-// The media library's own thread: it reads folders and decodes files for the
+// The media library's readers: each medium (a disk, a media server) has a
+// thread of its own that reads its folders and decodes its files for the
 // answers that the caller's thread hands over later, so that a folder of a
-// thousand files or a film's first frame never holds up the GUI's redraw.
+// thousand files or a film's first frame never holds up the GUI's redraw,
+// and a medium that stops answering holds up only its own requests. Work
+// that belongs to no medium has a reader of its own too.
 #pragma once
 
 #include <chrono>
@@ -8,54 +11,76 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace platform::psl {
 
-// One piece of work for an answer, run once on the library's thread.
+class Reader;
+
+// One piece of work for an answer, run once on its medium's reader.
 class Preparation {
  public:
-  explicit Preparation(std::function<void()> work) : work_(std::move(work)) {}
+  Preparation(std::shared_ptr<Reader> reader, std::function<void()> work)
+      : reader_(std::move(reader)), work_(std::move(work)) {}
   bool done() const;
-  // Blocks until the work has run.
-  void wait() const;
   // Waits at most `bound`; whether the work has run.
   bool wait_at_most(std::chrono::milliseconds bound) const;
+  // Drops the work unless its reader has begun it: no one waits for its answer.
+  void cancel();
 
  private:
-  friend class Worker;
+  friend class Reader;
+  friend bool wait_briefly(const Preparation& preparation);
+  friend std::chrono::microseconds until_not_answering(const Preparation& preparation);
+  std::shared_ptr<Reader> reader_;
   std::function<void()> work_;
   bool done_ = false;
 };
 
-// Queues the work on the library's thread (started on first use) and returns
-// its handle. With `due_us` passed on the set's clock when the work ends, the
-// ready callback is called from that thread.
+// Queues the work on the reader of `medium` (the medium's URI as the media
+// source gives it; "" for work of no medium), started on first use, and
+// returns its handle. With `due_us` passed on the set's clock when the work
+// ends, the ready callback is called from that reader.
+std::shared_ptr<Preparation> prepare(const std::string& medium, std::function<void()> work, std::uint64_t due_us);
+// Work of no medium.
 std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t due_us);
 
 // Blocks until every queued piece of work has run: work of a library that
 // is reset must not read the set's files or the process's statics later.
-// A thread held up longer than kLongestPreparationWait (a medium that stops
+// A reader held up longer than kLongestPreparationWait (a medium that stops
 // answering) is not waited for: its work is left behind, the work queued
 // after it is dropped, and false is returned. The process should then end
 // without running its static destructors, which that work may still use.
+// Every reader is given up; the next work starts new ones.
 constexpr std::chrono::milliseconds kLongestPreparationWait{2000};
 bool finish_preparations();
 
-// Runs the work on the library's thread and waits for it at most a short
+// The medium went (a disk pulled out, a server gone): a read of it under way
+// is left behind, its queued work is dropped, and its next work gets a new
+// reader.
+void leave_reader(const std::string& medium);
+
+// Runs the work on the medium's reader and waits for it at most a short
 // while (the keys never wait longer): whether it has run. Work that has not
-// run by then finishes later for nobody; while the thread is held up in a
-// read, nothing is waited for at all. On the manual clock the wait is the
-// longest one, as the tests expect the set to have answered.
+// run by then is dropped, or finishes later for nobody if it had begun;
+// while the reader is held up in a read, nothing is waited for at all. On
+// the manual clock the wait is the longest one, as the tests expect the set
+// to have answered, unless the reader has been held up that long already.
 constexpr std::chrono::milliseconds kLongestKeyWait{50};
-bool run_briefly(std::function<void()> work);
-// Whether the library's thread has been on one piece of work longer than
+bool run_briefly(const std::string& medium, std::function<void()> work);
+// Runs the work on the medium's reader for a request that no key waits for
+// (the console's, a network controller's) and waits as long as a library
+// call may take, but no longer than until the medium counts as not
+// answering (see until_not_answering): whether it has run.
+bool run_patiently(const std::string& medium, std::function<void()> work);
+// Whether the medium's reader has been on one piece of work longer than
 // the keys may wait (a medium that is slow or stopped answering).
-bool library_held_up();
+bool reader_held_up(const std::string& medium);
 // Waits for queued work as run_briefly does; whether it has run.
 bool wait_briefly(const Preparation& preparation);
 
 // Tells the caller (the ready callback) of an answer that another thread
-// than the library's made ready.
+// than a reader made ready.
 void answer_ready();
 
 // Whether the caller hands an answer over only once its work has run, by
@@ -65,8 +90,13 @@ bool wait_for_preparations();
 
 // For a due answer whose work has not run, with the library's lock held:
 // false when the answer is handed over on a later dispatch (after the ready
-// callback); true once the work has run, the lock let go meanwhile, so that
-// the caller looks at its queue again.
-bool await_preparation(std::unique_lock<std::mutex>& lock, std::shared_ptr<Preparation> preparation);
+// callback); true once the work has run, the lock let go meanwhile.
+bool await_preparation(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Preparation>& preparation);
+
+// How long until the reader of unfinished work counts as not answering: it
+// has been on one read for kLongestPreparationWait. Zero once it does; the
+// full bound while the reader is on nothing (the work is queued behind
+// others that end one by one).
+std::chrono::microseconds until_not_answering(const Preparation& preparation);
 
 }  // namespace platform::psl

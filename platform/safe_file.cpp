@@ -48,6 +48,7 @@ class Host final : public Medium {
     return written < 0 ? -errno : written;
   }
   int Stat(int fd, struct stat* status) override { return fstat(fd, status) != 0 ? -errno : 0; }
+  int LookAt(const char* path, struct stat* status) override { return lstat(path, status) != 0 ? -errno : 0; }
   int Truncate(int fd, off_t size) override { return ftruncate(fd, size) != 0 ? -errno : 0; }
   int Sync(int fd) override { return fsync(fd) != 0 ? -errno : 0; }
   int Close(int fd) override { return close(fd) != 0 ? -errno : 0; }
@@ -212,6 +213,8 @@ ReadResult ReadPart(const char* hostPath, uint64_t offset, size_t count, std::st
 ReadResult OpenRegular(const char* hostPath, int& fd, struct stat& status) {
   return OpenForReading(CurrentMedium(), hostPath, fd, status);
 }
+
+int LookAt(const char* hostPath, struct stat& status) { return Failed(CurrentMedium().LookAt(hostPath, &status)); }
 
 ReadResult SizeOf(const char* hostPath, uint64_t& size) {
   size = 0;

@@ -25,6 +25,8 @@ class Medium {
   virtual ssize_t ReadAt(int fd, void* bytes, size_t size, off_t offset) = 0;
   virtual ssize_t Write(int fd, const void* bytes, size_t size) = 0;
   virtual int Stat(int fd, struct stat* status) = 0;
+  // What the path names, without following a link at its end (lstat).
+  virtual int LookAt(const char* path, struct stat* status) = 0;
   virtual int Truncate(int fd, off_t size) = 0;
   virtual int Sync(int fd) = 0;
   virtual int Close(int fd) = 0;
@@ -54,6 +56,10 @@ ReadResult ReadPart(const char* hostPath, uint64_t offset, size_t count, std::st
 
 // The size of the regular file at a host path, checked as ReadWhole checks.
 ReadResult SizeOf(const char* hostPath, uint64_t& size);
+
+// What a host path names, without following a link at its end; 0, or the
+// errno.
+int LookAt(const char* hostPath, struct stat& status);
 
 // Opens the regular file at a host path for reading, checked as ReadWhole
 // checks (no link, no waiting on a FIFO). On Ok `fd` is a descriptor of the

@@ -16,6 +16,7 @@
 #include "platform/set_state.h"
 #include "platform/sim_clock.h"
 #include "platform/timer_internal.h"
+#include "platform/xpm_3d.h"
 #include "platform/xpm_rrt.h"
 #include "platform/xpm_sim.h"
 #include "platform/xpm_video_plane.h"
@@ -531,6 +532,22 @@ void ReacquireAfterSwitchOn() {
       if (State().windows[w].tune_generation == generation) ReportWindowAcquired(w);
     });
   }
+}
+
+void ShowAtWakeUp(int source, XPM_VirtualChannel channel, int medium, int volume) {
+  Model& m = State();
+  if (volume >= 0 && volume <= 100) m.volume = volume;
+  Window& main = m.windows[0];
+  const Source* input = m.FindSource(source);
+  if (!input) return;
+  if (main.source != source) {
+    main.source = source;
+    // As a viewer's choice: the media player's sources are not watched.
+    if (input->type != 7 && input->type != 9) main.watched = source;
+    platform::threed_main_source_changed();
+  }
+  bool same_map = (medium != 0 && medium != 1) || medium == m.medium;
+  if (m.IsTuner(0) && same_map && m.Current().Find(channel.major, channel.minor)) main.channel = channel;
 }
 
 void RetuneToFirstChannel() {

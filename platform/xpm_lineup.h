@@ -189,6 +189,13 @@ void ReportWindowAcquired(int window);
 // The set switched on (its start, or a wake-up): each window reports what it
 // acquires, as after a tune, unless a newer tune reports first.
 void ReacquireAfterSwitchOn();
+// What the on-timer's record chose, shown as the set wakes for it: the volume
+// (0-100), the main window's input, and the channel when that input is a
+// tuner and the channel is in the map of the medium (0 antenna, 1 cable; any
+// other value the current one) that it was chosen from. A value the set does
+// not have leaves what was shown last; an input it does not have, the
+// channel too.
+void ShowAtWakeUp(int source, XPM_VirtualChannel channel, int medium, int volume);
 // Tunes the windows that show the tuner to the first channel of the master
 // ring (after a medium change or a scan), or reports an empty map.
 void RetuneToFirstChannel();

@@ -24,6 +24,7 @@
 #include "platform/disk_tools_internal.h"
 #include "platform/media_disks.h"
 #include "platform/paths.h"
+#include "platform/psl_internal.h"
 #include "platform/recording_internal.h"
 #include "platform/safe_file.h"
 #include "platform/set_state.h"
@@ -924,19 +925,15 @@ int XPM_Delete_File(const char* path) {
 }
 
 int XPM_Get_File_Size(const char* path, uint64_t* size) {
+  // Asked on every move of a media list: the size comes from the listing of
+  // the file's folder, or from its medium's reader, which may take its time
+  // (or never answer) without the line-up's lock held.
+  uint64_t found = 0;
+  const bool sized = path && size && platform::psl::file_size(path, HostOf(path), &found);
   Guard guard(lineup::Lock());
   lineup::Call call("XPM_Get_File_Size", "\"%s\"", path ? path : "");
   if (call.Injected()) return call.Done(call.Injected());
   if (!size || !path) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  // A medium's file lies where the medium's media are (a host folder plugged
-  // in for a disk, a server's shared folder); a recording in the disk's own
-  // folder.
-  uint64_t found = 0;
-  bool sized = platform::media::MediaFileSize(path, &found);
-  if (!sized) {
-    std::string host = HostOf(path);
-    sized = !host.empty() && SafeFile::SizeOf(host.c_str(), found) == SafeFile::ReadResult::Ok;
-  }
   if (!sized) return call.Done(XPM_ERR_NO_SUCH_FILE);
   *size = found;
   call.Out("%llu", static_cast<unsigned long long>(*size));

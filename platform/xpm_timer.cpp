@@ -162,18 +162,27 @@ Engine& TheEngine() {
 }
 
 // The set wakes for its timers: the wake-up is reported like a POWER press.
-void WakeUp() {
+// The on-timer wakes it on the input, channel and volume of its record.
+void WakeUp(int id) {
   settings::Model& m = settings::State();
   if (m.power_on) return;
   m.power_on = 1;
   m.wake_up_reported = true;
+  if (id == OnTimerId && m.timers[OnTimerId]) {
+    const uint8_t* record = m.timers[OnTimerId]->data();
+    // The channel's words are 16-bit values.
+    XPM_VirtualChannel channel{static_cast<int16_t>(timers::RecordWord(record, 64)),
+                               static_cast<int16_t>(timers::RecordWord(record, 68))};
+    lineup::ShowAtWakeUp(timers::RecordWord(record, 60), channel, timers::RecordWord(record, 88),
+                         timers::RecordWord(record, 72));
+  }
   platform::video_plane_changed();
   lineup::ReportWords(XPM_KIND_PARAMS_WAKEUP, {WakeUpByTimer});
   lineup::ReacquireAfterSwitchOn();
 }
 
 void Act(int id) {
-  WakeUp();
+  WakeUp(id);
   if (id != OnTimerId) lineup::ReportWords(XPM_KIND_TIMER_RECORD_WARNING, {id});
 }
 

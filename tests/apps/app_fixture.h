@@ -50,6 +50,16 @@ struct MediaAsAtRun {
   MediaAsAtRun& operator=(const MediaAsAtRun&) = delete;
 };
 
+// "File Size: 12,345Byte" for a file below a mebibyte, as the screens write it.
+inline std::string FileSizeOf(const std::string& path) {
+  std::string digits = std::to_string(std::filesystem::file_size(path)), grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  return "File Size: " + grouped + "Byte";
+}
+
 inline std::string text_of(XString string) {
   char buffer[300];
   EwStringToAnsi(string, buffer, sizeof buffer, '?');

@@ -5,12 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
+#include "held_read.h"
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
 #include "platform/media_samples.h"
+#include "platform/psl.h"
 #include "platform/set_root.h"
 #include "platform/xpm_sources.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/xstring.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/Media/MediaWrapper.h"
@@ -129,6 +135,12 @@ class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
     type_when_still(keys + "ok\n");
     ASSERT_TRUE(ShowsMovies()) << BrowseScreen();
   }
+  // MENU, the media page's Video row and the only disk's top folder.
+  void OpenMoviesOfTheOnlyDisk() {
+    ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+    type_when_still("d\nok\n");
+    ASSERT_TRUE(Shows("movies / at Movies"));
+  }
   static bool ShowsMovies() {
     return shell_test::eventually([] { return BrowseScreen().rfind("movies", 0) == 0; });
   }
@@ -156,12 +168,10 @@ TEST_F(MediaBrowserConsoleTest, VideoBrowsesTheOnlyDiskAndExitLeavesIt) {
 }
 
 // A folder without films hides the list and says so; the hidden list lets
-// only Exit, Back and the second exit key through.
+// only the ways out through: Exit, Back, the second exit key and TV.
 TEST_F(MediaBrowserConsoleTest, AnEmptyFolderSwallowsEveryKeyButTheWaysOut) {
   ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
-  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
-  type_when_still("d\nok\n");
-  ASSERT_TRUE(Shows("movies / at Movies"));
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
   // Music holds no films.
   type("d\n");
   ASSERT_TRUE(Shows("movies / at Music"));
@@ -278,6 +288,131 @@ TEST_F(MediaBrowserConsoleTest, SortingNewThenOldReversesTheDatedFilms) {
   EXPECT_TRUE(ShowsOn(MovieRows, "pattern.mkv, clip.avi")) << "New again";
   sort(0);
   stop();
+}
+
+// A folder changed on the disk while the viewer looks at it: Back and OK
+// into it again list it as it is now, not as it was, also when the copy
+// that changed it set the folder's time back as it was.
+TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  const std::string film = platform::set_path("/mnt/removable/usbb/Movies/pattern.mkv");
+  const std::string trip = platform::set_path("/mnt/removable/usbb/Movies/Trip");
+  struct Case {
+    const char* change;
+    bool time_kept;
+    std::vector<std::string> removed;
+    std::vector<std::pair<std::string, std::string>> renamed;
+    std::vector<std::string> added;
+    const char* rows;
+  } cases[] = {
+      {"one removed, one renamed, one added", false, {"a.mkv"}, {{"b.mkv", "d.mkv"}}, {"e.mkv"}, "c.mkv, d.mkv, e.mkv"},
+      {"one added, the folder's time kept", true, {}, {}, {"f.mkv"}, "c.mkv, d.mkv, e.mkv, f.mkv"},
+  };
+  std::filesystem::create_directories(trip);
+  for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) std::filesystem::copy_file(film, trip + "/" + name);
+  // Listed long after its last change, as a folder a viewer comes to is.
+  std::filesystem::last_write_time(trip, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at Trip"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(MovieRows, "a.mkv, b.mkv, c.mkv"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const auto time = std::filesystem::last_write_time(trip);
+    for (const std::string& name : c.removed) std::filesystem::remove(trip + "/" + name);
+    for (const auto& [from, to] : c.renamed) std::filesystem::rename(trip + "/" + from, trip + "/" + to);
+    for (const std::string& name : c.added) std::filesystem::copy_file(film, trip + "/" + name);
+    if (c.time_kept) std::filesystem::last_write_time(trip, time);
+    type("return\n");
+    ASSERT_TRUE(Shows("movies /Movies at Trip"));
+    type("ok\n");
+    EXPECT_TRUE(ShowsOn(MovieRows, c.rows));
+  }
+  stop();
+}
+
+// On the GUI thread: the open movie list's warning and the size it tells of
+// the focused film.
+std::string MovieNotes() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView));
+  if (!movies) return "no list";
+  return (movies->WarningMessage ? TestSupport::A(movies->WarningMessage->OnGetMessageInfo()) : std::string("no warning")) +
+         " | " + (movies->FileSizeText.Visible ? TestSupport::A(movies->FileSizeText.String) : std::string("no size"));
+}
+
+// A disk whose films are never read back holds only its own lists: the
+// other disk and a media server list their films, the stuck disk's list
+// says it is not available instead of showing an empty folder, and pulling
+// it out answers at once.
+TEST_F(MediaBrowserConsoleTest, ADiskThatStopsAnsweringHoldsOnlyItsOwnLists) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  std::filesystem::create_directories(platform::set_path("/srv/den/Films"));
+  std::filesystem::copy_file(platform::set_path("/mnt/removable/usbb/Movies/clip.avi"),
+                             platform::set_path("/srv/den/Films/trip.avi"));
+  type("server add Den 192.168.1.20 00:11:22:33:44:55 /srv/den\n");
+  TestSupport::FaultyFilesInUse disk;
+  ASSERT_NO_FATAL_FAILURE(PlugDatedDisk());
+  disk.files.Watch("host-media/Movies/");
+  disk.files.Stall("host-media/Movies/");
+  struct Case {
+    int row;  // of the device selection: usba, usbb, Den
+    const char* top;
+    const char* rows;  // of its film folder
+  } cases[] = {{1, "movies / at Movies", "clip.avi, pattern.mkv"}, {2, "movies / at Films", "trip.avi"}};
+  // usba's films are read to be told apart: its list does not come.
+  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("devices"));
+  type_when_still("ok\n");
+  EXPECT_TRUE(ShowsOn(MovieNotes, "NOT AVAILABLE | no size")) << "usba is not available";
+  EXPECT_EQ(disk.files.Held(), 1);
+  type("exit\n");
+  ASSERT_TRUE(Holds("none, reset"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.top);
+    ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(c.row));
+    ASSERT_TRUE(Shows(c.top));
+    type("ok\n");
+    EXPECT_TRUE(ShowsOn(MovieRows, c.rows));
+    type("exit\n");
+    ASSERT_TRUE(Holds("none, reset"));
+  }
+  EXPECT_FALSE(disk.files.ReadOn(std::this_thread::get_id()));
+  std::string gui_reads = ask_gui([&disk] { return std::string(disk.files.ReadOn(std::this_thread::get_id()) ? "read" : "none"); });
+  EXPECT_EQ(gui_reads, "none") << "the GUI's thread read a film of the stuck disk";
+  type("usb out\n");
+  EXPECT_TRUE(shell_test::eventually([] {
+    return ask_gui([] { return std::to_string(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetMediumCount()); }) == "2";
+  })) << "the stuck disk went";
+  ASSERT_NO_FATAL_FAILURE(shell_test::TerminateLeavingTheReadBehind([] { console("terminate\n"); }, application_, disk.files));
+}
+
+// A look at a film's path that never returns, as on a disk that stops
+// answering between two keys: the size shown on focus comes from the
+// folder's listing, every key is still answered, and the set ends.
+TEST_F(MediaBrowserConsoleTest, AFilmWhoseLookNeverReturnsHoldsNoKey) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  TestSupport::FaultyFilesInUse disk;
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at clip.avi"));
+  disk.files.Watch("Movies/pattern.mkv");
+  disk.files.Stall("Movies/pattern.mkv", "stat");
+  const std::string size = shell_test::FileSizeOf(platform::set_path("/mnt/removable/usbb/Movies/pattern.mkv"));
+  for (const char* key : {"d", "u", "d"}) {
+    SCOPED_TRACE(key);
+    type(std::string(key) + "\n");
+    EXPECT_TRUE(Shows(std::string("movies /Movies at ") + (key[0] == 'd' ? "pattern.mkv" : "clip.avi")));
+  }
+  EXPECT_TRUE(ShowsOn(MovieNotes, "no warning | " + size));
+  EXPECT_TRUE(shell_test::eventually([&disk] { return disk.files.Held() == 1; })) << "the film's reader looks at it";
+  type("u\n");
+  EXPECT_TRUE(Shows("movies /Movies at clip.avi")) << "a key after the look is held";
+  std::string gui_looks = ask_gui([&disk] { return std::string(disk.files.ReadOn(std::this_thread::get_id()) ? "looked" : "none"); });
+  EXPECT_EQ(gui_looks, "none") << "the GUI's thread looked at the film";
+  ASSERT_NO_FATAL_FAILURE(shell_test::TerminateLeavingTheReadBehind([] { console("terminate\n"); }, application_, disk.files));
 }
 
 // On the GUI thread: the entry the open film list or photo grid is on,

@@ -128,27 +128,27 @@ TEST_F(MediaConsoleTest, AFilmPlayedThroughTheBridgeShowsUnderTheOsdInAScreensho
   EXPECT_GT(same, film / 2);
 }
 
-// The library's own thread held up in a read, as by a disk that stopped
+// A medium's reader held up in a read, as by a disk that stopped
 // answering: the console's terminate still ends the set, and the platform's
-// reset at the end of the program (as after SIGTERM) waits for that thread
+// reset at the end of the program (as after SIGTERM) waits for that reader
 // only for a bounded time, leaving its work behind.
-TEST_F(MediaConsoleTest, TheSetEndsWhileTheLibrarysThreadIsHeld) {
+TEST_F(MediaConsoleTest, TheSetEndsWhileAMediumsReaderIsHeld) {
   start();
   ASSERT_TRUE(gui_up(1));
-  PSLSIM_HoldLibraryThread(1);
+  PSLSIM_HoldReader("/mnt/removable/usbb", 1);
   console("terminate\n");
   application_.join();
   auto reset = std::async(std::launch::async, [] { TVCTL_ResetPlatform(); });
-  // However the test ends, the thread is let go before the reset is waited for.
+  // However the test ends, the reader is let go before the reset is waited for.
   struct Release {
-    ~Release() { PSLSIM_HoldLibraryThread(0); }
+    ~Release() { PSLSIM_HoldReader("/mnt/removable/usbb", 0); }
   } release;
   ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
             std::future_status::ready)
-      << "the reset waited for the held thread";
-  EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
-  PSLSIM_HoldLibraryThread(0);
-  EXPECT_TRUE(shell_test::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+      << "the reset waited for the held reader";
+  EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 1);
+  PSLSIM_HoldReader("/mnt/removable/usbb", 0);
+  EXPECT_TRUE(shell_test::eventually([] { return PSLSIM_ReadersLeftBehind() == 0; }));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "units/MediaPlayers/PhotoViewer.h"
 #include "units/MediaPlayers/PlayerResources.h"
 #include "units/ProductWrapper/Wrapper.h"
+#include "units/Record/PlaybackDialog.h"
 #include "units/SkinControls/SkinArt.h"
 #include "units/WidgetManager/ProductWidgetManager.h"
 #include "units/WinIDs/WinIDs.h"
@@ -315,10 +316,36 @@ TEST_F(MediaPlayerConsoleTest, ARestartComesBackOnTheSourceWatchedBeforeThePlaye
   stop();
 }
 
-// TV in the film list and in the player goes back to television: the tuner
+// On the GUI thread: the media player's screen in front: a browse screen as
+// "<kind> <folder> at <focused entry>" ("empty" for a folder with nothing of
+// its kind), the film player with its banner, the recordings list ("empty"
+// without recordings), the device selection; "none" without one.
+std::string MediaScreen() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (widgets->FindForm(WinIDs::WIN_ID_MoviePlayer)) return "player " + Player();
+  static const struct {
+    int32_t id;
+    const char* kind;
+  } kBrowsers[] = {{WinIDs::WIN_ID_PhotoMultiView, "photos"},
+                   {WinIDs::WIN_ID_MovieListView, "films"},
+                   {WinIDs::WIN_ID_MusicListView, "music"}};
+  for (const auto& browser : kBrowsers) {
+    auto* screen = Ew::Cast<MediaPlayer::MediaPlayerTemplate>(widgets->FindForm(browser.id));
+    if (!screen) continue;
+    ListForm::MediaListItem* entry = screen->GetFocusItem();
+    return std::string(browser.kind) + " " + A(screen->FolderText.String) +
+           (entry && entry->MediaItem ? " at " + A(entry->MediaItem->Title) : " empty");
+  }
+  if (auto* recordings = Ew::Cast<Record::RecordPlaybackDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordPlaybackDialog)))
+    return recordings->List.Visible ? "recordings" : "recordings empty";
+  return widgets->FindForm(WinIDs::WIN_ID_MediaPlayer) ? "devices" : "none";
+}
+
+// TV on any screen of the media player goes back to television: the tuner
 // watched before the media player, with nothing of the media player left
-// open and its medium given up.
-TEST_F(MediaPlayerConsoleTest, TheTvKeyGoesBackToTelevisionFromTheListAndThePlayer) {
+// open and its medium given up; also from a folder with nothing of the
+// screen's kind, whose hidden list swallows the other keys.
+TEST_F(MediaPlayerConsoleTest, TheTvKeyGoesBackToTelevisionFromEveryScreenOfTheMediaPlayer) {
   auto source = [] {
     std::string line = shell::status_line();
     size_t at = line.find(" source=") + 8;
@@ -342,22 +369,53 @@ TEST_F(MediaPlayerConsoleTest, TheTvKeyGoesBackToTelevisionFromTheListAndThePlay
   };
   const struct {
     const char* where;
-    std::vector<Step> steps;  // from the list on the Movies folder
-  } cases[] = {{"the list", {}}, {"the player", {{"ok", "list at clip.avi"}, {"ok", "1/2 clip.avi play"}}}};
+    bool second_disk;  // the device selection opens only with a choice
+    std::vector<Step> steps;  // from the media page, on its first row
+  } cases[] = {
+      {"the film list", false, {{"d", "Media Player / Video"}, {"ok", "films / at Movies"}}},
+      {"the player",
+       false,
+       {{"d", "Media Player / Video"},
+        {"ok", "films / at Movies"},
+        {"ok", "films /Movies at clip"},
+        {"ok", "player 1/2 clip.avi play"}}},
+      {"a folder without films",
+       false,
+       {{"d", "Media Player / Video"}, {"ok", "films / at Movies"}, {"d", "films / at Music"}, {"ok", "films /Music empty"}}},
+      {"a folder without photos",
+       false,
+       {{"d", "Media Player / Video"}, {"d", "Media Player / Photo"}, {"ok", "photos / at Movies"},
+        {"ok", "photos /Movies empty"}}},
+      {"a folder without music",
+       false,
+       {{"d", "Media Player / Video"}, {"d", "Media Player / Photo"}, {"d", "Media Player / Music"},
+        {"ok", "music / at Movies"}, {"ok", "music /Movies empty"}}},
+      {"the recordings without any", false, {{"ok", "recordings empty"}}},
+      {"the device selection", true, {{"d", "Media Player / Video"}, {"ok", "devices"}}},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.where);
+    if (c.second_disk) {
+      std::filesystem::create_directories(root_ + "/second-disk");
+      type("usb in " + root_ + "/second-disk\n");
+      // The question that offers the new disk is not what this test follows.
+      type_when_still("exit\n");
+    }
     // MENU's media player entry, the sixth, wherever the column was left.
     ASSERT_NO_FATAL_FAILURE(OpenMainMenuEntry(6));
-    type_when_still("d\nok\n");
-    ASSERT_TRUE(Shows("list at Movies"));
+    ASSERT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Media Player / Recordings"));
     for (const Step& step : c.steps) {
-      type(std::string(step.key) + "\n");
-      ASSERT_TRUE(shell_test::eventually([&] { return ask_gui(Player).rfind(step.shows, 0) == 0; })) << ask_gui(Player);
+      type_when_still(std::string(step.key) + "\n");
+      std::string seen;
+      ASSERT_TRUE(shell_test::eventually([&] {
+        seen = ask_gui(MediaScreen);
+        if (seen == "none") seen = ask_gui(shell_test::FocusedMenuPage);
+        return seen.rfind(step.shows, 0) == 0;
+      })) << step.key << " shows " << seen;
     }
-    ASSERT_EQ(source(), "ext");
     type("tv\n");
     EXPECT_TRUE(shell_test::eventually([&] { return source() == "tuner-2"; })) << shell::status_line();
-    EXPECT_TRUE(Shows("none"));
+    EXPECT_TRUE(ShowsOn(MediaScreen, "none"));
     EXPECT_EQ(medium(), "none");
     std::string line = shell::status_line();
     EXPECT_NE(line.find(" screens=none"), std::string::npos) << line;

@@ -241,19 +241,29 @@ class MediaSetupConsoleTest : public shell_test::MenuConsoleFixture {
   }
 };
 
+// The frame starts from the wallpaper set-up; Exit and TV each leave it,
+// and the menus behind it, for television.
 TEST_F(MediaSetupConsoleTest, PreferencesWallpaperSetupStartsThePhotoFrame) {
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
-  ASSERT_TRUE(OpenWallpaperSetup());
-  EXPECT_TRUE(screenshot_taken("wallpaper_setup"));
-  type("r\n");
-  ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Start"));
-  type("ok\n");
-  ASSERT_TRUE(ShowsOn(FocusedPage, "frame"));
-  EXPECT_TRUE(screenshot_taken("photo_frame"));
-  type("exit\n");
-  EXPECT_TRUE(ShowsOn(FocusedPage, "none"));
+  const std::string watched = shell::status_line().substr(0, shell::status_line().find(" clock="));
+  for (const char* key : {"exit", "tv"}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(OpenWallpaperSetup());
+    if (std::string(key) == "exit") EXPECT_TRUE(screenshot_taken("wallpaper_setup"));
+    type("r\n");
+    ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Start"));
+    type("ok\n");
+    ASSERT_TRUE(ShowsOn(FocusedPage, "frame"));
+    if (std::string(key) == "exit") EXPECT_TRUE(screenshot_taken("photo_frame"));
+    type(std::string(key) + "\n");
+    EXPECT_TRUE(ShowsOn(FocusedPage, "none"));
+    EXPECT_TRUE(shell_test::eventually([&] {
+      const std::string line = shell::status_line();
+      return line.substr(0, line.find(" clock=")) == watched;
+    })) << shell::status_line() << "\nnot " << watched;
+  }
   stop();
 }
 

@@ -17,6 +17,7 @@
 #include "menu_console_fixture.h"
 #include "platform/media_samples.h"
 #include "platform/media_source.h"
+#include "platform/psl.h"
 #include "platform/psl_renderer.h"
 #include "platform/set_root.h"
 #include "platform/xpm_time.h"
@@ -40,6 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 using TestSupport::A;
 using TestSupport::Utf8;
+using shell_test::FileSizeOf;
 
 SkinBin::WidgetManager* ViewerWidgets() { return Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager); }
 
@@ -50,16 +52,6 @@ T* Form(int32_t windowId) {
 
 // A text as the viewer sees it: "(hidden)" while it is not shown.
 std::string SeenText(Views::Text& text) { return text.Visible ? Utf8(text.String) : "(hidden)"; }
-
-// "File Size: 12,345Byte" for a file below a mebibyte, as the screens write it.
-std::string FileSizeOf(const std::string& path) {
-  std::string digits = std::to_string(fs::file_size(path)), grouped;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return "File Size: " + grouped + "Byte";
-}
 
 // On the GUI thread: the music list's folder line and focused row, or the
 // music player's banner; "none" without either.
@@ -118,6 +110,12 @@ std::string PhotoScreen() {
   ListForm::PhotoGridItem* cell = grid->PhotoGrid.FocusedCell();
   if (!grid->PhotoGrid.Visible || !cell || !cell->MediaItem) return "grid";
   return "grid at " + Utf8(cell->MediaItem->Title);
+}
+
+// On the GUI thread: the text of the warning bar of the photo grid.
+std::string WarningBar() {
+  auto* grid = Form<MediaPlayer::PhotoMultiView>(WinIDs::WIN_ID_PhotoMultiView);
+  return grid && grid->WarningMessage ? Utf8(grid->WarningMessage->OnGetMessageInfo()) : "none";
 }
 
 // On the GUI thread: the grid's name and resolution of the focused photo:
@@ -406,6 +404,27 @@ TEST_F(MediaViewerConsoleTest, ARepeatedFilmKeepsTheAudioTrackChosen) {
     ASSERT_TRUE(shell_test::eventually([] { return ask_gui(FilmState).rfind("1 0 ", 0) == 0; })) << "a new run";
     EXPECT_EQ(ask_gui(FilmState), "1 0 3") << "on the track chosen";
   }
+  type("exit\n");
+  stop();
+}
+
+// A photo whose path is longer than the library's record holds: the grid
+// shows its name, and OK on it shows what the set says of a file it cannot
+// open.
+TEST_F(MediaViewerConsoleTest, APhotoWhosePathOutgrowsTheRecordShowsItsNameAndCannotBeOpened) {
+  const std::string far = std::string(250, 'f');
+  const std::string name = std::string(240, 'p') + ".jpg";
+  fs::create_directories(Host() + "/" + far);
+  ASSERT_EQ(platform::media::WriteSampleJpeg(Host() + "/" + far + "/" + name, 64, 48, 1, false), "");
+  ASSERT_GE(("/mnt/removable/usba/" + far + "/" + name).size(), std::size_t{PSL_URI_SIZE});
+  ASSERT_NO_FATAL_FAILURE(StartWithDisk());
+  ASSERT_NO_FATAL_FAILURE(OpenMediaRow(2));
+  ASSERT_TRUE(Photos("grid at " + far));
+  type("ok\n");
+  ASSERT_TRUE(Photos("grid at " + name));
+  type("ok\n");
+  EXPECT_TRUE(ShowsOn(WarningBar, "Unsupported File"));
+  EXPECT_TRUE(Photos("grid at " + name)) << "no viewer opens";
   type("exit\n");
   stop();
 }

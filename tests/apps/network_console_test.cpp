@@ -400,14 +400,70 @@ TEST_F(NetworkConsoleTest, TheFactoryDefaultAddressShowsOnEveryScreen) {
   stop();
 }
 
-// An octet typed over 255 shows 255 but the address is refused when it is
-// kept, in both families of network pages; so is an address that cannot be
-// the set's own. The set keeps its address, and every screen shows it.
+// An address typed on an address row, from its first octet: each octet's
+// digits, Right between octets.
+std::string OctetKeys(const std::string& address) {
+  std::string keys;
+  for (char c : address) keys += c == '.' ? std::string("r\n") : std::string(1, c) + "\n";
+  return keys;
+}
+
+// The interface's addresses as the middleware holds them (read on the
+// test's thread: no string of the GUI's runtime).
+std::string InterfaceAddresses() {
+  XPM_IFConfig state{};
+  if (XPM_LAN_GetIFState(0, &state) != 0) return "unknown";
+  std::string text;
+  for (const uint8_t* address : {state.address, state.subnet_mask, state.gateway, state.dns1, state.dns2}) {
+    for (int i = 0; i < 4; ++i) text += std::to_string(address[i]) + (i < 3 ? "." : "");
+    text += " ";
+  }
+  return text;
+}
+
+// The focused control of the MENU family's address pop-up: its address
+// button's tag, else "-".
+std::string SetupPopupFocus() {
+  auto* page = Ew::Cast<Network::NetworkSetupDialog>(FocusedPopup());
+  if (!page) return "none";
+  for (int32_t i = 0; i < Network::AddressCount; ++i)
+    if (page->Focus.get() == &page->AddressButtons[i]) return std::to_string(i);
+  return "-";
+}
+
+// Addresses the set refuses, in the row they are typed into: what cannot be
+// the set's own, and what cannot be its gateway or a name server.
+struct RefusedAddress {
+  const char* what;
+  int32_t index;
+  const char* typed;
+};
+const RefusedAddress kRefusedAddresses[] = {
+    {"an octet typed over 255", Network::AddressIP, "999.168.1.20"},
+    {"loopback", Network::AddressIP, "127.0.0.1"},
+    {"multicast", Network::AddressIP, "224.0.0.1"},
+    {"the subnet's broadcast address", Network::AddressIP, "192.168.1.255"},
+    {"the subnet's network address", Network::AddressIP, "192.168.1.0"},
+    {"the broadcast address as gateway", Network::AddressGateway, "255.255.255.255"},
+    {"a multicast gateway", Network::AddressGateway, "224.0.0.1"},
+    {"a loopback gateway", Network::AddressGateway, "127.0.0.1"},
+    {"a gateway of the zero network", Network::AddressGateway, "0.1.2.3"},
+    {"a gateway off the subnet", Network::AddressGateway, "10.0.0.1"},
+    {"the broadcast address as name server", Network::AddressDNS1, "255.255.255.255"},
+    {"a multicast name server", Network::AddressDNS1, "224.0.0.1"},
+    {"a loopback name server", Network::AddressDNS1, "127.0.0.1"},
+    {"a name server of the zero network", Network::AddressDNS1, "0.1.2.3"},
+};
+
+// Each refused address of the table, on both families of pages, shows "An
+// invalid address was entered." and writes nothing: the set keeps its
+// addresses, and every screen shows them. The first key after the refusal
+// only closes the box; left alone, the box goes after its two seconds.
 TEST_F(NetworkConsoleTest, AnImpossibleAddressIsRefusedOnBothFamiliesOfPages) {
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
-  // The main menu family's IP page: the address row edited in place.
+  // The main menu family's IP page: the address rows edited in place.
   type_when_still("mainmenu\nr\nu\nr\nok\n");
   EXPECT_TRUE(Shows("MenuSystem::NetworkSetupMenu"));
   type_when_still("d\nd\nok\n");
@@ -419,33 +475,60 @@ TEST_F(NetworkConsoleTest, AnImpossibleAddressIsRefusedOnBothFamiliesOfPages) {
     auto* page = Ew::Cast<Network::AddressMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
     return page && page->ErrorInfo ? TestSupport::A(page->ErrorInfo->Caption) : std::string("none");
   };
-  // Automatic addressing off, then the address row.
-  type("l\nd\nr\n9\n9\n9\nok\n");
-  EXPECT_TRUE(ShowsOn(refusal, "An invalid address was entered."));
-  EXPECT_EQ(AddressInStatus(), "192.168.1.20");
-  EXPECT_TRUE(ShowsOn(refusal, "none")) << "the box goes after its two seconds";
-  EXPECT_TRUE(Shows("Network::IPAddressSetupMenu / IP Address 192.168.1.20"));
+  // Automatic addressing off.
+  type("l\n");
+  ASSERT_TRUE(shell_test::eventually([] { return InterfaceAddresses().rfind("192.168.1.20 255.255.255.0 ", 0) == 0; }));
+  const std::string kept = InterfaceAddresses();
+  // The row of each address on its page, by its caption.
+  static const char* const kRows[] = {"IP Address", "Subnet Mask", "Default Gateway", "Primary DNS Address"};
+  bool first = true;
+  for (const RefusedAddress& c : kRefusedAddresses) {
+    SCOPED_TRACE(std::string("pages: ") + c.what);
+    if (c.index == Network::AddressDNS1 && ask_gui(NetworkScreen).find("DNSSetupMenu") == std::string::npos) {
+      type_when_still("return\n");
+      ASSERT_TRUE(ShowsOn(NetworkScreen, "Network::AdvancedNetworkSetupMenu"));
+      type_when_still("d\nok\n");
+      ASSERT_TRUE(ShowsOn(NetworkScreen, "Network::DNSSetupMenu"));
+    }
+    const std::string row = kRows[c.index == Network::AddressDNS1 ? 3 : c.index];
+    for (int i = 0; i < 4 && ask_gui(NetworkScreen).find(" / " + row + " ") == std::string::npos; ++i)
+      type_when_still("d\n");
+    ASSERT_NE(ask_gui(NetworkScreen).find(" / " + row + " "), std::string::npos) << ask_gui(NetworkScreen);
+    const std::string before = ask_gui(NetworkScreen);
+    type("r\n" + OctetKeys(c.typed) + "ok\n");
+    EXPECT_TRUE(ShowsOn(refusal, "An invalid address was entered."));
+    EXPECT_EQ(InterfaceAddresses(), kept);
+    if (first) {
+      EXPECT_TRUE(ShowsOn(refusal, "none")) << "the box goes after its two seconds";
+      first = false;
+    } else {
+      type("d\n");
+      EXPECT_TRUE(ShowsOn(refusal, "none"));
+    }
+    EXPECT_TRUE(Shows(before)) << "back on the row, which shows the address kept";
+  }
   type("exit\n");
   EXPECT_EQ(StatusCheckSays(), "Disabled 192.168.1.20 255.255.255.0");
 
-  // The MENU family's pop-up, its IP address's editor.
+  // The MENU family's pop-up and its octet editor.
   OpenMainMenuEntry(4);
   type_when_still("u\nu\nu\nu\nok\nd\nok\n");
   ASSERT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20"));
-  // The first octet typed over 255, loopback, multicast, and the subnet's
-  // broadcast address under the mask 255.255.255.0 (the last octet 255).
-  type("d\n");
-  for (const char* keys : {"9\n9\n9\n", "1\n2\n7\n", "2\n2\n4\n", "r\nr\nr\n2\n5\n5\n"}) {
-    SCOPED_TRACE(keys);
+  for (const RefusedAddress& c : kRefusedAddresses) {
+    SCOPED_TRACE(std::string("pop-up: ") + c.what);
+    for (int i = 0; i < 6 && ask_gui(SetupPopupFocus) != std::to_string(c.index); ++i) type("d\n");
+    ASSERT_EQ(ask_gui(SetupPopupFocus), std::to_string(c.index));
     type("ok\n");
     ASSERT_TRUE(OctetEditorOpen());
-    type(std::string(keys) + "ok\n");
+    type(OctetKeys(c.typed) + "ok\n");
     EXPECT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20 / An invalid address was entered."));
-    EXPECT_EQ(AddressInStatus(), "192.168.1.20");
-    // The box goes after its two seconds; the focus is back on the address.
+    EXPECT_EQ(InterfaceAddresses(), kept);
+    type("d\n");
     ASSERT_TRUE(ShowsOn(SetupPopup, "manual 192.168.1.20"));
+    EXPECT_EQ(ask_gui(SetupPopupFocus), std::to_string(c.index)) << "the key only closed the box";
   }
   // A possible address goes through.
+  for (int i = 0; i < 6 && ask_gui(SetupPopupFocus) != "0"; ++i) type("d\n");
   type("ok\n");
   ASSERT_TRUE(OctetEditorOpen());
   type("r\nr\nr\n3\n3\nok\n");

@@ -95,6 +95,39 @@ TEST_F(RecordingPlaybackConsoleTest, TheMediaPagePlaysTheDisksRecordings) {
   stop();
 }
 
+// TV in the list of recordings, its preview playing, and in the full-screen
+// playback goes back to television: the playback stops, nothing of the media
+// player stays open and the tuner watched before it shows again.
+TEST_F(RecordingPlaybackConsoleTest, TheTvKeyStopsThePlaybackForTelevision) {
+  auto source = [] {
+    std::string line = shell::status_line();
+    size_t at = line.find(" source=") + 8;
+    return line.substr(at, line.find(' ', at) - at);
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenTheDisksRecordings());
+  for (bool full_screen : {false, true}) {
+    SCOPED_TRACE(full_screen ? "full screen" : "the list");
+    if (full_screen) {
+      ASSERT_NO_FATAL_FAILURE(OpenMainMenuEntry(6));
+      ASSERT_TRUE(Shows("Media Player / Recordings"));
+      type("ok\n");
+      ASSERT_TRUE(Shows("recordings"));
+    }
+    EXPECT_TRUE(shell_test::eventually([] { return XPMSIM_GetRecorder().playing == 1; })) << "the preview plays";
+    if (full_screen) {
+      type("ok\n");
+      ASSERT_TRUE(Shows("full screen"));
+    }
+    type("tv\n");
+    EXPECT_TRUE(Shows("closed"));
+    EXPECT_TRUE(shell_test::eventually([] { return XPMSIM_GetRecorder().playing == 0; })) << "the playback stops";
+    EXPECT_TRUE(shell_test::eventually([&] { return source() == "tuner-1"; })) << shell::status_line();
+    std::string line = shell::status_line();
+    EXPECT_NE(line.find(" screens=none"), std::string::npos) << line;
+  }
+  stop();
+}
+
 // The media input shows the recording that plays: its title and the time
 // code of its position, on the set's clock.
 TEST(RecordingVideoCard, ShowsTheTitleAndTheTimeCode) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "held_read.h"
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
 #include "platform/media_samples.h"
@@ -578,7 +579,7 @@ TEST_F(RendererConsoleTest, APushedFifoIsRefusedAndTheNextPictureShows) {
   ASSERT_TRUE(Shows("photo shown"));
   console("terminate\n");
   application_.join();
-  EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 0);
+  EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 0);
 }
 
 // A media server whose folder is a link would share whatever it points at,
@@ -656,8 +657,8 @@ TEST_F(RendererConsoleTest, TheMediumOfAPushedFilmGoingStopsItAndClosesThePlayer
 }
 
 // The disk of a pushed film stops answering while the film is read: the GUI
-// reads none of it, the console and the GUI still answer, and terminate
-// ends the set, leaving the read behind.
+// reads none of it, the console and the GUI still answer, another film of
+// the disk plays, and terminate ends the set, leaving the read behind.
 TEST_F(RendererConsoleTest, APushedFilmOnADiskThatNeverAnswersHoldsNeitherTheGuiNorTheEnd) {
   const std::string disk_folder = platform::set_path("/mnt/removable/usba");
   ASSERT_EQ(platform::media::WriteSampleMedia(disk_folder), "");
@@ -684,15 +685,13 @@ TEST_F(RendererConsoleTest, APushedFilmOnADiskThatNeverAnswersHoldsNeitherTheGui
       << "the film does not play before it is read";
   EXPECT_FALSE(disk.files.ReadOn(gui)) << "the GUI's thread read the film";
   EXPECT_NE(Reply("status"), "");
-  auto ended = std::async(std::launch::async, [this] {
-    console("terminate\n");
-    application_.join();
-  });
-  ASSERT_EQ(ended.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
-            std::future_status::ready)
-      << "the set did not end";
-  EXPECT_EQ(disk.files.Held(), 1) << "the set ended with the read still under way";
-  disk.files.Release();
+  // The read held is the film's, on the film's own worker: the disk's reader
+  // still answers, and another film of the disk plays.
+  EXPECT_EQ(Reply("push film \"Phone\" /mnt/removable/usba/Movies/pattern.mkv"),
+            "console: Phone pushes /mnt/removable/usba/Movies/pattern.mkv");
+  EXPECT_TRUE(ShowsOn(NavStatus, "1")) << "the other film plays";
+  ASSERT_NO_FATAL_FAILURE(
+      shell_test::TerminateLeavingTheReadBehind([] { console("terminate\n"); }, application_, disk.files));
 }
 
 }  // namespace

@@ -1024,10 +1024,11 @@ TEST_F(TimersConsoleTest, OneHostileValueInTheStateFileCostsThatValueAlone) {
 }
 
 // The On Timer, set as a viewer does on the Timer page of the animated main
-// menu ("Time until Power On" 00:10, Done), switches the set on from standby
-// when its time comes on the set's clock, also when the program was started
-// again in between; left alone, the set warns a minute before the hour is up
-// and switches itself off again.
+// menu (Channel 4-1, Volume 50, "Time until Power On" 00:10, Done),
+// switches the set on from standby when its time comes on the set's clock,
+// on the page's input, channel and volume whatever was watched last, also
+// when the program was started again in between; left alone, the set warns
+// a minute before the hour is up and switches itself off again.
 class OnTimerTest : public TimersConsoleTest, public ::testing::WithParamInterface<bool> {
  protected:
   static bool MenusStill() {
@@ -1052,14 +1053,22 @@ class OnTimerTest : public TimersConsoleTest, public ::testing::WithParamInterfa
       return std::string("-2");
     }));
   }
-  // Timer, its arc's On Timer, "Enable On Timer" on, down to Done.
-  static void EnableOnTimerDownToDone() {
-  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"mainmenu", "l", "u", "ok"}));
-  ASSERT_TRUE(eventually([] { return OnTimerRow() == MenuSystem::OnTimerMenu::EnableOnTimer; })) << OnTimerRow();
-  ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"r"}));
-  for (int i = 0; i < 8 && OnTimerRow() != MenuSystem::OnTimerMenu::Done; ++i)
-    ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"d"}));
-  ASSERT_EQ(OnTimerRow(), MenuSystem::OnTimerMenu::Done);
+  // Timer, its arc's On Timer, "Enable On Timer" on; with `channel_and_volume`
+  // the first tuner's channel 4-1 and volume 50 typed in; down to Done.
+  static void EnableOnTimerDownToDone(bool channel_and_volume = false) {
+    ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"mainmenu", "l", "u", "ok"}));
+    ASSERT_TRUE(eventually([] { return OnTimerRow() == MenuSystem::OnTimerMenu::EnableOnTimer; })) << OnTimerRow();
+    ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"r"}));
+    if (channel_and_volume) {
+      ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"d", "d"}));
+      ASSERT_EQ(OnTimerRow(), MenuSystem::OnTimerMenu::Channel);
+      ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"4", "dot", "1", "ok", "d"}));
+      ASSERT_EQ(OnTimerRow(), MenuSystem::OnTimerMenu::Volume);
+      ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"5", "0", "ok"}));
+    }
+    for (int i = 0; i < 8 && OnTimerRow() != MenuSystem::OnTimerMenu::Done; ++i)
+      ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"d"}));
+    ASSERT_EQ(OnTimerRow(), MenuSystem::OnTimerMenu::Done);
   }
   // The on-timer's record: whether it is on, its times type and its start.
   static std::string OnTimerRecord() {
@@ -1073,6 +1082,12 @@ class OnTimerTest : public TimersConsoleTest, public ::testing::WithParamInterfa
     return std::string(words[1] ? "on" : "off") + " times " + std::to_string(words[19]) + " at " +
            std::to_string(static_cast<int64_t>(timegm(&start)));
   }
+  // What the set shows: its source, channel and volume as the status says.
+  static std::string Watching() {
+    const std::string line = shell::status_line();
+    const size_t from = line.find(" source="), to = line.find(" mute=");
+    return from == std::string::npos || to == std::string::npos ? line : line.substr(from + 1, to - from - 1);
+  }
 };
 
 TEST_P(OnTimerTest, SwitchesTheSetOnFromStandbyAndOffAgainAnHourLater) {
@@ -1085,7 +1100,7 @@ TEST_P(OnTimerTest, SwitchesTheSetOnFromStandbyAndOffAgainAnHourLater) {
   shell_test::forward_tuner_reports();
   const std::vector<std::string> recording_timers = StoredTimers();
 
-  ASSERT_NO_FATAL_FAILURE(EnableOnTimerDownToDone());
+  ASSERT_NO_FATAL_FAILURE(EnableOnTimerDownToDone(true));
   const int64_t before = ClockNow();
   ASSERT_NO_FATAL_FAILURE(KeysWhenStill({"ok"}));
   ASSERT_TRUE(eventually([] { return OnTimerRow() == -1; })) << "Done leaves the page";
@@ -1096,11 +1111,22 @@ TEST_P(OnTimerTest, SwitchesTheSetOnFromStandbyAndOffAgainAnHourLater) {
   EXPECT_EQ(record.substr(0, record.find(" at ")), "on times 4") << record;
   EXPECT_GE(due, before + 600) << record;
   EXPECT_LE(due, after + 600) << record;
+  XPM_TimerRecord written{};
+  ASSERT_EQ(XPM_GetTimer(0, &written), 0);
+  int32_t words[XPM_TIMER_RECORD_SIZE / 4];
+  std::memcpy(words, written.bytes, sizeof words);
+  EXPECT_EQ(words[15], 0) << "the first tuner";
+  EXPECT_EQ(words[16], 4);
+  EXPECT_EQ(words[17], 1);
+  EXPECT_EQ(words[18], 50) << "the volume";
   // Timer 0 alone changed.
   std::vector<std::string> kept = StoredTimers();
   EXPECT_EQ(kept, recording_timers) << "the recording timers are as they were";
   console("exit\n");
   ASSERT_TRUE(shell::wait_for_gui(5000));
+  // The second tuner watched last, at another volume.
+  console("tv\nvoldown\n");
+  ASSERT_TRUE(eventually([] { return Watching() == "source=tuner-2 channel=2.1 volume=29"; })) << Watching();
 
   if (restart) {
     ASSERT_NO_FATAL_FAILURE(Restart());
@@ -1114,6 +1140,7 @@ TEST_P(OnTimerTest, SwitchesTheSetOnFromStandbyAndOffAgainAnHourLater) {
   const int64_t woken = ClockNow();
   EXPECT_GE(woken, due);
   EXPECT_LT(woken, due + 10);
+  EXPECT_EQ(Watching(), "source=tuner-1 channel=4.1 volume=50") << "what the On Timer's page chose";
 
   // Left alone for an hour: the warning in its last minute, then standby.
   bool warned = false;

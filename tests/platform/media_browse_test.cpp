@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "platform/media_source.h"
 #include "platform/psl.h"
+#include "platform/psl_worker.h"
 #include "platform/sim_clock.h"
 #include "tests/support/eventually.h"
 
@@ -166,8 +168,12 @@ TEST_F(MediaBrowseTest, AvailabilityCountsTheFilesUnderTheMedium) {
   EXPECT_EQ(availability.counts[4][0], 0);
 }
 
+// A path longer than the record's field is not cut into the path of some
+// other file: the entry keeps what fits of its name, its size and its
+// handle, and goes without a URI.
 TEST_F(MediaBrowseTest, TextsAreCheckedAgainstTheirFields) {
   Entry longest = Make(EntryKind::Music, std::string(PSL_URI_SIZE, 'x'));
+  longest.size = 1234;
   // A title of two-byte characters cut inside the field keeps whole characters.
   Entry accented = Make(EntryKind::Music, "a");
   accented.name.clear();
@@ -181,7 +187,11 @@ TEST_F(MediaBrowseTest, TextsAreCheckedAgainstTheirFields) {
   Pump(20);
   ASSERT_EQ(lists.size(), 1u);
   PslObject object{};
-  EXPECT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 0, nullptr, &object), -4);
+  ASSERT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 0, nullptr, &object), 0);
+  EXPECT_STREQ(object.uri, "");
+  EXPECT_EQ(std::string(object.title), std::string(PSL_TEXT_SIZE - 1, 'x'));
+  EXPECT_EQ(object.size, 1234u);
+  EXPECT_EQ(object.type, PSL_TYPE_MUSIC);
   ASSERT_EQ(PslMediaConvertObject(globalPsl, lists[0].handle, 1, nullptr, &object), 0);
   std::string title = object.title;
   EXPECT_EQ(title.size(), static_cast<size_t>(PSL_TEXT_SIZE - 2));
@@ -241,7 +251,7 @@ class ThreadNotingSource final : public platform::media::Source {
   std::shared_ptr<platform::media::Source> inner_;
 };
 
-// A folder of a page is counted when the library's thread reads the page:
+// A folder of a page is counted when the medium's reader reads the page:
 // the caller converting it (each time the grid shows it, and when OK opens
 // it) lists nothing, however many files it holds.
 TEST_F(MediaBrowseTest, AFolderOfAPageIsCountedOnTheLibrarysThread) {
@@ -322,11 +332,11 @@ class GatedBrowseTest : public MediaBrowseTest {
     platform::media::set_source(gated);
   }
   void TearDown() override {
-    // The library's thread holds the source while it reads: let it go whatever failed.
+    // The medium's reader holds the source while it reads: let it go whatever failed.
     if (gated) gated->Open();
     MediaBrowseTest::TearDown();
   }
-  // Asks for a folder and waits until the library's thread reads it.
+  // Asks for a folder and waits until the medium's reader reads it.
   void StartReading() {
     ASSERT_EQ(PslMediaRequestBrowse(globalPsl, &answers, medium, 3, 0, 100), 0);
     EXPECT_EQ(PslMediaDispatch(globalPsl), 0) << "the caller's thread does not wait for the reading";
@@ -337,7 +347,7 @@ class GatedBrowseTest : public MediaBrowseTest {
 };
 
 // The caller's thread never waits for a folder to be read: the answer due
-// stays out of the dispatch until the library's thread has read it, then the
+// stays out of the dispatch until the medium's reader has read it, then the
 // ready callback asks for the dispatch that hands it over whole.
 TEST_F(GatedBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
   static std::atomic<int> readies{0};
@@ -346,7 +356,11 @@ TEST_F(GatedBrowseTest, AFolderIsReadOnTheLibrarysThreadWhileTheCallerGoesOn) {
 
   StartReading();
   EXPECT_EQ(PslMediaDispatch(globalPsl), 0);
-  EXPECT_EQ(PslMediaNextDue(), -1) << "nothing to wake for until the reading ends";
+  // Nothing to wake for until the reading ends, or the medium has been
+  // held up long enough to count as not answering.
+  const int64_t due = PslMediaNextDue();
+  EXPECT_GT(due, 0);
+  EXPECT_LE(due, std::chrono::microseconds(platform::psl::kLongestPreparationWait).count());
   EXPECT_TRUE(answers.empty());
 
   gated->Open();
@@ -397,24 +411,24 @@ TEST_F(GatedBrowseTest, AResetReturnsOnlyOnceTheLibrarysThreadHasEndedItsWork) {
   ASSERT_EQ(PslInit(), 0);
 }
 
-// A medium's root converted while the library's thread is busy with other
-// work shows the entries it held when that thread last counted them, not an
-// empty medium.
-TEST_F(MediaBrowseTest, ARootConvertedWhileTheLibrarysThreadIsBusyKeepsItsLastCount) {
+// A medium's root converted while its reader is busy with other work shows
+// the entries it held when that reader last counted them, not an empty
+// medium.
+TEST_F(MediaBrowseTest, ARootConvertedWhileItsReaderIsBusyKeepsItsLastCount) {
   source->set_folder("/usb/a", {Make(EntryKind::Music, "song"), Make(EntryKind::Picture, "photo")});
   PslList media{};
   ASSERT_EQ(PslMediaGetMediumList(globalPsl, 0, &media), 0);
   PslObject root{};
   ASSERT_EQ(PslMediaConvertObject(globalPsl, media.handle, 0, nullptr, &root), 0);
-  EXPECT_EQ(root.count, 2) << "counted on the library's thread";
+  EXPECT_EQ(root.count, 2) << "counted on the medium's reader";
   PslMediaDeleteObject(globalPsl, root.handle);
 
-  PSLSIM_HoldLibraryThread(1);
+  PSLSIM_HoldReader("/usb/a", 1);
   struct Release {
-    ~Release() { PSLSIM_HoldLibraryThread(0); }
+    ~Release() { PSLSIM_HoldReader("/usb/a", 0); }
   } release;
   ASSERT_EQ(PslMediaConvertObject(globalPsl, media.handle, 0, nullptr, &root), 0);
-  EXPECT_EQ(root.count, 2) << "the count of the last listing, while the thread is held";
+  EXPECT_EQ(root.count, 2) << "the count of the last listing, while the reader is held";
   PslMediaDeleteObject(globalPsl, root.handle);
   PslMediaDeleteObjectList(globalPsl, media.handle);
 }

@@ -321,6 +321,7 @@ class CountedFiles final : public SafeFile::Medium {
   }
   ssize_t Write(int fd, const void* data, size_t size) override { return host_.Write(fd, data, size); }
   int Stat(int fd, struct stat* status) override { return host_.Stat(fd, status); }
+  int LookAt(const char* path, struct stat* status) override { return host_.LookAt(path, status); }
   int Truncate(int fd, off_t size) override { return host_.Truncate(fd, size); }
   int Sync(int fd) override { return host_.Sync(fd); }
   int Close(int fd) override { return host_.Close(fd); }

@@ -562,7 +562,7 @@ TEST_F(PslFiles, APictureChosenAsWallpaperIsStoredAsJpeg) {
   const PslObject sunset = Find("Photos/sunset.png"), text = Find("Damaged/text.png");
   got_.pictures.clear();
   ASSERT_EQ(PslMediaRequestPicture(globalPsl, &item, sunset.handle, 1), 0);
-  // Copied on the library's thread once due: the medium is not read on the caller's.
+  // Copied on the medium's reader once due: the medium is not read on the caller's.
   Pass(20);
   ASSERT_EQ(PslMediaWallpaperPath(globalPsl, path, sizeof path), 0);
   EXPECT_STREQ(path, "/mnt/persistent/user_wallpaper.jpg");
@@ -932,36 +932,36 @@ TEST_F(PslFiles, AnEntryStopsPlayingWhenItsMediumGoes) {
   }
 }
 
-// A reset waits for the library's thread only for a bounded time: a thread
-// held up in a read is left behind, and the library goes on with another.
-TEST_F(PslFiles, AResetDoesNotWaitForAHeldLibraryThread) {
-  PSLSIM_HoldLibraryThread(1);
+// A reset waits for a medium's reader only for a bounded time: a reader
+// held up in a read is left behind, and the medium gets another.
+TEST_F(PslFiles, AResetDoesNotWaitForAHeldReader) {
+  PSLSIM_HoldReader("/mnt/removable/usba", 1);
   auto reset = std::async(std::launch::async, [] { PSLSIM_Reset(); });
-  // However the test ends, the thread is let go (before the reset is waited for).
+  // However the test ends, the reader is let go (before the reset is waited for).
   struct Release {
-    ~Release() { PSLSIM_HoldLibraryThread(0); }
+    ~Release() { PSLSIM_HoldReader("/mnt/removable/usba", 0); }
   } release;
   ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
             std::future_status::ready)
-      << "the reset waited for the held thread";
-  EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+      << "the reset waited for the held reader";
+  EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 1);
 
   ASSERT_EQ(PslInit(), 0);
   PslObject tower = Find("Photos/tower.jpg");
   int item = 0;
   ASSERT_EQ(PslMediaRequestMetadata(globalPsl, &item, tower.handle), 0);
   Pass(10);
-  ASSERT_EQ(got_.metadata.size(), 1u) << "answered while the old thread is held";
+  ASSERT_EQ(got_.metadata.size(), 1u) << "answered while the old reader is held";
   EXPECT_EQ(got_.metadata[0].status, 0);
 
-  PSLSIM_HoldLibraryThread(0);
-  EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_LibraryThreadLeftBehind() == 0; }));
+  PSLSIM_HoldReader("/mnt/removable/usba", 0);
+  EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_ReadersLeftBehind() == 0; }));
 }
 
 // A disk that stops answering, one that answers slowly, and a film whose
 // head names a container over a body of zeros hold no call of the library:
 // the film about to play is read on its own worker, the folder's playlist
-// and the folder counts on the library's thread, and the start comes later
+// and the folder counts on the medium's reader, and the start comes later
 // as its status report. A reset leaves the reads that never return behind.
 TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
   PslObject usba = Named(Media(), "usba") ? *Named(Media(), "usba") : PslObject{};
@@ -1013,19 +1013,18 @@ TEST_F(PslFiles, AFilmsDiskThatIsSlowOrSilentHoldsNoCallOfTheLibrary) {
     if (c.disk != Disk::kSlow) {
       EXPECT_EQ(nav, 7) << "the film does not play before its file is read";
       if (c.disk == Disk::kSilent) {
-        // The film's worker and the library's thread each wait for the disk.
+        // The film's worker and the disk's reader each wait for the disk.
         ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 2; })) << disk.files.Held();
       }
       auto reset = std::async(std::launch::async, [] { PSLSIM_Reset(); });
       ASSERT_EQ(reset.wait_for(platform::psl::kLongestPreparationWait + std::chrono::milliseconds(TestSupport::kPatienceMs)),
                 std::future_status::ready);
       if (c.disk == Disk::kSilent) {
-        EXPECT_EQ(PSLSIM_LibraryThreadLeftBehind(), 1);
+        EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 1);
         EXPECT_EQ(PSLSIM_FilmWorkersEnding(), 1);
       }
       disk.files.Release();
-      EXPECT_TRUE(TestSupport::eventually(
-          [] { return PSLSIM_LibraryThreadLeftBehind() == 0 && PSLSIM_FilmWorkersEnding() == 0; }));
+      EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_ReadersLeftBehind() == 0 && PSLSIM_FilmWorkersEnding() == 0; }));
       ASSERT_EQ(PslInit(), 0);
     } else {
       // The start is told once the disk has answered, when the library's
@@ -1072,6 +1071,95 @@ TEST(MediaServersFile, LinesAreCheckedOneByOne) {
 // The renderer takes a push only from a controller of the network, only while
 // it is on, and while access control is on only from an approved one; every
 // refusal is logged. A push's volume is held at the set maximum.
+// A disk whose films are never read back holds only its own requests: the
+// other disk and a media server are listed and read on the running set,
+// the stuck disk's folders are answered empty once it has not answered for
+// the bound, and the library says that it does not answer. Pulled out, its
+// read is left behind; put back, a new reader answers while the old read is
+// still held.
+TEST_F(PslFiles, AMediumThatStopsAnsweringHoldsOnlyItsOwnRequests) {
+  const std::string usbb = platform::set_path("/mnt/removable/usbb");
+  fs::create_directories(usbb + "/Photos");
+  fs::copy_file(Usba() + "/Photos/plain.jpg", usbb + "/Photos/plain.jpg");
+  fs::create_directories(platform::set_path("/srv/den"));
+  fs::copy_file(Usba() + "/Photos/plain.jpg", platform::set_path("/srv/den/den.jpg"));
+  ASSERT_EQ(platform::media::AddNetworkDevice({false, "Den", "192.168.1.21", "00:11:22:33:44:57", "/srv/den"}), "");
+  const PslObject pattern = Find("Movies/pattern.mkv");
+  std::vector<PslObject> media = Media();
+  ASSERT_EQ(media.size(), 3u);
+  const PslObject usba = media[0], disk_b = media[1], den = media[2];
+  ASSERT_STREQ(usba.title, "usba");
+  ASSERT_NE(Named(Browse(usba.handle), "Movies"), nullptr) << "listed once while it answers";
+
+  TestSupport::FaultyFilesInUse disk;
+  disk.files.Watch("usba/Movies/");
+  disk.files.Stall("usba/Movies/");
+  // The running set: nothing steps the clock, and answers come as the GUI
+  // gets them, by dispatching until they are there.
+  platform::clock::set_manual(false);
+  const auto answered = [&](std::uint32_t folder) {
+    got_.lists.clear();
+    EXPECT_EQ(PslMediaRequestBrowse(globalPsl, this, folder, 0, 0, 256), 0);
+    std::vector<std::string> titles;
+    EXPECT_TRUE(TestSupport::eventually([&] {
+      PslMediaDispatch(globalPsl);
+      return !got_.lists.empty();
+    }));
+    for (const PslList& list : got_.lists) {
+      for (int i = 0; i < list.count; ++i) {
+        PslObject entry{};
+        EXPECT_EQ(PslMediaConvertObject(globalPsl, list.handle, i, this, &entry), 0);
+        titles.push_back(entry.title);
+        PslMediaDeleteObject(globalPsl, entry.handle);
+      }
+      PslMediaDeleteObjectList(globalPsl, list.handle);
+    }
+    return titles;
+  };
+  int32_t film = 0;
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, "/mnt/removable/usba/Movies/pattern.mkv", nullptr, &film), 0);
+  ASSERT_EQ(PslMediaSetPlaylist(globalPsl, film, PSL_TYPE_VIDEO, 4), 0);
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+  ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 1; })) << "the film is read";
+  // That read holds the film's own worker; a look at the film holds the disk's reader.
+  int item = 0;
+  ASSERT_EQ(PslMediaRequestMetadata(globalPsl, &item, pattern.handle), 0);
+  ASSERT_TRUE(TestSupport::eventually([&] {
+    PslMediaDispatch(globalPsl);
+    return disk.files.Held() == 2;
+  })) << "the film is looked at";
+
+  EXPECT_EQ(answered(disk_b.handle), std::vector<std::string>{"Photos"});
+  EXPECT_EQ(answered(den.handle), std::vector<std::string>{"den.jpg"});
+  EXPECT_EQ(PslMediaMediumAnswers(globalPsl, disk_b.handle), 1);
+  EXPECT_EQ(answered(usba.handle), std::vector<std::string>{}) << "answered empty";
+  EXPECT_EQ(PslMediaMediumAnswers(globalPsl, usba.handle), 0);
+  EXPECT_FALSE(disk.files.ReadOn(std::this_thread::get_id())) << "the caller's thread read a film";
+
+  got_.statuses.clear();
+  auto pulled = std::async(std::launch::async, [] { return XPMSIM_UnplugDisk("usba"); });
+  ASSERT_EQ(pulled.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)), std::future_status::ready);
+  EXPECT_EQ(pulled.get(), 0);
+  EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 1);
+  EXPECT_EQ(PSLSIM_FilmWorkersEnding(), 1) << "the film stopped with its disk";
+  EXPECT_TRUE(TestSupport::eventually([&] {
+    PslMediaDispatch(globalPsl);
+    return std::any_of(got_.statuses.begin(), got_.statuses.end(),
+                       [](const PslStatus& status) { return status.code == 18 && status.sub[0] == 5; });
+  })) << "the disk's going is told";
+  ASSERT_EQ(XPMSIM_PlugDisk("usba"), 0);
+  media = Media();
+  ASSERT_EQ(media.size(), 3u);
+  const std::vector<std::string> top = answered(media[0].handle);
+  EXPECT_NE(std::find(top.begin(), top.end(), "Photos"), top.end()) << "a new reader lists the disk put back";
+  EXPECT_EQ(disk.files.Held(), 2) << "while the old reads are still held";
+
+  disk.files.Release();
+  EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_ReadersLeftBehind() == 0 && PSLSIM_FilmWorkersEnding() == 0; }));
+  PslMediaPlaylistDestroy(globalPsl, film, PSL_TYPE_VIDEO, 4);
+  platform::clock::set_manual(true);
+}
+
 TEST_F(PslFiles, ControllerPushesPassTheRenderersRules) {
   platform::media::NetworkDevice phone{true, "Phone", "192.168.1.30", "00:11:22:33:44:66", ""};
   platform::media::NetworkDevice tablet{true, "Tablet", "192.168.1.31", "00:11:22:33:44:77", ""};

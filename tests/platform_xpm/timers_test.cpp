@@ -18,6 +18,7 @@
 #include "platform/xpm_status.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
+#include "platform/xpm_volume.h"
 #include "tests/support/set_root.h"
 
 namespace XpmTest {
@@ -380,6 +381,54 @@ TEST_F(TimersTest, TheOnTimerWakesTheSetInStandby) {
   EXPECT_EQ(Reports(XPM_KIND_TIMER_RECORD_WARNING), Words{});
   XPMSIM_Pump(kSecond);
   EXPECT_EQ(Reports(XPM_REPORT_CHANNEL_ACQUIRED).size(), 1u) << "the picture is acquired again";
+}
+
+// The on-timer wakes the set on the input, channel and volume of its record,
+// whatever was watched last; what the set cannot show keeps what it showed.
+TEST_F(TimersTest, TheOnTimerWakesTheSetOnTheInputChannelAndVolumeOfItsRecord) {
+  constexpr int32_t kTuner1 = 0, kTuner2 = 29, kHdmi = 15, kAntenna = 0, kCable = 1;
+  struct Case {
+    const char* what;
+    int32_t source, major, minor, volume, medium;
+    int32_t shown_source, shown_major, shown_minor, shown_volume;
+  };
+  const Case cases[] = {
+      {"the first tuner's channel 4-1 at 50", kTuner1, 4, 1, 50, kAntenna, kTuner1, 4, 1, 50},
+      {"the second tuner's channel 7-1 at 0", kTuner2, 7, 1, 0, kAntenna, kTuner2, 7, 1, 0},
+      {"a channel the map does not hold", kTuner1, 9, 9, 40, kAntenna, kTuner1, 2, 1, 40},
+      {"a channel of the cable's map", kTuner1, 4, 1, 40, kCable, kTuner1, 2, 1, 40},
+      {"an input", kHdmi, 4, 1, 60, kAntenna, kHdmi, -1, -1, 60},
+      {"an input the set has not, a volume over 100", 77, 4, 1, 101, kAntenna, kTuner2, 2, 1, 20},
+  };
+  int minute = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The second tuner on 2-1 at 20 watched last.
+    ASSERT_EQ(0, XPM_SetSource(nullptr, kTuner2));
+    ASSERT_EQ(0, XPM_SetChannel(0, 2, 1));
+    ASSERT_EQ(0, XPM_SetVolume(20));
+    minute += 5;
+    XPM_TimerRecord record = Record({true, 8, minute, 0, 0, kOnce, 0, 0, c.major, c.minor});
+    int32_t words[XPM_TIMER_RECORD_SIZE / 4];
+    std::memcpy(words, record.bytes, sizeof words);
+    words[15] = c.source, words[18] = c.volume, words[22] = c.medium;
+    std::memcpy(record.bytes, words, sizeof words);
+    ASSERT_EQ(0, XPM_SetTimer(0, record));
+    ASSERT_EQ(0, XPM_StandbyMode(1, 0));
+    XPMSIM_Pump(5 * kMinute);
+    ASSERT_EQ(XPMSIM_GetPowerState(nullptr, nullptr), 1);
+    int32_t source = -1, volume = -1;
+    ASSERT_EQ(0, XPM_GetCurrentSource(nullptr, &source));
+    EXPECT_EQ(source, c.shown_source);
+    XPM_VirtualChannel channel{-1, -1};
+    if (c.shown_major >= 0) {
+      ASSERT_EQ(0, XPM_GetCurrentChannel(0, &channel));
+      EXPECT_EQ(channel.major, c.shown_major);
+      EXPECT_EQ(channel.minor, c.shown_minor);
+    }
+    ASSERT_EQ(0, XPM_GetVolume(&volume));
+    EXPECT_EQ(volume, c.shown_volume);
+  }
 }
 
 }  // namespace

@@ -45,14 +45,14 @@ bool FaultyFiles::Killed() const {
   return killed_;
 }
 
-void FaultyFiles::Stall(const std::string& part) {
+void FaultyFiles::Stall(const std::string& part, const std::string& operation) {
   std::lock_guard<std::mutex> lock(mutex_);
-  stalls_.push_back(part);
+  stalls_.push_back(Delayed{operation, part, 0});
 }
 
-void FaultyFiles::Slow(const std::string& part, int milliseconds) {
+void FaultyFiles::Slow(const std::string& part, int milliseconds, const std::string& operation) {
   std::lock_guard<std::mutex> lock(mutex_);
-  slow_.emplace_back(part, milliseconds);
+  slow_.push_back(Delayed{operation, part, milliseconds});
 }
 
 void FaultyFiles::Release() {
@@ -79,14 +79,14 @@ FaultyFiles::~FaultyFiles() {
   released_.wait(lock, [this] { return held_ == 0 && active_ == 0; });
 }
 
-void FaultyFiles::Delay(const std::string& path) {
+void FaultyFiles::Delay(const std::string& path, const std::string& operation) {
   std::unique_lock<std::mutex> lock(mutex_);
   ++active_;
   if (!watched_.empty() && path.find(watched_) != std::string::npos) readers_.insert(std::this_thread::get_id());
-  const auto stalled = [&] {
-    return std::any_of(stalls_.begin(), stalls_.end(),
-                       [&](const std::string& part) { return path.find(part) != std::string::npos; });
+  const auto applies = [&](const Delayed& delayed) {
+    return delayed.operation == operation && path.find(delayed.part) != std::string::npos;
   };
+  const auto stalled = [&] { return std::any_of(stalls_.begin(), stalls_.end(), applies); };
   if (stalled()) {
     ++held_;
     released_.wait(lock, [&] { return !stalled(); });
@@ -94,8 +94,8 @@ void FaultyFiles::Delay(const std::string& path) {
     released_.notify_all();
   }
   int milliseconds = 0;
-  for (const auto& [part, delay] : slow_)
-    if (path.find(part) != std::string::npos) milliseconds = std::max(milliseconds, delay);
+  for (const Delayed& delayed : slow_)
+    if (applies(delayed)) milliseconds = std::max(milliseconds, delayed.milliseconds);
   lock.unlock();
   // The disk's own slowness, not a wait of the test's.
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
@@ -159,7 +159,7 @@ int FaultyFiles::Open(const char* path, int flags, mode_t mode) {
 
 ssize_t FaultyFiles::Read(int fd, void* bytes, size_t size) {
   std::string path = PathOf(fd);
-  Delay(path);
+  Delay(path, "read");
   if (int error = Enter("read", path)) {
     Leave();
     return -error;
@@ -172,7 +172,7 @@ ssize_t FaultyFiles::Read(int fd, void* bytes, size_t size) {
 
 ssize_t FaultyFiles::ReadAt(int fd, void* bytes, size_t size, off_t offset) {
   std::string path = PathOf(fd);
-  Delay(path);
+  Delay(path, "read");
   if (int error = Enter("read", path)) {
     Leave();
     return -error;
@@ -196,6 +196,19 @@ int FaultyFiles::Stat(int fd, struct stat* status) {
   if (int error = Enter("stat", path)) return -error;
   int result = Host().Stat(fd, status);
   Made("stat", path);
+  return result;
+}
+
+int FaultyFiles::LookAt(const char* path, struct stat* status) {
+  std::string name = path ? path : "";
+  Delay(name, "stat");
+  if (int error = Enter("stat", name)) {
+    Leave();
+    return -error;
+  }
+  int result = Host().LookAt(path, status);
+  Made("stat", name);
+  Leave();
   return result;
 }
 

@@ -18,8 +18,9 @@ namespace TestSupport {
 
 class FaultyFiles final : public SafeFile::Medium {
  public:
-  // The next `count` calls of `operation` ("open", "read", "write", "stat",
-  // "truncate", "fsync", "close", "rename", "unlink") on a path that
+  // The next `count` calls of `operation` ("open", "read", "write", "stat"
+  // (of an open file or a path), "truncate", "fsync", "close", "rename",
+  // "unlink") on a path that
   // contains `part` fail with `error` and change nothing; a count of -1
   // makes every such call fail.
   void Fail(const std::string& operation, const std::string& part, int error, int count = -1);
@@ -35,18 +36,19 @@ class FaultyFiles final : public SafeFile::Medium {
   // nth "rename" on a file's path comes just after its nth replacement.
   void KillAfter(const std::string& operation, const std::string& part, int nth);
   bool Killed() const;
-  // Reads of paths that contain `part` never return, as on a disk that
-  // stopped answering, until Release (or Forget, or the end of the files).
-  void Stall(const std::string& part);
-  // Reads of paths that contain `part` take `milliseconds` each, as on a
-  // disk with bad sectors.
-  void Slow(const std::string& part, int milliseconds);
-  // Lets every stalled read go on (and no later one stall).
+  // Reads (or with "stat", looks at the path) of paths that contain `part`
+  // never return, as on a disk that stopped answering, until Release (or
+  // Forget, or the end of the files).
+  void Stall(const std::string& part, const std::string& operation = "read");
+  // Reads (or looks at the path) of paths that contain `part` take
+  // `milliseconds` each, as on a disk with bad sectors.
+  void Slow(const std::string& part, int milliseconds, const std::string& operation = "read");
+  // Lets every stalled call go on (and no later one stall).
   void Release();
-  // The reads held now by Stall.
+  // The calls held now by Stall.
   int Held() const;
-  // Whether a read of a path that contains the watched part was made on
-  // the thread.
+  // Whether a read of, or a look at, a path that contains the watched part
+  // was made on the thread.
   bool ReadOn(std::thread::id thread) const;
   // Takes back every fault, watch, stall, slowness and kill.
   void Forget();
@@ -57,6 +59,7 @@ class FaultyFiles final : public SafeFile::Medium {
   ssize_t ReadAt(int fd, void* bytes, size_t size, off_t offset) override;
   ssize_t Write(int fd, const void* bytes, size_t size) override;
   int Stat(int fd, struct stat* status) override;
+  int LookAt(const char* path, struct stat* status) override;
   int Truncate(int fd, off_t size) override;
   int Sync(int fd) override;
   int Close(int fd) override;
@@ -74,9 +77,10 @@ class FaultyFiles final : public SafeFile::Medium {
   // After a call that was made: counts it, and kills the process there.
   void Made(const char* operation, const std::string& path);
   std::string PathOf(int fd) const;
-  // Before a read: holds it while it is stalled, then makes it take its time.
-  void Delay(const std::string& path);
-  // After a read that Delay let in.
+  // Before a read or a look at a path: holds it while it is stalled, then
+  // makes it take its time.
+  void Delay(const std::string& path, const std::string& operation);
+  // After a call that Delay let in.
   void Leave();
 
   mutable std::mutex mutex_;
@@ -87,10 +91,14 @@ class FaultyFiles final : public SafeFile::Medium {
   int killAfter_ = 0;
   std::string killOperation_;  // empty: every call counts
   bool killed_ = false;
-  std::vector<std::string> stalls_;
-  std::vector<std::pair<std::string, int>> slow_;
+  struct Delayed {
+    std::string operation, part;
+    int milliseconds = 0;
+  };
+  std::vector<Delayed> stalls_;
+  std::vector<Delayed> slow_;
   int held_ = 0;
-  // Reads under way: the files outlive them.
+  // Calls under way: the files outlive them.
   int active_ = 0;
   std::condition_variable released_;
   std::set<std::thread::id> readers_;

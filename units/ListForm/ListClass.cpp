@@ -6,6 +6,7 @@
 #include "units/Bitmaps/Bitmaps.h"
 #include "units/Core/Event.h"
 #include "units/Core/Geometry.h"
+#include "units/Core/KeyCodes.h"
 #include "units/Fonts/Fonts.h"
 #include "units/Resources/Font.h"
 #include "units/SkinControls/SkinArt.h"
@@ -270,6 +271,20 @@ int32_t ListClass::OnGetCurrentItemIndex() {
 void FollowCaption(Views::Text& text, const Views::Text& caption) {
   if (text.Font.get() != caption.Font.get()) text.OnSetFont(caption.Font);
   if (!(text.Color == caption.Color)) text.OnSetColor(caption.Color);
+}
+
+bool EmptyListPassesKey(Core::Event* event) {
+  auto* key = Ew::Cast<Core::KeyEvent>(event);
+  if (!key || !key->IsDown) return true;
+  switch (key->KeyCode) {
+    case Core::Exit:
+    case Core::Return:
+    case Core::Clear:
+    case Core::Tv:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace ListForm

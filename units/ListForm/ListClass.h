@@ -192,4 +192,9 @@ class ListClass : public Primitives::KeyRoutingListForm {
 // A secondary text of a row takes the caption's focused and unfocused looks.
 void FollowCaption(Views::Text& text, const Views::Text& caption);
 
+// Whether a list with nothing to show lets a key pressed on it go on to its
+// screen: the keys that leave the screen do (Exit, Back, the second exit key
+// and TV), every other key is swallowed.
+bool EmptyListPassesKey(Core::Event* event);
+
 }  // namespace ListForm

@@ -205,10 +205,7 @@ void RecordPlaybackList::StartToPlay(XObject*) {
 }
 
 XObject* RecordPlaybackList::HandleEvent(Core::Event* event) {
-  auto* key = Ew::Cast<Core::KeyEvent>(event);
-  if (key && key->IsDown && !Visible && key->KeyCode != Core::Exit && key->KeyCode != Core::Return &&
-      key->KeyCode != Core::Clear)
-    return this;
+  if (!Visible && !EmptyListPassesKey(event)) return this;
   return ListClass::HandleEvent(event);
 }
 

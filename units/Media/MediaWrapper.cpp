@@ -65,6 +65,19 @@ struct BrowsePath {
     current = before;
     return true;
   }
+  // A new list of the shown folder in its place, to be asked for anew.
+  ContainerDataSource* Renew() {
+    ContainerDataSource* old = current;
+    auto* fresh = old ? Ew::Cast<ContainerDataSource>(EwNewObjectIndirect(old->EwGetClass(), 0)) : nullptr;
+    if (!fresh) return nullptr;
+    fresh->Parent = old->Parent.get();
+    for (ContainerDataSource* walk = root; walk; walk = walk->Child)
+      if (walk->Child.get() == old) walk->Child = fresh;
+    if (root.get() == old) root = fresh;
+    if (last.get() == old) last = fresh;
+    current = fresh;
+    return fresh;
+  }
   XString FolderTitle() const {
     auto* folder = current ? Ew::Cast<Media::DataItem>(current->Parent) : nullptr;
     return folder ? folder->Title.get() : nullptr;
@@ -558,20 +571,16 @@ void MediaWrapper::OnSetMediaSortMode(uint16_t mode) {
 }
 
 void MediaWrapper::ReloadCurrentFolder() {
-  ContainerDataSource* old = currentBrowseDataSource;
-  if (!old) return;
-  auto* fresh = Ew::Cast<ContainerDataSource>(EwNewObjectIndirect(old->EwGetClass(), 0));
-  if (!fresh) return;
-  fresh->Parent = old->Parent.get();
-  for (ContainerDataSource* walk = rootBrowseDataSource; walk; walk = walk->Child)
-    if (walk->Child.get() == old) walk->Child = fresh;
-  if (rootBrowseDataSource.get() == old) rootBrowseDataSource = fresh;
-  if (lastBrowseDataSource.get() == old) lastBrowseDataSource = fresh;
-  currentBrowseDataSource = fresh;
-  StartFolder(fresh);
+  if (ContainerDataSource* fresh = MediaPath(*this).Renew()) StartFolder(fresh);
 }
 
-bool MediaWrapper::BrowsePreviousFolder() { return MediaPath(*this).StepBack(); }
+bool MediaWrapper::BrowsePreviousFolder() {
+  if (!MediaPath(*this).StepBack()) return false;
+  // The folder's pages are what it held when it was listed, its folders'
+  // counts with them: it is asked for again as it is now.
+  ReloadCurrentFolder();
+  return true;
+}
 
 bool MediaWrapper::IsInRootFolder() { return MediaPath(*this).AtRoot(); }
 
@@ -582,6 +591,12 @@ XString MediaWrapper::GetCurrentFolder() { return MediaPath(*this).FolderTitle()
 bool MediaWrapper::IsBrowseDataReady() { return MediaPath(*this).Ready(); }
 
 int32_t MediaWrapper::GetMediaItemCount() { return MediaPath(*this).Count(); }
+
+bool MediaWrapper::CurrentFolderAnswers() {
+  if (!pslInitialized || !currentBrowseDataSource) return true;
+  auto* folder = Ew::Cast<DataItem>(currentBrowseDataSource->Parent);
+  return !folder || PslMediaMediumAnswers(globalPsl, static_cast<uint32_t>(folder->Handle)) != 0;
+}
 
 MediaItem* MediaWrapper::ItemOf(ContainerDataSource* source, int32_t index, bool musicOnly) {
   auto* entry = Ew::Cast<Media::DataItem>(source->GetItemAtAbsolute(index));
@@ -659,7 +674,13 @@ void MediaWrapper::RequestBgmBrowse(XString uri) {
   StartFolder(source);
 }
 
-bool MediaWrapper::BrowseBgmPreviousFolder() { return BgmPath(*this).StepBack(); }
+bool MediaWrapper::BrowseBgmPreviousFolder() {
+  BrowsePath path = BgmPath(*this);
+  if (!path.StepBack()) return false;
+  // As for the media path: the folder as it is now.
+  if (ContainerDataSource* fresh = path.Renew()) StartFolder(fresh);
+  return true;
+}
 
 bool MediaWrapper::IsInBgmRootFolder() { return BgmPath(*this).AtRoot(); }
 

@@ -106,6 +106,9 @@ class MediaWrapper : public XObject {
   XString GetCurrentFolder();
   bool IsBrowseDataReady();
   int32_t GetMediaItemCount();
+  // Whether the medium of the folder browsed now answers: a folder of one
+  // that stopped answering is listed empty.
+  bool CurrentFolderAnswers();
   MediaItem* GetMediaItem(int32_t index);
   bool IsFolderItem(int32_t index);
   void SelectMediaItem(int32_t index);

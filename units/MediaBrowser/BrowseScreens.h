@@ -52,6 +52,8 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
   void ClearVolume(XObject* sender);
   void ToggleMute();
   void ShowWarningMessage();
+  // The warning bar with another text: a file the set cannot open.
+  void ShowWarningMessage(XString text);
   void RemoveWarningMessage();
   void WarningMessageTimeOutSlot(XObject* sender);
   void ExitByDeviceRemoved();

@@ -336,6 +336,12 @@ void MediaPlayerTemplate::DoItemActivate(XObject* item) {
     UpdateMediaList();
     return;
   }
+  // A file whose path is longer than the library can hand over has no
+  // location: no player can open it.
+  if (EwGetStringLength(row->MediaItem->Uri) == 0) {
+    ShowWarningMessage(Strings::Text(MediaPlayer::UnsupportedFile));
+    return;
+  }
   EwSignal(Ew::MakeSlot<&MediaPlayerTemplate::LaunchFullScreenPlayer>(this), this);
 }
 
@@ -435,6 +441,11 @@ void MediaPlayerTemplate::UpdateFolderInfo() {
 }
 
 void MediaPlayerTemplate::ShowFileSize(XString uri) {
+  // A file without a location has no size to tell.
+  if (EwGetStringLength(uri) == 0) {
+    FileSizeText.OnSetVisible(false);
+    return;
+  }
   FileSizeText.OnSetVisible(true);
   FileSizeText.OnSetString(FileSizeString(MainApp::DeviceInterface()->GetFileSize(uri)));
 }
@@ -482,10 +493,16 @@ void MediaPlayerTemplate::OnSetShowWaiting(int32_t value) {
 }
 
 void MediaPlayerTemplate::ShowWarningMessage() {
+  // A folder of a medium that stopped answering is listed empty: the bar
+  // says the medium is not available rather than that it holds nothing.
+  ShowWarningMessage(Bridge()->CurrentFolderAnswers() ? Strings::Text(MediaPlayer::NoMediaFiles)
+                                                      : Strings::Text(Strings::SID_NOT_AVAILABLE));
+}
+
+void MediaPlayerTemplate::ShowWarningMessage(XString text) {
   if (WarningMessage) return;
   WarningMessage = NonMenuSystem::DirectMessageBar::OpenWarning(
-      this, Strings::Text(MediaPlayer::NoMediaFiles), WarningShownFor,
-      Ew::MakeSlot<&MediaPlayerTemplate::WarningMessageTimeOutSlot>(this));
+      this, text, WarningShownFor, Ew::MakeSlot<&MediaPlayerTemplate::WarningMessageTimeOutSlot>(this));
 }
 
 void MediaPlayerTemplate::RemoveWarningMessage() {

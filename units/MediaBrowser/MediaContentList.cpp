@@ -334,9 +334,7 @@ XObject* MediaContentList::HandleEvent(Core::Event* event) {
       return this;
     }
   }
-  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown && !Visible) {
-    if (key->KeyCode != Core::Exit && key->KeyCode != Core::Return && key->KeyCode != Core::Clear) return this;
-  }
+  if (!Visible && !EmptyListPassesKey(event)) return this;
   return ListClass::HandleEvent(event);
 }
 

@@ -242,9 +242,7 @@ XObject* PhotoGridView::HandleEvent(Core::Event* event) {
       LoadItemMetadata();
     return this;
   }
-  if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown && !Visible) {
-    if (key->KeyCode != Core::Exit && key->KeyCode != Core::Return && key->KeyCode != Core::Clear) return this;
-  }
+  if (!Visible && !EmptyListPassesKey(event)) return this;
   return GridView::HandleEvent(event);
 }
 

@@ -621,7 +621,8 @@ void PhotoFrame::MoveTimerSlot(XObject*) {
 
 XObject* PhotoFrame::HandleEvent(Core::Event* event) {
   if (auto* key = Ew::Cast<Core::KeyEvent>(event); key && key->IsDown) {
-    if (key->KeyCode == Core::Exit || key->KeyCode == Core::Clear) {
+    // TV leaves as Exit does: closing gives the picture back to television.
+    if (key->KeyCode == Core::Exit || key->KeyCode == Core::Clear || key->KeyCode == Core::Tv) {
       Close();
       // The menus the frame was started from stand hidden behind it and
       // would keep the keys: they go too.

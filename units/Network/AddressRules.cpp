@@ -37,11 +37,35 @@ bool IsValidSubnetMask(uint32_t mask) {
 
 namespace {
 
-// The address is the broadcast address of its subnet under the mask (a
-// two-address link has none).
+// Under a valid mask that leaves more than two addresses (a two-address link
+// has neither), the address is its subnet's broadcast address (host part all
+// ones) or its network address (host part all zeros).
 bool IsSubnetBroadcast(uint32_t address, uint32_t mask) {
   uint32_t hosts = ~mask;
   return IsValidSubnetMask(mask) && hosts > 1 && (address & hosts) == hosts;
+}
+
+bool IsSubnetNetwork(uint32_t address, uint32_t mask) {
+  uint32_t hosts = ~mask;
+  return IsValidSubnetMask(mask) && hosts > 1 && (address & hosts) == 0;
+}
+
+bool InSubnet(uint32_t address, uint32_t ownAddress, uint32_t ownMask) { return ((address ^ ownAddress) & ownMask) == 0; }
+
+// Whether the set's own address and mask make a subnet that another address
+// can be judged against.
+bool HasSubnet(uint32_t ownAddress, uint32_t ownMask) {
+  return IsValidSubnetMask(ownMask) && IsHostAddress(ownAddress, ownMask);
+}
+
+// A gateway or name server is a host; on the set's own subnet, none of its
+// two reserved addresses. A gateway must lie on that subnet: the set reaches
+// it directly.
+bool IsRouterOrServer(uint32_t address, uint32_t ownAddress, uint32_t ownMask, bool onSubnet) {
+  if (!IsHostAddress(address, 0)) return false;
+  if (!HasSubnet(ownAddress, ownMask)) return true;
+  if (!InSubnet(address, ownAddress, ownMask)) return !onSubnet;
+  return IsHostAddress(address, ownMask);
 }
 
 }  // namespace
@@ -50,7 +74,7 @@ bool IsHostAddress(uint32_t address, uint32_t mask) {
   uint32_t first = address >> 24;
   constexpr uint32_t Loopback = 127, FirstMulticast = 224;
   if (first == 0 || first == Loopback || first >= FirstMulticast) return false;
-  return !IsSubnetBroadcast(address, mask);
+  return !IsSubnetBroadcast(address, mask) && !IsSubnetNetwork(address, mask);
 }
 
 const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address, uint32_t ownAddress, uint32_t ownMask) {
@@ -58,10 +82,16 @@ const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address, ui
     case AddressIP:
       return IsHostAddress(address, ownMask) ? nullptr : &TextInvalidAddress;
     case AddressGateway:
-      return address == 0 ? &TextInvalidAddress : nullptr;
+      return IsRouterOrServer(address, ownAddress, ownMask, true) ? nullptr : &TextInvalidAddress;
     case AddressMask:
-      if (!IsValidSubnetMask(address) || IsSubnetBroadcast(ownAddress, address)) return &TextInvalidSubnetMask;
+      if (!IsValidSubnetMask(address) || IsSubnetBroadcast(ownAddress, address) ||
+          (ownAddress != 0 && IsSubnetNetwork(ownAddress, address)))
+        return &TextInvalidSubnetMask;
       return nullptr;
+    case AddressDNS1:
+    case AddressDNS2:
+      // 0.0.0.0 names no server.
+      return address == 0 || IsRouterOrServer(address, ownAddress, ownMask, false) ? nullptr : &TextInvalidAddress;
     default:
       return nullptr;
   }

@@ -30,12 +30,15 @@ XString AddressText(uint32_t address);
 bool IsValidSubnetMask(uint32_t mask);
 // An address the set may take as its own: none of the zero network,
 // loopback, multicast or the reserved block that ends with the broadcast
-// address, nor, under a valid mask, its subnet's broadcast address.
+// address, nor, under a valid mask, its subnet's broadcast or network
+// address.
 bool IsHostAddress(uint32_t address, uint32_t mask);
 // Null when the address may be written to the index's property, else the
 // message of the refusal. The set's own address and mask as they are: the
 // address is checked under the mask, and a mask that would make the address
-// its subnet's broadcast address is refused.
+// its subnet's broadcast or network address is refused. A gateway or a name
+// server is a host's address too (a name server may be 0.0.0.0, none); once
+// the set has an address and a mask, the gateway lies on its subnet.
 const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address, uint32_t ownAddress = 0,
                                              uint32_t ownMask = 0);
 // The same for an address kept on a screen, against the device interface's

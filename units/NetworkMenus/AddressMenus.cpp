@@ -296,7 +296,7 @@ void AddressMenu::RefreshGrayout(XObject* sender) {
   }
 }
 
-bool AddressMenu::Apply(SubMenuItemNetworkAddress* row, bool check) {
+bool AddressMenu::Apply(SubMenuItemNetworkAddress* row) {
   int32_t index = -1;
   for (int32_t i = 0; i < RowCount; ++i)
     if (AddressRows[i].get() == row) index = RowAddress[i];
@@ -304,8 +304,7 @@ bool AddressMenu::Apply(SubMenuItemNetworkAddress* row, bool check) {
   uint32_t address = row->OnGetAddress();
   XSlot close = Ew::MakeSlot<&AddressMenu::DoCloseErrorInfo>(this);
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (const XVariant<XStringConst>* refusal =
-          check || row->TypedOver ? KeptAddressRefusal(device, index, address, row->TypedOver) : nullptr) {
+  if (const XVariant<XStringConst>* refusal = KeptAddressRefusal(device, index, address, row->TypedOver)) {
     RefusedRow = row;
     ErrorInfo = ShowAddressError(this, Load(*refusal), close);
     return false;
@@ -322,7 +321,7 @@ bool AddressMenu::Apply(SubMenuItemNetworkAddress* row, bool check) {
 }
 
 void AddressMenu::SaveAddress(XObject* sender) {
-  if (auto* row = Ew::Cast<SubMenuItemNetworkAddress>(sender)) Apply(row, true);
+  if (auto* row = Ew::Cast<SubMenuItemNetworkAddress>(sender)) Apply(row);
 }
 
 void AddressMenu::DoCloseErrorInfo(XObject* sender) {
@@ -364,12 +363,6 @@ void DNSSetupMenu::LoadSettings() {
   AddressMenu::LoadSettings();
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   AutoSetupRow->OnSetIsDisabled(!device || device->OnGetAutoSetup() == 0);
-}
-
-// Any name server is taken, 0.0.0.0 included; only an octet typed over 255
-// is refused.
-void DNSSetupMenu::SaveAddress(XObject* sender) {
-  if (auto* row = Ew::Cast<SubMenuItemNetworkAddress>(sender)) Apply(row, false);
 }
 
 // MACAddressMenu

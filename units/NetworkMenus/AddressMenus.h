@@ -114,7 +114,7 @@ class AddressMenu : public MenuSystem::ThirdMenu {
   void ShowAddresses();
   // Writes a row's address; false (with the box shown) when it is refused
   // or cannot be applied.
-  bool Apply(SubMenuItemNetworkAddress* row, bool check);
+  bool Apply(SubMenuItemNetworkAddress* row);
 };
 
 class IPAddressSetupMenu : public AddressMenu {
@@ -131,7 +131,6 @@ class DNSSetupMenu : public AddressMenu {
   // Automatic name servers can be switched only where automatic addressing
   // is on when the page opens.
   void LoadSettings() override;
-  void SaveAddress(XObject* sender) override;
 };
 
 class MACAddressMenu : public MenuSystem::ThirdMenu {

@@ -284,6 +284,10 @@ Verdict MediaViewCheck(int32_t key) {
       return AnyOpen({WinIDs::WIN_ID_MoviePlayer, WinIDs::WIN_ID_MoviePlayerDMR, WinIDs::WIN_ID_RecordPlaybackFullscreenDialog})
                  ? Verdict::Pass
                  : Verdict::Reject;
+    // TV leaves the media player from any of its screens (its key row
+    // leaves it first).
+    case Core::Tv:
+      return Verdict::Pass;
     default:
       return Verdict::Reject;
   }
@@ -524,6 +528,16 @@ struct NonMenuSystem::KeyActions {
     if (media && before != -1 && device->GetSourceIndex(before) < count &&
         Constants::IsTunerSourceType(device->GetSourceType(before)))
       target = before;
+    if (KeyDispatchManager()->HasWidgetInGroup(WinIDs::WIN_GROUP_MediaPlayer)) {
+      // From a media-player screen: back to the television it was opened
+      // over (one that has not switched the picture yet keeps its tuner),
+      // each of its screens leaving as the second exit key leaves it, so
+      // that no medium or playback stays behind.
+      if (Constants::IsTunerSourceType(type)) target = shown;
+      auto* leave = Ew::New<Structures::Message>();
+      leave->Id = Constants::MSG_EXIT_MEDIA_STATE;
+      Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent)->Dispatch(leave, nullptr);
+    }
     device->OnSetAutoInputTV(target);
     self.ClearAll(&self);
     device->SetSource(0, device->OnGetAutoInputTV());

@@ -202,7 +202,7 @@ TEST_F(BridgeOverFilesTest, BrowsingADiskAFolderAndBackWithMetadataBackgroundMus
   EXPECT_FALSE(bridge->IsUserWallpaperSet());
   EXPECT_EQ(A(bridge->GetWallpaperPath()), "");
   bridge->CopyUserWallpaper(beach, nullptr);
-  // Copied on the library's thread when the answer falls due.
+  // Copied on the medium's reader when the answer falls due.
   Pump();
   EXPECT_TRUE(bridge->IsUserWallpaperSet());
   EXPECT_EQ(A(bridge->GetWallpaperPath()), "/mnt/persistent/user_wallpaper.jpg");
@@ -379,6 +379,20 @@ class BridgeTest : public MediaFixture::MediaLibraryTest {
     return medium;
   }
 
+  // The disk /usb/a with the one folder `name` of `count` entries of a
+  // kind ("<prefix><n>"), browsed with `kind` (2 pictures, 3 films) into
+  // that folder.
+  void OpenTheOnlyFolder(const std::string& name, int count, EntryKind entries, const std::string& prefix, uint16_t kind) {
+    source->add_medium(Usb("/usb/a"));
+    source->set_folder("/usb/a", {Folder("/usb/a", name)});
+    source->fill_folder("/usb/a/" + name, count, entries, prefix);
+    bridge->RequestBrowseMedium(0, kind);
+    Pump();
+    bridge->RequestBrowseFolder(S(("/usb/a/" + name).c_str()), kind);
+    Pump();
+    ASSERT_EQ(bridge->GetMediaItemCount(), count);
+  }
+
   Media::MediaWrapper* bridge = nullptr;
   BridgeRoot* gui = nullptr;
 };
@@ -424,19 +438,33 @@ TEST_F(BridgeTest, AReplyForAFolderLeftGoesToThatFolderAndTheNextOneIsShown) {
   Pump();
   bridge->RequestBrowseFolder(S("/usb/a/deep"), 2);
   Media::ContainerDataSource* left = Keep(bridge->currentBrowseDataSource.get());
-  // Back before the reply came: the reply fills the folder left, not the top.
+  // Back before the reply came: the reply fills the folder left, not the
+  // top, which is asked for again and hears only of its own reply.
   EXPECT_TRUE(bridge->BrowsePreviousFolder());
   size_t updates = gui->Got<Media::DataListUpdateEvent>().size();
   Pump();
-  EXPECT_EQ(gui->Got<Media::DataListUpdateEvent>().size(), updates) << "nobody shows the folder left";
+  EXPECT_EQ(gui->Got<Media::DataListUpdateEvent>().size(), updates + 1) << "nobody shows the folder left";
   EXPECT_EQ(left->OnGetCount(), 3);
   EXPECT_EQ(bridge->GetMediaItemCount(), 1);
   EXPECT_EQ(A(bridge->GetMediaItem(0)->Title), "deep");
   // Going in again shows the next reply.
   bridge->RequestBrowseFolder(S("/usb/a/deep"), 2);
   Pump();
-  EXPECT_EQ(gui->Got<Media::DataListUpdateEvent>().size(), updates + 1);
+  EXPECT_EQ(gui->Got<Media::DataListUpdateEvent>().size(), updates + 2);
   EXPECT_EQ(bridge->GetMediaItemCount(), 3);
+}
+
+// Back shows the folder as it is now: a folder that grew while it was open
+// is counted anew, and going in again lists all of it.
+TEST_F(BridgeTest, BackListsTheFolderAsItIsNow) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheOnlyFolder("deep", 3, EntryKind::Picture, "p", 2));
+  source->fill_folder("/usb/a/deep", 5, EntryKind::Picture, "p");
+  EXPECT_TRUE(bridge->BrowsePreviousFolder());
+  Pump();
+  bridge->RequestBrowseFolder(S("/usb/a/deep"), 2);
+  Pump();
+  ASSERT_EQ(bridge->GetMediaItemCount(), 5);
+  EXPECT_EQ(A(bridge->GetMediaItem(4)->Title), "p4");
 }
 
 TEST_F(BridgeTest, ANinthServerIsRefusedAndCopiesAndOriginalsAreFreedOnce) {
@@ -503,14 +531,7 @@ TEST_F(BridgeTest, UrisMatchWholeNamesOnly) {
 }
 
 TEST_F(BridgeTest, PlaylistModesBuildTheirPlaylistOrAreRefused) {
-  source->add_medium(Usb("/usb/a"));
-  source->set_folder("/usb/a", {Folder("/usb/a", "films")});
-  source->fill_folder("/usb/a/films", 4, EntryKind::Video, "film");
-  bridge->RequestBrowseMedium(0, 3);
-  Pump();
-  bridge->RequestBrowseFolder(S("/usb/a/films"), 3);
-  Pump();
-  ASSERT_EQ(bridge->GetMediaItemCount(), 4);
+  ASSERT_NO_FATAL_FAILURE(OpenTheOnlyFolder("films", 4, EntryKind::Video, "film", 3));
   struct Case {
     uint16_t mode;
     bool plays;

@@ -143,7 +143,7 @@ TEST_F(AddressMenusTest, NameServers) {
   EXPECT_TRUE(page->AutoSetupRow->IsDisabled);
   Press(Core::Right);
   EXPECT_EQ(A(page->AutoSetupRow->ValueString), "Off");
-  // Any name server is taken, 0.0.0.0 included.
+  // 0.0.0.0, no name server, is taken.
   Press(Core::Down);
   Press(Core::Right);
   for (int i = 0; i < 4; ++i) {
@@ -155,7 +155,7 @@ TEST_F(AddressMenusTest, NameServers) {
   XPM_IFConfig state{};
   ASSERT_EQ(XPM_LAN_GetIFState(0, &state), 0);
   EXPECT_EQ(Network::JoinAddress(state.dns1), 0u);
-  // Only an octet typed over 255 (shown as 255) is refused.
+  // An octet typed over 255 (shown as 255) is refused.
   Press(Core::Right);
   Type("300");
   EXPECT_EQ(A(page->AddressRows[0]->Fields[0].Text), "255");

@@ -41,7 +41,6 @@ TEST(AddressRulesTest, OnlyTheAddressAndGatewayRefuseZeros) {
       {Network::AddressGateway, 0, &Network::TextInvalidAddress},
       {Network::AddressDNS1, 0, nullptr},
       {Network::AddressDNS2, 0, nullptr},
-      {Network::AddressDNS1, Address(255, 255, 255, 255), nullptr},
   };
   for (const Case& c : cases) EXPECT_EQ(Network::AddressRefusal(c.index, c.address), c.refusal) << c.index;
 }
@@ -68,13 +67,56 @@ TEST(AddressRulesTest, TheSetsOwnAddressIsNeverABroadcastMulticastLoopbackOrZero
       {Network::AddressIP, Address(192, 168, 1, 255), 0, mask24, &Network::TextInvalidAddress},
       {Network::AddressIP, Address(192, 168, 1, 255), 0, mask16, nullptr},
       {Network::AddressIP, Address(10, 0, 0, 1), 0, Address(255, 255, 255, 254), nullptr},
+      {Network::AddressIP, Address(192, 168, 1, 0), 0, mask24, &Network::TextInvalidAddress},
+      {Network::AddressIP, Address(192, 168, 1, 0), 0, mask16, nullptr},
+      {Network::AddressIP, Address(10, 0, 0, 0), 0, Address(255, 255, 255, 254), nullptr},
       {Network::AddressMask, mask24, Address(192, 168, 1, 255), mask16, &Network::TextInvalidSubnetMask},
       {Network::AddressMask, mask16, Address(192, 168, 1, 255), mask24, nullptr},
+      {Network::AddressMask, mask24, Address(192, 168, 1, 0), mask16, &Network::TextInvalidSubnetMask},
+      {Network::AddressMask, mask16, Address(192, 168, 1, 0), mask24, nullptr},
       {Network::AddressMask, mask24, 0, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(A(Network::AddressText(c.address)) + " under " + A(Network::AddressText(c.ownMask)));
     EXPECT_EQ(Network::AddressRefusal(c.index, c.address, c.ownAddress, c.ownMask), c.refusal) << c.index;
+  }
+}
+
+// A gateway or a name server is a host's address, never a broadcast,
+// multicast, loopback or zero-network one, nor its subnet's broadcast or
+// network address where the set shares that subnet; the gateway lies on the
+// set's subnet once the set has one. A name server may be 0.0.0.0 (none),
+// and far away.
+TEST(AddressRulesTest, GatewaysAndNameServersAreHostsAndTheGatewayIsOnTheSetsSubnet) {
+  const uint32_t own = Address(192, 168, 1, 20), mask24 = Address(255, 255, 255, 0);
+  struct Case {
+    const char* what;
+    uint32_t address, ownAddress;
+    bool gateway, nameServer;  // accepted as such
+  };
+  const Case cases[] = {
+      {"on the subnet", Address(192, 168, 1, 1), own, true, true},
+      {"the broadcast address", Address(255, 255, 255, 255), own, false, false},
+      {"multicast", Address(224, 0, 0, 1), own, false, false},
+      {"reserved", Address(240, 0, 0, 1), own, false, false},
+      {"loopback", Address(127, 0, 0, 1), own, false, false},
+      {"the zero network", Address(0, 1, 2, 3), own, false, false},
+      {"the subnet's broadcast address", Address(192, 168, 1, 255), own, false, false},
+      {"the subnet's network address", Address(192, 168, 1, 0), own, false, false},
+      {"off the subnet", Address(8, 8, 8, 8), own, false, true},
+      {"off the subnet, its last octet 255", Address(10, 1, 1, 255), own, false, true},
+      {"anywhere while the set has no address", Address(10, 0, 0, 1), 0, true, true},
+      {"broadcast while the set has no address", Address(255, 255, 255, 255), 0, false, false},
+      {"none", 0, own, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Network::AddressRefusal(Network::AddressGateway, c.address, c.ownAddress, mask24),
+              c.gateway ? nullptr : &Network::TextInvalidAddress);
+    for (int32_t index : {Network::AddressDNS1, Network::AddressDNS2})
+      EXPECT_EQ(Network::AddressRefusal(index, c.address, c.ownAddress, mask24),
+                c.nameServer ? nullptr : &Network::TextInvalidAddress)
+          << index;
   }
 }
 

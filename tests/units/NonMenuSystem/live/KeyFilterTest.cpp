@@ -87,6 +87,7 @@ const FilterCase kCases[] = {
     {"last channel while a Flash application runs", Core::Last, Outcome::Reject, kTuner, App::Flash},
     // 63, 90-92.
     {"TV with widgets", Core::Tv, Outcome::Pass, kTuner, App::Widgets},
+    {"TV on a media view", Core::Tv, Outcome::Pass, kTuner, App::None, {WIN_ID_RecordPlaybackDialog}},
     {"key 91 while the dock runs", 91, Outcome::Reject, kTuner, App::Dock},
     // 66.
     {"guide on a digital channel", Core::Guide, Outcome::Pass},
