@@ -119,7 +119,9 @@ TEST_F(FilmConsoleTest, ThePreviewAndThePlayerShowTheFilmsOwnFramesAtTheBannersP
       advance(kFrameMs, kFrameMs);
       first = FullScreen("film_ok");
     }
-    if (decode_ms == 0) EXPECT_EQ(first, 0) << "at once, the film's first frame";
+    if (decode_ms == 0) {
+      EXPECT_EQ(first, 0) << "at once, the film's first frame";
+    }
     EXPECT_GE(first, 0) << "a picture within a second";
     EXPECT_LE(first * kFrameMs, position) << "of the film's first second";
     // Then in step with the banner's position.

@@ -251,12 +251,16 @@ TEST_F(MediaSetupConsoleTest, PreferencesWallpaperSetupStartsThePhotoFrame) {
   for (const char* key : {"exit", "tv"}) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(OpenWallpaperSetup());
-    if (std::string(key) == "exit") EXPECT_TRUE(screenshot_taken("wallpaper_setup"));
+    if (std::string(key) == "exit") {
+      EXPECT_TRUE(screenshot_taken("wallpaper_setup"));
+    }
     type("r\n");
     ASSERT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Start"));
     type("ok\n");
     ASSERT_TRUE(ShowsOn(FocusedPage, "frame"));
-    if (std::string(key) == "exit") EXPECT_TRUE(screenshot_taken("photo_frame"));
+    if (std::string(key) == "exit") {
+      EXPECT_TRUE(screenshot_taken("photo_frame"));
+    }
     type(std::string(key) + "\n");
     EXPECT_TRUE(ShowsOn(FocusedPage, "none"));
     EXPECT_TRUE(shell_test::eventually([&] {

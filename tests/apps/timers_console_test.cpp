@@ -889,7 +889,9 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   TVCTL_UseManualClock(1);
   ASSERT_NO_FATAL_FAILURE(RunClock(c.ms, 1000, [] { return false; }));
   // What the set keeps, written as it is a second after any change.
-  if (c.ms >= 1000) ASSERT_EQ(XPMSIM_SaveState(), 0);
+  if (c.ms >= 1000) {
+    ASSERT_EQ(XPMSIM_SaveState(), 0);
+  }
   const std::string file = KeptValue("recorder.under_way.0.file");
   ASSERT_NE(file, "") << "the set's state names the recording under way";
   ASSERT_EQ(FileBytes(file), static_cast<int64_t>(c.kept));
@@ -915,7 +917,9 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   EXPECT_EQ(going_on[0].substr(going_on[0].find(' ') + 1), file + " " + start_text) << "its file and its start";
   // A row that held something keeps its id; one whose empty file went at the
   // start is written anew.
-  if (c.kept > 0) EXPECT_EQ(going_on, row);
+  if (c.kept > 0) {
+    EXPECT_EQ(going_on, row);
+  }
   EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept)) << "the file keeps what it held";
   EXPECT_EQ(ListedOwn(), listed) << "under way, not listed yet";
   int32_t active = -1;

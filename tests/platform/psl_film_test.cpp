@@ -289,7 +289,9 @@ TEST_F(CountedFilmTest, EveryWayOfPlayingShowsTheFrameOfThePositionAlsoWithADeco
     }
     const bool skipped = !CallsOf("FilmSkip").empty();
     EXPECT_EQ(skipped, decode_ms > 0) << "only a decoder slower than the film skips to keyframes";
-    if (decode_ms > 0) EXPECT_LT(shown.size() * 2, static_cast<std::size_t>(draws)) << "frames were dropped";
+    if (decode_ms > 0) {
+      EXPECT_LT(shown.size() * 2, static_cast<std::size_t>(draws)) << "frames were dropped";
+    }
     Command(5);
   }
 }
@@ -304,7 +306,9 @@ TEST_F(CountedFilmTest, AFilmPlayedAgainShowsNoneOfItsLastPlaysFrames) {
       TVCTL_AdvanceClock(kFrameMs);
       if (drawn) Shown();
     }
-    if (drawn) EXPECT_EQ(Shown(), 15);
+    if (drawn) {
+      EXPECT_EQ(Shown(), 15);
+    }
     Play(kCounted);
     EXPECT_EQ(Shown(), 0) << "the film's first frame";
     TVCTL_AdvanceClock(2000);

@@ -650,8 +650,9 @@ TEST_F(SetStateTest, OneValueTheSetCannotTakeLosesThatValueAlone) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("values the set cannot take were dropped, the rest is kept: " + c.named), std::string::npos)
         << said;
-    if (std::string(c.key).find(".mac") != std::string::npos)
+    if (std::string(c.key).find(".mac") != std::string::npos) {
       EXPECT_EQ(said.find(c.value.substr(0, 17)), std::string::npos) << "no hardware address in the message";
+    }
     std::map<std::string, std::string> expected = kept;
     for (const auto& [field, value] : c.lost) expected[field] = value.empty() ? factory.at(field) : value;
     const std::map<std::string, std::string> loaded = Seen();
@@ -736,15 +737,21 @@ TEST_F(SetStateTest, AKeptRecordingUnderWayGoesOnOnlyUnderItsOwnRowAndTimer) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(XPMSIM_KeepState(1), 0);
     const std::string said = testing::internal::GetCapturedStderr();
-    if (!c.said.empty()) EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    if (!c.said.empty()) {
+      EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
     EXPECT_EQ(XPMSIM_GetRecorder().recording[0], c.goes_on_in.empty() ? 0 : 1);
     XPMSIM_Pump(5000);
     EXPECT_EQ(std::filesystem::file_size(host + "/rec0_1.ts"), 7000u) << "the finished recording stays";
     EXPECT_EQ(LineOf(Read(host + "/.recordings.txt"), "rec0_1.ts"), LineOf(database, "rec0_1.ts"));
-    if (c.goes_on_in == cut) EXPECT_EQ(std::filesystem::file_size(host + "/rec0_2.ts"), 10000u) << "on after it";
-    else EXPECT_EQ(std::filesystem::file_size(host + "/rec0_2.ts"), 5000u) << "as far as it came";
-    if (c.goes_on_in == "/mnt/removable/usba/rec0_7.ts")
+    if (c.goes_on_in == cut) {
+      EXPECT_EQ(std::filesystem::file_size(host + "/rec0_2.ts"), 10000u) << "on after it";
+    } else {
+      EXPECT_EQ(std::filesystem::file_size(host + "/rec0_2.ts"), 5000u) << "as far as it came";
+    }
+    if (c.goes_on_in == "/mnt/removable/usba/rec0_7.ts") {
       EXPECT_EQ(std::filesystem::file_size(host + "/rec0_7.ts"), 5000u);
+    }
     XPMSIM_KeepState(0);
   }
 }
