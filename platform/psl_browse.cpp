@@ -358,6 +358,15 @@ std::vector<std::string> playlist_entries(Playlist& playlist) {
   place_parts(playlist, *source);
   std::vector<std::string> entries;
   for (PlaylistPart& part : playlist.parts) {
+    // A file that its folder's last listing holds (a film previewed from the
+    // list) is its own playlist at once, while its reader may still be busy
+    // with the folder's pictures; the reader then looks whether it is still
+    // there.
+    std::uint64_t size = 0;
+    if (playlist.mode == 4 && !part.listed_once && source->listed_size(part.folder, &size)) {
+      part.listed = {part.folder};
+      part.listed_once = true;
+    }
     // A part never listed has no entries to show meanwhile: a player would
     // find none to start and play nothing, without a word. Its first
     // listing is waited for as long as a library call may take, unless the

@@ -676,26 +676,33 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
     if (clock::manual())
       channel->settled.wait_for(lock, kLongestPreparationWait,
                                 [&] { return channel->settled_serial >= serial || channel->ended || channel->quit; });
-    if (channel->has_run && channel->run == run) {
+    // Into or out of winding, the play's picture stays until the worker has
+    // begun the new run, as it does until the run has a frame.
+    const bool same_run = channel->has_run && channel->run == run;
+    const bool same_play = channel->has_run && channel->run.generation == run.generation;
+    if (same_play) {
       channel->prune(target_ms);
       if (!channel->frames.empty()) {
         const FilmFrame& first = channel->frames.front();
         // The newest frame due, or the run's first when it is about to be,
         // or the picture that stays until the run has one.
-        const bool due = first.ms <= target_ms || first.carried || first.ms < target_ms + channel->interval_ms;
+        const bool due =
+            !same_run || first.ms <= target_ms || first.carried || first.ms < target_ms + channel->interval_ms;
         if (due && d.frame) {
           av_frame_unref(d.frame);
           shown = av_frame_ref(d.frame, first.frame) == 0;
         }
         for (const FilmFrame& decoded : channel->frames)
-          if (decoded.ms > target_ms) {
+          if (same_run && decoded.ms > target_ms) {
             next_frame_ms = decoded.ms;
             break;
           }
       }
     }
-    // The plane is drawn again as soon as there is something new to show.
-    if (!shown || (moving && next_frame_ms < 0)) channel->tell_plane = true;
+    // The plane is drawn again as soon as there is something new to show:
+    // until a frame after the position is decoded, the one due may be
+    // still to come, also while the film stands.
+    if (!shown || next_frame_ms < 0) channel->tell_plane = true;
     notes.swap(channel->notes);
   }
   if (shown) {

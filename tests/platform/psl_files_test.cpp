@@ -1160,6 +1160,54 @@ TEST_F(PslFiles, AMediumThatStopsAnsweringHoldsOnlyItsOwnRequests) {
   platform::clock::set_manual(true);
 }
 
+// The film list previews the focused film while the disk's reader is still
+// busy with the folder's pictures (here held up in a read of one): a film
+// that the folder's listing holds is its playlist at once and plays, opened
+// by its own worker, instead of being refused as a playlist with nothing.
+TEST_F(PslFiles, AFilmPreviewedFromItsListedFolderPlaysWhileItsDisksReaderIsBusy) {
+  const PslObject plain = Find("Photos/plain.jpg");
+  ASSERT_NE(Find("Movies/pattern.mkv").handle, 0u) << "the folder is listed";
+  TestSupport::FaultyFilesInUse disk;
+  disk.files.Stall("usba/Photos/plain.jpg");
+  platform::clock::set_manual(false);
+  int item = 0;
+  ASSERT_EQ(PslMediaRequestMetadata(globalPsl, &item, plain.handle), 0);
+  ASSERT_TRUE(TestSupport::eventually([&] {
+    PslMediaDispatch(globalPsl);
+    return disk.files.Held() == 1;
+  })) << "the reader is held up";
+
+  int32_t playlist = 0;
+  ASSERT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, "/mnt/removable/usba/Movies/pattern.mkv", nullptr,
+                                   &playlist), 0);
+  ASSERT_EQ(PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 4), 0);
+  int32_t count = 0;
+  ASSERT_EQ(PslMediaPlaylistCount(globalPsl, playlist, PSL_TYPE_VIDEO, 4, &count), 0);
+  EXPECT_EQ(count, 1);
+  got_.statuses.clear();
+  ASSERT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+  // Told as started (3) or refused (1).
+  const auto told = [&]() -> int {
+    for (const PslStatus& status : got_.statuses)
+      if (status.code == 1 || status.code == 3) return status.code;
+    return 0;
+  };
+  ASSERT_TRUE(TestSupport::eventually([&] {
+    PslMediaDispatch(globalPsl);
+    return told() != 0;
+  }));
+  EXPECT_EQ(told(), 3) << "the film starts";
+  PslPlaybackInfo info{};
+  ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+  EXPECT_EQ(info.nav_status, 1);
+  EXPECT_EQ(disk.files.Held(), 1) << "the picture's read is still held";
+
+  disk.files.Release();
+  PslMediaStop(globalPsl, PSL_TYPE_VIDEO);
+  PslMediaPlaylistDestroy(globalPsl, playlist, PSL_TYPE_VIDEO, 4);
+  platform::clock::set_manual(true);
+}
+
 TEST_F(PslFiles, ControllerPushesPassTheRenderersRules) {
   platform::media::NetworkDevice phone{true, "Phone", "192.168.1.30", "00:11:22:33:44:66", ""};
   platform::media::NetworkDevice tablet{true, "Tablet", "192.168.1.31", "00:11:22:33:44:77", ""};

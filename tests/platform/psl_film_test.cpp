@@ -7,6 +7,7 @@
 // play's frames; a film whose disk stops answering holds no other film.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +207,8 @@ class CountedFilmTest : public FilmOnThePlaneTest {
     ASSERT_EQ(XPM_SetDisplayWindow(0, 100, 50, 320, 180), 0);
   }
   void TearDown() override {
+    XPMSIM_SetVideoPlaneListener(nullptr, nullptr);
+    TVCTL_UseManualClock(1);
     PSLSIM_SetFilmDecodeMs(0);
     FilmOnThePlaneTest::TearDown();
   }
@@ -313,6 +316,68 @@ TEST_F(CountedFilmTest, AFilmPlayedAgainShowsNoneOfItsLastPlaysFrames) {
     EXPECT_EQ(Shown(), 0) << "the film's first frame";
     TVCTL_AdvanceClock(2000);
     EXPECT_EQ(Shown(), 20);
+    Command(5);
+  }
+}
+
+// The window draws the plane only when told. A decoder slower than the film
+// is behind when the film is paused: the picture that stands is told again
+// until it shows the frame of the position, once the set runs on the host's
+// clock and the decoder catches up.
+TEST_F(CountedFilmTest, APausedPictureIsToldAgainUntilItShowsTheFrameOfThePosition) {
+  PSLSIM_SetFilmDecodeMs(kFrameMs * 3 / 2);
+  Play(kCounted);
+  for (int ms = 0; ms < 1300; ms += kFrameMs) {
+    TVCTL_AdvanceClock(kFrameMs);
+    Shown();
+  }
+  Command(7);
+  constexpr int kDue = 13;
+  const int stale = Shown();
+  ASSERT_GE(stale, 0);
+  ASSERT_LT(stale, kDue) << "the slow decoder is behind the position";
+  std::atomic<int> told{0};
+  XPMSIM_SetVideoPlaneListener([](void* count) { ++*static_cast<std::atomic<int>*>(count); }, &told);
+  TVCTL_UseManualClock(0);
+  for (;;) {
+    const int before = told.load();
+    const int shown = Shown();
+    if (shown == kDue) break;
+    ASSERT_GE(shown, stale);
+    ASSERT_LT(shown, kDue) << "never a frame after the position";
+    ASSERT_TRUE(TestSupport::eventually([&] { return told.load() > before; }))
+        << "frame " << shown << " stands and the plane is not told of the next";
+  }
+}
+
+// Into and out of winding the play's picture stays until the film's worker
+// has a frame of the new run, also while the worker is held up in a read.
+TEST_F(CountedFilmTest, IntoAndOutOfWindingThePictureStaysUntilTheWorkerHasANewOne) {
+  const struct {
+    const char* name;
+    int32_t before, code;  // the command the film plays with, and the one that changes it
+  } cases[] = {{"into winding", 3, 25}, {"out of winding", 25, 3}};
+  // Its frames fill the input's buffer within a second or so: the worker reads on.
+  const char* textured = "/mnt/removable/usba/Movies/textured.mp4";
+  TestSupport::CountedFilm film;
+  film.sound = false;
+  film.textured = true;
+  ASSERT_EQ(TestSupport::WriteCountedFilm(platform::set_path(textured), film), "");
+  TestSupport::FaultyFilesInUse disk;
+  TVCTL_UseManualClock(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Play(textured);
+    ASSERT_TRUE(TestSupport::eventually([] { return Shown() >= 0; }));
+    Command(c.before);
+    disk.files.Stall("usba/Movies/textured.mp4");
+    ASSERT_TRUE(TestSupport::eventually([&] {
+      Shown();
+      return disk.files.Held() == 1;
+    })) << "the worker reads on";
+    Command(c.code);
+    EXPECT_GE(Shown(), 0) << "black while the worker is held up";
+    disk.files.Release();
     Command(5);
   }
 }
