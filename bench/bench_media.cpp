@@ -29,14 +29,21 @@
 
 namespace {
 
+// The benchmark's set root, with its pictures and films; removed when the
+// program ends.
 std::string MediaBenchRoot() {
-  static std::string root = [] {
+  static const struct Root {
     std::string folder = (std::filesystem::temp_directory_path() / "tvset-media-bench-XXXXXX").string();
-    if (!mkdtemp(folder.data())) return std::string();
-    TV_SetSetRoot(folder.c_str());
-    return folder;
-  }();
-  return root;
+    Root() {
+      if (!mkdtemp(folder.data())) folder.clear();
+      else TV_SetSetRoot(folder.c_str());
+    }
+    ~Root() {
+      std::error_code ignored;
+      if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+  } root;
+  return root.folder;
 }
 
 void DecodeTwelveMegapixelJpegIntoTheCanvas(benchmark::State& state) {
