@@ -157,6 +157,34 @@ std::string FilmState() {
          std::to_string(MainApp::DeviceInterface()->GetCurrentAudioServiceInfo(0)->AudioFormat);
 }
 
+// A set built with the renderer, for one test.
+struct RendererConfigured {
+  RendererConfigured() { PSLSIM_SetRendererConfigured(1); }
+  ~RendererConfigured() { PSLSIM_SetRendererConfigured(-1); }
+};
+
+// On the GUI thread: the renderer's photo viewer, "shown | <resolution>"
+// once its picture is decoded (the banner's text as set: the banner itself
+// hides a while after the picture shows).
+std::string PushedPicture() {
+  auto* viewer = Form<MediaPlayer::PhotoSingleViewDMR>(WinIDs::WIN_ID_PhotoSingleViewDMR);
+  if (!viewer) return "none";
+  Media::PictureDataItem* current = viewer->slideshowAnimator.Current;
+  if (!current || current->PictureState == Media::PictureDataItem::NotDecoded) return "decoding";
+  if (current->PictureState != Media::PictureDataItem::Decoded) return "failed";
+  MediaPlayer::PhotoFullViewBanner* banner = viewer->Banner;
+  return banner ? "shown | " + Utf8(banner->ResolutionText.String) : "shown";
+}
+
+// On the GUI thread: the renderer's film player and the file size it took
+// when its film started (the banner starts hidden: its text is read as set;
+// the player stays a while after a short film ends).
+std::string PushedFilm() {
+  auto* player = Form<MediaPlayer::MovieFullScreenPlayDMR>(WinIDs::WIN_ID_MoviePlayerDMR);
+  if (!player || !player->Banner) return "none";
+  return "film | " + Utf8(player->Banner->FileSizeText.String);
+}
+
 class MediaViewerConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   shell_test::MediaAsAtRun media_;
@@ -196,6 +224,14 @@ class MediaViewerConsoleTest : public shell_test::MenuConsoleFixture {
     std::string keys;
     for (int i = 0; i < row; ++i) keys += "d\n";
     type_when_still(keys + "ok\n");
+  }
+  // The controller "Phone" on the network, free to push to the renderer.
+  static void LetThePhonePush() {
+    type("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66\n");
+    OnGui([] {
+      MainApp::MediaServices()->SetEnableDlna(3);
+      MainApp::MediaServices()->SetDmcAccessControl(false);
+    });
   }
   static void OnGui(void (*action)()) {
     ask_gui([action] {
@@ -387,10 +423,7 @@ TEST_F(MediaViewerConsoleTest, MediaInFoldersNamedBeyondAsciiOpenAndPlay) {
 // device list names it, its film plays, and a controller's push of its
 // picture shows.
 TEST_F(MediaViewerConsoleTest, AServerNamedBeyondLatin1PlaysItsFilmAndShowsAPushedPicture) {
-  struct WithRenderer {
-    WithRenderer() { PSLSIM_SetRendererConfigured(1); }
-    ~WithRenderer() { PSLSIM_SetRendererConfigured(-1); }
-  } renderer;
+  RendererConfigured renderer;
   const std::string share = platform::set_path("/srv/ωmega/日本");
   fs::create_directories(share);
   ASSERT_EQ(platform::media::WriteSampleFilm(share + "/映画.mkv", 2), "");
@@ -409,22 +442,41 @@ TEST_F(MediaViewerConsoleTest, AServerNamedBeyondLatin1PlaysItsFilmAndShowsAPush
   EXPECT_TRUE(ShowsOn(FilmPlaying, "film 映画.mkv | " + FileSizeOf(share + "/映画.mkv")));
   type_when_still("exit\n");
 
-  type("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66\n");
-  OnGui([] {
-    MainApp::MediaServices()->SetEnableDlna(3);
-    MainApp::MediaServices()->SetDmcAccessControl(false);
-  });
+  ASSERT_NO_FATAL_FAILURE(LetThePhonePush());
   type("push picture \"Phone\" \"dlna://Ωmega NAS/日本/φωτό.jpg\"\n");
-  auto pushed = [] {
-    auto* viewer = Form<MediaPlayer::PhotoSingleViewDMR>(WinIDs::WIN_ID_PhotoSingleViewDMR);
-    if (!viewer) return std::string("none");
-    Media::PictureDataItem* current = viewer->slideshowAnimator.Current;
-    if (!current || current->PictureState == Media::PictureDataItem::NotDecoded) return std::string("decoding");
-    if (current->PictureState != Media::PictureDataItem::Decoded) return std::string("failed");
-    MediaPlayer::PhotoFullViewBanner* banner = viewer->Banner;
-    return banner && banner->Visible ? "shown | " + SeenText(banner->ResolutionText) : std::string("shown");
+  EXPECT_TRUE(ShowsOn(PushedPicture, "shown | Resolution: 320 X 240"));
+  type("push stop \"Phone\"\n");
+  stop();
+}
+
+// A controller's push names a file by its bytes, whatever they are: a name
+// that is no UTF-8 (a Latin-1 byte) shows or plays that very file, not the
+// one whose name lacks the byte.
+TEST_F(MediaViewerConsoleTest, APushedFileNamedInLatin1IsTheOneShown) {
+  RendererConfigured renderer;
+  const std::string folder = Host() + "/Pushed";
+  fs::create_directories(folder);
+  ASSERT_EQ(platform::media::WriteSampleJpeg(folder + "/caf\xE9.jpg", 320, 240, 1, true), "");
+  ASSERT_EQ(platform::media::WriteSampleJpeg(folder + "/caf.jpg", 160, 120, 1, true), "");
+  ASSERT_EQ(platform::media::WriteSampleFilm(folder + "/caf\xE9.mkv", 2), "");
+  ASSERT_EQ(platform::media::WriteSampleFilm(folder + "/caf.mkv", 1), "");
+  ASSERT_NE(FileSizeOf(folder + "/caf\xE9.mkv"), FileSizeOf(folder + "/caf.mkv"));
+  ASSERT_NO_FATAL_FAILURE(StartWithDisk());
+  ASSERT_NO_FATAL_FAILURE(LetThePhonePush());
+  struct Case {
+    const char* push;
+    std::string (*screen)();
+    std::string shown;
+  } cases[] = {
+      {"push picture \"Phone\" /mnt/removable/usba/Pushed/caf\xE9.jpg", PushedPicture, "shown | Resolution: 320 X 240"},
+      {"push film \"Phone\" /mnt/removable/usba/Pushed/caf\xE9.mkv", PushedFilm,
+       "film | " + FileSizeOf(folder + "/caf\xE9.mkv")},
   };
-  EXPECT_TRUE(ShowsOn(+pushed, "shown | Resolution: 320 X 240"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.push);
+    type(std::string(c.push) + "\n");
+    EXPECT_TRUE(ShowsOn(c.screen, c.shown));
+  }
   type("push stop \"Phone\"\n");
   stop();
 }
