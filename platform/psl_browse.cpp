@@ -184,13 +184,6 @@ Record record_of(const Medium& medium) {
   return record;
 }
 
-// Copies text into a fixed field; false when it does not fit whole.
-bool copy_field(char* field, size_t size, const std::string& text) {
-  if (text.size() >= size) return false;
-  std::memcpy(field, text.c_str(), text.size() + 1);
-  return true;
-}
-
 // Titles longer than the field are cut at a character boundary.
 void copy_title(char* field, size_t size, const std::string& text) {
   size_t length = std::min(text.size(), size - 1);
@@ -456,7 +449,7 @@ media::Availability count_medium(Browse& b, const std::shared_ptr<media::Source>
 
 int32_t copy_uri(char* uri, size_t size, const std::string& text) {
   if (!uri || size == 0) return kBadArgument;
-  if (!copy_field(uri, size, text)) {
+  if (!copy_whole(uri, size, text)) {
     uri[0] = '\0';
     return kTooLong;
   }
@@ -464,6 +457,12 @@ int32_t copy_uri(char* uri, size_t size, const std::string& text) {
 }
 
 }  // namespace
+
+bool copy_whole(char* field, size_t size, const std::string& text) {
+  if (text.size() >= size) return false;
+  std::memcpy(field, text.c_str(), text.size() + 1);
+  return true;
+}
 
 void reset_browse() {
   reset_items();
@@ -605,9 +604,9 @@ int32_t PslMediaConvertObject(PslHandle psl, uint32_t list, int32_t index, void*
   // A path longer than the record's field is not cut into a path of another
   // file: the entry keeps its name and its handle, by which the library
   // still knows the whole path, and goes without a URI.
-  copy_field(converted.uri, sizeof converted.uri, record.uri);
+  copy_whole(converted.uri, sizeof converted.uri, record.uri);
   copy_title(converted.title, sizeof converted.title, record.title);
-  copy_field(converted.date, sizeof converted.date, record.date);
+  copy_whole(converted.date, sizeof converted.date, record.date);
   copy_title(converted.ip, sizeof converted.ip, record.ip);
   copy_title(converted.mac, sizeof converted.mac, record.mac);
   copy_title(converted.port, sizeof converted.port, record.port);
@@ -875,7 +874,7 @@ int PSLSIM_LastQaOutput(char* text, size_t size) {
   std::lock_guard<std::mutex> lock(mutex());
   const Browse& b = browse();
   if (!b.has_qa_output || !text || size == 0) return 0;
-  return copy_field(text, size, b.qa_output) ? 1 : 0;
+  return copy_whole(text, size, b.qa_output) ? 1 : 0;
 }
 
 void PSLSIM_SetBrowseDelay(uint32_t milliseconds) {

@@ -374,15 +374,18 @@ void reset_files() {
   f = std::move(fresh);
 }
 
-void queue_renderer(std::uint16_t content_class, std::uint16_t state, const std::string& uri, const std::string& title) {
+bool queue_renderer(std::uint16_t content_class, std::uint16_t state, const std::string& uri, const std::string& title) {
   FileRequest request;
   request.kind = FileRequest::Kind::Renderer;
   request.renderer.content_class = content_class;
   request.renderer.state = state;
-  media::CopyField(request.renderer.uri, sizeof request.renderer.uri, uri.c_str());
+  // The URI names the file the screens show and the player plays; only the
+  // title is a text to show.
+  if (!copy_whole(request.renderer.uri, sizeof request.renderer.uri, uri)) return false;
   media::CopyField(request.renderer.title, sizeof request.renderer.title, title.c_str());
   request.due_us = platform::clock::now_us() + std::uint64_t{files().delay_ms} * 1000u;
   insert_request(std::move(request));
+  return true;
 }
 
 int32_t queue_metadata(void* item, std::uint32_t object) {
@@ -787,8 +790,7 @@ int32_t PSLSIM_RendererPush(uint16_t content_class, const char* uri, const char*
       !*inside)
     return platform::psl::kFilesNoEntry;
   std::lock_guard<std::mutex> lock(mutex());
-  platform::psl::queue_renderer(content_class, 3, uri, title ? title : "");
-  return 0;
+  return platform::psl::queue_renderer(content_class, 3, uri, title ? title : "") ? 0 : platform::psl::kFilesBadArgument;
 }
 
 int32_t PSLSIM_PictureViewerState(void) {

@@ -154,7 +154,8 @@ int32_t PslNetworkStatusChanged(PslHandle psl, int32_t status);
 
 /* Control of the simulation, for tests and the console. */
 /* A media controller pushes a URI to the renderer; 0 when it is queued,
- * -3 when it names nothing inside the media roots. */
+ * -3 when it names nothing inside the media roots, -2 when it is longer
+ * than the renderer's report holds. */
 int32_t PSLSIM_RendererPush(uint16_t content_class, const char* uri, const char* title);
 /* The slide-show state last told; -1 before any. */
 int32_t PSLSIM_PictureViewerState(void);

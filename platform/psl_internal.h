@@ -18,6 +18,10 @@ int32_t enter(const char* function, const char* format, ...) __attribute__((form
 bool running(PslHandle psl);
 // With the lock held: the DLNA value last applied, -1 before any.
 int32_t dlna_value();
+// Copies a URI or path into a record's field byte for byte: a name is not
+// cleaned (any byte but NUL may be part of it), and one cut short would name
+// another file or none. False, the field untouched, when it does not fit whole.
+bool copy_whole(char* field, size_t size, const std::string& text);
 // With the lock held: forgets every list, object, answer and playlist.
 void reset_browse();
 void reset_items();
@@ -50,8 +54,9 @@ void reset_renderer();
 // Without the lock: plays what a renderer report handed to the GUI names (a
 // song or a film from its start) or stops it.
 void renderer_playback(const PslRendererAnswer& report);
-// With the lock held: queues a renderer report (state 3 a new item, 4 a stop).
-void queue_renderer(uint16_t content_class, uint16_t state, const std::string& uri, const std::string& title);
+// With the lock held: queues a renderer report (state 3 a new item, 4 a stop);
+// false, with nothing queued, for a URI longer than the report holds.
+bool queue_renderer(uint16_t content_class, uint16_t state, const std::string& uri, const std::string& title);
 void reset_playback();
 // Metadata and picture requests of psl_items.cpp, answered later.
 int32_t queue_metadata(void* item, uint32_t object);

@@ -575,7 +575,7 @@ int32_t PslGuiPlaybackGetInfo(PslHandle psl, PslPlaybackInfo* info) {
   info->current_item = p.index >= 0 && p.has_playlist ? p.index + 1 : 0;
   // The direction is in the navigation status.
   info->play_rate = std::abs(p.rate);
-  platform::media::CopyField(info->location, sizeof info->location, p.location);
+  platform::psl::copy_whole(info->location, sizeof info->location, p.location);
   return 0;
 }
 

@@ -255,11 +255,12 @@ int32_t PSLSIM_ControllerPush(const char* controller, uint16_t content_class, co
       return platform::psl::refuse(PSL_RENDERER_NO_ENTRY, who + "names nothing of the media: " + named_uri);
     if (*found == Found::kNoFile)
       return platform::psl::refuse(PSL_RENDERER_UNSUPPORTED, who + "pushes no file the set plays: " + named_uri);
-    renderer_state().last_class[controller] = content_class;
     // The library's own spelling of a medium's file, as its lists give it.
     std::string_view named(named_uri);
     if (named.starts_with("file://")) named.remove_prefix(7);
-    platform::psl::queue_renderer(content_class, 3, std::string(named), title ? title : "");
+    if (!platform::psl::queue_renderer(content_class, 3, std::string(named), title ? title : ""))
+      return platform::psl::refuse(PSL_RENDERER_UNSUPPORTED, who + "names a file whose path is too long: " + named_uri);
+    renderer_state().last_class[controller] = content_class;
     if (volume >= 0) set_volume = std::min(volume, renderer_state().max_volume);
   }
   // The middleware has its own lock; it is not taken under the library's.

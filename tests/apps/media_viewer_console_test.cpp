@@ -1,9 +1,10 @@
 // The media player as a viewer reads it in the running application, driven
 // from the console as at `make run` with a folder of the viewer's own media
 // put in as a disk (`usb in FOLDER`): names and tags beyond ASCII read back
-// from the screens as they are, songs of every kind the set plays listed,
-// file sizes whatever the disk and the path, the clock's month in the
-// language shown; a slide show's banner telling the photo on screen and the
+// from the screens as they are, and the photos, songs and films so named,
+// on a disk or a server, open and play; songs of every kind the set plays
+// listed, file sizes whatever the disk and the path, the clock's month in
+// the language shown; a slide show's banner telling the photo on screen and the
 // show ending after the last photo; a media server that leaves taking its
 // browser and its film with it; a film repeated on the track chosen; a
 // server's picture pushed to the renderer; the server list's addresses.
@@ -156,6 +157,34 @@ std::string FilmState() {
          std::to_string(MainApp::DeviceInterface()->GetCurrentAudioServiceInfo(0)->AudioFormat);
 }
 
+// A set built with the renderer, for one test.
+struct RendererConfigured {
+  RendererConfigured() { PSLSIM_SetRendererConfigured(1); }
+  ~RendererConfigured() { PSLSIM_SetRendererConfigured(-1); }
+};
+
+// On the GUI thread: the renderer's photo viewer, "shown | <resolution>"
+// once its picture is decoded (the banner's text as set: the banner itself
+// hides a while after the picture shows).
+std::string PushedPicture() {
+  auto* viewer = Form<MediaPlayer::PhotoSingleViewDMR>(WinIDs::WIN_ID_PhotoSingleViewDMR);
+  if (!viewer) return "none";
+  Media::PictureDataItem* current = viewer->slideshowAnimator.Current;
+  if (!current || current->PictureState == Media::PictureDataItem::NotDecoded) return "decoding";
+  if (current->PictureState != Media::PictureDataItem::Decoded) return "failed";
+  MediaPlayer::PhotoFullViewBanner* banner = viewer->Banner;
+  return banner ? "shown | " + Utf8(banner->ResolutionText.String) : "shown";
+}
+
+// On the GUI thread: the renderer's film player and the file size it took
+// when its film started (the banner starts hidden: its text is read as set;
+// the player stays a while after a short film ends).
+std::string PushedFilm() {
+  auto* player = Form<MediaPlayer::MovieFullScreenPlayDMR>(WinIDs::WIN_ID_MoviePlayerDMR);
+  if (!player || !player->Banner) return "none";
+  return "film | " + Utf8(player->Banner->FileSizeText.String);
+}
+
 class MediaViewerConsoleTest : public shell_test::MenuConsoleFixture {
  protected:
   shell_test::MediaAsAtRun media_;
@@ -195,6 +224,14 @@ class MediaViewerConsoleTest : public shell_test::MenuConsoleFixture {
     std::string keys;
     for (int i = 0; i < row; ++i) keys += "d\n";
     type_when_still(keys + "ok\n");
+  }
+  // The controller "Phone" on the network, free to push to the renderer.
+  static void LetThePhonePush() {
+    type("controller add \"Phone\" 192.168.1.30 00:11:22:33:44:66\n");
+    OnGui([] {
+      MainApp::MediaServices()->SetEnableDlna(3);
+      MainApp::MediaServices()->SetDmcAccessControl(false);
+    });
   }
   static void OnGui(void (*action)()) {
     ask_gui([action] {
@@ -282,6 +319,165 @@ TEST_F(MediaViewerConsoleTest, AccentedNamesAndTagsSongsOfEveryKindAndTheirSizes
   EXPECT_TRUE(Music("player Title: Café à Montréal.mp3 | Artist: Les Testeurs Français | Album: Chansons d'été"));
   EXPECT_TRUE(screenshot_taken("viewer_accented_player"));
   type("exit\n");
+  stop();
+}
+
+// On the GUI thread: the photo viewer as "<title> | <file size> |
+// <resolution>" once its photo is decoded, "failed" when it could not be,
+// or where the walk stands.
+std::string PhotoOpened() {
+  auto* viewer = Form<MediaPlayer::PhotoSingleView>(WinIDs::WIN_ID_PhotoSingleView);
+  if (!viewer) return PhotoScreen();
+  Media::PictureDataItem* current = viewer->slideshowAnimator.Current;
+  if (!current || current->PictureState == Media::PictureDataItem::NotDecoded) return "viewer decoding";
+  if (current->PictureState != Media::PictureDataItem::Decoded) return "viewer failed";
+  MediaPlayer::PhotoFullViewBanner* banner = viewer->Banner;
+  if (!banner) return "viewer decoded";
+  return "viewer " + SeenText(banner->TitleText) + " | " + SeenText(banner->FileSizeText) + " | " +
+         SeenText(banner->ResolutionText);
+}
+
+// On the GUI thread: the movie player's title and file size while the film
+// plays, or where the walk stands.
+std::string FilmPlaying() {
+  auto* player = Form<MediaPlayer::MovieFullScreenPlay>(WinIDs::WIN_ID_MoviePlayer);
+  if (!player || !player->Banner) return DeviceRows();
+  auto* info = MainApp::MediaServices()->GetPlaybackInfo(Ew::New<Overlay::PlaybackInfo>());
+  if (info->NavStatus != 1) return "film not playing (" + std::to_string(info->NavStatus) + ")";
+  return "film " + Utf8(player->Banner->TitleText.String) + " | " + SeenText(player->Banner->FileSizeText);
+}
+
+// On the GUI thread: the music player's banner while the song plays.
+std::string SongPlaying() {
+  auto* info = MainApp::MediaServices()->GetPlaybackInfo(Ew::New<Overlay::PlaybackInfo>());
+  std::string shown = MusicScreen();
+  if (shown.rfind("player ", 0) != 0 || info->NavStatus == 1) return shown;
+  return shown + " (not playing: " + std::to_string(info->NavStatus) + ")";
+}
+
+// Folders and files whose names go beyond ASCII, and beyond Latin-1, on a
+// disk put in from a host folder so named: each is opened by its name as
+// the disk spells it (UTF-8), a photo decoding with its size and
+// resolution, a song and a film playing, each under its own name.
+TEST_F(MediaViewerConsoleTest, MediaInFoldersNamedBeyondAsciiOpenAndPlay) {
+  const std::string host = root_ + "/Médias 日本";
+  ASSERT_EQ(platform::media::WriteSampleMedia(host), "");
+  // Beside the samples' "Été", a folder and names outside Latin-1.
+  const std::string omega = host + "/Ωmega 日本";
+  fs::create_directories(omega);
+  fs::copy_file(host + "/Été/日本.jpg", omega + "/φωτό.jpg");
+  fs::copy_file(host + "/Été/Café à Montréal.mp3", omega + "/Ωδή.mp3");
+  fs::copy_file(host + "/Été/Le film d'été.mkv", omega + "/映画.mkv");
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  type("usb in " + host + "\n");
+  type_when_still("exit\n");
+  // Each song and film plays again and again, however late the test looks.
+  OnGui([] {
+    MainApp::DeviceInterface()->OnSetMusic_Repeat(2);
+    MainApp::DeviceInterface()->OnSetMovie_Repeat(2);
+  });
+
+  const std::string songTags = " | Artist: Les Testeurs Français | Album: Chansons d'été";
+  struct Case {
+    int row;  // of the media page: 1 Video, 2 Photo, 3 Music
+    const char* folder;
+    const char* file;
+    std::string (*screen)();
+    std::string opened;
+  } cases[] = {
+      {2, "Été", "日本.jpg", PhotoOpened,
+       "viewer 日本.jpg | " + FileSizeOf(host + "/Été/日本.jpg") + " | Resolution: 320 X 240"},
+      {2, "Ωmega 日本", "φωτό.jpg", PhotoOpened,
+       "viewer φωτό.jpg | " + FileSizeOf(omega + "/φωτό.jpg") + " | Resolution: 320 X 240"},
+      {3, "Été", "Café à Montréal.mp3", SongPlaying, "player Title: Café à Montréal.mp3" + songTags},
+      {3, "Ωmega 日本", "Ωδή.mp3", SongPlaying, "player Title: Ωδή.mp3" + songTags},
+      {1, "Été", "Le film d'été.mkv", FilmPlaying,
+       "film Le film d'été.mkv | " + FileSizeOf(host + "/Été/Le film d'été.mkv")},
+      {1, "Ωmega 日本", "映画.mkv", FilmPlaying, "film 映画.mkv | " + FileSizeOf(omega + "/映画.mkv")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.folder) + "/" + c.file);
+    ASSERT_NO_FATAL_FAILURE(OpenMediaRow(c.row));
+    std::string (*list)() = c.row == 2 ? PhotoScreen : c.row == 3 ? MusicScreen : DeviceRows;
+    const std::string folder = c.folder;
+    const std::string top = c.row == 2 ? "grid at " : c.row == 3 ? "list / at " : "movies / at ";
+    const std::string inside = c.row == 2   ? "grid at "
+                               : c.row == 3 ? "list /" + folder + " at "
+                                            : "movies /" + folder + " at ";
+    const char* next = c.row == 2 ? "r" : "d";
+    ASSERT_TRUE(shell_test::eventually([&] { return ask_gui(list).rfind(top, 0) == 0; })) << ask_gui(list);
+    ASSERT_TRUE(FocusOn(list, next, top + folder));
+    type("ok\n");
+    ASSERT_TRUE(shell_test::eventually([&] { return ask_gui(list).rfind(inside, 0) == 0; })) << ask_gui(list);
+    ASSERT_TRUE(FocusOn(list, next, inside + c.file));
+    type("ok\n");
+    EXPECT_TRUE(ShowsOn(c.screen, c.opened));
+    type_when_still("exit\n");
+  }
+  stop();
+}
+
+// A media server named beyond Latin-1, sharing a folder of such names: the
+// device list names it, its film plays, and a controller's push of its
+// picture shows.
+TEST_F(MediaViewerConsoleTest, AServerNamedBeyondLatin1PlaysItsFilmAndShowsAPushedPicture) {
+  RendererConfigured renderer;
+  const std::string share = platform::set_path("/srv/ωmega/日本");
+  fs::create_directories(share);
+  ASSERT_EQ(platform::media::WriteSampleFilm(share + "/映画.mkv", 2), "");
+  ASSERT_EQ(platform::media::WriteSampleJpeg(share + "/φωτό.jpg", 320, 240, 1, true), "");
+  fs::create_directories(Host());
+  ASSERT_NO_FATAL_FAILURE(StartWithDisk());
+  OnGui([] { MainApp::DeviceInterface()->OnSetMovie_Repeat(2); });
+  type("server add \"Ωmega NAS\" 192.168.1.20 00:11:22:33:44:55 /srv/ωmega\n");
+  ASSERT_NO_FATAL_FAILURE(OpenMediaRow(1));
+  ASSERT_TRUE(Devices("devices USB:usba, LAN-S:Ωmega NAS"));
+  type("d\nok\n");
+  ASSERT_TRUE(Devices("movies / at 日本"));
+  type("ok\n");
+  ASSERT_TRUE(Devices("movies /日本 at 映画.mkv"));
+  type("ok\n");
+  EXPECT_TRUE(ShowsOn(FilmPlaying, "film 映画.mkv | " + FileSizeOf(share + "/映画.mkv")));
+  type_when_still("exit\n");
+
+  ASSERT_NO_FATAL_FAILURE(LetThePhonePush());
+  type("push picture \"Phone\" \"dlna://Ωmega NAS/日本/φωτό.jpg\"\n");
+  EXPECT_TRUE(ShowsOn(PushedPicture, "shown | Resolution: 320 X 240"));
+  type("push stop \"Phone\"\n");
+  stop();
+}
+
+// A controller's push names a file by its bytes, whatever they are: a name
+// that is no UTF-8 (a Latin-1 byte) shows or plays that very file, not the
+// one whose name lacks the byte.
+TEST_F(MediaViewerConsoleTest, APushedFileNamedInLatin1IsTheOneShown) {
+  RendererConfigured renderer;
+  const std::string folder = Host() + "/Pushed";
+  fs::create_directories(folder);
+  ASSERT_EQ(platform::media::WriteSampleJpeg(folder + "/caf\xE9.jpg", 320, 240, 1, true), "");
+  ASSERT_EQ(platform::media::WriteSampleJpeg(folder + "/caf.jpg", 160, 120, 1, true), "");
+  ASSERT_EQ(platform::media::WriteSampleFilm(folder + "/caf\xE9.mkv", 2), "");
+  ASSERT_EQ(platform::media::WriteSampleFilm(folder + "/caf.mkv", 1), "");
+  ASSERT_NE(FileSizeOf(folder + "/caf\xE9.mkv"), FileSizeOf(folder + "/caf.mkv"));
+  ASSERT_NO_FATAL_FAILURE(StartWithDisk());
+  ASSERT_NO_FATAL_FAILURE(LetThePhonePush());
+  struct Case {
+    const char* push;
+    std::string (*screen)();
+    std::string shown;
+  } cases[] = {
+      {"push picture \"Phone\" /mnt/removable/usba/Pushed/caf\xE9.jpg", PushedPicture, "shown | Resolution: 320 X 240"},
+      {"push film \"Phone\" /mnt/removable/usba/Pushed/caf\xE9.mkv", PushedFilm,
+       "film | " + FileSizeOf(folder + "/caf\xE9.mkv")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.push);
+    type(std::string(c.push) + "\n");
+    EXPECT_TRUE(ShowsOn(c.screen, c.shown));
+  }
+  type("push stop \"Phone\"\n");
   stop();
 }
 

@@ -1308,4 +1308,52 @@ TEST_F(PslFiles, ControllerPushesPassTheRenderersRules) {
   EXPECT_EQ(got_.pushes[0].state, 4);
 }
 
+// A pushed file reaches the screens, and plays, by the very bytes of its
+// name, whatever they are: UTF-8 beyond Latin-1, a Latin-1 byte (which a
+// cleaning would drop, naming the file beside it), a control character. A
+// URI longer than the push's record is refused rather than cut to another.
+TEST_F(PslFiles, APushedFileGoesByTheBytesOfItsName) {
+  platform::media::NetworkDevice phone{true, "Phone", "192.168.1.30", "00:11:22:33:44:66", ""};
+  ASSERT_EQ(platform::media::AddNetworkDevice(phone), "");
+  ASSERT_EQ(PslMediaEnableDLNA(globalPsl, 3), 0);
+  ASSERT_EQ(PslMediaSetDmcAccessControl(globalPsl, 0), 0);
+  const std::string film = Usba() + "/Movies/pattern.mkv";
+  const std::string deep = "/" + std::string(250, 'd') + "/" + std::string(250, 'e');
+  fs::create_directories(Usba() + deep);
+  for (const char* name : {"/Été/映画.mkv", "/Été/caf\xE9.mkv", "/Été/caf.mkv", "/Été/tab\there.mkv"})
+    fs::copy_file(film, Usba() + name);
+  fs::copy_file(film, Usba() + deep + "/f.mkv");
+  struct Case {
+    std::string uri;
+    int32_t status;
+  } cases[] = {
+      {"/mnt/removable/usba/Été/映画.mkv", 0},
+      {"/mnt/removable/usba/Été/caf\xE9.mkv", 0},
+      {"/mnt/removable/usba/Été/tab\there.mkv", 0},
+      {"/mnt/removable/usba" + deep + "/f.mkv", PSL_RENDERER_UNSUPPORTED},
+  };
+  ASSERT_GE(cases[3].uri.size(), std::size_t{PSL_URI_SIZE});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.uri.substr(0, 60));
+    got_.pushes.clear();
+    EXPECT_EQ(PSLSIM_ControllerPush("Phone", PSL_RENDERER_VIDEO, c.uri.c_str(), "Film", -1), c.status);
+    Pass(20);
+    PslPlaybackInfo info{};
+    ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+    if (c.status != 0) {
+      EXPECT_TRUE(got_.pushes.empty());
+      continue;
+    }
+    ASSERT_EQ(got_.pushes.size(), 1u);
+    EXPECT_EQ(std::string(got_.pushes[0].uri), c.uri);
+    EXPECT_EQ(info.nav_status, 1) << "the film plays";
+    EXPECT_EQ(std::string(info.location), c.uri);
+  }
+  // The simulation's own push keeps to the same bound.
+  got_.pushes.clear();
+  EXPECT_EQ(PSLSIM_RendererPush(PSL_RENDERER_VIDEO, ("file://" + cases[3].uri).c_str(), "Film"), -2);
+  Pass(20);
+  EXPECT_TRUE(got_.pushes.empty());
+}
+
 }  // namespace

@@ -23,7 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 // Weak: not every test program links the PIN store.
 extern "C" void PIN_UseTestCost(int on) __attribute__((weak));
@@ -168,9 +170,20 @@ void OnFatalSignal(int number, siginfo_t*, void* context) {
   raise(number);
 }
 
-// The hang report: each thread prints its own stack in turn.
+// The hang report: each thread prints its own stack in turn, and keeps its
+// frames for the summary at the report's end, where a log cut short in its
+// middle still shows where each thread waits.
 std::atomic<bool> stackPrinted{false};
 int StackSignal() { return SIGRTMIN + 6; }
+
+struct KeptStack {
+  long thread = 0;
+  char name[32] = "";
+  void* frames[64] = {};
+  int count = 0;
+};
+KeptStack keptStacks[128];
+std::atomic<int> keptCount{0};
 
 void OnStackSignal(int) {
   char header[128];
@@ -186,7 +199,150 @@ void OnStackSignal(int) {
   std::snprintf(header, sizeof header, "\nthread %ld (%s):\n", static_cast<long>(syscall(SYS_gettid)), name);
   Say(header);
   PrintStack(1);
+  int slot = keptCount.load();
+  if (slot < static_cast<int>(sizeof keptStacks / sizeof keptStacks[0])) {
+    KeptStack& kept = keptStacks[slot];
+    kept.thread = static_cast<long>(syscall(SYS_gettid));
+    std::memcpy(kept.name, name, sizeof kept.name);
+    kept.count = backtrace(kept.frames, 64);
+    keptCount = slot + 1;
+  }
   stackPrinted = true;
+}
+
+// The functions of frames of one object as addr2line names them, in order
+// ("??" where it cannot), without their arguments, which make a line too
+// long to read at a glance.
+std::vector<std::string> FunctionsOf(const std::string& object, const std::vector<unsigned long>& addresses) {
+  std::vector<std::string> names(addresses.size(), "??");
+  std::vector<std::string> texts = {"addr2line", "-Cf", "-e", object};
+  for (unsigned long where : addresses) {
+    char address[24];
+    std::snprintf(address, sizeof address, "0x%lx", where);
+    texts.push_back(address);
+  }
+  std::vector<char*> arguments;
+  for (std::string& text : texts) arguments.push_back(text.data());
+  arguments.push_back(nullptr);
+  int out[2];
+  if (pipe(out) != 0) return names;
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    unsetenv("LD_PRELOAD");
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(got));
+  close(out[0]);
+  if (child > 0) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  // Two lines an address: the function, then its file and line.
+  size_t at = 0;
+  for (std::string& name : names) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    name = text.substr(at, end - at);
+    at = text.find('\n', end + 1);
+    if (at == std::string::npos) at = text.size();
+    else ++at;
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, " const") == 0) name.resize(name.size() - 6);
+    if (!name.empty() && name.back() == ')') {
+      int depth = 0;
+      for (size_t i = name.size(); i-- > 0;) {
+        depth += name[i] == ')' ? 1 : name[i] == '(' ? -1 : 0;
+        if (depth == 0) {
+          name.resize(i);
+          break;
+        }
+      }
+    }
+    if (name.empty()) name = "??";
+  }
+  return names;
+}
+
+// One line per thread: its innermost frames of the program and the
+// product's libraries, after the system call it waits in. One addr2line
+// per object, for every thread's frames at once.
+void SummariseStacks() {
+  Say("\n*** where each thread is, innermost first:\n");
+  Dl_info self{};
+  dladdr(static_cast<void*>(runningTest), &self);
+  const int count = keptCount.load();
+  struct Frame {
+    int stack;
+    std::string object;
+    unsigned long where;
+    std::string name;
+  };
+  std::vector<Frame> frames;
+  std::vector<std::string> waits(static_cast<size_t>(count));
+  for (int k = 0; k < count; ++k) {
+    const KeptStack& kept = keptStacks[k];
+    int own = 0;
+    // Frame 0 is the handler itself, frame 1 the signal's return.
+    for (int i = 2; i < kept.count && own < 4; ++i) {
+      Dl_info info{};
+      if (!dladdr(kept.frames[i], &info) || !info.dli_fname) continue;
+      bool mine = info.dli_fbase == self.dli_fbase;
+      if (!mine && SystemObject(info.dli_fname)) {
+        if (waits[static_cast<size_t>(k)].empty() && own == 0 && info.dli_sname) waits[static_cast<size_t>(k)] = info.dli_sname;
+        continue;
+      }
+      auto offset = static_cast<unsigned long>(static_cast<char*>(kept.frames[i]) - static_cast<char*>(info.dli_fbase));
+      bool byOffset = static_cast<const ElfW(Ehdr)*>(info.dli_fbase)->e_type == ET_DYN;
+      unsigned long where = (byOffset ? offset : reinterpret_cast<unsigned long>(kept.frames[i])) - 1;
+      frames.push_back({k, mine ? executable : info.dli_fname, where, "??"});
+      ++own;
+    }
+  }
+  std::vector<bool> named(frames.size(), false);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (named[i]) continue;
+    std::vector<size_t> same;
+    std::vector<unsigned long> addresses;
+    for (size_t j = i; j < frames.size(); ++j)
+      if (!named[j] && frames[j].object == frames[i].object) {
+        same.push_back(j);
+        addresses.push_back(frames[j].where);
+        named[j] = true;
+      }
+    std::vector<std::string> names = FunctionsOf(frames[i].object, addresses);
+    for (size_t n = 0; n < same.size(); ++n) frames[same[n]].name = names[n];
+  }
+  // The GUI's thread and the test's own come last, where a log cut short
+  // at its end still shows them.
+  auto rank = [](const KeptStack& kept) {
+    return kept.thread == static_cast<long>(getpid()) ? 2 : std::strcmp(kept.name, "ew_task") == 0 ? 1 : 0;
+  };
+  for (int at = 0; at < 3 * count; ++at) {
+    const int k = at % count;
+    const KeptStack& kept = keptStacks[k];
+    if (rank(kept) != at / count) continue;
+    std::string line = "  " + std::to_string(kept.thread) + " (" + kept.name + "):";
+    const std::string& wait = waits[static_cast<size_t>(k)];
+    bool first = true;
+    if (!wait.empty()) {
+      line += " " + wait;
+      first = false;
+    }
+    for (const Frame& frame : frames)
+      if (frame.stack == k) {
+        line += (first ? " " : " < ") + frame.name;
+        first = false;
+      }
+    line += "\n";
+    Say(line.c_str());
+  }
 }
 
 void ReportHang(int seconds) {
@@ -213,6 +369,7 @@ void ReportHang(int seconds) {
     }
     closedir(tasks);
   }
+  SummariseStacks();
   Say("*** ended as hung\n");
   _exit(124);
 }

@@ -65,7 +65,9 @@ TEST(ProcessGuardDeathTest, AHungProgramPrintsEveryThreadAndEnds) {
       },
       ::testing::ExitedWithCode(124),
       "test ProcessGuardDeathTest\\.AHungProgramPrintsEveryThreadAndEnds still runs(.|\n)*"
-      "WaitForEver\\(\\) at (.|\n)*WaitForEver\\(\\) at (.|\n)*ended as hung");
+      "WaitForEver\\(\\) at (.|\n)*WaitForEver\\(\\) at (.|\n)*"
+      // The summary at the end names where each thread waits.
+      "where each thread is(.|\n)*: [^\n]*WaitForEver(.|\n)*: [^\n]*WaitForEver(.|\n)*ended as hung");
   if (before)
     setenv("TV_TEST_HANG_SECONDS", kept.c_str(), 1);
   else

@@ -224,7 +224,9 @@ PictureDataItem* GetEndPictureDataItem();
 // The kind the bridge reports for an item: 0 folder, 1 video, 2 picture,
 // 3 music, 5 Flash; media 0 USB, 2 server, 4 other; 6 a controller; -1 none.
 int32_t KindOf(ListWidgets::DataItem* item);
-// The item's URI as the library takes it; empty for an item that is no media item.
+// The item's URI as the library takes it; empty for an item that is no media
+// item. A URI holds the library's bytes one to a character (a name in UTF-8
+// too), so each goes back as it came.
 std::string UriOf(ListWidgets::DataItem* item);
 // Whether `item` is a file item alive now: the library's answers name the
 // item that asked, which may be gone by the time they arrive.
