@@ -659,6 +659,11 @@ int32_t PslMediaConvertObject(PslHandle psl, uint32_t list, int32_t index, void*
       if (run_briefly(source->medium_of(record.uri), [source, uri = record.uri, counted] {
             std::vector<Entry> entries;
             if (!source->list(uri, entries)) return;
+            // One that cannot be read whole is asked for, and its answer says so.
+            if (!source->listed_whole(uri)) {
+              *counted = PSL_COUNT_NOT_KNOWN;
+              return;
+            }
             *counted = static_cast<int32_t>(entries.size());
             remember_count(uri, entries.size());
           }))

@@ -139,9 +139,19 @@ class Reader : public std::enable_shared_from_this<Reader>, public SafeFile::Cal
     return busy_ ? Clock::now() - busy_since_ : Clock::duration::zero();
   }
 
+  // Waits until the reader has run its work, by the deadline at the latest
+  // and no longer than while it answers: a reader held up in one call for
+  // the bound already is not waited for at all.
   bool finish_by(Clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return finished_.wait_until(lock, deadline, [this] { return jobs_.empty() && !busy_; });
+    for (;;) {
+      if (jobs_.empty() && !busy_) return true;
+      const Clock::duration stuck = stuck_for();
+      if (stuck >= kLongestPreparationWait) return false;
+      const Clock::time_point now = Clock::now();
+      if (now >= deadline) return false;
+      finished_.wait_until(lock, std::min(deadline, now + (kLongestPreparationWait - stuck)));
+    }
   }
 
   // The reader is given up: the queued work is dropped (whoever waits for it

@@ -523,6 +523,34 @@ TEST_F(MediaBrowserConsoleTest, AStuckDiskSaysSoForAsLongAsItsListIsShown) {
   stop();
 }
 
+// OK on a film just as its disk stops answering: the film's folder, as its
+// listing holds it, is the player's playlist at once (no key waits for the
+// disk), the player waits for the film, and the keys after OK go on.
+TEST_F(MediaBrowserConsoleTest, OkOnAFilmAsItsDiskSticksIsAnsweredAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at clip.avi"));
+  TestSupport::FaultyFilesInUse disk;
+  for (const char* operation : {"opendir", "read", "stat"}) disk.files.Stall("usbb/Movies", operation);
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    return ask_gui([] {
+             auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+             return std::string(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer) ? "player" : "none");
+           }) == "player";
+  })) << "the player opens";
+  EXPECT_EQ(ask_gui([] {
+              return std::to_string(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetPlaylistTotal());
+            }),
+            "2")
+      << "the folder's films, as listed";
+  type("return\n");
+  EXPECT_TRUE(Shows("movies /Movies at clip.avi")) << "Back is answered while the film waits for its disk";
+  disk.files.Release();
+  stop();
+}
+
 // The threads and the open files of the application.
 std::size_t Entries(const char* folder) {
   std::error_code error;
