@@ -496,6 +496,34 @@ TEST_F(MediaBrowserConsoleTest, ASlowDiskListsItsFoldersOnFirstEntry) {
   stop();
 }
 
+// A folder of many files whose walk takes longer than the bound after
+// which a reader held in one read counts as not answering (each read of it
+// returns, slowly): it lists on first entry, without leaving it.
+TEST_F(MediaBrowserConsoleTest, AFolderWhoseWalkOutlastsTheBoundListsOnFirstEntry) {
+  constexpr int kFilms = 3000;
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  const std::string disk = platform::set_path("/mnt/removable/usbb");
+  std::error_code error;
+  std::filesystem::create_directories(disk + "/Many", error);
+  for (int i = 0; i < kFilms && !error; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/Many/film%04d.avi", i);
+    std::filesystem::create_hard_link(disk + "/Movies/clip.avi", disk + name, error);
+  }
+  ASSERT_FALSE(error) << error.message();
+  TestSupport::FaultyFilesInUse slow;
+  // A name a millisecond: the folder's walk takes three seconds.
+  slow.files.Slow("usbb/Many", 1, "readdir");
+  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("movies / at Many"));
+  type("ok\n");
+  EXPECT_TRUE(Shows("movies /Many at film0000.avi"));
+  EXPECT_EQ(ask_gui(MovieNotes).substr(0, 10), "no warning");
+  slow.files.Forget();
+  stop();
+}
+
 // A disk whose folder is never read back: its list says that it is not
 // available for as long as it is shown, past the time a warning stays, and
 // fills in once the disk answers.

@@ -526,6 +526,21 @@ TEST_F(PslFiles, DecodedPicturesTurnAndFitTheCanvasAgain) {
   EXPECT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Photos/beach.jpg", &width, &height), -2);
 }
 
+// On the set's clock stepped by hand an answer is waited for as long as its
+// reader makes progress, however long that takes on a busy machine: here a
+// picture whose look and read take 1.5 s each, longer in all than the bound
+// after which a reader held in one read counts as not answering.
+TEST_F(PslFiles, APictureOfASlowDiskIsDecodedOnTheManualClock) {
+  TestSupport::FaultyFilesInUse disk;
+  for (const char* operation : {"stat", "read"}) disk.files.Slow("usba/Photos/beach.jpg", 1500, operation);
+  std::vector<std::uint32_t> pixels(960 * 540, 0);
+  PslBitmap bitmap{pixels.data(), 960, 540, 960};
+  int32_t width = 960, height = 540;
+  ASSERT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Photos/beach.jpg", &width, &height), 0);
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 1200);
+}
+
 // The viewer turns the picture it was answered, copied into its own canvas:
 // the turn starts from the picture as decoded, so a portrait photo turned
 // fills the canvas's height instead of shrinking with the canvas.
