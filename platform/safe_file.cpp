@@ -185,15 +185,24 @@ int Medium::OpenFolder(const char* path) {
   return fd;
 }
 
+namespace {
+
+// The host folder open under the handle, null for none; `close` forgets it.
+DIR* HostFolder(int handle, bool close) {
+  HostFolders& folders = OpenHostFolders();
+  std::lock_guard<std::mutex> lock(folders.mutex);
+  auto found = folders.open.find(handle);
+  if (found == folders.open.end()) return nullptr;
+  DIR* folder = found->second;
+  if (close) folders.open.erase(found);
+  return folder;
+}
+
+}  // namespace
+
 int Medium::NextName(int handle, std::string* name, unsigned char* type) {
-  DIR* folder = nullptr;
-  {
-    HostFolders& folders = OpenHostFolders();
-    std::lock_guard<std::mutex> lock(folders.mutex);
-    auto found = folders.open.find(handle);
-    if (found == folders.open.end()) return -EBADF;
-    folder = found->second;
-  }
+  DIR* folder = HostFolder(handle, false);
+  if (!folder) return -EBADF;
   for (;;) {
     errno = 0;
     const dirent* entry = readdir(folder);
@@ -206,15 +215,8 @@ int Medium::NextName(int handle, std::string* name, unsigned char* type) {
 }
 
 int Medium::CloseFolder(int handle) {
-  DIR* folder = nullptr;
-  {
-    HostFolders& folders = OpenHostFolders();
-    std::lock_guard<std::mutex> lock(folders.mutex);
-    auto found = folders.open.find(handle);
-    if (found == folders.open.end()) return -EBADF;
-    folder = found->second;
-    folders.open.erase(found);
-  }
+  DIR* folder = HostFolder(handle, true);
+  if (!folder) return -EBADF;
   return closedir(folder) != 0 ? -errno : 0;
 }
 
