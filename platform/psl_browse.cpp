@@ -574,6 +574,8 @@ int32_t PslMediaGetMediumList(PslHandle psl, int32_t kind, PslList* list) {
   list->count = static_cast<int32_t>(records.size());
   list->start = 0;
   list->requested = list->count;
+  list->state = PSL_LIST_WHOLE;
+  list->total = list->count;
   b.lists[handle] = std::move(records);
   return 0;
 }
