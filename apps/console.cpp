@@ -297,6 +297,7 @@ void list_media(std::FILE* out) {
       length = PSLSIM_MediumTopEntries(medium.uri, top.data(), top.size());
     }
     if (length == -2) line += " does not answer";
+    else if (length == -3) line += " cannot be read whole:" + (top[0] ? " " + std::string(top.c_str()) : std::string());
     else if (length > 0) line += " " + std::string(top.c_str());
     std::fprintf(out, "console: %s\n", line.c_str());
     PslMediaDeleteObject(globalPsl, medium.handle);

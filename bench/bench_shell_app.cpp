@@ -101,8 +101,9 @@ struct ThreadWakeups {
 std::vector<std::pair<int, ThreadWakeups>> thread_switches() {
   std::vector<std::pair<int, ThreadWakeups>> threads;
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error)) {
-    std::ifstream status(entry.path() / "status");
+  for (std::filesystem::directory_iterator entry("/proc/self/task", error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::ifstream status(entry->path() / "status");
     ThreadWakeups thread;
     std::string line;
     while (std::getline(status, line)) {
@@ -110,7 +111,7 @@ std::vector<std::pair<int, ThreadWakeups>> thread_switches() {
       if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
         thread.switches += std::atol(line.c_str() + line.find(':') + 1);
     }
-    threads.emplace_back(std::atoi(entry.path().filename().c_str()), thread);
+    threads.emplace_back(std::atoi(entry->path().filename().c_str()), thread);
   }
   return threads;
 }

@@ -464,15 +464,19 @@ bool TidyDisk(std::vector<Recording>& listed, const std::string& folder) {
       ++it;
     }
   }
-  std::error_code error;
   std::string top = HostOfSetPath(folder);
-  for (const auto& entry : std::filesystem::directory_iterator(top, error)) {
-    std::string name = entry.path().filename().string();
-    if (!RecorderFileName(name) || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+  std::vector<std::string> unnamed;
+  SafeFile::WalkFolder(top.c_str(), [&](const SafeFile::FolderName& entry) {
+    const std::string& name = entry.name;
+    if (!RecorderFileName(name) || entry.kind != SafeFile::NameKind::File) return true;
     auto named = [&](const Recording& r) { return r.folder == folder && r.file == name; };
-    if (std::any_of(listed.begin(), listed.end(), named) || std::any_of(underway.begin(), underway.end(), named))
-      continue;
-    if (DiskFileBytes(entry.path().string()) == 0 && RemoveDiskFile(entry.path().string()))
+    if (!std::any_of(listed.begin(), listed.end(), named) && !std::any_of(underway.begin(), underway.end(), named))
+      unnamed.push_back(name);
+    return true;
+  });
+  for (const std::string& name : unnamed) {
+    const std::string path = top + "/" + name;
+    if (DiskFileBytes(path) == 0 && RemoveDiskFile(path))
       std::fprintf(stderr, "simulated records: %s/%s was named by no recording and was removed\n", folder.c_str(),
                    name.c_str());
   }
@@ -529,10 +533,13 @@ void TakeDisks(Database& db) {
   std::error_code error;
   std::string host = HostOfSetPath("/mnt/removable");
   if (host.empty() || !std::filesystem::is_directory(host, error)) return;
-  for (const auto& entry : std::filesystem::directory_iterator(host, error)) {
-    std::string name = entry.path().filename().string();
-    if (name.rfind("usb", 0) == 0 && DiskThere("/mnt/removable/" + name)) TakeDisk(db, "/mnt/removable/" + name);
-  }
+  std::vector<std::string> disks;
+  SafeFile::WalkFolder(host.c_str(), [&](const SafeFile::FolderName& entry) {
+    if (entry.name.rfind("usb", 0) == 0) disks.push_back("/mnt/removable/" + entry.name);
+    return true;
+  });
+  for (const std::string& disk : disks)
+    if (DiskThere(disk)) TakeDisk(db, disk);
 }
 
 void EnsureLoaded() {

@@ -118,11 +118,10 @@ FILE* Popen(const std::string& command) {
     if (list) {
       if (!IsFolder(set_path)) return nullptr;
       std::string names;
-      std::error_code error;
-      for (const auto& entry : std::filesystem::directory_iterator(platform::set_path(set_path), error)) {
-        if (names.size() > kStreamLimit) break;
-        names += entry.path().filename().string() + "\n";
-      }
+      SafeFile::WalkFolder(platform::set_path(set_path).c_str(), [&](const SafeFile::FolderName& entry) {
+        names += entry.name + "\n";
+        return names.size() <= kStreamLimit;
+      });
       return Stream(names);
     }
     std::string content;

@@ -1,5 +1,6 @@
 #include "platform/media_disks.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -315,6 +316,8 @@ struct FileSource::Kept {
   std::shared_ptr<const std::vector<Entry>> entries;
   std::vector<LookedAt> looked;
   std::uint64_t used = 0;
+  // Read to its end: false when a read of the medium failed part-way.
+  bool whole = true;
 };
 
 namespace {
@@ -325,22 +328,26 @@ bool SameLook(const LookedAt& seen, const struct stat& status) {
          !S_ISLNK(status.st_mode);
 }
 
-bool ReadFolder(const std::string& folder_uri, std::vector<Entry>& entries, std::vector<LookedAt>* looked) {
+// Lists a folder; false when it is no folder of a medium. A read of the
+// folder that fails part-way (a failing disk) ends the listing with what
+// was read, and `whole` says so.
+bool ReadFolder(const std::string& folder_uri, std::vector<Entry>& entries, std::vector<LookedAt>* looked, bool* whole) {
   entries.clear();
   looked->clear();
+  *whole = true;
   std::string host;
   struct stat folder {};
   if (!ResolveMediaUri(folder_uri, &host) || !LookAt(host, &folder) || !S_ISDIR(folder.st_mode)) return false;
-  std::error_code error;
-  std::filesystem::directory_iterator walk(host, error);
-  if (error) return false;
   std::string base = folder_uri;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  for (const auto& item : walk) {
-    const std::string name = item.path().filename().string();
-    if (name.empty() || name[0] == '.') continue;
+  bool opened = false;
+  const int error = SafeFile::WalkFolder(host.c_str(), [&](const SafeFile::FolderName& item) {
+    opened = true;
+    const std::string& name = item.name;
+    if (name.empty() || name[0] == '.') return true;
+    const std::string path = host + "/" + name;
     struct stat status {};
-    if (!LookAt(item.path().string(), &status) || S_ISLNK(status.st_mode)) continue;  // links are not listed
+    if (!LookAt(path, &status) || S_ISLNK(status.st_mode)) return true;  // links are not listed
     looked->push_back(LookedAt{name, status.st_ino, status.st_size, status.st_ctim});
     Entry entry;
     entry.name = name;
@@ -349,13 +356,19 @@ bool ReadFolder(const std::string& folder_uri, std::vector<Entry>& entries, std:
     if (S_ISDIR(status.st_mode)) {
       entry.kind = EntryKind::Folder;
     } else if (S_ISREG(status.st_mode)) {
-      entry.kind = KindOfFile(KnownKinds().Of(item.path().string(), status));
+      entry.kind = KindOfFile(KnownKinds().Of(path, status));
       entry.size = static_cast<std::uint64_t>(status.st_size);
-      if (entry.kind == EntryKind::Other) continue;
+      if (entry.kind == EntryKind::Other) return true;
     } else {
-      continue;
+      return true;
     }
     entries.push_back(std::move(entry));
+    return true;
+  });
+  if (error != 0) {
+    // A folder that cannot even be opened is a folder that cannot be read.
+    if (!opened && error == ENOENT) return false;
+    *whole = false;
   }
   // Folders first, then files, each by name.
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
@@ -372,14 +385,12 @@ bool StillAsLookedAt(const std::string& folder_uri, const std::vector<LookedAt>&
   std::string host;
   if (!ResolveMediaUri(folder_uri, &host)) return false;
   std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& item : std::filesystem::directory_iterator(host, error)) {
-    std::string name = item.path().filename().string();
+  const int error = SafeFile::WalkFolder(host.c_str(), [&](const SafeFile::FolderName& item) {
     // As ReadFolder takes them: no hidden name, no link.
-    if (name.empty() || name[0] == '.' || item.is_symlink(error)) continue;
-    names.push_back(std::move(name));
-  }
-  if (error || names.size() != looked.size()) return false;
+    if (!item.name.empty() && item.name[0] != '.' && item.kind != SafeFile::NameKind::Link) names.push_back(item.name);
+    return true;
+  });
+  if (error != 0 || names.size() != looked.size()) return false;
   std::vector<std::string> seen_names;
   seen_names.reserve(looked.size());
   for (const LookedAt& seen : looked) seen_names.push_back(seen.name);
@@ -424,10 +435,10 @@ std::shared_ptr<const std::vector<Entry>> FileSource::listing(const std::string&
   }
   auto entries = std::make_shared<std::vector<Entry>>();
   auto made = std::make_shared<Kept>();
-  if (!ReadFolder(folder_uri, *entries, &made->looked)) return nullptr;
+  if (!ReadFolder(folder_uri, *entries, &made->looked, &made->whole)) return nullptr;
   // Kept without a stamp too, for the sizes of its files: it is never used
-  // again as the folder's listing.
-  made->stamp = stamp;
+  // again as the folder's listing; nor is one cut short by a failing read.
+  made->stamp = made->whole ? stamp : std::string();
   made->entries = entries;
   std::lock_guard<std::mutex> lock(mutex_);
   made->used = ++uses_;
@@ -466,6 +477,19 @@ bool FileSource::present(const Medium& medium) {
   for (const NetworkDevice& device : NetworkDevices())
     if (!device.controller && device.name == medium.name) return !SetFolderWithoutLinks(device.folder).empty();
   return false;
+}
+
+std::shared_ptr<const std::vector<Entry>> FileSource::kept_listing(const std::string& folder_uri) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = kept_.find(folder_uri);
+  if (found == kept_.end() || !found->second->whole) return nullptr;
+  return found->second->entries;
+}
+
+bool FileSource::listed_whole(const std::string& folder_uri) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = kept_.find(folder_uri);
+  return found == kept_.end() || found->second->whole;
 }
 
 bool FileSource::listed_size(const std::string& file_uri, std::uint64_t* size) {

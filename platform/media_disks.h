@@ -63,6 +63,8 @@ class FileSource final : public Source {
   std::string medium_of(const std::string& uri) override;
   bool present(const Medium& medium) override;
   bool listed_size(const std::string& file_uri, std::uint64_t* size) override;
+  bool listed_whole(const std::string& folder_uri) override;
+  std::shared_ptr<const std::vector<Entry>> kept_listing(const std::string& folder_uri) override;
 
   // At most this many folders, and past the newest one this many entries
   // in all, are kept.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -26,6 +27,7 @@ extern "C" {
 }
 
 #include "platform/media_read.h"
+#include "platform/safe_file.h"
 #include "platform/set_root.h"
 
 namespace platform::media {
@@ -519,14 +521,21 @@ std::string MadeSamples(std::vector<SampleFile>* files) {
   if (error || !mkdtemp(pattern.data())) return "cannot make a scratch folder for the samples";
   const fs::path scratch = pattern;
   std::string why = MakeSampleMedia(scratch.string());
-  for (auto it = fs::recursive_directory_iterator(scratch, error); why.empty() && !error && it != fs::end(it);
-       it.increment(error)) {
-    if (!it->is_regular_file(error)) continue;
-    SampleFile file{fs::relative(it->path(), scratch, error).string(), {}};
-    if (error || !ReadBytes(it->path().string(), &file.bytes)) why = "cannot read back " + it->path().string();
-    files->push_back(std::move(file));
-  }
-  if (why.empty() && error) why = "cannot list the samples: " + error.message();
+  // Each file below `folder` (a path relative to the scratch folder, "" its top).
+  const std::function<void(const std::string&)> read_back = [&](const std::string& folder) {
+    const std::string host = scratch.string() + (folder.empty() ? "" : "/" + folder);
+    const int failed = SafeFile::WalkFolder(host.c_str(), [&](const SafeFile::FolderName& entry) {
+      const std::string path = folder.empty() ? entry.name : folder + "/" + entry.name;
+      if (entry.kind == SafeFile::NameKind::Folder) read_back(path);
+      if (entry.kind != SafeFile::NameKind::File) return why.empty();
+      SampleFile file{path, {}};
+      if (!ReadBytes(scratch.string() + "/" + path, &file.bytes)) why = "cannot read back " + path;
+      files->push_back(std::move(file));
+      return why.empty();
+    });
+    if (why.empty() && failed != 0) why = "cannot list the samples: " + std::string(std::strerror(failed));
+  };
+  if (why.empty()) read_back("");
   fs::remove_all(scratch, error);
   return why;
 }

@@ -73,6 +73,10 @@ bool Source::present(const Medium&) { return true; }
 
 bool Source::listed_size(const std::string&, std::uint64_t*) { return false; }
 
+bool Source::listed_whole(const std::string&) { return true; }
+
+std::shared_ptr<const std::vector<Entry>> Source::kept_listing(const std::string&) { return nullptr; }
+
 void ScriptedSource::add_medium(const Medium& medium) { media_.push_back(medium); }
 
 void ScriptedSource::remove_medium(const std::string& uri) {

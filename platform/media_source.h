@@ -75,6 +75,13 @@ class Source {
   // The size of a file as the last listing of its folder gave it, without
   // looking at the medium; false when no kept listing holds the file.
   virtual bool listed_size(const std::string& file_uri, std::uint64_t* size);
+  // The folder's entries as its last listing gave them, without looking at
+  // the medium; null when none is kept (or it was cut short).
+  virtual std::shared_ptr<const std::vector<Entry>> kept_listing(const std::string& folder_uri);
+  // Whether the last listing of the folder read it to its end; false when a
+  // read of the medium failed part-way (a failing disk), its entries being
+  // those read before. Asked on the medium's reader right after listing.
+  virtual bool listed_whole(const std::string& folder_uri);
 };
 
 // A source from a table: media and folders are put in by hand.

@@ -28,14 +28,26 @@ int32_t PslMediaEnableDLNA(PslHandle psl, int32_t value);
 
 /* One block of a library list as the caller keeps it. The library fills
  * `handle` and `count`; `owner` names the data source that asked, and
- * `start` and `requested` say which block of the folder this is. */
+ * `start` and `requested` say which block of the folder this is. `state`
+ * says what the answer is: PSL_LIST_WHOLE, PSL_LIST_CUT_SHORT (a read of
+ * the medium failed part-way, as on a failing disk: the entries are those
+ * read before it) or PSL_LIST_WAITING (no entries: the folder's medium does
+ * not answer now; the request stays out and is answered once it does, so
+ * the same owner may get a later answer). `total` is how many entries of
+ * the folder pass the filter, as read for this answer (-1 when not told). */
 typedef struct PslList {
   uint32_t handle;
   int32_t count;
   void* owner;
   int32_t start;
   int32_t requested;
+  int32_t state;
+  int32_t total;
 } PslList;
+
+#define PSL_LIST_WHOLE 0
+#define PSL_LIST_CUT_SHORT 1
+#define PSL_LIST_WAITING 2
 
 /* Files of each kind on a medium: music, pictures, movies, Flash, AVCHD,
  * four counters each (the first counts files, the others stay 0 here). */
@@ -71,7 +83,7 @@ typedef struct PslObject {
   char title[PSL_TEXT_SIZE];
   uint64_t size;         /* bytes of a file */
   char date[32];         /* "YYYY-MM-DDTHH:MM:SS" or empty */
-  int32_t count;         /* entries of a folder or medium */
+  int32_t count;         /* entries of a folder or medium; PSL_COUNT_NOT_KNOWN */
   uint8_t can_recursive_scan;
   uint8_t supports_paging;
   int32_t medium_type;   /* 0 USB, 2 media server, 4 other (media only) */
@@ -79,6 +91,11 @@ typedef struct PslObject {
   char mac[32];
   char port[32];
 } PslObject;
+
+/* The count of a medium whose reader has not counted it yet (busy with
+ * other work, or a slow disk): not an empty medium; the `total` of the
+ * first answer of a browse of it tells its entries. */
+#define PSL_COUNT_NOT_KNOWN (-2)
 
 /* Fills `list` with the media present now (`kind` 0: every medium). */
 int32_t PslMediaGetMediumList(PslHandle psl, int32_t kind, PslList* list);
@@ -108,9 +125,10 @@ void PslMediaSetListCallback(PslListCallback callback, void* context);
 int32_t PslMediaDispatch(PslHandle psl);
 /* Microseconds of the set's clock until the next answer is due; -1 for none.
  * While a medium's reader still reads or decodes for a due answer, the time
- * until that medium counts as not answering (the answer is then handed over
- * as an empty list or an unreadable file); the reader calls the ready
- * callback once the answer can be handed over sooner. */
+ * until that medium would count as not answering (a browse is then told
+ * PSL_LIST_WAITING and answered later; a file, as one that cannot be
+ * read); the reader calls the ready callback once the answer can be handed
+ * over sooner. */
 int64_t PslMediaNextDue(void);
 /* Called on a medium's reader when an answer that has fallen due is
  * ready to be handed over by PslMediaDispatch. */
@@ -127,9 +145,9 @@ int32_t PslMediaRequestPicture(PslHandle psl, void* item, uint32_t object, int32
 /* Starts the engine of a media type; Flash (26) with the content's URI. */
 int32_t PslMediaStart(PslHandle psl, uint16_t type, const char* uri);
 /* 1 while the medium of an object (a medium, a folder or a file on it)
- * answers; 0 while its reader has been held up in one read longer than a
- * key may wait (a medium that stopped answering, whose folders are answered
- * empty). -3 for an object that is not alive. */
+ * answers; 0 while it does not: its reader has been in one read of it for
+ * 2 s without the read returning (a slow disk whose reads return answers).
+ * -3 for an object that is not alive. */
 int32_t PslMediaMediumAnswers(PslHandle psl, uint32_t object);
 
 /* Playlists of the player. Entries are known by URI. Modes: 1 custom (built
@@ -184,8 +202,9 @@ int PSLSIM_BadDeletes(void);
 int PSLSIM_PendingAnswers(void);
 /* The names of a medium's top entries (its URI as the medium list gives
  * it), folders ending in '/', separated by spaces, as the medium's reader
- * lists them within a bound: the text's whole length, cut to fit `size`;
- * -1 for no such folder, -2 when the medium does not answer. */
+ * lists them while it makes progress: the text's whole length, cut to fit
+ * `size`; -1 for no such folder, -2 when the medium does not answer, -3
+ * when a read of it failed part-way (the names read before are given). */
 int PSLSIM_MediumTopEntries(const char* medium, char* text, size_t size);
 /* The last QA output line into `text`; 1 when there was one and it fit. */
 int PSLSIM_LastQaOutput(char* text, size_t size);

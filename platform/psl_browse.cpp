@@ -50,6 +50,13 @@ struct Record {
   int32_t count = -1;
 };
 
+// What a medium's reader read for a browse answer.
+struct AnswerRead {
+  std::vector<Record> records;
+  bool whole = true;
+  int32_t total = -1;
+};
+
 struct Answer {
   uint64_t due_us;
   void* owner;
@@ -58,8 +65,10 @@ struct Answer {
   int32_t start;
   int32_t count;
   // Made once due: the entries, filled on the medium's reader.
-  std::shared_ptr<std::vector<Record>> records;
+  std::shared_ptr<AnswerRead> read;
   std::shared_ptr<Preparation> preparation;
+  // The owner was told that the medium does not answer.
+  bool told_waiting = false;
 };
 
 // What a medium's reader found of a playlist's files: the files, and for a
@@ -209,8 +218,8 @@ void sort_entries(std::vector<Entry>& entries, uint16_t mode) {
 
 // How many entries each folder held when its medium's reader last listed
 // it: a medium's root converted while that reader is busy with other work
-// (a picture of a slide show) shows these rather than none, which would read
-// as an empty medium.
+// (a picture of a slide show) shows these; one never listed is not known
+// yet, which is no empty medium.
 struct LastCounts {
   std::mutex mutex;
   std::map<std::string, int32_t> by_folder;
@@ -228,14 +237,16 @@ int32_t last_count(const std::string& folder) {
   LastCounts& counts = last_counts();
   std::lock_guard<std::mutex> lock(counts.mutex);
   auto found = counts.by_folder.find(folder);
-  return found == counts.by_folder.end() ? 0 : found->second;
+  return found == counts.by_folder.end() ? PSL_COUNT_NOT_KNOWN : found->second;
 }
 
 void read_entries(media::Source& source, const std::string& folder, uint16_t sort_mode, uint16_t filter, int32_t start,
-                  int32_t count, std::vector<Record>& records) {
+                  int32_t count, AnswerRead& read) {
+  std::vector<Record>& records = read.records;
   auto listed = source.listing(folder);
   if (!listed) return;
-  remember_count(folder, listed->size());
+  read.whole = source.listed_whole(folder);
+  if (read.whole) remember_count(folder, listed->size());
   if (sort_mode == 2 || sort_mode == 3) {
     auto sorted = std::make_shared<std::vector<Entry>>(*listed);
     sort_entries(*sorted, sort_mode);
@@ -253,28 +264,32 @@ void read_entries(media::Source& source, const std::string& folder, uint16_t sor
       // Counted here, not when the GUI converts the entry.
       if (entry.kind == EntryKind::Folder) {
         const auto inside = source.listing(entry.uri);
-        records.back().count = inside ? static_cast<int32_t>(inside->size()) : 0;
-        if (inside) remember_count(entry.uri, inside->size());
+        // A folder that cannot be read whole is not counted: opening it
+        // asks for it, and its answer says it cannot be read.
+        const bool whole = inside && source.listed_whole(entry.uri);
+        records.back().count = !inside ? 0 : whole ? static_cast<int32_t>(inside->size()) : PSL_COUNT_NOT_KNOWN;
+        if (whole) remember_count(entry.uri, inside->size());
       }
     }
-    if (++position - start >= count) break;
+    ++position;
   }
+  read.total = position;
 }
 
 // With the lock held, once the answer is due: the folder as the request
 // named it and the sort mode as it is now; the reading is left to the
 // medium's reader.
 void start_answer(Answer& answer, const Browse& b) {
-  if (answer.records) return;
-  answer.records = std::make_shared<std::vector<Record>>();
+  if (answer.read) return;
+  answer.read = std::make_shared<AnswerRead>();
   auto folder = b.objects.find(answer.folder);
   auto source = media::source();
   if (folder == b.objects.end() || !source || answer.start < 0 || answer.count <= 0) return;
   answer.preparation = prepare(
       source->medium_of(folder->second.uri),
       [source, uri = folder->second.uri, sort_mode = b.sort_mode, filter = answer.filter, start = answer.start,
-       count = answer.count, records = answer.records] {
-        read_entries(*source, uri, sort_mode, filter, start, count, *records);
+       count = answer.count, read = answer.read] {
+        read_entries(*source, uri, sort_mode, filter, start, count, *read);
       },
       answer.due_us);
 }
@@ -360,23 +375,29 @@ std::vector<std::string> playlist_entries(Playlist& playlist) {
       part.listed = {part.folder};
       part.listed_once = true;
     }
-    // A part never listed has no entries to show meanwhile: a player would
-    // find none to start and play nothing, without a word. Its first
-    // listing is waited for as long as a library call may take, unless the
-    // medium's reader is already held up in another read.
-    bool first = false;
+    // So is a folder's (a film played from the folder shown) as its last
+    // listing holds it.
+    if (playlist.mode == 5 && !part.listed_once) {
+      if (auto kept = source->kept_listing(part.folder)) {
+        for (const Entry& entry : *kept)
+          if (entry.kind != EntryKind::Folder && type_of(entry.kind) == playlist.type) part.listed.push_back(entry.uri);
+        part.listed_once = true;
+      }
+    }
+    // The keys wait no longer than their bound: a part never listed is
+    // answered once its reader has listed it (see playlist_listed), which
+    // then tells the caller's thread.
     if (!part.reading) {
-      first = !part.listed_once && !reader_held_up(part.medium);
       auto read = std::make_shared<PlaylistRead>();
       part.reading = prepare(part.medium,
                              [source, mode = playlist.mode, type = playlist.type, folder = part.folder,
                               known = part.listed_once ? part.stamp : std::string(), read] {
                                read_part(*source, mode, type, folder, known, read.get());
                              },
-                             UINT64_MAX);
+                             part.listed_once ? UINT64_MAX : 0);
       part.read = read;
     }
-    if (first ? part.reading->wait_at_most(kLongestPreparationWait) : wait_briefly(*part.reading)) {
+    if (wait_briefly(*part.reading)) {
       if (!part.read->unchanged) part.listed = std::move(part.read->uris);
       part.stamp = std::move(part.read->stamp);
       part.listed_once = true;
@@ -508,6 +529,18 @@ bool playlist_at(int32_t playlist, int32_t index, bool seek, std::string* uri, i
   return true;
 }
 
+bool playlist_listed(int32_t playlist, std::shared_ptr<Preparation>* pending) {
+  auto found = browse().playlists.find(playlist);
+  if (found == browse().playlists.end()) return true;
+  playlist_entries(found->second);
+  for (const PlaylistPart& part : found->second.parts)
+    if (!part.listed_once) {
+      if (pending) *pending = part.reading;
+      return false;
+    }
+  return true;
+}
+
 int32_t playlist_current(int32_t playlist) {
   auto found = browse().playlists.find(playlist);
   return found == browse().playlists.end() ? -1 : found->second.current;
@@ -541,6 +574,8 @@ int32_t PslMediaGetMediumList(PslHandle psl, int32_t kind, PslList* list) {
   list->count = static_cast<int32_t>(records.size());
   list->start = 0;
   list->requested = list->count;
+  list->state = PSL_LIST_WHOLE;
+  list->total = list->count;
   b.lists[handle] = std::move(records);
   return 0;
 }
@@ -626,6 +661,11 @@ int32_t PslMediaConvertObject(PslHandle psl, uint32_t list, int32_t index, void*
       if (run_briefly(source->medium_of(record.uri), [source, uri = record.uri, counted] {
             std::vector<Entry> entries;
             if (!source->list(uri, entries)) return;
+            // One that cannot be read whole is asked for, and its answer says so.
+            if (!source->listed_whole(uri)) {
+              *counted = PSL_COUNT_NOT_KNOWN;
+              return;
+            }
             *counted = static_cast<int32_t>(entries.size());
             remember_count(uri, entries.size());
           }))
@@ -688,25 +728,27 @@ int32_t PslMediaDispatch(PslHandle psl) {
         continue;
       }
       start_answer(answer, b);
-      std::vector<Record> records;
       if (answer.preparation && !answer.preparation->done()) {
         if (await_preparation(lock, answer.preparation)) {
           if (!running(psl)) return 0;
           continue;
         }
         if (!running(psl)) return 0;
-        if (until_not_answering(*answer.preparation) > std::chrono::microseconds::zero()) {
-          ++i;
-          continue;
+        // Not read yet is no empty folder: the answer waits for its reader.
+        // A medium that does not answer is told once to the owner, whose
+        // list then says so; its answer still comes if the medium answers.
+        if (!answer.told_waiting && not_answering(*answer.preparation)) {
+          answer.told_waiting = true;
+          ready.push_back(PslList{0, 0, answer.owner, answer.start, answer.count, PSL_LIST_WAITING, -1});
         }
-        // The medium does not answer: the folder is answered empty (the
-        // GUI's list then asks whether its medium answers), and its reading
-        // is no one's.
-        answer.preparation->cancel();
-      } else {
-        records = std::move(*answer.records);
+        ++i;
+        continue;
       }
-      const PslList list{0, static_cast<int32_t>(records.size()), answer.owner, answer.start, answer.count};
+      std::vector<Record> records = std::move(answer.read->records);
+      const PslList list{0,           static_cast<int32_t>(records.size()),
+                         answer.owner, answer.start,
+                         answer.count, answer.read->whole ? PSL_LIST_WHOLE : PSL_LIST_CUT_SHORT,
+                         answer.read->total};
       b.answers.erase(b.answers.begin() + static_cast<std::ptrdiff_t>(i));
       uint32_t handle = new_handle(b);
       ready.push_back(list);
@@ -720,7 +762,7 @@ int32_t PslMediaDispatch(PslHandle psl) {
   for (const PslList& list : ready) {
     if (callback) {
       callback(context, &list);
-    } else {
+    } else if (list.state != PSL_LIST_WAITING) {
       PslMediaDeleteObjectList(psl, list.handle);
     }
   }
@@ -738,7 +780,9 @@ int64_t PslMediaNextDue(void) {
       due = static_cast<int64_t>(answer.due_us - now);
     } else if (answer.preparation && !answer.preparation->done() && !wait_for_preparations()) {
       // Still being read: the ready callback tells when it can be handed
-      // over, or its medium counts as not answering after this.
+      // over; until then its medium is looked at again when it could count
+      // as not answering, to tell the owner once.
+      if (answer.told_waiting) continue;
       due = until_not_answering(*answer.preparation).count();
     }
     next = next < 0 ? due : std::min(next, due);

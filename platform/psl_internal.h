@@ -7,6 +7,7 @@
 
 #include "platform/psl.h"
 #include "platform/psl_files.h"
+#include "platform/psl_worker.h"
 
 namespace platform::psl {
 
@@ -45,6 +46,14 @@ bool object_entry(uint32_t object, std::string* uri, uint16_t* type);
 bool playlist_at(int32_t playlist, int32_t index, bool seek, std::string* uri, int32_t* count);
 // The current entry's index of a playlist; -1 when there is none.
 int32_t playlist_current(int32_t playlist);
+// With the lock held: whether each part of the playlist has been listed once
+// by its medium's reader. Until then its entries (and a count of 0) mean
+// "not read yet", never an empty playlist: a play request waits for the
+// listing (`pending`, when given, is the one under way, null once the
+// medium was pulled out) and starts once it is done, which the ready
+// callback tells the caller's thread. A folder's playlist of the folder
+// last listed (a film played from the list shown) is listed at once.
+bool playlist_listed(int32_t playlist, std::shared_ptr<Preparation>* pending = nullptr);
 void reset_files();
 // A MAC address as the library shows it, "00-11-22-33-44-66", from either
 // spelling of the description file; "" for a text that is no MAC address.

@@ -94,9 +94,11 @@ int PSLSIM_MediumTopEntries(const char* medium, char* text, size_t size) {
   auto source = platform::media::source();
   if (!source) return -1;
   auto listed = std::make_shared<std::optional<std::string>>();
-  if (!platform::psl::run_patiently(platform::psl::medium_of(medium), [source, folder = std::string(medium), listed] {
+  auto whole = std::make_shared<bool>(true);
+  if (!platform::psl::run_patiently(platform::psl::medium_of(medium), [source, folder = std::string(medium), listed, whole] {
         std::vector<platform::media::Entry> entries;
         if (!source->list(folder, entries)) return;
+        *whole = source->listed_whole(folder);
         std::string line;
         for (const platform::media::Entry& entry : entries)
           line += (line.empty() ? "" : " ") + entry.name + (entry.kind == platform::media::EntryKind::Folder ? "/" : "");
@@ -105,6 +107,7 @@ int PSLSIM_MediumTopEntries(const char* medium, char* text, size_t size) {
     return -2;
   if (!listed->has_value()) return -1;
   std::snprintf(text, size, "%s", (*listed)->c_str());
+  if (!*whole) return -3;
   return static_cast<int>(std::min<std::size_t>((*listed)->size(), INT32_MAX));
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/psl.h"
+#include "platform/safe_file.h"
 #include "platform/sim_clock.h"
 
 namespace platform::psl {
@@ -73,8 +74,27 @@ void tell_ready(std::uint64_t due_us) {
 
 }  // namespace
 
-class Reader : public std::enable_shared_from_this<Reader> {
+namespace {
+// The reader whose thread this is; null on any other thread.
+thread_local Reader* this_threads_reader = nullptr;
+}  // namespace
+
+// A reader counts its progress by the calls of the file layer it makes: a
+// medium is slow while its calls return, however long its work takes, and
+// stops answering only when one call does not return.
+class Reader : public std::enable_shared_from_this<Reader>, public SafeFile::CallWatch {
  public:
+  void Began() override { call_since_ns_.store(Clock::now().time_since_epoch().count() | 1); }
+  void Returned() override { call_since_ns_.store(0); }
+
+  // How long the reader has been in one call of the file layer that has not
+  // returned; zero while it makes progress (between calls, or idle).
+  Clock::duration stuck_for() const {
+    const std::int64_t since = call_since_ns_.load();
+    if (since == 0) return Clock::duration::zero();
+    return std::max(Clock::duration::zero(), Clock::now().time_since_epoch() - Clock::duration(since));
+  }
+
   std::shared_ptr<Preparation> queue(std::function<void()> work, std::uint64_t due_us) {
     auto preparation = std::make_shared<Preparation>(shared_from_this(), std::move(work));
     std::lock_guard<std::mutex> lock(mutex_);
@@ -119,9 +139,19 @@ class Reader : public std::enable_shared_from_this<Reader> {
     return busy_ ? Clock::now() - busy_since_ : Clock::duration::zero();
   }
 
+  // Waits until the reader has run its work, by the deadline at the latest
+  // and no longer than while it answers: a reader held up in one call for
+  // the bound already is not waited for at all.
   bool finish_by(Clock::time_point deadline) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return finished_.wait_until(lock, deadline, [this] { return jobs_.empty() && !busy_; });
+    for (;;) {
+      if (jobs_.empty() && !busy_) return true;
+      const Clock::duration stuck = stuck_for();
+      if (stuck >= kLongestPreparationWait) return false;
+      const Clock::time_point now = Clock::now();
+      if (now >= deadline) return false;
+      finished_.wait_until(lock, std::min(deadline, now + (kLongestPreparationWait - stuck)));
+    }
   }
 
   // The reader is given up: the queued work is dropped (whoever waits for it
@@ -131,14 +161,15 @@ class Reader : public std::enable_shared_from_this<Reader> {
     std::lock_guard<std::mutex> lock(mutex_);
     if (left_) return;
     left_ = true;
-    for (Job& job : jobs_) {
-      job.preparation->done_ = true;
-      job.preparation->work_ = nullptr;
-    }
-    jobs_.clear();
+    drop_jobs();
     if (busy_) readers().left_behind.fetch_add(1);
     work_.notify_all();
-    finished_.notify_all();
+  }
+
+  // The queued work is dropped; whoever waits for it is woken.
+  void drop_queued() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    drop_jobs();
   }
 
  private:
@@ -147,7 +178,18 @@ class Reader : public std::enable_shared_from_this<Reader> {
     std::uint64_t due_us;
   };
 
+  void drop_jobs() {
+    for (Job& job : jobs_) {
+      job.preparation->done_ = true;
+      job.preparation->work_ = nullptr;
+    }
+    jobs_.clear();
+    finished_.notify_all();
+  }
+
   void run() {
+    SafeFile::WatchCallsOfThisThread(this);
+    this_threads_reader = this;
     std::unique_lock<std::mutex> lock(mutex_);
     // Pictures decoded here are freed on the GUI thread into this thread's
     // heap, which keeps their memory unless asked to give it back. It is
@@ -197,6 +239,8 @@ class Reader : public std::enable_shared_from_this<Reader> {
   bool busy_ = false;
   bool left_ = false;
   Clock::time_point busy_since_{};
+  // When the call of the file layer under way began (odd, so never 0), or 0.
+  std::atomic<std::int64_t> call_since_ns_{0};
 };
 
 namespace {
@@ -217,13 +261,33 @@ std::shared_ptr<Reader> existing_reader(const std::string& medium) {
   return found == all.by_medium.end() ? nullptr : found->second;
 }
 
-bool held_up(Reader& reader, std::chrono::milliseconds bound) { return reader.busy_for() > bound; }
+// A medium stops answering when its reader has been this long in one call
+// of the file layer that did not return.
+bool not_answering(const Reader& reader) { return reader.stuck_for() >= kLongestPreparationWait; }
 
-// The wait of run_briefly and wait_briefly: none for a reader held up in a
-// read; on the manual clock as long as a library call may take.
-std::chrono::milliseconds brief_wait(Reader& reader) {
-  if (wait_for_preparations()) return held_up(reader, kLongestPreparationWait) ? std::chrono::milliseconds::zero() : kLongestPreparationWait;
-  return held_up(reader, kLongestKeyWait) ? std::chrono::milliseconds::zero() : kLongestKeyWait;
+// Waits for the preparation while its reader makes progress, as long as
+// `bound` at most; whether it has run. On the manual clock the bound is
+// the reader's progress alone: the tests expect the set to have answered
+// what falls due, however long a busy machine takes to decode it.
+bool wait_while_progressing(Reader& reader, const Preparation& preparation, Clock::duration bound) {
+  const Clock::time_point deadline = Clock::now() + bound;
+  for (;;) {
+    if (reader.done(preparation)) return true;
+    if (not_answering(reader)) return false;
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return false;
+    // Looked at again when the reader could have stopped answering.
+    const Clock::duration left = std::min<Clock::duration>(deadline - now, kLongestPreparationWait - reader.stuck_for());
+    reader.wait_at_most(preparation, std::chrono::ceil<std::chrono::milliseconds>(left));
+  }
+}
+
+// The wait of run_briefly and wait_briefly: a key's at most, none while the
+// reader has been on other work longer than that (the answer would not come
+// within it); on the manual clock as long as the reader makes progress.
+Clock::duration brief_wait(Reader& reader) {
+  if (wait_for_preparations()) return Clock::duration::max() / 2;
+  return reader.busy_for() > kLongestKeyWait ? Clock::duration::zero() : Clock::duration(kLongestKeyWait);
 }
 
 }  // namespace
@@ -268,6 +332,14 @@ void leave_reader(const std::string& medium) {
     std::lock_guard<std::mutex> lock(all.mutex);
     auto found = all.by_medium.find(medium);
     if (found == all.by_medium.end()) return;
+    // A reader held up in a call stays the medium's: the medium plugged in
+    // again queues behind that call rather than getting a second reader
+    // beside it, so that a disk stuck round after round leaves one thread
+    // and one open file, and says it does not answer until the call returns.
+    if (found->second->stuck_for() > Clock::duration::zero()) {
+      found->second->drop_queued();
+      return;
+    }
     reader = std::move(found->second);
     all.by_medium.erase(found);
   }
@@ -280,19 +352,18 @@ bool wait_for_preparations() { return clock::manual(); }
 
 bool wait_briefly(const Preparation& preparation) {
   Reader& reader = *preparation.reader_;
-  const std::chrono::milliseconds bound = brief_wait(reader);
-  return bound == std::chrono::milliseconds::zero() ? reader.done(preparation) : reader.wait_at_most(preparation, bound);
+  return wait_while_progressing(reader, preparation, brief_wait(reader));
 }
 
 bool reader_held_up(const std::string& medium) {
   std::shared_ptr<Reader> reader = existing_reader(medium);
-  return reader && held_up(*reader, kLongestKeyWait);
+  return reader && not_answering(*reader);
 }
 
 bool run_briefly(const std::string& medium, std::function<void()> work) {
   std::shared_ptr<Reader> reader = reader_of(medium);
-  // Not queued behind a read that holds the reader up, for nobody.
-  if (brief_wait(*reader) == std::chrono::milliseconds::zero()) return false;
+  // Not queued behind other work for nobody: it would not be waited for.
+  if (brief_wait(*reader) == Clock::duration::zero() || not_answering(*reader)) return false;
   std::shared_ptr<Preparation> preparation = reader->queue(std::move(work), UINT64_MAX);
   if (wait_briefly(*preparation)) return true;
   preparation->cancel();
@@ -302,16 +373,9 @@ bool run_briefly(const std::string& medium, std::function<void()> work) {
 bool run_patiently(const std::string& medium, std::function<void()> work) {
   std::shared_ptr<Reader> reader = reader_of(medium);
   std::shared_ptr<Preparation> preparation = reader->queue(std::move(work), UINT64_MAX);
-  const Clock::time_point deadline = Clock::now() + kLongestPreparationWait;
-  while (!reader->done(*preparation)) {
-    const Clock::duration left = std::min<Clock::duration>(deadline - Clock::now(), until_not_answering(*preparation));
-    if (left <= Clock::duration::zero()) {
-      preparation->cancel();
-      return false;
-    }
-    reader->wait_at_most(*preparation, std::chrono::ceil<std::chrono::milliseconds>(left));
-  }
-  return true;
+  if (wait_while_progressing(*reader, *preparation, Clock::duration::max() / 2)) return true;
+  preparation->cancel();
+  return false;
 }
 
 bool await_preparation(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Preparation>& preparation) {
@@ -324,11 +388,11 @@ bool await_preparation(std::unique_lock<std::mutex>& lock, const std::shared_ptr
 }
 
 std::chrono::microseconds until_not_answering(const Preparation& preparation) {
-  const Clock::duration busy = preparation.reader_->busy_for();
-  const Clock::duration left = busy == Clock::duration::zero() ? Clock::duration(kLongestPreparationWait)
-                                                              : std::max(Clock::duration::zero(), Clock::duration(kLongestPreparationWait) - busy);
+  const Clock::duration left = std::max(Clock::duration::zero(), Clock::duration(kLongestPreparationWait) - preparation.reader_->stuck_for());
   return std::chrono::duration_cast<std::chrono::microseconds>(left);
 }
+
+bool not_answering(const Preparation& preparation) { return not_answering(*preparation.reader_); }
 
 }  // namespace platform::psl
 
@@ -354,9 +418,13 @@ void PSLSIM_HoldReader(const char* medium, int held) {
   platform::psl::prepare(
       name,
       [name] {
+        // Held as in a read of the medium that does not return.
+        platform::psl::Reader* reader = platform::psl::this_threads_reader;
+        reader->Began();
         platform::psl::Readers& shared = platform::psl::readers();
         std::unique_lock<std::mutex> lock(shared.mutex);
         shared.released.wait(lock, [&] { return shared.held.count(name) == 0; });
+        reader->Returned();
       },
       0);
 }

@@ -32,6 +32,7 @@ class Preparation {
   friend class Reader;
   friend bool wait_briefly(const Preparation& preparation);
   friend std::chrono::microseconds until_not_answering(const Preparation& preparation);
+  friend bool not_answering(const Preparation& preparation);
   std::shared_ptr<Reader> reader_;
   std::function<void()> work_;
   bool done_ = false;
@@ -45,6 +46,15 @@ std::shared_ptr<Preparation> prepare(const std::string& medium, std::function<vo
 // Work of no medium.
 std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t due_us);
 
+// The readers' rule. A reader counts its progress by the calls of the file
+// layer it makes (SafeFile): each call that returns is progress, and so is
+// its work between calls (decoding a picture). A medium is slow while its
+// reader makes progress, however long a walk of 100,000 files or a disk
+// whose every read takes a second keeps it busy: its answers come when they
+// are ready, never as empty ones. It stops answering only when one call has
+// not returned for kLongestPreparationWait.
+constexpr std::chrono::milliseconds kLongestPreparationWait{2000};
+
 // Blocks until every queued piece of work has run: work of a library that
 // is reset must not read the set's files or the process's statics later.
 // A reader held up longer than kLongestPreparationWait (a medium that stops
@@ -52,29 +62,31 @@ std::shared_ptr<Preparation> prepare(std::function<void()> work, std::uint64_t d
 // after it is dropped, and false is returned. The process should then end
 // without running its static destructors, which that work may still use.
 // Every reader is given up; the next work starts new ones.
-constexpr std::chrono::milliseconds kLongestPreparationWait{2000};
 bool finish_preparations();
 
-// The medium went (a disk pulled out, a server gone): a read of it under way
-// is left behind, its queued work is dropped, and its next work gets a new
-// reader.
+// The medium went (a disk pulled out, a server gone): its queued work is
+// dropped. An idle reader is given up, and the medium's next work gets a
+// new one; a reader held up in a call stays the medium's, its next work
+// queued behind that call: what a stuck disk leaves behind stays bounded
+// however often it is pulled out and plugged in again.
 void leave_reader(const std::string& medium);
 
-// Runs the work on the medium's reader and waits for it at most a short
-// while (the keys never wait longer): whether it has run. Work that has not
-// run by then is dropped, or finishes later for nobody if it had begun;
-// while the reader is held up in a read, nothing is waited for at all. On
-// the manual clock the wait is the longest one, as the tests expect the set
-// to have answered, unless the reader has been held up that long already.
+// Runs the work on the medium's reader and waits for it at most a key's
+// bound: whether it has run. Work that has not run by then is dropped, or
+// finishes later for nobody if it had begun; while the reader is on other
+// work longer than that, or does not answer, nothing is waited for at all.
+// False says "not ready", never "empty": the caller answers later or says
+// that it waits. On the manual clock the wait lasts as long as the reader
+// makes progress, as the tests expect the set to have answered.
 constexpr std::chrono::milliseconds kLongestKeyWait{50};
 bool run_briefly(const std::string& medium, std::function<void()> work);
 // Runs the work on the medium's reader for a request that no key waits for
-// (the console's, a network controller's) and waits as long as a library
-// call may take, but no longer than until the medium counts as not
-// answering (see until_not_answering): whether it has run.
+// (the console's, a network controller's) and waits as long as the reader
+// makes progress: whether it has run (false once the medium does not
+// answer).
 bool run_patiently(const std::string& medium, std::function<void()> work);
-// Whether the medium's reader has been on one piece of work longer than
-// the keys may wait (a medium that is slow or stopped answering).
+// Whether the medium does not answer: its reader has been in one call of
+// the file layer for kLongestPreparationWait without it returning.
 bool reader_held_up(const std::string& medium);
 // Waits for queued work as run_briefly does; whether it has run.
 bool wait_briefly(const Preparation& preparation);
@@ -94,9 +106,11 @@ bool wait_for_preparations();
 bool await_preparation(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Preparation>& preparation);
 
 // How long until the reader of unfinished work counts as not answering: it
-// has been on one read for kLongestPreparationWait. Zero once it does; the
-// full bound while the reader is on nothing (the work is queued behind
-// others that end one by one).
+// has been in one call for kLongestPreparationWait. Zero once it does; the
+// full bound while the reader makes progress (between calls, or on other
+// work that ends piece by piece).
 std::chrono::microseconds until_not_answering(const Preparation& preparation);
+// Whether the reader of the work does not answer now.
+bool not_answering(const Preparation& preparation);
 
 }  // namespace platform::psl

@@ -1,5 +1,6 @@
 #include "platform/safe_file.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "platform/paths.h"
 
@@ -58,6 +61,55 @@ class Host final : public Medium {
 
 Host host;
 std::atomic<Medium*> medium{nullptr};
+
+// The host's folders open for reading, by their descriptor.
+struct HostFolders {
+  std::mutex mutex;
+  std::map<int, DIR*> open;
+};
+HostFolders& OpenHostFolders() {
+  // Never destroyed: a reader left behind may still read a folder as the process ends.
+  static auto* folders = new HostFolders;
+  return *folders;
+}
+
+thread_local CallWatch* threadWatch = nullptr;
+
+// The current medium seen from a thread whose calls are watched: each call
+// is told to the watch when it begins and when it returns.
+class Watched final : public Medium {
+  template <class Made>
+  static auto Call(Made made) -> decltype(made()) {
+    CallWatch* watch = threadWatch;
+    if (watch) watch->Began();
+    auto result = made();
+    if (watch) watch->Returned();
+    return result;
+  }
+
+ public:
+  Medium* inner = &host;
+
+  int Open(const char* path, int flags, mode_t mode) override { return Call([&] { return inner->Open(path, flags, mode); }); }
+  ssize_t Read(int fd, void* bytes, size_t size) override { return Call([&] { return inner->Read(fd, bytes, size); }); }
+  ssize_t ReadAt(int fd, void* bytes, size_t size, off_t offset) override {
+    return Call([&] { return inner->ReadAt(fd, bytes, size, offset); });
+  }
+  ssize_t Write(int fd, const void* bytes, size_t size) override { return Call([&] { return inner->Write(fd, bytes, size); }); }
+  int Stat(int fd, struct stat* status) override { return Call([&] { return inner->Stat(fd, status); }); }
+  int LookAt(const char* path, struct stat* status) override { return Call([&] { return inner->LookAt(path, status); }); }
+  int Truncate(int fd, off_t size) override { return Call([&] { return inner->Truncate(fd, size); }); }
+  int Sync(int fd) override { return Call([&] { return inner->Sync(fd); }); }
+  int Close(int fd) override { return Call([&] { return inner->Close(fd); }); }
+  int Rename(const char* from, const char* to) override { return Call([&] { return inner->Rename(from, to); }); }
+  int Unlink(const char* path) override { return Call([&] { return inner->Unlink(path); }); }
+  int OpenFolder(const char* path) override { return Call([&] { return inner->OpenFolder(path); }); }
+  int NextName(int folder, std::string* name, unsigned char* type) override {
+    return Call([&] { return inner->NextName(folder, name, type); });
+  }
+  int CloseFolder(int folder) override { return Call([&] { return inner->CloseFolder(folder); }); }
+
+};
 
 int WriteAll(Medium& files, int fd, const uint8_t* bytes, size_t size) {
   while (size > 0) {
@@ -109,7 +161,89 @@ void UseMedium(Medium* newMedium) {
 
 Medium& CurrentMedium() {
   Medium* current = medium.load();
-  return current ? *current : host;
+  Medium& chosen = current ? *current : host;
+  if (!threadWatch) return chosen;
+  thread_local Watched watched;
+  watched.inner = &chosen;
+  return watched;
+}
+
+void WatchCallsOfThisThread(CallWatch* watch) { threadWatch = watch; }
+
+int Medium::OpenFolder(const char* path) {
+  int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -errno;
+  DIR* folder = fdopendir(fd);
+  if (!folder) {
+    int error = errno;
+    close(fd);
+    return -error;
+  }
+  HostFolders& folders = OpenHostFolders();
+  std::lock_guard<std::mutex> lock(folders.mutex);
+  folders.open[fd] = folder;
+  return fd;
+}
+
+namespace {
+
+// The host folder open under the handle, null for none; `close` forgets it.
+DIR* HostFolder(int handle, bool close) {
+  HostFolders& folders = OpenHostFolders();
+  std::lock_guard<std::mutex> lock(folders.mutex);
+  auto found = folders.open.find(handle);
+  if (found == folders.open.end()) return nullptr;
+  DIR* folder = found->second;
+  if (close) folders.open.erase(found);
+  return folder;
+}
+
+}  // namespace
+
+int Medium::NextName(int handle, std::string* name, unsigned char* type) {
+  DIR* folder = HostFolder(handle, false);
+  if (!folder) return -EBADF;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(folder);
+    if (!entry) return errno != 0 ? -errno : 0;
+    if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
+    *name = entry->d_name;
+    *type = entry->d_type;
+    return 1;
+  }
+}
+
+int Medium::CloseFolder(int handle) {
+  DIR* folder = HostFolder(handle, true);
+  if (!folder) return -EBADF;
+  return closedir(folder) != 0 ? -errno : 0;
+}
+
+int WalkFolder(const char* hostPath, const std::function<bool(const FolderName&)>& each) {
+  Medium& files = CurrentMedium();
+  const int folder = files.OpenFolder(hostPath);
+  if (folder < 0) return -folder;
+  const std::string base = std::string(hostPath) + "/";
+  int error = 0;
+  FolderName entry;
+  for (;;) {
+    unsigned char type = DT_UNKNOWN;
+    const int got = files.NextName(folder, &entry.name, &type);
+    if (got < 0) error = -got;
+    if (got <= 0) break;
+    if (type == DT_UNKNOWN) {
+      // A file system that does not tell: the name is looked at.
+      struct stat status {};
+      if (files.LookAt((base + entry.name).c_str(), &status) == 0) {
+        type = S_ISDIR(status.st_mode) ? DT_DIR : S_ISREG(status.st_mode) ? DT_REG : S_ISLNK(status.st_mode) ? DT_LNK : DT_UNKNOWN;
+      }
+    }
+    entry.kind = type == DT_DIR ? NameKind::Folder : type == DT_REG ? NameKind::File : type == DT_LNK ? NameKind::Link : NameKind::Other;
+    if (!each(entry)) break;
+  }
+  files.CloseFolder(folder);
+  return error;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,14 @@ class Medium {
   virtual int Close(int fd) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
   virtual int Unlink(const char* path) = 0;
+  // A folder's names, one at a time (opendir, readdir, closedir). OpenFolder
+  // gives a handle or a negative errno; NextName gives 1 with the next name
+  // ("." and ".." are not given) and its type as the folder tells it (a
+  // DT_* value, DT_UNKNOWN when it does not), 0 at the folder's end, or a
+  // negative errno. The default reads the host's folders.
+  virtual int OpenFolder(const char* path);
+  virtual int NextName(int folder, std::string* name, unsigned char* type);
+  virtual int CloseFolder(int folder);
 };
 
 // The host's own file system.
@@ -60,6 +69,32 @@ ReadResult SizeOf(const char* hostPath, uint64_t& size);
 // What a host path names, without following a link at its end; 0, or the
 // errno.
 int LookAt(const char* hostPath, struct stat& status);
+
+// What a name of a folder stands for; a link is not followed.
+enum class NameKind { Folder, File, Link, Other };
+struct FolderName {
+  std::string name;
+  NameKind kind = NameKind::Other;
+};
+
+// Calls `each` with each name of the folder at a host path ("." and ".."
+// left out), in the folder's own order, until the folder ends, `each`
+// returns false, or a read of the folder fails: a disk that fails part-way
+// (EIO) ends the walk with the names given so far. Never throws. 0 when the
+// folder was read to its end or `each` stopped the walk, else the errno of
+// the failing call (of opening the folder, when no name was given).
+int WalkFolder(const char* hostPath, const std::function<bool(const FolderName&)>& each);
+
+// Tells the watch of the calling thread when each call through the file
+// layer begins and when it returns: a medium's reader counts its progress
+// so. Null stops it.
+class CallWatch {
+ public:
+  virtual ~CallWatch() = default;
+  virtual void Began() = 0;
+  virtual void Returned() = 0;
+};
+void WatchCallsOfThisThread(CallWatch* watch);
 
 // Opens the regular file at a host path for reading, checked as ReadWhole
 // checks (no link, no waiting on a FIFO). On Ok `fd` is a descriptor of the

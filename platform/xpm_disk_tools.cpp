@@ -5,16 +5,20 @@
 // result; nothing outside the disk's folder is touched.
 #include "platform/xpm_disk_tools.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/db_internal.h"
 #include "platform/disk_tools_internal.h"
 #include "platform/paths.h"
 #include "platform/recording_internal.h"
+#include "platform/safe_file.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_lineup.h"
@@ -49,18 +53,23 @@ std::string DiskHost(const std::string& set_path) {
   return TV_MapSetPath(set_path.c_str(), host, sizeof host) == 0 ? host : "";
 }
 
-// Bytes of the regular files under the folder; links are not followed.
-uint64_t UsedBytes(const std::string& host) {
+// Bytes of the regular files under the folder; links are not followed. A
+// folder that cannot be read counts what was read of it.
+uint64_t UsedBytes(const std::string& host, int depth = 0) {
+  // Deep trees are cut here, as the media's walks cut them.
+  if (depth > 32) return 0;
   uint64_t used = 0;
-  std::error_code error;
-  fs::recursive_directory_iterator it(host, fs::directory_options::skip_permission_denied, error), end;
-  for (; !error && it != end; it.increment(error)) {
-    std::error_code size_error;
-    if (it->is_regular_file(size_error) && !it->is_symlink(size_error)) {
-      uintmax_t size = it->file_size(size_error);
-      if (!size_error) used += size;
+  SafeFile::WalkFolder(host.c_str(), [&](const SafeFile::FolderName& entry) {
+    const std::string path = host + "/" + entry.name;
+    if (entry.kind == SafeFile::NameKind::Folder) {
+      used += UsedBytes(path, depth + 1);
+    } else if (entry.kind == SafeFile::NameKind::File) {
+      struct stat status {};
+      if (SafeFile::LookAt(path.c_str(), status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        used += static_cast<uint64_t>(status.st_size);
     }
-  }
+    return true;
+  });
   return used;
 }
 
@@ -73,11 +82,16 @@ uint32_t FreeKb(const std::string& disk) {
 void EraseDisk(const std::string& disk) {
   std::string host = DiskHost(disk);
   if (host.empty()) return;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(host, error)) {
+  std::vector<std::string> names;
+  SafeFile::WalkFolder(host.c_str(), [&](const SafeFile::FolderName& entry) {
+    names.push_back(entry.name);
+    return true;
+  });
+  for (const std::string& name : names) {
+    const fs::path path = fs::path(host) / name;
     std::error_code remove_error;
-    fs::remove_all(entry.path(), remove_error);
-    if (remove_error) std::fprintf(stderr, "simulated disk: cannot erase %s\n", entry.path().c_str());
+    fs::remove_all(path, remove_error);
+    if (remove_error) std::fprintf(stderr, "simulated disk: cannot erase %s\n", path.c_str());
   }
 }
 

@@ -124,13 +124,13 @@ std::string HostOf(const std::string& set_path) {
 // The disk folders of the set, in name order.
 std::vector<std::string> Disks() {
   std::vector<std::string> disks;
-  std::error_code error;
   std::string host = HostOf("/mnt/removable");
   if (host.empty()) return disks;
-  for (const auto& entry : fs::directory_iterator(host, error)) {
-    std::string name = entry.path().filename().string();
-    if (entry.is_directory(error) && name.rfind("usb", 0) == 0) disks.push_back("/mnt/removable/" + name);
-  }
+  SafeFile::WalkFolder(host.c_str(), [&](const SafeFile::FolderName& entry) {
+    if (entry.kind == SafeFile::NameKind::Folder && entry.name.rfind("usb", 0) == 0)
+      disks.push_back("/mnt/removable/" + entry.name);
+    return true;
+  });
   std::sort(disks.begin(), disks.end());
   return disks;
 }

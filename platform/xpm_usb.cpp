@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/paths.h"
+#include "platform/safe_file.h"
 #include "platform/xpm_event_kinds.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_lineup.h"
@@ -22,11 +23,10 @@ int XPM_Get_USB_MountPoint_Count(int* devices, int* count, char* first_path, cha
   char host[4096];
   std::vector<std::string> partitions;
   if (TV_MapSetPath("/mnt/removable", host, sizeof host) == 0) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(host, error)) {
-      std::string name = entry.path().filename().string();
-      if (entry.is_directory(error) && name.rfind("usb", 0) == 0) partitions.push_back(name);
-    }
+    SafeFile::WalkFolder(host, [&](const SafeFile::FolderName& entry) {
+      if (entry.kind == SafeFile::NameKind::Folder && entry.name.rfind("usb", 0) == 0) partitions.push_back(entry.name);
+      return true;
+    });
   }
   std::sort(partitions.begin(), partitions.end());
   *devices = partitions.empty() ? 0 : 1;
@@ -51,11 +51,12 @@ int XPMSIM_InsertUSBMedium(const char* name) {
   std::error_code error;
   if (TV_MapSetPath(folder.c_str(), host, sizeof host) != 0 || !std::filesystem::is_directory(host, error)) return -1;
   std::vector<std::string> updates;
-  for (const auto& entry : std::filesystem::directory_iterator(host, error)) {
-    std::string file = entry.path().filename().string();
-    if (entry.is_regular_file(error) && file.size() > 4 && file.compare(file.size() - 4, 4, ".tvu") == 0)
+  SafeFile::WalkFolder(host, [&](const SafeFile::FolderName& entry) {
+    const std::string& file = entry.name;
+    if (entry.kind == SafeFile::NameKind::File && file.size() > 4 && file.compare(file.size() - 4, 4, ".tvu") == 0)
       updates.push_back(file);
-  }
+    return true;
+  });
   if (updates.empty()) return 0;
   std::sort(updates.begin(), updates.end());
   std::string path = folder + "/" + updates.front();

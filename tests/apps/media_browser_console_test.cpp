@@ -1,7 +1,10 @@
 // The media browser in the running application, driven from the console as
 // at `make run`: MENU, the media page's Video row, the only disk skipped, the
 // movie list with its preview window, and the ways out of it.
+#include <errno.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -412,6 +415,205 @@ TEST_F(MediaBrowserConsoleTest, AFilmWhoseLookNeverReturnsHoldsNoKey) {
   EXPECT_TRUE(Shows("movies /Movies at clip.avi")) << "a key after the look is held";
   std::string gui_looks = ask_gui([&disk] { return std::string(disk.files.ReadOn(std::this_thread::get_id()) ? "looked" : "none"); });
   EXPECT_EQ(gui_looks, "none") << "the GUI's thread looked at the film";
+  ASSERT_NO_FATAL_FAILURE(shell_test::TerminateLeavingTheReadBehind([] { console("terminate\n"); }, application_, disk.files));
+}
+
+// What the console answers to the lines, as at `make run`.
+std::string ConsoleSays(const std::string& lines) {
+  std::string text = lines;
+  char* said = nullptr;
+  std::size_t size = 0;
+  std::FILE* input = fmemopen(text.data(), text.size(), "r");
+  std::FILE* out = open_memstream(&said, &size);
+  if (!input || !out) return "no console";
+  shell::run_console(input, out);
+  std::fclose(input);
+  std::fclose(out);
+  std::string answer(said, size);
+  std::free(said);
+  return answer;
+}
+
+// A disk of its own, a host folder plugged in as usba, whose film folder
+// holds `films` films; its path.
+std::string PlugFilmDisk(const std::string& root, const std::string& name, int films) {
+  const std::string folder = root + "/" + name;
+  std::filesystem::create_directories(folder + "/Movies");
+  const std::string film = platform::set_path("/mnt/removable/usbb/Movies/clip.avi");
+  for (int i = 0; i < films; ++i)
+    std::filesystem::copy_file(film, folder + "/Movies/" + std::string(1, static_cast<char>('a' + i)) + ".avi");
+  return folder;
+}
+
+// A disk whose folder reads fail part-way with EIO, as a failing or half-
+// pulled USB disk does: the set stays up, `media` and the disk's film list
+// say that it cannot be read, with what could be read, and the other disk
+// is listed as ever.
+TEST_F(MediaBrowserConsoleTest, ADiskWhoseFolderReadsFailSaysItCannotBeReadAndTheSetGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  TestSupport::FaultyFilesInUse disk;
+  const std::string folder = root_ + "/failing";
+  ASSERT_EQ("", platform::media::WriteSampleMedia(folder));
+  // The fourth read of a folder fails, and every one after it.
+  disk.files.Fail("readdir", folder, EIO, -1, 3);
+  type("usb in " + folder + "\n");
+  type_when_still("exit\n");
+  const std::string said = ConsoleSays("media\n");
+  EXPECT_NE(said.find("usba (/mnt/removable/usba): cannot be read whole:"), std::string::npos) << said;
+  EXPECT_NE(said.find("usbb (/mnt/removable/usbb): "), std::string::npos) << said;
+  EXPECT_EQ(said.find("usbb (/mnt/removable/usbb): cannot"), std::string::npos) << said;
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(0));
+  EXPECT_TRUE(shell_test::eventually([] { return ask_gui(MovieNotes).rfind("USB Disk Error |", 0) == 0; }))
+      << ask_gui(MovieNotes);
+  type("exit\n");
+  ASSERT_TRUE(Holds("none, reset"));
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(1));
+  ASSERT_TRUE(Shows("movies / at Movies"));
+  type("ok\n");
+  EXPECT_TRUE(ShowsOn(MovieRows, "clip.avi, pattern.mkv"));
+  stop();
+}
+
+// A slow disk, every read of a file taking a second (a slow USB stick): its
+// top folder and its film folder list on first entry, once read, without a
+// word that it would not be available; a folder is not answered empty
+// because its reading takes longer than a key may wait.
+TEST_F(MediaBrowserConsoleTest, ASlowDiskListsItsFoldersOnFirstEntry) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  TestSupport::FaultyFilesInUse disk;
+  const std::string folder = PlugFilmDisk(root_, "slow", 4);
+  disk.files.Slow(folder, 1000, "read");
+  type("usb in " + folder + "\n");
+  type_when_still("exit\n");
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(0));
+  // Its films are told apart by reading each: four seconds.
+  EXPECT_TRUE(Shows("movies / at Movies"));
+  EXPECT_EQ(ask_gui(MovieNotes).substr(0, 10), "no warning");
+  type("ok\n");
+  EXPECT_TRUE(ShowsOn(MovieRows, "a.avi, b.avi, c.avi, d.avi"));
+  EXPECT_EQ(ask_gui(MovieNotes).substr(0, 10), "no warning");
+  disk.files.Forget();
+  stop();
+}
+
+// A folder of many files whose walk takes longer than the bound after
+// which a reader held in one read counts as not answering (each read of it
+// returns, slowly): it lists on first entry, without leaving it.
+TEST_F(MediaBrowserConsoleTest, AFolderWhoseWalkOutlastsTheBoundListsOnFirstEntry) {
+  constexpr int kFilms = 3000;
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  const std::string disk = platform::set_path("/mnt/removable/usbb");
+  std::error_code error;
+  std::filesystem::create_directories(disk + "/Many", error);
+  for (int i = 0; i < kFilms && !error; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/Many/film%04d.avi", i);
+    std::filesystem::create_hard_link(disk + "/Movies/clip.avi", disk + name, error);
+  }
+  ASSERT_FALSE(error) << error.message();
+  TestSupport::FaultyFilesInUse slow;
+  // A name a millisecond: the folder's walk takes three seconds.
+  slow.files.Slow("usbb/Many", 1, "readdir");
+  ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
+  type_when_still("d\nok\n");
+  ASSERT_TRUE(Shows("movies / at Many"));
+  type("ok\n");
+  EXPECT_TRUE(Shows("movies /Many at film0000.avi"));
+  EXPECT_EQ(ask_gui(MovieNotes).substr(0, 10), "no warning");
+  slow.files.Forget();
+  stop();
+}
+
+// A disk whose folder is never read back: its list says that it is not
+// available for as long as it is shown, past the time a warning stays, and
+// fills in once the disk answers.
+TEST_F(MediaBrowserConsoleTest, AStuckDiskSaysSoForAsLongAsItsListIsShown) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  TestSupport::FaultyFilesInUse disk;
+  const std::string folder = PlugFilmDisk(root_, "stuck", 2);
+  disk.files.Stall(folder, "opendir");
+  type("usb in " + folder + "\n");
+  type_when_still("exit\n");
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfRow(0));
+  ASSERT_TRUE(ShowsOn(MovieNotes, "NOT AVAILABLE | no size"));
+  // Still said once a warning would have gone, the GUI having run its
+  // timers since.
+  const auto said = std::chrono::steady_clock::now();
+  ASSERT_TRUE(shell_test::eventually([&] {
+    return std::chrono::steady_clock::now() - said >
+           std::chrono::milliseconds(2 * MediaPlayer::MediaPlayerTemplate::WarningShownFor);
+  }));
+  ask_gui([] { return std::string(); });
+  EXPECT_EQ(ask_gui(MovieNotes), "NOT AVAILABLE | no size");
+  disk.files.Release();
+  EXPECT_TRUE(Shows("movies / at Movies")) << "listed once the disk answers";
+  EXPECT_EQ(ask_gui(MovieNotes).substr(0, 10), "no warning");
+  stop();
+}
+
+// OK on a film just as its disk stops answering: the film's folder, as its
+// listing holds it, is the player's playlist at once (no key waits for the
+// disk), the player waits for the film, and the keys after OK go on.
+TEST_F(MediaBrowserConsoleTest, OkOnAFilmAsItsDiskSticksIsAnsweredAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at clip.avi"));
+  TestSupport::FaultyFilesInUse disk;
+  for (const char* operation : {"opendir", "read", "stat"}) disk.files.Stall("usbb/Movies", operation);
+  type("ok\n");
+  ASSERT_TRUE(shell_test::eventually([] {
+    return ask_gui([] {
+             auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+             return std::string(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer) ? "player" : "none");
+           }) == "player";
+  })) << "the player opens";
+  EXPECT_EQ(ask_gui([] {
+              return std::to_string(Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper)->GetPlaylistTotal());
+            }),
+            "2")
+      << "the folder's films, as listed";
+  type("return\n");
+  EXPECT_TRUE(Shows("movies /Movies at clip.avi")) << "Back is answered while the film waits for its disk";
+  disk.files.Release();
+  stop();
+}
+
+// The threads and the open files of the application.
+std::size_t Entries(const char* folder) {
+  std::error_code error;
+  std::size_t count = 0;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    ++count;
+  return count;
+}
+
+// A disk stuck in a read, pulled out and plugged in again fifty times: what
+// its reads leave behind stays bounded, one reader still held, and the disk
+// says it does not answer.
+TEST_F(MediaBrowserConsoleTest, AStuckDiskPulledOutAndInAgainLeavesOneReaderBehind) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  TestSupport::FaultyFilesInUse disk;
+  const std::string folder = PlugFilmDisk(root_, "stuck", 1);
+  disk.files.Stall(folder, "opendir");
+  // A round: the disk in, its top folder asked for (held in the read), and out.
+  const auto round = [&] {
+    type("usb in " + folder + "\n");
+    type_when_still("exit\n");
+    return ConsoleSays("media\n");
+  };
+  EXPECT_NE(round().find("usba (/mnt/removable/usba): does not answer"), std::string::npos);
+  type("usb out\n");
+  const std::size_t threads = Entries("/proc/self/task"), files = Entries("/proc/self/fd");
+  for (int i = 1; i < 50; ++i) {
+    SCOPED_TRACE(i);
+    const std::string said = round();
+    ASSERT_NE(said.find("usba (/mnt/removable/usba): does not answer"), std::string::npos) << said;
+    type("usb out\n");
+  }
+  EXPECT_EQ(disk.files.Held(), 1) << "one read held";
+  EXPECT_LE(Entries("/proc/self/task"), threads + 2);
+  EXPECT_LE(Entries("/proc/self/fd"), files + 2);
   ASSERT_NO_FATAL_FAILURE(shell_test::TerminateLeavingTheReadBehind([] { console("terminate\n"); }, application_, disk.files));
 }
 

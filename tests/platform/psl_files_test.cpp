@@ -526,6 +526,21 @@ TEST_F(PslFiles, DecodedPicturesTurnAndFitTheCanvasAgain) {
   EXPECT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Photos/beach.jpg", &width, &height), -2);
 }
 
+// On the set's clock stepped by hand an answer is waited for as long as its
+// reader makes progress, however long that takes on a busy machine: here a
+// picture whose look and read take 1.5 s each, longer in all than the bound
+// after which a reader held in one read counts as not answering.
+TEST_F(PslFiles, APictureOfASlowDiskIsDecodedOnTheManualClock) {
+  TestSupport::FaultyFilesInUse disk;
+  for (const char* operation : {"stat", "read"}) disk.files.Slow("usba/Photos/beach.jpg", 1500, operation);
+  std::vector<std::uint32_t> pixels(960 * 540, 0);
+  PslBitmap bitmap{pixels.data(), 960, 540, 960};
+  int32_t width = 960, height = 540;
+  ASSERT_EQ(PslGuiDecodeImage(globalPsl, &bitmap, "/mnt/removable/usba/Photos/beach.jpg", &width, &height), 0);
+  EXPECT_EQ(width, 1600);
+  EXPECT_EQ(height, 1200);
+}
+
 // The viewer turns the picture it was answered, copied into its own canvas:
 // the turn starts from the picture as decoded, so a portrait photo turned
 // fills the canvas's height instead of shrinking with the canvas.
@@ -1073,10 +1088,11 @@ TEST(MediaServersFile, LinesAreCheckedOneByOne) {
 // refusal is logged. A push's volume is held at the set maximum.
 // A disk whose films are never read back holds only its own requests: the
 // other disk and a media server are listed and read on the running set,
-// the stuck disk's folders are answered empty once it has not answered for
-// the bound, and the library says that it does not answer. Pulled out, its
-// read is left behind; put back, a new reader answers while the old read is
-// still held.
+// the stuck disk's browse is told that it does not answer once its read has
+// not returned for the bound (never answered empty), and the library says
+// so. Pulled out and put back, it gets no second reader beside the one
+// still held: it says it does not answer until that read returns, and is
+// listed then.
 TEST_F(PslFiles, AMediumThatStopsAnsweringHoldsOnlyItsOwnRequests) {
   const std::string usbb = platform::set_path("/mnt/removable/usbb");
   fs::create_directories(usbb + "/Photos");
@@ -1097,15 +1113,24 @@ TEST_F(PslFiles, AMediumThatStopsAnsweringHoldsOnlyItsOwnRequests) {
   // The running set: nothing steps the clock, and answers come as the GUI
   // gets them, by dispatching until they are there.
   platform::clock::set_manual(false);
-  const auto answered = [&](std::uint32_t folder) {
+  // The titles of the folder's answer; "(waiting)" for the word that its
+  // medium does not answer. `ask` false takes the next answer of a request
+  // already out.
+  const auto answered = [&](std::uint32_t folder, bool ask = true) {
     got_.lists.clear();
-    EXPECT_EQ(PslMediaRequestBrowse(globalPsl, this, folder, 0, 0, 256), 0);
+    if (ask) {
+      EXPECT_EQ(PslMediaRequestBrowse(globalPsl, this, folder, 0, 0, 256), 0);
+    }
     std::vector<std::string> titles;
     EXPECT_TRUE(TestSupport::eventually([&] {
       PslMediaDispatch(globalPsl);
       return !got_.lists.empty();
     }));
     for (const PslList& list : got_.lists) {
+      if (list.state == PSL_LIST_WAITING) {
+        titles.push_back("(waiting)");
+        continue;
+      }
       for (int i = 0; i < list.count; ++i) {
         PslObject entry{};
         EXPECT_EQ(PslMediaConvertObject(globalPsl, list.handle, i, this, &entry), 0);
@@ -1132,15 +1157,16 @@ TEST_F(PslFiles, AMediumThatStopsAnsweringHoldsOnlyItsOwnRequests) {
   EXPECT_EQ(answered(disk_b.handle), std::vector<std::string>{"Photos"});
   EXPECT_EQ(answered(den.handle), std::vector<std::string>{"den.jpg"});
   EXPECT_EQ(PslMediaMediumAnswers(globalPsl, disk_b.handle), 1);
-  EXPECT_EQ(answered(usba.handle), std::vector<std::string>{}) << "answered empty";
+  EXPECT_EQ(answered(usba.handle), std::vector<std::string>{"(waiting)"}) << "not answered empty";
   EXPECT_EQ(PslMediaMediumAnswers(globalPsl, usba.handle), 0);
+  EXPECT_EQ(PSLSIM_PendingAnswers(), 1) << "the browse stays out for when the disk answers";
   EXPECT_FALSE(disk.files.ReadOn(std::this_thread::get_id())) << "the caller's thread read a film";
 
   got_.statuses.clear();
   auto pulled = std::async(std::launch::async, [] { return XPMSIM_UnplugDisk("usba"); });
   ASSERT_EQ(pulled.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)), std::future_status::ready);
   EXPECT_EQ(pulled.get(), 0);
-  EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 1);
+  EXPECT_EQ(PSLSIM_ReadersLeftBehind(), 0) << "the held reader stays the disk's";
   EXPECT_EQ(PSLSIM_FilmWorkersEnding(), 1) << "the film stopped with its disk";
   EXPECT_TRUE(TestSupport::eventually([&] {
     PslMediaDispatch(globalPsl);
@@ -1150,11 +1176,13 @@ TEST_F(PslFiles, AMediumThatStopsAnsweringHoldsOnlyItsOwnRequests) {
   ASSERT_EQ(XPMSIM_PlugDisk("usba"), 0);
   media = Media();
   ASSERT_EQ(media.size(), 3u);
-  const std::vector<std::string> top = answered(media[0].handle);
-  EXPECT_NE(std::find(top.begin(), top.end(), "Photos"), top.end()) << "a new reader lists the disk put back";
-  EXPECT_EQ(disk.files.Held(), 2) << "while the old reads are still held";
+  EXPECT_EQ(answered(media[0].handle), std::vector<std::string>{"(waiting)"}) << "the disk put back behind its held read";
+  EXPECT_EQ(PslMediaMediumAnswers(globalPsl, media[0].handle), 0);
+  EXPECT_EQ(disk.files.Held(), 2) << "no second reader beside the one held";
 
   disk.files.Release();
+  const std::vector<std::string> top = answered(media[0].handle, false);
+  EXPECT_NE(std::find(top.begin(), top.end(), "Photos"), top.end()) << "listed once its read returns";
   EXPECT_TRUE(TestSupport::eventually([] { return PSLSIM_ReadersLeftBehind() == 0 && PSLSIM_FilmWorkersEnding() == 0; }));
   PslMediaPlaylistDestroy(globalPsl, film, PSL_TYPE_VIDEO, 4);
   platform::clock::set_manual(true);

@@ -13,9 +13,9 @@ SafeFile::Medium& Host() { return SafeFile::HostMedium(); }
 
 }  // namespace
 
-void FaultyFiles::Fail(const std::string& operation, const std::string& part, int error, int count) {
+void FaultyFiles::Fail(const std::string& operation, const std::string& part, int error, int count, int after) {
   std::lock_guard<std::mutex> lock(mutex_);
-  faults_.push_back(Fault{operation, part, error, count});
+  faults_.push_back(Fault{operation, part, error, count, after});
 }
 
 void FaultyFiles::Watch(const std::string& part) {
@@ -126,6 +126,10 @@ int FaultyFiles::Enter(const char* operation, const std::string& path) {
   if (killed_) return EIO;
   for (Fault& fault : faults_) {
     if (fault.count == 0 || fault.operation != operation || path.find(fault.part) == std::string::npos) continue;
+    if (fault.after > 0) {
+      --fault.after;
+      continue;
+    }
     if (fault.count > 0) --fault.count;
     return fault.error;
   }
@@ -256,6 +260,49 @@ int FaultyFiles::Unlink(const char* path) {
   int result = Host().Unlink(path);
   Made("unlink", name);
   return result;
+}
+
+int FaultyFiles::OpenFolder(const char* path) {
+  std::string name = path ? path : "";
+  Delay(name, "opendir");
+  if (int error = Enter("opendir", name)) {
+    Leave();
+    return -error;
+  }
+  int folder = Host().OpenFolder(path);
+  if (folder >= 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folders_[folder] = name;
+  }
+  Made("opendir", name);
+  Leave();
+  return folder;
+}
+
+int FaultyFiles::NextName(int folder, std::string* name, unsigned char* type) {
+  std::string path;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = folders_.find(folder);
+    if (it != folders_.end()) path = it->second;
+  }
+  Delay(path, "readdir");
+  if (int error = Enter("readdir", path)) {
+    Leave();
+    return -error;
+  }
+  int got = Host().NextName(folder, name, type);
+  Made("readdir", path);
+  Leave();
+  return got;
+}
+
+int FaultyFiles::CloseFolder(int folder) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    folders_.erase(folder);
+  }
+  return Host().CloseFolder(folder);
 }
 
 }  // namespace TestSupport

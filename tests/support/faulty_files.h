@@ -20,10 +20,11 @@ class FaultyFiles final : public SafeFile::Medium {
  public:
   // The next `count` calls of `operation` ("open", "read", "write", "stat"
   // (of an open file or a path), "truncate", "fsync", "close", "rename",
-  // "unlink") on a path that
-  // contains `part` fail with `error` and change nothing; a count of -1
-  // makes every such call fail.
-  void Fail(const std::string& operation, const std::string& part, int error, int count = -1);
+  // "unlink", "opendir", "readdir" (of the folder's path)) on a path that
+  // contains `part` fail with `error` and change nothing, once `after` such
+  // calls went through; a count of -1 makes every such call fail. A disk
+  // whose fourth read of a folder fails: Fail("readdir", part, EIO, 1, 3).
+  void Fail(const std::string& operation, const std::string& part, int error, int count = -1, int after = 0);
   // From now on the calls on paths that contain `part` are kept, as
   // "operation path" lines.
   void Watch(const std::string& part);
@@ -36,12 +37,13 @@ class FaultyFiles final : public SafeFile::Medium {
   // nth "rename" on a file's path comes just after its nth replacement.
   void KillAfter(const std::string& operation, const std::string& part, int nth);
   bool Killed() const;
-  // Reads (or with "stat", looks at the path) of paths that contain `part`
-  // never return, as on a disk that stopped answering, until Release (or
-  // Forget, or the end of the files).
+  // Reads (or with "stat", looks at the path; with "opendir" or "readdir",
+  // opens or reads the folder) of paths that contain `part` never return,
+  // as on a disk that stopped answering, until Release (or Forget, or the
+  // end of the files).
   void Stall(const std::string& part, const std::string& operation = "read");
-  // Reads (or looks at the path) of paths that contain `part` take
-  // `milliseconds` each, as on a disk with bad sectors.
+  // Reads (or the other operations Stall takes) of paths that contain
+  // `part` take `milliseconds` each, as on a disk with bad sectors.
   void Slow(const std::string& part, int milliseconds, const std::string& operation = "read");
   // Lets every stalled call go on (and no later one stall).
   void Release();
@@ -65,12 +67,16 @@ class FaultyFiles final : public SafeFile::Medium {
   int Close(int fd) override;
   int Rename(const char* from, const char* to) override;
   int Unlink(const char* path) override;
+  int OpenFolder(const char* path) override;
+  int NextName(int folder, std::string* name, unsigned char* type) override;
+  int CloseFolder(int folder) override;
 
  private:
   struct Fault {
     std::string operation, part;
     int error = 0;
     int count = 0;
+    int after = 0;
   };
   // Before a call: its injected errno, or 0 to make it.
   int Enter(const char* operation, const std::string& path);
@@ -86,6 +92,7 @@ class FaultyFiles final : public SafeFile::Medium {
   mutable std::mutex mutex_;
   std::vector<Fault> faults_;
   std::map<int, std::string> open_;
+  std::map<int, std::string> folders_;
   std::vector<std::string> calls_;
   std::string watched_;
   int killAfter_ = 0;

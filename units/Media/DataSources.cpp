@@ -60,7 +60,8 @@ void ReceiveList(void*, const PslList* list) {
   auto found = PendingBrowses().find(reinterpret_cast<std::uintptr_t>(list->owner));
   ContainerDataSource* owner = found != PendingBrowses().end() ? found->second : nullptr;
   if (!owner || !owner->BrowsePending) {
-    PslMediaDeleteObjectList(globalPsl, list->handle);
+    // A word that the medium does not answer holds no list of the library.
+    if (list->state != PSL_LIST_WAITING) PslMediaDeleteObjectList(globalPsl, list->handle);
     return;
   }
   auto* page = Ew::New<DataItemList>();
@@ -69,6 +70,8 @@ void ReceiveList(void*, const PslList* list) {
   page->Owner = owner;
   page->Start = list->start;
   page->Requested = list->requested;
+  page->State = list->state;
+  page->Total = list->total;
   Deliver(page, owner);
 }
 
@@ -117,7 +120,10 @@ ListWidgets::DataItem* ContainerDataSource::GetItemAtAbsolute(int32_t index) {
   if (Type != External) return DataSource::GetItemAtAbsolute(index);
   DataItemList* first = OnGetFirstList();
   int32_t count = OnGetCount();
-  if (count < 1) {
+  // A medium not counted yet is no empty one: its first block is asked for
+  // and tells how many entries it holds.
+  const bool known = count != PSL_COUNT_NOT_KNOWN;
+  if (known && count < 1) {
     EwTrace("%s%i", SourceText("Count -> "), count);
     auto* empty = Ew::New<DataItemList>();
     empty->Count = 0;
@@ -136,6 +142,7 @@ ListWidgets::DataItem* ContainerDataSource::GetItemAtAbsolute(int32_t index) {
   }
   Media::DataItem* loading = GetLoadingDataItem();
   if (BrowsePending) return loading;
+  if (!known) count = BlockSize;
   int32_t start = 0, size = count;
   if (SupportsPaging(Parent)) {
     if (count >= PageSize) {
@@ -165,6 +172,16 @@ ListWidgets::DataItem* ContainerDataSource::GetItemAtAbsolute(int32_t index) {
 
 void ContainerDataSource::AppendList(DataItemList* list) {
   if (!list) return;
+  if (list->State == PSL_LIST_WAITING) {
+    // No entries yet: the medium does not answer. The request stays out,
+    // and its answer is appended when the medium answers.
+    MediumSilent = true;
+    Notify();
+    return;
+  }
+  MediumSilent = false;
+  if (list->State == PSL_LIST_CUT_SHORT) ReadCutShort = true;
+  if (Count == PSL_COUNT_NOT_KNOWN) Count = list->Total >= 0 ? list->Total : list->Start + list->Count;
   DataItemList* first = OnGetFirstList();
   if (!first) {
     OnSetFirstList(list);

@@ -56,6 +56,12 @@ class ContainerDataSource : public DataSource {
   void OnSetChild(ContainerDataSource* value) { Child = value; }
 
   bool BrowsePending = false;
+  // The library said that the folder's medium does not answer, and its
+  // answer has not come since.
+  bool MediumSilent = false;
+  // A read of the folder's medium failed part-way: the entries are those
+  // read before it.
+  bool ReadCutShort = false;
   // The number of the last request to the library (0: none yet).
   std::uintptr_t BrowseNumber = 0;
   uint16_t BrowseFilter = 0;

@@ -38,6 +38,12 @@ class DataItemList : public XObject {
   // a block shorter than asked ends the folder.
   int32_t Start = 0;
   int32_t Requested = 0;
+  // What the library said of the block (its PslList state): read whole, cut
+  // short by a failing read of the medium, or no block yet because the
+  // medium does not answer. The folder's entries that pass the filter, -1
+  // when not told.
+  int32_t State = 0;
+  int32_t Total = -1;
 };
 
 class DataItemListEvent : public MediaEvent {

@@ -52,9 +52,14 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
   void ClearVolume(XObject* sender);
   void ToggleMute();
   void ShowWarningMessage();
-  // The warning bar with another text: a file the set cannot open.
-  void ShowWarningMessage(XString text);
+  // The warning bar with another text: a file the set cannot open. Shown
+  // for `shownFor` ms; 0 keeps it until it is removed.
+  void ShowWarningMessage(XString text, int32_t shownFor = WarningShownFor);
   void RemoveWarningMessage();
+  // What the folder shown says of its medium besides its entries: while the
+  // medium does not answer, "NOT AVAILABLE" for as long as the folder waits
+  // for it; once a read of it failed part-way, that it cannot be read.
+  void ShowFolderState();
   void WarningMessageTimeOutSlot(XObject* sender);
   void ExitByDeviceRemoved();
   void UpdateClock();
@@ -78,6 +83,8 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
   int32_t ShowWaiting = -1;
   Overlay::PlaybackInfo PlaybackInfo{this, 0};
   Ew::Ref<NonMenuSystem::DirectMessageBar> WarningMessage;
+  // The warning says that the medium does not answer: it goes once it does.
+  bool WarnsOfSilence = false;
   int32_t ReturnItemIndex = -1;
   Views::Frame ClockFrame{this, 0};
   Views::Text ClockText{this, 0};

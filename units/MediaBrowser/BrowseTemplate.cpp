@@ -275,6 +275,7 @@ XObject* MediaPlayerTemplate::HandleEvent(Core::Event* event) {
     if (reached && ReturnItemIndex <= 0 && ListedFolder && ListedFolder.get() == bridge->currentBrowseDataSource.get())
       ReturnItemIndex = reached->ItemIndex + 1;
     UpdateMediaList();
+    ShowFolderState();
     return this;
   }
   auto* network = Ew::Cast<Media::NetworkEvent>(event);
@@ -334,6 +335,7 @@ void MediaPlayerTemplate::DoItemActivate(XObject* item) {
     OnSetShowWaiting(1);
     UpdateFolderInfo();
     UpdateMediaList();
+    ShowFolderState();
     return;
   }
   // A file whose path is longer than the library can hand over has no
@@ -492,22 +494,57 @@ void MediaPlayerTemplate::OnSetShowWaiting(int32_t value) {
   if (value >= 0) MainApp::SendMessage(Constants::MSG_SHOW_WAITING_CIRCLE, value, &NonMenuSystem::NonMenuSystem::EwClass);
 }
 
+namespace {
+
+// A medium that cannot be read: a disk in the words of the disk screens' own
+// error, a server as one that is not available.
+XString UnreadableText(Media::MediaWrapper* bridge) {
+  return bridge->GetCurMediumType() == kUsbMedium ? Strings::Text(MediaPlayer::DiskError)
+                                                  : Strings::Text(Strings::SID_NOT_AVAILABLE);
+}
+
+}  // namespace
+
 void MediaPlayerTemplate::ShowWarningMessage() {
-  // A folder of a medium that stopped answering is listed empty: the bar
-  // says the medium is not available rather than that it holds nothing.
-  ShowWarningMessage(Bridge()->CurrentFolderAnswers() ? Strings::Text(MediaPlayer::NoMediaFiles)
+  // A folder with nothing to show: one cut short by a failing read says its
+  // medium cannot be read; one whose medium stopped answering says it is not
+  // available rather than that it holds nothing.
+  Media::MediaWrapper* bridge = Bridge();
+  Media::ContainerDataSource* folder = bridge->currentBrowseDataSource;
+  if (folder && folder->ReadCutShort)
+    ShowWarningMessage(UnreadableText(bridge));
+  else
+    ShowWarningMessage(bridge->CurrentFolderAnswers() ? Strings::Text(MediaPlayer::NoMediaFiles)
                                                       : Strings::Text(Strings::SID_NOT_AVAILABLE));
 }
 
-void MediaPlayerTemplate::ShowWarningMessage(XString text) {
+void MediaPlayerTemplate::ShowWarningMessage(XString text, int32_t shownFor) {
   if (WarningMessage) return;
   WarningMessage = NonMenuSystem::DirectMessageBar::OpenWarning(
-      this, text, WarningShownFor, Ew::MakeSlot<&MediaPlayerTemplate::WarningMessageTimeOutSlot>(this));
+      this, text, shownFor, Ew::MakeSlot<&MediaPlayerTemplate::WarningMessageTimeOutSlot>(this));
 }
 
 void MediaPlayerTemplate::RemoveWarningMessage() {
   if (WarningMessage) WarningMessage->Close();
   WarningMessage = nullptr;
+  WarnsOfSilence = false;
+}
+
+void MediaPlayerTemplate::ShowFolderState() {
+  Media::MediaWrapper* bridge = Bridge();
+  Media::ContainerDataSource* folder = bridge->currentBrowseDataSource;
+  const bool silent = folder && folder->MediumSilent && folder->BrowsePending;
+  if (WarnsOfSilence && !silent) RemoveWarningMessage();
+  if (silent) {
+    if (!WarningMessage) ShowWarningMessage(Strings::Text(Strings::SID_NOT_AVAILABLE), 0);
+    WarnsOfSilence = true;
+    return;
+  }
+  if (folder && folder->ReadCutShort) {
+    // Told once per folder, over the list of what was read.
+    folder->ReadCutShort = false;
+    ShowWarningMessage(UnreadableText(bridge));
+  }
 }
 
 void MediaPlayerTemplate::WarningMessageTimeOutSlot(XObject*) { RemoveWarningMessage(); }
