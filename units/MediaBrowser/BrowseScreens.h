@@ -47,6 +47,9 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
   int32_t GetSortMode();
   void UpdateSortName();
   void UpdateFolderInfo();
+  // The folder line as wide as its text, its middle kept, up to
+  // `FolderLineEnd`: a longer one ends with an ellipsis.
+  void FitFolderLine();
   void ShowFileSize(XString uri);
   void UpdateVolume(int32_t key);
   void ClearVolume(XObject* sender);
@@ -75,6 +78,8 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
   Views::Text FolderText{this, 0};
   Views::Text ContentInfoText{this, 0};
   int32_t MediumIndex = 0;
+  // Where the folder line must end, clear of what stands beside it.
+  int32_t FolderLineEnd = 370;
   int32_t ShowWaiting = -1;
   Overlay::PlaybackInfo PlaybackInfo{this, 0};
   Ew::Ref<NonMenuSystem::DirectMessageBar> WarningMessage;

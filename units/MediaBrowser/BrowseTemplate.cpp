@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -158,11 +159,13 @@ void MediaPlayerTemplate::Initialize(Primitives::KeyRoutingParameter* parameter)
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   device->StartAnimation();
   XObject* data = parameter ? parameter->Data.get() : nullptr;
+  bool backFromPlayer = false;
   if (auto* selected = Ew::Cast<SelectedParam>(data)) {
     MediumIndex = selected->MediumIndex;
     device->MediaPlayerReturnClass = selected->ReturnClass;
   } else if (auto* open = Ew::Cast<SkinBin::UserRefInt>(data)) {
     ReturnItemIndex = open->Value;
+    backFromPlayer = true;
   }
   MainApp::Messages()->Register(this);
   if (SkinBin::Wrapper::GetExtSourceId() != device->GetCurrentSource(0))
@@ -173,6 +176,11 @@ void MediaPlayerTemplate::Initialize(Primitives::KeyRoutingParameter* parameter)
   if (!Bridge()->GetCurMedium()) {
     OnSetShowWaiting(1);
     Bridge()->RequestBrowseMedium(MediumIndex, MediaFilter);
+  } else if (backFromPlayer) {
+    // The folder may have changed while its file played (the file itself
+    // deleted): it is listed again as it is now.
+    OnSetShowWaiting(1);
+    Bridge()->ReloadCurrentFolder();
   }
   UpdateSortName();
   UpdateFolderInfo();
@@ -330,7 +338,12 @@ void MediaPlayerTemplate::DoItemActivate(XObject* item) {
   auto* row = Ew::Cast<ListForm::MediaListItem>(item);
   if (!row || !row->MediaItem) return;
   if (row->IsFolder) {
-    Bridge()->RequestBrowseFolder(row->MediaItem->Uri, MediaFilter);
+    // A folder whose path is longer than the library can hand over has no
+    // URI: it is opened by its entry.
+    if (EwGetStringLength(row->MediaItem->Uri) > 0)
+      Bridge()->RequestBrowseFolder(row->MediaItem->Uri, MediaFilter);
+    else
+      Bridge()->RequestBrowseFolderAt(row->MediaItem->Index, MediaFilter);
     OnSetShowWaiting(1);
     UpdateFolderInfo();
     UpdateMediaList();
@@ -438,6 +451,20 @@ void MediaPlayerTemplate::UpdateFolderInfo() {
   XString title = bridge->GetCurrentFolder();
   int32_t depth = bridge->GetCurrentFolderDepth();
   if (EwGetStringLength(title) > 0 && depth > 0) FolderText.OnSetString(FolderLine(depth, title));
+  FitFolderLine();
+}
+
+void MediaPlayerTemplate::FitFolderLine() {
+  Resources::Font* font = FolderText.Font;
+  if (!font) return;
+  XString line = FolderText.String;
+  int32_t length = EwGetStringLength(line);
+  int32_t width = (length > 0 ? font->GetTextWidth(line, 0, length) : 0) + FolderText.Shadow;
+  int32_t height = font->Ascent + font->Descent + FolderText.Shadow;
+  XRect at = FolderText.Bounds;
+  int32_t top = at.Point1.Y + (Core::RectHeight(at) - height) / 2;
+  int32_t right = std::max(at.Point1.X, std::min(at.Point1.X + width, FolderLineEnd));
+  FolderText.OnSetBounds(MakeRect(at.Point1.X, top, right, top + height));
 }
 
 void MediaPlayerTemplate::ShowFileSize(XString uri) {
