@@ -23,6 +23,7 @@
 #include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaBrowser/EntryDialogs.h"
 #include "units/MediaBrowser/PhotoMultiView.h"
+#include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -329,6 +330,41 @@ TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
     type("ok\n");
     EXPECT_TRUE(ShowsOn(MovieRows, c.rows));
   }
+  stop();
+}
+
+// On the GUI thread: the movie player's film, or the browse screen.
+std::string FilmOrBrowseScreen() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (auto* player = Ew::Cast<MediaPlayer::MovieFullScreenPlay>(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer)))
+    return player->Banner ? "film " + TestSupport::A(player->Banner->TitleText.String) : "film";
+  return BrowseScreenOnGui();
+}
+
+// The film played is deleted, and another one added, while the player shows
+// it: Back lists the folder as it is now, on the row where the film stood.
+TEST_F(MediaBrowserConsoleTest, TheListAfterThePlayerShowsTheFolderAsItIsNow) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  const std::string trip = platform::set_path("/mnt/removable/usbb/Movies/Trip");
+  std::filesystem::create_directories(trip);
+  // Long enough to play on until Back.
+  ASSERT_EQ("", platform::media::WriteSampleFilm(trip + "/a.mkv", 60));
+  for (const char* name : {"b.mkv", "c.mkv"}) std::filesystem::copy_file(trip + "/a.mkv", trip + "/" + name);
+  std::filesystem::last_write_time(trip, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
+  type("ok\n");
+  ASSERT_TRUE(Shows("movies /Movies at Trip"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(MovieRows, "a.mkv, b.mkv, c.mkv"));
+  type("d\n");
+  ASSERT_TRUE(Shows("movies //Trip at b.mkv"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FilmOrBrowseScreen, "film b.mkv"));
+  std::filesystem::remove(trip + "/b.mkv");
+  std::filesystem::copy_file(trip + "/a.mkv", trip + "/d.mkv");
+  type("return\n");
+  EXPECT_TRUE(ShowsOn(MovieRows, "a.mkv, c.mkv, d.mkv"));
+  EXPECT_TRUE(Shows("movies //Trip at c.mkv"));
   stop();
 }
 

@@ -1,5 +1,7 @@
 #include "units/Media/MediaWrapper.h"
 
+#include <algorithm>
+
 #include "platform/psl.h"
 #include "platform/psl_files.h"
 #include "runtime/ewdebug.h"
@@ -65,12 +67,19 @@ struct BrowsePath {
     current = before;
     return true;
   }
-  // A new list of the shown folder in its place, to be asked for anew.
+  // A new list of the shown folder in its place, to be asked for anew. Its
+  // entry's count is the one of when the folder above was listed: a folder
+  // counted below one block asks for a whole block, whose answer tells what
+  // the folder holds now (more files or fewer, up to the block).
   ContainerDataSource* Renew() {
     ContainerDataSource* old = current;
     auto* fresh = old ? Ew::Cast<ContainerDataSource>(EwNewObjectIndirect(old->EwGetClass(), 0)) : nullptr;
     if (!fresh) return nullptr;
     fresh->Parent = old->Parent.get();
+    if (auto* folder = Ew::Cast<ContainerDataItem>(old->Parent)) {
+      int32_t block = folder->SupportsPaging ? ContainerDataSource::PageSize : ContainerDataSource::BlockSize;
+      fresh->Count = std::max(folder->Count, block);
+    }
     for (ContainerDataSource* walk = root; walk; walk = walk->Child)
       if (walk->Child.get() == old) walk->Child = fresh;
     if (root.get() == old) root = fresh;

@@ -97,6 +97,12 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
  protected:
   // Called by each UpdateMediaList once it has filled the list or grid.
   void NoteListedFolder();
+  // Called by each UpdateMediaList once its folder is listed: back from a
+  // player, the row to focus is that of the entry played last where it
+  // still is; else the row the player returned.
+  void FindPlayedEntry();
+  // Opened back from a player, until the folder listed again came.
+  bool BackFromPlayer = false;
 
  private:
   // Stops playback and leaves the browsed medium; Reset also clears the bridge.

@@ -159,13 +159,12 @@ void MediaPlayerTemplate::Initialize(Primitives::KeyRoutingParameter* parameter)
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
   device->StartAnimation();
   XObject* data = parameter ? parameter->Data.get() : nullptr;
-  bool backFromPlayer = false;
   if (auto* selected = Ew::Cast<SelectedParam>(data)) {
     MediumIndex = selected->MediumIndex;
     device->MediaPlayerReturnClass = selected->ReturnClass;
   } else if (auto* open = Ew::Cast<SkinBin::UserRefInt>(data)) {
     ReturnItemIndex = open->Value;
-    backFromPlayer = true;
+    BackFromPlayer = true;
   }
   MainApp::Messages()->Register(this);
   if (SkinBin::Wrapper::GetExtSourceId() != device->GetCurrentSource(0))
@@ -176,7 +175,7 @@ void MediaPlayerTemplate::Initialize(Primitives::KeyRoutingParameter* parameter)
   if (!Bridge()->GetCurMedium()) {
     OnSetShowWaiting(1);
     Bridge()->RequestBrowseMedium(MediumIndex, MediaFilter);
-  } else if (backFromPlayer) {
+  } else if (BackFromPlayer) {
     // The folder may have changed while its file played (the file itself
     // deleted): it is listed again as it is now.
     OnSetShowWaiting(1);
@@ -314,6 +313,13 @@ XObject* MediaPlayerTemplate::HandleEvent(Core::Event* event) {
     bridge->Reset();
   }
   return NonMenuSystem::WidgetClass::HandleEvent(event);
+}
+
+void MediaPlayerTemplate::FindPlayedEntry() {
+  if (!BackFromPlayer) return;
+  BackFromPlayer = false;
+  // The row the player counted was one of the folder as it was listed before.
+  if (Media::MediaItem* played = Bridge()->GetPlaylistCurrent()) ReturnItemIndex = played->Index + 1;
 }
 
 void MediaPlayerTemplate::NoteListedFolder() { ListedFolder = Bridge()->currentBrowseDataSource.get(); }

@@ -234,6 +234,7 @@ void MediaListViewTemplate::UpdateMediaList() {
     HideMediaInfo();
     return;
   }
+  FindPlayedEntry();
   MediaList.Initialize(Primitives::NewRoutingParameter(this));
   if (ReturnItemIndex > 0 && MediaList.DataSource && MediaList.DataSource->Num > 0) {
     MediaList.OnSetCurrentItemIndex(std::min(ReturnItemIndex, MediaList.DataSource->Num));

@@ -180,6 +180,7 @@ void PhotoMultiView::UpdateMediaList() {
     HideMediaInfo();
     return;
   }
+  FindPlayedEntry();
   PhotoGrid.Initialize(Primitives::NewRoutingParameter(this));
   int32_t count = PhotoGrid.GetItemsCount();
   if (ReturnItemIndex > 0 && count > 0) PhotoGrid.FocusItem(std::min(ReturnItemIndex, count) - 1);
