@@ -136,6 +136,20 @@ class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
     type_when_still(keys + "ok\n");
     ASSERT_TRUE(ShowsMovies()) << BrowseScreen();
   }
+  // The folder Movies/Trip of the sample disk with three copies of `film`,
+  // a.mkv to c.mkv, dated long before, as a folder a viewer comes to is;
+  // the movie list in it.
+  void OpenTripOf(const std::string& film) {
+    const std::string trip = platform::set_path("/mnt/removable/usbb/Movies/Trip");
+    std::filesystem::create_directories(trip);
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) std::filesystem::copy_file(film, trip + "/" + name);
+    std::filesystem::last_write_time(trip, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
+    type("ok\n");
+    ASSERT_TRUE(Shows("movies /Movies at Trip"));
+    type("ok\n");
+    ASSERT_TRUE(ShowsOn(MovieRows, "a.mkv, b.mkv, c.mkv"));
+  }
   // MENU, the media page's Video row and the only disk's top folder.
   void OpenMoviesOfTheOnlyDisk() {
     ASSERT_NO_FATAL_FAILURE(OpenMediaPage());
@@ -309,15 +323,7 @@ TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
       {"one removed, one renamed, one added", false, {"a.mkv"}, {{"b.mkv", "d.mkv"}}, {"e.mkv"}, "c.mkv, d.mkv, e.mkv"},
       {"one added, the folder's time kept", true, {}, {}, {"f.mkv"}, "c.mkv, d.mkv, e.mkv, f.mkv"},
   };
-  std::filesystem::create_directories(trip);
-  for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) std::filesystem::copy_file(film, trip + "/" + name);
-  // Listed long after its last change, as a folder a viewer comes to is.
-  std::filesystem::last_write_time(trip, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
-  type("ok\n");
-  ASSERT_TRUE(Shows("movies /Movies at Trip"));
-  type("ok\n");
-  ASSERT_TRUE(ShowsOn(MovieRows, "a.mkv, b.mkv, c.mkv"));
+  ASSERT_NO_FATAL_FAILURE(OpenTripOf(film));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     const auto time = std::filesystem::last_write_time(trip);
@@ -345,23 +351,17 @@ std::string FilmOrBrowseScreen() {
 // it: Back lists the folder as it is now, on the row where the film stood.
 TEST_F(MediaBrowserConsoleTest, TheListAfterThePlayerShowsTheFolderAsItIsNow) {
   ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
-  const std::string trip = platform::set_path("/mnt/removable/usbb/Movies/Trip");
-  std::filesystem::create_directories(trip);
   // Long enough to play on until Back.
-  ASSERT_EQ("", platform::media::WriteSampleFilm(trip + "/a.mkv", 60));
-  for (const char* name : {"b.mkv", "c.mkv"}) std::filesystem::copy_file(trip + "/a.mkv", trip + "/" + name);
-  std::filesystem::last_write_time(trip, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
-  type("ok\n");
-  ASSERT_TRUE(Shows("movies /Movies at Trip"));
-  type("ok\n");
-  ASSERT_TRUE(ShowsOn(MovieRows, "a.mkv, b.mkv, c.mkv"));
+  const std::string film = root_ + "/long.mkv";
+  ASSERT_EQ("", platform::media::WriteSampleFilm(film, 60));
+  ASSERT_NO_FATAL_FAILURE(OpenTripOf(film));
+  const std::string trip = platform::set_path("/mnt/removable/usbb/Movies/Trip");
   type("d\n");
   ASSERT_TRUE(Shows("movies //Trip at b.mkv"));
   type("ok\n");
   ASSERT_TRUE(ShowsOn(FilmOrBrowseScreen, "film b.mkv"));
   std::filesystem::remove(trip + "/b.mkv");
-  std::filesystem::copy_file(trip + "/a.mkv", trip + "/d.mkv");
+  std::filesystem::copy_file(film, trip + "/d.mkv");
   type("return\n");
   EXPECT_TRUE(ShowsOn(MovieRows, "a.mkv, c.mkv, d.mkv"));
   EXPECT_TRUE(Shows("movies //Trip at c.mkv"));
