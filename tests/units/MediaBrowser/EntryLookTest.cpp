@@ -83,14 +83,15 @@ class EntryLookTest : public EntryTest {
            return OpenListIn(MediaPlayer::PHOTO, WinIDs::WIN_ID_PhotoMultiView, "Photos", 1);
          }},
         // A folder named longer than the list is wide: its line ends with an
-        // ellipsis inside the list, clear of the film's title beside it.
+        // ellipsis inside the list, clear of the film's title beside it. Shown
+        // before the preview starts, which opens the film on the host's time.
         {"media_movie_list_long_folder",
          [this]() -> MediaPlayer::MediaListViewTemplate* {
            const std::string disk = platform::set_path("/mnt/removable/usba/");
            std::filesystem::create_directories(disk + kLongFolder);
            std::filesystem::copy_file(disk + "Movies/clip.avi", disk + kLongFolder + "/clip.avi",
                                       std::filesystem::copy_options::overwrite_existing);
-           return OpenListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, kLongFolder);
+           return OpenListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, kLongFolder, 0, 100);
          }},
     };
   }
