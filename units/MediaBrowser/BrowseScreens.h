@@ -78,7 +78,8 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
   Views::Text FolderText{this, 0};
   Views::Text ContentInfoText{this, 0};
   int32_t MediumIndex = 0;
-  // Where the folder line must end, clear of what stands beside it.
+  // Where the folder line must end, clear of what stands beside it: the
+  // border of the lists.
   int32_t FolderLineEnd = 370;
   int32_t ShowWaiting = -1;
   Overlay::PlaybackInfo PlaybackInfo{this, 0};

@@ -452,11 +452,11 @@ void MediaPlayerTemplate::UpdateFolderInfo() {
   FolderText.OnSetVisible(true);
   if (bridge->IsInRootFolder()) {
     FolderText.OnSetString(EwNewStringAnsi("/"));
-    return;
+  } else {
+    XString title = bridge->GetCurrentFolder();
+    int32_t depth = bridge->GetCurrentFolderDepth();
+    if (EwGetStringLength(title) > 0 && depth > 0) FolderText.OnSetString(FolderLine(depth, title));
   }
-  XString title = bridge->GetCurrentFolder();
-  int32_t depth = bridge->GetCurrentFolderDepth();
-  if (EwGetStringLength(title) > 0 && depth > 0) FolderText.OnSetString(FolderLine(depth, title));
   FitFolderLine();
 }
 

@@ -192,9 +192,9 @@ MediaListViewTemplate::MediaListViewTemplate(XObject* link, XHandle argument) : 
   PreviewBorder.OnSetBounds(MakeRect(465, 86, 865, 311));
   FolderIcon.OnSetBounds(MakeRect(19, 55, 73, 76));
   SortText.OnSetBounds(MakeRect(20, 503, 56, 527));
-  // The folder line ends at the list's border; a longer one with an ellipsis.
+  // The folder line ends at the list's border (FolderLineEnd); a longer one
+  // with an ellipsis.
   FolderText.OnSetBounds(MakeRect(50, 56, 370, 75));
-  FolderLineEnd = 370;
   ContentInfoText.OnSetBounds(MakeRect(250, 503, 368, 527));
   for (Core::View* view : std::initializer_list<Core::View*>{
            &PreviewBackdrop, &PreviewPicture, &ControlBarFrame, &TitleText, &ElapsedText, &TotalText, &ArtistText,
