@@ -26,6 +26,7 @@
 #include "units/MediaBrowser/BrowseScreens.h"
 #include "units/MediaBrowser/EntryDialogs.h"
 #include "units/MediaBrowser/PhotoMultiView.h"
+#include "units/MediaPlayers/MoviePlayers.h"
 #include "units/MenuSystem/QuickMenu.h"
 #include "units/MenuSystem/DornMainMenu.h"
 #include "units/NonMenuSystem/NonMenuSystem.h"
@@ -137,6 +138,20 @@ class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
     for (int i = 0; i < row; ++i) keys += "d\n";
     type_when_still(keys + "ok\n");
     ASSERT_TRUE(ShowsMovies()) << BrowseScreen();
+  }
+  // The folder Movies/Trip of the sample disk with three copies of `film`,
+  // a.mkv to c.mkv, dated long before, as a folder a viewer comes to is;
+  // the movie list in it.
+  void OpenTripOf(const std::string& film) {
+    const std::string trip = platform::set_path("/mnt/removable/usbb/Movies/Trip");
+    std::filesystem::create_directories(trip);
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) std::filesystem::copy_file(film, trip + "/" + name);
+    std::filesystem::last_write_time(trip, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
+    type("ok\n");
+    ASSERT_TRUE(Shows("movies /Movies at Trip"));
+    type("ok\n");
+    ASSERT_TRUE(ShowsOn(MovieRows, "a.mkv, b.mkv, c.mkv"));
   }
   // MENU, the media page's Video row and the only disk's top folder.
   void OpenMoviesOfTheOnlyDisk() {
@@ -311,15 +326,7 @@ TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
       {"one removed, one renamed, one added", false, {"a.mkv"}, {{"b.mkv", "d.mkv"}}, {"e.mkv"}, "c.mkv, d.mkv, e.mkv"},
       {"one added, the folder's time kept", true, {}, {}, {"f.mkv"}, "c.mkv, d.mkv, e.mkv, f.mkv"},
   };
-  std::filesystem::create_directories(trip);
-  for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) std::filesystem::copy_file(film, trip + "/" + name);
-  // Listed long after its last change, as a folder a viewer comes to is.
-  std::filesystem::last_write_time(trip, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
-  ASSERT_NO_FATAL_FAILURE(OpenMoviesOfTheOnlyDisk());
-  type("ok\n");
-  ASSERT_TRUE(Shows("movies /Movies at Trip"));
-  type("ok\n");
-  ASSERT_TRUE(ShowsOn(MovieRows, "a.mkv, b.mkv, c.mkv"));
+  ASSERT_NO_FATAL_FAILURE(OpenTripOf(film));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
     const auto time = std::filesystem::last_write_time(trip);
@@ -332,6 +339,35 @@ TEST_F(MediaBrowserConsoleTest, AFolderEnteredAgainIsListedAsItIsNow) {
     type("ok\n");
     EXPECT_TRUE(ShowsOn(MovieRows, c.rows));
   }
+  stop();
+}
+
+// On the GUI thread: the movie player's film, or the browse screen.
+std::string FilmOrBrowseScreen() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  if (auto* player = Ew::Cast<MediaPlayer::MovieFullScreenPlay>(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer)))
+    return player->Banner ? "film " + TestSupport::A(player->Banner->TitleText.String) : "film";
+  return BrowseScreenOnGui();
+}
+
+// The film played is deleted, and another one added, while the player shows
+// it: Back lists the folder as it is now, on the row where the film stood.
+TEST_F(MediaBrowserConsoleTest, TheListAfterThePlayerShowsTheFolderAsItIsNow) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSampleDisk());
+  // Long enough to play on until Back.
+  const std::string film = root_ + "/long.mkv";
+  ASSERT_EQ("", platform::media::WriteSampleFilm(film, 60));
+  ASSERT_NO_FATAL_FAILURE(OpenTripOf(film));
+  const std::string trip = platform::set_path("/mnt/removable/usbb/Movies/Trip");
+  type("d\n");
+  ASSERT_TRUE(Shows("movies //Trip at b.mkv"));
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(FilmOrBrowseScreen, "film b.mkv"));
+  std::filesystem::remove(trip + "/b.mkv");
+  std::filesystem::copy_file(film, trip + "/d.mkv");
+  type("return\n");
+  EXPECT_TRUE(ShowsOn(MovieRows, "a.mkv, c.mkv, d.mkv"));
+  EXPECT_TRUE(Shows("movies //Trip at c.mkv"));
   stop();
 }
 

@@ -542,8 +542,10 @@ TEST_F(MediaViewerConsoleTest, TheShowsBannerTellsThePhotoOnScreenAndTheShowEnds
     return opened && now == "grid at c.jpg";
   }));
   EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2900));
+  // Back in the grid, the folder is listed again ("grid" while it waits).
   for (const std::string& shown : seen)
-    EXPECT_TRUE(shown.rfind("viewer c.jpg", 0) == 0 || shown.rfind("viewer (none)", 0) == 0 || shown == "grid at c.jpg")
+    EXPECT_TRUE(shown.rfind("viewer c.jpg", 0) == 0 || shown.rfind("viewer (none)", 0) == 0 || shown == "grid" ||
+                shown == "grid at c.jpg")
         << shown;
   type("exit\n");
   stop();
@@ -621,6 +623,49 @@ TEST_F(MediaViewerConsoleTest, APhotoWhosePathOutgrowsTheRecordShowsItsNameAndCa
   type("ok\n");
   EXPECT_TRUE(ShowsOn(WarningBar, "Unsupported File"));
   EXPECT_TRUE(Photos("grid at " + name)) << "no viewer opens";
+  type("exit\n");
+  stop();
+}
+
+// On the GUI thread: the movie list's warning and the size it tells of the
+// focused film.
+std::string MovieListNotes() {
+  auto* movies = Form<MediaPlayer::MovieListView>(WinIDs::WIN_ID_MovieListView);
+  if (!movies) return "no list";
+  return (movies->WarningMessage ? Utf8(movies->WarningMessage->OnGetMessageInfo()) : "no warning") + " | " +
+         SeenText(movies->FileSizeText);
+}
+
+// A folder whose path is longer than the library's record opens, as its row
+// promises, and so does a folder in it; its film, whose path outgrows the
+// record too, tells no size and OK on it says why it does not play; Back
+// climbs out again.
+TEST_F(MediaViewerConsoleTest, AFolderWhosePathOutgrowsTheRecordOpensAndItsFilmSaysWhyItCannotPlay) {
+  const std::string far = std::string(250, 'f'), name = std::string(245, 'm');
+  const std::string folder = Host() + "/" + far + "/" + name;
+  fs::create_directories(folder + "/Inner");
+  ASSERT_EQ(platform::media::WriteSampleFilm(folder + "/film.mkv", 2), "");
+  fs::copy_file(folder + "/film.mkv", folder + "/Inner/inner.mkv");
+  ASSERT_GE(("/mnt/removable/usba/" + far + "/" + name).size(), std::size_t{PSL_URI_SIZE});
+  ASSERT_NO_FATAL_FAILURE(StartWithDisk());
+  ASSERT_NO_FATAL_FAILURE(OpenMediaRow(1));
+  ASSERT_TRUE(Devices("movies / at " + far));
+  type("ok\n");
+  ASSERT_TRUE(Devices("movies /" + far + " at " + name));
+  type("ok\n");
+  ASSERT_TRUE(Devices("movies //" + name + " at Inner")) << "the folder opens";
+  type("ok\n");
+  ASSERT_TRUE(Devices("movies ///Inner at inner.mkv")) << "and the folder in it";
+  type("return\n");
+  ASSERT_TRUE(Devices("movies //" + name + " at Inner"));
+  type("d\n");
+  ASSERT_TRUE(Devices("movies //" + name + " at film.mkv"));
+  EXPECT_TRUE(ShowsOn(MovieListNotes, "no warning | (hidden)")) << "no size to tell";
+  type("ok\n");
+  EXPECT_TRUE(ShowsOn(MovieListNotes, "Unsupported File | (hidden)"));
+  EXPECT_TRUE(Devices("movies //" + name + " at film.mkv")) << "no player opens";
+  type("return\n");
+  EXPECT_TRUE(Devices("movies /" + far + " at " + name));
   type("exit\n");
   stop();
 }

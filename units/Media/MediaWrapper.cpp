@@ -1,5 +1,7 @@
 #include "units/Media/MediaWrapper.h"
 
+#include <algorithm>
+
 #include "platform/psl.h"
 #include "platform/psl_files.h"
 #include "runtime/ewdebug.h"
@@ -65,12 +67,19 @@ struct BrowsePath {
     current = before;
     return true;
   }
-  // A new list of the shown folder in its place, to be asked for anew.
+  // A new list of the shown folder in its place, to be asked for anew. Its
+  // entry's count is the one of when the folder above was listed: a folder
+  // counted below one block asks for a whole block, whose answer tells what
+  // the folder holds now (more files or fewer, up to the block).
   ContainerDataSource* Renew() {
     ContainerDataSource* old = current;
     auto* fresh = old ? Ew::Cast<ContainerDataSource>(EwNewObjectIndirect(old->EwGetClass(), 0)) : nullptr;
     if (!fresh) return nullptr;
     fresh->Parent = old->Parent.get();
+    if (auto* folder = Ew::Cast<ContainerDataItem>(old->Parent)) {
+      int32_t block = folder->SupportsPaging ? ContainerDataSource::PageSize : ContainerDataSource::BlockSize;
+      fresh->Count = std::max(folder->Count, block);
+    }
     for (ContainerDataSource* walk = root; walk; walk = walk->Child)
       if (walk->Child.get() == old) walk->Child = fresh;
     if (root.get() == old) root = fresh;
@@ -551,7 +560,15 @@ void MediaWrapper::RequestBrowseMedium(int32_t index, uint16_t kind) {
 
 void MediaWrapper::RequestBrowseFolder(XString uri, uint16_t kind) {
   if (!LibraryReady("RequestBrowseFolder") || !currentBrowseDataSource) return;
-  auto* folder = Ew::Cast<ContainerDataItem>(FindEntry(currentBrowseDataSource, uri));
+  OpenFolder(Ew::Cast<ContainerDataItem>(FindEntry(currentBrowseDataSource, uri)), kind);
+}
+
+void MediaWrapper::RequestBrowseFolderAt(int32_t index, uint16_t kind) {
+  if (!LibraryReady("RequestBrowseFolderAt") || !currentBrowseDataSource) return;
+  OpenFolder(Ew::Cast<ContainerDataItem>(currentBrowseDataSource->GetItemAtAbsolute(index)), kind);
+}
+
+void MediaWrapper::OpenFolder(ContainerDataItem* folder, uint16_t kind) {
   if (!folder) return;
   ContainerDataSource* source = NewFolderSource(kind);
   if (!source) return;
@@ -654,20 +671,33 @@ bool MediaWrapper::RequestMetadata(int32_t index) {
 void MediaWrapper::RequestBgmBrowse(XString uri) {
   if (!currentMedium || !LibraryReady("RequestBgmBrowse")) return;
   static const XChar kSlash[] = {'/', 0};
-  bool restart = !BgmRootBrowseDataSource || EwCompString(uri, kSlash) == 0;
-  auto* source = Ew::New<MusicContainerDataSource>();
-  if (!restart) {
-    auto* folder = Ew::Cast<ContainerDataItem>(FindEntry(BgmCurrentBrowseDataSource, uri));
-    if (!folder) return;
-    source->Parent = folder;
-    if (BgmLastBrowseDataSource) BgmLastBrowseDataSource->Child = source;
-  } else {
-    auto* medium = Ew::Cast<RootDataItem>(FindEntry(&mediumList, currentMedium->Uri));
-    if (!medium) return;
-    source->Parent = medium;
-    StartMedia(PSL_TYPE_MUSIC, nullptr);
-    BgmRootBrowseDataSource = source;
+  if (BgmRootBrowseDataSource && EwCompString(uri, kSlash) != 0) {
+    OpenBgmFolder(Ew::Cast<ContainerDataItem>(FindEntry(BgmCurrentBrowseDataSource, uri)));
+    return;
   }
+  auto* medium = Ew::Cast<RootDataItem>(FindEntry(&mediumList, currentMedium->Uri));
+  if (!medium) return;
+  auto* source = Ew::New<MusicContainerDataSource>();
+  source->Parent = medium;
+  StartMedia(PSL_TYPE_MUSIC, nullptr);
+  BgmRootBrowseDataSource = source;
+  ShowBgmFolder(source);
+}
+
+void MediaWrapper::RequestBgmBrowseAt(int32_t index) {
+  if (!currentMedium || !BgmCurrentBrowseDataSource || !LibraryReady("RequestBgmBrowseAt")) return;
+  OpenBgmFolder(Ew::Cast<ContainerDataItem>(BgmCurrentBrowseDataSource->GetItemAtAbsolute(index)));
+}
+
+void MediaWrapper::OpenBgmFolder(ContainerDataItem* folder) {
+  if (!folder) return;
+  auto* source = Ew::New<MusicContainerDataSource>();
+  source->Parent = folder;
+  if (BgmLastBrowseDataSource) BgmLastBrowseDataSource->Child = source;
+  ShowBgmFolder(source);
+}
+
+void MediaWrapper::ShowBgmFolder(MusicContainerDataSource* source) {
   BgmNextBrowseDataSource = source;
   BgmLastBrowseDataSource = source;
   BgmCurrentBrowseDataSource = source;

@@ -100,7 +100,13 @@ class MediaWrapper : public XObject {
   // --- The media player's browse path ----------------------------------
   void RequestBrowseMedium(int32_t index, uint16_t kind);
   void RequestBrowseFolder(XString uri, uint16_t kind);
+  // The folder entry at `index` of the folder shown: a folder whose path is
+  // longer than the library's record has no URI, and the library knows it
+  // by its entry alone.
+  void RequestBrowseFolderAt(int32_t index, uint16_t kind);
   bool BrowsePreviousFolder();
+  // Asks for the browsed folder's entries anew: it is shown as it is now.
+  void ReloadCurrentFolder();
   bool IsInRootFolder();
   int32_t GetCurrentFolderDepth();
   XString GetCurrentFolder();
@@ -128,6 +134,8 @@ class MediaWrapper : public XObject {
 
   // --- The background-music browse path --------------------------------
   void RequestBgmBrowse(XString uri);
+  // As RequestBrowseFolderAt, on the background-music path.
+  void RequestBgmBrowseAt(int32_t index);
   bool BrowseBgmPreviousFolder();
   bool IsInBgmRootFolder();
   int32_t GetBgmCurrentFolderDepth();
@@ -275,8 +283,11 @@ class MediaWrapper : public XObject {
   bool MakePlaylist(MediaItem* item, uint16_t mode);
   ContainerDataSource* NewFolderSource(uint16_t kind);
   void StartFolder(ContainerDataSource* source);
-  // Asks for the browsed folder's entries anew.
-  void ReloadCurrentFolder();
+  // A new source of `kind` for `folder` of the folder shown, added to the
+  // browse path and asked for; nothing for no folder.
+  void OpenFolder(ContainerDataItem* folder, uint16_t kind);
+  void OpenBgmFolder(ContainerDataItem* folder);
+  void ShowBgmFolder(MusicContainerDataSource* source);
 };
 
 // Whether `uri` names `entry` or a whole part of it: equal, or found in it

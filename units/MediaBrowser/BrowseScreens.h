@@ -47,6 +47,9 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
   int32_t GetSortMode();
   void UpdateSortName();
   void UpdateFolderInfo();
+  // The folder line as wide as its text, its middle kept, up to
+  // `FolderLineEnd`: a longer one ends with an ellipsis.
+  void FitFolderLine();
   void ShowFileSize(XString uri);
   void UpdateVolume(int32_t key);
   void ClearVolume(XObject* sender);
@@ -80,6 +83,9 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
   Views::Text FolderText{this, 0};
   Views::Text ContentInfoText{this, 0};
   int32_t MediumIndex = 0;
+  // Where the folder line must end, clear of what stands beside it: the
+  // border of the lists.
+  int32_t FolderLineEnd = 370;
   int32_t ShowWaiting = -1;
   Overlay::PlaybackInfo PlaybackInfo{this, 0};
   Ew::Ref<NonMenuSystem::DirectMessageBar> WarningMessage;
@@ -99,6 +105,12 @@ class MediaPlayerTemplate : public NonMenuSystem::WidgetClass {
  protected:
   // Called by each UpdateMediaList once it has filled the list or grid.
   void NoteListedFolder();
+  // Called by each UpdateMediaList once its folder is listed: back from a
+  // player, the row to focus is that of the entry played last where it
+  // still is; else the row the player returned.
+  void FindPlayedEntry();
+  // Opened back from a player, until the folder listed again came.
+  bool BackFromPlayer = false;
 
  private:
   // Stops playback and leaves the browsed medium; Reset also clears the bridge.

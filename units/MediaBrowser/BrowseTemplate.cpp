@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -163,6 +164,7 @@ void MediaPlayerTemplate::Initialize(Primitives::KeyRoutingParameter* parameter)
     device->MediaPlayerReturnClass = selected->ReturnClass;
   } else if (auto* open = Ew::Cast<SkinBin::UserRefInt>(data)) {
     ReturnItemIndex = open->Value;
+    BackFromPlayer = true;
   }
   MainApp::Messages()->Register(this);
   if (SkinBin::Wrapper::GetExtSourceId() != device->GetCurrentSource(0))
@@ -173,6 +175,11 @@ void MediaPlayerTemplate::Initialize(Primitives::KeyRoutingParameter* parameter)
   if (!Bridge()->GetCurMedium()) {
     OnSetShowWaiting(1);
     Bridge()->RequestBrowseMedium(MediumIndex, MediaFilter);
+  } else if (BackFromPlayer) {
+    // The folder may have changed while its file played (the file itself
+    // deleted): it is listed again as it is now.
+    OnSetShowWaiting(1);
+    Bridge()->ReloadCurrentFolder();
   }
   UpdateSortName();
   UpdateFolderInfo();
@@ -309,6 +316,13 @@ XObject* MediaPlayerTemplate::HandleEvent(Core::Event* event) {
   return NonMenuSystem::WidgetClass::HandleEvent(event);
 }
 
+void MediaPlayerTemplate::FindPlayedEntry() {
+  if (!BackFromPlayer) return;
+  BackFromPlayer = false;
+  // The row the player counted was one of the folder as it was listed before.
+  if (Media::MediaItem* played = Bridge()->GetPlaylistCurrent()) ReturnItemIndex = played->Index + 1;
+}
+
 void MediaPlayerTemplate::NoteListedFolder() { ListedFolder = Bridge()->currentBrowseDataSource.get(); }
 
 void MediaPlayerTemplate::HandleMessage(Structures::Message* message) {
@@ -331,7 +345,12 @@ void MediaPlayerTemplate::DoItemActivate(XObject* item) {
   auto* row = Ew::Cast<ListForm::MediaListItem>(item);
   if (!row || !row->MediaItem) return;
   if (row->IsFolder) {
-    Bridge()->RequestBrowseFolder(row->MediaItem->Uri, MediaFilter);
+    // A folder whose path is longer than the library can hand over has no
+    // URI: it is opened by its entry.
+    if (EwGetStringLength(row->MediaItem->Uri) > 0)
+      Bridge()->RequestBrowseFolder(row->MediaItem->Uri, MediaFilter);
+    else
+      Bridge()->RequestBrowseFolderAt(row->MediaItem->Index, MediaFilter);
     OnSetShowWaiting(1);
     UpdateFolderInfo();
     UpdateMediaList();
@@ -435,11 +454,25 @@ void MediaPlayerTemplate::UpdateFolderInfo() {
   FolderText.OnSetVisible(true);
   if (bridge->IsInRootFolder()) {
     FolderText.OnSetString(EwNewStringAnsi("/"));
-    return;
+  } else {
+    XString title = bridge->GetCurrentFolder();
+    int32_t depth = bridge->GetCurrentFolderDepth();
+    if (EwGetStringLength(title) > 0 && depth > 0) FolderText.OnSetString(FolderLine(depth, title));
   }
-  XString title = bridge->GetCurrentFolder();
-  int32_t depth = bridge->GetCurrentFolderDepth();
-  if (EwGetStringLength(title) > 0 && depth > 0) FolderText.OnSetString(FolderLine(depth, title));
+  FitFolderLine();
+}
+
+void MediaPlayerTemplate::FitFolderLine() {
+  Resources::Font* font = FolderText.Font;
+  if (!font) return;
+  XString line = FolderText.String;
+  int32_t length = EwGetStringLength(line);
+  int32_t width = (length > 0 ? font->GetTextWidth(line, 0, length) : 0) + FolderText.Shadow;
+  int32_t height = font->Ascent + font->Descent + FolderText.Shadow;
+  XRect at = FolderText.Bounds;
+  int32_t top = at.Point1.Y + (Core::RectHeight(at) - height) / 2;
+  int32_t right = std::max(at.Point1.X, std::min(at.Point1.X + width, FolderLineEnd));
+  FolderText.OnSetBounds(MakeRect(at.Point1.X, top, right, top + height));
 }
 
 void MediaPlayerTemplate::ShowFileSize(XString uri) {

@@ -192,8 +192,9 @@ MediaListViewTemplate::MediaListViewTemplate(XObject* link, XHandle argument) : 
   PreviewBorder.OnSetBounds(MakeRect(465, 86, 865, 311));
   FolderIcon.OnSetBounds(MakeRect(19, 55, 73, 76));
   SortText.OnSetBounds(MakeRect(20, 503, 56, 527));
+  // The folder line ends at the list's border (FolderLineEnd); a longer one
+  // with an ellipsis.
   FolderText.OnSetBounds(MakeRect(50, 56, 370, 75));
-  FolderText.OnSetAutoSize(true);
   ContentInfoText.OnSetBounds(MakeRect(250, 503, 368, 527));
   for (Core::View* view : std::initializer_list<Core::View*>{
            &PreviewBackdrop, &PreviewPicture, &ControlBarFrame, &TitleText, &ElapsedText, &TotalText, &ArtistText,
@@ -233,6 +234,7 @@ void MediaListViewTemplate::UpdateMediaList() {
     HideMediaInfo();
     return;
   }
+  FindPlayedEntry();
   MediaList.Initialize(Primitives::NewRoutingParameter(this));
   if (ReturnItemIndex > 0 && MediaList.DataSource && MediaList.DataSource->Num > 0) {
     MediaList.OnSetCurrentItemIndex(std::min(ReturnItemIndex, MediaList.DataSource->Num));
@@ -609,7 +611,6 @@ void MovieListView::UpdateMediaInfo() {
     PreviewPicture.OnSetVisible(true);
     return;
   }
-  FileSizeText.OnSetVisible(true);
   PreviewPicture.OnSetVisible(false);
   ResolutionText.OnSetVisible(false);
   ClearTime();
@@ -769,7 +770,6 @@ void PhotoListView::UpdateMediaInfo() {
     PreviewPicture.OnSetVisible(true);
     return;
   }
-  FileSizeText.OnSetVisible(true);
   if (!item->MediaItem) {
     ResolutionText.OnSetVisible(false);
     return;

@@ -99,8 +99,8 @@ PhotoMultiView::PhotoMultiView(XObject* link, XHandle argument) : MediaPlayerTem
   FolderText.OnSetBounds(MakeRect(71, 56, 270, 82));
   FolderText.OnSetString(nullptr);
   FolderText.OnSetColor(kGridHeaderColor);
-  FolderText.OnSetEllipsis(false);
-  FolderText.OnSetAutoSize(true);
+  // Across the grid at most; a longer line ends with an ellipsis.
+  FolderLineEnd = 914;
   FolderText.OnSetVisible(true);
   Restack(&FolderText, -3);
   SortText.OnSetBounds(MakeRect(750, 67, 830, 90));
@@ -162,11 +162,12 @@ void PhotoMultiView::LayOutTexts() {
       MakeRect(42, 60, 42 + Core::RectWidth(FolderIcon.Bounds), 60 + Core::RectHeight(FolderIcon.Bounds)));
   FitText(SortText, 912, 67, true);
   FitText(FolderText, 71, 60, false);
+  FitFolderLine();
   ContentInfoText.OnSetAlignH(kGridLeft);
   ContentInfoText.OnSetAutoSize(false);
   FitText(ContentInfoText, 46, 464, false);
   // Each text follows its string from here on.
-  for (Views::Text* text : {&SortText, &FolderText, &ContentInfoText}) text->OnSetAutoSize(true);
+  for (Views::Text* text : {&SortText, &ContentInfoText}) text->OnSetAutoSize(true);
 }
 
 ListForm::MediaListItem* PhotoMultiView::GetFocusItem() {
@@ -179,6 +180,7 @@ void PhotoMultiView::UpdateMediaList() {
     HideMediaInfo();
     return;
   }
+  FindPlayedEntry();
   PhotoGrid.Initialize(Primitives::NewRoutingParameter(this));
   int32_t count = PhotoGrid.GetItemsCount();
   if (ReturnItemIndex > 0 && count > 0) PhotoGrid.FocusItem(std::min(ReturnItemIndex, count) - 1);

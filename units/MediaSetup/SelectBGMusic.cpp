@@ -168,7 +168,11 @@ void SelectBGMusicDialog::DoItemActivate(XObject* item) {
   if (!row || !row->MediaItem) return;
   Media::MediaWrapper* bridge = MainApp::MediaServices();
   if (row->IsFolder) {
-    bridge->RequestBgmBrowse(row->MediaItem->Uri);
+    // A folder with a path too long for a URI is opened by its entry.
+    if (EwGetStringLength(row->MediaItem->Uri) > 0)
+      bridge->RequestBgmBrowse(row->MediaItem->Uri);
+    else
+      bridge->RequestBgmBrowseAt(row->MediaItem->Index);
     OnSetShowWaiting(1);
     UpdateList();
     return;

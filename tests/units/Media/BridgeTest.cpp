@@ -467,6 +467,104 @@ TEST_F(BridgeTest, BackListsTheFolderAsItIsNow) {
   EXPECT_EQ(A(bridge->GetMediaItem(4)->Title), "p4");
 }
 
+// A folder listed again, as the list after a player and Back list it, shows
+// what it holds now, more files or fewer than its entry counted when the
+// folder above was listed; on a medium that pages and on one that does not.
+TEST_F(BridgeTest, AFolderListedAgainShowsWhatItHoldsNow) {
+  source->add_medium(Usb("/usb/a"));
+  source->add_medium(Usb("/usb/b", false));
+  for (const char* medium : {"/usb/a", "/usb/b"}) {
+    SCOPED_TRACE(medium);
+    const std::string top = medium, deep = top + "/deep";
+    source->set_folder(top, {Folder(top, "deep")});
+    source->fill_folder(deep, 3, EntryKind::Picture, "p");
+    bridge->RequestBrowseMedium(top == "/usb/a" ? 0 : 1, 2);
+    Pump();
+    bridge->RequestBrowseFolder(S(deep.c_str()), 2);
+    Pump();
+    ASSERT_EQ(bridge->GetMediaItemCount(), 3);
+    for (int now : {5, 1, 0, 300}) {
+      SCOPED_TRACE(now);
+      source->fill_folder(deep, now, EntryKind::Picture, "p");
+      bridge->ReloadCurrentFolder();
+      Pump();
+      ASSERT_TRUE(bridge->IsBrowseDataReady());
+      // Up to a block: a page of 256 on a medium that pages.
+      const int shown = top == "/usb/a" ? std::min(now, Media::ContainerDataSource::PageSize) : now;
+      EXPECT_EQ(bridge->GetMediaItemCount(), shown);
+      if (shown > 0) {
+        EXPECT_EQ(A(bridge->GetMediaItem(shown - 1)->Title), "p" + std::to_string(shown - 1));
+      }
+    }
+    // The folder Back returns to, grown meanwhile.
+    source->set_folder(top, {Folder(top, "deep"), Folder(top, "new")});
+    EXPECT_TRUE(bridge->BrowsePreviousFolder());
+    Pump();
+    EXPECT_EQ(bridge->GetMediaItemCount(), 2);
+  }
+}
+
+// A folder whose path is longer than the library's record comes without a
+// URI, by which the bridge cannot find it: it opens by its entry, on the
+// media player's path and on the background music's, and Back leaves it.
+TEST_F(BridgeTest, AFolderWhosePathOutgrowsTheRecordOpensByItsEntry) {
+  const std::string far = "/usb/a/" + std::string(250, 'f'), name(255, 'm');
+  ASSERT_GE((far + "/" + name).size(), std::size_t{PSL_URI_SIZE});
+  source->add_medium(Usb("/usb/a"));
+  source->set_folder("/usb/a", {Folder("/usb/a", far.substr(7))});
+  source->set_folder(far, {Folder(far, name)});
+  source->fill_folder(far + "/" + name, 2, EntryKind::Music, "song");
+  using Bridge = Media::MediaWrapper;
+  struct Path {
+    const char* name;
+    void (*top)(Bridge&);
+    void (*byUri)(Bridge&, XString);
+    void (*byEntry)(Bridge&, int32_t);
+    Media::MediaItem* (Bridge::*item)(int32_t);
+    int32_t (Bridge::*count)();
+    int32_t (Bridge::*depth)();
+    XString (Bridge::*folder)();
+    bool (Bridge::*back)();
+  } paths[] = {
+      {"media player", [](Bridge& b) { b.RequestBrowseMedium(0, 1); },
+       [](Bridge& b, XString uri) { b.RequestBrowseFolder(uri, 1); },
+       [](Bridge& b, int32_t index) { b.RequestBrowseFolderAt(index, 1); }, &Bridge::GetMediaItem,
+       &Bridge::GetMediaItemCount, &Bridge::GetCurrentFolderDepth, &Bridge::GetCurrentFolder,
+       &Bridge::BrowsePreviousFolder},
+      {"background music", [](Bridge& b) { b.RequestBgmBrowse(S("/")); },
+       [](Bridge& b, XString uri) { b.RequestBgmBrowse(uri); },
+       [](Bridge& b, int32_t index) { b.RequestBgmBrowseAt(index); }, &Bridge::GetBgmItem, &Bridge::GetBgmItemCount,
+       &Bridge::GetBgmCurrentFolderDepth, &Bridge::GetBgmCurrentFolder, &Bridge::BrowseBgmPreviousFolder},
+  };
+  for (const Path& path : paths) {
+    SCOPED_TRACE(path.name);
+    path.top(*bridge);
+    Pump();
+    ASSERT_NE((bridge->*path.item)(0), nullptr);
+    path.byUri(*bridge, (bridge->*path.item)(0)->Uri);
+    Pump();
+    ASSERT_EQ((bridge->*path.depth)(), 1);
+    Media::MediaItem* folder = (bridge->*path.item)(0);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->Type, Media::MediaItem::Folder);
+    EXPECT_EQ(A(folder->Title), name);
+    EXPECT_EQ(A(folder->Uri), "");
+    path.byUri(*bridge, folder->Uri);
+    Pump();
+    EXPECT_EQ((bridge->*path.depth)(), 1) << "no folder is named by an empty URI";
+    path.byEntry(*bridge, folder->Index);
+    Pump();
+    EXPECT_EQ((bridge->*path.depth)(), 2);
+    EXPECT_EQ(A((bridge->*path.folder)()), name);
+    ASSERT_EQ((bridge->*path.count)(), 2);
+    EXPECT_EQ(A((bridge->*path.item)(1)->Title), "song1");
+    EXPECT_TRUE((bridge->*path.back)());
+    Pump();
+    EXPECT_EQ((bridge->*path.depth)(), 1);
+    EXPECT_EQ((bridge->*path.count)(), 1);
+  }
+}
+
 TEST_F(BridgeTest, ANinthServerIsRefusedAndCopiesAndOriginalsAreFreedOnce) {
   for (int i = 0; i < 9; ++i) source->add_medium(Server("nas" + std::to_string(i)));
   bridge->GetMediaServerList();

@@ -17,6 +17,7 @@ namespace {
 
 class EntryLookTest : public EntryTest {
  protected:
+  static constexpr const char* kLongFolder = "Films of the summer holidays at the seaside with the whole family";
   // The video plane beneath the on-screen display, black with no picture.
   void SetUp() override {
     EntryTest::SetUp();
@@ -80,6 +81,17 @@ class EntryLookTest : public EntryTest {
            // Photos browse as a grid unless the list is chosen.
            MainApp::DeviceInterface()->OnSetPhotoBrowseMode(1);
            return OpenListIn(MediaPlayer::PHOTO, WinIDs::WIN_ID_PhotoMultiView, "Photos", 1);
+         }},
+        // A folder named longer than the list is wide: its line ends with an
+        // ellipsis inside the list, clear of the film's title beside it. Shown
+        // before the preview starts, which opens the film on the host's time.
+        {"media_movie_list_long_folder",
+         [this]() -> MediaPlayer::MediaListViewTemplate* {
+           const std::string disk = platform::set_path("/mnt/removable/usba/");
+           std::filesystem::create_directories(disk + kLongFolder);
+           std::filesystem::copy_file(disk + "Movies/clip.avi", disk + kLongFolder + "/clip.avi",
+                                      std::filesystem::copy_options::overwrite_existing);
+           return OpenListIn(MediaPlayer::MOVIE, WinIDs::WIN_ID_MovieListView, kLongFolder, 0, 100);
          }},
     };
   }

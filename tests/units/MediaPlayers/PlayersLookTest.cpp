@@ -129,9 +129,12 @@ class PlayersLookTest : public PlayerTest {
     for (int i = 0; i < 100; ++i) Play(10);
     return grid;
   }
-  // The grid on a photo whose name is longer than its row.
+  // The grid on a photo whose name is longer than its row, in a folder
+  // whose name is longer than the grid is wide.
   Core::Group* LongName() {
-    const std::string folder = platform::set_path("/mnt/removable/usba/Long");
+    const std::string name =
+        "All the photos of the summer holidays at the seaside, with the grandparents, the dog and the neighbours' children";
+    const std::string folder = platform::set_path("/mnt/removable/usba/" + name);
     fs::create_directories(folder);
     if (!platform::media::WriteSampleJpeg(
              folder + "/The whole family at the seaside on the first day of the summer holidays.jpg", 4000, 3000, 1,
@@ -156,7 +159,7 @@ class PlayersLookTest : public PlayerTest {
       ListForm::PhotoGridItem* cell = grid->PhotoGrid.FocusedCell();
       return cell && cell->MediaItem ? A(cell->MediaItem->Title) : std::string();
     };
-    if (focused() != "Long") return nullptr;
+    if (focused() != name) return nullptr;
     Key(Core::Ok);
     for (int i = 0; i < 100; ++i) Play(10);
     return grid;
