@@ -39,6 +39,11 @@ bool DeleteSchedule(int32_t key);
 void DropRecordingsOf(const std::string& folder);
 // Takes the recordings' database a disk put back in holds.
 void TakeDiskDatabase(const std::string& folder);
+// A recording a kill cut that the set's state names: no tidying of its disk
+// removes it (nor its row) until the recorder goes on with it or lets go of
+// it, when it is tidied as any leftover.
+void ClaimCut(const std::string& folder, const std::string& file);
+void LetGoOfCut(const std::string& folder, const std::string& file);
 // The timer ids the database's own schedules are kept under.
 std::vector<int32_t> ScheduleTimerIds();
 // The timer record of the stored schedule kept under a timer id

@@ -170,12 +170,24 @@ struct Failure {
   int status;
 };
 
+// A file of a disk, in its folder.
+struct DiskFile {
+  std::string folder, file;
+};
+
 struct Control {
   Database db;
   bool loaded = false;
   // Recordings the recorder is making now: on their disk's database from
   // their start, so that a set killed during one keeps it with its file.
   std::vector<Recording> underway;
+  // Recordings a kill cut that the set's state names: the recorder may go
+  // on with them, so no tidying removes them while it has not decided.
+  std::vector<DiskFile> claimed;
+  // The disks taken but not tidied yet: a disk's leftovers go at the first
+  // use of the database after it is read, once the set's state has claimed
+  // the recordings it goes on with.
+  std::vector<std::string> untidy;
 };
 
 std::mutex& Lock() {
@@ -448,9 +460,12 @@ bool TidyDisk(std::vector<Recording>& listed, const std::string& folder) {
   if (!database.empty()) SafeFile::RemoveTemporary(database.c_str());
   bool dropped = false;
   const auto& underway = Ctl().underway;
+  const auto& claimed = Ctl().claimed;
   auto recording_now = [&](const Recording& r) {
     return std::any_of(underway.begin(), underway.end(),
-                       [&](const Recording& u) { return u.folder == r.folder && u.file == r.file; });
+                       [&](const Recording& u) { return u.folder == r.folder && u.file == r.file; }) ||
+           std::any_of(claimed.begin(), claimed.end(),
+                       [&](const DiskFile& c) { return c.folder == r.folder && c.file == r.file; });
   };
   for (auto it = listed.begin(); it != listed.end();) {
     std::string host = HostOfSetPath(it->folder + "/" + it->file);
@@ -469,8 +484,9 @@ bool TidyDisk(std::vector<Recording>& listed, const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(top, error)) {
     std::string name = entry.path().filename().string();
     if (!RecorderFileName(name) || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
-    auto named = [&](const Recording& r) { return r.folder == folder && r.file == name; };
-    if (std::any_of(listed.begin(), listed.end(), named) || std::any_of(underway.begin(), underway.end(), named))
+    auto named = [&](const auto& r) { return r.folder == folder && r.file == name; };
+    if (std::any_of(listed.begin(), listed.end(), named) || std::any_of(underway.begin(), underway.end(), named) ||
+        std::any_of(claimed.begin(), claimed.end(), named))
       continue;
     if (DiskFileBytes(entry.path().string()) == 0 && RemoveDiskFile(entry.path().string()))
       std::fprintf(stderr, "simulated records: %s/%s was named by no recording and was removed\n", folder.c_str(),
@@ -481,13 +497,13 @@ bool TidyDisk(std::vector<Recording>& listed, const std::string& folder) {
 
 // Takes the database a disk holds in place of the records file's lines for
 // it; a recording whose file is gone is dropped. A database that cannot be
-// read leaves the disk as it is.
+// read leaves the disk as it is. The disk is tidied at the next use.
 void TakeDisk(Database& db, const std::string& folder) {
   std::string content;
   SafeFile::ReadResult read = SafeFile::ReadSetFile((folder + kDiskDatabase).c_str(), kLongestDiskDatabase, content);
   if (read == SafeFile::ReadResult::Absent) {
     // A disk whose first recording was cut short before its database came.
-    if (TidyDisk(db.recordings, folder)) WriteDisk(db.recordings, folder);
+    Ctl().untidy.push_back(folder);
     return;
   }
   if (read != SafeFile::ReadResult::Ok) return;
@@ -521,7 +537,17 @@ void TakeDisk(Database& db, const std::string& folder) {
     list.push_back(std::move(r));
   }
   std::sort(list.begin(), list.end(), [](const Recording& a, const Recording& b) { return a.id < b.id; });
-  if (TidyDisk(list, folder)) WriteDisk(list, folder);
+  Ctl().untidy.push_back(folder);
+}
+
+// Tidies the disks taken since the last use, sparing what the recorder
+// makes or may go on with.
+void TidyTaken() {
+  Control& ctl = Ctl();
+  std::vector<std::string> folders;
+  folders.swap(ctl.untidy);
+  for (const std::string& folder : folders)
+    if (TidyDisk(ctl.db.recordings, folder)) KeepDisk(folder);
 }
 
 // The disks that are there, each with its own database.
@@ -537,16 +563,18 @@ void TakeDisks(Database& db) {
 
 void EnsureLoaded() {
   Control& ctl = Ctl();
-  if (ctl.loaded) return;
-  ctl.loaded = true;
-  std::string why;
-  Database fresh;
-  if (Parse(DBSIM_DefaultRecordsPath(), fresh, why)) {
-    TakeDisks(fresh);
-    ctl.db = std::move(fresh);
-  } else {
-    std::fprintf(stderr, "simulated records: %s\n", why.c_str());
+  if (!ctl.loaded) {
+    ctl.loaded = true;
+    std::string why;
+    Database fresh;
+    if (Parse(DBSIM_DefaultRecordsPath(), fresh, why)) {
+      TakeDisks(fresh);
+      ctl.db = std::move(fresh);
+    } else {
+      std::fprintf(stderr, "simulated records: %s\n", why.c_str());
+    }
   }
+  if (!ctl.untidy.empty()) TidyTaken();
 }
 
 template <size_t N>
@@ -707,8 +735,11 @@ int DBSIM_LoadRecords(const char* path, char* error, size_t error_size) {
     return -1;
   }
   Control& ctl = Ctl();
-  // A recording left under way by the recorder before belongs to the disk.
+  // A recording left under way by the recorder before belongs to the disk,
+  // and so does one the last set's state claimed.
   ctl.underway.clear();
+  ctl.claimed.clear();
+  ctl.untidy.clear();
   TakeDisks(fresh);
   ctl.db = std::move(fresh);
   ctl.loaded = true;
@@ -1129,6 +1160,27 @@ void TakeDiskDatabase(const std::string& folder) {
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
   TakeDisk(Ctl().db, folder);
+  TidyTaken();
+}
+
+void ClaimCut(const std::string& folder, const std::string& file) {
+  std::lock_guard<std::mutex> guard(Lock());
+  Ctl().claimed.push_back({folder, file});
+}
+
+void LetGoOfCut(const std::string& folder, const std::string& file) {
+  std::lock_guard<std::mutex> guard(Lock());
+  auto& claimed = Ctl().claimed;
+  const size_t before = claimed.size();
+  claimed.erase(std::remove_if(claimed.begin(), claimed.end(),
+                               [&](const DiskFile& c) { return c.folder == folder && c.file == file; }),
+                claimed.end());
+  if (claimed.size() == before) return;
+  // What it left is tidied as any leftover of its disk: at once when the
+  // disk was taken, else when it is.
+  if (!Ctl().loaded) return;
+  Ctl().untidy.push_back(folder);
+  TidyTaken();
 }
 
 std::vector<int32_t> ScheduleTimerIds() {
@@ -1350,7 +1402,13 @@ int ResumeRecordingUnderWay(const char* folder, int32_t tuner, int32_t major, in
   r.minor = minor;
   underway.push_back(std::move(r));
   int error = KeepDisk(underway.back().folder);
-  if (error != 0) {
+  if (error == 0) {
+    // Under way again: no longer a claim.
+    auto& claimed = Ctl().claimed;
+    claimed.erase(std::remove_if(claimed.begin(), claimed.end(),
+                                 [&](const DiskFile& c) { return SameFile(underway.back(), c.folder.c_str(), c.file); }),
+                  claimed.end());
+  } else {
     underway.pop_back();
     if (listed) {
       list.push_back(std::move(*listed));

@@ -207,6 +207,15 @@ void Fire(uint64_t generation) {
 
 constexpr int32_t LongestDuration = 24 * 3600;
 
+// The start of the occurrence whose recording may run at the instant `at`:
+// from its warning before the early start to its delayed end.
+std::optional<int64_t> OccurrenceAround(const Timer& timer, int64_t at) {
+  const int64_t length = timer.duration + timer.end_delay;
+  std::optional<int64_t> start = NextStart(timer, at - length + 1);
+  if (!start || *start - timer.start_early - timers::WarningSeconds > at) return std::nullopt;
+  return start;
+}
+
 // The start of a recording timer's occurrence that has begun and whose end
 // is still to come.
 std::optional<int64_t> OccurrenceUnderWay(int id) {
@@ -390,23 +399,22 @@ std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began) {
   // The first occurrence whose end comes after the recording began (which
   // may be before its start, by the warning and the early start).
   const int64_t length = timer->duration + timer->end_delay;
-  std::optional<int64_t> start = NextStart(*timer, began_at - length + 1);
-  if (!start || *start - timer->start_early - WarningSeconds > began_at || *start + length <= now)
-    return std::nullopt;
+  std::optional<int64_t> start = OccurrenceAround(*timer, began_at);
+  if (!start || *start + length <= now) return std::nullopt;
   return Occurrence{timer_id, *start, *start + length};
 }
 
 std::optional<int64_t> RecordingEnd(int timer_id) {
-  if (timer_id < 0 || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
+  if (timer_id <= OnTimerId || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
   std::optional<Timer> timer = TimerOf(timer_id);
   if (!timer || timer->duration <= 0) return std::nullopt;
-  int64_t now = settings::InstantSeconds();
+  const int64_t now = settings::InstantSeconds(), length = timer->duration + timer->end_delay;
   auto seen = TheEngine().handled.find(timer_id);
-  if (seen != TheEngine().handled.end()) {
-    int64_t end = seen->second + timer->duration + timer->end_delay;
-    if (end > now) return end;
-  }
-  return now + timer->duration + timer->end_delay;
+  if (seen != TheEngine().handled.end() && seen->second + length > now) return seen->second + length;
+  // A recording started without its event (Done or "Record now" inside the
+  // timer's time) serves the occurrence under way.
+  if (std::optional<int64_t> start = OccurrenceAround(*timer, now)) return *start + length;
+  return now + length;
 }
 
 }  // namespace timers
