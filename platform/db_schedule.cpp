@@ -11,6 +11,7 @@
 
 #include "platform/db_internal.h"
 #include "platform/db_records.h"
+#include "platform/recording_internal.h"
 #include "platform/set_state.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_lineup.h"
@@ -225,6 +226,8 @@ void LoadTimerRows(state_text::Reader& in) {
   // The timers were taken just before: they decide which rows stand.
   const settings::Model& m = settings::State();
   int64_t now = settings::ClockSeconds();
+  // So was the recording under way, which always has its row.
+  const std::vector<int32_t> under_way = recording::CutTimers();
   std::map<int32_t, DBSIM_ScheduledRow> kept;
   for (int id = 1; id < DB_TIMER_ID_COUNT && id < XPM_TIMER_COUNT; ++id) {
     if (!m.timers[id]) continue;
@@ -238,8 +241,11 @@ void LoadTimerRows(state_text::Reader& in) {
     if (found != rows.end()) {
       row = found->second;
     } else {
-      // A timer written just before the set stopped, without its row.
-      if (!(Word(record, 4) & 0xFF)) continue;
+      // A timer written just before the set stopped, without its row: one
+      // switched off gets it only for its recording under way (a kill while
+      // "Record now" starts over a conflict).
+      if (!(Word(record, 4) & 0xFF) && std::find(under_way.begin(), under_way.end(), id) == under_way.end())
+        continue;
       row.schedule_id = next_id++;
       std::snprintf(row.title, sizeof row.title, "%s", "---");
       std::snprintf(row.channel_name, sizeof row.channel_name, "%s", "---");

@@ -528,6 +528,13 @@ void LoadState(state_text::Reader& in) {
   }
 }
 
+std::vector<int32_t> CutTimers() {
+  std::vector<int32_t> ids;
+  for (const CutRecording& c : Sim().cut)
+    if (c.pending && c.timer_id >= 0) ids.push_back(c.timer_id);
+  return ids;
+}
+
 std::vector<timers::Occurrence> ResumeCut() {
   std::vector<timers::Occurrence> kept;
   State& s = Sim();
