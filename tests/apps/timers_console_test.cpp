@@ -233,7 +233,9 @@ class TimersConsoleTest : public ConsoleAppTest {
   // Blue, the time typed as its pop-up gives it (hour 1-12, "AM" or "PM"),
   // with a repeat type and a length in minutes as their pop-ups give them
   // (0: as the dialog opens), and Done: one timer more, whose id it gives.
-  static int BlueTimerAt(int hour, int minute, const char* ampm, int32_t times_type = 0, int minutes = 0) {
+  // `summary` takes the first line Done's help shows.
+  static int BlueTimerAt(int hour, int minute, const char* ampm, int32_t times_type = 0, int minutes = 0,
+                         std::string* summary = nullptr) {
     console("blue\n");
     EXPECT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordTimerDialog); }));
     EXPECT_TRUE(on_gui([&] {
@@ -249,7 +251,17 @@ class TimersConsoleTest : public ConsoleAppTest {
       }
     }));
     const std::vector<std::string> before = StoredTimers();
-    console("d\nok\n");
+    console("d\n");
+    EXPECT_TRUE(shell::wait_for_gui(5000));
+    if (summary) {
+      *summary = ask_gui([] {
+        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+        auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog));
+        const std::string help = dialog ? shell_test::text_of(dialog->HelpText.String) : std::string();
+        return help.substr(0, help.find('\n'));
+      });
+    }
+    console("ok\n");
     std::vector<std::string> after;
     EXPECT_TRUE(eventually([&] { return (after = StoredTimers()).size() == before.size() + 1; }))
         << "the typed timer is stored";
@@ -1465,6 +1477,105 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypedTimer{"SpringTheSkippedHour", {0, 50, 1, 11, 2, 112, 0, 0, 0}, 2, 30, 1331451000},
                       TypedTimer{"AutumnTheRepeatedHour", {0, 15, 1, 4, 10, 112, 0, 0, 1}, 1, 30, 1352007000}),
     [](const ::testing::TestParamInfo<TypedTimer>& info) { return std::string(info.param.name); });
+
+// What Upcoming says of a timer typed by hand (Eastern, daylight saving
+// observed, 2012): the time its row's occurrence records, and in the
+// schedule's detail the range it records, a once-timer's own (out of the
+// hour spring skips, its end in real time), a repeating timer's usual one.
+// The timer dialog's summary on Done says the same. In, across and away from
+// the spring and autumn changes.
+struct ShownTimer {
+  const char* name;
+  XPM_LocalTime clock;  // when Blue opens the dialog: the timer's date
+  int hour, minute;
+  const char* ampm;
+  int32_t times_type;
+  int minutes;
+  const char* row;     // the row's date and time
+  const char* detail;  // "The Schedule Time"
+};
+
+class UpcomingTextTest : public TimersConsoleTest, public ::testing::WithParamInterface<ShownTimer> {
+ protected:
+  // The row of a timer in the upcoming list GREEN opens, and the detail shown
+  // with it focused.
+  static std::string UpcomingShows(int timer) {
+    console("green\n");
+    if (!eventually([] { return open(WinIDs::WIN_ID_ScheduledRecordDialog); })) return "not open";
+    auto focused = [timer] {
+      return ask_gui([timer] {
+        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+        auto* list = Ew::Cast<Record::ScheduledRecordDialog>(widgets->FindForm(WinIDs::WIN_ID_ScheduledRecordDialog));
+        ListForm::ScheduledRecordListItem* row = list ? list->List.FocusedSchedule() : nullptr;
+        if (!row || row->TimerId != timer) return std::string();
+        return shell_test::text_of(row->DateText.String) + " " + shell_test::text_of(row->TimeText.String) + " | " +
+               shell_test::text_of(list->TimeValue.String);
+      });
+    };
+    std::string shown;
+    for (int rows = 0; rows < 8 && (shown = focused()).empty(); ++rows) {
+      console("d\n");
+      EXPECT_TRUE(shell::wait_for_gui(5000));
+    }
+    console("exit\n");
+    EXPECT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+    return shown;
+  }
+};
+
+TEST_P(UpcomingTextTest, SaysTheTimesTheTimerRecords) {
+  const ShownTimer& t = GetParam();
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  ASSERT_EQ(0, XPM_SetTimeZone(5, 1));
+  ASSERT_EQ(0, XPM_SetLocalTime(t.clock));
+  use_set_clock();
+  std::string summary;
+  const int timer = BlueTimerAt(t.hour, t.minute, t.ampm, t.times_type, t.minutes, &summary);
+  ASSERT_GT(timer, 0);
+  // Its date as the date button writes it ("Nov 4, 2012"), the same range.
+  const std::string detail = t.detail, range = detail.substr(detail.find(" at "));
+  EXPECT_EQ(summary.rfind("The new schedule time:   ", 0), 0u) << summary;
+  EXPECT_EQ(summary.substr(summary.find(" at ")), range) << summary;
+  EXPECT_EQ(UpcomingShows(timer), std::string(t.row) + " | " + t.detail);
+  use_host_clock();
+  stop();
+}
+
+constexpr int32_t kDaily = 1, kOnceOnly = 4, kWeekly = 5;
+constexpr XPM_LocalTime kSpringNight{0, 50, 1, 11, 2, 112, 0, 0, 0};   // 01:50 standard time, 2012-03-11
+constexpr XPM_LocalTime kSpringEarly{0, 0, 1, 11, 2, 112, 0, 0, 0};    // 01:00 standard time
+constexpr XPM_LocalTime kAutumnNight{0, 30, 0, 4, 10, 112, 0, 0, 1};   // 00:30 daylight time, 2012-11-04
+constexpr XPM_LocalTime kAutumnEarly{0, 10, 0, 4, 10, 112, 0, 0, 1};   // 00:10 daylight time
+constexpr XPM_LocalTime kJanuary{0, 55, 13, 1, 0, 112, 0, 0, 0};       // 13:55, 2012-01-01
+
+INSTANTIATE_TEST_SUITE_P(
+    Eastern2012, UpcomingTextTest,
+    ::testing::Values(
+        ShownTimer{"SpringOnceInTheSkippedHour", kSpringNight, 2, 30, "AM", kOnceOnly, 60, "Sun, Mar 11 03:30AM",
+                   "Sunday Mar 11, 2012 at 03:30AM - 04:30AM"},
+        ShownTimer{"SpringDailyInTheSkippedHour", kSpringNight, 2, 30, "AM", kDaily, 60, "Sun, Mar 11 03:30AM",
+                   "Every day at 02:30AM - 03:30AM"},
+        ShownTimer{"SpringOnceAcrossTheChange", kSpringEarly, 1, 30, "AM", kOnceOnly, 120, "Sun, Mar 11 01:30AM",
+                   "Sunday Mar 11, 2012 at 01:30AM - 04:30AM"},
+        ShownTimer{"SpringWeeklyAcrossTheChange", kSpringEarly, 1, 30, "AM", kWeekly, 120, "Sun, Mar 11 01:30AM",
+                   "Every Sunday at 01:30AM - 03:30AM"},
+        ShownTimer{"AutumnOnceInTheRepeatedHour", kAutumnNight, 1, 30, "AM", kOnceOnly, 60, "Sun, Nov 04 01:30AM",
+                   "Sunday Nov 04, 2012 at 01:30AM - 01:30AM"},
+        ShownTimer{"AutumnDailyInTheRepeatedHour", kAutumnNight, 1, 30, "AM", kDaily, 60, "Sun, Nov 04 01:30AM",
+                   "Every day at 01:30AM - 02:30AM"},
+        ShownTimer{"AutumnOnceAcrossTheChange", kAutumnEarly, 12, 30, "AM", kOnceOnly, 120, "Sun, Nov 04 12:30AM",
+                   "Sunday Nov 04, 2012 at 12:30AM - 01:30AM"},
+        ShownTimer{"AutumnWeeklyAcrossTheChange", kAutumnEarly, 12, 30, "AM", kWeekly, 120, "Sun, Nov 04 12:30AM",
+                   "Every Sunday at 12:30AM - 02:30AM"},
+        ShownTimer{"JanuaryOnce", kJanuary, 2, 0, "PM", kOnceOnly, 60, "Sun, Jan 01 02:00PM",
+                   "Sunday Jan 01, 2012 at 02:00PM - 03:00PM"},
+        ShownTimer{"JanuaryDailyPastMidnight", kJanuary, 11, 30, "PM", kDaily, 90, "Sun, Jan 01 11:30PM",
+                   "Every day at 11:30PM - 01:00AM"},
+        ShownTimer{"JanuaryWeekly", kJanuary, 2, 0, "PM", kWeekly, 60, "Sun, Jan 01 02:00PM",
+                   "Every Sunday at 02:00PM - 03:00PM"}),
+    [](const ::testing::TestParamInfo<ShownTimer>& info) { return std::string(info.param.name); });
 
 // After a change of zone from Eastern to Pacific, a timer made from a guide
 // programme records that programme: it moves with it (Afternoon Talk from
