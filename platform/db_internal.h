@@ -91,8 +91,8 @@ namespace dbsim {
 std::vector<int32_t> ConflictingTimers();
 bool IsTimerCheckedOut(int32_t timer_id);
 
-// The timer row recording a channel's programme that starts at the given
-// seconds; false when no timer records it.
+// The timer row recording a channel's programme that starts at an instant
+// (an occurrence of its timer starts then); false when no timer records it.
 struct TimerSchedule {
   int32_t timer_id = 0;
   int32_t schedule_id = 0;
@@ -101,7 +101,7 @@ struct TimerSchedule {
   int32_t minutes = 0;
   int32_t tuner = 0;
 };
-bool FindTimerSchedule(int64_t start_seconds, int32_t major, int32_t minor, TimerSchedule* found);
+bool FindTimerSchedule(int64_t instant, int32_t major, int32_t minor, TimerSchedule* found);
 // Removes the timer row with the schedule key; false when there is none.
 bool DeleteTimerSchedule(int32_t schedule_id);
 

@@ -863,7 +863,9 @@ void DBSIM_SetTimerTitle(int32_t timer_id, const char* title) {
 
 int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t minor, int32_t tuner_id,
                                DB_ScheduleFreq* freq) {
-  // The timers' rows first, under their own lock, never inside this one.
+  // The timers' rows first, under their own lock, never inside this one. The
+  // start is an instant: 01:00 daylight and 01:00 standard time of autumn's
+  // night are two programmes.
   dbsim::TimerSchedule timer;
   bool timed = dbsim::FindTimerSchedule(start_seconds, major, minor, &timer);
   const std::vector<bool> written = timers::WrittenIds();
@@ -888,7 +890,7 @@ int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t min
     return call.Done(0);
   }
   for (const Schedule& s : Ctl().db.schedules)
-    if (s.start == start_seconds && s.major == major && s.minor == minor && !TakenOver(s, written)) {
+    if (s.instant == start_seconds && s.major == major && s.minor == minor && !TakenOver(s, written)) {
       std::memset(freq, 0, sizeof *freq);
       freq->info2 = 1;
       freq->schedule_key = s.key;

@@ -124,10 +124,12 @@ bool DeleteTimerSchedule(int32_t schedule_id) {
   return false;
 }
 
-bool FindTimerSchedule(int64_t start_seconds, int32_t major, int32_t minor, TimerSchedule* found) {
+bool FindTimerSchedule(int64_t instant, int32_t major, int32_t minor, TimerSchedule* found) {
+  // The occurrences follow the set's zone: its lock comes first.
+  settings::Guard set(lineup::Lock());
   std::lock_guard<std::mutex> guard(ScheduleLock());
   for (const auto& [id, row] : ScheduleState().rows)
-    if (row.start_seconds == start_seconds && row.major == major && row.minor == minor) {
+    if (row.major == major && row.minor == minor && timers::RecordsFrom(id, row.record.bytes, instant)) {
       if (found) *found = TimerSchedule{id, row.schedule_id, row.active, row.times_type, row.duration / 60, row.tuner};
       return true;
     }

@@ -49,6 +49,10 @@ void ResumeUnderWay(const std::vector<Occurrence>& continued);
 // one the recording began by: the occurrence need not have begun by it.
 std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began);
 
+// Whether an occurrence of a recording timer starts at `instant`, switched
+// on or not: the timer the set holds under the id, else `record`.
+bool RecordsFrom(int timer_id, const uint8_t* record, int64_t instant);
+
 // The instant at which a recording of the timer that starts now ends: the
 // end (with the end delay) of the occurrence under way or about to start, or
 // now plus the duration when there is none.

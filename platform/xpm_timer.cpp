@@ -404,6 +404,15 @@ std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began) {
   return Occurrence{timer_id, *start, *start + length};
 }
 
+bool RecordsFrom(int timer_id, const uint8_t* record, int64_t instant) {
+  // The record the set holds is the one the timer records by; the row's may
+  // be older than the edits made since.
+  std::optional<Timer> timer = timer_id > OnTimerId && timer_id < XPM_TIMER_COUNT ? TimerOf(timer_id) : std::nullopt;
+  if (!timer) timer = TimerOfRecord(record);
+  std::optional<int64_t> start = NextStart(*timer, instant);
+  return start && *start == instant;
+}
+
 std::optional<int64_t> RecordingEnd(int timer_id) {
   if (timer_id <= OnTimerId || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
   std::optional<Timer> timer = TimerOf(timer_id);
