@@ -278,6 +278,11 @@ TEST_F(GuideConsoleTest, InTheRepeatedHourOnlyTheProgrammeATimerRecordsIsMarked)
   ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
   console("d\nd\nd\nok\n");
   ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  // Each row as the guide builds it when it opens again.
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_FullEPGDialog); }));
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_FullEPGDialog); }));
   const std::string expected = "Late Movie 01:00AM; Overnight News 01:00AM marked; Farm Report 03:00AM; ";
   std::string seen;
   EXPECT_TRUE(eventually([&] { return (seen = rows()).find(expected) != std::string::npos; })) << seen;
