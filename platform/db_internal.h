@@ -128,6 +128,11 @@ std::vector<TimerRow> TimerRows();
 void AdoptSchedule(int32_t timer_id, const XPM_TimerRecord& record);
 // The row of a timer whose start and week days moved with its record.
 void RetimeSchedule(int32_t timer_id, const XPM_TimerRecord& record);
+// The row of a timer that records another programme now (a timer typed by
+// hand keeps its local time across a change of zone): it takes the title and
+// description of the programme on air on its channel at the instant, as a
+// timer set by hand is named; "---" when the guide has none.
+void RetitleSchedule(int32_t timer_id, int32_t major, int32_t minor, int64_t instant);
 // Drops the rows of one-time timers over by `seconds`; a repeating timer's
 // row stays, its next occurrence is still to come.
 void DropFinishedTimerRows(int64_t seconds);
@@ -160,5 +165,8 @@ namespace dbsim {
 // The rating word of the guide's programme on a channel at the time
 // (network seconds); false when the guide has none on air.
 bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating);
+// The title and description of the guide's programme on a channel at the
+// time (network seconds); false when the guide has none on air.
+bool ProgrammeOnAir(int32_t major, int32_t minor, int64_t seconds, std::string* title, std::string* description);
 
 }  // namespace dbsim

@@ -1475,6 +1475,20 @@ int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t m
 
 namespace dbsim {
 
+bool ProgrammeOnAir(int32_t major, int32_t minor, int64_t seconds, std::string* title, std::string* description) {
+  const ClockRule rule = CurrentRule();
+  std::lock_guard<std::mutex> guard(Lock());
+  EnsureLoaded();
+  FollowClock(Ctl().db, rule);
+  for (const GuideEvent& g : Ctl().db.guide)
+    if (g.major == major && g.minor == minor && g.OnAirAt(seconds)) {
+      if (title) *title = Ctl().db.GuideText(g.title);
+      if (description) *description = Ctl().db.GuideText(g.description);
+      return true;
+    }
+  return false;
+}
+
 bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating) {
   const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());

@@ -295,6 +295,18 @@ void RetimeSchedule(int32_t timer_id, const XPM_TimerRecord& record) {
   if (DBSIM_ScheduledRow* row = Row(timer_id)) TakeRecord(*row, record);
 }
 
+void RetitleSchedule(int32_t timer_id, int32_t major, int32_t minor, int64_t instant) {
+  // The guide first, under its own lock, never inside the rows'.
+  std::string title = "---", description = "---";
+  if (!ProgrammeOnAir(major, minor, instant, &title, &description) || title.empty()) title = description = "---";
+  KeepRows keep{"RetitleSchedule"};
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  DBSIM_ScheduledRow* row = Row(timer_id);
+  if (!row) return;
+  std::snprintf(row->title, sizeof row->title, "%s", title.c_str());
+  std::snprintf(row->description, sizeof row->description, "%s", description.c_str());
+}
+
 std::vector<int32_t> RecordingTimers() {
   std::lock_guard<std::mutex> guard(ScheduleLock());
   return ScheduleState().recording;

@@ -68,7 +68,9 @@ struct Followed {
 };
 std::vector<Followed> FollowedTimers();
 // After the change: each followed timer's record (and its schedule's row)
-// takes the local time of its instant in the new zone.
+// takes the local time of its instant in the new zone; each timer typed by
+// hand, which keeps its local time, records the programme of that time in
+// the new zone, and its row's title follows.
 void Follow(const std::vector<Followed>& followed);
 
 // Which timer ids hold a written record (the blank record of a timer given

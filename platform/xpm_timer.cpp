@@ -37,6 +37,8 @@ std::string Words(const uint8_t* bytes) {
 enum TimesType { TimesNone = 0, TimesEveryday = 1, TimesWeekdays = 2, TimesWeekend = 3, TimesOnce = 4, TimesWeekly = 5 };
 constexpr int OnTimerId = 0;
 constexpr int32_t WakeUpByTimer = 2;
+// The source type of a timer made from a guide programme.
+constexpr int32_t MadeFromGuide = 2;
 constexpr int64_t Day = 86400;
 // The timeline is planned at most a day ahead; a later event is planned
 // again when that day is over.
@@ -273,7 +275,6 @@ namespace timers {
 std::vector<int32_t> RefusedOverlaps() { return TheEngine().refused_overlaps; }
 
 std::vector<Followed> FollowedTimers() {
-  constexpr int32_t MadeFromGuide = 2;
   std::vector<Followed> followed;
   for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
     const auto& stored = settings::State().timers[id];
@@ -308,6 +309,17 @@ void Follow(const std::vector<Followed>& followed) {
     XPM_TimerRecord record{};
     std::memcpy(record.bytes, stored->data(), XPM_TIMER_RECORD_SIZE);
     dbsim::RetimeSchedule(f.id, record);
+  }
+  const int64_t now = settings::InstantSeconds();
+  for (int id = OnTimerId + 1; id < XPM_TIMER_COUNT; ++id) {
+    const auto& stored = settings::State().timers[id];
+    if (!stored || RecordWord(stored->data(), 84) == MadeFromGuide) continue;
+    const Timer timer = TimerOfRecord(stored->data());
+    if (timer.times_type < TimesEveryday || timer.times_type > TimesWeekly) continue;
+    // The occurrence under way or to come; a once-timer's own, past or not.
+    std::optional<int64_t> start = NextStart(timer, now - (timer.duration + timer.end_delay) + 1);
+    if (!start) start = InstantOfOccurrence(timer, timer.start);
+    dbsim::RetitleSchedule(id, RecordWord(stored->data(), 64), RecordWord(stored->data(), 68), *start);
   }
 }
 

@@ -1581,7 +1581,8 @@ INSTANTIATE_TEST_SUITE_P(
 // programme records that programme: it moves with it (Afternoon Talk from
 // 14:00 Eastern to 11:00 Pacific), as the stored schedule of Midday Report
 // does, and the guide marks those programmes, not Word Wheel, which comes to
-// noon; a timer typed by hand for 16:00 keeps its 16:00.
+// noon; a timer typed by hand for 16:00 keeps its 16:00, and its title
+// follows the programme it records then: Court of Appeals, then Trivia Night.
 TEST_F(TimersConsoleTest, AfterAZoneChangeAGuideTimerFollowsItsProgrammeAndAHandTypedOneKeepsItsTime) {
   ASSERT_EQ(0, XPM_SetTimeZone(5, 0));
   ASSERT_TRUE(clock_at(8, 30));
@@ -1653,7 +1654,7 @@ TEST_F(TimersConsoleTest, AfterAZoneChangeAGuideTimerFollowsItsProgrammeAndAHand
   EXPECT_EQ(marked(), "Midday Report 12:0; Afternoon Talk 14:0; Court of Appeals 16:0; ");
 
   ASSERT_TRUE(on_gui([] { MainApp::DeviceInterface()->OnSetTimeZone(2); }));
-  EXPECT_EQ(scheduled(), "9:00 Midday Report; 11:00 Afternoon Talk; 16:00 Court of Appeals; ");
+  EXPECT_EQ(scheduled(), "9:00 Midday Report; 11:00 Afternoon Talk; 16:00 Trivia Night; ");
   EXPECT_EQ(marked(), "Midday Report 9:0; Afternoon Talk 11:0; Trivia Night 16:0; ")
       << "Word Wheel, at noon now, is not marked";
   stop();
