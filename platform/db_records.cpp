@@ -561,20 +561,24 @@ void TakeDisks(Database& db) {
   }
 }
 
-void EnsureLoaded() {
+// The records file and the disks read, not tidied yet.
+void EnsureRead() {
   Control& ctl = Ctl();
-  if (!ctl.loaded) {
-    ctl.loaded = true;
-    std::string why;
-    Database fresh;
-    if (Parse(DBSIM_DefaultRecordsPath(), fresh, why)) {
-      TakeDisks(fresh);
-      ctl.db = std::move(fresh);
-    } else {
-      std::fprintf(stderr, "simulated records: %s\n", why.c_str());
-    }
+  if (ctl.loaded) return;
+  ctl.loaded = true;
+  std::string why;
+  Database fresh;
+  if (Parse(DBSIM_DefaultRecordsPath(), fresh, why)) {
+    TakeDisks(fresh);
+    ctl.db = std::move(fresh);
+  } else {
+    std::fprintf(stderr, "simulated records: %s\n", why.c_str());
   }
-  if (!ctl.untidy.empty()) TidyTaken();
+}
+
+void EnsureLoaded() {
+  EnsureRead();
+  if (!Ctl().untidy.empty()) TidyTaken();
 }
 
 template <size_t N>
@@ -1322,7 +1326,9 @@ void ReplaceGuide(xmltv::Records&& listing) {
   SortGuide(guide);
   std::string texts = listing.texts.empty() ? std::string(1, '\0') : std::move(listing.texts);
   std::lock_guard<std::mutex> guard(Lock());
-  EnsureLoaded();
+  // The guide alone: the disks are tidied at their first use, once the
+  // set's state has claimed the recordings it goes on with.
+  EnsureRead();
   Ctl().db.guide = std::move(guide);
   Ctl().db.guide_texts = std::move(texts);
   Ctl().db.guide_untimed = false;

@@ -1041,6 +1041,8 @@ struct RepeatCut {
   int64_t down;  // seconds the set stays off after the kill
 };
 
+void PrintTo(const RepeatCut& c, std::ostream* out) { *out << c.name; }
+
 class RepeatingTimerTest : public KeptRecordingTest, public ::testing::WithParamInterface<RepeatCut> {
  protected:
   static int64_t Now() { return XPM_GetCurrentNetworkTime(); }
@@ -1494,6 +1496,8 @@ struct ShownTimer {
   const char* row;     // the row's date and time
   const char* detail;  // "The Schedule Time"
 };
+
+void PrintTo(const ShownTimer& t, std::ostream* out) { *out << t.name; }
 
 class UpcomingTextTest : public TimersConsoleTest, public ::testing::WithParamInterface<ShownTimer> {
  protected:
