@@ -58,19 +58,21 @@ bool RecordsFrom(int timer_id, const uint8_t* record, int64_t instant);
 // now plus the duration when there is none.
 std::optional<int64_t> RecordingEnd(int timer_id);
 
-// The timers that keep their instant when the set's zone or daylight saving
-// changes, with that instant: the on-timer, counted from the moment it was
-// set, and the timers made from a guide programme, which follow it. A timer
-// typed by hand keeps its local time.
+// The timers as the set's zone or daylight saving changes, with an instant:
+// the on-timer, counted from the moment it was set, and the timers made from
+// a guide programme keep theirs, following the programme. A timer typed by
+// hand keeps its local time instead: its instant is that of its occurrence
+// under way or to come before the change.
 struct Followed {
   int id = 0;
   int64_t instant = 0;
+  bool typed = false;
 };
 std::vector<Followed> FollowedTimers();
-// After the change: each followed timer's record (and its schedule's row)
-// takes the local time of its instant in the new zone; each timer typed by
-// hand, which keeps its local time, records the programme of that time in
-// the new zone, and its row's title follows.
+// After the change: each timer that keeps its instant (and its schedule's
+// row) takes the local time of that instant in the new zone; a timer typed
+// by hand whose occurrence is now another instant records another
+// programme, and its row takes that programme's name.
 void Follow(const std::vector<Followed>& followed);
 
 // Which timer ids hold a written record (the blank record of a timer given

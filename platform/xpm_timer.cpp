@@ -132,6 +132,14 @@ std::optional<int64_t> NextStart(const Timer& timer, int64_t from) {
   return std::nullopt;
 }
 
+// The instant of a timer's occurrence under way or to come; a once-timer's
+// own when it is over.
+int64_t OccurrenceNowOrNext(const Timer& timer) {
+  const int64_t now = settings::InstantSeconds();
+  std::optional<int64_t> start = NextStart(timer, now - (timer.duration + timer.end_delay) + 1);
+  return start ? *start : InstantOfOccurrence(timer, timer.start);
+}
+
 // Whether two timers would record at the same moment within the next week
 // (from a day back, so that a recording under way counts): each occurrence
 // runs from its early start to its delayed end.
@@ -278,10 +286,11 @@ std::vector<Followed> FollowedTimers() {
   std::vector<Followed> followed;
   for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
     const auto& stored = settings::State().timers[id];
-    if (!stored || (id != OnTimerId && RecordWord(stored->data(), 84) != MadeFromGuide)) continue;
+    if (!stored) continue;
     Timer timer = TimerOfRecord(stored->data());
     if (timer.times_type < TimesEveryday || timer.times_type > TimesWeekly) continue;
-    followed.push_back({id, InstantOfOccurrence(timer, timer.start)});
+    const bool typed = id != OnTimerId && RecordWord(stored->data(), 84) != MadeFromGuide;
+    followed.push_back({id, typed ? OccurrenceNowOrNext(timer) : InstantOfOccurrence(timer, timer.start), typed});
   }
   return followed;
 }
@@ -290,6 +299,12 @@ void Follow(const std::vector<Followed>& followed) {
   for (const Followed& f : followed) {
     auto& stored = settings::State().timers[f.id];
     if (!stored) continue;
+    if (f.typed) {
+      const int64_t now_records = OccurrenceNowOrNext(TimerOfRecord(stored->data()));
+      if (now_records != f.instant)
+        dbsim::RetitleSchedule(f.id, RecordWord(stored->data(), 64), RecordWord(stored->data(), 68), now_records);
+      continue;
+    }
     const XPM_LocalTime local = settings::LocalTimeAt(f.instant);
     const int32_t words[9] = {local.second, local.minute,   local.hour,     local.day,            local.month,
                               local.year,   local.week_day, local.year_day, local.daylight_saving};
@@ -309,17 +324,6 @@ void Follow(const std::vector<Followed>& followed) {
     XPM_TimerRecord record{};
     std::memcpy(record.bytes, stored->data(), XPM_TIMER_RECORD_SIZE);
     dbsim::RetimeSchedule(f.id, record);
-  }
-  const int64_t now = settings::InstantSeconds();
-  for (int id = OnTimerId + 1; id < XPM_TIMER_COUNT; ++id) {
-    const auto& stored = settings::State().timers[id];
-    if (!stored || RecordWord(stored->data(), 84) == MadeFromGuide) continue;
-    const Timer timer = TimerOfRecord(stored->data());
-    if (timer.times_type < TimesEveryday || timer.times_type > TimesWeekly) continue;
-    // The occurrence under way or to come; a once-timer's own, past or not.
-    std::optional<int64_t> start = NextStart(timer, now - (timer.duration + timer.end_delay) + 1);
-    if (!start) start = InstantOfOccurrence(timer, timer.start);
-    dbsim::RetitleSchedule(id, RecordWord(stored->data(), 64), RecordWord(stored->data(), 68), *start);
   }
 }
 
