@@ -1479,33 +1479,39 @@ int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t m
 
 }  // namespace dbsim
 
-namespace dbsim {
+namespace {
 
-bool ProgrammeOnAir(int32_t major, int32_t minor, int64_t seconds, std::string* title, std::string* description) {
+// The guide's programme on a channel at the time (network seconds), handed
+// to `take` under the database's lock; false when the guide has none on air.
+template <class Take>
+bool WithProgrammeOnAir(int32_t major, int32_t minor, int64_t seconds, Take take) {
   const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
   FollowClock(Ctl().db, rule);
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.major == major && g.minor == minor && g.OnAirAt(seconds)) {
-      if (title) *title = Ctl().db.GuideText(g.title);
-      if (description) *description = Ctl().db.GuideText(g.description);
+      take(g);
       return true;
     }
   return false;
 }
 
+}  // namespace
+
+namespace dbsim {
+
+bool ProgrammeOnAir(int32_t major, int32_t minor, int64_t seconds, std::string* title, std::string* description) {
+  return WithProgrammeOnAir(major, minor, seconds, [&](const GuideEvent& g) {
+    if (title) *title = Ctl().db.GuideText(g.title);
+    if (description) *description = Ctl().db.GuideText(g.description);
+  });
+}
+
 bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating) {
-  const ClockRule rule = CurrentRule();
-  std::lock_guard<std::mutex> guard(Lock());
-  EnsureLoaded();
-  FollowClock(Ctl().db, rule);
-  for (const GuideEvent& g : Ctl().db.guide)
-    if (g.major == major && g.minor == minor && g.OnAirAt(seconds)) {
-      if (rating) *rating = g.rating;
-      return true;
-    }
-  return false;
+  return WithProgrammeOnAir(major, minor, seconds, [&](const GuideEvent& g) {
+    if (rating) *rating = g.rating;
+  });
 }
 
 }  // namespace dbsim

@@ -34,6 +34,14 @@ class GuideConsoleTest : public shell_test::ConsoleAppTest {
     char error[256] = "";
     ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
   }
+  // A listing of the channel 2.1 alone, read as the set's guide.
+  void UseListing(const std::string& name, const std::string& programmes) {
+    const std::string listing = root_ + "/" + name;
+    std::ofstream(listing) << "<tv>\n  <channel id=\"c\"><display-name>2.1</display-name></channel>\n"
+                           << programmes << "</tv>";
+    char error[256] = "";
+    ASSERT_EQ(0, DBSIM_LoadGuide(listing.c_str(), error, sizeof error)) << error;
+  }
   static std::string channel() {
     XPM_VirtualChannel tuned{};
     if (XPM_GetCurrentChannel(0, &tuned) != 0) return "none";
@@ -147,18 +155,14 @@ TEST_F(GuideConsoleTest, TheGuidesShowTheListingInTheSetsZoneAndFollowAChange) {
 // focused in the guide, from its start to its end, whatever the local clock
 // does in between.
 TEST_F(GuideConsoleTest, AProgrammeAcrossADaylightSavingChangeIsOnTheAirForItsWholeSpan) {
-  const std::string listing = root_ + "/night_listing.xml";
-  std::ofstream(listing) << R"(<tv>
-  <channel id="c"><display-name>2.1</display-name></channel>
+  ASSERT_NO_FATAL_FAILURE(UseListing("night_listing.xml", R"(
   <programme start="20120311000000 -0500" stop="20120311010000 -0500" channel="c"><title>Late Movie</title></programme>
   <programme start="20120311010000 -0500" stop="20120311030000 -0500" channel="c"><title>Overnight News</title></programme>
   <programme start="20120311030000 -0500" stop="20120311050000 -0500" channel="c"><title>Paid Programming</title></programme>
   <programme start="20121103233000 -0700" stop="20121104003000 -0700" channel="c"><title>Late Show</title></programme>
   <programme start="20121104003000 -0700" stop="20121104023000 -0800" channel="c"><title>Night Owls</title></programme>
   <programme start="20121104023000 -0800" stop="20121104040000 -0800" channel="c"><title>Farm Report</title></programme>
-</tv>)";
-  char error[256] = "";
-  ASSERT_EQ(0, DBSIM_LoadGuide(listing.c_str(), error, sizeof error)) << error;
+)"));
   struct Moment {
     int hour, minute, daylight;  // the set's clock, with whether daylight time is in effect
     const char* on_air;
@@ -241,16 +245,12 @@ TEST_F(GuideConsoleTest, AProgrammeAcrossADaylightSavingChangeIsOnTheAirForItsWh
 // time) marks that programme alone: "Late Movie", from 01:00 daylight time,
 // is not recorded and not marked.
 TEST_F(GuideConsoleTest, InTheRepeatedHourOnlyTheProgrammeATimerRecordsIsMarked) {
-  const std::string listing = root_ + "/autumn_listing.xml";
-  std::ofstream(listing) << R"(<tv>
-  <channel id="c"><display-name>2.1</display-name></channel>
+  ASSERT_NO_FATAL_FAILURE(UseListing("autumn_listing.xml", R"(
   <programme start="20121104000000 -0400" stop="20121104010000 -0400" channel="c"><title>Midnight News</title></programme>
   <programme start="20121104010000 -0400" stop="20121104010000 -0500" channel="c"><title>Late Movie</title></programme>
   <programme start="20121104010000 -0500" stop="20121104030000 -0500" channel="c"><title>Overnight News</title></programme>
   <programme start="20121104030000 -0500" stop="20121104040000 -0500" channel="c"><title>Farm Report</title></programme>
-</tv>)";
-  char error[256] = "";
-  ASSERT_EQ(0, DBSIM_LoadGuide(listing.c_str(), error, sizeof error)) << error;
+)"));
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }, false));
