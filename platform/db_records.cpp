@@ -484,10 +484,11 @@ bool TidyDisk(std::vector<Recording>& listed, const std::string& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(top, error)) {
     std::string name = entry.path().filename().string();
     if (!RecorderFileName(name) || !entry.is_regular_file(error) || entry.is_symlink(error)) continue;
-    auto named = [&](const auto& r) { return r.folder == folder && r.file == name; };
-    if (std::any_of(listed.begin(), listed.end(), named) || std::any_of(underway.begin(), underway.end(), named) ||
-        std::any_of(claimed.begin(), claimed.end(), named))
+    auto named = [&](const Recording& r) { return r.folder == folder && r.file == name; };
+    if (std::any_of(listed.begin(), listed.end(), named) || std::any_of(underway.begin(), underway.end(), named))
       continue;
+    auto claims = [&](const DiskFile& c) { return c.folder == folder && c.file == name; };
+    if (std::any_of(claimed.begin(), claimed.end(), claims)) continue;
     if (DiskFileBytes(entry.path().string()) == 0 && RemoveDiskFile(entry.path().string()))
       std::fprintf(stderr, "simulated records: %s/%s was named by no recording and was removed\n", folder.c_str(),
                    name.c_str());
@@ -1413,9 +1414,8 @@ int ResumeRecordingUnderWay(const char* folder, int32_t tuner, int32_t major, in
   if (error == 0) {
     // Under way again: no longer a claim.
     auto& claimed = Ctl().claimed;
-    claimed.erase(std::remove_if(claimed.begin(), claimed.end(),
-                                 [&](const DiskFile& c) { return SameFile(underway.back(), c.folder.c_str(), c.file); }),
-                  claimed.end());
+    auto same_as = [&](const DiskFile& c) { return SameFile(underway.back(), c.folder.c_str(), c.file); };
+    claimed.erase(std::remove_if(claimed.begin(), claimed.end(), same_as), claimed.end());
   } else {
     underway.pop_back();
     if (listed) {
