@@ -39,6 +39,11 @@ bool DeleteSchedule(int32_t key);
 void DropRecordingsOf(const std::string& folder);
 // Takes the recordings' database a disk put back in holds.
 void TakeDiskDatabase(const std::string& folder);
+// A recording a kill cut that the set's state names: no tidying of its disk
+// removes it (nor its row) until the recorder goes on with it or lets go of
+// it, when it is tidied as any leftover.
+void ClaimCut(const std::string& folder, const std::string& file);
+void LetGoOfCut(const std::string& folder, const std::string& file);
 // The timer ids the database's own schedules are kept under.
 std::vector<int32_t> ScheduleTimerIds();
 // The timer record of the stored schedule kept under a timer id
@@ -86,8 +91,8 @@ namespace dbsim {
 std::vector<int32_t> ConflictingTimers();
 bool IsTimerCheckedOut(int32_t timer_id);
 
-// The timer row recording a channel's programme that starts at the given
-// seconds; false when no timer records it.
+// The timer row recording a channel's programme that starts at an instant
+// (an occurrence of its timer starts then); false when no timer records it.
 struct TimerSchedule {
   int32_t timer_id = 0;
   int32_t schedule_id = 0;
@@ -96,7 +101,7 @@ struct TimerSchedule {
   int32_t minutes = 0;
   int32_t tuner = 0;
 };
-bool FindTimerSchedule(int64_t start_seconds, int32_t major, int32_t minor, TimerSchedule* found);
+bool FindTimerSchedule(int64_t instant, int32_t major, int32_t minor, TimerSchedule* found);
 // Removes the timer row with the schedule key; false when there is none.
 bool DeleteTimerSchedule(int32_t schedule_id);
 
@@ -123,6 +128,11 @@ std::vector<TimerRow> TimerRows();
 void AdoptSchedule(int32_t timer_id, const XPM_TimerRecord& record);
 // The row of a timer whose start and week days moved with its record.
 void RetimeSchedule(int32_t timer_id, const XPM_TimerRecord& record);
+// The row of a timer that records another programme now (a timer typed by
+// hand keeps its local time across a change of zone): it takes the title and
+// description of the programme on air on its channel at the instant, as a
+// timer set by hand is named; "---" when the guide has none.
+void RetitleSchedule(int32_t timer_id, int32_t major, int32_t minor, int64_t instant);
 // Drops the rows of one-time timers over by `seconds`; a repeating timer's
 // row stays, its next occurrence is still to come.
 void DropFinishedTimerRows(int64_t seconds);
@@ -155,5 +165,8 @@ namespace dbsim {
 // The rating word of the guide's programme on a channel at the time
 // (network seconds); false when the guide has none on air.
 bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating);
+// The title and description of the guide's programme on a channel at the
+// time (network seconds); false when the guide has none on air.
+bool ProgrammeOnAir(int32_t major, int32_t minor, int64_t seconds, std::string* title, std::string* description);
 
 }  // namespace dbsim

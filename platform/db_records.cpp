@@ -170,12 +170,24 @@ struct Failure {
   int status;
 };
 
+// A file of a disk, in its folder.
+struct DiskFile {
+  std::string folder, file;
+};
+
 struct Control {
   Database db;
   bool loaded = false;
   // Recordings the recorder is making now: on their disk's database from
   // their start, so that a set killed during one keeps it with its file.
   std::vector<Recording> underway;
+  // Recordings a kill cut that the set's state names: the recorder may go
+  // on with them, so no tidying removes them while it has not decided.
+  std::vector<DiskFile> claimed;
+  // The disks taken but not tidied yet: a disk's leftovers go at the first
+  // use of the database after it is read, once the set's state has claimed
+  // the recordings it goes on with.
+  std::vector<std::string> untidy;
 };
 
 std::mutex& Lock() {
@@ -448,9 +460,12 @@ bool TidyDisk(std::vector<Recording>& listed, const std::string& folder) {
   if (!database.empty()) SafeFile::RemoveTemporary(database.c_str());
   bool dropped = false;
   const auto& underway = Ctl().underway;
+  const auto& claimed = Ctl().claimed;
   auto recording_now = [&](const Recording& r) {
     return std::any_of(underway.begin(), underway.end(),
-                       [&](const Recording& u) { return u.folder == r.folder && u.file == r.file; });
+                       [&](const Recording& u) { return u.folder == r.folder && u.file == r.file; }) ||
+           std::any_of(claimed.begin(), claimed.end(),
+                       [&](const DiskFile& c) { return c.folder == r.folder && c.file == r.file; });
   };
   for (auto it = listed.begin(); it != listed.end();) {
     std::string host = HostOfSetPath(it->folder + "/" + it->file);
@@ -470,8 +485,11 @@ bool TidyDisk(std::vector<Recording>& listed, const std::string& folder) {
     const std::string& name = entry.name;
     if (!RecorderFileName(name) || entry.kind != SafeFile::NameKind::File) return true;
     auto named = [&](const Recording& r) { return r.folder == folder && r.file == name; };
-    if (!std::any_of(listed.begin(), listed.end(), named) && !std::any_of(underway.begin(), underway.end(), named))
-      unnamed.push_back(name);
+    if (std::any_of(listed.begin(), listed.end(), named) || std::any_of(underway.begin(), underway.end(), named))
+      return true;
+    auto claims = [&](const DiskFile& c) { return c.folder == folder && c.file == name; };
+    if (std::any_of(claimed.begin(), claimed.end(), claims)) return true;
+    unnamed.push_back(name);
     return true;
   });
   for (const std::string& name : unnamed) {
@@ -485,13 +503,13 @@ bool TidyDisk(std::vector<Recording>& listed, const std::string& folder) {
 
 // Takes the database a disk holds in place of the records file's lines for
 // it; a recording whose file is gone is dropped. A database that cannot be
-// read leaves the disk as it is.
+// read leaves the disk as it is. The disk is tidied at the next use.
 void TakeDisk(Database& db, const std::string& folder) {
   std::string content;
   SafeFile::ReadResult read = SafeFile::ReadSetFile((folder + kDiskDatabase).c_str(), kLongestDiskDatabase, content);
   if (read == SafeFile::ReadResult::Absent) {
     // A disk whose first recording was cut short before its database came.
-    if (TidyDisk(db.recordings, folder)) WriteDisk(db.recordings, folder);
+    Ctl().untidy.push_back(folder);
     return;
   }
   if (read != SafeFile::ReadResult::Ok) return;
@@ -525,7 +543,17 @@ void TakeDisk(Database& db, const std::string& folder) {
     list.push_back(std::move(r));
   }
   std::sort(list.begin(), list.end(), [](const Recording& a, const Recording& b) { return a.id < b.id; });
-  if (TidyDisk(list, folder)) WriteDisk(list, folder);
+  Ctl().untidy.push_back(folder);
+}
+
+// Tidies the disks taken since the last use, sparing what the recorder
+// makes or may go on with.
+void TidyTaken() {
+  Control& ctl = Ctl();
+  std::vector<std::string> folders;
+  folders.swap(ctl.untidy);
+  for (const std::string& folder : folders)
+    if (TidyDisk(ctl.db.recordings, folder)) KeepDisk(folder);
 }
 
 // The disks that are there, each with its own database.
@@ -542,7 +570,8 @@ void TakeDisks(Database& db) {
     if (DiskThere(disk)) TakeDisk(db, disk);
 }
 
-void EnsureLoaded() {
+// The records file and the disks read, not tidied yet.
+void EnsureRead() {
   Control& ctl = Ctl();
   if (ctl.loaded) return;
   ctl.loaded = true;
@@ -554,6 +583,11 @@ void EnsureLoaded() {
   } else {
     std::fprintf(stderr, "simulated records: %s\n", why.c_str());
   }
+}
+
+void EnsureLoaded() {
+  EnsureRead();
+  if (!Ctl().untidy.empty()) TidyTaken();
 }
 
 template <size_t N>
@@ -714,8 +748,11 @@ int DBSIM_LoadRecords(const char* path, char* error, size_t error_size) {
     return -1;
   }
   Control& ctl = Ctl();
-  // A recording left under way by the recorder before belongs to the disk.
+  // A recording left under way by the recorder before belongs to the disk,
+  // and so does one the last set's state claimed.
   ctl.underway.clear();
+  ctl.claimed.clear();
+  ctl.untidy.clear();
   TakeDisks(fresh);
   ctl.db = std::move(fresh);
   ctl.loaded = true;
@@ -839,7 +876,9 @@ void DBSIM_SetTimerTitle(int32_t timer_id, const char* title) {
 
 int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t minor, int32_t tuner_id,
                                DB_ScheduleFreq* freq) {
-  // The timers' rows first, under their own lock, never inside this one.
+  // The timers' rows first, under their own lock, never inside this one. The
+  // start is an instant: 01:00 daylight and 01:00 standard time of autumn's
+  // night are two programmes.
   dbsim::TimerSchedule timer;
   bool timed = dbsim::FindTimerSchedule(start_seconds, major, minor, &timer);
   const std::vector<bool> written = timers::WrittenIds();
@@ -864,7 +903,7 @@ int DB_Get_Scheduled_Show_Freq(int64_t start_seconds, int32_t major, int32_t min
     return call.Done(0);
   }
   for (const Schedule& s : Ctl().db.schedules)
-    if (s.start == start_seconds && s.major == major && s.minor == minor && !TakenOver(s, written)) {
+    if (s.instant == start_seconds && s.major == major && s.minor == minor && !TakenOver(s, written)) {
       std::memset(freq, 0, sizeof *freq);
       freq->info2 = 1;
       freq->schedule_key = s.key;
@@ -1136,6 +1175,27 @@ void TakeDiskDatabase(const std::string& folder) {
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
   TakeDisk(Ctl().db, folder);
+  TidyTaken();
+}
+
+void ClaimCut(const std::string& folder, const std::string& file) {
+  std::lock_guard<std::mutex> guard(Lock());
+  Ctl().claimed.push_back({folder, file});
+}
+
+void LetGoOfCut(const std::string& folder, const std::string& file) {
+  std::lock_guard<std::mutex> guard(Lock());
+  auto& claimed = Ctl().claimed;
+  const size_t before = claimed.size();
+  claimed.erase(std::remove_if(claimed.begin(), claimed.end(),
+                               [&](const DiskFile& c) { return c.folder == folder && c.file == file; }),
+                claimed.end());
+  if (claimed.size() == before) return;
+  // What it left is tidied as any leftover of its disk: at once when the
+  // disk was taken, else when it is.
+  if (!Ctl().loaded) return;
+  Ctl().untidy.push_back(folder);
+  TidyTaken();
 }
 
 std::vector<int32_t> ScheduleTimerIds() {
@@ -1275,7 +1335,9 @@ void ReplaceGuide(xmltv::Records&& listing) {
   SortGuide(guide);
   std::string texts = listing.texts.empty() ? std::string(1, '\0') : std::move(listing.texts);
   std::lock_guard<std::mutex> guard(Lock());
-  EnsureLoaded();
+  // The guide alone: the disks are tidied at their first use, once the
+  // set's state has claimed the recordings it goes on with.
+  EnsureRead();
   Ctl().db.guide = std::move(guide);
   Ctl().db.guide_texts = std::move(texts);
   Ctl().db.guide_untimed = false;
@@ -1357,7 +1419,12 @@ int ResumeRecordingUnderWay(const char* folder, int32_t tuner, int32_t major, in
   r.minor = minor;
   underway.push_back(std::move(r));
   int error = KeepDisk(underway.back().folder);
-  if (error != 0) {
+  if (error == 0) {
+    // Under way again: no longer a claim.
+    auto& claimed = Ctl().claimed;
+    auto same_as = [&](const DiskFile& c) { return SameFile(underway.back(), c.folder.c_str(), c.file); };
+    claimed.erase(std::remove_if(claimed.begin(), claimed.end(), same_as), claimed.end());
+  } else {
     underway.pop_back();
     if (listed) {
       list.push_back(std::move(*listed));
@@ -1420,19 +1487,39 @@ int32_t AddRecording(const char* folder, int32_t tuner, int32_t major, int32_t m
 
 }  // namespace dbsim
 
-namespace dbsim {
+namespace {
 
-bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating) {
+// The guide's programme on a channel at the time (network seconds), handed
+// to `take` under the database's lock; false when the guide has none on air.
+template <class Take>
+bool WithProgrammeOnAir(int32_t major, int32_t minor, int64_t seconds, Take take) {
   const ClockRule rule = CurrentRule();
   std::lock_guard<std::mutex> guard(Lock());
   EnsureLoaded();
   FollowClock(Ctl().db, rule);
   for (const GuideEvent& g : Ctl().db.guide)
     if (g.major == major && g.minor == minor && g.OnAirAt(seconds)) {
-      if (rating) *rating = g.rating;
+      take(g);
       return true;
     }
   return false;
+}
+
+}  // namespace
+
+namespace dbsim {
+
+bool ProgrammeOnAir(int32_t major, int32_t minor, int64_t seconds, std::string* title, std::string* description) {
+  return WithProgrammeOnAir(major, minor, seconds, [&](const GuideEvent& g) {
+    if (title) *title = Ctl().db.GuideText(g.title);
+    if (description) *description = Ctl().db.GuideText(g.description);
+  });
+}
+
+bool RatingOnAir(int32_t major, int32_t minor, int64_t seconds, int32_t* rating) {
+  return WithProgrammeOnAir(major, minor, seconds, [&](const GuideEvent& g) {
+    if (rating) *rating = g.rating;
+  });
 }
 
 }  // namespace dbsim

@@ -85,8 +85,9 @@ int DB_Delete_Scheduled_Event_Via_Starttime(int64_t seconds);
 // Lets the middleware bring its schedule up to date with the database.
 int XPM_Check_Update_Scheduled_Data_Status(void);
 
-// The schedule of one guide programme (its start seconds and channel):
-// answers 1 to 6 are named, 7 to 13 are the database's own.
+// The schedule of one guide programme (its start, an instant in seconds
+// since 1970, and its channel): a timer or a stored schedule that records
+// it. Answers 1 to 6 are named, 7 to 13 are the database's own.
 typedef struct {
   int32_t info2;         // 1: low byte used
   int32_t schedule_key;  // 2

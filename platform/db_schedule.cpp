@@ -11,6 +11,7 @@
 
 #include "platform/db_internal.h"
 #include "platform/db_records.h"
+#include "platform/recording_internal.h"
 #include "platform/set_state.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_lineup.h"
@@ -123,10 +124,12 @@ bool DeleteTimerSchedule(int32_t schedule_id) {
   return false;
 }
 
-bool FindTimerSchedule(int64_t start_seconds, int32_t major, int32_t minor, TimerSchedule* found) {
+bool FindTimerSchedule(int64_t instant, int32_t major, int32_t minor, TimerSchedule* found) {
+  // The occurrences follow the set's zone: its lock comes first.
+  settings::Guard set(lineup::Lock());
   std::lock_guard<std::mutex> guard(ScheduleLock());
   for (const auto& [id, row] : ScheduleState().rows)
-    if (row.start_seconds == start_seconds && row.major == major && row.minor == minor) {
+    if (row.major == major && row.minor == minor && timers::RecordsFrom(id, row.record.bytes, instant)) {
       if (found) *found = TimerSchedule{id, row.schedule_id, row.active, row.times_type, row.duration / 60, row.tuner};
       return true;
     }
@@ -225,6 +228,8 @@ void LoadTimerRows(state_text::Reader& in) {
   // The timers were taken just before: they decide which rows stand.
   const settings::Model& m = settings::State();
   int64_t now = settings::ClockSeconds();
+  // So was the recording under way, which always has its row.
+  const std::vector<int32_t> under_way = recording::CutTimers();
   std::map<int32_t, DBSIM_ScheduledRow> kept;
   for (int id = 1; id < DB_TIMER_ID_COUNT && id < XPM_TIMER_COUNT; ++id) {
     if (!m.timers[id]) continue;
@@ -238,8 +243,11 @@ void LoadTimerRows(state_text::Reader& in) {
     if (found != rows.end()) {
       row = found->second;
     } else {
-      // A timer written just before the set stopped, without its row.
-      if (!(Word(record, 4) & 0xFF)) continue;
+      // A timer written just before the set stopped, without its row: one
+      // switched off gets it only for its recording under way (a kill while
+      // "Record now" starts over a conflict).
+      if (!(Word(record, 4) & 0xFF) && std::find(under_way.begin(), under_way.end(), id) == under_way.end())
+        continue;
       row.schedule_id = next_id++;
       std::snprintf(row.title, sizeof row.title, "%s", "---");
       std::snprintf(row.channel_name, sizeof row.channel_name, "%s", "---");
@@ -285,6 +293,18 @@ void RetimeSchedule(int32_t timer_id, const XPM_TimerRecord& record) {
   KeepRows keep{"RetimeSchedule"};
   std::lock_guard<std::mutex> guard(ScheduleLock());
   if (DBSIM_ScheduledRow* row = Row(timer_id)) TakeRecord(*row, record);
+}
+
+void RetitleSchedule(int32_t timer_id, int32_t major, int32_t minor, int64_t instant) {
+  // The guide first, under its own lock, never inside the rows'.
+  std::string title = "---", description = "---";
+  if (!ProgrammeOnAir(major, minor, instant, &title, &description) || title.empty()) title = description = "---";
+  KeepRows keep{"RetitleSchedule"};
+  std::lock_guard<std::mutex> guard(ScheduleLock());
+  DBSIM_ScheduledRow* row = Row(timer_id);
+  if (!row) return;
+  std::snprintf(row->title, sizeof row->title, "%s", title.c_str());
+  std::snprintf(row->description, sizeof row->description, "%s", description.c_str());
 }
 
 std::vector<int32_t> RecordingTimers() {

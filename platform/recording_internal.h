@@ -37,6 +37,9 @@ std::string MountedDisk();
 void SaveState(state_text::Writer& out);
 void LoadState(state_text::Reader& in);
 
+// The timers of the recordings a kill cut that the set's state names.
+std::vector<int32_t> CutTimers();
+
 // The recordings under way when the last run ended without ending them (a
 // kill) go on, each in its file and under its row, as soon as their disk is
 // in and while their timer's time runs; one whose time is over, whose timer

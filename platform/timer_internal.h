@@ -49,22 +49,30 @@ void ResumeUnderWay(const std::vector<Occurrence>& continued);
 // one the recording began by: the occurrence need not have begun by it.
 std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began);
 
+// Whether an occurrence of a recording timer starts at `instant`, switched
+// on or not: the timer the set holds under the id, else `record`.
+bool RecordsFrom(int timer_id, const uint8_t* record, int64_t instant);
+
 // The instant at which a recording of the timer that starts now ends: the
 // end (with the end delay) of the occurrence under way or about to start, or
 // now plus the duration when there is none.
 std::optional<int64_t> RecordingEnd(int timer_id);
 
-// The timers that keep their instant when the set's zone or daylight saving
-// changes, with that instant: the on-timer, counted from the moment it was
-// set, and the timers made from a guide programme, which follow it. A timer
-// typed by hand keeps its local time.
+// The timers as the set's zone or daylight saving changes, with an instant:
+// the on-timer, counted from the moment it was set, and the timers made from
+// a guide programme keep theirs, following the programme. A timer typed by
+// hand keeps its local time instead: its instant is that of its occurrence
+// under way or to come before the change.
 struct Followed {
   int id = 0;
   int64_t instant = 0;
+  bool typed = false;
 };
 std::vector<Followed> FollowedTimers();
-// After the change: each followed timer's record (and its schedule's row)
-// takes the local time of its instant in the new zone.
+// After the change: each timer that keeps its instant (and its schedule's
+// row) takes the local time of that instant in the new zone; a timer typed
+// by hand whose occurrence is now another instant records another
+// programme, and its row takes that programme's name.
 void Follow(const std::vector<Followed>& followed);
 
 // Which timer ids hold a written record (the blank record of a timer given

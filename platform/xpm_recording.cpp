@@ -52,7 +52,7 @@ constexpr int32_t RecordStatusComplete = 19;
 constexpr int32_t RecordStatusNoSpace = 5, RecordStatusFailed = 12;
 // Recording statuses the set reports when time-shift starts and stops.
 constexpr int32_t RecordStatusTimeshiftStart = 13, RecordStatusTimeshiftStop = 14;
-constexpr int32_t TimesTypeOnce = 4;
+constexpr int32_t TimesTypeEveryday = 1, TimesTypeOnce = 4, TimesTypeWeekly = 5;
 // How often a recording under way writes what it recorded.
 constexpr uint32_t kGrowthMs = 5000;
 
@@ -277,13 +277,21 @@ int FinishRecording(int32_t tuner, int error = 0) {
   return error;
 }
 
+// The times type of a timer the set holds; 0 for none.
+int32_t TimesTypeOf(int32_t timer_id) {
+  if (timer_id < 0 || timer_id >= XPM_TIMER_COUNT || !settings::State().timers[timer_id]) return 0;
+  return timers::RecordWord(settings::State().timers[timer_id]->data(), 76);
+}
+
+bool Repeats(int32_t timer_id) {
+  const int32_t times_type = TimesTypeOf(timer_id);
+  return times_type >= TimesTypeEveryday && times_type <= TimesTypeWeekly && times_type != TimesTypeOnce;
+}
+
 // A timer recording is over: a timer that ran once gives its id back to the
-// database.
+// database; a repeating one keeps it for its next occurrence.
 void ReleaseTimer(int32_t timer_id) {
-  int32_t times_type = 0;
-  if (timer_id >= 0 && timer_id < XPM_TIMER_COUNT && settings::State().timers[timer_id])
-    times_type = timers::RecordWord(settings::State().timers[timer_id]->data(), 76);
-  if (times_type == TimesTypeOnce) DB_CheckIn_Timer(timer_id);
+  if (TimesTypeOf(timer_id) == TimesTypeOnce) DB_CheckIn_Timer(timer_id);
 }
 
 // The file of a recording under way holds what was recorded so far, as a
@@ -345,10 +353,18 @@ bool CutFileOf(const std::string& file, int tuner) {
   return number.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// The recorder does not go on with a recording a kill cut: what it left on
+// its disk is tidied as any leftover (one that holds nothing goes).
+void LetGo(const CutRecording& c) {
+  const size_t slash = c.file.rfind('/');
+  if (slash != std::string::npos) dbsim::LetGoOfCut(c.file.substr(0, slash), c.file.substr(slash + 1));
+}
+
 // A kept recording under way that is not the recorder's to go on with: the
 // set says which and why, and drops it.
 bool NotGoneOn(int32_t tuner, const CutRecording& c, const char* why) {
   std::fprintf(stderr, "simulated set: recorder.under_way.%d dropped: %s %s\n", tuner, c.file.c_str(), why);
+  LetGo(c);
   return false;
 }
 
@@ -363,7 +379,10 @@ bool ContinueCut(int32_t tuner, std::optional<int64_t> end) {
   CutRecording c = s.cut[tuner];
   s.cut[tuner] = CutRecording{};
   Recorder& r = s.recorders[tuner];
-  if (r.active) return false;
+  if (r.active) {
+    LetGo(c);
+    return false;
+  }
   if (!lineup::State().Current().Find(c.major, c.minor)) return NotGoneOn(tuner, c, "is on no channel the set has");
   const size_t slash = c.file.rfind('/');
   const std::string folder = c.file.substr(0, slash), name = c.file.substr(slash + 1);
@@ -393,6 +412,7 @@ bool ContinueCut(int32_t tuner, std::optional<int64_t> end) {
   if (error != 0) {
     if (made) RemoveRecordingFile(c.file);
     std::fprintf(stderr, "simulated recorder: cannot go on with %s: %s\n", c.file.c_str(), std::strerror(error));
+    LetGo(c);
     return false;
   }
   const int number = ++s.recordings_made;
@@ -502,7 +522,17 @@ void LoadState(state_text::Reader& in) {
     c.major = numbers[1];
     c.minor = numbers[2];
     s.cut[tuner] = c;
+    // Its disk keeps it, empty or not, until the recorder decides.
+    const size_t slash = c.file.rfind('/');
+    dbsim::ClaimCut(c.file.substr(0, slash), c.file.substr(slash + 1));
   }
+}
+
+std::vector<int32_t> CutTimers() {
+  std::vector<int32_t> ids;
+  for (const CutRecording& c : Sim().cut)
+    if (c.pending && c.timer_id >= 0) ids.push_back(c.timer_id);
+  return ids;
 }
 
 std::vector<timers::Occurrence> ResumeCut() {
@@ -521,6 +551,7 @@ std::vector<timers::Occurrence> ResumeCut() {
       // One whose time is over stays as far as it came.
       occurrence = timers::RecordedOccurrence(c.timer_id, c.start_seconds);
       if (!occurrence) {
+        LetGo(c);
         c = CutRecording{};
         continue;
       }
@@ -665,6 +696,7 @@ int XPM_RECORDING_START_WITH_TRY(int32_t tuner, int32_t major, int32_t minor, in
     std::fprintf(stderr, "simulated recorder: cannot make %s: %s\n", file.c_str(), std::strerror(error));
     return call.Done(DiskRefusal(error));
   }
+  if (waiting.pending) LetGo(waiting);
   r.started = lineup::Now();
   if (std::optional<int64_t> end = timers::RecordingEnd(r.timer_id))
     EndTimerRecordingAt(tuner, number, *end - settings::InstantSeconds());
@@ -704,7 +736,7 @@ int XPM_CheckIn_TimerId(int32_t tuner) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidTuner(tuner)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
   int32_t& id = Sim().recorders[tuner].timer_id;
-  if (id >= 0) DB_CheckIn_Timer(id);
+  if (id >= 0 && !Repeats(id)) DB_CheckIn_Timer(id);
   id = -1;
   return call.Done(0);
 }
@@ -729,13 +761,14 @@ int XPM_CancelTimerRecord(int32_t timer_id) {
   return call.Done(XPM_ERR_NOT_RUNNING);
 }
 
-int XPM_Set_Timer_Record_Valid(int32_t valid, int32_t tuner, int32_t timer_id, int32_t start_early) {
+int XPM_Set_Timer_Record_Valid(int32_t once, int32_t tuner, int32_t timer_id, int32_t start_early) {
   Guard guard(lineup::Lock());
-  lineup::Call call("XPM_Set_Timer_Record_Valid", "%d, %d, %d, %d", valid, tuner, timer_id, start_early);
+  lineup::Call call("XPM_Set_Timer_Record_Valid", "%d, %d, %d, %d", once, tuner, timer_id, start_early);
   if (call.Injected()) return call.Done(call.Injected());
   if (!ValidTuner(tuner) || timer_id < 0 || timer_id >= 32) return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Recorder& r = Sim().recorders[tuner];
-  r.armed_timer = valid ? timer_id : -1;
+  // A repeating timer's recording is its timer's as much as a once-timer's:
+  // it ends with its occurrence. Timer 0 is the on-timer, which records nothing.
+  Sim().recorders[tuner].armed_timer = timer_id > 0 ? timer_id : -1;
   return call.Done(0);
 }
 

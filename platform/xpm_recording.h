@@ -58,7 +58,9 @@ int XPM_Update_Scheduled_Show_Status(int32_t tuner, int32_t status);
 int XPM_CheckIn_TimerId(int32_t tuner);
 int xpm_setsource_record(int32_t reserved, int32_t value);
 int XPM_CancelTimerRecord(int32_t timer_id);
-int XPM_Set_Timer_Record_Valid(int32_t valid, int32_t tuner, int32_t timer_id, int32_t start_early);
+// Arms a recording timer for the next recording on the tuner; `once` tells
+// whether the timer records once.
+int XPM_Set_Timer_Record_Valid(int32_t once, int32_t tuner, int32_t timer_id, int32_t start_early);
 int XPM_GetActiveTimer(int32_t index, int32_t* timer_id);
 int XPM_SetActiveTimer(int32_t index, int32_t timer_id);
 int XPM_SetWakeState(int32_t timer_id, int8_t wake);

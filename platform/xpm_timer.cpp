@@ -37,6 +37,8 @@ std::string Words(const uint8_t* bytes) {
 enum TimesType { TimesNone = 0, TimesEveryday = 1, TimesWeekdays = 2, TimesWeekend = 3, TimesOnce = 4, TimesWeekly = 5 };
 constexpr int OnTimerId = 0;
 constexpr int32_t WakeUpByTimer = 2;
+// The source type of a timer made from a guide programme.
+constexpr int32_t MadeFromGuide = 2;
 constexpr int64_t Day = 86400;
 // The timeline is planned at most a day ahead; a later event is planned
 // again when that day is over.
@@ -130,6 +132,14 @@ std::optional<int64_t> NextStart(const Timer& timer, int64_t from) {
   return std::nullopt;
 }
 
+// The instant of a timer's occurrence under way or to come; a once-timer's
+// own when it is over.
+int64_t OccurrenceNowOrNext(const Timer& timer) {
+  const int64_t now = settings::InstantSeconds();
+  std::optional<int64_t> start = NextStart(timer, now - (timer.duration + timer.end_delay) + 1);
+  return start ? *start : InstantOfOccurrence(timer, timer.start);
+}
+
 // Whether two timers would record at the same moment within the next week
 // (from a day back, so that a recording under way counts): each occurrence
 // runs from its early start to its delayed end.
@@ -207,6 +217,15 @@ void Fire(uint64_t generation) {
 
 constexpr int32_t LongestDuration = 24 * 3600;
 
+// The start of the occurrence whose recording may run at the instant `at`:
+// from its warning before the early start to its delayed end.
+std::optional<int64_t> OccurrenceAround(const Timer& timer, int64_t at) {
+  const int64_t length = timer.duration + timer.end_delay;
+  std::optional<int64_t> start = NextStart(timer, at - length + 1);
+  if (!start || *start - timer.start_early - timers::WarningSeconds > at) return std::nullopt;
+  return start;
+}
+
 // The start of a recording timer's occurrence that has begun and whose end
 // is still to come.
 std::optional<int64_t> OccurrenceUnderWay(int id) {
@@ -264,14 +283,14 @@ namespace timers {
 std::vector<int32_t> RefusedOverlaps() { return TheEngine().refused_overlaps; }
 
 std::vector<Followed> FollowedTimers() {
-  constexpr int32_t MadeFromGuide = 2;
   std::vector<Followed> followed;
   for (int id = 0; id < XPM_TIMER_COUNT; ++id) {
     const auto& stored = settings::State().timers[id];
-    if (!stored || (id != OnTimerId && RecordWord(stored->data(), 84) != MadeFromGuide)) continue;
+    if (!stored) continue;
     Timer timer = TimerOfRecord(stored->data());
     if (timer.times_type < TimesEveryday || timer.times_type > TimesWeekly) continue;
-    followed.push_back({id, InstantOfOccurrence(timer, timer.start)});
+    const bool typed = id != OnTimerId && RecordWord(stored->data(), 84) != MadeFromGuide;
+    followed.push_back({id, typed ? OccurrenceNowOrNext(timer) : InstantOfOccurrence(timer, timer.start), typed});
   }
   return followed;
 }
@@ -280,6 +299,12 @@ void Follow(const std::vector<Followed>& followed) {
   for (const Followed& f : followed) {
     auto& stored = settings::State().timers[f.id];
     if (!stored) continue;
+    if (f.typed) {
+      const int64_t now_records = OccurrenceNowOrNext(TimerOfRecord(stored->data()));
+      if (now_records != f.instant)
+        dbsim::RetitleSchedule(f.id, RecordWord(stored->data(), 64), RecordWord(stored->data(), 68), now_records);
+      continue;
+    }
     const XPM_LocalTime local = settings::LocalTimeAt(f.instant);
     const int32_t words[9] = {local.second, local.minute,   local.hour,     local.day,            local.month,
                               local.year,   local.week_day, local.year_day, local.daylight_saving};
@@ -390,23 +415,31 @@ std::optional<Occurrence> RecordedOccurrence(int timer_id, int64_t began) {
   // The first occurrence whose end comes after the recording began (which
   // may be before its start, by the warning and the early start).
   const int64_t length = timer->duration + timer->end_delay;
-  std::optional<int64_t> start = NextStart(*timer, began_at - length + 1);
-  if (!start || *start - timer->start_early - WarningSeconds > began_at || *start + length <= now)
-    return std::nullopt;
+  std::optional<int64_t> start = OccurrenceAround(*timer, began_at);
+  if (!start || *start + length <= now) return std::nullopt;
   return Occurrence{timer_id, *start, *start + length};
 }
 
+bool RecordsFrom(int timer_id, const uint8_t* record, int64_t instant) {
+  // The record the set holds is the one the timer records by; the row's may
+  // be older than the edits made since.
+  std::optional<Timer> timer = timer_id > OnTimerId && timer_id < XPM_TIMER_COUNT ? TimerOf(timer_id) : std::nullopt;
+  if (!timer) timer = TimerOfRecord(record);
+  std::optional<int64_t> start = NextStart(*timer, instant);
+  return start && *start == instant;
+}
+
 std::optional<int64_t> RecordingEnd(int timer_id) {
-  if (timer_id < 0 || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
+  if (timer_id <= OnTimerId || timer_id >= XPM_TIMER_COUNT) return std::nullopt;
   std::optional<Timer> timer = TimerOf(timer_id);
   if (!timer || timer->duration <= 0) return std::nullopt;
-  int64_t now = settings::InstantSeconds();
+  const int64_t now = settings::InstantSeconds(), length = timer->duration + timer->end_delay;
   auto seen = TheEngine().handled.find(timer_id);
-  if (seen != TheEngine().handled.end()) {
-    int64_t end = seen->second + timer->duration + timer->end_delay;
-    if (end > now) return end;
-  }
-  return now + timer->duration + timer->end_delay;
+  if (seen != TheEngine().handled.end() && seen->second + length > now) return seen->second + length;
+  // A recording started without its event (Done or "Record now" inside the
+  // timer's time) serves the occurrence under way.
+  if (std::optional<int64_t> start = OccurrenceAround(*timer, now)) return *start + length;
+  return now + length;
 }
 
 }  // namespace timers

@@ -183,7 +183,9 @@ TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
 
 // A set killed while it records keeps what was recorded up to then, and the
 // next start goes on with the recording at once, in the same file and under
-// the same row of the disk's database; it is listed once it ends.
+// the same row of the disk's database, without saying that it removed the
+// file; it is listed once it ends. Killed in its first seconds, when its
+// file holds nothing yet, or once it holds its first seconds.
 TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledGoesOnAtTheNextStart) {
   const fs::path disk = root_ / "mnt/removable/usba";
   auto recorded_bytes = [&] {
@@ -193,15 +195,6 @@ TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledGoesOnAtTheNextStart) {
       if (entry.path().extension() == ".ts") bytes = std::max(bytes, entry.file_size(error));
     return bytes;
   };
-  Child first(TV_TVAPP, options());
-  ASSERT_TRUE(first.started());
-  first.write("ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 500\nok\n");
-  ASSERT_TRUE(TestSupport::eventually([&] { return recorded_bytes() > 0; })) << "the recording's file grows";
-  first.signal(SIGKILL);
-  first.wait();
-  EXPECT_TRUE(first.ended_by_signal());
-  ASSERT_EQ(status_field(first.output(), "recorded"), "4") << first.output();
-  const std::uintmax_t at_kill = recorded_bytes();
   // The recorder's lines of the disk's database: its id, file and start.
   auto own_lines = [&] {
     std::vector<std::string> own;
@@ -213,21 +206,43 @@ TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledGoesOnAtTheNextStart) {
     }
     return own;
   };
-  const std::vector<std::string> row = own_lines();
-  ASSERT_EQ(row.size(), 1u) << file_text(disk / ".recordings.txt");
+  for (const bool held : {false, true}) {
+    SCOPED_TRACE(held ? "killed once its file holds its first seconds" : "killed as its row is written");
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    Child first(TV_TVAPP, options());
+    ASSERT_TRUE(first.started());
+    first.write("ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 500\nok\n");
+    if (held) {
+      ASSERT_TRUE(TestSupport::eventually([&] { return recorded_bytes() > 0; })) << "the recording's file grows";
+    } else {
+      ASSERT_TRUE(TestSupport::eventually([&] { return own_lines().size() == 1; })) << "the recording's row";
+    }
+    first.signal(SIGKILL);
+    first.wait();
+    EXPECT_TRUE(first.ended_by_signal());
+    ASSERT_EQ(status_field(first.output(), "recorded"), "4") << first.output();
+    const std::uintmax_t at_kill = recorded_bytes();
+    const std::vector<std::string> row = own_lines();
+    ASSERT_EQ(row.size(), 1u) << file_text(disk / ".recordings.txt");
 
-  Child next(TV_TVAPP, options());
-  ASSERT_TRUE(next.started());
-  next.write("status\nterminate\n");
-  next.close_input();
-  ASSERT_EQ(next.wait(), 0) << next.errors();
-  EXPECT_EQ(status_field(next.output(), "recorded"), "4") << "under way again, listed once it ends\n" << next.output();
-  int files = 0;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(disk, error)) files += entry.path().extension() == ".ts";
-  EXPECT_EQ(files, 1) << "one file for the whole recording";
-  EXPECT_GE(recorded_bytes(), at_kill);
-  EXPECT_EQ(own_lines(), row) << file_text(disk / ".recordings.txt");
+    // Stopped once it has recorded more: one that holds nothing at a stop
+    // is not kept.
+    Child next(TV_TVAPP, options());
+    ASSERT_TRUE(next.started());
+    ASSERT_TRUE(TestSupport::eventually([&] { return recorded_bytes() > at_kill; })) << "it records on";
+    next.write("status\nterminate\n");
+    next.close_input();
+    ASSERT_EQ(next.wait(), 0) << next.errors();
+    EXPECT_EQ(status_field(next.output(), "recorded"), "4") << "under way again, listed once it ends\n" << next.output();
+    EXPECT_EQ(next.errors().find("was removed"), std::string::npos) << next.errors();
+    int files = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(disk, error)) files += entry.path().extension() == ".ts";
+    EXPECT_EQ(files, 1) << "one file for the whole recording";
+    EXPECT_GE(recorded_bytes(), at_kill);
+    EXPECT_EQ(own_lines(), row) << file_text(disk / ".recordings.txt");
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/xpm_video_plane.h"
 #include "platform/xpm_time.h"
 #include "units/Channels/GuideDialog.h"
+#include "units/ListForm/GuideLists.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -32,6 +33,14 @@ class GuideConsoleTest : public shell_test::ConsoleAppTest {
     // The guide the running set reads at its start.
     char error[256] = "";
     ASSERT_EQ(0, DBSIM_LoadGuide(nullptr, error, sizeof error)) << error;
+  }
+  // A listing of the channel 2.1 alone, read as the set's guide.
+  void UseListing(const std::string& name, const std::string& programmes) {
+    const std::string listing = root_ + "/" + name;
+    std::ofstream(listing) << "<tv>\n  <channel id=\"c\"><display-name>2.1</display-name></channel>\n"
+                           << programmes << "</tv>";
+    char error[256] = "";
+    ASSERT_EQ(0, DBSIM_LoadGuide(listing.c_str(), error, sizeof error)) << error;
   }
   static std::string channel() {
     XPM_VirtualChannel tuned{};
@@ -146,18 +155,14 @@ TEST_F(GuideConsoleTest, TheGuidesShowTheListingInTheSetsZoneAndFollowAChange) {
 // focused in the guide, from its start to its end, whatever the local clock
 // does in between.
 TEST_F(GuideConsoleTest, AProgrammeAcrossADaylightSavingChangeIsOnTheAirForItsWholeSpan) {
-  const std::string listing = root_ + "/night_listing.xml";
-  std::ofstream(listing) << R"(<tv>
-  <channel id="c"><display-name>2.1</display-name></channel>
+  ASSERT_NO_FATAL_FAILURE(UseListing("night_listing.xml", R"(
   <programme start="20120311000000 -0500" stop="20120311010000 -0500" channel="c"><title>Late Movie</title></programme>
   <programme start="20120311010000 -0500" stop="20120311030000 -0500" channel="c"><title>Overnight News</title></programme>
   <programme start="20120311030000 -0500" stop="20120311050000 -0500" channel="c"><title>Paid Programming</title></programme>
   <programme start="20121103233000 -0700" stop="20121104003000 -0700" channel="c"><title>Late Show</title></programme>
   <programme start="20121104003000 -0700" stop="20121104023000 -0800" channel="c"><title>Night Owls</title></programme>
   <programme start="20121104023000 -0800" stop="20121104040000 -0800" channel="c"><title>Farm Report</title></programme>
-</tv>)";
-  char error[256] = "";
-  ASSERT_EQ(0, DBSIM_LoadGuide(listing.c_str(), error, sizeof error)) << error;
+)"));
   struct Moment {
     int hour, minute, daylight;  // the set's clock, with whether daylight time is in effect
     const char* on_air;
@@ -232,6 +237,57 @@ TEST_F(GuideConsoleTest, AProgrammeAcrossADaylightSavingChangeIsOnTheAirForItsWh
       ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_FullEPGDialog) == "none"; }));
     }
   }
+  stop();
+}
+
+// In the hour autumn's change repeats (Eastern, 2012-11-04, at 01:40
+// daylight time) the guide's RECORD on "Overnight News" (01:00 standard
+// time) marks that programme alone: "Late Movie", from 01:00 daylight time,
+// is not recorded and not marked.
+TEST_F(GuideConsoleTest, InTheRepeatedHourOnlyTheProgrammeATimerRecordsIsMarked) {
+  ASSERT_NO_FATAL_FAILURE(UseListing("autumn_listing.xml", R"(
+  <programme start="20121104000000 -0400" stop="20121104010000 -0400" channel="c"><title>Midnight News</title></programme>
+  <programme start="20121104010000 -0400" stop="20121104010000 -0500" channel="c"><title>Late Movie</title></programme>
+  <programme start="20121104010000 -0500" stop="20121104030000 -0500" channel="c"><title>Overnight News</title></programme>
+  <programme start="20121104030000 -0500" stop="20121104040000 -0500" channel="c"><title>Farm Report</title></programme>
+)"));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(shell_test::walk_setup(console, [] { return setup_finished() == 1; }, false));
+  ASSERT_EQ(channel(), "2-1");
+  // The set-up chooses the zone: Eastern, observing daylight saving, after it.
+  ASSERT_EQ(0, XPM_SetTimeZone(5, 1));
+  ASSERT_EQ(0, XPM_SetLocalTime(XPM_LocalTime{0, 40, 1, 4, 10, 112, 0, 0, 1}));
+  // The programme column's rows as shown, each "title time" with its mark.
+  auto rows = [] {
+    return ask_gui([] {
+      auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+      auto* guide = Ew::Cast<Channels::FullEPGDialog>(widgets ? widgets->FindForm(WinIDs::WIN_ID_FullEPGDialog)
+                                                              : nullptr);
+      std::string shown;
+      for (int32_t k = 0; Forms::Ctrl* ctrl = guide ? guide->ChannelForm.ProgramList.GetCtrlAt(k) : nullptr; ++k)
+        if (auto* row = Ew::Cast<ListForm::EPGProgramListItem>(ctrl); row && row->Visible)
+          shown += shell_test::text_of(row->Text) + " " + shell_test::text_of(row->TimeText.String) +
+                   (row->RecordType != 0 ? " marked" : "") + "; ";
+      return shown;
+    });
+  };
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_FullEPGDialog); }));
+  console("r\nd\nrec\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  console("d\nd\nd\nok\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_EPGRecordTimerDialog); }));
+  // Each row as the guide builds it when it opens again.
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_FullEPGDialog); }));
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_FullEPGDialog); }));
+  const std::string expected = "Late Movie 01:00AM; Overnight News 01:00AM marked; Farm Report 03:00AM; ";
+  std::string seen;
+  EXPECT_TRUE(eventually([&] { return (seen = rows()).find(expected) != std::string::npos; })) << seen;
+  console("guide\n");
+  ASSERT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_FullEPGDialog); }));
   stop();
 }
 

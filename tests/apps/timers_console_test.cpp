@@ -231,18 +231,61 @@ class TimersConsoleTest : public ConsoleAppTest {
     ASSERT_NO_FATAL_FAILURE(channel_acquired());
   }
   // Blue, the time typed as its pop-up gives it (hour 1-12, "AM" or "PM"),
-  // and Done: one timer more.
-  static void BlueTimerAt(int hour, int minute, const char* ampm) {
+  // with a repeat type and a length in minutes as their pop-ups give them
+  // (0: as the dialog opens), and Done: one timer more, whose id it gives.
+  // `summary` takes the first line Done's help shows.
+  static int BlueTimerAt(int hour, int minute, const char* ampm, int32_t times_type = 0, int minutes = 0,
+                         std::string* summary = nullptr) {
     console("blue\n");
-    ASSERT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordTimerDialog); }));
-    ASSERT_TRUE(on_gui([&] {
+    EXPECT_TRUE(eventually([] { return open(WinIDs::WIN_ID_RecordTimerDialog); }));
+    EXPECT_TRUE(on_gui([&] {
       auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-      if (auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog)))
-        dialog->UpdateTimeSettings(hour, minute, EwNewStringAnsi(ampm));
+      auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog));
+      if (!dialog) return;
+      dialog->UpdateTimeSettings(hour, minute, EwNewStringAnsi(ampm));
+      if (minutes) dialog->UpdateDurationSettings(minutes / 60, minutes % 60);
+      if (times_type) {
+        MainApp::DeviceInterface()->OnSetTimerTimesType(times_type);
+        dialog->LoadOptionItem(dialog->TypeButton);
+        dialog->RefreshGrayout();
+      }
     }));
-    const size_t timers = StoredTimers().size();
-    console("d\nok\n");
-    ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << "the typed timer is stored";
+    const std::vector<std::string> before = StoredTimers();
+    console("d\n");
+    EXPECT_TRUE(shell::wait_for_gui(5000));
+    if (summary) {
+      *summary = ask_gui([] {
+        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+        auto* dialog = Ew::Cast<Record::RecordTimerDialog>(widgets->FindForm(WinIDs::WIN_ID_RecordTimerDialog));
+        const std::string help = dialog ? shell_test::text_of(dialog->HelpText.String) : std::string();
+        return help.substr(0, help.find('\n'));
+      });
+    }
+    console("ok\n");
+    std::vector<std::string> after;
+    EXPECT_TRUE(eventually([&] { return (after = StoredTimers()).size() == before.size() + 1; }))
+        << "the typed timer is stored";
+    for (const std::string& timer : after) {
+      const int id = std::stoi(timer);
+      if (std::none_of(before.begin(), before.end(), [id](const std::string& t) { return std::stoi(t) == id; }))
+        return id;
+    }
+    return -1;
+  }
+  // The upcoming list as GREEN opens it: the timer of each row, in order.
+  static std::string UpcomingTimers() {
+    console("green\n");
+    if (!eventually([] { return open(WinIDs::WIN_ID_ScheduledRecordDialog); })) return "not open";
+    const std::string timers = ask_gui([] {
+      SkinBin::DB_ScheduledInfo* table = MainApp::DeviceInterface()->ScheduledRecordList;
+      std::string ids;
+      for (int32_t i = 0; table && i < std::min(table->NumEvents, SkinBin::DB_ScheduledInfo::Capacity); ++i)
+        if (table->Events[i]) ids += (ids.empty() ? "" : " ") + std::to_string(table->Events[i]->Info1);
+      return ids;
+    });
+    console("exit\n");
+    EXPECT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+    return timers;
   }
   // Set up with its disk, a timer made with Blue and Done, from now: the set
   // asks before it records. Its time-out waits on the set's clock.
@@ -787,7 +830,8 @@ struct CutCase {
   uint64_t kept;    // bytes its file holds then
 };
 
-class CutRecordingTest : public TimersConsoleTest, public ::testing::WithParamInterface<CutCase> {
+// A recording under way, the disk's and the set's files of it, and a kill.
+class KeptRecordingTest : public TimersConsoleTest {
  protected:
   static std::string DiskHost() {
     char host[4096];
@@ -845,6 +889,21 @@ class CutRecordingTest : public TimersConsoleTest, public ::testing::WithParamIn
     ASSERT_TRUE(shell::wait_for_gui(5000));
     ASSERT_TRUE(eventually(Recording)) << "it records";
   }
+  // What the next start says on its standard error, from the restart of a
+  // killed set until its disk is in.
+  std::string RestartKilledSaying(const std::function<void()>& meanwhile = nullptr) {
+    faulty_.files.Forget();
+    testing::internal::CaptureStderr();
+    Restart(true, meanwhile);
+    UsbIn();
+    return testing::internal::GetCapturedStderr();
+  }
+
+  TestSupport::FaultyFilesInUse faulty_;
+};
+
+class CutRecordingTest : public KeptRecordingTest, public ::testing::WithParamInterface<CutCase> {
+ protected:
   // "Record now" over Parade, confirmed with Modify, with the set killed
   // right after the replacement of a file during the recording's start
   // (nothing of the process reaches a disk after it), or left recording.
@@ -870,8 +929,6 @@ class CutRecordingTest : public TimersConsoleTest, public ::testing::WithParamIn
       ASSERT_TRUE(eventually([&] { return faulty_.files.Killed(); })) << "the start wrote the file";
     }
   }
-
-  TestSupport::FaultyFilesInUse faulty_;
 };
 
 TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
@@ -908,16 +965,16 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   const std::vector<std::string> listed = ListedOwn();
 
   // Killed: nothing more is written, the recorder ends nothing. A new process.
-  faulty_.files.Forget();
-  ASSERT_NO_FATAL_FAILURE(Restart(true));
-  ASSERT_NO_FATAL_FAILURE(UsbIn());
+  const std::string said = RestartKilledSaying();
   EXPECT_TRUE(eventually(Recording)) << "it records on at once";
+  EXPECT_EQ(said.find(file.substr(file.rfind('/') + 1) + " held nothing"), std::string::npos) << said;
+  EXPECT_EQ(said.find(file.substr(file.rfind('/') + 1) + " was named by no recording"), std::string::npos) << said;
   const std::vector<std::string> going_on = DiskLines();
   ASSERT_EQ(going_on.size(), 1u) << "one row";
   EXPECT_EQ(going_on[0].substr(going_on[0].find(' ') + 1), file + " " + start_text) << "its file and its start";
-  // A row that held something keeps its id; one whose empty file went at the
-  // start is written anew.
-  if (c.kept > 0) {
+  // Its row, empty or not, with its id; one the kill kept from the disk is
+  // written at the start.
+  if (!row.empty()) {
     EXPECT_EQ(going_on, row);
   }
   EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept)) << "the file keeps what it held";
@@ -934,6 +991,14 @@ TEST_P(CutRecordingTest, GoesOnAtOnceInItsFileUnderItsRow) {
   EXPECT_TRUE(Recording());
   EXPECT_EQ(FileBytes(file), static_cast<int64_t>(c.kept + 20000)) << "twenty seconds more";
   EXPECT_EQ(ScheduleRows(), schedules);
+  // Upcoming lists it with every schedule not over, so that it can be seen
+  // and stopped.
+  const std::string listed_timers = UpcomingTimers();
+  const std::vector<std::string> not_over = ScheduleRows();
+  EXPECT_NE((" " + listed_timers + " ").find(" " + timer + " "), std::string::npos)
+      << "timer " << timer << " among " << listed_timers;
+  EXPECT_EQ(std::count(listed_timers.begin(), listed_timers.end(), ' ') + 1, static_cast<long>(not_over.size()))
+      << listed_timers << " / " << testing::PrintToString(not_over);
 
   // Stopped in order: listed once, from its first start, both parts in its file.
   stop();
@@ -959,6 +1024,139 @@ INSTANTIATE_TEST_SUITE_P(
         CutCase{"RecordNowFourSecondsIn", Recorded::Now, KillPoint::AfterTheRun, 4000, 0},
         CutCase{"TimerRecordingSevenSecondsIn", Recorded::ByTimer, KillPoint::AfterTheRun, 7000, 5000}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+// A daily and a weekly timer typed for 14:01 on Sunday 2012-01-01 for five
+// minutes: the recording its question starts ends at 14:06, in one run and
+// when the set is killed during it (right after the state's write as it
+// starts, seven seconds in, three minutes in). A next start inside its time
+// goes on with it to 14:06, and says nothing of removing its file; one an
+// hour after 14:06 finds it over and leaves it as far as it came (one that
+// held nothing goes). Either way the timer and its row stay for the next
+// occurrence.
+struct RepeatCut {
+  const char* name;
+  int32_t times_type;
+  bool killed;
+  uint32_t ms;   // recorded before the kill; 0: killed right after the state's write as it starts
+  int64_t down;  // seconds the set stays off after the kill
+};
+
+void PrintTo(const RepeatCut& c, std::ostream* out) { *out << c.name; }
+
+class RepeatingTimerTest : public KeptRecordingTest, public ::testing::WithParamInterface<RepeatCut> {
+ protected:
+  static int64_t Now() { return XPM_GetCurrentNetworkTime(); }
+  static int64_t InstantAt(int hour, int minute) {
+    uint32_t seconds = 0;
+    EXPECT_EQ(0, XPM_LocalTime2NetworkSeconds(XPM_LocalTime{0, minute, hour, 1, 0, 112, 0, 0, 0}, &seconds));
+    return seconds;
+  }
+  // The set's state file with its clock at `instant`, as a set off until then finds it.
+  static void StateClockAt(int64_t instant) {
+    char host[4096];
+    ASSERT_EQ(0, TV_MapSetPath(XPMSIM_StateFile(), host, sizeof host));
+    std::stringstream text;
+    text << std::ifstream(host).rdbuf();
+    std::ofstream(host) << TestSupport::StateWithValue(text.str(), "clock.instant", std::to_string(instant));
+  }
+};
+
+TEST_P(RepeatingTimerTest, ItsRecordingEndsAtItsEnd) {
+  const RepeatCut& c = GetParam();
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  ASSERT_TRUE(clock_at(13, 55));
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  ASSERT_NO_FATAL_FAILURE(ChannelAcquired());
+  UsbIn();
+  use_set_clock();
+  const int timer = BlueTimerAt(2, 1, "PM", c.times_type, 5);
+  ASSERT_GT(timer, 0);
+  const int64_t ends = InstantAt(14, 6);
+  ASSERT_NO_FATAL_FAILURE(RunClock(10 * 60 * 1000, 5000, [] { return ConfirmShown() == "64"; }));
+  ASSERT_EQ(ConfirmShown(), "64") << "the timer's warning";
+  const std::vector<std::string> listed = ListedOwn();
+  const bool as_it_starts = c.killed && c.ms == 0;
+  if (as_it_starts) {
+    ASSERT_EQ(XPMSIM_SaveState(), 0);
+    faulty_.files.KillAfter("rename", XPMSIM_StateFile(), 1);
+  }
+  console("ok\n");
+  if (as_it_starts) {
+    ASSERT_TRUE(eventually([&] { return faulty_.files.Killed(); })) << "the start wrote the set's state";
+  } else {
+    ASSERT_TRUE(eventually(Recording)) << "it records";
+  }
+  int32_t active = -1;
+  std::string file;
+  bool goes_on = true;
+  if (c.killed) {
+    ASSERT_NO_FATAL_FAILURE(RunClock(c.ms, 1000, [] { return false; }));
+    if (c.ms >= 1000) {
+      ASSERT_EQ(XPMSIM_SaveState(), 0);
+    }
+    file = KeptValue("recorder.under_way.0.file");
+    ASSERT_NE(file, "");
+    EXPECT_EQ(KeptValue("recorder.under_way.0").rfind(std::to_string(timer) + " ", 0), 0u)
+        << "the set keeps it as its timer's recording: " << KeptValue("recorder.under_way.0");
+    const int64_t held = FileBytes(file), back_at = Now() + c.down;
+    goes_on = back_at < ends;
+    const std::string said = RestartKilledSaying([&] {
+      if (c.down) StateClockAt(back_at);
+    });
+    use_set_clock();
+    const std::string name = file.substr(file.rfind('/') + 1);
+    if (goes_on) {
+      EXPECT_TRUE(eventually(Recording)) << "it records on";
+      EXPECT_EQ(said.find(name + " held nothing"), std::string::npos) << said;
+      EXPECT_EQ(said.find(name + " was named by no recording"), std::string::npos) << said;
+    } else {
+      ASSERT_NO_FATAL_FAILURE(RunClock(5000, 1000, Recording));
+      EXPECT_FALSE(Recording()) << "over an hour ago";
+      EXPECT_EQ(FileBytes(file), held > 0 ? held : -1) << "as far as it came; one that held nothing goes";
+    }
+  }
+  if (goes_on) {
+    ASSERT_EQ(0, XPM_GetActiveTimer(0, &active));
+    EXPECT_EQ(active, timer) << "the timer's recording";
+    ASSERT_NO_FATAL_FAILURE(RunClock(10 * 60 * 1000, 1000, [] { return !Recording(); }));
+    EXPECT_FALSE(Recording()) << "it ended";
+    EXPECT_GE(Now(), ends);
+    EXPECT_LT(Now(), ends + 2) << "at the end of its occurrence";
+  }
+  // Listed once, unless it held nothing.
+  const std::vector<std::string> after = ListedOwn();
+  if (goes_on || FileBytes(file) > 0) {
+    ASSERT_EQ(after.size(), listed.size() + 1) << testing::PrintToString(after);
+    if (!file.empty()) {
+      EXPECT_EQ(after.back().rfind(file + " ", 0), 0u) << after.back();
+    }
+  } else {
+    EXPECT_EQ(after, listed);
+  }
+  // The timer and its row stay for the next occurrence.
+  const std::vector<std::string> timers = ActiveTimers();
+  EXPECT_TRUE(std::any_of(timers.begin(), timers.end(),
+                          [&](const std::string& t) { return std::stoi(t) == timer; }));
+  const std::vector<std::string> rows = ScheduleRows();
+  EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const std::string& row) {
+    return row.find(" timer " + std::to_string(timer) + " ") != std::string::npos;
+  })) << testing::PrintToString(rows);
+  use_host_clock();
+  XPMSIM_KeepState(0);
+  stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RepeatingTimerTest,
+    ::testing::Values(RepeatCut{"DailyInOneRun", 1, false, 0, 0}, RepeatCut{"WeeklyInOneRun", 5, false, 0, 0},
+                      RepeatCut{"DailyKilledAsItStarts", 1, true, 0, 0},
+                      RepeatCut{"WeeklyKilledSevenSecondsIn", 5, true, 7000, 0},
+                      RepeatCut{"DailyKilledThreeMinutesInBackAMinuteLater", 1, true, 180000, 60},
+                      RepeatCut{"WeeklyKilledThreeMinutesInBackAnHourAfterItsEnd", 5, true, 180000, 3 * 3600},
+                      RepeatCut{"DailyKilledAsItStartsBackAnHourAfterItsEnd", 1, true, 0, 2 * 3600}),
+    [](const ::testing::TestParamInfo<RepeatCut>& info) { return std::string(info.param.name); });
 
 // The set's state file with one hostile value, each alone in the file of a
 // set that records: the set starts with everything else it kept (its clock,
@@ -1282,11 +1480,113 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedTimer{"AutumnTheRepeatedHour", {0, 15, 1, 4, 10, 112, 0, 0, 1}, 1, 30, 1352007000}),
     [](const ::testing::TestParamInfo<TypedTimer>& info) { return std::string(info.param.name); });
 
+// What Upcoming says of a timer typed by hand (Eastern, daylight saving
+// observed, 2012): the time its row's occurrence records, and in the
+// schedule's detail the range it records, a once-timer's own (out of the
+// hour spring skips, its end in real time), a repeating timer's usual one.
+// The timer dialog's summary on Done says the same. In, across and away from
+// the spring and autumn changes.
+struct ShownTimer {
+  const char* name;
+  XPM_LocalTime clock;  // when Blue opens the dialog: the timer's date
+  int hour, minute;
+  const char* ampm;
+  int32_t times_type;
+  int minutes;
+  const char* row;     // the row's date and time
+  const char* detail;  // "The Schedule Time"
+};
+
+void PrintTo(const ShownTimer& t, std::ostream* out) { *out << t.name; }
+
+class UpcomingTextTest : public TimersConsoleTest, public ::testing::WithParamInterface<ShownTimer> {
+ protected:
+  // The row of a timer in the upcoming list GREEN opens, and the detail shown
+  // with it focused.
+  static std::string UpcomingShows(int timer) {
+    console("green\n");
+    if (!eventually([] { return open(WinIDs::WIN_ID_ScheduledRecordDialog); })) return "not open";
+    auto focused = [timer] {
+      return ask_gui([timer] {
+        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+        auto* list = Ew::Cast<Record::ScheduledRecordDialog>(widgets->FindForm(WinIDs::WIN_ID_ScheduledRecordDialog));
+        ListForm::ScheduledRecordListItem* row = list ? list->List.FocusedSchedule() : nullptr;
+        if (!row || row->TimerId != timer) return std::string();
+        return shell_test::text_of(row->DateText.String) + " " + shell_test::text_of(row->TimeText.String) + " | " +
+               shell_test::text_of(list->TimeValue.String);
+      });
+    };
+    std::string shown;
+    for (int rows = 0; rows < 8 && (shown = focused()).empty(); ++rows) {
+      console("d\n");
+      EXPECT_TRUE(shell::wait_for_gui(5000));
+    }
+    console("exit\n");
+    EXPECT_TRUE(eventually([] { return !open(WinIDs::WIN_ID_ScheduledRecordDialog); }));
+    return shown;
+  }
+};
+
+TEST_P(UpcomingTextTest, SaysTheTimesTheTimerRecords) {
+  const ShownTimer& t = GetParam();
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_TRUE(finish_setup(false));
+  ASSERT_EQ(0, XPM_SetTimeZone(5, 1));
+  ASSERT_EQ(0, XPM_SetLocalTime(t.clock));
+  use_set_clock();
+  std::string summary;
+  const int timer = BlueTimerAt(t.hour, t.minute, t.ampm, t.times_type, t.minutes, &summary);
+  ASSERT_GT(timer, 0);
+  // Its date as the date button writes it ("Nov 4, 2012"), the same range.
+  const std::string detail = t.detail, range = detail.substr(detail.find(" at "));
+  EXPECT_EQ(summary.rfind("The new schedule time:   ", 0), 0u) << summary;
+  EXPECT_EQ(summary.substr(summary.find(" at ")), range) << summary;
+  EXPECT_EQ(UpcomingShows(timer), std::string(t.row) + " | " + t.detail);
+  use_host_clock();
+  stop();
+}
+
+constexpr int32_t kDaily = 1, kOnceOnly = 4, kWeekly = 5;
+constexpr XPM_LocalTime kSpringNight{0, 50, 1, 11, 2, 112, 0, 0, 0};   // 01:50 standard time, 2012-03-11
+constexpr XPM_LocalTime kSpringEarly{0, 0, 1, 11, 2, 112, 0, 0, 0};    // 01:00 standard time
+constexpr XPM_LocalTime kAutumnNight{0, 30, 0, 4, 10, 112, 0, 0, 1};   // 00:30 daylight time, 2012-11-04
+constexpr XPM_LocalTime kAutumnEarly{0, 10, 0, 4, 10, 112, 0, 0, 1};   // 00:10 daylight time
+constexpr XPM_LocalTime kJanuary{0, 55, 13, 1, 0, 112, 0, 0, 0};       // 13:55, 2012-01-01
+
+INSTANTIATE_TEST_SUITE_P(
+    Eastern2012, UpcomingTextTest,
+    ::testing::Values(
+        ShownTimer{"SpringOnceInTheSkippedHour", kSpringNight, 2, 30, "AM", kOnceOnly, 60, "Sun, Mar 11 03:30AM",
+                   "Sunday Mar 11, 2012 at 03:30AM - 04:30AM"},
+        ShownTimer{"SpringDailyInTheSkippedHour", kSpringNight, 2, 30, "AM", kDaily, 60, "Sun, Mar 11 03:30AM",
+                   "Every day at 02:30AM - 03:30AM"},
+        ShownTimer{"SpringOnceAcrossTheChange", kSpringEarly, 1, 30, "AM", kOnceOnly, 120, "Sun, Mar 11 01:30AM",
+                   "Sunday Mar 11, 2012 at 01:30AM - 04:30AM"},
+        ShownTimer{"SpringWeeklyAcrossTheChange", kSpringEarly, 1, 30, "AM", kWeekly, 120, "Sun, Mar 11 01:30AM",
+                   "Every Sunday at 01:30AM - 03:30AM"},
+        ShownTimer{"AutumnOnceInTheRepeatedHour", kAutumnNight, 1, 30, "AM", kOnceOnly, 60, "Sun, Nov 04 01:30AM",
+                   "Sunday Nov 04, 2012 at 01:30AM - 01:30AM"},
+        ShownTimer{"AutumnDailyInTheRepeatedHour", kAutumnNight, 1, 30, "AM", kDaily, 60, "Sun, Nov 04 01:30AM",
+                   "Every day at 01:30AM - 02:30AM"},
+        ShownTimer{"AutumnOnceAcrossTheChange", kAutumnEarly, 12, 30, "AM", kOnceOnly, 120, "Sun, Nov 04 12:30AM",
+                   "Sunday Nov 04, 2012 at 12:30AM - 01:30AM"},
+        ShownTimer{"AutumnWeeklyAcrossTheChange", kAutumnEarly, 12, 30, "AM", kWeekly, 120, "Sun, Nov 04 12:30AM",
+                   "Every Sunday at 12:30AM - 02:30AM"},
+        ShownTimer{"JanuaryOnce", kJanuary, 2, 0, "PM", kOnceOnly, 60, "Sun, Jan 01 02:00PM",
+                   "Sunday Jan 01, 2012 at 02:00PM - 03:00PM"},
+        ShownTimer{"JanuaryDailyPastMidnight", kJanuary, 11, 30, "PM", kDaily, 90, "Sun, Jan 01 11:30PM",
+                   "Every day at 11:30PM - 01:00AM"},
+        ShownTimer{"JanuaryWeekly", kJanuary, 2, 0, "PM", kWeekly, 60, "Sun, Jan 01 02:00PM",
+                   "Every Sunday at 02:00PM - 03:00PM"}),
+    [](const ::testing::TestParamInfo<ShownTimer>& info) { return std::string(info.param.name); });
+
 // After a change of zone from Eastern to Pacific, a timer made from a guide
 // programme records that programme: it moves with it (Afternoon Talk from
 // 14:00 Eastern to 11:00 Pacific), as the stored schedule of Midday Report
 // does, and the guide marks those programmes, not Word Wheel, which comes to
-// noon; a timer typed by hand for 16:00 keeps its 16:00.
+// noon; a timer typed by hand for 16:00 keeps its 16:00, and its title
+// follows the programme it records then: Court of Appeals, then Trivia Night.
 TEST_F(TimersConsoleTest, AfterAZoneChangeAGuideTimerFollowsItsProgrammeAndAHandTypedOneKeepsItsTime) {
   ASSERT_EQ(0, XPM_SetTimeZone(5, 0));
   ASSERT_TRUE(clock_at(8, 30));
@@ -1358,7 +1658,7 @@ TEST_F(TimersConsoleTest, AfterAZoneChangeAGuideTimerFollowsItsProgrammeAndAHand
   EXPECT_EQ(marked(), "Midday Report 12:0; Afternoon Talk 14:0; Court of Appeals 16:0; ");
 
   ASSERT_TRUE(on_gui([] { MainApp::DeviceInterface()->OnSetTimeZone(2); }));
-  EXPECT_EQ(scheduled(), "9:00 Midday Report; 11:00 Afternoon Talk; 16:00 Court of Appeals; ");
+  EXPECT_EQ(scheduled(), "9:00 Midday Report; 11:00 Afternoon Talk; 16:00 Trivia Night; ");
   EXPECT_EQ(marked(), "Midday Report 9:0; Afternoon Talk 11:0; Trivia Night 16:0; ")
       << "Word Wheel, at noon now, is not marked";
   stop();

@@ -410,7 +410,9 @@ TEST_F(GuideLoad, ATimersScheduleMarksItsProgramme) {
   put(76, 5);
   ASSERT_EQ(0, DB_Insert_Scheduled_Data(7, record, 0, 0, "WCBS-HD", "Midday Report", ""));
   DB_ScheduleFreq freq{};
-  ASSERT_EQ(0, DB_Get_Scheduled_Show_Freq(start, 2, 1, 0, &freq));
+  // Programmes are asked by the instants they start at. A weekly timer
+  // records its programme of each week; the days between it records none.
+  ASSERT_EQ(0, DB_Get_Scheduled_Show_Freq(Network(start), 2, 1, 0, &freq));
   EXPECT_EQ(7, freq.info1) << "the timer";
   EXPECT_EQ(1, freq.info2) << "active";
   EXPECT_EQ(5, freq.info6) << "weekly";
@@ -418,13 +420,17 @@ TEST_F(GuideLoad, ATimersScheduleMarksItsProgramme) {
   int32_t key = 0;
   ASSERT_EQ(0, DB_Get_ScheduledID(7, &key));
   EXPECT_EQ(key, freq.schedule_key);
+  DB_ScheduleFreq next_week{};
+  ASSERT_EQ(0, DB_Get_Scheduled_Show_Freq(Network(start + 7 * 86400), 2, 1, 0, &next_week));
+  EXPECT_EQ(7, next_week.info1) << "a week on";
+  EXPECT_NE(0, DB_Get_Scheduled_Show_Freq(Network(start + 86400), 2, 1, 0, &next_week)) << "a day on";
   ASSERT_EQ(0, XPM_Delete_Scheduled_Show(key));
   // The stored schedule of the same programme shows again, with the timer
   // the file names for its title.
-  ASSERT_EQ(0, DB_Get_Scheduled_Show_Freq(start, 2, 1, 0, &freq));
+  ASSERT_EQ(0, DB_Get_Scheduled_Show_Freq(Network(start), 2, 1, 0, &freq));
   EXPECT_EQ(102, freq.schedule_key);
   EXPECT_EQ(2, freq.info1);
-  EXPECT_NE(0, DB_Get_Scheduled_Show_Freq(start + 60, 2, 1, 0, &freq));
+  EXPECT_NE(0, DB_Get_Scheduled_Show_Freq(Network(start + 60), 2, 1, 0, &freq));
 }
 
 // Every channel of the line-up has four days of programmes, one after the
@@ -477,7 +483,7 @@ TEST_F(GuideLoad, TheRepositorysListingCoversTheLineUp) {
     EXPECT_EQ(s.start, LocalOf(info.start_seconds)) << s.title;
     EXPECT_STREQ(s.title, info.title);
     DB_ScheduleFreq freq{};
-    EXPECT_EQ(0, DB_Get_Scheduled_Show_Freq(s.start, s.major, s.minor, 0, &freq)) << s.title;
+    EXPECT_EQ(0, DB_Get_Scheduled_Show_Freq(Network(s.start), s.major, s.minor, 0, &freq)) << s.title;
   }
 }
 

@@ -198,7 +198,10 @@ ScheduledRecordData* Wrapper::GetEPGProgramStatus(int32_t tunerId, int32_t, int3
                                                   Structures::LocalTime* start) {
   auto* record = Ew::New<ScheduledRecordData>();
   DB_ScheduleFreq freq{};
-  if (!start || DB_Get_Scheduled_Show_Freq(SecondsOfLocalTime(start), major, minor, tunerId, &freq) != 0) {
+  // The start as the instant it is: of the hour autumn's change repeats, the
+  // programme of the first and the one of the second are two.
+  if (!start ||
+      DB_Get_Scheduled_Show_Freq(::Wrapper::Wrapper::NetworkSecondsOf(start), major, minor, tunerId, &freq) != 0) {
     record->Info6 = 0;
     return record;
   }

@@ -353,7 +353,7 @@ XString RecordTimerDialog::ScheduleSummary() {
   }
   XString text = EwConcatString(ManualAnsi("The new schedule time:   "), repeat);
   text = EwConcatString(text, ManualAnsi(" at "));
-  return EwConcatString(text, TimeRangeText(device, StartTime, Duration));
+  return EwConcatString(text, ScheduleRangeText(device, device->OnGetTimerTimesType(), StartTime, Duration));
 }
 
 void RecordTimerDialog::DoFocus(XObject* sender) {

@@ -107,7 +107,7 @@ XString ScheduleTimeText(int32_t timesType, const Structures::LocalTime* start, 
       break;
   }
   return Concat({prefix, Strings::Text(RecordLists::At),
-                 TimeRangeText(MainApp::DeviceInterface(), start, seconds / 60 * 60)});
+                 ScheduleRangeText(MainApp::DeviceInterface(), timesType, start, seconds / 60 * 60)});
 }
 
 Resources::Bitmap* RepeatBitmap(int32_t timesType) {

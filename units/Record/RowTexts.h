@@ -28,7 +28,7 @@ XString EndDelayText(int32_t seconds);
 // "Timer" (1), "Guide" (2), else empty.
 XString MethodText(int32_t method);
 // The repeat (or the day of a once-only schedule) and " at " with the time
-// range of a schedule; null without a start time.
+// range the schedule records (ScheduleRangeText); null without a start time.
 XString ScheduleTimeText(int32_t timesType, const Structures::LocalTime* start, int32_t seconds,
                          const RowNames& names);
 

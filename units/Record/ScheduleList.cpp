@@ -1,6 +1,7 @@
 #include "units/Record/ScheduleList.h"
 #include "units/Record/RowFields.h"
 #include "units/Record/RowTexts.h"
+#include "units/Record/TimerRules.h"
 
 #include <algorithm>
 
@@ -98,6 +99,8 @@ XObject* ScheduledRow(ListDataSource*, int32_t index) {
   courier->TunerId = entry->TunerId != 0 ? 1 : 0;
   Structures::TimerData* timer = PeekTimer(MainApp::DeviceInterface(), entry->Info1);
   if (!timer) return courier;
+  // The timer's start keeps its daylight word: which 01:30 of autumn's night.
+  if (timer->StartTime) courier->RecordStartTime = timer->StartTime;
   courier->RecordDuration = timer->Duration;
   courier->ChannelMajor = timer->Major;
   courier->ChannelMinor = timer->Minor;
@@ -157,9 +160,11 @@ void ScheduledRecordListItem::OnSetActive(bool value) {
 
 void ScheduledRecordListItem::OnSetRecordStartTime(Structures::LocalTime* value) {
   RecordStartTime = value;
-  // A row without a time shows none, not the time of what it showed before.
-  DateText.OnSetString(Record::ScheduleDateText(Names, value));
-  TimeText.OnSetString(value ? MainApp::DeviceInterface()->GetTimeAMPM(value->Hour, value->Minute) : nullptr);
+  // A row without a time shows none, not the time of what it showed before;
+  // a row shows when its occurrence records, out of the hour a change skips.
+  Structures::LocalTime* shown = Record::OccurrenceStart(value);
+  DateText.OnSetString(Record::ScheduleDateText(Names, shown));
+  TimeText.OnSetString(shown ? MainApp::DeviceInterface()->GetTimeAMPM(shown->Hour, shown->Minute) : nullptr);
   PostRefresh();
 }
 

@@ -23,6 +23,11 @@ bool Scheduled(int32_t days, int32_t day) { return (days >> ((day % 7 + 7) % 7) 
 
 XString RuleAnsi(const char* text) { return EwNewStringAnsi(text); }
 
+XString RangeAnsi(SkinBin::Wrapper* device, int32_t fromHour, int32_t fromMinute, int32_t toHour, int32_t toMinute) {
+  XString text = EwConcatString(device->GetTimeAMPM(fromHour, fromMinute), RuleAnsi(" - "));
+  return EwConcatString(text, device->GetTimeAMPM(toHour, toMinute));
+}
+
 }  // namespace
 
 int32_t GetWeekDay(int32_t year, int32_t month, int32_t day) {
@@ -68,13 +73,31 @@ bool StartsAtOnce(const TimerSlot& slot) {
   return Scheduled(slot.days, slot.today - 1) && slot.nowMinute + kMinutesPerDay <= endMinute;
 }
 
+Structures::LocalTime* OccurrenceStart(const Structures::LocalTime* start) {
+  if (!start) return nullptr;
+  return SkinBin::Wrapper::LocalTimeOfNetworkSeconds(SkinBin::Wrapper::NetworkSecondsOf(start));
+}
+
 XString TimeRangeText(SkinBin::Wrapper* device, const Structures::LocalTime* start, int32_t duration) {
   if (!start) return nullptr;
   // A recording runs its length in real time, a daylight-saving change between
   // its start and end too.
-  Structures::LocalTime* end = SkinBin::Wrapper::LocalTimeAfter(start, duration);
-  XString text = EwConcatString(device->GetTimeAMPM(start->Hour, start->Minute), RuleAnsi(" - "));
-  return EwConcatString(text, device->GetTimeAMPM(end->Hour, end->Minute));
+  const int64_t instant = SkinBin::Wrapper::NetworkSecondsOf(start);
+  Structures::LocalTime* from = SkinBin::Wrapper::LocalTimeOfNetworkSeconds(instant);
+  Structures::LocalTime* to = SkinBin::Wrapper::LocalTimeOfNetworkSeconds(instant + duration);
+  return RangeAnsi(device, from->Hour, from->Minute, to->Hour, to->Minute);
+}
+
+XString ScheduleRangeText(SkinBin::Wrapper* device, int32_t timesType, const Structures::LocalTime* start,
+                          int32_t duration) {
+  if (!start) return nullptr;
+  if (timesType == TimesOnce) return TimeRangeText(device, start, duration);
+  // Most days have no change of the clock: on those the timer records from
+  // the time typed for its length.
+  int32_t minute = start->Minute + duration / 60 % 60;
+  int32_t hour = start->Hour + duration / 3600 + minute / 60;
+  if (hour > 23) hour -= 24;
+  return RangeAnsi(device, start->Hour, start->Minute, hour, minute % 60);
 }
 
 Structures::TimerData* CopyOfHeldTimer(SkinBin::Wrapper* device) {

@@ -58,8 +58,17 @@ struct TimerSlot {
 };
 bool StartsAtOnce(const TimerSlot& slot);
 
-// "09:30AM - 10:30AM": the start and the start plus the duration.
+// The local time at which an occurrence set for `start` begins: a time of
+// the hour spring's change skips is the daylight time an hour on.
+Structures::LocalTime* OccurrenceStart(const Structures::LocalTime* start);
+// "09:30AM - 10:30AM" of one occurrence (a programme, a once-timer) as it
+// records: from its start, to the duration later in real time.
 XString TimeRangeText(SkinBin::Wrapper* device, const Structures::LocalTime* start, int32_t duration);
+// The range a timer of a repeat type records: a once-timer its occurrence's,
+// a repeating one its usual range, from the time typed to the duration's
+// whole minutes later on the clock (an end past midnight wraps).
+XString ScheduleRangeText(SkinBin::Wrapper* device, int32_t timesType, const Structures::LocalTime* start,
+                          int32_t duration);
 
 // A copy of the held timer record, the "before" of an edited schedule.
 Structures::TimerData* CopyOfHeldTimer(SkinBin::Wrapper* device);
