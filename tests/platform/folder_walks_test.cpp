@@ -169,7 +169,14 @@ TEST_F(FolderWalks, AFolderReadThatFailsPartWayEndsOnlyThatWalk) {
       {"the disks' recordings taken in", "readdir", "/mnt/removable", false,
        [] { return std::to_string(DBSIM_LoadRecords(nullptr, nullptr, 0)); }, "0"},
       {"a disk's recordings tidied", "readdir", "/mnt/removable/usba", false,
-       [] { return std::to_string(DBSIM_LoadRecords(nullptr, nullptr, 0)); }, "0"},
+       [] {
+         // A disk taken in is tidied at the records' next use.
+         const int loaded = DBSIM_LoadRecords(nullptr, nullptr, 0);
+         int32_t recorded = 0;
+         DBSIM_ShowCounts(&recorded);
+         return std::to_string(loaded);
+       },
+       "0"},
       {"the factory's ls", "readdir", "/mnt/removable/usba", false,
        [] {
          FILE* listed = BCM_syscall_popen("ls /mnt/removable/usba", "r");
