@@ -63,6 +63,11 @@ constexpr int kKeyHandledTimeoutMs = 30000;
 constexpr int kScreenshotTimeoutMs = 30000;
 constexpr int kGuiStartTimeoutMs = 15000;
 constexpr int kKeyPresses = 10;
+// How long `wait still` and `wait screen` wait on the set's clock: a roll
+// takes 300 ms, a screen comes within seconds, far longer on a loaded machine.
+constexpr int kScreenWaitTimeoutMs = 120000;
+// How often they look again.
+constexpr auto kScreenLookPeriod = std::chrono::milliseconds(10);
 
 // Completion shared by the console and the GUI thread; either may be the
 // last to let go of it. The first answer counts.
@@ -157,20 +162,38 @@ class ScreenshotRequest : public GuiRequest {
   std::shared_ptr<Answer> answer_;
 };
 
+// A question answered on the GUI thread: its answer is the completion's text.
+class QuestionRequest : public GuiRequest {
+ public:
+  QuestionRequest(std::function<std::string()> question, std::shared_ptr<Completion> completion)
+      : question_(std::move(question)), answer_(std::move(completion)) {}
+  void run() override { answer_.completion->finish(true, question_()); }
+
+ private:
+  std::function<std::string()> question_;
+  Answer answer_;
+};
+
+// The answer of `question` on the GUI thread; "unknown" when the GUI does not answer.
+std::string ask_on_gui(std::function<std::string()> question) {
+  auto completion = std::make_shared<Completion>();
+  if (!post_gui_request(new QuestionRequest(std::move(question), completion)) ||
+      !completion->wait(kKeyHandledTimeoutMs) || !completion->succeeded())
+    return "unknown";
+  std::lock_guard<std::mutex> lock(completion->mutex);
+  return completion->error;
+}
+
 // The screens shown on the root, bottom to top, read on the GUI thread: each
 // by its window id, or by its class where it has none (pop-ups such as the
 // network set-up share or lack ids). A form inside another form is part of
 // that screen unless it has a window id of its own.
-class OpenScreensRequest : public GuiRequest {
- public:
-  explicit OpenScreensRequest(std::shared_ptr<Completion> completion) : answer_(std::move(completion)) {}
-  void run() override {
+struct OpenScreens {
+  static std::string list() {
     std::string ids;
     if (Core::Root* root = root_object()) collect(root, false, &ids);
-    answer_.completion->finish(true, ids.empty() ? "none" : ids);
+    return ids.empty() ? "none" : ids;
   }
-
- private:
   static void collect(Core::Group* group, bool inside_form, std::string* ids) {
     for (Core::View* view = group->FirstView; view != nullptr; view = view->NextView) {
       if (!view->Visible) continue;
@@ -190,14 +213,23 @@ class OpenScreensRequest : public GuiRequest {
     std::snprintf(id, sizeof id, "0x%X/", static_cast<unsigned>(form->WinID));
     return id + std::string(EwClassOf(form)->Name);
   }
-  Answer answer_;
 };
 
-std::string open_screens() {
-  auto completion = std::make_shared<Completion>();
-  if (!post_gui_request(new OpenScreensRequest(completion)) || !completion->wait(kKeyHandledTimeoutMs)) return "unknown";
-  std::lock_guard<std::mutex> lock(completion->mutex);
-  return completion->error;
+std::string open_screens() { return ask_on_gui(&OpenScreens::list); }
+
+// Asks `question` on the GUI thread until it answers `wanted`, looking again
+// every few milliseconds; false when `timeout_ms` of the set's clock passed
+// first or the GUI stopped answering.
+bool wait_for_answer(const std::function<std::string()>& question, const std::function<bool(const std::string&)>& wanted,
+                     int timeout_ms) {
+  const std::uint64_t give_up = MPLCore_MonotonicMicros() + static_cast<std::uint64_t>(timeout_ms) * 1000u;
+  for (;;) {
+    const std::string answer = ask_on_gui(question);
+    if (answer == "unknown") return false;
+    if (wanted(answer)) return true;
+    if (MPLCore_MonotonicMicros() >= give_up) return false;
+    std::this_thread::sleep_for(kScreenLookPeriod);
+  }
 }
 
 const char* caption_state(int state) {
@@ -328,6 +360,13 @@ void print_help(std::FILE* out) {
                "  key <code>         presses any raw remote or front-panel code, %d to %ld\n"
                "  screenshot <file>  writes the screen as PNG once the keys before it are shown\n"
                "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
+               "  wait still         waits until the screens stand still: no menu rolls or turns (while the\n"
+               "                     main menu's column or the page beside it rolls, Up and Down are\n"
+               "                     swallowed, and Left and Right while the animated main menu turns),\n"
+               "                     no menu icon plays, no waiting circle turns, and every shown row of\n"
+               "                     a media list or cell of the photo grid holds its file and thumbnail\n"
+               "  wait screen <name> waits until a screen whose name, as status gives it, holds <name>\n"
+               "                     shows (wait screen DornMediaMenu)\n"
                "  status             the set's state in one line: power, source, channel, volume, mute,\n"
                "                     picture mode, captions, the set's date and time, the scheduled and\n"
                "                     the recorded shows, the network address, the wireless network joined and\n"
@@ -418,6 +457,18 @@ bool wait_for_gui(int timeout_ms) {
   auto completion = std::make_shared<Completion>();
   if (!post_gui_request(new BarrierRequest(completion))) return false;
   return completion->wait(timeout_ms);
+}
+
+bool wait_until_still(int timeout_ms) {
+  return wait_for_answer([] { return std::string(menus_moving() || screens_settling() ? "moving" : "still"); },
+                         [](const std::string& answer) { return answer == "still"; }, timeout_ms);
+}
+
+bool wait_for_screen(const std::string& name, int timeout_ms) {
+  // A name holds no comma, so it is found within one screen's name.
+  return wait_for_answer(&OpenScreens::list,
+                         [&name](const std::string& screens) { return screens.find(name) != std::string::npos; },
+                         timeout_ms);
 }
 
 bool take_screenshot(const std::string& path, std::string* error) {
@@ -534,6 +585,14 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       break;
     case Kind::kWait:
       std::this_thread::sleep_for(std::chrono::milliseconds(command.number));
+      break;
+    case Kind::kWaitStill:
+      if (!wait_until_still(kScreenWaitTimeoutMs))
+        std::fprintf(out, "console: the screens still move or wait after %d s\n", kScreenWaitTimeoutMs / 1000);
+      break;
+    case Kind::kWaitScreen:
+      if (!wait_for_screen(command.argument, kScreenWaitTimeoutMs))
+        std::fprintf(out, "console: no screen %s after %d s\n", command.argument.c_str(), kScreenWaitTimeoutMs / 1000);
       break;
     case Kind::kKey: {
       const int raw_code = static_cast<int>(command.number);

@@ -6,6 +6,10 @@
 //   key <raw code>       presses any raw remote or front-panel code (0 to 277)
 //   screenshot <file>    writes the screen as PNG once the keys before it are shown
 //   wait <ms>            pauses the console
+//   wait still           waits until the screens stand still: no menu rolls
+//                        or turns (which swallows arrows), no screen waits
+//                        for what it is to show
+//   wait screen <name>   waits until a screen whose name holds <name> shows
 //   status               the set's state in one line (power, source, channel,
 //                        volume, mute, picture mode, captions, the network,
 //                        the screens shown: menus and pop-ups alike)
@@ -46,6 +50,14 @@ bool take_screenshot(const std::string& path, std::string* error);
 // Returns once the GUI task handled everything posted before (at most
 // `timeout_ms`); false on time-out or without a GUI task.
 bool wait_for_gui(int timeout_ms);
+// Returns once the screens stand still (neither menus_moving nor
+// screens_waiting); false when they still move or wait after `timeout_ms`
+// of the set's clock, or without a GUI task.
+bool wait_until_still(int timeout_ms);
+// Returns once a screen whose name, as status_line gives it, holds `name` is
+// shown; false when none is after `timeout_ms` of the set's clock, or
+// without a GUI task.
+bool wait_for_screen(const std::string& name, int timeout_ms);
 // Runs `press` (a key into the set) on the GUI task right after its next
 // redraw and returns once the GUI has handled the key; false when `press`
 // fails, on time-out or without a GUI task.
