@@ -215,7 +215,6 @@ struct OpenScreens {
   }
 };
 
-std::string open_screens() { return ask_on_gui(&OpenScreens::list); }
 
 // Asks `question` on the GUI thread until it answers `wanted`, looking again
 // every few milliseconds; false when `timeout_ms` of the set's clock passed
@@ -459,6 +458,8 @@ bool wait_for_gui(int timeout_ms) {
   return completion->wait(timeout_ms);
 }
 
+std::string shown_screens() { return ask_on_gui(&OpenScreens::list); }
+
 bool wait_until_still(int timeout_ms) {
   return wait_for_answer([] { return std::string(menus_moving() || screens_settling() ? "moving" : "still"); },
                          [](const std::string& answer) { return answer == "still"; }, timeout_ms);
@@ -552,7 +553,7 @@ std::string status_line() {
   std::replace(wireless.begin(), wireless.end(), ' ', '-');
   line += " wireless=" + wireless;
   line += " stale_keys=" + std::to_string(stale_keys_dropped());
-  line += " screens=" + open_screens();
+  line += " screens=" + shown_screens();
   return line;
 }
 

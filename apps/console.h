@@ -37,6 +37,9 @@ bool console_line(const std::string& line, std::FILE* out);
 // without blanks, "none" or "unknown" where there is nothing to tell; each
 // screen by its window id, or by its class when it has none).
 std::string status_line();
+// The screens shown, as status_line's screens= gives them: "none" without
+// one, "unknown" when the GUI does not answer.
+std::string shown_screens();
 // Reads lines until the end of the input or terminate.
 void run_console(std::FILE* input, std::FILE* out);
 // Starts a task that runs the console on standard input; stop_console ends
