@@ -66,6 +66,16 @@ class ConsoleWaitsTest : public shell_test::MenuConsoleFixture {
   static bool answered(std::future<std::string>& script) {
     return script.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   }
+  // From here on the set's clock moves only as the test moves it, until
+  // the end of the scope of the returned guard. Declared after a script's
+  // future, the guard gives the clock back first, so that a failed test
+  // does not wait for ever for the script.
+  struct SetClock {
+    SetClock() { use_set_clock(); }
+    ~SetClock() { use_host_clock(); }
+    SetClock(const SetClock&) = delete;
+    SetClock& operator=(const SetClock&) = delete;
+  };
 };
 
 // The arrow after `wait still` waits for the roll of the arrow before: on the
@@ -77,16 +87,18 @@ TEST_F(ConsoleWaitsTest, WaitStillHoldsTheNextArrowUntilTheRollHasEnded) {
   FinishSetup();
   type_when_still("menu\n");
   ASSERT_TRUE(ShowsOn(MainMenuColumnEntry, "1"));
-  use_set_clock();
-  type("d\n");
-  ASSERT_EQ(ask_gui(Moving), "moving");
-  std::future<std::string> script = console_in_background("wait still\nd\n");
-  ASSERT_TRUE(advance_until([] { return ask_gui(Still) == "still"; }));
-  ASSERT_TRUE(shell_test::eventually([&script] { return answered(script); }));
-  EXPECT_EQ(script.get(), "");
-  EXPECT_TRUE(advance_until([] { return ask_gui(MainMenuColumnEntry) == "3" && ask_gui(Moving) == "still"; }))
-      << "both arrows moved the column: entry " << ask_gui(MainMenuColumnEntry);
-  use_host_clock();
+  std::future<std::string> script;
+  {
+    SetClock clock;
+    type("d\n");
+    ASSERT_EQ(ask_gui(Moving), "moving");
+    script = console_in_background("wait still\nd\n");
+    ASSERT_TRUE(advance_until([] { return ask_gui(Still) == "still"; }));
+    ASSERT_TRUE(shell_test::eventually([&script] { return answered(script); }));
+    EXPECT_EQ(script.get(), "");
+    EXPECT_TRUE(advance_until([] { return ask_gui(MainMenuColumnEntry) == "3" && ask_gui(Moving) == "still"; }))
+        << "both arrows moved the column: entry " << ask_gui(MainMenuColumnEntry);
+  }
   stop();
 }
 
@@ -105,12 +117,19 @@ TEST_F(ConsoleWaitsTest, WaitScreenWaitsForTheDisksQuestionAndGivesUpOnTheSetsCl
   EXPECT_EQ(ask_gui(MainMenuColumnEntry), "4");
   EXPECT_EQ(shell::status_line().find("ConfirmMultiOptionDialog"), std::string::npos) << "Exit closed the question";
 
-  use_set_clock();
-  std::future<std::string> script = console_in_background("wait screen NoSuchScreen\n");
-  for (int second = 0; second < 130 && !answered(script); ++second) advance(1000, 1000);
-  ASSERT_TRUE(shell_test::eventually([&script] { return answered(script); }));
-  EXPECT_EQ(script.get(), "console: no screen NoSuchScreen after 120 s\n");
-  use_host_clock();
+  std::future<std::string> script;
+  {
+    SetClock clock;
+    script = console_in_background("wait screen NoSuchScreen\n");
+    // The clock moves on, a second at a time, until the script answers
+    // (whenever its thread began to wait).
+    ASSERT_TRUE(shell_test::eventually([&script] {
+      if (answered(script)) return true;
+      advance(1000, 1000);
+      return false;
+    }));
+    EXPECT_EQ(script.get(), "console: no screen NoSuchScreen after 120 s\n");
+  }
   stop();
 }
 
