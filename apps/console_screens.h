@@ -2,7 +2,7 @@
 // screens are still on their way, which the console's `wait still` waits out.
 #pragma once
 
-struct XObject;
+class XObject;
 
 namespace shell {
 
