@@ -248,14 +248,16 @@ std::string plug_usb_disk(bool in, const std::string& media_folder) {
     platform::media::PlugHostFolder(kUsbDisk, "");
     return XPMSIM_UnplugDisk(kUsbDisk) == 0 ? "the USB disk is out" : "no USB disk is in";
   }
-  XPMSIM_PlugDisk(kUsbDisk);  // a pulled disk goes back with what it held
-  int made = XPMSIM_FillDisk(kUsbDisk);
-  if (made < 0) return "the USB disk cannot be made";
+  // The recordings stay on the disk; only its media come from the host
+  // folder, which is in place before the disk: the media library counts the
+  // disk's top folder as soon as it hears of the disk.
   std::string media;
-  // The recordings stay on the disk; only its media come from the host folder.
   if (!media_folder.empty())
     media = platform::media::PlugHostFolder(kUsbDisk, media_folder) ? ", its media from " + media_folder
                                                                     : ", but " + media_folder + " is no folder";
+  XPMSIM_PlugDisk(kUsbDisk);  // a pulled disk goes back with what it held
+  int made = XPMSIM_FillDisk(kUsbDisk);
+  if (made < 0) return "the USB disk cannot be made";
   return "the USB disk is in (" + std::to_string(made) + " recording files made" + media + ")";
 }
 
