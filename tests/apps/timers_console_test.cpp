@@ -1217,7 +1217,8 @@ TEST_P(OnTimerNightTest, WakesTheSetTheMinutesAfterDoneInRealTime) {
   ASSERT_EQ(TVCTL_IsSetOn(), 1) << "the on-timer switched the set on";
   const int64_t woken = XPM_GetCurrentNetworkTime();
   EXPECT_GE(woken, due);
-  EXPECT_LT(woken, due + 5);
+  // Within the clock's 5 s step, wherever the whole seconds fell in it.
+  EXPECT_LE(woken, due + 5);
   use_host_clock();
   stop();
 }
