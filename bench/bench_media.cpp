@@ -1,9 +1,9 @@
 // The media stand-in's hot paths: a 12-megapixel camera picture decoded
-// into the 960 x 540 canvas, a damaged or hostile file refused, a folder of 1,000 files listed to its first
-// page through the library's calls, each frame of a playing film (the
-// sample, and a full HD H.264 film) decoded and drawn into the full-screen
-// video window, and a film from the play command to its first picture.
-// Each reports its p50 and p99.
+// into the 960 x 540 canvas, a damaged or hostile file refused, a folder of
+// 1,000 files listed to its first page through the library's calls, each
+// frame of a playing film (the sample, and a full HD H.264 film) decoded and
+// drawn into the full-screen video window, and a film from the play command
+// to its first picture. Each reports its p50 and p99.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
+#include "apps/console.h"
 #include "apps/event_bridge.h"
 #include "bench/whole_application.h"
-#include "apps/console.h"
 #include "platform/media_disks.h"
 #include "platform/media_source.h"
 #include "platform/set_root.h"

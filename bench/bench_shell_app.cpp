@@ -123,7 +123,8 @@ void IdleProcess(benchmark::State& state) {
   const int kSeconds = bench_app::repeats(60, 1);
   RunningApplication application;
   // The deferred start-up finishes first (its pause after the first report).
-  if (!bench_app::wait_until([] { return shell::ctvInited.load() != 0; }, std::chrono::seconds(bench_app::kPatienceMs / 1000))) {
+  if (!bench_app::wait_until([] { return shell::ctvInited.load() != 0; },
+                             std::chrono::seconds(bench_app::kPatienceMs / 1000))) {
     state.SkipWithError("the deferred start-up did not finish");
     return;
   }

@@ -178,7 +178,8 @@ TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
   ASSERT_FALSE(stopped_at.empty()) << before;
 
   // A second recording, in the second start, keeps the first one's file
-  // (REC on the question of the timer then under way starts it).
+  // (the first one's timer warns again as the set starts; REC on the
+  // warning records).
   Child next(TV_TVAPP, options());
   ASSERT_TRUE(next.started());
   next.write("wait screen ConfirmMultiOptionDialog\nrec\nok\nok\n");
