@@ -54,7 +54,7 @@ bool take_screenshot(const std::string& path, std::string* error);
 // `timeout_ms`); false on time-out or without a GUI task.
 bool wait_for_gui(int timeout_ms);
 // Returns once the screens stand still (neither menus_moving nor
-// screens_waiting); false when they still move or wait after `timeout_ms`
+// screens_settling); false when they still move or wait after `timeout_ms`
 // of the set's clock, or without a GUI task.
 bool wait_until_still(int timeout_ms);
 // Returns once a screen whose name, as status_line gives it, holds `name` is

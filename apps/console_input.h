@@ -20,7 +20,7 @@ struct ConsoleCommand {
     kTerminate,
     kScreenshot,  // argument: the file name
     kWait,        // number: milliseconds
-    kWaitStill,   // waits until the menus stand still
+    kWaitStill,   // waits until the screens stand still
     kWaitScreen,  // argument: a part of a screen's name, as status gives it, waited for
     kHelp,
     kStatus,
