@@ -63,6 +63,11 @@ constexpr int kKeyHandledTimeoutMs = 30000;
 constexpr int kScreenshotTimeoutMs = 30000;
 constexpr int kGuiStartTimeoutMs = 15000;
 constexpr int kKeyPresses = 10;
+// How long `wait still` and `wait screen` wait on the set's clock: a roll
+// takes 300 ms, a screen comes within seconds, far longer on a loaded machine.
+constexpr int kScreenWaitTimeoutMs = 120000;
+// How often they look again.
+constexpr auto kScreenLookPeriod = std::chrono::milliseconds(10);
 
 // Completion shared by the console and the GUI thread; either may be the
 // last to let go of it. The first answer counts.
@@ -157,20 +162,38 @@ class ScreenshotRequest : public GuiRequest {
   std::shared_ptr<Answer> answer_;
 };
 
+// A question answered on the GUI thread: its answer is the completion's text.
+class QuestionRequest : public GuiRequest {
+ public:
+  QuestionRequest(std::function<std::string()> question, std::shared_ptr<Completion> completion)
+      : question_(std::move(question)), answer_(std::move(completion)) {}
+  void run() override { answer_.completion->finish(true, question_()); }
+
+ private:
+  std::function<std::string()> question_;
+  Answer answer_;
+};
+
+// The answer of `question` on the GUI thread; "unknown" when the GUI does not answer.
+std::string ask_on_gui(std::function<std::string()> question) {
+  auto completion = std::make_shared<Completion>();
+  if (!post_gui_request(new QuestionRequest(std::move(question), completion)) ||
+      !completion->wait(kKeyHandledTimeoutMs) || !completion->succeeded())
+    return "unknown";
+  std::lock_guard<std::mutex> lock(completion->mutex);
+  return completion->error;
+}
+
 // The screens shown on the root, bottom to top, read on the GUI thread: each
 // by its window id, or by its class where it has none (pop-ups such as the
 // network set-up share or lack ids). A form inside another form is part of
 // that screen unless it has a window id of its own.
-class OpenScreensRequest : public GuiRequest {
- public:
-  explicit OpenScreensRequest(std::shared_ptr<Completion> completion) : answer_(std::move(completion)) {}
-  void run() override {
+struct OpenScreens {
+  static std::string list() {
     std::string ids;
     if (Core::Root* root = root_object()) collect(root, false, &ids);
-    answer_.completion->finish(true, ids.empty() ? "none" : ids);
+    return ids.empty() ? "none" : ids;
   }
-
- private:
   static void collect(Core::Group* group, bool inside_form, std::string* ids) {
     for (Core::View* view = group->FirstView; view != nullptr; view = view->NextView) {
       if (!view->Visible) continue;
@@ -190,14 +213,22 @@ class OpenScreensRequest : public GuiRequest {
     std::snprintf(id, sizeof id, "0x%X/", static_cast<unsigned>(form->WinID));
     return id + std::string(EwClassOf(form)->Name);
   }
-  Answer answer_;
 };
 
-std::string open_screens() {
-  auto completion = std::make_shared<Completion>();
-  if (!post_gui_request(new OpenScreensRequest(completion)) || !completion->wait(kKeyHandledTimeoutMs)) return "unknown";
-  std::lock_guard<std::mutex> lock(completion->mutex);
-  return completion->error;
+
+// Asks `question` on the GUI thread until it answers `wanted`, looking again
+// every few milliseconds; false when `timeout_ms` of the set's clock passed
+// first or the GUI stopped answering.
+bool wait_for_answer(const std::function<std::string()>& question, const std::function<bool(const std::string&)>& wanted,
+                     int timeout_ms) {
+  const std::uint64_t give_up = MPLCore_MonotonicMicros() + static_cast<std::uint64_t>(timeout_ms) * 1000u;
+  for (;;) {
+    const std::string answer = ask_on_gui(question);
+    if (answer == "unknown") return false;
+    if (wanted(answer)) return true;
+    if (MPLCore_MonotonicMicros() >= give_up) return false;
+    std::this_thread::sleep_for(kScreenLookPeriod);
+  }
 }
 
 const char* caption_state(int state) {
@@ -217,14 +248,16 @@ std::string plug_usb_disk(bool in, const std::string& media_folder) {
     platform::media::PlugHostFolder(kUsbDisk, "");
     return XPMSIM_UnplugDisk(kUsbDisk) == 0 ? "the USB disk is out" : "no USB disk is in";
   }
-  XPMSIM_PlugDisk(kUsbDisk);  // a pulled disk goes back with what it held
-  int made = XPMSIM_FillDisk(kUsbDisk);
-  if (made < 0) return "the USB disk cannot be made";
+  // The recordings stay on the disk; only its media come from the host
+  // folder, which is in place before the disk: the media library counts the
+  // disk's top folder as soon as it hears of the disk.
   std::string media;
-  // The recordings stay on the disk; only its media come from the host folder.
   if (!media_folder.empty())
     media = platform::media::PlugHostFolder(kUsbDisk, media_folder) ? ", its media from " + media_folder
                                                                     : ", but " + media_folder + " is no folder";
+  XPMSIM_PlugDisk(kUsbDisk);  // a pulled disk goes back with what it held
+  int made = XPMSIM_FillDisk(kUsbDisk);
+  if (made < 0) return "the USB disk cannot be made";
   return "the USB disk is in (" + std::to_string(made) + " recording files made" + media + ")";
 }
 
@@ -329,6 +362,13 @@ void print_help(std::FILE* out) {
                "  key <code>         presses any raw remote or front-panel code, %d to %ld\n"
                "  screenshot <file>  writes the screen as PNG once the keys before it are shown\n"
                "  wait <ms>          pauses the console, 0 to %ld ms (sleep is the remote's SLEEP key)\n"
+               "  wait still         waits until the screens stand still: no menu rolls or turns (while the\n"
+               "                     main menu's column or the page beside it rolls, Up and Down are\n"
+               "                     swallowed, and Left and Right while the animated main menu turns),\n"
+               "                     no menu icon plays, no waiting circle turns, and every shown row of\n"
+               "                     a media list or cell of the photo grid holds its file and thumbnail\n"
+               "  wait screen <name> waits until a screen whose name, as status gives it, holds <name>\n"
+               "                     shows (wait screen DornMediaMenu)\n"
                "  status             the set's state in one line: power, source, channel, volume, mute,\n"
                "                     picture mode, captions, the set's date and time, the scheduled and\n"
                "                     the recorded shows, the network address, the wireless network joined and\n"
@@ -421,6 +461,20 @@ bool wait_for_gui(int timeout_ms) {
   return completion->wait(timeout_ms);
 }
 
+std::string shown_screens() { return ask_on_gui(&OpenScreens::list); }
+
+bool wait_until_still(int timeout_ms) {
+  return wait_for_answer([] { return std::string(menus_moving() || screens_settling() ? "moving" : "still"); },
+                         [](const std::string& answer) { return answer == "still"; }, timeout_ms);
+}
+
+bool wait_for_screen(const std::string& name, int timeout_ms) {
+  // A name holds no comma, so it is found within one screen's name.
+  return wait_for_answer(&OpenScreens::list,
+                         [&name](const std::string& screens) { return screens.find(name) != std::string::npos; },
+                         timeout_ms);
+}
+
 bool take_screenshot(const std::string& path, std::string* error) {
   auto completion = std::make_shared<Completion>();
   if (!post_gui_request(new ScreenshotRequest(path, completion))) {
@@ -502,7 +556,7 @@ std::string status_line() {
   std::replace(wireless.begin(), wireless.end(), ' ', '-');
   line += " wireless=" + wireless;
   line += " stale_keys=" + std::to_string(stale_keys_dropped());
-  line += " screens=" + open_screens();
+  line += " screens=" + shown_screens();
   return line;
 }
 
@@ -535,6 +589,14 @@ bool console_line(const std::string& raw_line, std::FILE* out) {
       break;
     case Kind::kWait:
       std::this_thread::sleep_for(std::chrono::milliseconds(command.number));
+      break;
+    case Kind::kWaitStill:
+      if (!wait_until_still(kScreenWaitTimeoutMs))
+        std::fprintf(out, "console: the screens still move or wait after %d s\n", kScreenWaitTimeoutMs / 1000);
+      break;
+    case Kind::kWaitScreen:
+      if (!wait_for_screen(command.argument, kScreenWaitTimeoutMs))
+        std::fprintf(out, "console: no screen %s after %d s\n", command.argument.c_str(), kScreenWaitTimeoutMs / 1000);
       break;
     case Kind::kKey: {
       const int raw_code = static_cast<int>(command.number);

@@ -6,6 +6,10 @@
 //   key <raw code>       presses any raw remote or front-panel code (0 to 277)
 //   screenshot <file>    writes the screen as PNG once the keys before it are shown
 //   wait <ms>            pauses the console
+//   wait still           waits until the screens stand still: no menu rolls
+//                        or turns (which swallows arrows), no screen waits
+//                        for what it is to show
+//   wait screen <name>   waits until a screen whose name holds <name> shows
 //   status               the set's state in one line (power, source, channel,
 //                        volume, mute, picture mode, captions, the network,
 //                        the screens shown: menus and pop-ups alike)
@@ -33,6 +37,9 @@ bool console_line(const std::string& line, std::FILE* out);
 // without blanks, "none" or "unknown" where there is nothing to tell; each
 // screen by its window id, or by its class when it has none).
 std::string status_line();
+// The screens shown, as status_line's screens= gives them: "none" without
+// one, "unknown" when the GUI does not answer.
+std::string shown_screens();
 // Reads lines until the end of the input or terminate.
 void run_console(std::FILE* input, std::FILE* out);
 // Starts a task that runs the console on standard input; stop_console ends
@@ -46,6 +53,14 @@ bool take_screenshot(const std::string& path, std::string* error);
 // Returns once the GUI task handled everything posted before (at most
 // `timeout_ms`); false on time-out or without a GUI task.
 bool wait_for_gui(int timeout_ms);
+// Returns once the screens stand still (neither menus_moving nor
+// screens_settling); false when they still move or wait after `timeout_ms`
+// of the set's clock, or without a GUI task.
+bool wait_until_still(int timeout_ms);
+// Returns once a screen whose name, as status_line gives it, holds `name` is
+// shown; false when none is after `timeout_ms` of the set's clock, or
+// without a GUI task.
+bool wait_for_screen(const std::string& name, int timeout_ms);
 // Runs `press` (a key into the set) on the GUI task right after its next
 // redraw and returns once the GUI has handled the key; false when `press`
 // fails, on time-out or without a GUI task.

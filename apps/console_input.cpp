@@ -140,9 +140,20 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.kind = ConsoleCommand::Kind::kScreenshot;
     command.argument = argument;
   } else if (command_argument(line, "wait", &argument)) {
-    if (!parse_number(argument, 0, kLongestConsoleWaitMs, &command.number))
-      return mistake("wait needs milliseconds from 0 to " + std::to_string(kLongestConsoleWaitMs) + ": wait <ms>");
-    command.kind = ConsoleCommand::Kind::kWait;
+    std::string screen;
+    if (argument == "still") {
+      command.kind = ConsoleCommand::Kind::kWaitStill;
+    } else if (command_argument(argument, "screen", &screen)) {
+      if (screen.empty() || screen.find_first_of(" \t,") != std::string::npos)
+        return mistake("wait screen needs a screen's name or a part of it, as status gives it: wait screen <name>");
+      command.kind = ConsoleCommand::Kind::kWaitScreen;
+      command.argument = screen;
+    } else if (parse_number(argument, 0, kLongestConsoleWaitMs, &command.number)) {
+      command.kind = ConsoleCommand::Kind::kWait;
+    } else {
+      return mistake("wait needs milliseconds from 0 to " + std::to_string(kLongestConsoleWaitMs) +
+                     ", still or a screen: wait <ms>|still|screen <name>");
+    }
   } else if (line == "mainmenu") {
     command.kind = ConsoleCommand::Kind::kMainMenu;
   } else if (line == "serversetup") {
@@ -290,7 +301,7 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.kind = ConsoleCommand::Kind::kKey;
   } else if (line.find_first_of(" \t") != std::string::npos) {
     return mistake("\"" + line.substr(0, line.find_first_of(" \t")) +
-                   "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
+                   "\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>|still|screen <name>, "
                    "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
                     "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
                     "nettest <dns> <ntp> <kbit/s>, push film|song|picture|stop, discrete <code>, hold <held> <pressed>");
@@ -299,7 +310,7 @@ ConsoleCommand parse_console_line(const std::string& raw_line) {
     command.argument = line;
   } else {
     return mistake("unknown key or command \"" + line + "\"; key names: " + console_key_names() +
-                   "; commands: key <code>, screenshot <file>, wait <ms>, status, mainmenu, serversetup, themes on|off, usb in [folder]|out, "
+                   "; commands: key <code>, screenshot <file>, wait <ms>|still|screen <name>, status, mainmenu, serversetup, themes on|off, usb in [folder]|out, "
                    "server|controller add|remove, media, factory <code> [text], cable in|out, netfail <call> [status], "
                     "wps join|refuse|silent [ms], ap add|remove, "
                     "nettest <dns> <ntp> <kbit/s>, push film|song|picture|stop \"controller\" [uri] [volume], "

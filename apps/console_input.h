@@ -20,6 +20,8 @@ struct ConsoleCommand {
     kTerminate,
     kScreenshot,  // argument: the file name
     kWait,        // number: milliseconds
+    kWaitStill,   // waits until the screens stand still
+    kWaitScreen,  // argument: a part of a screen's name, as status gives it, waited for
     kHelp,
     kStatus,
     kKey,         // number: raw code

@@ -27,6 +27,8 @@ void gui_cycle_busy() {
 
 void gui_cycle_idle() { busy_since_us.store(0); }
 
+bool gui_cycle_waiting() { return busy_since_us.load() == 0; }
+
 std::int64_t gui_cycle_busy_ms() {
   std::uint64_t since = busy_since_us.load();
   if (since == 0) return 0;

@@ -37,6 +37,8 @@ void gui_cycle_idle();
 // Milliseconds the GUI thread has been inside its current cycle (0: waiting
 // or not running), on the set's monotonic clock.
 std::int64_t gui_cycle_busy_ms();
+// Whether the GUI thread waits for an event (or does not run).
+bool gui_cycle_waiting();
 
 // Flags back to their start values (tests; a new process starts so).
 void reset_flags();

@@ -1,9 +1,9 @@
 // The media stand-in's hot paths: a 12-megapixel camera picture decoded
-// into the 960 x 540 canvas, a folder of 1,000 files listed to its first
-// page through the library's calls, each frame of a playing film (the
-// sample, and a full HD H.264 film) decoded and drawn into the full-screen
-// video window, and a film from the play command to its first picture.
-// Each reports its p50 and p99.
+// into the 960 x 540 canvas, a damaged or hostile file refused, a folder of
+// 1,000 files listed to its first page through the library's calls, each
+// frame of a playing film (the sample, and a full HD H.264 film) decoded and
+// drawn into the full-screen video window, and a film from the play command
+// to its first picture. Each reports its p50 and p99.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -26,6 +26,7 @@
 #include "platform/xpm_sources.h"
 #include "platform/xpm_video_plane.h"
 #include "tests/support/counted_film.h"
+#include "tests/support/hostile_media.h"
 
 namespace {
 
@@ -68,6 +69,48 @@ void DecodeTwelveMegapixelJpegIntoTheCanvas(benchmark::State& state) {
   ReportPercentiles(state, ms);
 }
 BENCHMARK(DecodeTwelveMegapixelJpegIntoTheCanvas)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// Each damaged file of the test corpus, and each small hostile film (a head
+// over zeros, a block or header of hundreds of MB, 200 picture tracks), read
+// by every reader of the library, which each refuse it: the time a file
+// takes, p50 and p99 over every file, and the slowest.
+void RefuseADamagedFile(benchmark::State& state) {
+  const std::string folder = MediaBenchRoot() + "/damaged";
+  std::string why = platform::media::WriteDamagedMedia(folder);
+  for (const char* name : TestSupport::kSmallHostileFilms)
+    if (why.empty()) why = TestSupport::WriteHostileFile(folder, name);
+  if (!why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  std::vector<double> ms;
+  double slowest = 0;
+  std::string slowest_file;
+  for (auto _ : state)
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string path = entry.path().string();
+      const auto start = std::chrono::steady_clock::now();
+      PslPictureRecord picture;
+      PslMusicRecord music;
+      PslFilmRecord film;
+      platform::media::Pixels pixels;
+      bool framed = false;
+      platform::media::ClassifyFile(path);
+      benchmark::DoNotOptimize(platform::media::ReadPictureRecord(path, &picture) +
+                               platform::media::DecodeThumbnail(path, {160, 120}, &pixels) +
+                               platform::media::ReadMusicRecord(path, &music, nullptr) +
+                               platform::media::ReadFilmRecordAndFrame(path, &film, 1900, {160, 120}, &pixels, &framed));
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      if (ms.back() > slowest) {
+        slowest = ms.back();
+        slowest_file = entry.path().filename().string();
+      }
+    }
+  ReportPercentiles(state, ms);
+  state.counters["max_ms"] = slowest;
+  state.SetLabel("slowest " + slowest_file);
+}
+BENCHMARK(RefuseADamagedFile)->Unit(benchmark::kMillisecond)->Iterations(std::getenv("TV_BENCH_QUICK") ? 1 : 10);
 
 struct FirstPage {
   std::vector<PslList> lists;
@@ -274,13 +317,14 @@ void FromPlayToTheFirstPicture(benchmark::State& state, const BenchFilm* film) {
     PslExternalSendNavCommand(globalPsl, 3, 0, 0);
     // The GUI's passes: a dispatch and the plane drawn, each millisecond.
     bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+    // The bound only turns a film that never shows into a message; a loaded machine takes seconds.
+    while (!shown && std::chrono::steady_clock::now() - start < std::chrono::minutes(2)) {
       PslMediaDispatch(globalPsl);
       shown = FilmShown(plane);
       if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     if (!shown) {
-      state.SkipWithError("no picture within 10 s");
+      state.SkipWithError("no picture within 2 minutes");
       return;
     }
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "apps/console.h"
 #include "apps/event_bridge.h"
 #include "bench/whole_application.h"
 #include "platform/media_disks.h"
@@ -37,8 +38,6 @@ constexpr int kKeysPerRest = 10;
 // How often the bench looks whether the preview plays: each look is a job
 // for the GUI, on the processor share that the keys measured have.
 constexpr auto kLookEvery = std::chrono::milliseconds(100);
-// The menus' moves and icons end within this time.
-constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
 
 // The open movie list's folder line and number of entries, or "none".
 std::string MovieList() {
@@ -111,13 +110,16 @@ void KeyToFlipMediaListScroll(benchmark::State& state) {
   }
   // The media page's Video row; the only disk needs no choice. "Many" is the
   // first folder.
-  bench_app::open_media_page_row(1);
-  if (!bench_app::wait_until([] { return MovieList() != "none" && MovieList() != "0"; })) {
-    state.SkipWithError("the movie list did not open");
+  if (!bench_app::open_media_page_row(1) ||
+      !bench_app::wait_until([] { return MovieList() != "none" && MovieList() != "0"; })) {
+    state.SkipWithError(("the movie list did not open: " + shell::shown_screens()).c_str());
     return;
   }
   // OK into "Many" once the list stands still with its focus on it.
-  std::this_thread::sleep_for(kMenusSettle);
+  if (!bench_app::wait_until_still()) {
+    state.SkipWithError("the movie list did not come to rest");
+    return;
+  }
   key_to_flip_us(kOk);
   if (!bench_app::wait_until([] { return MovieList() == std::to_string(kFilms) && MovieListState().settled; })) {
     state.SkipWithError(("the folder of films did not open: " + MovieList()).c_str());

@@ -39,9 +39,14 @@ using bench_app::report;
 
 // Remote codes of the host-link parser.
 constexpr int kOk = 20, kMenu = 23, kUp = 32, kDown = 33, kExit = 133, kReturn = 134;
+
 // A move takes six steps of 50 ms; the icon of the entry it lands on plays
 // for eight frames of 100 ms. A viewer's next key comes after both.
-constexpr auto kMoveAndIcon = std::chrono::milliseconds(1200);
+bool MoveAndIconEnded(benchmark::State& state) {
+  if (bench_app::wait_until_still()) return true;
+  state.SkipWithError("the menus did not stand still");
+  return false;
+}
 
 // Up and Down in the open main menu, one key at a time with the GUI idle in
 // between; each key starts a move of the icon column and closes the page
@@ -59,23 +64,23 @@ void KeyToFlipMenuFocusMove(benchmark::State& state) {
     return;
   }
   key_to_flip_us(kMenu);
-  std::this_thread::sleep_for(kMoveAndIcon);
+  if (!MoveAndIconEnded(state)) return;
   KeyKind move{"menu_focus_move", {}};
   KeyKind open{"menu_open", {}};
   KeyKind enter{"page_enter", {}};
   for (auto _ : state) {
     for (int i = 0; i < kMoves; ++i) {
       move.take(key_to_flip_us(i % 4 < 2 ? kDown : kUp));
-      std::this_thread::sleep_for(kMoveAndIcon);
+      if (!MoveAndIconEnded(state)) return;
     }
     for (int i = 0; i < kOpenings; ++i) {
       key_to_flip_us(kExit);
       open.take(key_to_flip_us(kMenu));
-      std::this_thread::sleep_for(kMoveAndIcon);
+      if (!MoveAndIconEnded(state)) return;
       enter.take(key_to_flip_us(kOk));
-      std::this_thread::sleep_for(kMoveAndIcon);
+      if (!MoveAndIconEnded(state)) return;
       key_to_flip_us(kReturn);
-      std::this_thread::sleep_for(kMoveAndIcon);
+      if (!MoveAndIconEnded(state)) return;
     }
   }
   key_to_flip_us(kExit);
@@ -111,17 +116,18 @@ void IdleBeforeAndAfterTheMenus(benchmark::State& state) {
     state.SkipWithError("the set-up did not end");
     return;
   }
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  // Each measure once the screens have come to rest.
+  if (!MoveAndIconEnded(state)) return;
   double before = 0, after = 0;
   for (auto _ : state) {
     before = idle_cpu_percent(kSeconds);
     key_to_flip_us(kMenu);
     for (int i = 0; i < kMoves; ++i) {
+      if (!MoveAndIconEnded(state)) return;
       key_to_flip_us(i % 3 == 2 ? kUp : kDown);
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     key_to_flip_us(kExit);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    if (!MoveAndIconEnded(state)) return;
     after = idle_cpu_percent(kSeconds);
   }
   state.counters["cpu_percent_before"] = before;

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "apps/console.h"
 #include "apps/event_bridge.h"
 #include "bench/whole_application.h"
 #include "platform/media_disks.h"
@@ -30,7 +31,6 @@ using bench_app::key_to_flip_us;
 using bench_app::report;
 
 constexpr int kOk = 20, kBack = 134;
-constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
 
 // A 16 x 16 PNG.
 constexpr unsigned char kPhoto[] = {
@@ -100,12 +100,10 @@ void EnterAndLeaveAFolderOfPhotos(benchmark::State& state) {
   }
   const std::string inside = "1:" + std::to_string(Photos()) + "-";
   // The media page's Photo row; the only disk needs no choice. "Many" is the first folder.
-  bench_app::open_media_page_row(2);
-  if (!bench_app::wait_until(AtTheTop)) {
-    state.SkipWithError(("the photo grid did not open: " + Grid()).c_str());
+  if (!bench_app::open_media_page_row(2) || !bench_app::wait_until(AtTheTop) || !bench_app::wait_until_still()) {
+    state.SkipWithError(("the photo grid did not open: " + Grid() + " on " + shell::shown_screens()).c_str());
     return;
   }
-  std::this_thread::sleep_for(kMenusSettle);
   KeyKind enter_flip{"folder_enter_to_flip", {}}, enter_idle{"folder_enter_to_idle", {}};
   KeyKind back_flip{"folder_back_to_flip", {}}, back_idle{"folder_back_to_idle", {}};
   for (auto _ : state)

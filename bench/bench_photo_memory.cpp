@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "apps/console.h"
 #include "apps/event_bridge.h"
 #include "bench/whole_application.h"
 #include "platform/media_disks.h"
@@ -31,7 +32,7 @@ namespace {
 using bench_app::key_to_flip_us;
 
 // Remote codes of the host-link parser.
-constexpr int kMenu = 23, kOk = 20, kDown = 33, kChannelDown = 38, kExit = 133;
+constexpr int kOk = 20, kChannelDown = 38, kExit = 133;
 constexpr int kPhotos = 1000;
 
 double ResidentMegabytes() {
@@ -65,14 +66,7 @@ std::string PhotoList() {
          (busy ? " busy" : "");
 }
 
-bool WaitFor(const std::function<bool()>& done) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
+bool WaitFor(const std::function<bool()>& done) { return bench_app::wait_until(done, std::chrono::minutes(3)); }
 
 void WalkThousandPhotos(benchmark::State& state) {
   bench_app::WatchingTelevision television;
@@ -93,31 +87,32 @@ void WalkThousandPhotos(benchmark::State& state) {
     std::filesystem::copy_file(folder + "/p0000.jpg", folder + name);
   }
   // The disk comes in as a viewer plugs it: the media list hears of it,
-  // and the question the set then asks about it is closed.
+  // and the question the set then asks about it (to format it) is closed.
   if (XPMSIM_UnplugDisk("usbb") != 0 || XPMSIM_PlugDisk("usbb") != 0) {
     state.SkipWithError("the disk does not plug");
     return;
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  if (!bench_app::wait_for_screen("ConfirmMultiOptionDialog")) {
+    state.SkipWithError(("the set asked nothing about the disk: " + shell::shown_screens()).c_str());
+    return;
+  }
   key_to_flip_us(kExit);
   AskGui([] {
     MainApp::DeviceInterface()->OnSetPhotoBrowseMode(1);
     return std::string("set");
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  bench_app::wait_until_still();
   const double idle = ResidentMegabytes();
   double after = idle;
   for (auto _ : state) {
     // MENU, the media page, Photo; the only disk needs no choice; its first
     // folder is the one of the photos.
-    for (int key : {kMenu, kDown, kDown, kDown, kDown, kDown, kOk, kDown, kDown, kOk}) {
-      key_to_flip_us(key);
-      // A menu move takes six steps of 50 ms and the icon it lands on plays
-      // for 800 ms; a key during either is swallowed, as bench_menu knows.
-      std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    if (!bench_app::open_media_page_row(2)) {
+      state.SkipWithError(("the menus did not stand still: " + shell::shown_screens()).c_str());
+      return;
     }
     if (!WaitFor([] { return AskGui(PhotoList).find('/') != std::string::npos; })) {
-      state.SkipWithError("the photo list did not open");
+      state.SkipWithError(("the photo list did not open: " + shell::shown_screens()).c_str());
       return;
     }
     key_to_flip_us(kOk);

@@ -22,6 +22,7 @@
 #include "apps/console.h"
 #include "apps/gui_task.h"
 #include "apps/screen_composition.h"
+#include "apps/shell_flags.h"
 #include "apps/shell_trace.h"
 #include "apps/startup.h"
 #include "platform/control.h"
@@ -123,7 +124,12 @@ void IdleProcess(benchmark::State& state) {
   const int kSeconds = bench_app::repeats(60, 1);
   RunningApplication application;
   // The deferred start-up finishes first (its pause after the first report).
-  std::this_thread::sleep_for(std::chrono::seconds(bench_app::repeats(5, 1)));
+  if (!bench_app::wait_until([] { return shell::ctvInited.load() != 0; },
+                             std::chrono::seconds(bench_app::kPatienceMs / 1000))) {
+    state.SkipWithError("the deferred start-up did not finish");
+    return;
+  }
+  shell::wait_for_gui(bench_app::kPatienceMs);
   double cpu = 0;
   std::vector<std::pair<int, ThreadWakeups>> before, after;
   for (auto _ : state) {

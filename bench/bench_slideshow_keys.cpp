@@ -39,8 +39,6 @@ using bench_app::report;
 
 // Remote codes of the host-link parser.
 constexpr int kOk = 20, kRight = 31, kInfo = 24, kExit = 133;
-// The menus' moves and icons end within this time.
-constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
 
 // What the flip observer sees, on the GUI thread, at each flip.
 std::atomic<bool> transitionFlipped{false};
@@ -87,11 +85,14 @@ std::string PhotoWalk() {
   }, 60000);
 }
 
+// Right, a move at a time, each once the focus has moved, until the grid's
+// focused cell is `title`.
 bool RightUntil(const std::string& title) {
   for (int move = 0; move < 12; ++move) {
-    if (PhotoWalk() == title) return true;
+    const std::string before = PhotoWalk();
+    if (before == title) return true;
     key_to_flip_us(kRight);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!bench_app::wait_until([&before] { return PhotoWalk() != before; })) break;
   }
   return PhotoWalk() == title;
 }
@@ -120,8 +121,8 @@ void KeyToFlipDuringTransition(benchmark::State& state) {
     return std::string();
   }, 60000);
   // The media page's Photo row; the only disk needs no choice.
-  bench_app::open_media_page_row(2);
-  if (!bench_app::wait_until([] { std::string shown = PhotoWalk(); return shown != "none" && shown != "grid"; }) ||
+  if (!bench_app::open_media_page_row(2) ||
+      !bench_app::wait_until([] { std::string shown = PhotoWalk(); return shown != "none" && shown != "grid"; }) ||
       !RightUntil("Photos")) {
     state.SkipWithError(("the photo grid did not open: " + PhotoWalk()).c_str());
     return;
@@ -136,8 +137,12 @@ void KeyToFlipDuringTransition(benchmark::State& state) {
     state.SkipWithError("the viewer did not open");
     return;
   }
-  std::this_thread::sleep_for(kMenusSettle);
-  // OK starts the show; the animator then fades between its pictures.
+  // OK starts the show once the viewer shows its picture.
+  if (!bench_app::wait_until_still()) {
+    state.SkipWithError("the viewer did not show its picture");
+    return;
+  }
+  // The animator then fades between the show's pictures.
   key_to_flip_us(kOk);
   std::string started = shell::ask_gui([] {
     MediaPlayer::PhotoSingleView* viewer = Viewer();

@@ -23,6 +23,7 @@
 #include "apps/console.h"
 #include "apps/gui_task.h"
 #include "apps/screen_composition.h"
+#include "apps/shell_flags.h"
 #include "apps/shell_trace.h"
 #include "apps/startup.h"
 #include "platform/control.h"
@@ -44,6 +45,24 @@ inline void note_flip(XRect) {
   last_flip_us = now;
   flipped.notify_all();
 }
+
+// Waits, polling, until `done` holds; false after `patience`. A look that
+// asks the GUI thread runs in the measured process: on the TV-chip stand-in
+// it spends the process's CPU quota, so looks come `poll` apart, 20 ms
+// unless a wait that comes between measured keys asks for fewer.
+inline bool wait_until(const std::function<bool()>& done, std::chrono::seconds patience = std::chrono::seconds(120),
+                       std::chrono::milliseconds poll = std::chrono::milliseconds(20)) {
+  const auto give_up = std::chrono::steady_clock::now() + patience;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) return false;
+    std::this_thread::sleep_for(poll);
+  }
+  return true;
+}
+
+// How long the drivers wait for the set at most: far beyond what it takes on
+// a loaded machine, only so that a fault ends in a message and not a hang.
+constexpr int kPatienceMs = 180000;
 
 // The application running on its own thread in a fresh set directory, with
 // the fonts of the build directory.
@@ -70,9 +89,10 @@ class RunningApplication {
     shell::install_gui_task();
     shell::set_flip_observer(note_flip);
     application_ = std::thread([] { shell::app_main(); });
-    TVCTL_WaitForRound(1, 1, 60000);
-    while (shell::root_object() == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    shell::wait_for_gui(60000);
+    TVCTL_WaitForRound(1, 1, kPatienceMs);
+    wait_until([] { return shell::root_object() != nullptr; }, std::chrono::seconds(kPatienceMs / 1000),
+               std::chrono::milliseconds(5));
+    shell::wait_for_gui(kPatienceMs);
   }
   ~RunningApplication() {
     TVCTL_ServiceManagerShutdown();
@@ -111,10 +131,18 @@ inline double key_to_flip_us(int raw_code) {
     if (flipped.wait_for(lock, std::chrono::seconds(10), [&] { return flips > before; }))
       latency = static_cast<double>(last_flip_us - injected);
   }
-  shell::wait_for_gui(60000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  shell::wait_for_gui(kPatienceMs);
+  wait_until(shell::gui_cycle_waiting, std::chrono::seconds(60), std::chrono::milliseconds(1));
   return latency;
 }
+
+// Waits until the screens stand still, as the console's `wait still` does:
+// no menu rolls, turns or plays its icon (an arrow during a roll is
+// swallowed), no screen waits for what it shows. A viewer's next key comes then.
+inline bool wait_until_still() { return shell::wait_until_still(kPatienceMs); }
+
+// Waits until a screen whose name holds `name` shows, as `wait screen` does.
+inline bool wait_for_screen(const char* name) { return shell::wait_for_screen(name, kPatienceMs); }
 
 // The service manager's report that the first-time set-up has ended.
 inline bool setup_ended() {
@@ -126,21 +154,27 @@ inline bool setup_ended() {
   return false;
 }
 
+// Whether a page of the first-time set-up shows that takes OK: not between
+// two pages, and not the channel scan, on which OK does nothing while it runs.
+inline bool setup_page_ready() {
+  const std::string screens = shell::shown_screens();
+  return XPMSIM_ScanState() == 0 && screens.find("InitialSetup::") != std::string::npos &&
+         screens.find("InitialSetup::AutoTuningDialog") == std::string::npos;
+}
+
 // The application past its first-time set-up, watching television.
 class WatchingTelevision {
  public:
   WatchingTelevision() {
-    // OK (remote code 20) on every step of the set-up takes its first choice.
-    // OK does nothing while the channel scan runs (seconds on the simulated
-    // set, much longer on a loaded or slow machine), so each key waits for
-    // the scan the key before started to end.
-    for (int step = 0; step < 12 && !setup_ended(); ++step) {
-      key_to_flip_us(20);
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-      while (XPMSIM_ScanState() != 0 && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      shell::wait_for_gui(60000);
+    // OK (remote code 20) on every page of the set-up takes its first choice;
+    // each OK waits for a page that takes it (the scan takes seconds on the
+    // simulated set, much longer on a loaded machine).
+    for (int step = 0; step < 24 && !setup_ended(); ++step) {
+      if (!wait_until([] { return setup_ended() || setup_page_ready(); }, std::chrono::seconds(kPatienceMs / 1000)))
+        break;
+      if (!setup_ended()) key_to_flip_us(20);
     }
+    wait_until(setup_ended, std::chrono::seconds(kPatienceMs / 1000));
   }
   bool ready() const { return setup_ended(); }
 
@@ -148,39 +182,19 @@ class WatchingTelevision {
   RunningApplication application_;
 };
 
-// Waits, polling, until `done` holds; false after `patience`. A look that
-// asks the GUI thread runs in the measured process: on the TV-chip stand-in
-// it spends the process's CPU quota, so looks come `poll` apart, 20 ms
-// unless a wait that comes between measured keys asks for fewer.
-inline bool wait_until(const std::function<bool()>& done, std::chrono::seconds patience = std::chrono::seconds(120),
-                       std::chrono::milliseconds poll = std::chrono::milliseconds(20)) {
-  const auto give_up = std::chrono::steady_clock::now() + patience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > give_up) return false;
-    std::this_thread::sleep_for(poll);
+// From television on a new set: MENU, down the main menu's column to the
+// media player, OK on its page's row `row` (0 "Recordings", 1 "Video", 2
+// "Photo"), each key once the menus stand still; false when they did not.
+inline bool open_media_page_row(int row) {
+  constexpr int kOk = 20, kMenu = 23, kDown = 33;
+  std::vector<int> keys = {kMenu, kDown, kDown, kDown, kDown, kDown, kOk};
+  keys.insert(keys.end(), static_cast<std::size_t>(row), kDown);
+  keys.push_back(kOk);
+  for (int key : keys) {
+    if (!wait_until_still()) return false;
+    key_to_flip_us(key);
   }
   return true;
-}
-
-// From television: MENU, down the main menu's column to the media player,
-// OK on its page's row `row` (0 "Recordings", 1 "Video", 2 "Photo"), each key
-// after the menus' moves and icons have ended.
-inline void open_media_page_row(int row) {
-  constexpr int kOk = 20, kMenu = 23, kDown = 33;
-  constexpr auto kMenusSettle = std::chrono::milliseconds(1200);
-  key_to_flip_us(kMenu);
-  std::this_thread::sleep_for(kMenusSettle);
-  for (int i = 1; i < 6; ++i) {
-    key_to_flip_us(kDown);
-    std::this_thread::sleep_for(kMenusSettle);
-  }
-  key_to_flip_us(kOk);
-  std::this_thread::sleep_for(kMenusSettle);
-  for (int i = 0; i < row; ++i) {
-    key_to_flip_us(kDown);
-    std::this_thread::sleep_for(kMenusSettle);
-  }
-  key_to_flip_us(kOk);
 }
 
 // How many times a benchmark repeats its measure: `full` in a benchmark

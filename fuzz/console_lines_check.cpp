@@ -83,6 +83,12 @@ std::string CheckCommand(const std::string& line, const ConsoleCommand& command)
     case Kind::kWait:
       if (command.number < 0 || command.number > shell::kLongestConsoleWaitMs) return "wait out of range";
       return has_zero ? "wait taken from a line with a zero byte" : "";
+    case Kind::kWaitStill:
+      return has_zero ? "wait still taken from a line with a zero byte" : "";
+    case Kind::kWaitScreen:
+      if (command.argument.empty() || command.argument.find_first_of(" \t,") != std::string::npos)
+        return "a screen's name that is empty or holds a blank or comma";
+      return has_zero ? "wait screen taken from a line with a zero byte" : "";
     case Kind::kKey:
       if (command.number < 0 || command.number > shell::kHighestRawKey) return "raw key out of range";
       return has_zero ? "key taken from a line with a zero byte" : "";

@@ -107,14 +107,25 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"screenshot  shot.png ", Kind::kScreenshot, "shot.png", 0},
       {"screenshot ", Kind::kMistake, "screenshot needs a file name: screenshot <file.png>", 0},
       {"wait 600000", Kind::kWait, "", 600000},
-      {"wait 600001", Kind::kMistake, "wait needs milliseconds from 0 to 600000: wait <ms>", 0},
+      {"wait 600001", Kind::kMistake, "wait needs milliseconds from 0 to 600000, still or a screen: wait <ms>|still|screen <name>", 0},
+      {"wait  still ", Kind::kWaitStill, "", 0},
+      {"wait stil", Kind::kMistake, "wait needs milliseconds from 0 to 600000, still or a screen: wait <ms>|still|screen <name>", 0},
+      {"wait screen 0x1000001/MenuSystem::DornMainMenu", Kind::kWaitScreen, "0x1000001/MenuSystem::DornMainMenu", 0},
+      {"wait screen  DornMediaMenu ", Kind::kWaitScreen, "DornMediaMenu", 0},
+      {"wait screen", Kind::kMistake,
+       "wait screen needs a screen's name or a part of it, as status gives it: wait screen <name>", 0},
+      {"wait screen Dorn Menu", Kind::kMistake,
+       "wait screen needs a screen's name or a part of it, as status gives it: wait screen <name>", 0},
+      {"wait screen A,B", Kind::kMistake,
+       "wait screen needs a screen's name or a part of it, as status gives it: wait screen <name>", 0},
       {"key 277", Kind::kKey, "", 277},
       {"key 278", Kind::kMistake, "key needs a raw code from 0 to 277: key <code>", 0},
       {"key 12x", Kind::kMistake, "key needs a raw code from 0 to 277: key <code>", 0},
       {" help", Kind::kHelp, "", 0},
       {"status ", Kind::kStatus, "", 0},
       {"status now", Kind::kMistake,
-       "\"status\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>, "
+       "\"status\" takes no argument; the commands with one are key <code>, screenshot <file>, "
+       "wait <ms>|still|screen <name>, "
        "themes on|off, usb in [folder]|out, server|controller add|remove, factory <code> [text], "
        "cable in|out, netfail <call> [status], wps join|refuse|silent [ms], ap add|remove, "
        "nettest <dns> <ntp> <kbit/s>, push film|song|picture|stop, discrete <code>, hold <held> <pressed>", 0},
@@ -193,7 +204,8 @@ TEST(ConsoleInput, CommandsAndTheirMistakes) {
       {"ok  # keep English", Kind::kKeyName, "ok", 0},
       {"key 255\t# the front panel's POWER", Kind::kKey, "", 255},
       {"screenshot set#1.png # the first", Kind::kScreenshot, "set#1.png", 0},
-      {"wait 10#ms", Kind::kMistake, "wait needs milliseconds from 0 to 600000: wait <ms>", 0},
+      {"wait 10#ms", Kind::kMistake, "wait needs milliseconds from 0 to 600000, still or a screen: wait <ms>|still|screen <name>", 0},
+      {"wait still # the column rolls", Kind::kWaitStill, "", 0},
       {"browser", Kind::kKeyName, "browser", 0},
   };
   for (const Case& c : cases) {

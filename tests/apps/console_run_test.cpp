@@ -141,44 +141,59 @@ std::string status_field(const std::string& said, const std::string& field) {
   return last;
 }
 
+// The recordings' files on the set's disk that hold something.
+int recordings_with_bytes(const fs::path& disk) {
+  int files = 0;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(disk, error))
+    files += entry.path().extension() == ".ts" && entry.file_size(error) > 0;
+  return files;
+}
+
+// The set-up without a scan, the disk in and the question it brings closed,
+// then "Record now" (at the set's 08:00, Modify on the conflict with the
+// sample Parade starts it), each key once its screen shows.
+constexpr const char* kSetUpAndRecordNow =
+    "ok\nok\nok\nok\nok\nexit\nusb in\nwait screen ConfirmMultiOptionDialog\nexit\n"
+    "rec\nwait screen RecordOptionsDialog\nok\nwait screen ConflictTimerDialog\nok\n";
+
 // A recording made on the set, the schedules and the clock are there again
 // after the application terminates and starts anew; the recording's file
 // holds what was recorded up to the stop.
 TEST_F(ConsoleRun, ARecordingTheSchedulesAndTheClockOutliveARestart) {
+  const fs::path disk = root_ / "mnt/removable/usba";
   Child first(TV_TVAPP, options());
   ASSERT_TRUE(first.started());
-  // The set-up without a scan, the disk in, "Record now" for a second (at
-  // the set's 08:00, Modify on the conflict with the sample Parade starts it).
-  first.write(
-      "ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 500\nok\nwait 1500\nstatus\nterminate\n");
+  first.write(kSetUpAndRecordNow);
+  ASSERT_TRUE(TestSupport::eventually([&] { return recordings_with_bytes(disk) == 1; }))
+      << "the recording's file holds what was recorded\n" << first.output();
+  first.write("status\nterminate\n");
   first.close_input();
   ASSERT_EQ(first.wait(), 0) << first.errors();
   const std::string before = first.output();
+  EXPECT_EQ(before.find("console: no screen"), std::string::npos) << before;
   ASSERT_EQ(status_field(before, "recorded"), "4") << before;
   const std::string scheduled = status_field(before, "scheduled");
   const std::string stopped_at = status_field(before, "clock");
   ASSERT_FALSE(stopped_at.empty()) << before;
-  bool recorded = false;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(root_ / "mnt/removable/usba", error))
-    if (entry.path().extension() == ".ts") recorded = recorded || entry.file_size() > 0;
-  EXPECT_TRUE(recorded) << "the recording's file holds what was recorded";
 
   // A second recording, in the second start, keeps the first one's file
-  // (Modify on the conflict with the first, still under way, starts it).
+  // (the first one's timer warns again as the set starts; REC on the
+  // warning records).
   Child next(TV_TVAPP, options());
   ASSERT_TRUE(next.started());
-  next.write("status\nrec\nok\nwait 500\nok\nwait 1500\nterminate\n");
+  next.write("wait screen ConfirmMultiOptionDialog\nrec\nok\nok\n");
+  EXPECT_TRUE(TestSupport::eventually([&] { return recordings_with_bytes(disk) == 2; }))
+      << "each recording has its own file\n" << next.output();
+  next.write("status\nterminate\n");
   next.close_input();
   ASSERT_EQ(next.wait(), 0) << next.errors();
+  EXPECT_EQ(next.output().find("console: no screen"), std::string::npos) << next.output();
   EXPECT_EQ(status_field(next.output(), "recorded"), "5") << next.output();
   EXPECT_EQ(status_field(next.output(), "scheduled"), scheduled) << next.output();
   // The same format both times: the text orders as the time does.
   EXPECT_GE(status_field(next.output(), "clock"), stopped_at) << next.output();
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(root_ / "mnt/removable/usba", error))
-    files += entry.path().extension() == ".ts" && entry.file_size() > 0;
-  EXPECT_EQ(files, 2) << "each recording has its own file";
+  EXPECT_EQ(recordings_with_bytes(disk), 2) << "each recording has its own file";
 }
 
 // A set killed while it records keeps what was recorded up to then, and the
@@ -212,7 +227,10 @@ TEST_F(ConsoleRun, ARecordingUnderWayWhenTheSetIsKilledGoesOnAtTheNextStart) {
     fs::create_directories(root_);
     Child first(TV_TVAPP, options());
     ASSERT_TRUE(first.started());
-    first.write("ok\nok\nok\nok\nok\nexit\nwait 500\nusb in\nstatus\nrec\nok\nwait 500\nok\n");
+    first.write(
+        "ok\nok\nok\nok\nok\nexit\nusb in\nwait screen ConfirmMultiOptionDialog\nexit\nstatus\n"
+        "rec\nwait screen RecordOptionsDialog\nok\nwait screen ConflictTimerDialog\nok\n");
+    ASSERT_TRUE(first.read_until(" screens=")) << first.output();
     if (held) {
       ASSERT_TRUE(TestSupport::eventually([&] { return recorded_bytes() > 0; })) << "the recording's file grows";
     } else {

@@ -115,10 +115,15 @@ TEST_F(DiskConsoleTest, TheRecordPageReachesTheDiskScreensAndRedTheTimeshiftBar)
   EXPECT_TRUE(eventually([&] { return XPM_Get_TV_State(0, &state) == 0 && state == 2; })) << state;
   type("pause\n");
   EXPECT_TRUE(Shows("time-shift bar x1"));
-  // Paused long enough that winding at four times does not reach live at once.
-  type("wait 5000\nff\nff\n");
+  // Paused 5 s on the set's clock, which then stands: winding at four times
+  // reaches live only when the test moves the clock on, however slowly the
+  // screens answer.
+  use_set_clock();
+  advance(5000);
+  type("ff\nff\n");
   EXPECT_TRUE(Shows("time-shift bar x4"));
   EXPECT_TRUE(Screenshot("timeshift_bar"));
+  use_host_clock();
   type("exit\n");
   EXPECT_TRUE(Shows("television"));
   stop();

@@ -363,16 +363,17 @@ TEST(ConsoleLines, WrongLinesAreToldAtOnceWithTheirValidForm) {
       {"key 278", "key needs a raw code from 0 to 277: key <code>"},
       {"key -1", "key needs a raw code from 0 to 277: key <code>"},
       {"key 99999999999999999999", "key needs a raw code from 0 to 277: key <code>"},
-      {"wait", "wait needs milliseconds from 0 to 600000: wait <ms>"},
-      {"wait 600001", "wait needs milliseconds from 0 to 600000: wait <ms>"},
+      {"wait", "wait needs milliseconds from 0 to 600000, still or a screen: wait <ms>|still|screen <name>"},
+      {"wait 600001", "wait needs milliseconds from 0 to 600000, still or a screen: wait <ms>|still|screen <name>"},
+      {"wait screen", "wait screen needs a screen's name or a part of it, as status gives it: wait screen <name>"},
       {"sleep 300", "\"sleep\" takes no argument; the commands with one are key <code>, screenshot <file>, wait <ms>"},
       {"keys 3", "\"keys\" takes no argument"},
   };
   for (const Case& c : cases) {
-    auto started = std::chrono::steady_clock::now();
     std::string printed = console_says(c.line);
     EXPECT_NE(printed.find(c.told), std::string::npos) << c.line << ": " << printed;
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << c.line << " waited for a GUI";
+    // A line that waited for a GUI would say that none runs.
+    EXPECT_EQ(printed.find("no GUI task"), std::string::npos) << c.line << " waited for a GUI: " << printed;
   }
   EXPECT_EQ(console_says("wait 0"), "");
   EXPECT_EQ(console_says("  # a comment"), "");
@@ -408,7 +409,8 @@ TEST(ConsoleLines, HelpListsEveryKeyNameAndCommand) {
   EXPECT_NE(told["guide"].find("program guide"), std::string::npos);
   EXPECT_NE(printed.find("key 256 Vol+            volume down"), std::string::npos) << printed;
   EXPECT_NE(printed.find("key 257 Vol-            volume up"), std::string::npos) << printed;
-  for (const char* command : {"key <code>", "screenshot <file>", "wait <ms>", "help", "terminate", "SLEEP key"})
+  for (const char* command : {"key <code>", "screenshot <file>", "wait <ms>", "wait still", "wait screen <name>", "help",
+                              "terminate", "SLEEP key"})
     EXPECT_NE(printed.find(command), std::string::npos) << command;
 }
 

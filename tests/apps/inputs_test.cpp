@@ -53,7 +53,7 @@ TEST_F(InputsAppTest, TheEleventhInputCanBeChosenFromThePopUp) {
   start();
   ASSERT_TRUE(gui_up(1));
   ASSERT_TRUE(finish_setup());
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   console("input\n");
   ASSERT_TRUE(shell_test::eventually([] { return open(WinIDs::WIN_ID_ExternalInputDialog); }));
   console("u\nok\n");

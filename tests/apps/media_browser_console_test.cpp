@@ -111,9 +111,9 @@ class MediaBrowserConsoleTest : public shell_test::MenuConsoleFixture {
     auto day = std::filesystem::file_time_type::clock::now() - std::chrono::hours(48);
     std::filesystem::last_write_time(folder + "/Movies/clip.avi", day);
     std::filesystem::last_write_time(folder + "/Movies/pattern.mkv", day + std::chrono::hours(24));
-    type("usb in " + folder + "\n");
-    // The question that offers the new disk is not what these tests follow.
-    type_when_still("exit\n");
+    // The question that offers the new disk is not what these tests follow:
+    // Exit closes it once it has come.
+    type("usb in " + folder + "\nwait screen ConfirmMultiOptionDialog\nexit\n");
   }
   // MENU and the main menu's media player entry, the sixth, wherever the
   // column was left (its entries count from 1).

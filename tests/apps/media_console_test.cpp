@@ -84,6 +84,7 @@ TEST_F(MediaConsoleTest, AFilmPlayedThroughTheBridgeShowsUnderTheOsdInAScreensho
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
   type("usb in " + samples + "\n");
+  ASSERT_TRUE(Lists("usba"));
   ASSERT_EQ(ask_gui([] {
               auto* bridge = Ew::GetAutoObject<Media::MediaWrapper>(Media::Wrapper);
               for (int32_t i = 0; i < bridge->GetMediumCount(); ++i)

@@ -397,9 +397,9 @@ TEST_F(MediaPlayerConsoleTest, TheTvKeyGoesBackToTelevisionFromEveryScreenOfTheM
     SCOPED_TRACE(c.where);
     if (c.second_disk) {
       std::filesystem::create_directories(root_ + "/second-disk");
-      type("usb in " + root_ + "/second-disk\n");
-      // The question that offers the new disk is not what this test follows.
-      type_when_still("exit\n");
+      // The question that offers the new disk is not what this test follows:
+      // Exit closes it once it has come.
+      type("usb in " + root_ + "/second-disk\nwait screen ConfirmMultiOptionDialog\nexit\n");
     }
     // MENU's media player entry, the sixth, wherever the column was left.
     ASSERT_NO_FATAL_FAILURE(OpenMainMenuEntry(6));

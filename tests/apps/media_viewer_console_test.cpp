@@ -205,9 +205,9 @@ class MediaViewerConsoleTest : public shell_test::MenuConsoleFixture {
     start();
     ASSERT_TRUE(gui_up(1));
     FinishSetup();
-    type("usb in " + Host() + "\n");
-    // The question that offers the new disk is not what these tests follow.
-    type_when_still("exit\n");
+    // The question that offers the new disk is not what these tests follow:
+    // Exit closes it once it has come.
+    type("usb in " + Host() + "\nwait screen ConfirmMultiOptionDialog\nexit\n");
   }
   // Down (or right, in the grid) until `screen` shows `expected`.
   static bool FocusOn(std::string (*screen)(), const std::string& key, const std::string& expected) {
@@ -371,8 +371,7 @@ TEST_F(MediaViewerConsoleTest, MediaInFoldersNamedBeyondAsciiOpenAndPlay) {
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
-  type("usb in " + host + "\n");
-  type_when_still("exit\n");
+  type("usb in " + host + "\nwait screen ConfirmMultiOptionDialog\nexit\n");
   // Each song and film plays again and again, however late the test looks.
   OnGui([] {
     MainApp::DeviceInterface()->OnSetMusic_Repeat(2);

@@ -9,6 +9,7 @@
 
 #include "app_fixture.h"
 #include "apps/console.h"
+#include "apps/console_screens.h"
 #include "tests/support/xstring.h"
 #include "units/Agent/MessageAgent.h"
 #include "units/MainAppServices/AutoObjects.h"
@@ -36,38 +37,12 @@ inline std::string FocusedMenuPage() {
 }
 
 // On the GUI thread: whether the animated main menu ("mainmenu") is on its
-// way somewhere. Its carousel and its arc swallow Left and Right while they
-// turn, rise or lower, and the arc of the focused icon opens a moment after
-// a turn ends.
-inline bool AnimatedMenusMoving(XObject* form) {
-  auto* carousel = Ew::Cast<MenuSystem::MainMenu>(form);
-  if (!carousel) return false;
-  if (carousel->Animating) return true;
-  MenuSystem::SecondaryMenu* arc = carousel->OpenSecondaryMenu;
-  if (arc && arc->Animating) return true;
-  const int32_t index = carousel->CurrentItemIndex - 1;
-  if (index < 0 || index >= carousel->ItemsNum) return false;
-  auto* entry = Ew::Cast<MenuSystem::MainMenuItem>(carousel->GetCtrlAt(index));
-  XObject* menus = carousel->MenuSystem.get();
-  bool arcDue = entry && entry->NextState && menus && static_cast<XObject*>(carousel->ParentGroup.get()) == menus;
-  return arcDue && (!arc || EwClassOf(arc) != entry->NextState);
-}
+// way somewhere, given its form.
+inline bool AnimatedMenusMoving(XObject* form) { return shell::animated_menus_moving(form); }
 
-// On the GUI thread: whether the main menu's column or the focused page is
-// moving. Both swallow Up and Down until the move ends.
-inline bool MenusMoving() {
-  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-  if (AnimatedMenusMoving(widgets->FindForm(WinIDs::WIN_ID_MainMenu))) return true;
-  auto* main = Ew::Cast<MenuSystem::DornMainMenu>(widgets->FindForm(WinIDs::WIN_ID_MainMenu));
-  if (main && main->OnGetAnimating()) return true;
-  if (main && main->OpenSubMenu && main->OpenSubMenu->OnGetAnimating()) return true;
-  auto* agent = Ew::GetAutoObject<Agent::MessageAgent>(MainApp::MessageAgent);
-  for (int32_t i = 1; i <= agent->Length(); ++i)
-    if (auto* menus = Ew::Cast<MenuSystem::MenuSystem>(agent->GetNode(i)->data))
-      if (auto* page = Ew::Cast<MenuSystem::DornSubMenu>(menus->Focus.get()); page && page->OnGetAnimating())
-        return true;
-  return false;
-}
+// On the GUI thread: whether the main menu's column, the focused page or the
+// animated main menu is moving. Each swallows arrows until the move ends.
+inline bool MenusMoving() { return shell::menus_moving(); }
 
 // On the GUI thread: the main menu column's focused entry, counted from 1;
 // -1 while it is closed.

@@ -77,13 +77,13 @@ TEST_F(RecordListsConsoleTest, TheHistoryNamesEachRecordingsFile) {
     char disk[4096];
     ASSERT_EQ(0, TV_PrepareSetPath("/mnt/removable/usba/.keep", disk, sizeof disk));
     console(c.disk);
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     // What the disk's coming or going shows closes first.
     console("exit\n");
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     console("green\n");
     ASSERT_TRUE(eventually([] { return open_screen(WinIDs::WIN_ID_ScheduledRecordDialog) != "none"; }));
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     console("blue\n");
     std::string shown;
     EXPECT_TRUE(eventually([&] { return (shown = names()) == c.shown; })) << shown;

@@ -57,8 +57,9 @@ class RecordingPlaybackConsoleTest : public shell_test::MenuConsoleFixture {
     FinishSetup();
     // The set's reports reach the application, as at `make run`.
     shell_test::forward_tuner_reports();
-    // The disk goes in with its recordings' files, as a user does at `make run`.
-    type("usb in\n");
+    // The disk goes in with its recordings' files, as a user does at `make
+    // run`; Exit closes the question it brings once it has come.
+    type("usb in\nwait screen ConfirmMultiOptionDialog\nexit\n");
     // The main menu's column, down to the media player's entry, the sixth.
     type_when_still("menu\nd\nd\nd\nd\nd\nok\n");
     ASSERT_TRUE(Shows("Media Player / Recordings"));

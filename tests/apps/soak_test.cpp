@@ -81,7 +81,7 @@ TEST(Soak, RandomKeysReachEveryFamilyOfScreensAndHoldTheHeap) {
   ASSERT_EQ(report.failure, "");
   EXPECT_EQ(report.keys, options.keys);
   EXPECT_GT(report.power_presses, 0);
-  // A key the GUI has not handled within 10 s hangs it.
+  // A key the GUI has not handled within the tests' patience hangs it.
   EXPECT_EQ(report.hung_keys, 0);
   EXPECT_EQ(report.late_steps, 0);
   for (const std::string& family : soak::expected_families())

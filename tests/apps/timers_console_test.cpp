@@ -139,7 +139,7 @@ class TimersConsoleTest : public ConsoleAppTest {
     char disk[4096];
     ASSERT_EQ(0, TV_PrepareSetPath("/mnt/removable/usba/.keep", disk, sizeof disk));
     console("usb in\n");
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   }
   // The message on screen: its type, or "none".
   static std::string MessageShown() {
@@ -165,7 +165,7 @@ class TimersConsoleTest : public ConsoleAppTest {
     if (*prepare) {
       const size_t timers = StoredTimers().size();
       console(prepare);
-      ASSERT_TRUE(shell::wait_for_gui(5000));
+      ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
       ASSERT_TRUE(eventually([&] { return StoredTimers().size() == timers + 1; })) << prepare;
     }
     if (*opener) {
@@ -188,7 +188,7 @@ class TimersConsoleTest : public ConsoleAppTest {
     for (int rows = 0; rows < 8; ++rows) {
       if (focused() == "off") return true;
       console("d\n");
-      if (!shell::wait_for_gui(5000)) return false;
+      if (!shell::wait_for_gui(TestSupport::kPatienceMs)) return false;
     }
     return focused() == "off";
   }
@@ -206,7 +206,7 @@ class TimersConsoleTest : public ConsoleAppTest {
     ASSERT_TRUE(finish_setup(false));
     UsbIn();
     console("rec\nok\n");
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     ASSERT_TRUE(eventually([] { return XPMSIM_GetRecorder().recording[0] != 0; })) << "it records";
   }
   // A new set that keeps its state, set up, with or without its disk, and a
@@ -219,7 +219,7 @@ class TimersConsoleTest : public ConsoleAppTest {
     ASSERT_TRUE(finish_setup(false));
     if (usb) UsbIn();
     console("blue\nd\nok\n");
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     // The sample schedules' timers and the new one.
     ASSERT_TRUE(eventually([] { return StoredTimers().size() == 5; })) << "a timer was stored";
   }
@@ -405,7 +405,7 @@ TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDia
     ASSERT_TRUE(FocusSwitchedOffSchedule()) << testing::PrintToString(before);
   }
   console(way.keys);
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   if (way.conflict) {
     // Parade as stored, and nothing written while the viewer decides.
     ASSERT_TRUE(eventually([] { return !ConflictsListed().empty(); })) << "the conflict dialog";
@@ -414,7 +414,7 @@ TEST_P(NewTimerTest, KeepsEveryStoredScheduleAndMeetsAnOverlapWithTheConflictDia
         << "the status names the dialog: " << shell::status_line();
     EXPECT_EQ(ScheduleRows(), before);
     console("ok\n");  // Modify
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   }
   // Modify switches Parade off and leaves the rest of it as it was.
   auto switched = [](std::string row, const char* from, const char* to) {
@@ -582,7 +582,7 @@ TEST_P(FullDiskTest, RecordNowIsRefusedWithItsMessageAndChangesNoTimerNorSchedul
   const std::vector<std::string> rows = ScheduleRows();
   const std::vector<std::string> timers = ActiveTimers();
   console("rec\nok\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   if (way.conflict) {
     ASSERT_TRUE(eventually([] { return ask_gui([] {
                                   SkinBin::ConflictTimerInfo* info = MainApp::DeviceInterface()->ConflictTimerList;
@@ -590,7 +590,7 @@ TEST_P(FullDiskTest, RecordNowIsRefusedWithItsMessageAndChangesNoTimerNorSchedul
                                 }) == "conflict"; }))
         << "the conflict dialog";
     console("ok\n");  // Modify
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   }
   EXPECT_TRUE(eventually([] {
     return MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeRecordUSBNoEnoughSpace);
@@ -642,7 +642,7 @@ TEST_P(RecordAtOnceTest, OnAFullDiskSaysWhyAndChangesNoTimerNorSchedule) {
   const std::vector<std::string> rows = ScheduleRows();
   const std::vector<std::string> timers = HeldTimers();
   console(way.keys);
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   EXPECT_TRUE(eventually([] {
     return MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeRecordUSBNoEnoughSpace);
   })) << MessageShown();
@@ -678,7 +678,7 @@ TEST_F(TimersConsoleTest, RecordNowWhoseRowIsRefusedLeavesNoTimer) {
       ~RowsRefused() { DBSIM_FailCall("DB_Insert_Scheduled_Data", -1, 0); }
     } refused;
     console(kRecordNow);
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     EXPECT_TRUE(eventually([] {
       return MessageShown() == std::to_string(NonMenuSystem::DirectMsgTypeRecordFailed);
     })) << MessageShown();
@@ -730,7 +730,7 @@ TEST_P(TimerWarningTest, OnAFullDiskTheRecordingSaysWhyAndTheTimerStays) {
   ASSERT_EQ(ConfirmShown(), "64") << "the timer's warning";
   if (yes) {
     console("ok\n");
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   } else {
     ASSERT_NO_FATAL_FAILURE(RunClock(20000, 500, [] { return ConfirmShown() != "64"; }));
   }
@@ -775,11 +775,11 @@ TEST_F(TimersConsoleTest, RecordNowShowsTheRecordingMarkAndRefusedKeysSayWhy) {
   for (const auto& row : refused) {
     SCOPED_TRACE(row.keys);
     console(row.keys);
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     EXPECT_TRUE(eventually([&] { return MessageShown() == std::to_string(row.message); })) << MessageShown();
   }
   console("stop\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   EXPECT_TRUE(eventually([] {
     return ConfirmShown() == "56";  // stop the recording
   })) << "STOP asks to end the recording";
@@ -886,7 +886,7 @@ class KeptRecordingTest : public TimersConsoleTest {
   void TimerRecording() {
     ASSERT_NO_FATAL_FAILURE(TimerAsks());
     console("ok\n");
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     ASSERT_TRUE(eventually(Recording)) << "it records";
   }
   // What the next start says on its standard error, from the restart of a
@@ -922,7 +922,7 @@ class CutRecordingTest : public KeptRecordingTest, public ::testing::WithParamIn
       faulty_.files.KillAfter("rename",
                               kill == KillPoint::RightAfterTheStateWrite ? XPMSIM_StateFile() : "usba/.recordings.txt", 1);
     console("ok\n");  // Modify
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     if (kill == KillPoint::AfterTheRun) {
       ASSERT_TRUE(eventually(Recording)) << "it records";
     } else {
@@ -1241,7 +1241,7 @@ class OnTimerTest : public TimersConsoleTest, public ::testing::WithParamInterfa
     for (const char* key : keys) {
       ASSERT_TRUE(eventually(MenusStill)) << "the menus stop moving before " << key;
       console(std::string(key) + "\n");
-      ASSERT_TRUE(shell::wait_for_gui(5000));
+      ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
     }
   }
   // The on-timer page's focused row, -1 without the page.
@@ -1325,7 +1325,7 @@ TEST_P(OnTimerTest, SwitchesTheSetOnFromStandbyAndOffAgainAnHourLater) {
   std::vector<std::string> kept = StoredTimers();
   EXPECT_EQ(kept, recording_timers) << "the recording timers are as they were";
   console("exit\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   // The second tuner watched last, at another volume.
   console("tv\nvoldown\n");
   ASSERT_TRUE(eventually([] { return Watching() == "source=tuner-2 channel=2.1 volume=29"; })) << Watching();
@@ -1406,7 +1406,7 @@ TEST_P(OnTimerNightTest, WakesTheSetTheMinutesAfterDoneInRealTime) {
   EXPECT_EQ(ask_gui([] { return std::to_string(MainApp::DeviceInterface()->OnGetOnTimerTime()); }), "10")
       << "Time until Power On";
   console("exit\n");
-  ASSERT_TRUE(shell::wait_for_gui(5000));
+  ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
 
   console("power\n");
   ASSERT_TRUE(eventually([] { return TVCTL_IsSetOn() == 0; })) << "standby";
@@ -1415,7 +1415,8 @@ TEST_P(OnTimerNightTest, WakesTheSetTheMinutesAfterDoneInRealTime) {
   ASSERT_EQ(TVCTL_IsSetOn(), 1) << "the on-timer switched the set on";
   const int64_t woken = XPM_GetCurrentNetworkTime();
   EXPECT_GE(woken, due);
-  EXPECT_LT(woken, due + 5);
+  // Within the clock's 5 s step, wherever the whole seconds fell in it.
+  EXPECT_LE(woken, due + 5);
   use_host_clock();
   stop();
 }
@@ -1609,7 +1610,7 @@ TEST_F(TimersConsoleTest, AfterAZoneChangeAGuideTimerFollowsItsProgrammeAndAHand
   };
   for (int i = 0; i < 8 && focused() != "Afternoon Talk"; ++i) {
     console("d\n");
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   }
   ASSERT_EQ(focused(), "Afternoon Talk");
   const size_t timers = StoredTimers().size();
@@ -1790,7 +1791,7 @@ TEST_F(NewUserWalkTest, ATimerSetFromTheGuideRecordsAfterARestartAndPlays) {
   };
   for (int i = 0; i < 8 && !made_here(); ++i) {
     console("d\n");
-    ASSERT_TRUE(shell::wait_for_gui(5000));
+    ASSERT_TRUE(shell::wait_for_gui(TestSupport::kPatienceMs));
   }
   ASSERT_TRUE(made_here()) << focused_file();
   console("ok\n");

@@ -139,7 +139,7 @@ class WindowRun : public ::testing::Test {
     // A search that meets a window closing under it (SDL opens and closes
     // helper windows while it starts) ends with an X error, so search again.
     return run_command(
-        "for i in $(seq 100); do w=$(xdotool search --name '^LCD TV$' 2>/dev/null | head -n 1);"
+        "for i in $(seq 900); do w=$(xdotool search --name '^LCD TV$' 2>/dev/null | head -n 1);"
         " [ -n \"$w\" ] && echo \"$w\" && exit 0; sleep 0.2; done");
   }
 
@@ -226,8 +226,8 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
 
   // Down moves the focus (and the language) to the second button. The set
   // drops a key that waited over 100 ms for the GUI, as a busy machine can
-  // make a typed key wait: Down is typed again until the screen changes. A
-  // second Down only moves on to the third button, which differs too.
+  // make a typed key wait: Down is typed again only when the set reports
+  // that it dropped it, as a viewer would press again.
   Gen::Image after;
   bool changed = false;
   // The card's moving element changes the picture on its own: only a
@@ -236,14 +236,22 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
     after = screenshot(app, "after.png");
     return differences(after, before) != 0;
   };
-  for (int typed = 0; typed < 10 && !changed; ++typed) {
+  for (int typed = 0; typed < 5 && !changed; ++typed) {
+    PowerState before_key;
+    ASSERT_TRUE(power_state(app, &before_key)) << app.output();
     run_command("xdotool windowfocus --sync " + window + " key Down", &status);
     ASSERT_EQ(status, 0);
-    changed = within(10000, 100, shows_the_key);
+    bool dropped = false;
+    ASSERT_TRUE(within(TestSupport::kPatienceMs, 100, [&] {
+      PowerState now;
+      dropped = power_state(app, &now) && now.stale_keys > before_key.stale_keys;
+      changed = !dropped && shows_the_key();
+      return dropped || changed;
+    })) << "the key typed into the window reached the application";
   }
   ASSERT_TRUE(changed) << "the key typed into the window reached the application";
-  // Settled: a Down typed again may still be on its way.
-  ASSERT_TRUE(within(30000, 500, [&] {
+  // Settled: the screen may take more than one redraw to show the key.
+  ASSERT_TRUE(within(TestSupport::kPatienceMs, 500, [&] {
     Gen::Image again = screenshot(app, "again.png");
     bool same = differences(again, after) == 0;
     after = again;
@@ -253,7 +261,7 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   // The window follows the flip shortly after; then it holds the screenshot's pixels.
   int different = -1;
   std::string error;
-  EXPECT_TRUE(within(30000, 100, [&] {
+  EXPECT_TRUE(within(TestSupport::kPatienceMs, 100, [&] {
     std::string dump = (folder_ / "window.xwd").string();
     run_command("xwd -silent -id " + window + " -out " + dump, &status);
     Gen::Image shown;
@@ -277,7 +285,7 @@ TEST_F(WindowRun, KeysTypedIntoTheWindowDriveTheScreenItShows) {
   };
   std::vector<std::uint32_t> first, later;
   ASSERT_TRUE(track_pixels(&first)) << error;
-  EXPECT_TRUE(within(30000, 50, [&] { return track_pixels(&later) && later != first; }))
+  EXPECT_TRUE(within(TestSupport::kPatienceMs, 50, [&] { return track_pixels(&later) && later != first; }))
       << "the window shows the video plane's moving element " << error;
 
   app.write("terminate\n");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/xpm_identity.h"
+#include "tests/support/eventually.h"
 
 namespace FactoryTesting {
 
@@ -39,9 +40,10 @@ class UartTerminal {
     return fd_ >= 0 && write(fd_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   }
 
-  // Waits until `expected` bytes have arrived (or the line stays silent for
-  // the grace period, real time, after which nothing more is expected).
-  std::string Read(std::size_t expected, int grace_ms = 5000) const {
+  // Waits until `expected` bytes have arrived, or the line stays silent for
+  // the grace period (by default the tests' patience: only a fault keeps
+  // them away that long).
+  std::string Read(std::size_t expected, int grace_ms = TestSupport::kPatienceMs) const {
     std::string text;
     while (fd_ >= 0 && text.size() < expected) {
       pollfd p{fd_, POLLIN, 0};

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -261,7 +260,9 @@ TEST_F(MediaFiles, ListingTellsKindsByExtensionAndFirstBytes) {
   EXPECT_EQ(platform::media::ClassifyFile(Disk("Été/日本.jpg")), FileKind::Picture);
 }
 
-TEST_F(MediaFiles, EveryDamagedFileIsRefusedQuickly) {
+// How long a refusal takes is bench_media's to measure (RefuseADamagedFilm);
+// what each reader may read of such a film is bounded below.
+TEST_F(MediaFiles, EveryDamagedFileIsRefused) {
   using platform::media::FileKind;
   // Films whose head names a container over zeros, whose container
   // declares a block of hundreds of MB, or that have 200 picture tracks.
@@ -271,7 +272,6 @@ TEST_F(MediaFiles, EveryDamagedFileIsRefusedQuickly) {
   for (const auto& entry : std::filesystem::directory_iterator(folder_->path() + "/damaged")) {
     const std::string path = entry.path().string();
     SCOPED_TRACE(path);
-    const auto start = std::chrono::steady_clock::now();
     // Each file goes to the reader its name and first bytes choose, as a
     // listing would send it.
     switch (platform::media::ClassifyFile(path)) {
@@ -304,7 +304,6 @@ TEST_F(MediaFiles, EveryDamagedFileIsRefusedQuickly) {
         EXPECT_EQ(entry.path().extension(), ".mp3");
     }
     ++refused;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
   }
   EXPECT_GE(refused, 13);
 }

@@ -591,11 +591,11 @@ class Pace {
  public:
   explicit Pace(Report& report) : report_(report) {}
 
-  // Waits until the GUI has handled what came before and redrawn, at most
-  // 10 s of real time, and notes when its next timer falls due; `seen`
-  // gets what the screen shows then. The set pauses on its own clock now
-  // and then (after the front panel's MENU), so the clock moves on a little
-  // while the GUI is busy.
+  // Waits until the GUI has handled what came before and redrawn (the bound
+  // only tells a hung GUI from a slow one), and notes when its next timer
+  // falls due; `seen` gets what the screen shows then. The set pauses on
+  // its own clock now and then (after the front panel's MENU), so the clock
+  // moves on a little while the GUI is busy.
   bool caught_up(Seen* seen = nullptr) {
     auto answer = std::make_shared<CaughtUp>();
     answer->want_seen = seen != nullptr;
@@ -604,7 +604,7 @@ class Pace {
     std::unique_lock<std::mutex> lock(answer->mutex);
     for (int waited = 0;; waited += kSliceMs) {
       if (answer->changed.wait_for(lock, std::chrono::milliseconds(kSliceMs), [&] { return answer->done; })) break;
-      if (waited >= 10000) return false;
+      if (waited >= TestSupport::kPatienceMs) return false;
       // No wait for the watchdog's refresh here: a cycle still running counts
       // as busy and gets none, and may itself be waiting for this clock.
       lock.unlock();
@@ -694,7 +694,7 @@ class RunningSet {
       return false;
     }
     for (int waited = 0; shell::root_object() == nullptr; waited += 5) {
-      if (waited > 10000) {
+      if (waited > TestSupport::kPatienceMs) {
         report.failure = "no GUI";
         return false;
       }

@@ -56,8 +56,8 @@ struct Report {
   int episodes = 0;
   int power_presses = 0;
   int late_keys = 0;       // keys the GUI took over 2 s to handle
-  int hung_keys = 0;       // keys the GUI had not handled within 10 s
-  int late_steps = 0;      // clock steps the GUI had not caught up with within 10 s
+  int hung_keys = 0;       // keys the GUI had not handled within the tests' patience (a hang)
+  int late_steps = 0;      // clock steps the GUI had not caught up with within it
   double seconds = 0;      // wall time of the keys, the set-up excluded
   double peak_rss_mb = 0;  // the process's peak resident memory at the end
   // Before the first key, then at each tenth; each after EXIT and ten
