@@ -6,6 +6,10 @@
 // codes show and set the same addressing.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +18,10 @@
 #include "platform/address_rules.h"
 #include "menu_console_fixture.h"
 #include "platform/control.h"
+#include "platform/db_schedule.h"
+#include "platform/paths.h"
+#include "platform/xpm_timer.h"
+#include "tests/support/set_root.h"
 #include "units/FactorySystem/FactoryScreens.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -786,6 +794,121 @@ TEST_F(AddressChangesTest, InAnyOrderTheNetworkSetupPopUpNeverKeepsAnImpossibleS
   FinishSetup();
   Walk({&ReopenPopup, &TypeInPopup, &PopupBox, &PopupFocused});
   type("exit\n");
+  stop();
+}
+
+// A set that kept manual addresses, a volume and a timer with its
+// programme's row starts on state files with rough edges: each loses what
+// the set cannot take and nothing else, says which key, and the screens and
+// the status show the rest. A refused file, the tenth and the eleventh too,
+// leaves the set keeping its state from then on.
+TEST_F(NetworkConsoleTest, AStateFileWithRoughEdgesLosesOnlyWhatTheSetCannotTake) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  SetManualAddresses(kHome);
+  type("volup\nvolup\nvolup\n");
+  // A programme to record in a week, on 4-1 at 20:00, and its row.
+  XPM_TimerRecord evening{};
+  const int32_t words[][2] = {{4, 1}, {16, 20}, {20, 7}, {28, 112}, {52, 1800}, {64, 4}, {68, 1}, {76, 4}};
+  for (const auto& [offset, value] : words) std::memcpy(evening.bytes + offset, &value, sizeof value);
+  ASSERT_EQ(XPM_SetTimer(6, evening), 0);
+  ASSERT_EQ(DB_Insert_Scheduled_Data(6, evening, 0, 0, "WNBC-HD", "Evening Show", ""), 0);
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
+  char host[4096];
+  ASSERT_EQ(0, TV_MapSetPath(XPMSIM_StateFile(), host, sizeof host));
+  const std::string state_file = host;
+  std::stringstream text;
+  text << std::ifstream(state_file).rdbuf();
+  const std::string good = text.str();
+  // What the status says of the addressing, the volume and the rows of
+  // Upcoming, and what the MENU family's pop-up shows.
+  auto seen = [] {
+    std::map<std::string, std::string> fields;
+    std::istringstream line(shell::status_line());
+    for (std::string word; line >> word;) {
+      const size_t equals = word.find('=');
+      const std::string name = word.substr(0, equals);
+      if (name == "address" || name == "volume" || name == "scheduled") fields[name] = word.substr(equals + 1);
+    }
+    fields["interface"] = InterfaceAddresses();
+    return fields;
+  };
+  const std::map<std::string, std::string> kept = seen();
+  ASSERT_EQ(kept.at("volume"), "33");
+  ASSERT_EQ(kept.at("scheduled"), "5") << "the records file's four and the evening's";
+  auto restart = [&](const std::function<void()>& meanwhile, int kept_state) {
+    stop();
+    TVCTL_ResetPlatform();
+    meanwhile();
+    EXPECT_EQ(XPMSIM_KeepState(1), kept_state);
+    start();
+    ASSERT_TRUE(gui_up(1));
+  };
+  auto addresses = [](const char* mode, std::string text) {
+    for (char& c : text) c = c == '.' ? ' ' : c;
+    return mode + std::string(" ") + text;
+  };
+  struct Case {
+    const char* key;
+    std::string value;
+    std::string named;
+    std::map<std::string, std::string> lost;
+    const char* popup = "manual 192.168.1.20";
+  };
+  const std::string none = "0.0.0.0 255.255.255.0 192.168.1.1 192.168.1.1 8.8.8.8 ";
+  const Case cases[] = {
+      {"network.wired.addresses", addresses("0", "127.0.0.1 255.255.255.0 192.168.1.1 192.168.1.1 8.8.8.8"),
+       "network.wired.addresses (address)", {{"address", "none"}, {"interface", none}}, "manual 0.0.0.0"},
+      {"network.wired.addresses", addresses("0", "192.168.1.0 255.255.255.0 192.168.1.1 192.168.1.1 8.8.8.8"),
+       "network.wired.addresses (address)", {{"address", "none"}, {"interface", none}}, "manual 0.0.0.0"},
+      {"network.wired.addresses", addresses("0", "192.168.1.20 255.0.255.0 192.168.1.1 192.168.1.1 8.8.8.8"),
+       "network.wired.addresses (mask)", {{"interface", "192.168.1.20 0.0.0.0 192.168.1.1 192.168.1.1 8.8.8.8 "}}},
+      {"network.wired.addresses", addresses("0", "192.168.1.20 255.255.255.0 255.255.255.255 224.0.0.1 8.8.8.8"),
+       "network.wired.addresses (gateway), network.wired.addresses (dns1)",
+       {{"interface", "192.168.1.20 255.255.255.0 0.0.0.0 0.0.0.0 8.8.8.8 "}}},
+      {"network.wired.addresses", addresses("0", "192.168.1.20 255.255.255.0 10.0.0.1 192.168.1.1 8.8.8.8"),
+       "network.wired.addresses (gateway)", {{"interface", "192.168.1.20 255.255.255.0 0.0.0.0 192.168.1.1 8.8.8.8 "}}},
+      {"tuner.settings", "-5 0 2 1 7", "tuner.settings (value 1)", {{"volume", "30"}}},
+      {"tuner.settings", "33 0 0 0 0\ntuner.settings = 50 0 0 0 0", "tuner.settings", {{"volume", "30"}}},
+      {"tuner.settings", std::string("50\0junk 0 0 0 0", 15), "tuner.settings", {{"volume", "30"}}},
+      {"schedule.6.title", std::string(300, 'T'), "schedule.6 (schedule.6.title), timer.6", {{"scheduled", "4"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value.substr(0, 40));
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(
+        restart([&] { std::ofstream(state_file, std::ios::binary) << TestSupport::StateWithValue(good, c.key, c.value); },
+                0));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("values the set cannot take were dropped, the rest is kept: " + c.named), std::string::npos)
+        << said;
+    std::map<std::string, std::string> expected = kept;
+    for (const auto& [field, value] : c.lost) expected[field] = value;
+    EXPECT_EQ(seen(), expected);
+    EXPECT_EQ(SetupPopupSays(), c.popup);
+  }
+
+  // Refused whole with every name beside it taken, the tenth and the
+  // eleventh time: the set keeps its state all the same.
+  const std::string refused = state_file.substr(0, state_file.rfind('.')) + ".refused";
+  for (int n = 1; n <= 9; ++n)
+    std::ofstream(refused + (n > 1 ? "." + std::to_string(n) : "") + ".txt") << "refused before";
+  for (const char* damaged : {"the tenth", "the eleventh"}) {
+    SCOPED_TRACE(damaged);
+    ASSERT_NO_FATAL_FAILURE(restart([&] { std::ofstream(state_file) << damaged; }, -1));
+    EXPECT_EQ(seen().at("volume"), "30") << "the factory volume";
+    type("voldown\n");
+    ASSERT_TRUE(eventually([&] { return seen().at("volume") == "29"; }));
+    ASSERT_EQ(XPMSIM_SaveState(), 0);
+    ASSERT_NO_FATAL_FAILURE(restart([] {}, 0));
+    EXPECT_EQ(seen().at("volume"), "29") << "kept";
+    std::stringstream aside;
+    aside << std::ifstream(refused + ".9.txt").rdbuf();
+    EXPECT_EQ(aside.str(), damaged);
+  }
+  XPMSIM_KeepState(0);
   stop();
 }
 
