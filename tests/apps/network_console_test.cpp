@@ -855,7 +855,7 @@ TEST_F(NetworkConsoleTest, AStateFileWithRoughEdgesLosesOnlyWhatTheSetCannotTake
     std::string value;
     std::string named;
     std::map<std::string, std::string> lost;
-    const char* popup = "manual 192.168.1.20";
+    const char* popup = nullptr;  // what the MENU family's pop-up shows, where addresses were lost
   };
   const std::string none = "0.0.0.0 255.255.255.0 192.168.1.1 192.168.1.1 8.8.8.8 ";
   const Case cases[] = {
@@ -864,12 +864,14 @@ TEST_F(NetworkConsoleTest, AStateFileWithRoughEdgesLosesOnlyWhatTheSetCannotTake
       {"network.wired.addresses", addresses("0", "192.168.1.0 255.255.255.0 192.168.1.1 192.168.1.1 8.8.8.8"),
        "network.wired.addresses (address)", {{"address", "none"}, {"interface", none}}, "manual 0.0.0.0"},
       {"network.wired.addresses", addresses("0", "192.168.1.20 255.0.255.0 192.168.1.1 192.168.1.1 8.8.8.8"),
-       "network.wired.addresses (mask)", {{"interface", "192.168.1.20 0.0.0.0 192.168.1.1 192.168.1.1 8.8.8.8 "}}},
+       "network.wired.addresses (mask)", {{"interface", "192.168.1.20 0.0.0.0 192.168.1.1 192.168.1.1 8.8.8.8 "}},
+       "manual 192.168.1.20"},
       {"network.wired.addresses", addresses("0", "192.168.1.20 255.255.255.0 255.255.255.255 224.0.0.1 8.8.8.8"),
        "network.wired.addresses (gateway), network.wired.addresses (dns1)",
-       {{"interface", "192.168.1.20 255.255.255.0 0.0.0.0 0.0.0.0 8.8.8.8 "}}},
+       {{"interface", "192.168.1.20 255.255.255.0 0.0.0.0 0.0.0.0 8.8.8.8 "}}, "manual 192.168.1.20"},
       {"network.wired.addresses", addresses("0", "192.168.1.20 255.255.255.0 10.0.0.1 192.168.1.1 8.8.8.8"),
-       "network.wired.addresses (gateway)", {{"interface", "192.168.1.20 255.255.255.0 0.0.0.0 192.168.1.1 8.8.8.8 "}}},
+       "network.wired.addresses (gateway)", {{"interface", "192.168.1.20 255.255.255.0 0.0.0.0 192.168.1.1 8.8.8.8 "}},
+       "manual 192.168.1.20"},
       {"tuner.settings", "-5 0 2 1 7", "tuner.settings (value 1)", {{"volume", "30"}}},
       {"tuner.settings", "33 0 0 0 0\ntuner.settings = 50 0 0 0 0", "tuner.settings", {{"volume", "30"}}},
       {"tuner.settings", std::string("50\0junk 0 0 0 0", 15), "tuner.settings", {{"volume", "30"}}},
@@ -887,7 +889,9 @@ TEST_F(NetworkConsoleTest, AStateFileWithRoughEdgesLosesOnlyWhatTheSetCannotTake
     std::map<std::string, std::string> expected = kept;
     for (const auto& [field, value] : c.lost) expected[field] = value;
     EXPECT_EQ(seen(), expected);
-    EXPECT_EQ(SetupPopupSays(), c.popup);
+    if (c.popup) {
+      EXPECT_EQ(SetupPopupSays(), c.popup);
+    }
   }
 
   // Refused whole with every name beside it taken, the tenth and the
