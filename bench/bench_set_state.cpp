@@ -1,7 +1,8 @@
 // The cost of the simulated set keeping its state: a setter with the state
 // kept and not, composing the state under the set's lock (what the first
-// key of a run pays at most once a second), and writing it out by atomic
-// replacement with and without forcing it to the device.
+// key of a run pays at most once a second), writing it out by atomic
+// replacement with and without forcing it to the device, and reading it
+// back as the set starts.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -78,6 +79,23 @@ void WriteChangedState(benchmark::State& state) {
   state.SetLabel(state.range(0) ? "forced to the device" : "not forced");
 }
 BENCHMARK(WriteChangedState)->Arg(0)->Arg(1)->Iterations(200);
+
+// A start that finds a kept state: the file read, checked and taken key by
+// key (each value by the rule its setter applies), and the writer started.
+void LoadKeptState(benchmark::State& state) {
+  Scratch scratch;
+  if (!scratch.ok()) return state.SkipWithError("no scratch directory");
+  XPMSIM_KeepState(1);
+  XPM_SetVolume(44);
+  XPMSIM_SaveState();
+  for (auto _ : state) {
+    state.PauseTiming();
+    XPMSIM_KeepState(0);
+    state.ResumeTiming();
+    if (XPMSIM_KeepState(1) != 0) return state.SkipWithError("the kept state was not taken");
+  }
+}
+BENCHMARK(LoadKeptState);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,7 @@ void LoadTimerRows(state_text::Reader& in) {
   int next_id = 500;
   in.Int("schedule.next_id", next_id, 0, 1 << 30);
   std::map<int32_t, DBSIM_ScheduledRow> rows;
+  std::set<int32_t> seen, fallen;
   for (const std::string& rest : in.KeysAfter("schedule.")) {
     size_t dot = rest.find('.');
     if (rest == "next_id") continue;
@@ -205,11 +207,12 @@ void LoadTimerRows(state_text::Reader& in) {
       in.Drop("schedule." + rest);
       continue;
     }
-    if (rest.substr(dot + 1) != "id") continue;
+    if (!seen.insert(id).second) continue;
     // A row's keys stand or fall together; a timer without its row gets one
     // as a timer written just before a stop does.
     std::string key = "schedule." + std::to_string(id) + ".";
     const size_t mark = in.Mark();
+    if (!in.Has(key + "id")) in.Drop(key + "id");
     DBSIM_ScheduledRow row{};
     int schedule_id = 0;
     in.Int(key + "id", schedule_id, 0, 1 << 30);
@@ -218,7 +221,10 @@ void LoadTimerRows(state_text::Reader& in) {
     in.Text(key + "channel", channel, sizeof row.channel_name - 1);
     in.Text(key + "title", title, sizeof row.title - 1);
     in.Text(key + "description", description, sizeof row.description - 1);
-    if (in.Falls(mark, "schedule." + std::to_string(id))) continue;
+    if (in.Falls(mark, "schedule." + std::to_string(id))) {
+      fallen.insert(id);
+      continue;
+    }
     std::snprintf(row.channel_name, sizeof row.channel_name, "%s", channel.c_str());
     std::snprintf(row.title, sizeof row.title, "%s", title.c_str());
     std::snprintf(row.description, sizeof row.description, "%s", description.c_str());
@@ -226,7 +232,7 @@ void LoadTimerRows(state_text::Reader& in) {
     next_id = std::max(next_id, schedule_id + 1);
   }
   // The timers were taken just before: they decide which rows stand.
-  const settings::Model& m = settings::State();
+  settings::Model& m = settings::State();
   int64_t now = settings::ClockSeconds();
   // So was the recording under way, which always has its row.
   const std::vector<int32_t> under_way = recording::CutTimers();
@@ -238,6 +244,13 @@ void LoadTimerRows(state_text::Reader& in) {
     // A blank record is a timer given back: its row goes with it.
     int32_t times_type = Word(record, 76);
     if (times_type < 1 || times_type > 5 || Word(record, 52) <= 0) continue;
+    // A timer and its row are taken together: a timer whose row was dropped
+    // would come back without its programme's title.
+    if (fallen.count(id)) {
+      m.timers[id].reset();
+      in.Drop("timer." + std::to_string(id));
+      continue;
+    }
     auto found = rows.find(id);
     DBSIM_ScheduledRow row{};
     if (found != rows.end()) {

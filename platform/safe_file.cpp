@@ -444,18 +444,18 @@ std::string SetAside(const char* setPath, const std::vector<std::string>& names)
   Medium& files = CurrentMedium();
   char hostPath[PATH_MAX];
   if (!setPath || TV_MapSetPath(setPath, hostPath, sizeof hostPath) != 0) return "";
-  for (const std::string& name : names) {
+  for (size_t i = 0; i < names.size(); ++i) {
     char aside[PATH_MAX];
-    if (TV_MapSetPath(name.c_str(), aside, sizeof aside) != 0) continue;
+    if (TV_MapSetPath(names[i].c_str(), aside, sizeof aside) != 0) continue;
     // Something stands there when it opens, or fails for any reason but its absence.
     int fd = files.Open(aside, O_RDONLY | O_NOFOLLOW | O_NONBLOCK, 0);
     if (fd >= 0) files.Close(fd);
-    if (fd != -ENOENT) continue;
+    if (fd != -ENOENT && i + 1 < names.size()) continue;
     if (files.Rename(hostPath, aside) != 0) return "";
     std::string folder(aside);
     folder.erase(folder.rfind('/'));
     if (forceToDevice) SyncDirectory(files, folder.empty() ? "/" : folder);
-    return name;
+    return names[i];
   }
   return "";
 }

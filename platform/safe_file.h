@@ -130,8 +130,9 @@ int AppendSetFile(const char* setPath, const void* bytes, size_t size, size_t li
 
 // Renames whatever stands at a set path (a file, a link, a folder ...) to
 // the first of the set paths `names` at which nothing stands, in the same
-// folder, and forces the folder to the device. The name taken; empty when
-// none was free or the rename failed, which leaves it where it stood.
+// folder, and forces the folder to the device; with every name taken it
+// replaces what stands at the last one, so that the newest stays. The name
+// taken; empty when the rename failed, which leaves it where it stood.
 std::string SetAside(const char* setPath, const std::vector<std::string>& names);
 
 // Called with the name of each system call ("open", "write", "fsync", "close",

@@ -155,8 +155,11 @@ bool ParseAccessPointOption(const std::string& word, AccessPoint& ap, std::strin
     ap.rate = static_cast<int>(number);
   } else if (name == "pin" && WpsPinWellFormed(value)) {
     ap.wps_pin = value;
+  } else if (word == "hidden") {
+    ap.hidden = true;
   } else {
-    error = "unknown option " + word + " (cipher=aes|tkip, modes=1-15, rate=1-2000, pin=<4 digits, or 8 with the WPS checksum>)";
+    error = "unknown option " + word +
+            " (cipher=aes|tkip, modes=1-15, rate=1-2000, pin=<4 digits, or 8 with the WPS checksum>, hidden)";
     return false;
   }
   return true;

@@ -9,7 +9,10 @@
 namespace services {
 
 struct AccessPoint {
-  std::string ssid;  // empty: a network that hides its name
+  std::string ssid;  // empty: a network that hides its name and has none to join by
+  // The network does not send its name: a scan for every network lists it
+  // without one, while a scan for its name and a join by its name find it.
+  bool hidden = false;
   std::string bssid;
   int channel = 0;
   int signal = 0;
@@ -35,9 +38,9 @@ int LinkRate(const AccessPoint& ap);
 bool ParseAccessPoint(const std::string& words, AccessPoint& ap, std::string& error);
 // The strength step 0-4 the pages show for a signal of 0-100.
 int SignalStep(const AccessPoint& ap);
-// Reads the optional "cipher=aes|tkip", "modes=<mask>", "rate=<n>" and
-// "pin=<digits>" words of an access point; false with the reason on an
-// unknown or bad one.
+// Reads the optional "cipher=aes|tkip", "modes=<mask>", "rate=<n>",
+// "pin=<digits>" and "hidden" words of an access point; false with the
+// reason on an unknown or bad one.
 bool ParseAccessPointOption(const std::string& word, AccessPoint& ap, std::string& error);
 
 // The WPS checksum digit of a 7-digit number.

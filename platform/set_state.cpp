@@ -40,7 +40,7 @@ constexpr size_t kLongestStateFile = 1 << 20;
 // the file once, not once per step.
 constexpr uint32_t kGatherMs = 1000;
 // Files refused whole kept beside the state file; with all of them taken the
-// set writes over none.
+// newest refused replaces the last, and the set goes on keeping its state.
 constexpr int kRefusedKept = 9;
 
 using state_text::Reader;
@@ -133,18 +133,13 @@ bool ContentBit(int bit) {
   return false;
 }
 
-// Numbers read whole, each within its own range; a number out of its range
-// drops the key and leaves `values` as they were.
+// A line of settings that stand on their own, each within its own range: a
+// number out of its range is dropped alone and keeps its value in `values`.
 template <size_t N>
 void RangedInts(Reader& in, const std::string& key, int (&values)[N], const settings::Range (&ranges)[N]) {
-  int read[N];
-  std::copy(std::begin(values), std::end(values), read);
-  int low = INT32_MAX, high = INT32_MIN;
-  for (const settings::Range& range : ranges) low = std::min(low, range.low), high = std::max(high, range.high);
-  if (!in.Ints(key, read, N, low, high)) return;
-  for (size_t i = 0; i < N; ++i)
-    if (!ranges[i].Holds(read[i])) return in.Drop(key);
-  std::copy(std::begin(read), std::end(read), values);
+  int lows[N], highs[N];
+  for (size_t i = 0; i < N; ++i) lows[i] = ranges[i].low, highs[i] = ranges[i].high;
+  in.EachInt(key, values, N, lows, highs);
 }
 
 void LoadRatings(Reader& in, const char* family, std::map<std::pair<int, int>, int>& table) {
@@ -219,9 +214,9 @@ void LoadSettings(Reader& in, const lineup::Model& line) {
   m.cinema_mode = static_cast<uint8_t>(picture[3]), m.cm3d = picture[4], m.game_mode = picture[5];
   m.vdec_sensitivity = picture[6], m.horizontal_position = picture[7], m.phase = picture[8];
   m.hline = picture[9], m.vline = picture[10];
-  in.Ints("picture.offset", m.offset, 3, -128, 127);
-  in.Ints("picture.gain", m.gain, 3, 0, 255);
-  in.Ints("picture.noise_reduction", m.noise_reduction, 2, 0, 4);
+  in.EachInt("picture.offset", m.offset, 3, -128, 127);
+  in.EachInt("picture.gain", m.gain, 3, 0, 255);
+  in.EachInt("picture.noise_reduction", m.noise_reduction, 2, 0, 4);
   int vertical[] = {m.vertical_position[0], m.vertical_position[1]};
   const settings::Range vertical_ranges[] = {settings::VerticalPositionRange(settings::VideoGeometry),
                                              settings::VerticalPositionRange(settings::PCGeometry)};
@@ -241,12 +236,12 @@ void LoadSettings(Reader& in, const lineup::Model& line) {
   std::string language = m.audio_language;
   if (in.Text("sound.language", language, 3) && language.size() != 3) in.Drop("sound.language");
   if (language.size() == 3) m.audio_language = language;
-  in.Ints("caption.render", m.caption_render, 2, 0, 2);
+  in.EachInt("caption.render", m.caption_render, 2, 0, 2);
   int caption[] = {m.caption_decode_mode, m.basic_service, m.advanced_service};
-  in.Ints("caption.settings", caption, std::size(caption), 0, 63);
+  in.EachInt("caption.settings", caption, std::size(caption), 0, 63);
   m.caption_decode_mode = caption[0], m.basic_service = caption[1], m.advanced_service = caption[2];
-  in.Ints("caption.advanced", m.advanced_property, std::size(m.advanced_property), INT32_MIN, INT32_MAX);
-  in.Ints("caption.basic", m.basic_property, std::size(m.basic_property), INT32_MIN, INT32_MAX);
+  in.EachInt("caption.advanced", m.advanced_property, std::size(m.advanced_property), INT32_MIN, INT32_MAX);
+  in.EachInt("caption.basic", m.basic_property, std::size(m.basic_property), INT32_MIN, INT32_MAX);
   // A file that keeps the locks lists every cell that is locked.
   if (in.Has("rating.settings")) m.us_child.clear(), m.us_age.clear(), m.movie.clear(), m.source_locks.clear();
   LoadRatings(in, "child", m.us_child);
@@ -259,8 +254,8 @@ void LoadSettings(Reader& in, const lineup::Model& line) {
     }
     if (in.Int("rating.movie." + rest, locked, 0, 1)) m.movie[rating] = locked;
   }
-  in.Ints("rating.canada.english", m.canada[0], 7, 0, 1);
-  in.Ints("rating.canada.french", m.canada[1], 6, 0, 1);
+  in.EachInt("rating.canada.english", m.canada[0], 7, 0, 1);
+  in.EachInt("rating.canada.french", m.canada[1], 6, 0, 1);
   int locks[] = {m.unrated, m.parental_state, m.front_panel, m.parental_mask};
   const settings::Range lock_ranges[] = {{0, 1}, {0, 2}, {0, 1}, {0, 255}};
   RangedInts(in, "rating.settings", locks, lock_ranges);
@@ -463,13 +458,13 @@ void LoadLineup(Reader& in) {
   }
   lineup::Device& d = m.device;
   int cec[] = {d.cec_enabled, d.device_auto_power_off, d.tv_auto_power_on};
-  in.Ints("device.cec", cec, std::size(cec), 0, 1);
+  in.EachInt("device.cec", cec, std::size(cec), 0, 1);
   d.cec_enabled = cec[0], d.device_auto_power_off = cec[1], d.tv_auto_power_on = cec[2];
   int items[32], quick[32];
   std::copy(std::begin(d.items), std::end(d.items), items);
   std::copy(std::begin(d.quick_items), std::end(d.quick_items), quick);
-  in.Ints("device.cec_items", items, 32, 0, 255);
-  in.Ints("device.cec_quick_items", quick, 32, 0, 255);
+  in.EachInt("device.cec_items", items, 32, 0, 255);
+  in.EachInt("device.cec_quick_items", quick, 32, 0, 255);
   std::copy(std::begin(items), std::end(items), d.items);
   std::copy(std::begin(quick), std::end(quick), d.quick_items);
   for (const std::string& rest : in.KeysAfter("device.cec_selected.")) {

@@ -103,6 +103,7 @@ std::string Writer::Seal(const std::string& lines) {
 
 bool Reader::Parse(const std::string& file) {
   values_.clear();
+  refused_.clear();
   dropped_.clear();
   const std::string version = kVersionLine;
   if (file.compare(0, version.size(), version) != 0) return false;
@@ -120,7 +121,9 @@ bool Reader::Parse(const std::string& file) {
     if (equals == std::string::npos || equals == 0) return false;
     std::string value = line.substr(equals + 2);
     if (!value.empty() && value[0] == ' ') value.erase(0, 1);
-    values_[line.substr(0, equals)] = value;
+    const std::string key = line.substr(0, equals);
+    // Which of two values the file meant cannot be told: neither is taken.
+    if (!values_.emplace(key, value).second || value.find('\0') != std::string::npos) refused_.insert(key);
   }
   return true;
 }
@@ -133,6 +136,14 @@ const std::string* Reader::Find(const std::string& key) const {
 void Reader::Drop(const std::string& key) {
   // A key the getter dropped already is named once.
   if (dropped_.empty() || dropped_.back() != key) dropped_.push_back(key);
+}
+
+void Reader::DropPart(const std::string& key, const std::string& what) { Drop(key + " (" + what + ")"); }
+
+bool Reader::Refuses(const std::string& key) {
+  if (refused_.count(key) == 0) return false;
+  Drop(key);
+  return true;
 }
 
 bool Reader::Falls(size_t mark, const std::string& family) {
@@ -148,6 +159,7 @@ bool Reader::Falls(size_t mark, const std::string& family) {
 bool Reader::Int(const std::string& key, int& value, int low, int high) {
   const std::string* text = Find(key);
   if (!text) return true;
+  if (Refuses(key)) return false;
   const char* end = nullptr;
   int64_t parsed = 0;
   if (!ParseNumber(text->c_str(), &end, parsed) || *end != '\0' || parsed < low || parsed > high) {
@@ -161,6 +173,7 @@ bool Reader::Int(const std::string& key, int& value, int low, int high) {
 bool Reader::Int64(const std::string& key, int64_t& value) {
   const std::string* text = Find(key);
   if (!text) return true;
+  if (Refuses(key)) return false;
   const char* end = nullptr;
   int64_t parsed = 0;
   if (!ParseNumber(text->c_str(), &end, parsed) || *end != '\0') {
@@ -172,32 +185,68 @@ bool Reader::Int64(const std::string& key, int64_t& value) {
 }
 
 bool Reader::Ints(const std::string& key, int* values, size_t count, int low, int high) {
-  const std::string* text = Find(key);
-  if (!text) return true;
-  std::vector<int> parsed;
-  const char* at = text->c_str();
-  while (*at != '\0') {
-    int64_t number = 0;
-    const char* end = nullptr;
-    if (parsed.size() == count || !ParseNumber(at, &end, number) || number < low || number > high) {
+  std::vector<std::optional<int64_t>> numbers;
+  if (!Has(key)) return true;
+  if (!Numbers(key, count, numbers)) return false;
+  for (const std::optional<int64_t>& number : numbers)
+    if (!number || *number < low || *number > high) {
       Drop(key);
       return false;
     }
-    parsed.push_back(static_cast<int>(number));
-    at = end;
-    while (*at == ' ') ++at;
+  for (size_t i = 0; i < count; ++i) values[i] = static_cast<int>(*numbers[i]);
+  return true;
+}
+
+bool Reader::Numbers(const std::string& key, size_t count, std::vector<std::optional<int64_t>>& numbers) {
+  numbers.clear();
+  const std::string* text = Find(key);
+  if (!text) return false;
+  if (Refuses(key)) return false;
+  for (size_t at = text->find_first_not_of(' '); at < text->size() && numbers.size() <= count;) {
+    size_t end = std::min(text->find(' ', at), text->size());
+    const std::string word = text->substr(at, end - at);
+    const char* stop = nullptr;
+    int64_t number = 0;
+    if (ParseNumber(word.c_str(), &stop, number) && *stop == '\0')
+      numbers.push_back(number);
+    else
+      numbers.push_back(std::nullopt);
+    at = text->find_first_not_of(' ', end);
+    if (at == std::string::npos) break;
   }
-  if (parsed.size() != count) {
+  if (numbers.size() != count) {
+    numbers.clear();
     Drop(key);
     return false;
   }
-  for (size_t i = 0; i < count; ++i) values[i] = parsed[i];
   return true;
+}
+
+bool Reader::EachInt(const std::string& key, int* values, size_t count, const int* lows, const int* highs) {
+  std::vector<std::optional<int64_t>> numbers;
+  if (!Has(key)) return true;
+  if (!Numbers(key, count, numbers)) return false;
+  bool all = true;
+  for (size_t i = 0; i < count; ++i) {
+    if (numbers[i] && *numbers[i] >= lows[i] && *numbers[i] <= highs[i]) {
+      values[i] = static_cast<int>(*numbers[i]);
+    } else {
+      DropPart(key, "value " + std::to_string(i + 1));
+      all = false;
+    }
+  }
+  return all;
+}
+
+bool Reader::EachInt(const std::string& key, int* values, size_t count, int low, int high) {
+  const std::vector<int> lows(count, low), highs(count, high);
+  return EachInt(key, values, count, lows.data(), highs.data());
 }
 
 bool Reader::Bytes(const std::string& key, uint8_t* bytes, size_t count) {
   const std::string* text = Find(key);
   if (!text) return true;
+  if (Refuses(key)) return false;
   std::vector<uint8_t> parsed(count);
   bool good = text->size() == count * 2;
   for (size_t i = 0; good && i < count; ++i) {
@@ -216,8 +265,10 @@ bool Reader::Bytes(const std::string& key, uint8_t* bytes, size_t count) {
 bool Reader::Text(const std::string& key, std::string& value, size_t longest) {
   const std::string* text = Find(key);
   if (!text) return true;
+  if (Refuses(key)) return false;
   std::string plain;
-  if (!Unescape(*text, plain) || plain.size() > longest) {
+  // No text the set keeps holds a NUL, escaped or not.
+  if (!Unescape(*text, plain) || plain.size() > longest || plain.find('\0') != std::string::npos) {
     Drop(key);
     return false;
   }

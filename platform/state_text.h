@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ class Writer {
 // as asked, or lies outside its range, is dropped: the caller's value stays
 // as it is and the key joins the dropped ones, so that one bad value costs
 // that value alone. A key that is absent leaves the caller's value as it is.
+// A key the file holds more than once, and a value with a NUL byte in it
+// (Writer escapes every control character), are values no getter takes.
 class Reader {
  public:
   // False when the version line or the checksum is wrong or a line has no key.
@@ -42,10 +46,24 @@ class Reader {
   bool Ints(const std::string& key, int* values, size_t count, int low, int high);
   bool Bytes(const std::string& key, uint8_t* bytes, size_t count);
   bool Text(const std::string& key, std::string& value, size_t longest);
+  // A line of numbers that stand on their own, each within its own range
+  // (lows[i] to highs[i]): a number that cannot be read or lies outside its
+  // range is dropped alone, named as the key's "value N" (from 1), and leaves
+  // values[i] as it is. A line of another length is dropped whole.
+  bool EachInt(const std::string& key, int* values, size_t count, const int* lows, const int* highs);
+  bool EachInt(const std::string& key, int* values, size_t count, int low, int high);
+  // The words of a line, each read alone as a whole decimal number (empty
+  // for a word that is none), for a caller whose own rule judges them.
+  // False when the key is absent, or when the line, not holding `count`
+  // words, was dropped whole.
+  bool Numbers(const std::string& key, size_t count, std::vector<std::optional<int64_t>>& numbers);
   // The keys that start with `prefix`, with the prefix removed.
   std::vector<std::string> KeysAfter(const std::string& prefix) const;
   // A value read well that the caller's own check refuses.
   void Drop(const std::string& key);
+  // One value of a line, which stands on its own, dropped alone: named
+  // "key (what)".
+  void DropPart(const std::string& key, const std::string& what);
 
   // Keys that stand or fall together (a channel's numbers and name, a
   // timer's row): the caller marks where the family starts, reads its keys,
@@ -60,7 +78,10 @@ class Reader {
 
  private:
   const std::string* Find(const std::string& key) const;
+  // Whether the key is one no getter takes; it is then dropped.
+  bool Refuses(const std::string& key);
   std::map<std::string, std::string> values_;
+  std::set<std::string> refused_;
   std::vector<std::string> dropped_;
 };
 

@@ -1,5 +1,10 @@
 #include "platform/xpm_network.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/address_rules.h"
 #include "platform/network_state.h"
 #include "platform/xpm_channels.h"
 #include "platform/xpm_lineup.h"
@@ -25,6 +30,27 @@ Devices& Network() {
   return devices;
 }
 
+// The five addresses of a configuration, in the rules' order.
+uint8_t* AddressOf(XPM_IFConfig& c, int index) {
+  uint8_t* parts[address_rules::Count] = {c.address, c.subnet_mask, c.gateway, c.dns1, c.dns2};
+  return parts[index];
+}
+
+address_rules::Addresses AddressesOf(const XPM_IFConfig& config) {
+  XPM_IFConfig c = config;
+  address_rules::Addresses set{};
+  for (int index = 0; index < address_rules::Count; ++index) {
+    const uint8_t* octets = AddressOf(c, index);
+    set[index] = uint32_t{octets[0]} << 24 | uint32_t{octets[1]} << 16 | uint32_t{octets[2]} << 8 | octets[3];
+  }
+  return set;
+}
+
+void PutAddresses(XPM_IFConfig& c, const address_rules::Addresses& set) {
+  for (int index = 0; index < address_rules::Count; ++index)
+    for (int i = 0; i < 4; ++i) AddressOf(c, index)[i] = static_cast<uint8_t>(set[index] >> (24 - 8 * i));
+}
+
 }  // namespace
 
 namespace network_state {
@@ -44,19 +70,40 @@ void SaveAddresses(state_text::Writer& out) {
   }
 }
 
+// Each address as the set takes one: judged beside those it depends on (the
+// mask alone, the set's own address under it, the gateway and the name
+// servers beside both). One that cannot stand, or has an octet that is none,
+// is dropped alone and named; the set then has no such address (0.0.0.0). A
+// mode the set does not have leaves the mode it had.
 void LoadAddresses(state_text::Reader& in) {
+  static const char* const kNames[address_rules::Count] = {"address", "mask", "gateway", "dns1", "dns2"};
   for (int device = 0; device < 2; ++device) {
-    int values[21] = {};
-    if (!in.Has(AddressKeys[device]) || !in.Ints(AddressKeys[device], values, 21, 0, 255)) continue;
-    if (values[0] > 1) {
-      in.Drop(AddressKeys[device]);
-      continue;
-    }
+    const std::string key = AddressKeys[device];
+    std::vector<std::optional<int64_t>> numbers;
+    if (!in.Numbers(key, 21, numbers)) continue;
     XPM_IFConfig& c = Network().config[device];
-    c.mode = values[0];
-    uint8_t* parts[] = {c.address, c.subnet_mask, c.gateway, c.dns1, c.dns2};
-    for (int part = 0; part < 5; ++part)
-      for (int i = 0; i < 4; ++i) parts[part][i] = static_cast<uint8_t>(values[1 + 4 * part + i]);
+    if (numbers[0] == 0 || numbers[0] == 1)
+      c.mode = static_cast<int32_t>(*numbers[0]);
+    else
+      in.DropPart(key, "mode");
+    address_rules::Addresses loaded{}, kept{};
+    bool readable[address_rules::Count] = {};
+    for (int index = 0; index < address_rules::Count; ++index) {
+      readable[index] = true;
+      for (int i = 0; i < 4; ++i) {
+        const std::optional<int64_t>& octet = numbers[1 + 4 * index + i];
+        readable[index] = readable[index] && octet && *octet >= 0 && *octet <= 255;
+        if (readable[index]) loaded[index] = loaded[index] << 8 | static_cast<uint32_t>(*octet);
+      }
+    }
+    using address_rules::Index;
+    for (int index : {Index::Mask, Index::IP, Index::Gateway, Index::DNS1, Index::DNS2}) {
+      if (readable[index] && address_rules::Stands(index, loaded[index], kept))
+        kept[index] = loaded[index];
+      else
+        in.DropPart(key, kNames[index]);
+    }
+    PutAddresses(c, kept);
   }
 }
 
@@ -75,7 +122,14 @@ int XPM_LAN_SetIFConfig(int wireless, const XPM_IFConfig* config) {
   if (call.Injected()) return call.Done(call.Injected());
   if (!config || wireless < 0 || wireless > 1 || config->mode < 0 || config->mode > 1)
     return call.Done(XPM_ERR_INVALID_ARGUMENT);
-  Network().config[wireless] = *config;
+  // The addresses are taken only together: a gateway or name server left
+  // behind by a new address or mask is emptied, anything else that cannot
+  // stand refuses the whole configuration.
+  XPM_IFConfig& kept = Network().config[wireless];
+  address_rules::Addresses addresses = AddressesOf(*config);
+  if (!address_rules::Settle(AddressesOf(kept), addresses)) return call.Done(XPM_ERR_INVALID_ARGUMENT);
+  kept = *config;
+  PutAddresses(kept, addresses);
   return call.Done(0);
 }
 

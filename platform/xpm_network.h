@@ -21,6 +21,9 @@ typedef struct {
   uint8_t dns2[4];
 } XPM_IFConfig;
 
+// The addresses are taken together (0.0.0.0: none given): a gateway or name
+// server that stays as it was but no longer fits a new address or mask is
+// emptied; any other address that does not fit refuses the configuration.
 int XPM_LAN_SetIFConfig(int wireless, const XPM_IFConfig* config);
 // The configuration as set (not what the network gave).
 int XPM_LAN_GetIFConfig(int wireless, XPM_IFConfig* config);

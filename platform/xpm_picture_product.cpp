@@ -198,12 +198,12 @@ void LoadState(state_text::Reader& in) {
     if (state.pictures.count({source, preset})) continue;
     ProductPicture& picture = state.pictures[{source, preset}];
     std::string name = "product." + std::to_string(source) + "." + std::to_string(preset) + ".";
-    in.Ints(name + "vantrel", picture.vantrel.data(), picture.vantrel.size(), 0, 0xFFFFFF);
+    in.EachInt(name + "vantrel", picture.vantrel.data(), picture.vantrel.size(), 0, 0xFFFFFF);
     int numbers[11] = {picture.rgb_filter,    picture.frc_mode,         picture.film,
                        picture.video,         picture.cadence,          picture.dcr_backlight,
                        picture.gamma,         picture.super_resolution, picture.room_lighting,
                        picture.dynamic_contrast, picture.auto_brightness};
-    in.Ints(name + "settings", numbers, std::size(numbers), -255, 0xFFFFFF);
+    in.EachInt(name + "settings", numbers, std::size(numbers), -255, 0xFFFFFF);
     picture.rgb_filter = numbers[0];
     picture.frc_mode = numbers[1];
     picture.film = numbers[2];
@@ -215,10 +215,10 @@ void LoadState(state_text::Reader& in) {
     picture.room_lighting = numbers[8];
     picture.dynamic_contrast = numbers[9];
     picture.auto_brightness = numbers[10];
-    in.Ints(name + "curve", picture.curve.data(), picture.curve.size(), 0, 100);
-    in.Ints(name + "white_balance", picture.white_balance.data(), picture.white_balance.size(), -128, 127);
+    in.EachInt(name + "curve", picture.curve.data(), picture.curve.size(), 0, 100);
+    in.EachInt(name + "white_balance", picture.white_balance.data(), picture.white_balance.size(), -128, 127);
   }
-  in.Ints("product.rgb_range", state.rgb_range, 2, 0, 2);
+  in.EachInt("product.rgb_range", state.rgb_range, 2, 0, 2);
   in.Int("product.drc", state.drc, 0, 1);
   in.Int("product.depth", state.depth, 1, 5);
   in.Int("product.local_dimming", state.local_dimming, 0, 1);

@@ -168,7 +168,7 @@ void Put(unsigned char* record, size_t at, size_t size, const std::string& text)
 
 void FillApRecord(const services::AccessPoint& ap, unsigned char* record) {
   std::memset(record, 0, XPM_WLAN_RECORD_SIZE);
-  Put(record, 0, XPM_WLAN_SSID_SIZE, ap.ssid);
+  if (!ap.hidden) Put(record, 0, XPM_WLAN_SSID_SIZE, ap.ssid);
   Put(record, 33, 18, ap.bssid);
   record[51] = static_cast<unsigned char>(services::Encryption(ap));
   record[52] = ap.channel > 14 ? 1 : 0;  // band: 2.4 or 5 GHz
@@ -180,7 +180,8 @@ void FillApRecord(const services::AccessPoint& ap, unsigned char* record) {
   std::memcpy(record + 60, &rate, sizeof rate);
 }
 
-// The access point a join names: heard, in range, with that name.
+// The access point a join names: heard, in range, with that name (a hidden
+// network answers to its name too).
 int FindNetwork(const std::string& ssid) {
   const auto& aps = WlanState().access_points;
   for (size_t i = 0; i < aps.size(); ++i)
@@ -249,7 +250,7 @@ void SaveRadio(state_text::Writer& out) {
 void LoadRadio(state_text::Reader& in) {
   Radio& radio = WlanState();
   int devices[] = {radio.wired_enabled ? 1 : 0, radio.wireless_enabled ? 1 : 0};
-  in.Ints("network.devices", devices, 2, 0, 1);
+  in.EachInt("network.devices", devices, 2, 0, 1);
   std::string macs[2];
   for (int device = 0; device < 2; ++device) {
     // As the set takes one: an address that cannot be the device's own
@@ -451,8 +452,12 @@ int XPM_WLAN_Scan(const char* ssid) {
     r.scanning = false;
     r.have_results = true;
     r.results.clear();
-    for (const services::AccessPoint& ap : r.access_points)
-      if (ap.in_range && (all || ap.ssid == wanted)) r.results.push_back(ap);
+    for (const services::AccessPoint& ap : r.access_points) {
+      if (!ap.in_range || !(all || (!ap.ssid.empty() && ap.ssid == wanted))) continue;
+      r.results.push_back(ap);
+      // A hidden network answers a scan for its name with the name.
+      if (!all) r.results.back().hidden = false;
+    }
     lineup::ReportWords(ScanCompleteKind, {0});
   });
   return call.Done(0);
@@ -497,7 +502,12 @@ int XPM_WLAN_StatusEx(uint8_t* state, void* record) {
   if (!radio.wireless_enabled) return call.Done(XPM_WLAN_ERR_RADIO_OFF);
   auto* bytes = static_cast<unsigned char*>(record);
   std::memset(bytes, 0, XPM_WLAN_RECORD_SIZE);
-  if (radio.joined >= 0) FillApRecord(radio.access_points[static_cast<size_t>(radio.joined)], bytes);
+  if (radio.joined >= 0) {
+    // The set knows the name it joined a hidden network by.
+    services::AccessPoint joined = radio.access_points[static_cast<size_t>(radio.joined)];
+    joined.hidden = false;
+    FillApRecord(joined, bytes);
+  }
   *state = radio.joined >= 0 ? 1 : 0;
   call.Out("%d", *state);
   return call.Done(0);
@@ -645,7 +655,8 @@ int XPMSIM_RemoveAccessPoint(const char* ssid) {
   std::string name = ssid ? ssid : "";
   if (name == "-") name.clear();
   for (size_t i = 0; i < radio.access_points.size(); ++i) {
-    if (radio.access_points[i].ssid != name) continue;
+    const services::AccessPoint& ap = radio.access_points[i];
+    if (name.empty() ? !(ap.hidden || ap.ssid.empty()) : ap.ssid != name) continue;
     // The set loses the network it had joined; later indexes move down.
     for (int* index : {&radio.joined, &radio.left}) {
       if (*index == static_cast<int>(i)) *index = -1;

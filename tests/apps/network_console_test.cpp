@@ -5,10 +5,23 @@
 // and makes a network call fail; the technician's status check and factory
 // codes show and set the same addressing.
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "factory/factory_command.h"
+#include "platform/address_rules.h"
 #include "menu_console_fixture.h"
 #include "platform/control.h"
+#include "platform/db_schedule.h"
+#include "platform/paths.h"
+#include "platform/xpm_timer.h"
+#include "tests/support/set_root.h"
 #include "units/FactorySystem/FactoryScreens.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/ProductWrapper/Wrapper.h"
@@ -175,9 +188,9 @@ TEST_F(NetworkConsoleTest, AnAddressTypedOnTheIPAddressPageIsTheSetsAddress) {
   type("l\nd\n");
   EXPECT_TRUE(Shows("Network::IPAddressSetupMenu / IP Address 192.168.1.20"));
   EXPECT_EQ(AddressInStatus(), "192.168.1.20") << "nothing typed yet";
-  type("r\n1\n0\nr\n0\nr\n0\nr\n7\nok\n");
-  EXPECT_TRUE(Shows("Network::IPAddressSetupMenu / IP Address 10.0.0.7"));
-  EXPECT_TRUE(eventually([] { return AddressInStatus() == "10.0.0.7"; })) << shell::status_line();
+  type("r\nr\nr\nr\n7\nok\n");
+  EXPECT_TRUE(Shows("Network::IPAddressSetupMenu / IP Address 192.168.1.7"));
+  EXPECT_TRUE(eventually([] { return AddressInStatus() == "192.168.1.7"; })) << shell::status_line();
   type("exit\n");
   stop();
 }
@@ -431,6 +444,17 @@ std::string SetupPopupFocus() {
   return "-";
 }
 
+// The row of each address on its menu page, by its caption.
+const char* const kRows[] = {"IP Address", "Subnet Mask", "Default Gateway", "Primary DNS Address",
+                             "Secondary DNS Address"};
+
+// The error box of the main menu family's address page; "none" without one.
+std::string AddressMenuBox() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* page = Ew::Cast<Network::AddressMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
+  return page && page->ErrorInfo ? TestSupport::A(page->ErrorInfo->Caption) : std::string("none");
+}
+
 // Addresses the set refuses, in the row they are typed into: what cannot be
 // the set's own, and what cannot be its gateway or a name server.
 struct RefusedAddress {
@@ -449,10 +473,12 @@ const RefusedAddress kRefusedAddresses[] = {
     {"a loopback gateway", Network::AddressGateway, "127.0.0.1"},
     {"a gateway of the zero network", Network::AddressGateway, "0.1.2.3"},
     {"a gateway off the subnet", Network::AddressGateway, "10.0.0.1"},
+    {"the set's own address as gateway", Network::AddressGateway, "192.168.1.20"},
     {"the broadcast address as name server", Network::AddressDNS1, "255.255.255.255"},
     {"a multicast name server", Network::AddressDNS1, "224.0.0.1"},
     {"a loopback name server", Network::AddressDNS1, "127.0.0.1"},
     {"a name server of the zero network", Network::AddressDNS1, "0.1.2.3"},
+    {"the set's own address as name server", Network::AddressDNS1, "192.168.1.20"},
 };
 
 // Each refused address of the table, on both families of pages, shows "An
@@ -470,17 +496,11 @@ TEST_F(NetworkConsoleTest, AnImpossibleAddressIsRefusedOnBothFamiliesOfPages) {
   EXPECT_TRUE(Shows("Network::AdvancedNetworkSetupMenu"));
   type_when_still("ok\n");
   EXPECT_TRUE(Shows("Network::IPAddressSetupMenu"));
-  auto refusal = [] {
-    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
-    auto* page = Ew::Cast<Network::AddressMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
-    return page && page->ErrorInfo ? TestSupport::A(page->ErrorInfo->Caption) : std::string("none");
-  };
+  auto refusal = AddressMenuBox;
   // Automatic addressing off.
   type("l\n");
   ASSERT_TRUE(shell_test::eventually([] { return InterfaceAddresses().rfind("192.168.1.20 255.255.255.0 ", 0) == 0; }));
   const std::string kept = InterfaceAddresses();
-  // The row of each address on its page, by its caption.
-  static const char* const kRows[] = {"IP Address", "Subnet Mask", "Default Gateway", "Primary DNS Address"};
   bool first = true;
   for (const RefusedAddress& c : kRefusedAddresses) {
     SCOPED_TRACE(std::string("pages: ") + c.what);
@@ -490,7 +510,7 @@ TEST_F(NetworkConsoleTest, AnImpossibleAddressIsRefusedOnBothFamiliesOfPages) {
       type_when_still("d\nok\n");
       ASSERT_TRUE(ShowsOn(NetworkScreen, "Network::DNSSetupMenu"));
     }
-    const std::string row = kRows[c.index == Network::AddressDNS1 ? 3 : c.index];
+    const std::string row = kRows[c.index];
     for (int i = 0; i < 4 && ask_gui(NetworkScreen).find(" / " + row + " ") == std::string::npos; ++i)
       type_when_still("d\n");
     ASSERT_NE(ask_gui(NetworkScreen).find(" / " + row + " "), std::string::npos) << ask_gui(NetworkScreen);
@@ -536,6 +556,363 @@ TEST_F(NetworkConsoleTest, AnImpossibleAddressIsRefusedOnBothFamiliesOfPages) {
   EXPECT_EQ(AddressInStatus(), "192.168.1.33");
   type("exit\n");
   EXPECT_EQ(StatusCheckSays(), "Disabled 192.168.1.33 255.255.255.0");
+  stop();
+}
+
+// A viewer going from one set of addresses to another, address by address,
+// in an order of their choosing. What a step leaves impossible is refused, or
+// the gateway or name server it leaves without a place is emptied and
+// flagged: the box says so and the viewer goes on from that address. Either
+// way the set never holds a combination it would refuse typed at once, and
+// the target is reached.
+enum class Outcome { kKept, kRefused, kEmptied };
+struct AddressStep {
+  int32_t index;
+  const char* typed;
+  Outcome outcome;
+  int32_t flagged;  // where the viewer goes on after the box (-1: no box)
+  const char* message = "An invalid address was entered.";
+};
+struct AddressChanges {
+  const char* what;
+  const char* start;  // address, mask, gateway, name servers
+  std::vector<AddressStep> steps;
+  const char* target;
+};
+const char kHome[] = "192.168.1.20 255.255.255.0 192.168.1.1 192.168.1.1 8.8.8.8";
+constexpr int32_t kIP = Network::AddressIP, kMask = Network::AddressMask, kGateway = Network::AddressGateway,
+                  kDNS1 = Network::AddressDNS1;
+const AddressChanges kAddressChanges[] = {
+    {"an address on another subnet, then its gateway", "192.168.200.5 255.255.255.0 192.168.200.1 8.8.8.8 0.0.0.0",
+     {{kIP, "10.0.0.1", Outcome::kEmptied, kGateway}, {kGateway, "10.0.0.254", Outcome::kKept, -1}},
+     "10.0.0.1 255.255.255.0 10.0.0.254 8.8.8.8 0.0.0.0"},
+    {"the gateway first, off the subnet it is for", "192.168.200.5 255.255.255.0 192.168.200.1 8.8.8.8 0.0.0.0",
+     {{kGateway, "10.0.0.254", Outcome::kRefused, kGateway},
+      {kIP, "10.0.0.1", Outcome::kEmptied, kGateway},
+      {kGateway, "10.0.0.254", Outcome::kKept, -1}},
+     "10.0.0.1 255.255.255.0 10.0.0.254 8.8.8.8 0.0.0.0"},
+    {"172.16.0.5 beside gateway 192.168.1.9, then a mask and a gateway of its own",
+     "192.168.1.20 255.255.255.0 192.168.1.9 8.8.8.8 0.0.0.0",
+     {{kIP, "172.16.0.5", Outcome::kEmptied, kGateway},
+      {kMask, "255.255.0.0", Outcome::kKept, -1},
+      {kGateway, "172.16.0.1", Outcome::kKept, -1}},
+     "172.16.0.5 255.255.0.0 172.16.0.1 8.8.8.8 0.0.0.0"},
+    {"/24 to /30 while the gateway is .11, the subnet's broadcast address then",
+     "192.168.1.9 255.255.255.0 192.168.1.11 8.8.8.8 0.0.0.0",
+     {{kMask, "255.255.255.252", Outcome::kEmptied, kGateway}, {kGateway, "192.168.1.10", Outcome::kKept, -1}},
+     "192.168.1.9 255.255.255.252 192.168.1.10 8.8.8.8 0.0.0.0"},
+    {"the gateway of the /30 first, then the mask", "192.168.1.9 255.255.255.0 192.168.1.11 8.8.8.8 0.0.0.0",
+     {{kGateway, "192.168.1.10", Outcome::kKept, -1}, {kMask, "255.255.255.252", Outcome::kKept, -1}},
+     "192.168.1.9 255.255.255.252 192.168.1.10 8.8.8.8 0.0.0.0"},
+    {"/8 to /24 with gateway 10.255.255.254 outside then", "10.0.0.1 255.0.0.0 10.255.255.254 8.8.8.8 0.0.0.0",
+     {{kMask, "255.255.255.0", Outcome::kEmptied, kGateway}, {kGateway, "10.0.0.254", Outcome::kKept, -1}},
+     "10.0.0.1 255.255.255.0 10.0.0.254 8.8.8.8 0.0.0.0"},
+    {"the gateway inside the /24 first, then the mask", "10.0.0.1 255.0.0.0 10.255.255.254 8.8.8.8 0.0.0.0",
+     {{kGateway, "10.0.0.254", Outcome::kKept, -1}, {kMask, "255.255.255.0", Outcome::kKept, -1}},
+     "10.0.0.1 255.255.255.0 10.0.0.254 8.8.8.8 0.0.0.0"},
+    {"a mask that would make the address the broadcast address", "192.168.1.255 255.255.0.0 192.168.1.1 0.0.0.0 0.0.0.0",
+     {{kMask, "255.255.255.0", Outcome::kRefused, kMask, "Invalid subnet mask"},
+      {kIP, "192.168.1.254", Outcome::kKept, -1},
+      {kMask, "255.255.255.0", Outcome::kKept, -1}},
+     "192.168.1.254 255.255.255.0 192.168.1.1 0.0.0.0 0.0.0.0"},
+    {"nothing at all, then a gateway, an address and the mask", "0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0",
+     {{kGateway, "10.0.0.1", Outcome::kKept, -1},
+      {kIP, "192.168.1.5", Outcome::kKept, -1},
+      {kMask, "255.255.255.0", Outcome::kEmptied, kGateway},
+      {kGateway, "192.168.1.1", Outcome::kKept, -1}},
+     "192.168.1.5 255.255.255.0 192.168.1.1 0.0.0.0 0.0.0.0"},
+    {"nothing at all, then the mask, the address and the gateway", "0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0 0.0.0.0",
+     {{kMask, "255.255.255.0", Outcome::kKept, -1},
+      {kIP, "192.168.1.5", Outcome::kKept, -1},
+      {kGateway, "192.168.1.1", Outcome::kKept, -1}},
+     "192.168.1.5 255.255.255.0 192.168.1.1 0.0.0.0 0.0.0.0"},
+    {"the address and the gateway swapped", kHome,
+     {{kGateway, "192.168.1.20", Outcome::kRefused, kGateway},
+      {kIP, "192.168.1.1", Outcome::kEmptied, kGateway},
+      {kGateway, "192.168.1.20", Outcome::kKept, -1},
+      {kDNS1, "192.168.1.1", Outcome::kRefused, kDNS1},
+      {kDNS1, "8.8.4.4", Outcome::kKept, -1}},
+     "192.168.1.1 255.255.255.0 192.168.1.20 8.8.4.4 8.8.8.8"},
+};
+
+address_rules::Addresses AddressesOf(const std::string& text) {
+  address_rules::Addresses set{};
+  std::istringstream words(text);
+  for (uint32_t& address : set) {
+    std::string word;
+    words >> word;
+    unsigned octets[4] = {};
+    std::sscanf(word.c_str(), "%u.%u.%u.%u", &octets[0], &octets[1], &octets[2], &octets[3]);
+    address = octets[0] << 24 | octets[1] << 16 | octets[2] << 8 | octets[3];
+  }
+  return set;
+}
+
+// The wired device on manual addressing with these addresses, behind the
+// screens' back; the page then opened anew reads them.
+void SetManualAddresses(const char* text) {
+  XPM_IFConfig config{};
+  uint8_t* parts[] = {config.address, config.subnet_mask, config.gateway, config.dns1, config.dns2};
+  address_rules::Addresses set = AddressesOf(text);
+  for (int index = 0; index < address_rules::Count; ++index)
+    for (int i = 0; i < 4; ++i) parts[index][i] = static_cast<uint8_t>(set[static_cast<size_t>(index)] >> (24 - 8 * i));
+  ASSERT_EQ(XPM_LAN_SetIFConfig(0, &config), 0);
+  ASSERT_EQ(InterfaceAddresses(), std::string(text) + " ");
+}
+
+class AddressChangesTest : public NetworkConsoleTest {
+ protected:
+  // One family of pages: how a page showing the interface is opened anew,
+  // how an address is typed, and the box and the focused address it shows.
+  struct Family {
+    void (*reopen)();
+    void (*type_address)(int32_t index, const std::string& typed);
+    std::string (*box)();
+    int32_t (*focused)();
+  };
+
+  // Every step, then the target: after each, the interface holds nothing
+  // the set would refuse typed at once.
+  static void Walk(const Family& family) {
+    for (const AddressChanges& c : kAddressChanges) {
+      SCOPED_TRACE(c.what);
+      SetManualAddresses(c.start);
+      family.reopen();
+      for (const AddressStep& step : c.steps) {
+        SCOPED_TRACE(std::string(kRows[step.index]) + " " + step.typed);
+        const address_rules::Addresses before = AddressesOf(InterfaceAddresses());
+        family.type_address(step.index, step.typed);
+        const uint32_t typed = AddressesOf(step.typed)[0];
+        if (step.outcome == Outcome::kRefused) {
+          EXPECT_TRUE(ShowsOn(family.box, step.message));
+          EXPECT_EQ(AddressesOf(InterfaceAddresses()), before) << "nothing written";
+        } else {
+          ASSERT_TRUE(eventually([&] { return AddressesOf(InterfaceAddresses())[step.index] == typed; }))
+              << InterfaceAddresses();
+          if (step.outcome == Outcome::kEmptied) {
+            EXPECT_TRUE(ShowsOn(family.box, step.message));
+            EXPECT_EQ(AddressesOf(InterfaceAddresses())[step.flagged], 0u) << "emptied";
+          } else {
+            EXPECT_EQ(ask_gui(family.box), "none");
+          }
+        }
+        if (step.flagged >= 0) {
+          // The first key only closes the box; the viewer goes on from the
+          // address it was about.
+          type("d\n");
+          EXPECT_TRUE(ShowsOn(family.box, "none"));
+          EXPECT_EQ(ask_gui([&] { return std::to_string(family.focused()); }), std::to_string(step.flagged));
+        }
+        EXPECT_TRUE(address_rules::AllStand(AddressesOf(InterfaceAddresses()))) << InterfaceAddresses();
+      }
+      EXPECT_EQ(InterfaceAddresses(), std::string(c.target) + " ");
+    }
+  }
+
+  // The main menu family's IP address page, or its DNS page, in front.
+  static void OpenAddressPage(bool dns) {
+    const std::string wanted = dns ? "Network::DNSSetupMenu" : "Network::IPAddressSetupMenu";
+    if (ask_gui(NetworkScreen).rfind(wanted, 0) == 0) return;
+    if (ask_gui(NetworkScreen) != "Network::AdvancedNetworkSetupMenu") {
+      type_when_still("return\n");
+      ASSERT_TRUE(ShowsOn(NetworkScreen, "Network::AdvancedNetworkSetupMenu"));
+    }
+    const std::string row = dns ? "DNS Setup" : "IP Address Setup";
+    for (int i = 0; i < 3 && ask_gui(AdvancedRow) != row; ++i) type_when_still("d\n");
+    ASSERT_EQ(ask_gui(AdvancedRow), row);
+    type_when_still("ok\n");
+    ASSERT_TRUE(eventually([&] { return ask_gui(NetworkScreen).rfind(wanted, 0) == 0; })) << ask_gui(NetworkScreen);
+  }
+  // The focused row of the advanced network page.
+  static std::string AdvancedRow() {
+    auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+    auto* page = Ew::Cast<Network::AdvancedNetworkSetupMenu>(widgets->FindForm(WinIDs::WIN_ID_NetworkSetupMenu));
+    auto* row = page ? Ew::Cast<MenuSystem::SubMenuItem>(page->Focus.get()) : nullptr;
+    return row ? TestSupport::A(row->Text) : std::string("none");
+  }
+  static void ReopenMenuPages() {
+    if (ask_gui(NetworkScreen) != "Network::AdvancedNetworkSetupMenu") {
+      type_when_still("return\n");
+      ASSERT_TRUE(ShowsOn(NetworkScreen, "Network::AdvancedNetworkSetupMenu"));
+    }
+    OpenAddressPage(false);
+  }
+  static void TypeOnMenuPage(int32_t index, const std::string& typed) {
+    OpenAddressPage(index >= Network::AddressDNS1);
+    const std::string row = std::string(" / ") + kRows[index] + " ";
+    for (int i = 0; i < 4 && ask_gui(NetworkScreen).find(row) == std::string::npos; ++i) type_when_still("d\n");
+    ASSERT_NE(ask_gui(NetworkScreen).find(row), std::string::npos) << ask_gui(NetworkScreen);
+    type("r\n" + OctetKeys(typed) + "ok\n");
+  }
+  static int32_t MenuRowFocused() {
+    const std::string screen = NetworkScreen();
+    for (int32_t i = 0; i < Network::AddressCount; ++i)
+      if (screen.find(std::string(" / ") + kRows[i] + " ") != std::string::npos) return i;
+    return -1;
+  }
+
+  static void ReopenPopup() {
+    type("exit\n");
+    OpenMainMenuEntry(4);
+    type_when_still("u\nu\nu\nu\nok\nd\nok\n");
+    ASSERT_TRUE(eventually([] { return ask_gui(SetupPopup).rfind("manual ", 0) == 0; })) << ask_gui(SetupPopup);
+  }
+  static void TypeInPopup(int32_t index, const std::string& typed) {
+    for (int i = 0; i < 6 && ask_gui(SetupPopupFocus) != std::to_string(index); ++i) type("d\n");
+    ASSERT_EQ(ask_gui(SetupPopupFocus), std::to_string(index));
+    type("ok\n");
+    ASSERT_TRUE(OctetEditorOpen());
+    type(OctetKeys(typed) + "ok\n");
+  }
+  static std::string PopupBox() {
+    std::string shown = SetupPopup();
+    size_t at = shown.find(" / ");
+    return at == std::string::npos ? "none" : shown.substr(at + 3);
+  }
+  static int32_t PopupFocused() {
+    std::string focused = SetupPopupFocus();
+    return focused == "none" || focused == "-" ? -1 : std::stoi(focused);
+  }
+};
+
+TEST_F(AddressChangesTest, InAnyOrderTheMenuPagesNeverKeepAnImpossibleSetAndReachTheTarget) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  type_when_still("mainmenu\nr\nu\nr\nok\n");
+  ASSERT_TRUE(Shows("MenuSystem::NetworkSetupMenu"));
+  type_when_still("d\nd\nok\n");
+  ASSERT_TRUE(Shows("Network::AdvancedNetworkSetupMenu"));
+  Walk({&ReopenMenuPages, &TypeOnMenuPage, &AddressMenuBox, &MenuRowFocused});
+  type("exit\n");
+  stop();
+}
+
+TEST_F(AddressChangesTest, InAnyOrderTheNetworkSetupPopUpNeverKeepsAnImpossibleSetAndReachesTheTarget) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  Walk({&ReopenPopup, &TypeInPopup, &PopupBox, &PopupFocused});
+  type("exit\n");
+  stop();
+}
+
+// A set that kept manual addresses, a volume and a timer with its
+// programme's row starts on state files with rough edges: each loses what
+// the set cannot take and nothing else, says which key, and the screens and
+// the status show the rest. A refused file, the tenth and the eleventh too,
+// leaves the set keeping its state from then on.
+TEST_F(NetworkConsoleTest, AStateFileWithRoughEdgesLosesOnlyWhatTheSetCannotTake) {
+  ASSERT_EQ(XPMSIM_KeepState(1), 1) << "a new set";
+  start();
+  ASSERT_TRUE(gui_up(1));
+  FinishSetup();
+  SetManualAddresses(kHome);
+  type("volup\nvolup\nvolup\n");
+  // A programme to record in a week, on 4-1 at 20:00, and its row.
+  XPM_TimerRecord evening{};
+  const int32_t words[][2] = {{4, 1}, {16, 20}, {20, 7}, {28, 112}, {52, 1800}, {64, 4}, {68, 1}, {76, 4}};
+  for (const auto& [offset, value] : words) std::memcpy(evening.bytes + offset, &value, sizeof value);
+  ASSERT_EQ(XPM_SetTimer(6, evening), 0);
+  ASSERT_EQ(DB_Insert_Scheduled_Data(6, evening, 0, 0, "WNBC-HD", "Evening Show", ""), 0);
+  ASSERT_EQ(XPMSIM_SaveState(), 0);
+  char host[4096];
+  ASSERT_EQ(0, TV_MapSetPath(XPMSIM_StateFile(), host, sizeof host));
+  const std::string state_file = host;
+  std::stringstream text;
+  text << std::ifstream(state_file).rdbuf();
+  const std::string good = text.str();
+  // What the status says of the addressing, the volume and the rows of
+  // Upcoming, and what the MENU family's pop-up shows.
+  auto seen = [] {
+    std::map<std::string, std::string> fields;
+    std::istringstream line(shell::status_line());
+    for (std::string word; line >> word;) {
+      const size_t equals = word.find('=');
+      const std::string name = word.substr(0, equals);
+      if (name == "address" || name == "volume" || name == "scheduled") fields[name] = word.substr(equals + 1);
+    }
+    fields["interface"] = InterfaceAddresses();
+    return fields;
+  };
+  const std::map<std::string, std::string> kept = seen();
+  ASSERT_EQ(kept.at("volume"), "33");
+  ASSERT_EQ(kept.at("scheduled"), "5") << "the records file's four and the evening's";
+  auto restart = [&](const std::function<void()>& meanwhile, int kept_state) {
+    stop();
+    TVCTL_ResetPlatform();
+    meanwhile();
+    EXPECT_EQ(XPMSIM_KeepState(1), kept_state);
+    start();
+    ASSERT_TRUE(gui_up(1));
+  };
+  auto addresses = [](const char* mode, std::string text) {
+    for (char& c : text) c = c == '.' ? ' ' : c;
+    return mode + std::string(" ") + text;
+  };
+  struct Case {
+    const char* key;
+    std::string value;
+    std::string named;
+    std::map<std::string, std::string> lost;
+    const char* popup = nullptr;  // what the MENU family's pop-up shows, where addresses were lost
+  };
+  const std::string none = "0.0.0.0 255.255.255.0 192.168.1.1 192.168.1.1 8.8.8.8 ";
+  const Case cases[] = {
+      {"network.wired.addresses", addresses("0", "127.0.0.1 255.255.255.0 192.168.1.1 192.168.1.1 8.8.8.8"),
+       "network.wired.addresses (address)", {{"address", "none"}, {"interface", none}}, "manual 0.0.0.0"},
+      {"network.wired.addresses", addresses("0", "192.168.1.0 255.255.255.0 192.168.1.1 192.168.1.1 8.8.8.8"),
+       "network.wired.addresses (address)", {{"address", "none"}, {"interface", none}}, "manual 0.0.0.0"},
+      {"network.wired.addresses", addresses("0", "192.168.1.20 255.0.255.0 192.168.1.1 192.168.1.1 8.8.8.8"),
+       "network.wired.addresses (mask)", {{"interface", "192.168.1.20 0.0.0.0 192.168.1.1 192.168.1.1 8.8.8.8 "}},
+       "manual 192.168.1.20"},
+      {"network.wired.addresses", addresses("0", "192.168.1.20 255.255.255.0 255.255.255.255 224.0.0.1 8.8.8.8"),
+       "network.wired.addresses (gateway), network.wired.addresses (dns1)",
+       {{"interface", "192.168.1.20 255.255.255.0 0.0.0.0 0.0.0.0 8.8.8.8 "}}, "manual 192.168.1.20"},
+      {"network.wired.addresses", addresses("0", "192.168.1.20 255.255.255.0 10.0.0.1 192.168.1.1 8.8.8.8"),
+       "network.wired.addresses (gateway)", {{"interface", "192.168.1.20 255.255.255.0 0.0.0.0 192.168.1.1 8.8.8.8 "}},
+       "manual 192.168.1.20"},
+      {"tuner.settings", "-5 0 2 1 7", "tuner.settings (value 1)", {{"volume", "30"}}},
+      {"tuner.settings", "33 0 0 0 0\ntuner.settings = 50 0 0 0 0", "tuner.settings", {{"volume", "30"}}},
+      {"tuner.settings", std::string("50\0junk 0 0 0 0", 15), "tuner.settings", {{"volume", "30"}}},
+      {"schedule.6.title", std::string(300, 'T'), "schedule.6 (schedule.6.title), timer.6", {{"scheduled", "4"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + c.value.substr(0, 40));
+    testing::internal::CaptureStderr();
+    ASSERT_NO_FATAL_FAILURE(
+        restart([&] { std::ofstream(state_file, std::ios::binary) << TestSupport::StateWithValue(good, c.key, c.value); },
+                0));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("values the set cannot take were dropped, the rest is kept: " + c.named), std::string::npos)
+        << said;
+    std::map<std::string, std::string> expected = kept;
+    for (const auto& [field, value] : c.lost) expected[field] = value;
+    EXPECT_EQ(seen(), expected);
+    if (c.popup) {
+      EXPECT_EQ(SetupPopupSays(), c.popup);
+    }
+  }
+
+  // Refused whole with every name beside it taken, the tenth and the
+  // eleventh time: the set keeps its state all the same.
+  const std::string refused = state_file.substr(0, state_file.rfind('.')) + ".refused";
+  for (int n = 1; n <= 9; ++n)
+    std::ofstream(refused + (n > 1 ? "." + std::to_string(n) : "") + ".txt") << "refused before";
+  for (const char* damaged : {"the tenth", "the eleventh"}) {
+    SCOPED_TRACE(damaged);
+    ASSERT_NO_FATAL_FAILURE(restart([&] { std::ofstream(state_file) << damaged; }, -1));
+    EXPECT_EQ(seen().at("volume"), "30") << "the factory volume";
+    type("voldown\n");
+    ASSERT_TRUE(eventually([&] { return seen().at("volume") == "29"; }));
+    ASSERT_EQ(XPMSIM_SaveState(), 0);
+    ASSERT_NO_FATAL_FAILURE(restart([] {}, 0));
+    EXPECT_EQ(seen().at("volume"), "29") << "kept";
+    std::stringstream aside;
+    aside << std::ifstream(refused + ".9.txt").rdbuf();
+    EXPECT_EQ(aside.str(), damaged);
+  }
+  XPMSIM_KeepState(0);
   stop();
 }
 

@@ -93,13 +93,15 @@ TEST_F(WirelessConsoleTest, ASecuredNetworkChosenInTheScanIsJoinedWithTheKeyType
   stop();
 }
 
-TEST_F(WirelessConsoleTest, ANetworkSetUpByHandInTheAdvancedDialogIsJoined) {
+// A network that hides its name, joined by the name and key typed in
+// "Wireless Advance".
+TEST_F(WirelessConsoleTest, AHiddenNetworkSetUpByHandInTheAdvancedDialogIsJoined) {
   start();
   ASSERT_TRUE(gui_up(1));
   FinishSetup();
   shell_test::forward_tuner_reports();
   // A network whose name and key the remote's digits can type.
-  type("ap add 7788 02:00:00:00:00:0a 6 90 3 0 1 20261216\n");
+  type("ap add 7788 02:00:00:00:00:0a 6 90 3 0 1 20261216 hidden\n");
   // MENU, Settings, Networking; the network type set to wireless.
   type_when_still("menu\nd\nd\nd\nok\nu\nu\nu\nu\nok\n");
   EXPECT_TRUE(ShowsOn(shell_test::FocusedMenuPage, "Settings - Networking / Network Type"));

@@ -264,25 +264,36 @@ TEST_F(FactoryLong, TheMacCodeTakesOnlyAPlainUnicastAddress) {
   }
 }
 
+// The other fields stay, but for a gateway that the factory address leaves
+// off its subnet: the middleware empties it rather than hold an address the
+// set would refuse.
 TEST_F(FactoryLong, TheDefaultAddressIsTheSetsFactoryAddress) {
   EnterFactoryMode();
-  XPM_IFConfig before{};
-  before.mode = 1;
-  const std::uint8_t gateway[4] = {10, 0, 0, 1};
-  std::memcpy(before.gateway, gateway, 4);
-  ASSERT_EQ(XPM_LAN_SetIFConfig(0, &before), 0);
-  Result r = Send(0x40EE9F60u);
-  EXPECT_EQ(r.text, "Default MAC address/IP address writing");
-  XPM_IFConfig after{};
-  ASSERT_EQ(XPM_LAN_GetIFConfig(0, &after), 0);
-  EXPECT_EQ(after.mode, 0);
-  char address[16];
-  std::snprintf(address, sizeof address, "%u.%u.%u.%u", after.address[0], after.address[1], after.address[2],
-                after.address[3]);
-  EXPECT_STREQ(address, XPMSIM_FactoryDefaultAddress());
-  EXPECT_EQ(after.subnet_mask[3], 0);
-  EXPECT_EQ(after.subnet_mask[0], 255);
-  EXPECT_EQ(std::memcmp(after.gateway, gateway, 4), 0) << "the other fields stay";
+  const struct {
+    std::uint8_t gateway[4];
+    std::uint8_t kept[4];
+  } cases[] = {{{192, 168, 100, 1}, {192, 168, 100, 1}}, {{10, 0, 0, 1}, {0, 0, 0, 0}}};
+  for (const auto& c : cases) {
+    XPM_IFConfig before{};
+    before.mode = 1;
+    std::memcpy(before.gateway, c.gateway, 4);
+    const std::uint8_t dns[4] = {8, 8, 8, 8};
+    std::memcpy(before.dns1, dns, 4);
+    ASSERT_EQ(XPM_LAN_SetIFConfig(0, &before), 0);
+    Result r = Send(0x40EE9F60u);
+    EXPECT_EQ(r.text, "Default MAC address/IP address writing");
+    XPM_IFConfig after{};
+    ASSERT_EQ(XPM_LAN_GetIFConfig(0, &after), 0);
+    EXPECT_EQ(after.mode, 0);
+    char address[16];
+    std::snprintf(address, sizeof address, "%u.%u.%u.%u", after.address[0], after.address[1], after.address[2],
+                  after.address[3]);
+    EXPECT_STREQ(address, XPMSIM_FactoryDefaultAddress());
+    EXPECT_EQ(after.subnet_mask[3], 0);
+    EXPECT_EQ(after.subnet_mask[0], 255);
+    EXPECT_EQ(std::memcmp(after.gateway, c.kept, 4), 0) << unsigned{c.gateway[0]};
+    EXPECT_EQ(std::memcmp(after.dns1, dns, 4), 0) << "the name server stays";
+  }
 }
 
 // The board's command runner knows the factory tests' commands only, and

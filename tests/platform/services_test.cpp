@@ -49,7 +49,8 @@ TEST_F(ServicesTest, TheDataFileParsesAndMalformedLinesAreNamed) {
   ASSERT_TRUE(services::Parse(services::DefaultPath(), data, error)) << error;
   EXPECT_EQ(data.mac[1], "00:1a:7d:21:0c:4f");
   ASSERT_EQ(data.access_points.size(), 5u);
-  EXPECT_EQ(data.access_points[2].ssid, "") << "'-' hides the name";
+  EXPECT_EQ(data.access_points[2].ssid, "Hideaway");
+  EXPECT_TRUE(data.access_points[2].hidden) << "it does not send its name";
   EXPECT_EQ(data.access_points[3].key, "") << "an open network";
   EXPECT_FALSE(data.access_points[4].in_range);
   EXPECT_TRUE(data.access_points[2].tkip);
@@ -343,6 +344,48 @@ TEST_F(ServicesTest, AJoinGivenUpLeavesTheSetOnTheNetworkItWasOn) {
   ASSERT_EQ(Joined(), "HomeNet");
   ASSERT_EQ(XPM_WLAN_QuitNetwork(), 0);
   EXPECT_EQ(Joined(), "none");
+}
+
+// The data file's hidden network sends no name: a scan for every network
+// lists it without one, while a scan for its name and a join by its name and
+// key (as "Wireless Advance" makes) find it, and the set then shows the name
+// it joined by. A wrong key joins nothing, and "-" names the hidden network
+// for the console.
+TEST_F(ServicesTest, TheHiddenNetworkAnswersToItsName) {
+  ASSERT_EQ(XPM_WLAN_Enable(1), 0);
+  auto scan = [](const char* ssid) {
+    std::vector<std::string> names;
+    if (XPM_WLAN_Scan(ssid) != 0) return names;
+    XPMSIM_Pump(3000);
+    unsigned char entries[8 * XPM_WLAN_RECORD_SIZE] = {};
+    uint8_t count = 0;
+    int32_t more = 0;
+    if (XPM_WLAN_GetScanResults(entries, 8, &count, &more) != 0) return names;
+    for (int i = 0; i < count && i < 8; ++i) {
+      const char* entry = reinterpret_cast<const char*>(entries + i * XPM_WLAN_RECORD_SIZE);
+      names.push_back(std::string(entry) + " " + (entry + 33));
+    }
+    return names;
+  };
+  EXPECT_EQ(scan(nullptr), (std::vector<std::string>{"HomeNet 00:24:a5:11:20:01", "Neighbour5G 00:24:a5:11:20:02",
+                                                      " 00:24:a5:11:20:03", "CafeGuest 00:24:a5:11:20:04"}));
+  EXPECT_EQ(scan("Hideaway"), std::vector<std::string>{"Hideaway 00:24:a5:11:20:03"});
+
+  ASSERT_EQ(JoinWithKey("Hideaway", "wrong-key-00"), 0);
+  XPMSIM_Pump(5000);
+  EXPECT_EQ(Joined(), "none");
+  ASSERT_EQ(JoinWithKey("Hideaway", "hiddenkey88"), 0);
+  XPMSIM_Pump(5000);
+  EXPECT_EQ(Joined(), "Hideaway");
+  uint8_t state = 0;
+  unsigned char record[XPM_WLAN_RECORD_SIZE] = {};
+  ASSERT_EQ(XPM_WLAN_StatusEx(&state, record), 0);
+  EXPECT_EQ(state, 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(record), "Hideaway");
+
+  ASSERT_EQ(XPMSIM_RemoveAccessPoint("-"), 0);
+  EXPECT_EQ(Joined(), "none") << "the network the set was on went";
+  EXPECT_EQ(scan("Hideaway"), std::vector<std::string>{});
 }
 
 // The service UART is a pseudo-terminal: nothing of the host's or of the

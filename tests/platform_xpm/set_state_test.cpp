@@ -37,6 +37,7 @@
 #include "platform/xpm_sim.h"
 #include "platform/xpm_network.h"
 #include "platform/xpm_power.h"
+#include "platform/xpm_product.h"
 #include "platform/xpm_sources.h"
 #include "platform/xpm_time.h"
 #include "platform/xpm_timer.h"
@@ -413,16 +414,26 @@ TEST_F(SetStateTest, ADamagedFileLeavesTheFactoryStateAndIsKeptBeside) {
     EXPECT_EQ(Restart(), 0) << "the new file is read";
     EXPECT_EQ(Volume(), factory_volume + 1);
   }
-  for (int n = refused + 1; n <= 9; ++n) std::ofstream(RefusedFile(n)) << "refused before";
-  TVCTL_ResetPlatform();
-  Write("damaged");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(XPMSIM_KeepState(1), -1);
-  std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_NE(said.find("does not write over it"), std::string::npos) << said;
-  ASSERT_EQ(0, XPM_SetVolume(factory_volume + 2));
-  EXPECT_EQ(XPMSIM_SaveState(), 0);
-  EXPECT_EQ(Read(), "damaged");
+  // The tenth and the eleventh refused file, with every name beside taken:
+  // each newest replaces the last kept, and the set keeps its state all the
+  // same.
+  for (int n = refused + 1; n <= 9; ++n) std::ofstream(RefusedFile(n)) << "refused before " << n;
+  for (const char* bytes : {"the tenth", "the eleventh"}) {
+    SCOPED_TRACE(bytes);
+    TVCTL_ResetPlatform();
+    Write(bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(XPMSIM_KeepState(1), -1);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("keeps it as /mnt/nvram/middleware_state.refused.9.txt"), std::string::npos) << said;
+    EXPECT_EQ(Read(RefusedFile(9)), bytes);
+    EXPECT_EQ(Read(RefusedFile(8)), "refused before 8");
+    EXPECT_EQ(Read(RefusedFile(1)), cases[0].bytes);
+    ASSERT_EQ(0, XPM_SetVolume(factory_volume + 2));
+    EXPECT_EQ(XPMSIM_SaveState(), 0);
+    EXPECT_EQ(Restart(), 0) << "the new file is read";
+    EXPECT_EQ(Volume(), factory_volume + 2);
+  }
 
   TVCTL_ResetPlatform();
   Write(good);
@@ -562,6 +573,16 @@ std::map<std::string, std::string> Seen() {
   }
   XPM_IFConfig wired{};
   seen["wired addressing"] = XPM_LAN_GetIFConfig(0, &wired) == 0 ? std::to_string(wired.mode) : "none";
+  std::string addresses;
+  for (const uint8_t* part : {wired.address, wired.subnet_mask, wired.gateway, wired.dns1, wired.dns2})
+    for (int i = 0; i < 4; ++i) addresses += std::to_string(part[i]) + (i < 3 ? "." : " ");
+  seen["wired addresses"] = addresses;
+  int position = -1, size = -1;
+  seen["pip"] = XPM_GetPipPosition(&position) == 0 && XPM_GetPipSize(&size) == 0
+                    ? std::to_string(position) + " " + std::to_string(size)
+                    : "none";
+  seen["backlight"] = XPM_GetBacklight(&value) == 0 ? std::to_string(value) : "none";
+  seen["color temperature"] = XPM_GetColorTemperature(&value) == 0 ? std::to_string(value) : "none";
   for (int minor : {1, 2}) {
     XPM_ChannelInfo info{};
     seen["channel 4-" + std::to_string(minor)] = XPM_GetChannelInfo(4, minor, &info) == 0 ? info.name : "none";
@@ -599,8 +620,14 @@ TEST_F(SetStateTest, OneValueTheSetCannotTakeLosesThatValueAlone) {
     ASSERT_NE(kept.at(field), factory.at(field)) << field;
 
   const std::string long_name(64, 'N');
-  std::string mode_two = "2";  // an addressing mode the set does not have
-  for (int i = 0; i < 20; ++i) mode_two += " 0";
+  // The wired addresses as the file keeps them: the mode, then the address,
+  // mask, gateway and two name servers octet by octet.
+  auto addresses = [](const char* mode, std::string text) {
+    for (char& c : text) c = c == '.' ? ' ' : c;
+    return mode + std::string(" ") + text;
+  };
+  const char* const kept_addresses = "10.0.0.5 255.255.255.0 10.0.0.1 10.0.0.1 0.0.0.0";
+  ASSERT_EQ(kept.at("wired addresses"), std::string(kept_addresses) + " ");
   // A recording timer of ten seconds, which the set does not store.
   XPM_TimerRecord short_timer = TimerAt(5, 0, 30, 0, 4);
   const int32_t ten = 10;
@@ -631,15 +658,50 @@ TEST_F(SetStateTest, OneValueTheSetCannotTakeLosesThatValueAlone) {
       {"network.wireless.mac", std::string(3000, 'a'), "network.wireless.mac", {{"wireless mac", ""}}},
       {"recorder.under_way.0.channel", long_name, "recorder.under_way.0 (", {}},
       {"tuner.medium", "7", "tuner.medium", {}},
-      {"tuner.settings", "101 0 0 0 0", "tuner.settings", {{"volume", ""}}},
+      // A number of a line whose numbers stand on their own costs that
+      // number alone.
+      {"tuner.settings", "101 0 0 0 0", "tuner.settings (value 1)", {{"volume", ""}}},
+      {"tuner.settings", "-5 0 2 1 7", "tuner.settings (value 1)", {{"volume", ""}, {"pip", "2 1"}}},
+      {"tuner.settings", "44 0 9 x 7", "tuner.settings (value 3), tuner.settings (value 4)", {{"pip", ""}}},
+      {"picture.settings", "999 7 5 0 0 0 0 50 15 0 50", "picture.settings (value 1)",
+       {{"backlight", ""}, {"color temperature", "7"}}},
+      {"tuner.settings", "44 0 2 1", "tuner.settings", {{"volume", ""}}},
       {"picture.0.preset", "42", "picture.0.preset", {{"preset", ""}}},
-      {"network.wired.addresses", mode_two, "network.wired.addresses", {{"wired addressing", ""}}},
+      // A key the file holds twice, and a NUL in a value, are values the set
+      // cannot take.
+      {"picture.0.preset", "3\npicture.0.preset = 5", "picture.0.preset", {{"preset", ""}}},
+      {"picture.0.preset", std::string("3\0junk", 6), "picture.0.preset", {{"preset", ""}}},
+      {"channels.0.4.name", std::string("CO\0ZI", 5), "channels.0.4 (channels.0.4.name)", {{"channel 4-2", "none"}}},
+      {"channels.0.4.name", "CO%00ZI", "channels.0.4 (channels.0.4.name)", {{"channel 4-2", "none"}}},
+      // An address is judged as a typed one: one that cannot stand beside
+      // those it depends on is dropped alone.
+      {"network.wired.addresses", addresses("2", kept_addresses), "network.wired.addresses (mode)",
+       {{"wired addressing", ""}}},
+      {"network.wired.addresses", addresses("0", "127.0.0.1 255.255.255.0 10.0.0.1 10.0.0.1 0.0.0.0"),
+       "network.wired.addresses (address)", {{"wired addresses", "0.0.0.0 255.255.255.0 10.0.0.1 10.0.0.1 0.0.0.0 "}}},
+      {"network.wired.addresses", addresses("0", "10.0.0.0 255.255.255.0 10.0.0.1 10.0.0.1 0.0.0.0"),
+       "network.wired.addresses (address)", {{"wired addresses", "0.0.0.0 255.255.255.0 10.0.0.1 10.0.0.1 0.0.0.0 "}}},
+      {"network.wired.addresses", addresses("0", "10.0.0.5 255.0.255.0 10.0.0.1 10.0.0.1 0.0.0.0"),
+       "network.wired.addresses (mask)", {{"wired addresses", "10.0.0.5 0.0.0.0 10.0.0.1 10.0.0.1 0.0.0.0 "}}},
+      {"network.wired.addresses", addresses("0", "10.0.0.5 255.255.255.0 255.255.255.255 224.0.0.1 0.0.0.0"),
+       "network.wired.addresses (gateway), network.wired.addresses (dns1)",
+       {{"wired addresses", "10.0.0.5 255.255.255.0 0.0.0.0 0.0.0.0 0.0.0.0 "}}},
+      {"network.wired.addresses", addresses("0", "10.0.0.5 255.255.255.0 192.168.1.1 10.0.0.1 0.0.0.0"),
+       "network.wired.addresses (gateway)", {{"wired addresses", "10.0.0.5 255.255.255.0 0.0.0.0 10.0.0.1 0.0.0.0 "}}},
+      {"network.wired.addresses", addresses("0", "10.0.0.5 255.255.255.0 10.0.0.5 10.0.0.1 10.0.0.5"),
+       "network.wired.addresses (gateway), network.wired.addresses (dns2)",
+       {{"wired addresses", "10.0.0.5 255.255.255.0 0.0.0.0 10.0.0.1 0.0.0.0 "}}},
+      {"network.wired.addresses", addresses("0", "10.0.0.5 255.255.255.0 10.0.0.1 10.0.0.256 0.0.0.0"),
+       "network.wired.addresses (dns1)", {{"wired addresses", "10.0.0.5 255.255.255.0 10.0.0.1 0.0.0.0 0.0.0.0 "}}},
       {"network.wireless.ssid", "HomeNet", "network.wireless (", {}},
       {"channels.0.count", "99", "channels.0.count", {}},
       {"channels.0.4", "28 4 2 1 101 0 0 1 0", "channels.0.4", {{"channel 4-2", "none"}}},
       {"channels.0.4.name", long_name, "channels.0.4 (channels.0.4.name)", {{"channel 4-2", "none"}}},
       {"timer.6", ten_seconds, "timer.6", {{"timers", factory.at("timers")}, {"row of timer 6", "none"}}},
-      {"schedule.6.title", std::string(300, 'T'), "schedule.6 (schedule.6.title)", {{"row of timer 6", "---"}}},
+      // A timer and its row stand or fall together: Upcoming never shows a
+      // timer without its programme's title.
+      {"schedule.6.title", std::string(300, 'T'), "schedule.6 (schedule.6.title), timer.6",
+       {{"timers", factory.at("timers")}, {"row of timer 6", "none"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " = " + c.value.substr(0, 40));

@@ -1,6 +1,7 @@
 #include "units/Network/AddressRules.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "runtime/ewslot.h"
 #include "runtime/ewstring.h"
@@ -30,77 +31,27 @@ XString AddressText(uint32_t address) {
   return EwNewStringAnsi(text);
 }
 
-bool IsValidSubnetMask(uint32_t mask) {
-  uint32_t hosts = ~mask;
-  return mask != 0 && hosts != 0 && (hosts & (hosts + 1)) == 0;
+const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address, const Addresses& set) {
+  if (index < AddressIP || index >= AddressCount) return nullptr;
+  const XVariant<XStringConst>* refusal = index == AddressMask ? &TextInvalidSubnetMask : &TextInvalidAddress;
+  bool typedNone = address == 0 && index <= AddressGateway;
+  return typedNone || !address_rules::Stands(index, address, set) ? refusal : nullptr;
 }
 
-namespace {
-
-// Under a valid mask that leaves more than two addresses (a two-address link
-// has neither), the address is its subnet's broadcast address (host part all
-// ones) or its network address (host part all zeros).
-bool IsSubnetBroadcast(uint32_t address, uint32_t mask) {
-  uint32_t hosts = ~mask;
-  return IsValidSubnetMask(mask) && hosts > 1 && (address & hosts) == hosts;
-}
-
-bool IsSubnetNetwork(uint32_t address, uint32_t mask) {
-  uint32_t hosts = ~mask;
-  return IsValidSubnetMask(mask) && hosts > 1 && (address & hosts) == 0;
-}
-
-bool InSubnet(uint32_t address, uint32_t ownAddress, uint32_t ownMask) { return ((address ^ ownAddress) & ownMask) == 0; }
-
-// Whether the set's own address and mask make a subnet that another address
-// can be judged against.
-bool HasSubnet(uint32_t ownAddress, uint32_t ownMask) {
-  return IsValidSubnetMask(ownMask) && IsHostAddress(ownAddress, ownMask);
-}
-
-// A gateway or name server is a host; on the set's own subnet, none of its
-// two reserved addresses. A gateway must lie on that subnet: the set reaches
-// it directly.
-bool IsRouterOrServer(uint32_t address, uint32_t ownAddress, uint32_t ownMask, bool onSubnet) {
-  if (!IsHostAddress(address, 0)) return false;
-  if (!HasSubnet(ownAddress, ownMask)) return true;
-  if (!InSubnet(address, ownAddress, ownMask)) return !onSubnet;
-  return IsHostAddress(address, ownMask);
-}
-
-}  // namespace
-
-bool IsHostAddress(uint32_t address, uint32_t mask) {
-  uint32_t first = address >> 24;
-  constexpr uint32_t Loopback = 127, FirstMulticast = 224;
-  if (first == 0 || first == Loopback || first >= FirstMulticast) return false;
-  return !IsSubnetBroadcast(address, mask) && !IsSubnetNetwork(address, mask);
-}
-
-const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address, uint32_t ownAddress, uint32_t ownMask) {
-  switch (index) {
-    case AddressIP:
-      return IsHostAddress(address, ownMask) ? nullptr : &TextInvalidAddress;
-    case AddressGateway:
-      return IsRouterOrServer(address, ownAddress, ownMask, true) ? nullptr : &TextInvalidAddress;
-    case AddressMask:
-      if (!IsValidSubnetMask(address) || IsSubnetBroadcast(ownAddress, address) ||
-          (ownAddress != 0 && IsSubnetNetwork(ownAddress, address)))
-        return &TextInvalidSubnetMask;
-      return nullptr;
-    case AddressDNS1:
-    case AddressDNS2:
-      // 0.0.0.0 names no server.
-      return address == 0 || IsRouterOrServer(address, ownAddress, ownMask, false) ? nullptr : &TextInvalidAddress;
-    default:
-      return nullptr;
-  }
-}
-
-const XVariant<XStringConst>* KeptAddressRefusal(SkinBin::Wrapper* device, int32_t index, uint32_t address,
-                                                 bool typedOver) {
-  if (typedOver) return index == AddressMask ? &TextInvalidSubnetMask : &TextInvalidAddress;
-  return AddressRefusal(index, address, ReadAddress(device, AddressIP), ReadAddress(device, AddressMask));
+KeptAddress KeepAddress(SkinBin::Wrapper* device, int32_t index, uint32_t address, bool typedOver) {
+  if (index < AddressIP || index >= AddressCount) return {};
+  if (typedOver) return {index == AddressMask ? &TextInvalidSubnetMask : &TextInvalidAddress};
+  const Addresses before = ReadAddresses(device);
+  if (const XVariant<XStringConst>* refusal = AddressRefusal(index, address, before)) return {refusal};
+  Addresses after = before;
+  after[index] = address;
+  std::vector<int> emptied;
+  if (!address_rules::Settle(before, after, &emptied))
+    return {index == AddressMask ? &TextInvalidSubnetMask : &TextInvalidAddress};
+  // One write applies the whole configuration; the middleware empties the
+  // same addresses.
+  WriteAddress(device, index, address);
+  return {nullptr, emptied.empty() ? -1 : emptied.front()};
 }
 
 uint32_t ReadAddress(SkinBin::Wrapper* device, int32_t index) {
@@ -113,6 +64,12 @@ uint32_t ReadAddress(SkinBin::Wrapper* device, int32_t index) {
     case AddressDNS2: return static_cast<uint32_t>(device->OnGetDNS2());
     default: return 0;
   }
+}
+
+Addresses ReadAddresses(SkinBin::Wrapper* device) {
+  Addresses set{};
+  for (int32_t index = 0; index < AddressCount; ++index) set[index] = ReadAddress(device, index);
+  return set;
 }
 
 void WriteAddress(SkinBin::Wrapper* device, int32_t index, uint32_t address) {

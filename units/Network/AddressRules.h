@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/address_rules.h"
 #include "runtime/ewresource.h"
 #include "runtime/ewslot.h"
 
@@ -17,34 +18,43 @@ class NumberSpinner;
 
 namespace Network {
 
-// The five addresses in their order on the screens.
-enum AddressIndex : int32_t { AddressIP = 0, AddressMask = 1, AddressGateway = 2, AddressDNS1 = 3, AddressDNS2 = 4 };
-inline constexpr int32_t AddressCount = 5;
+// The five addresses in their order on the screens, as the rules index them.
+enum AddressIndex : int32_t {
+  AddressIP = address_rules::IP,
+  AddressMask = address_rules::Mask,
+  AddressGateway = address_rules::Gateway,
+  AddressDNS1 = address_rules::DNS1,
+  AddressDNS2 = address_rules::DNS2
+};
+inline constexpr int32_t AddressCount = address_rules::Count;
 
 void SplitAddress(uint32_t address, uint8_t octets[4]);
 uint32_t JoinAddress(const uint8_t octets[4]);
 XString AddressText(uint32_t address);
 
-// A mask is a run of ones from the top followed by zeros; neither all zeros
-// nor all ones (no other host, the gateway included, would be on the link).
-bool IsValidSubnetMask(uint32_t mask);
-// An address the set may take as its own: none of the zero network,
-// loopback, multicast or the reserved block that ends with the broadcast
-// address, nor, under a valid mask, its subnet's broadcast or network
-// address.
-bool IsHostAddress(uint32_t address, uint32_t mask);
-// Null when the address may be written to the index's property, else the
-// message of the refusal. The set's own address and mask as they are: the
-// address is checked under the mask, and a mask that would make the address
-// its subnet's broadcast or network address is refused. A gateway or a name
-// server is a host's address too (a name server may be 0.0.0.0, none); once
-// the set has an address and a mask, the gateway lies on its subnet.
-const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address, uint32_t ownAddress = 0,
-                                             uint32_t ownMask = 0);
-// The same for an address kept on a screen, against the device interface's
-// addresses; an octet typed over 255 refuses the whole address.
-const XVariant<XStringConst>* KeptAddressRefusal(SkinBin::Wrapper* device, int32_t index, uint32_t address,
-                                                 bool typedOver);
+// The rules the middleware keeps the addresses by (platform/address_rules.h).
+using address_rules::Addresses;
+using address_rules::IsHostAddress;
+using address_rules::IsValidSubnetMask;
+
+// Null when the address may be typed into the index's row beside the others
+// of `set`, else the message of the refusal: the middleware's rules, and no
+// typed 0.0.0.0 for the set's own address, mask or gateway (a name server of
+// 0.0.0.0 is none).
+const XVariant<XStringConst>* AddressRefusal(int32_t index, uint32_t address, const Addresses& set = {});
+
+// What keeping a typed address did: refused it, or wrote it to the device
+// interface, whose middleware empties the gateway or name servers that the
+// new address or mask leaves without a place.
+struct KeptAddress {
+  const XVariant<XStringConst>* refusal = nullptr;
+  // The first address emptied so, -1 for none: the viewer is told, and goes
+  // on from it.
+  int32_t emptied = -1;
+};
+// Keeps an address typed on a screen, judged beside the device interface's
+// others; an octet typed over 255 refuses the whole address.
+KeptAddress KeepAddress(SkinBin::Wrapper* device, int32_t index, uint32_t address, bool typedOver);
 
 // A digit typed into an octet field: within 3 s of the last one (the field's
 // verify timer still runs) it extends the number, else it starts a new one;
@@ -57,9 +67,10 @@ void LeaveOctetField(::Button::NumberSpinner& field, bool& startAnew, XSlot onBa
 // The octet sits 3 px lower in its field than a button's text.
 void LowerOctetText(::Button::NumberSpinner& field);
 
-// The device interface's address of an index, and its write (which applies
-// the interface configuration at once).
+// The device interface's address of an index, all five, and the write of
+// one (which applies the interface configuration at once).
 uint32_t ReadAddress(SkinBin::Wrapper* device, int32_t index);
+Addresses ReadAddresses(SkinBin::Wrapper* device);
 void WriteAddress(SkinBin::Wrapper* device, int32_t index, uint32_t address);
 
 }  // namespace Network

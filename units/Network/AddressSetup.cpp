@@ -382,12 +382,12 @@ void NetworkSetupDialog::SaveAddress(XObject* sender) {
   if (index < 0 || index >= AddressCount) return;
   XSlot close = Ew::MakeSlot<&NetworkSetupDialog::DoCloseErrorInfo>(this);
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (const XVariant<XStringConst>* refusal = KeptAddressRefusal(device, index, address, editor->TypedOver)) {
-    RefusedIndex = index;
-    ErrorInfo = ShowAddressError(this, Load(*refusal), close);
+  KeptAddress kept = KeepAddress(device, index, address, editor->TypedOver);
+  if (kept.refusal) {
+    FlaggedIndex = index;
+    ErrorInfo = ShowAddressError(this, Load(*kept.refusal), close);
     return;
   }
-  WriteAddress(device, index, address);
   if (device && device->IfApplyFailed) {
     // What the interface holds, not what was typed.
     ShowInterface();
@@ -396,6 +396,13 @@ void NetworkSetupDialog::SaveAddress(XObject* sender) {
   }
   AddressButtons[index].OnSetAddress(address);
   RefreshGrayout();
+  if (kept.emptied >= 0) {
+    // An address the new one leaves without a place is gone: the page shows
+    // it empty and the viewer goes on from it.
+    ShowInterface();
+    FlaggedIndex = kept.emptied;
+    ErrorInfo = ShowAddressError(this, Load(TextInvalidAddress), close);
+  }
 }
 
 void NetworkSetupDialog::DoCloseErrorInfo(XObject* sender) {
@@ -404,11 +411,11 @@ void NetworkSetupDialog::DoCloseErrorInfo(XObject* sender) {
   ErrorInfo = nullptr;
   ShowInterface();
   // Where automatic addressing governs the buttons again, the viewer goes on
-  // from its box; else from the address refused, to enter it again.
-  int32_t refused = RefusedIndex;
-  RefusedIndex = -1;
-  if (!DHCPBox.IsChecked && refused >= 0 && refused < AddressCount && AddressButtons[refused].Enabled)
-    OnSetFocus(&AddressButtons[refused]);
+  // from its box; else from the address the box was about, to enter it again.
+  int32_t flagged = FlaggedIndex;
+  FlaggedIndex = -1;
+  if (!DHCPBox.IsChecked && flagged >= 0 && flagged < AddressCount && AddressButtons[flagged].Enabled)
+    OnSetFocus(&AddressButtons[flagged]);
   else if (DHCPBox.IsChecked || !Forms::AsEnabledCtrl(Focus))
     OnSetFocus(&DHCPBox);
 }

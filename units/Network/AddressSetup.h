@@ -131,9 +131,10 @@ class NetworkSetupDialog : public NonMenuSystem::WyrWidgetClass {
   // The box and the five buttons as the device interface holds them.
   void ShowInterface();
   Ew::Ref<AddressErrorInfo> ErrorInfo;
-  // The address whose entry the box refused (-1: none); the viewer goes on
-  // from its button.
-  int32_t RefusedIndex = -1;
+  // The address the box is about (-1: none): an entry it refused, or one
+  // emptied because a new address or mask left it without a place. The
+  // viewer goes on from its button.
+  int32_t FlaggedIndex = -1;
 };
 
 }  // namespace Network

@@ -304,19 +304,28 @@ bool AddressMenu::Apply(SubMenuItemNetworkAddress* row) {
   uint32_t address = row->OnGetAddress();
   XSlot close = Ew::MakeSlot<&AddressMenu::DoCloseErrorInfo>(this);
   SkinBin::Wrapper* device = MainApp::DeviceInterface();
-  if (const XVariant<XStringConst>* refusal = KeptAddressRefusal(device, index, address, row->TypedOver)) {
-    RefusedRow = row;
-    ErrorInfo = ShowAddressError(this, Load(*refusal), close);
+  KeptAddress kept = KeepAddress(device, index, address, row->TypedOver);
+  if (kept.refusal) {
+    FlaggedRow = row;
+    ErrorInfo = ShowAddressError(this, Load(*kept.refusal), close);
     return false;
   }
-  WriteAddress(device, index, address);
   if (device && device->IfApplyFailed) {
-    RefusedRow = row;
+    FlaggedRow = row;
     ShowAddresses();
     ErrorInfo = ShowAddressError(this, Load(TextApplyFailed), close);
     return false;
   }
   RefreshGrayout(this);
+  if (kept.emptied >= 0) {
+    // An address the new one leaves without a place is gone: the rows show
+    // it empty, and the viewer goes on from its row where this page has it.
+    ShowAddresses();
+    FlaggedRow = row;
+    for (int32_t i = 0; i < RowCount; ++i)
+      if (RowAddress[i] == kept.emptied) FlaggedRow = AddressRows[i];
+    ErrorInfo = ShowAddressError(this, Load(TextInvalidAddress), close);
+  }
   return true;
 }
 
@@ -328,8 +337,8 @@ void AddressMenu::DoCloseErrorInfo(XObject* sender) {
   if (!sender || sender != ErrorInfo.get()) return;
   CloseAddressError(this, ErrorInfo);
   ErrorInfo = nullptr;
-  Core::View* back = RefusedRow ? static_cast<Core::View*>(RefusedRow.get()) : AutoSetupRow.get();
-  RefusedRow = nullptr;
+  Core::View* back = FlaggedRow ? static_cast<Core::View*>(FlaggedRow.get()) : AutoSetupRow.get();
+  FlaggedRow = nullptr;
   if (back) OnSetFocus(back);
   ShowAddresses();
 }

@@ -104,8 +104,10 @@ class AddressMenu : public MenuSystem::ThirdMenu {
   Ew::Ref<SubMenuItemNetworkAddress> AddressRows[3];
   int32_t RowAddress[3] = {};
   int32_t RowCount = 0;
-  // The row whose value was refused, focused again when the box closes.
-  Ew::Ref<SubMenuItemNetworkAddress> RefusedRow;
+  // The row the box is about, focused again when the box closes: a value it
+  // refused, or an address emptied because a new address or mask left it
+  // without a place (else the row typed, where this page has no such row).
+  Ew::Ref<SubMenuItemNetworkAddress> FlaggedRow;
   Ew::Ref<AddressErrorInfo> ErrorInfo;
 
  protected:

@@ -96,12 +96,12 @@ TEST_F(AddressMenusTest, AutomaticAddressingGovernsTheRows) {
   EXPECT_EQ(WiredAddress(), "192.168.1.20");
   EXPECT_EQ(WiredMode(), 0);
   Press(Core::Down);
-  Press(Core::Right);
-  Press(Core::Key0 + 1);
-  Press(Core::Key0 + 0);
+  for (int octet = 0; octet < 4; ++octet) Press(Core::Right);
+  Press(Core::Key0 + 7);
+  Press(Core::Key0 + 7);
   Press(Core::Ok);
   EXPECT_EQ(IfConfigCalls().size(), 2u);
-  EXPECT_EQ(WiredAddress(), "10.168.1.20");
+  EXPECT_EQ(WiredAddress(), "192.168.1.77");
   // On again: the rows show the network's address the device has now, not
   // the one typed.
   Press(Core::Up);

@@ -10,6 +10,9 @@ uint32_t Address(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
   return Network::JoinAddress(octets);
 }
 
+// The device's addresses beside the one judged: its own address and mask.
+Network::Addresses Own(uint32_t address, uint32_t mask) { return {address, mask, 0, 0, 0}; }
+
 TEST(AddressRulesTest, MasksAreRunsOfOnesThatLeaveRoomForHosts) {
   struct Case {
     uint32_t mask;
@@ -78,15 +81,15 @@ TEST(AddressRulesTest, TheSetsOwnAddressIsNeverABroadcastMulticastLoopbackOrZero
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(A(Network::AddressText(c.address)) + " under " + A(Network::AddressText(c.ownMask)));
-    EXPECT_EQ(Network::AddressRefusal(c.index, c.address, c.ownAddress, c.ownMask), c.refusal) << c.index;
+    EXPECT_EQ(Network::AddressRefusal(c.index, c.address, Own(c.ownAddress, c.ownMask)), c.refusal) << c.index;
   }
 }
 
-// A gateway or a name server is a host's address, never a broadcast,
-// multicast, loopback or zero-network one, nor its subnet's broadcast or
-// network address where the set shares that subnet; the gateway lies on the
-// set's subnet once the set has one. A name server may be 0.0.0.0 (none),
-// and far away.
+// A gateway or a name server is a host's address other than the set's own,
+// never a broadcast, multicast, loopback or zero-network one, nor its
+// subnet's broadcast or network address where the set shares that subnet;
+// the gateway lies on the set's subnet once the set has one. A name server
+// may be 0.0.0.0 (none), and far away.
 TEST(AddressRulesTest, GatewaysAndNameServersAreHostsAndTheGatewayIsOnTheSetsSubnet) {
   const uint32_t own = Address(192, 168, 1, 20), mask24 = Address(255, 255, 255, 0);
   struct Case {
@@ -105,16 +108,17 @@ TEST(AddressRulesTest, GatewaysAndNameServersAreHostsAndTheGatewayIsOnTheSetsSub
       {"the subnet's network address", Address(192, 168, 1, 0), own, false, false},
       {"off the subnet", Address(8, 8, 8, 8), own, false, true},
       {"off the subnet, its last octet 255", Address(10, 1, 1, 255), own, false, true},
+      {"the set's own address", own, own, false, false},
       {"anywhere while the set has no address", Address(10, 0, 0, 1), 0, true, true},
       {"broadcast while the set has no address", Address(255, 255, 255, 255), 0, false, false},
       {"none", 0, own, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Network::AddressRefusal(Network::AddressGateway, c.address, c.ownAddress, mask24),
+    EXPECT_EQ(Network::AddressRefusal(Network::AddressGateway, c.address, Own(c.ownAddress, mask24)),
               c.gateway ? nullptr : &Network::TextInvalidAddress);
     for (int32_t index : {Network::AddressDNS1, Network::AddressDNS2})
-      EXPECT_EQ(Network::AddressRefusal(index, c.address, c.ownAddress, mask24),
+      EXPECT_EQ(Network::AddressRefusal(index, c.address, Own(c.ownAddress, mask24)),
                 c.nameServer ? nullptr : &Network::TextInvalidAddress)
           << index;
   }

@@ -17,15 +17,18 @@ struct Address {
   Getter get;
   Setter set;
   int32_t leased;  // what the simulated network gives the wired device
+  int32_t other;   // another that fits beside the other leased ones
 };
 
 const Address Addresses[] = {
-    {"IPAddress", &SkinBin::Wrapper::OnGetIPAddress, &SkinBin::Wrapper::OnSetIPAddress, int32_t(0xC0A80114)},
-    {"SubnetMask", &SkinBin::Wrapper::OnGetSubnetMask, &SkinBin::Wrapper::OnSetSubnetMask, int32_t(0xFFFFFF00)},
+    {"IPAddress", &SkinBin::Wrapper::OnGetIPAddress, &SkinBin::Wrapper::OnSetIPAddress, int32_t(0xC0A80114),
+     int32_t(0xC0A8014D)},
+    {"SubnetMask", &SkinBin::Wrapper::OnGetSubnetMask, &SkinBin::Wrapper::OnSetSubnetMask, int32_t(0xFFFFFF00),
+     int32_t(0xFFFF0000)},
     {"DefaultGateway", &SkinBin::Wrapper::OnGetDefaultGateway, &SkinBin::Wrapper::OnSetDefaultGateway,
-     int32_t(0xC0A80101)},
-    {"DNS1", &SkinBin::Wrapper::OnGetDNS1, &SkinBin::Wrapper::OnSetDNS1, int32_t(0xC0A80101)},
-    {"DNS2", &SkinBin::Wrapper::OnGetDNS2, &SkinBin::Wrapper::OnSetDNS2, int32_t(0x08080808)},
+     int32_t(0xC0A80101), int32_t(0xC0A801FE)},
+    {"DNS1", &SkinBin::Wrapper::OnGetDNS1, &SkinBin::Wrapper::OnSetDNS1, int32_t(0xC0A80101), int32_t(0x0A000001)},
+    {"DNS2", &SkinBin::Wrapper::OnGetDNS2, &SkinBin::Wrapper::OnSetDNS2, int32_t(0x08080808), int32_t(0x0A000002)},
 };
 
 class NetworkTest : public SkinBinTest {
@@ -51,12 +54,12 @@ TEST_F(NetworkTest, TheFirstUseReadsTheActiveDeviceAndEverySetterReachesTheSet) 
     EXPECT_EQ(1, wrapper->OnGetAutoSetup());
     wrapper->OnSetAutoSetup(0);
     XPMSIM_ClearCalls();
-    (wrapper->*a.set)(int32_t(0x0A000001));
-    EXPECT_EQ(int32_t(0x0A000001), (wrapper->*a.get)());
+    (wrapper->*a.set)(a.other);
+    EXPECT_EQ(a.other, (wrapper->*a.get)());
     EXPECT_EQ(std::vector<std::string>{"XPM_LAN_SetIFConfig(0, 0)"}, CallsOf("XPM_LAN_SetIFConfig"));
     // The set holds the new address beside the others it had.
     wrapper->IfConfiguration = nullptr;
-    EXPECT_EQ(int32_t(0x0A000001), (wrapper->*a.get)());
+    EXPECT_EQ(a.other, (wrapper->*a.get)());
     for (const Address& other : Addresses) {
       if (&other != &a && other.leased != a.leased) {
         EXPECT_EQ(other.leased, (wrapper->*other.get)()) << other.name;
