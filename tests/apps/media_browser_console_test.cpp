@@ -610,8 +610,10 @@ TEST_F(MediaBrowserConsoleTest, OkOnAFilmAsItsDiskSticksIsAnsweredAtOnce) {
             "2")
       << "the folder's films, as listed";
   type("return\n");
-  EXPECT_TRUE(Shows("movies /Movies at clip.avi")) << "Back is answered while the film waits for its disk";
+  // The folder is listed again after the player: it waits for its disk.
+  EXPECT_TRUE(Shows("movies /Movies")) << "Back is answered while the film waits for its disk";
   disk.files.Release();
+  EXPECT_TRUE(Shows("movies /Movies at clip.avi")) << "listed once the disk answers";
   stop();
 }
 
