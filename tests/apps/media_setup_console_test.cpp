@@ -370,7 +370,7 @@ TEST_F(MediaSetupConsoleTest, PhotoSelectChoosesTheWallpaperOnTheGrid) {
   EXPECT_EQ(ask_gui([] { return TestSupport::A(MainApp::MediaServices()->GetWallpaperPath()); }),
             "/mnt/persistent/user_wallpaper.jpg");
   // The page shows the new wallpaper: "Photo Edit" is open to it now.
-  type("d\n");
+  type_when_still("d\n");
   EXPECT_TRUE(ShowsOn(FocusedPage, "MediaPlayer::PhotoFrameSetup / Photo Edit"));
   type("exit\n");
   stop();
