@@ -86,9 +86,12 @@ void RefuseADamagedFile(benchmark::State& state) {
   std::vector<double> ms;
   double slowest = 0;
   std::string slowest_file;
+  std::vector<std::string> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    files.push_back(entry->path().string());
   for (auto _ : state)
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      const std::string path = entry.path().string();
+    for (const std::string& path : files) {
       const auto start = std::chrono::steady_clock::now();
       PslPictureRecord picture;
       PslMusicRecord music;
@@ -103,7 +106,7 @@ void RefuseADamagedFile(benchmark::State& state) {
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       if (ms.back() > slowest) {
         slowest = ms.back();
-        slowest_file = entry.path().filename().string();
+        slowest_file = std::filesystem::path(path).filename().string();
       }
     }
   ReportPercentiles(state, ms);
