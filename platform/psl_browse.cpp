@@ -370,8 +370,11 @@ std::vector<std::string> playlist_entries(Playlist& playlist) {
       auto read = std::make_shared<PlaylistRead>();
       part.reading = prepare(part.medium,
                              [source, mode = playlist.mode, type = playlist.type, folder = part.folder,
-                              known = part.listed_once ? part.stamp : std::string(), read] {
+                              known = part.listed_once ? part.stamp : std::string(), read,
+                              first_listing = !part.listed_once] {
                                read_part(*source, mode, type, folder, known, read.get());
+                               // A play request may wait for it (playlist_listing).
+                               if (first_listing) answer_ready();
                              },
                              UINT64_MAX);
       part.read = read;
@@ -511,6 +514,36 @@ bool playlist_at(int32_t playlist, int32_t index, bool seek, std::string* uri, i
 int32_t playlist_current(int32_t playlist) {
   auto found = browse().playlists.find(playlist);
   return found == browse().playlists.end() ? -1 : found->second.current;
+}
+
+// A play request on a playlist not listed yet waits here, without
+// blocking: the first listing of each part goes on on its medium's reader.
+PlaylistListing playlist_listing(int32_t handle, std::chrono::microseconds* recheck) {
+  auto found = browse().playlists.find(handle);
+  if (found == browse().playlists.end()) return PlaylistListing::kNone;
+  Playlist& playlist = found->second;
+  const auto read_not_taken = [](const PlaylistPart& part) {
+    return !part.listed_once && part.reading && part.reading->done();
+  };
+  // A first listing read is taken in; with each such reading done, nothing is waited for.
+  if (std::any_of(playlist.parts.begin(), playlist.parts.end(), read_not_taken)) playlist_entries(playlist);
+  PlaylistListing state = PlaylistListing::kListed;
+  for (const PlaylistPart& part : playlist.parts) {
+    if (part.listed_once || !part.reading) continue;
+    const std::chrono::microseconds left = until_not_answering(*part.reading);
+    if (left <= std::chrono::microseconds::zero()) return PlaylistListing::kNotAnswering;
+    *recheck = state == PlaylistListing::kListing ? std::min(*recheck, left) : left;
+    state = PlaylistListing::kListing;
+  }
+  return state;
+}
+
+int32_t playlist_index_of(int32_t handle, const std::string& uri) {
+  auto found = browse().playlists.find(handle);
+  if (found == browse().playlists.end()) return -1;
+  const std::vector<std::string> entries = playlist_entries(found->second);
+  const auto at = std::find(entries.begin(), entries.end(), uri);
+  return at == entries.end() ? -1 : static_cast<int32_t>(at - entries.begin());
 }
 
 }  // namespace platform::psl
