@@ -823,6 +823,16 @@ std::uint64_t film_progress() {
   return now.channel ? now.channel->progress.load() : 0;
 }
 
+void film_stands_still() {
+  FilmCurrent& current = film_current();
+  std::lock_guard<std::mutex> lock(current.mutex);
+  if (!current.channel) return;
+  std::lock_guard<std::mutex> wanting(current.channel->mutex);
+  current.channel->want.wanted = false;
+  current.channel->want.serial = ++current.serial;
+  current.channel->wake.notify_all();
+}
+
 void film_stopped() {
   FilmCurrent& now = film_current();
   std::lock_guard<std::mutex> lock(now.mutex);

@@ -54,6 +54,10 @@ void film_follows(const FilmPlay& play, std::uint64_t now_us);
 // With the lock held: no film shows any more; its decoder is let go.
 void film_stopped();
 
+// With the lock held: the film that played stands stopped (its playlist
+// stays): its worker decodes nothing more until it is told of a play again.
+void film_stands_still();
+
 // Without the lock: the audio format (as the middleware's audio service
 // answers it) of the audio track chosen in the film that holds the main
 // window; false while no film plays there.

@@ -148,7 +148,11 @@ void stop_playing(Playback& p, bool tell) {
   p.rate = 0;
   p.next_report_us = UINT64_MAX;
   if (tell) report(4);
-  if (p.shows_video) platform::video_plane_changed();
+  if (p.shows_video) {
+    // The worker would otherwise decode on behind a stopped film.
+    film_stands_still();
+    platform::video_plane_changed();
+  }
 }
 
 bool film_of(const Playback& p, FilmPlay* out);
@@ -495,6 +499,8 @@ int32_t PslMediaSetPlaylist(PslHandle psl, int32_t playlist, uint16_t type, uint
   if (platform::psl::playlist_current(playlist) < 0) return platform::psl::kPlayRefused;
   auto& p = playback();
   const std::uint16_t repeat = p.repeat;
+  // What played stands still; a film of the new playlist is opened when it starts.
+  if (p.shows_video) platform::psl::film_stands_still();
   p = platform::psl::Playback();
   p.repeat = repeat;
   p.has_playlist = true;
