@@ -458,7 +458,8 @@ std::string PreviewAnswered() {
 // OK on a film, whatever the list's preview of it is doing, however slowly
 // the film opens and while its disk holds it up, ends in the player's
 // answer: the film plays, or an unplayable one is refused; until then the
-// waiting circle shows. Each way of coming to OK is taken on each film in turn.
+// waiting circle shows. The ways of coming to OK are taken in turn, twice
+// over, each on the film after the last, so that each film meets several.
 TEST_F(MediaPlayerConsoleTest, EveryFilmOpenedWithOkStartsOrIsRefusedWhateverThePreviewDoes) {
   start();
   ASSERT_TRUE(gui_up(1));
