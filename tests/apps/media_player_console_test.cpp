@@ -2,6 +2,7 @@
 // at `make run`: MENU, the media page's Video row, the only disk skipped, a
 // film, OK; the banner, INFO, winding and play again, each step in a
 // screenshot; Back returns to the list on the film.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -542,13 +543,27 @@ TEST_F(MediaPlayerConsoleTest, EveryFilmOpenedWithOkStartsOrIsRefusedWhateverThe
       SCOPED_TRACE(std::string(way.name) + " on " + film.name);
       TestSupport::FaultyFilesInUse disk;
       if (way.held == Held::kFilmsReads) disk.files.Stall(std::string("usbb/Movies/") + film.name);
+      const auto held_from = std::chrono::steady_clock::now();
       way.ok();
+      // A disk's reader held up as long as a medium may take counts as not
+      // answering: the film may then be refused (on a loaded machine the
+      // player may take that long to open).
+      bool may_be_refused = false;
       if (way.held != Held::kNothing) {
         ASSERT_TRUE(ShowsOn(PlayerAnswer, "waiting")) << "the player waits while the disk does";
+        may_be_refused = way.held == Held::kDisksReader &&
+                         std::chrono::steady_clock::now() - held_from >= platform::psl::kLongestPreparationWait;
         disk.files.Release();
         PSLSIM_HoldReader(usbb.c_str(), 0);
       }
-      ASSERT_TRUE(ShowsOn(PlayerAnswer, film.answer));
+      std::string answer;
+      ASSERT_TRUE(shell_test::eventually([&] {
+        answer = ask_gui(PlayerAnswer);
+        return answer == film.answer || answer == "refused";
+      })) << "the screen shows \"" << answer << "\"";
+      if (!(may_be_refused && answer == "refused")) {
+        EXPECT_EQ(answer, film.answer);
+      }
       type("return\n");
       ASSERT_TRUE(Shows(std::string("list at ") + film.name));
     }
