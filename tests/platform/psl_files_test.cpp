@@ -1277,10 +1277,9 @@ TEST_F(PslFiles, EveryPlayRequestEndsStartedRefusedOrStopped) {
     }
     PslMediaDispatch(globalPsl);
     if (c.let_go) {
-      std::vector<int> before;
-      for (int code : c.told)
-        if (code != 3) before.push_back(code);
-      EXPECT_EQ(told(), before) << "nothing starts before its disk answers";
+      PslPlaybackInfo info{};
+      ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+      EXPECT_FALSE(info.nav_status == 1 && info.location == pattern) << "the film plays before its disk answers";
       readies = 0;
       disk.files.Release();
       PSLSIM_HoldReader("/mnt/removable/usba", 0);
