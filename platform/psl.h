@@ -225,6 +225,10 @@ int PSLSIM_ReadersLeftBehind(void);
  * slower than the film would: the film then keeps to its clock by dropping
  * frames, each skip to a keyframe noted as "FilmSkip(<ms>)". */
 void PSLSIM_SetFilmDecodeMs(int32_t milliseconds);
+/* Makes each opening of an entry's film on its worker take at least
+ * `milliseconds` more of real time (0, the default: only what it takes), as
+ * a slow disk that reads on would: the start is told once it is opened. */
+void PSLSIM_SetFilmOpenMs(int32_t milliseconds);
 /* Film workers told to end (by a reset, a stop, another film) that are
  * still running: one held up in a read ends once the read returns. */
 int PSLSIM_FilmWorkersEnding(void);

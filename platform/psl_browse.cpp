@@ -385,8 +385,8 @@ std::vector<std::string> playlist_entries(Playlist& playlist) {
       }
     }
     // The keys wait no longer than their bound: a part never listed is
-    // answered once its reader has listed it (see playlist_listed), which
-    // then tells the caller's thread.
+    // answered once its reader has listed it, which then tells the caller's
+    // thread (a play request waits for it: playlist_listing).
     if (!part.reading) {
       auto read = std::make_shared<PlaylistRead>();
       part.reading = prepare(part.medium,
@@ -529,21 +529,39 @@ bool playlist_at(int32_t playlist, int32_t index, bool seek, std::string* uri, i
   return true;
 }
 
-bool playlist_listed(int32_t playlist, std::shared_ptr<Preparation>* pending) {
-  auto found = browse().playlists.find(playlist);
-  if (found == browse().playlists.end()) return true;
-  playlist_entries(found->second);
-  for (const PlaylistPart& part : found->second.parts)
-    if (!part.listed_once) {
-      if (pending) *pending = part.reading;
-      return false;
-    }
-  return true;
-}
-
 int32_t playlist_current(int32_t playlist) {
   auto found = browse().playlists.find(playlist);
   return found == browse().playlists.end() ? -1 : found->second.current;
+}
+
+// A play request on a playlist not listed yet waits here, without
+// blocking: the first listing of each part goes on on its medium's reader.
+PlaylistListing playlist_listing(int32_t handle, std::chrono::microseconds* recheck) {
+  auto found = browse().playlists.find(handle);
+  if (found == browse().playlists.end()) return PlaylistListing::kNone;
+  Playlist& playlist = found->second;
+  const auto read_not_taken = [](const PlaylistPart& part) {
+    return !part.listed_once && part.reading && part.reading->done();
+  };
+  // A first listing read is taken in; with each such reading done, nothing is waited for.
+  if (std::any_of(playlist.parts.begin(), playlist.parts.end(), read_not_taken)) playlist_entries(playlist);
+  PlaylistListing state = PlaylistListing::kListed;
+  for (const PlaylistPart& part : playlist.parts) {
+    if (part.listed_once || !part.reading) continue;
+    const std::chrono::microseconds left = until_not_answering(*part.reading);
+    if (left <= std::chrono::microseconds::zero()) return PlaylistListing::kNotAnswering;
+    *recheck = state == PlaylistListing::kListing ? std::min(*recheck, left) : left;
+    state = PlaylistListing::kListing;
+  }
+  return state;
+}
+
+int32_t playlist_index_of(int32_t handle, const std::string& uri) {
+  auto found = browse().playlists.find(handle);
+  if (found == browse().playlists.end()) return -1;
+  const std::vector<std::string> entries = playlist_entries(found->second);
+  const auto at = std::find(entries.begin(), entries.end(), uri);
+  return at == entries.end() ? -1 : static_cast<int32_t>(at - entries.begin());
 }
 
 }  // namespace platform::psl

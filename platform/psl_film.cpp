@@ -58,6 +58,11 @@ constexpr std::size_t kMostNotes = 64;
 // Each frame decoded takes at least this much of the set's time (a test's
 // slower decoder); 0: only what it takes.
 std::atomic<std::int32_t> decode_cost_ms{0};
+// Each entry's opening takes at least this much more real time (a test's
+// slow disk, which reads on meanwhile); 0: only what it takes.
+std::atomic<std::int32_t> open_cost_ms{0};
+// While a slowed opening waits, it counts as progress this often.
+constexpr std::chrono::milliseconds kSlowOpeningStep{50};
 // Workers told to end that have not ended yet (one held up in a read of its
 // medium ends when the read returns).
 std::atomic<int> workers_ending{0};
@@ -98,7 +103,7 @@ struct FilmFrame {
 struct FilmOpening {
   std::uint64_t generation = 0;
   std::uint64_t at_us = 0;  // the set's time it was asked at
-  std::function<void(const PslFilmRecord*)> opened;
+  std::function<void(FilmOpened, const PslFilmRecord*)> opened;
 };
 
 // Between the worker of one film and the threads that draw the plane, under
@@ -112,6 +117,13 @@ struct FilmChannel {
   FilmWant want;
   std::deque<FilmOpening> openings;
   bool quit = false, ended = false;
+  // The newest run asked of this film: a drawing that looked at the play
+  // before a newer start or seek does not take the worker back to its run.
+  std::uint64_t newest_generation = 0;
+  // Read without the lock: what film_progress tells, and `quit` for the
+  // reads of an opening, which then end at once.
+  std::atomic<std::uint64_t> progress{0};
+  std::atomic<bool> quitting{false};
   // The frames of `run` in time order, from the one due.
   FilmRun run;
   bool has_run = false;
@@ -142,6 +154,8 @@ struct FilmChannel {
 
 // The worker's own decoder state.
 struct Film {
+  explicit Film(FilmChannel& own) : channel(own) {}
+  FilmChannel& channel;
   std::string location;
   bool playable = false;  // its record says it plays (a film without pictures plays black)
   bool failed = false;    // its pictures cannot be decoded
@@ -168,7 +182,6 @@ struct Film {
   // The slowed decoder is free again at this set's time.
   std::uint64_t free_at_us = 0;
 
-  Film() = default;
   Film(const Film&) = delete;
   Film& operator=(const Film&) = delete;
   ~Film() { close(); }
@@ -199,7 +212,7 @@ struct Film {
     // Bounded by what it reads, not by the clock: a deadline cut short on a
     // busy machine would refuse a film that plays.
     input = std::make_unique<media::FilmInput>();
-    if (!input->open(host)) return false;
+    if (!input->open(host, &Film::reading, &channel)) return false;
     format = input->format();
     record = PslFilmRecord{};
     playable = media::FilmRecordOf(*input, host, &record);
@@ -222,6 +235,14 @@ struct Film {
     // position from the first.
     if (avformat_index_get_entries_count(video) < 2) input->seek(stream, 0, AVSEEK_FLAG_BACKWARD);
     return media::OpenFilmDecoder(decoder, codec);
+  }
+
+  // Asked before each read of the film: a read is progress, and a worker
+  // told to end reads no more.
+  static int reading(void* context) {
+    auto* channel = static_cast<FilmChannel*>(context);
+    channel->progress.fetch_add(1);
+    return channel->quitting.load() ? 1 : 0;
   }
 
   std::int64_t ms_of(std::int64_t stamp) const { return av_rescale_q(stamp, time_base, AVRational{1, 1000}); }
@@ -293,13 +314,14 @@ enum class FilmStep { kIdle, kStartRun, kDecode, kKeyframe };
 
 class FilmWorker {
  public:
-  explicit FilmWorker(std::shared_ptr<FilmChannel> channel) : c_(std::move(channel)) {}
+  explicit FilmWorker(std::shared_ptr<FilmChannel> channel) : c_(std::move(channel)), film_(*c_) {}
 
   void run() {
     film_.open(c_->location);
     for (;;) {
       FilmOpening opening;
       bool has_opening = false;
+      c_->progress.fetch_add(1);
       {
         std::lock_guard<std::mutex> lock(c_->mutex);
         if (c_->quit) break;
@@ -327,6 +349,16 @@ class FilmWorker {
       }
     }
     film_.close();
+    // Told to end before it got to them: whoever waits for an opening hears
+    // so, and no start waits for good.
+    std::deque<FilmOpening> dropped;
+    {
+      std::lock_guard<std::mutex> lock(c_->mutex);
+      dropped.swap(c_->openings);
+    }
+    if (opened_) opened_(FilmOpened::kGivenUp, nullptr);
+    opened_ = nullptr;
+    for (FilmOpening& opening : dropped) opening.opened(FilmOpened::kGivenUp, nullptr);
     std::lock_guard<std::mutex> lock(c_->mutex);
     c_->clear();
     c_->ended = true;
@@ -405,6 +437,10 @@ class FilmWorker {
 
   void open_entry(FilmOpening& opening) {
     tell_opened();
+    if (!slow_opening()) {
+      opening.opened(FilmOpened::kGivenUp, nullptr);
+      return;
+    }
     // A film that could not be read may have been written since.
     if (!film_.playable) film_.open(c_->location);
     if (film_.playable) {
@@ -427,8 +463,22 @@ class FilmWorker {
 
   void tell_opened() {
     if (!opened_) return;
-    opened_(film_.playable ? &film_.record : nullptr);
+    if (film_.playable) opened_(FilmOpened::kPlays, &film_.record);
+    else opened_(FilmOpened::kCannotPlay, nullptr);
     opened_ = nullptr;
+  }
+
+  // The test's slow disk: the opening takes its time, reading on; false
+  // when the worker is told to end meanwhile.
+  bool slow_opening() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(open_cost_ms.load());
+    std::unique_lock<std::mutex> lock(c_->mutex);
+    while (!c_->quit && std::chrono::steady_clock::now() < until) {
+      c_->wake.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kSlowOpeningStep, until - std::chrono::steady_clock::now()),
+                        [&] { return c_->quit; });
+      c_->progress.fetch_add(1);
+    }
+    return !c_->quit;
   }
 
   void start_run() {
@@ -528,7 +578,7 @@ class FilmWorker {
   std::shared_ptr<FilmChannel> c_;
   Film film_;
   // Told of the entry's film once it was opened.
-  std::function<void(const PslFilmRecord*)> opened_;
+  std::function<void(FilmOpened, const PslFilmRecord*)> opened_;
   // The current look: the want, the set's time, what to do.
   FilmWant want_;
   std::uint64_t now_ = 0;
@@ -568,6 +618,7 @@ void end_film_worker(const std::shared_ptr<FilmChannel>& channel) {
   std::lock_guard<std::mutex> lock(channel->mutex);
   if (!channel->quit && !channel->ended) ++workers_ending;
   channel->quit = true;
+  channel->quitting = true;
   channel->wake.notify_all();
   channel->settled.notify_all();
 }
@@ -586,17 +637,36 @@ std::shared_ptr<FilmChannel>& film_worker_for(const std::string& location) {
 bool trick_play(const FilmPlay& play) { return play.nav == 3 || play.nav == 4; }
 
 // Tells the worker of the film what the play is at the set's time `now`.
-std::shared_ptr<FilmChannel> post(const FilmPlay& play, std::uint64_t now, std::uint64_t* serial) {
+// Only the library's calls, which see the play as it is, give a film a
+// worker: a drawing holds a look at the play taken a moment ago, and the
+// film it shows may have been replaced since, so it finds the film's worker
+// or none (null), and a run older than the worker's newest is not asked again.
+std::shared_ptr<FilmChannel> post(const FilmPlay& play, std::uint64_t now, bool drawing, std::uint64_t* serial) {
   const FilmRun run{play.generation, trick_play(play)};
   const bool moving = play.next_change_us != UINT64_MAX;
   FilmCurrent& current = film_current();
   std::lock_guard<std::mutex> lock(current.mutex);
+  if (drawing && (!current.channel || current.channel->location != play.location)) return nullptr;
   std::shared_ptr<FilmChannel> channel = film_worker_for(play.location);
-  *serial = ++current.serial;
   std::lock_guard<std::mutex> wanting(channel->mutex);
+  if (run.generation < channel->newest_generation) return nullptr;
+  channel->newest_generation = run.generation;
+  *serial = ++current.serial;
   channel->want = FilmWant{run, true, play.position_us, now, moving ? play.rate : 0, *serial};
   channel->wake.notify_all();
   return channel;
+}
+
+// Waits on the channel until `done`, for as long as its worker gets on: a
+// read of its medium that never returns holds no one for good.
+template <typename Done>
+void wait_while_progressing(std::unique_lock<std::mutex>& lock, FilmChannel& channel, Done done) {
+  std::uint64_t seen = channel.progress.load();
+  while (!channel.settled.wait_for(lock, kLongestPreparationWait, done)) {
+    const std::uint64_t now = channel.progress.load();
+    if (now == seen) return;
+    seen = now;
+  }
 }
 
 // --- Drawing ---------------------------------------------------------------
@@ -662,7 +732,13 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
   const FilmRun run{play.generation, trick};
   const auto target_ms = static_cast<std::int64_t>(play.position_us / 1000u);
   std::uint64_t serial = 0;
-  const std::shared_ptr<FilmChannel> channel = post(play, now_us, &serial);
+  const std::shared_ptr<FilmChannel> channel = post(play, now_us, true, &serial);
+  if (!channel) {
+    // The play has moved on to another film or run since it was looked at.
+    fill(pixels, stride, area[0], area[1], area[2], area[3]);
+    if (moving) *next_ms = kMostWaitMs;
+    return FilmShow::kBlack;
+  }
   FilmDrawing& d = film_drawing();
   std::lock_guard<std::mutex> drawing_lock(d.mutex);
   if (!d.frame) d.frame = av_frame_alloc();
@@ -674,8 +750,8 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
     // On the set's clock stepped by hand the frame due is drawn at once; a
     // read that never returns holds no one for good.
     if (clock::manual())
-      channel->settled.wait_for(lock, kLongestPreparationWait,
-                                [&] { return channel->settled_serial >= serial || channel->ended || channel->quit; });
+      wait_while_progressing(lock, *channel,
+                             [&] { return channel->settled_serial >= serial || channel->ended || channel->quit; });
     // Into or out of winding, the play's picture stays until the worker has
     // begun the new run, as it does until the run has a frame.
     const bool same_run = channel->has_run && channel->run == run;
@@ -727,17 +803,34 @@ FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, cons
 void film_follows(const FilmPlay& play, std::uint64_t now_us) {
   if (clock::manual() || !play.playing) return;
   std::uint64_t serial = 0;
-  post(play, now_us, &serial);
+  post(play, now_us, false, &serial);
 }
 
 void open_film_entry(const std::string& location, std::uint64_t generation, std::uint64_t now_us,
-                     std::function<void(const PslFilmRecord*)> opened) {
+                     std::function<void(FilmOpened, const PslFilmRecord*)> opened) {
   FilmCurrent& now = film_current();
   std::lock_guard<std::mutex> lock(now.mutex);
   std::shared_ptr<FilmChannel>& channel = film_worker_for(location);
   std::lock_guard<std::mutex> opening(channel->mutex);
+  channel->newest_generation = std::max(channel->newest_generation, generation);
   channel->openings.push_back(FilmOpening{generation, now_us, std::move(opened)});
   channel->wake.notify_all();
+}
+
+std::uint64_t film_progress() {
+  FilmCurrent& now = film_current();
+  std::lock_guard<std::mutex> lock(now.mutex);
+  return now.channel ? now.channel->progress.load() : 0;
+}
+
+void film_stands_still() {
+  FilmCurrent& current = film_current();
+  std::lock_guard<std::mutex> lock(current.mutex);
+  if (!current.channel) return;
+  std::lock_guard<std::mutex> wanting(current.channel->mutex);
+  current.channel->want.wanted = false;
+  current.channel->want.serial = ++current.serial;
+  current.channel->wake.notify_all();
 }
 
 void film_stopped() {
@@ -774,6 +867,8 @@ extern "C" {
 void PSLSIM_SetFilmDecodeMs(int32_t milliseconds) {
   platform::psl::decode_cost_ms.store(std::max<int32_t>(0, milliseconds));
 }
+
+void PSLSIM_SetFilmOpenMs(int32_t milliseconds) { platform::psl::open_cost_ms.store(std::max<int32_t>(0, milliseconds)); }
 
 int PSLSIM_FilmWorkersEnding(void) { return platform::psl::workers_ending.load(); }
 

@@ -29,12 +29,21 @@ enum class FilmShow { kNothing, kBlack, kFrame };
 // drawing never waits for the film's worker.
 FilmShow draw_film(std::uint64_t now_us, std::uint32_t* pixels, int stride, const int area[4], std::int32_t* next_ms);
 
+// How an entry's film opening ended: the film plays (its record is given),
+// it cannot be played, or its worker was told to end before it got to it.
+enum class FilmOpened { kPlays, kCannotPlay, kGivenUp };
+
 // With the lock held: opens the film at `location` on the film's worker for
 // the run `generation` of an entry about to start at the set's time
-// `now_us`, and calls `opened` there with its record (null when it cannot
-// be played). The worker decodes the entry's first frames meanwhile.
+// `now_us`, and calls `opened` there once, whatever becomes of the opening.
+// The worker decodes the entry's first frames meanwhile.
 void open_film_entry(const std::string& location, std::uint64_t generation, std::uint64_t now_us,
-                     std::function<void(const PslFilmRecord*)> opened);
+                     std::function<void(FilmOpened, const PslFilmRecord*)> opened);
+
+// How far the film's worker has come: it counts up as the worker opens,
+// reads and decodes, and stands still while a read of its medium does not
+// return.
+std::uint64_t film_progress();
 
 // With the lock held: the play changed at `now_us` (it started, paused,
 // went on, was sought or wound); the film's worker decodes for it from now
@@ -44,6 +53,10 @@ void film_follows(const FilmPlay& play, std::uint64_t now_us);
 
 // With the lock held: no film shows any more; its decoder is let go.
 void film_stopped();
+
+// With the lock held: the film that played stands stopped (its playlist
+// stays): its worker decodes nothing more until it is told of a play again.
+void film_stands_still();
 
 // Without the lock: the audio format (as the middleware's audio service
 // answers it) of the audio track chosen in the film that holds the main

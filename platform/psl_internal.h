@@ -1,6 +1,7 @@
 // Hooks between the families of the media-services stand-in.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -26,6 +27,8 @@ bool copy_whole(char* field, size_t size, const std::string& text);
 // With the lock held: forgets every list, object, answer and playlist.
 void reset_browse();
 void reset_items();
+// With the lock held: the object last selected (PslMediaSelectItem); 0 before any.
+uint32_t selected_item();
 
 // Between browsing and the families over real files (psl_files.cpp,
 // psl_playback.cpp). All with the lock held unless said otherwise.
@@ -46,14 +49,15 @@ bool object_entry(uint32_t object, std::string* uri, uint16_t* type);
 bool playlist_at(int32_t playlist, int32_t index, bool seek, std::string* uri, int32_t* count);
 // The current entry's index of a playlist; -1 when there is none.
 int32_t playlist_current(int32_t playlist);
-// With the lock held: whether each part of the playlist has been listed once
-// by its medium's reader. Until then its entries (and a count of 0) mean
-// "not read yet", never an empty playlist: a play request waits for the
-// listing (`pending`, when given, is the one under way, null once the
-// medium was pulled out) and starts once it is done, which the ready
-// callback tells the caller's thread. A folder's playlist of the folder
-// last listed (a film played from the list shown) is listed at once.
-bool playlist_listed(int32_t playlist, std::shared_ptr<Preparation>* pending = nullptr);
+// Where a playlist's entries stand: none such; listed (each of its parts
+// listed once by its medium's reader); still being listed for the first
+// time, which ends with the ready callback (`recheck` becomes how long until
+// the medium may count as not answering); or a medium of a part still to be
+// listed does not answer. It asks for no listing and waits for none.
+enum class PlaylistListing { kNone, kListed, kListing, kNotAnswering };
+PlaylistListing playlist_listing(int32_t playlist, std::chrono::microseconds* recheck);
+// The index of the playlist's entry `uri`; -1 when it holds none.
+int32_t playlist_index_of(int32_t playlist, const std::string& uri);
 void reset_files();
 // A MAC address as the library shows it, "00-11-22-33-44-66", from either
 // spelling of the description file; "" for a text that is no MAC address.

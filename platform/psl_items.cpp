@@ -24,6 +24,8 @@ Items& items() {
 
 void reset_items() { items() = Items(); }
 
+uint32_t selected_item() { return items().selected; }
+
 }  // namespace platform::psl
 
 using platform::psl::enter;

@@ -27,6 +27,9 @@ namespace platform::psl {
 namespace {
 
 constexpr int32_t kPlayNotRunning = -1, kPlayBadArgument = -2, kPlayRefused = -3;
+// The entry a play request names besides an index: the playlist's current
+// one, or the entry of the item last selected (else the current one).
+constexpr std::int32_t kCurrentEntry = -1, kSelectedEntry = -2;
 constexpr std::uint64_t kSecondUs = 1000000;
 // Fast forward and rewind double the speed up to this, then play on.
 constexpr int32_t kFastestRate = 16;
@@ -40,6 +43,8 @@ class EntryRead {
   std::int64_t length_ms = 0;
   std::int32_t audio_tracks = 0, subtitles = 0;
   std::int32_t audio_formats[PSL_MAX_STREAMS] = {};
+  // The film's worker was told to end before it opened the film.
+  bool given_up = false;
 
   void take_film(const PslFilmRecord& film) {
     length_ms = film.duration_ms;
@@ -107,6 +112,14 @@ struct Playback {
   // once it starts (-1: none).
   std::shared_ptr<EntryRead> starting;
   std::int32_t keep_audio = -1, keep_subtitle = -1;
+  // A play request made while its playlist is listed for the first time:
+  // the entry it names (an index, kCurrentEntry or kSelectedEntry, with the
+  // selected item's URI) starts once the playlist is listed. The set's time
+  // by which to look again whether the playlist's medium answers.
+  bool awaiting_listing = false;
+  std::int32_t awaited_entry = kCurrentEntry;
+  std::string awaited_uri;
+  std::uint64_t look_again_us = UINT64_MAX;
 };
 
 Playback& playback() {
@@ -121,15 +134,25 @@ void report(std::uint16_t code, std::int32_t a = 0, std::int32_t b = 0, std::int
 bool moving(const Playback& p) { return p.nav == kPlaying || p.nav == kForward || p.nav == kBackward; }
 
 // Stops what plays; `tell` reports it (an entry that simply ended does not).
-// An entry still being read does not start.
+// An entry still being read, or waiting for its playlist, does not start:
+// told, the play request ends in the stop.
 void stop_playing(Playback& p, bool tell) {
+  const bool requested = p.starting || p.awaiting_listing;
   p.starting.reset();
-  if (p.nav == kStopped) return;
+  p.awaiting_listing = false;
+  if (p.nav == kStopped) {
+    if (tell && requested) report(4);
+    return;
+  }
   p.nav = kStopped;
   p.rate = 0;
   p.next_report_us = UINT64_MAX;
   if (tell) report(4);
-  if (p.shows_video) platform::video_plane_changed();
+  if (p.shows_video) {
+    // The worker would otherwise decode on behind a stopped film.
+    film_stands_still();
+    platform::video_plane_changed();
+  }
 }
 
 bool film_of(const Playback& p, FilmPlay* out);
@@ -159,12 +182,20 @@ void read_entry(const std::string& uri, std::uint16_t type, EntryRead* read) {
   }
 }
 
+void read_entry_file(Playback& p, std::uint64_t now);
+
 // Starts the entry being read once its file is read; a file that cannot play
 // is reported as prohibited and leaves the playback stopped.
 void settle_start(Playback& p, std::uint64_t now) {
   if (!p.starting || !p.starting->done()) return;
   const std::shared_ptr<EntryRead> started = std::move(p.starting);
   const EntryRead& read = *started;
+  if (read.given_up) {
+    // Its worker went before it got to the film (nothing that ends a worker
+    // leaves an entry starting): it is opened again rather than left unanswered.
+    read_entry_file(p, now);
+    return;
+  }
   p.audio_tracks = read.audio_tracks;
   p.subtitles = read.subtitles;
   std::copy(std::begin(read.audio_formats), std::end(read.audio_formats), std::begin(p.audio_formats));
@@ -185,6 +216,42 @@ void settle_start(Playback& p, std::uint64_t now) {
   report(3, p.index + 1);
   follow_film(p, now);
   if (p.shows_video) platform::video_plane_changed();
+}
+
+// Reads what the entry at p.location needs to start (on the manual clock,
+// waiting for it as long as its reading gets on).
+void read_entry_file(Playback& p, std::uint64_t now) {
+  const std::string& uri = p.location;
+  auto read = std::make_shared<EntryRead>();
+  p.starting = read;
+  if (p.type == PSL_TYPE_VIDEO) {
+    // A film is opened once, by its own worker, which decodes its first
+    // frames while the playback starts; no other medium's reads come first.
+    open_film_entry(uri, p.generation, now, [read](FilmOpened opened, const PslFilmRecord* film) {
+      if (opened == FilmOpened::kPlays) read->take_film(*film);
+      read->given_up = opened == FilmOpened::kGivenUp;
+      read->finish();
+      answer_ready();
+    });
+    if (!wait_for_preparations()) return;
+    // A worker held up in a read of its medium is not waited for: the entry
+    // starts when the read returns.
+    for (std::uint64_t seen = film_progress(); !read->wait_at_most(kLongestPreparationWait);) {
+      const std::uint64_t progress = film_progress();
+      if (progress == seen) return;
+      seen = progress;
+    }
+  } else {
+    prepare(
+        medium_of(uri),
+        [uri, type = p.type, read] {
+          read_entry(uri, type, read.get());
+          read->finish();
+        },
+        now);
+    if (!wait_for_preparations() || !read->wait_at_most(kLongestPreparationWait)) return;
+  }
+  settle_start(p, now);
 }
 
 // Starts entry `index` of the playlist once its file is read (on the
@@ -208,26 +275,44 @@ void start_entry(Playback& p, std::int32_t index, std::uint64_t now) {
   p.generation = new_generation();
   p.audio_tracks = p.subtitles = p.audio_track = p.subtitle = 0;
   std::fill(std::begin(p.audio_formats), std::end(p.audio_formats), 0);
-  auto read = std::make_shared<EntryRead>();
-  p.starting = read;
-  if (p.type == PSL_TYPE_VIDEO) {
-    // A film is opened once, by its own worker, which decodes its first
-    // frames while the playback starts; no other medium's reads come first.
-    open_film_entry(uri, p.generation, now, [read](const PslFilmRecord* film) {
-      if (film) read->take_film(*film);
-      read->finish();
-      answer_ready();
-    });
-  } else {
-    prepare(
-        medium_of(uri),
-        [uri, type = p.type, read] {
-          read_entry(uri, type, read.get());
-          read->finish();
-        },
-        now);
+  read_entry_file(p, now);
+}
+
+// Answers a play request waiting for its playlist's first listing once the
+// playlist is listed: the entry starts, or the request is refused.
+void settle_awaited(Playback& p, std::uint64_t now) {
+  if (!p.awaiting_listing) return;
+  std::chrono::microseconds left{0};
+  const PlaylistListing listing = p.has_playlist ? playlist_listing(p.playlist, &left) : PlaylistListing::kNone;
+  if (listing == PlaylistListing::kListing) {
+    p.look_again_us = now + static_cast<std::uint64_t>(left.count());
+    return;
   }
-  if (wait_for_preparations() && read->wait_at_most(kLongestPreparationWait)) settle_start(p, now);
+  p.awaiting_listing = false;
+  p.look_again_us = UINT64_MAX;
+  std::int32_t index = p.awaited_entry;
+  if (listing == PlaylistListing::kNotAnswering) {
+    // Its medium does not answer: nothing of it can be played.
+    report(1, index >= 0 ? index + 1 : 0);
+    return;
+  }
+  if (index == kSelectedEntry && !p.awaited_uri.empty()) index = playlist_index_of(p.playlist, p.awaited_uri);
+  if (index < 0) index = std::max(0, playlist_current(p.playlist));
+  start_entry(p, index, now);
+}
+
+// A play request for the playlist's entry `entry` (an index, kCurrentEntry
+// or kSelectedEntry): answered at once, or, while the playlist is listed for
+// the first time, once it is listed. The GUI asks for the selected item's
+// entry when its playlist had no entries to choose from yet.
+void request_entry(Playback& p, std::int32_t entry, std::uint64_t now) {
+  stop_playing(p, false);
+  p.awaiting_listing = true;
+  p.awaited_entry = entry;
+  p.awaited_uri.clear();
+  std::uint16_t type = 0;
+  if (entry == kSelectedEntry) object_entry(selected_item(), &p.awaited_uri, &type);
+  settle_awaited(p, now);
 }
 
 std::int32_t next_index(Playback& p, bool forward) {
@@ -317,7 +402,9 @@ void stop_if_medium_gone(const std::string& medium) {
 
 std::uint64_t advance_playback(std::uint64_t now) {
   Playback& p = playback();
+  settle_awaited(p, now);
   settle_start(p, now);
+  if (p.awaiting_listing) return p.look_again_us;
   if (!moving(p)) return UINT64_MAX;
   if (now > p.updated_us) {
     const std::uint64_t elapsed = now - p.updated_us;
@@ -412,6 +499,8 @@ int32_t PslMediaSetPlaylist(PslHandle psl, int32_t playlist, uint16_t type, uint
   if (platform::psl::playlist_current(playlist) < 0) return platform::psl::kPlayRefused;
   auto& p = playback();
   const std::uint16_t repeat = p.repeat;
+  // What played stands still; a film of the new playlist is opened when it starts.
+  if (p.shows_video) platform::psl::film_stands_still();
   p = platform::psl::Playback();
   p.repeat = repeat;
   p.has_playlist = true;
@@ -442,10 +531,10 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
   const platform::psl::FilmFollows follows{p, now};
   switch (code) {
     case 3:  // play
-      // An entry being read starts once it is read.
-      if (p.starting) return 0;
+      // An entry being read, or waiting for its playlist, starts once it can.
+      if (p.starting || p.awaiting_listing) return 0;
       if (p.nav == platform::psl::kStopped) {
-        platform::psl::start_entry(p, std::max(0, platform::psl::playlist_current(p.playlist)), now);
+        platform::psl::request_entry(p, platform::psl::kCurrentEntry, now);
       } else if (p.nav != platform::psl::kPlaying) {
         p.nav = platform::psl::kPlaying;
         p.rate = 1;
@@ -515,8 +604,13 @@ int32_t PslExternalSendNavCommand(PslHandle psl, int32_t code, int32_t a, int32_
     }
     case 38:
       if (a == 1) {
-        if (!p.has_playlist || b < 1) return platform::psl::kPlayRefused;
-        platform::psl::start_entry(p, b - 1, now);
+        if (b < 0) return platform::psl::kPlayRefused;
+        if (!p.has_playlist) {
+          report(1, b);
+          return platform::psl::kPlayRefused;
+        }
+        // Without an entry (0) the GUI's playlist had none to name yet.
+        platform::psl::request_entry(p, b >= 1 ? b - 1 : platform::psl::kSelectedEntry, now);
         return 0;
       }
       if (a == 2) {
@@ -572,7 +666,8 @@ int32_t PslGuiPlaybackGetInfo(PslHandle psl, PslPlaybackInfo* info) {
   info->current_time = static_cast<uint32_t>(p.position_us / platform::psl::kSecondUs);
   info->total_time = static_cast<uint32_t>(p.length_us / platform::psl::kSecondUs);
   info->total_items = p.count;
-  info->current_item = p.index >= 0 && p.has_playlist ? p.index + 1 : 0;
+  // No entry while the playlist is not listed.
+  info->current_item = p.index >= 0 && p.index < p.count && p.has_playlist ? p.index + 1 : 0;
   // The direction is in the navigation status.
   info->play_rate = std::abs(p.rate);
   platform::psl::copy_whole(info->location, sizeof info->location, p.location);

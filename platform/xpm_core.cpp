@@ -134,6 +134,9 @@ struct Watchdog {
   std::thread thread;
   bool armed = false;
   bool thread_stop = false;
+  // Each watching thread ends once told to stop, even when a new one was
+  // started before it woke (an arming while the platform was being reset).
+  std::uint64_t thread_round = 0;
   int timeout_s = 0;
   std::uint64_t last_refresh_us = 0;
   int refreshes = 0;
@@ -151,24 +154,25 @@ Watchdog& watchdog() {
   return instance;
 }
 
-void watch() {
+void watch(std::uint64_t round) {
   auto& dog = watchdog();
   pthread_setname_np(pthread_self(), "xpm_watchdog");
   std::unique_lock<std::mutex> lock(dog.mutex);
-  while (!dog.thread_stop) {
+  const auto stopped = [&] { return dog.thread_stop || dog.thread_round != round; };
+  while (!stopped()) {
     // Sleeps until the time-out could have run out, or for ever while
     // disarmed; a refresh moves the deadline without waking the thread.
     std::uint64_t limit = static_cast<std::uint64_t>(dog.timeout_s) * 1000000u;
     std::uint64_t deadline = dog.armed ? dog.last_refresh_us + limit : UINT64_MAX;
     std::uint64_t arming = dog.armings;
     clock::wait_until(lock, dog.changed, deadline,
-                      [&] { return dog.thread_stop || dog.armings != arming || dog.pokes != dog.checked_poke; });
+                      [&] { return stopped() || dog.armings != arming || dog.pokes != dog.checked_poke; });
     std::uint64_t now = clock::now_us();
     // A clock that went back (a test handing the set's clock back to the
     // host's) restarts the count: read unsigned, it was a refresh long overdue.
     if (now < dog.last_refresh_us) dog.last_refresh_us = now;
     limit = static_cast<std::uint64_t>(dog.timeout_s) * 1000000u;
-    bool expired = dog.armed && !dog.thread_stop && now - dog.last_refresh_us >= limit;
+    bool expired = dog.armed && !stopped() && now - dog.last_refresh_us >= limit;
     if (!expired) {
       dog.checked_poke = dog.pokes;
       dog.checked.notify_all();
@@ -190,6 +194,7 @@ void stop_watch_thread() {
     std::lock_guard<std::mutex> lock(dog.mutex);
     dog.armed = false;
     dog.thread_stop = true;
+    ++dog.thread_round;
     dog.changed.notify_all();
     finished = std::move(dog.thread);
   }
@@ -256,6 +261,8 @@ void reset_middleware() {
     auto& dog = watchdog();
     std::lock_guard<std::mutex> lock(dog.mutex);
     dog.thread_stop = false;
+    // Armed again during the reset, it would have no time-out left.
+    dog.armed = false;
     dog.timeout_s = 0;
     dog.refreshes = 0;
     dog.busy.store(false);
@@ -349,7 +356,7 @@ int XPM_SetWatchdogTimeout(int seconds) {
   dog.changed.notify_all();
   if (!dog.thread.joinable()) {
     dog.thread_stop = false;
-    dog.thread = std::thread(platform::watch);
+    dog.thread = std::thread(platform::watch, dog.thread_round);
   }
   platform::record_request("XPM_SetWatchdogTimeout %d", seconds);
   return 0;

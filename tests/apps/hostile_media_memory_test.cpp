@@ -60,16 +60,21 @@ double PeakMegabytes() {
   return kib < 0 ? -1 : kib / 1024;
 }
 
-// On the GUI thread: where the walk stands.
+// On the GUI thread: where the walk stands; in the viewer or a player, its
+// answer to the file: "waiting" until it has one.
 std::string Where() {
   auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
   if (auto* viewer = Ew::Cast<MediaPlayer::PhotoSingleView>(widgets->FindForm(WinIDs::WIN_ID_PhotoSingleView))) {
     Media::PictureDataItem* shown = viewer->slideshowAnimator.Current;
-    return shown && shown->PictureState == Media::PictureDataItem::Failed ? "viewer unsupported" : "viewer";
+    if (!shown || shown->PictureState == Media::PictureDataItem::NotDecoded) return "viewer waiting";
+    return shown->PictureState == Media::PictureDataItem::Failed ? "viewer unsupported" : "viewer";
   }
+  // A refused file leaves the waiting circle under "Unsupported File".
   for (int32_t id : {WinIDs::WIN_ID_MoviePlayer, WinIDs::WIN_ID_MusicPlayer})
     if (auto* player = Ew::Cast<MediaPlayer::MediaPlayerFullScreenTemplate>(widgets->FindForm(id)))
-      return player->PlaybackWarnMsg ? "player unsupported" : "player";
+      return player->PlaybackWarnMsg          ? "player unsupported"
+             : player->OnGetShowWaiting() == 1 ? "player waiting"
+                                               : "player";
   if (auto* grid = Ew::Cast<MediaPlayer::PhotoMultiView>(widgets->FindForm(WinIDs::WIN_ID_PhotoMultiView))) {
     ListForm::PhotoGridItem* cell = grid->PhotoGrid.FocusedCell();
     return grid->PhotoGrid.Visible && cell && cell->MediaItem ? "at " + A(cell->MediaItem->Title) : "grid";
@@ -109,8 +114,15 @@ class HostileFileMemory : public shell_test::MenuConsoleFixture {
     // The thumbnail or the preview is asked for and answered.
     ASSERT_TRUE(shell_test::eventually([] { return PSLSIM_PendingAnswers() == 0; }));
     type("ok\n");
-    // Whatever it shows, the memory it took is told below.
-    EXPECT_TRUE(ShowsOn(Where, opened));
+    // The viewer's or the player's answer, whenever it comes; whatever it
+    // is, the memory it took is told below.
+    std::string answer;
+    EXPECT_TRUE(shell_test::eventually([&] {
+      answer = ask_gui(Where);
+      const bool opened_it = answer.rfind("viewer", 0) == 0 || answer.rfind("player", 0) == 0;
+      return opened_it && answer.find(" waiting") == std::string::npos;
+    })) << "no answer to the file: the screen shows \"" << answer << "\"";
+    EXPECT_EQ(answer, opened);
     EXPECT_TRUE(shell_test::eventually([] { return PSLSIM_PendingAnswers() == 0; }));
     // The set still answers its keys.
     type("exit\n");

@@ -2,16 +2,23 @@
 // at `make run`: MENU, the media page's Video row, the only disk skipped, a
 // film, OK; the banner, INFO, winding and play again, each step in a
 // screenshot; Back returns to the list on the film.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "apps/event_objects.h"
 #include "menu_console_fixture.h"
 #include "platform/media_disks.h"
 #include "platform/media_samples.h"
+#include "platform/psl.h"
+#include "platform/psl_worker.h"
 #include "platform/set_root.h"
+#include "tests/support/faulty_files.h"
 #include "tests/support/xstring.h"
 #include "units/Bitmaps/Bitmaps.h"
+#include "units/Core/KeyCodes.h"
 #include "units/MainAppServiceAccess/Services.h"
 #include "units/MainAppServices/AutoObjects.h"
 #include "units/Media/MediaWrapper.h"
@@ -420,6 +427,162 @@ TEST_F(MediaPlayerConsoleTest, TheTvKeyGoesBackToTelevisionFromEveryScreenOfTheM
     std::string line = shell::status_line();
     EXPECT_NE(line.find(" screens=none"), std::string::npos) << line;
   }
+  stop();
+}
+
+// On the GUI thread: the movie player's answer to the film it opened:
+// "waiting" with the waiting circle, "refused" with "Unsupported File",
+// else "started <index> <title>" as its banner has them; without a player,
+// where the walk stands as Player() tells it.
+std::string PlayerAnswer() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* player = Ew::Cast<MediaPlayer::MovieFullScreenPlay>(widgets->FindForm(WinIDs::WIN_ID_MoviePlayer));
+  if (!player) return Player();
+  if (player->PlaybackWarnMsg) return "refused";
+  if (player->OnGetShowWaiting() == 1 || !player->Banner) return "waiting";
+  return "started " + A(player->Banner->IndexText.String) + " " + A(player->Banner->TitleText.String);
+}
+
+// On the GUI thread: whether the film list's preview of its focused film is
+// answered: the library plays that film, or "Unsupported File" shows.
+std::string PreviewAnswered() {
+  auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+  auto* movies = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView));
+  if (!movies || !movies->MediaList.FocusedItem()) return "no list";
+  if (movies->PreviewWarnMsg) return "answered";
+  auto* info = MainApp::MediaServices()->GetPlaybackInfo(Ew::New<Overlay::PlaybackInfo>());
+  const std::string location = A(info->Location), film = "/" + A(movies->MediaList.FocusedItem()->Text);
+  const bool plays = location.size() > film.size() && location.compare(location.size() - film.size(), film.size(), film) == 0;
+  return info->NavStatus == 1 && plays ? "answered" : "waiting";
+}
+
+// OK on a film, whatever the list's preview of it is doing, however slowly
+// the film opens and while its disk holds it up, ends in the player's
+// answer: the film plays, or an unplayable one is refused; until then the
+// waiting circle shows. The ways of coming to OK are taken in turn, twice
+// over, each on the film after the last, so that each film meets several.
+TEST_F(MediaPlayerConsoleTest, EveryFilmOpenedWithOkStartsOrIsRefusedWhateverThePreviewDoes) {
+  start();
+  ASSERT_TRUE(gui_up(1));
+  ASSERT_EQ("", platform::media::EnsureSampleDisk());
+  const std::string movies = platform::set_path("/mnt/removable/usbb/Movies");
+  ASSERT_EQ("", platform::media::WriteSampleFilm(movies + "/long.mkv", 10));
+  // A head that names a Matroska film over bytes that are none.
+  const std::string damaged = root_ + "/damaged";
+  ASSERT_EQ("", platform::media::WriteDamagedMedia(damaged));
+  std::filesystem::copy_file(damaged + "/garbage.mkv", movies + "/broken.mkv");
+  FinishSetup();
+  // Repeat one: a film plays on in the player until Back.
+  ask_gui([] {
+    MainApp::DeviceInterface()->OnSetMovie_Repeat(2);
+    return std::string();
+  });
+  // Each film's opening takes its time, as on a slow disk.
+  PSLSIM_SetFilmOpenMs(300);
+  struct Reset {
+    ~Reset() { PSLSIM_SetFilmOpenMs(0); }
+  } reset;
+  type_when_still("menu\nd\nd\nd\nd\nd\nok\nd\nok\n");
+  ASSERT_TRUE(Shows("list at Movies"));
+  type("ok\n");
+  ASSERT_TRUE(Shows("list at broken.mkv"));
+
+  const struct {
+    const char* name;
+    const char* answer;
+  } films[] = {{"broken.mkv", "refused"},
+               {"clip.avi", "started 2/4 clip.avi"},
+               {"long.mkv", "started 3/4 long.mkv"},
+               {"pattern.mkv", "started 4/4 pattern.mkv"}};
+  // Keys pressed within one pass of the GUI, the preview's timer firing
+  // between them when asked.
+  const auto in_one_pass = [](bool preview_fires) {
+    ask_gui([preview_fires] {
+      shell::gui_event_sink().key_event(shell::KeyDispatch{Core::Down, false});
+      if (preview_fires) {
+        auto* widgets = Ew::GetAutoObject<SkinBin::WidgetManager>(MainApp::WidgetManager);
+        if (auto* list = Ew::Cast<MediaPlayer::MovieListView>(widgets->FindForm(WinIDs::WIN_ID_MovieListView)))
+          list->MediaList.StartToPlay(nullptr);
+      }
+      shell::gui_event_sink().key_event(shell::KeyDispatch{Core::Ok, false});
+      return std::string();
+    });
+  };
+  const std::string usbb = "/mnt/removable/usbb";
+  enum class Held { kNothing, kFilmsReads, kDisksReader };
+  const struct {
+    const char* name;
+    Held held;  // while OK is pressed, let go once the player waits
+    std::function<void()> ok;
+  } ways[] = {
+      {"OK before the preview", Held::kNothing, [&] { in_one_pass(false); }},
+      {"the preview's timer at the OK", Held::kNothing, [&] { in_one_pass(true); }},
+      {"OK on the preview",
+       Held::kNothing,
+       [&] {
+         type("d\n");
+         ASSERT_TRUE(ShowsOn(PreviewAnswered, "answered"));
+         type("ok\n");
+       }},
+      {"OK while the film's disk holds its reads", Held::kFilmsReads, [&] { type("d\nok\n"); }},
+      {"OK while the disk's reader is busy",
+       Held::kDisksReader,
+       [&] {
+         type("d\n");
+         ASSERT_TRUE(ShowsOn(PreviewAnswered, "answered"));
+         PSLSIM_HoldReader(usbb.c_str(), 1);
+         ASSERT_TRUE(shell_test::eventually([&] { return platform::psl::reader_held_up(usbb); }));
+         type("ok\n");
+       }},
+  };
+  std::size_t row = 0;
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& way : ways) {
+      row = (row + 1) % std::size(films);
+      const auto& film = films[row];
+      SCOPED_TRACE(std::string(way.name) + " on " + film.name);
+      TestSupport::FaultyFilesInUse disk;
+      if (way.held == Held::kFilmsReads) disk.files.Stall(std::string("usbb/Movies/") + film.name);
+      const auto held_from = std::chrono::steady_clock::now();
+      way.ok();
+      // A disk's reader held up as long as a medium may take counts as not
+      // answering: the film may then be refused (on a loaded machine the
+      // player may take that long to open).
+      bool may_be_refused = false;
+      if (way.held != Held::kNothing) {
+        ASSERT_TRUE(ShowsOn(PlayerAnswer, "waiting")) << "the player waits while the disk does";
+        may_be_refused = way.held == Held::kDisksReader &&
+                         std::chrono::steady_clock::now() - held_from >= platform::psl::kLongestPreparationWait;
+        disk.files.Release();
+        PSLSIM_HoldReader(usbb.c_str(), 0);
+      }
+      std::string answer;
+      ASSERT_TRUE(shell_test::eventually([&] {
+        answer = ask_gui(PlayerAnswer);
+        return answer == film.answer || answer == "refused";
+      })) << "the screen shows \"" << answer << "\"";
+      if (!(may_be_refused && answer == "refused")) {
+        EXPECT_EQ(answer, film.answer);
+      }
+      type("return\n");
+      ASSERT_TRUE(Shows(std::string("list at ") + film.name));
+    }
+  }
+  // Back while the film opens ends its start; OK again plays it.
+  row = (row + 1) % std::size(films);
+  {
+    TestSupport::FaultyFilesInUse disk;
+    disk.files.Stall(std::string("usbb/Movies/") + films[row].name);
+    type("d\nok\n");
+    ASSERT_TRUE(ShowsOn(PlayerAnswer, "waiting"));
+    type("return\n");
+    ASSERT_TRUE(Shows(std::string("list at ") + films[row].name));
+    disk.files.Release();
+  }
+  type("ok\n");
+  ASSERT_TRUE(ShowsOn(PlayerAnswer, films[row].answer));
+  type("exit\n");
+  ASSERT_TRUE(Shows("none"));
   stop();
 }
 

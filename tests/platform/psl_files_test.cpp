@@ -1236,6 +1236,114 @@ TEST_F(PslFiles, AFilmPreviewedFromItsListedFolderPlaysWhileItsDisksReaderIsBusy
   platform::clock::set_manual(true);
 }
 
+// A play request ends in a report, however its film's opening or its
+// playlist's listing goes: started (3), refused (1), or stopped (4) when a
+// stop comes first; never in silence. Here the film's disk or the disk's
+// reader is held up while the request is made, and let go after it (or not
+// at all: a disk that stops answering).
+TEST_F(PslFiles, EveryPlayRequestEndsStartedRefusedOrStopped) {
+  const std::string movies = "/mnt/removable/usba/Movies", pattern = movies + "/pattern.mkv";
+  const PslObject selected = Find("Movies/pattern.mkv");
+  ASSERT_NE(selected.handle, 0u);
+  const auto one_file = [](const std::string& uri) {
+    int32_t playlist = 0;
+    EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 4, uri.c_str(), nullptr, &playlist), 0);
+    EXPECT_EQ(PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 4), 0);
+    EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 3, 0, 0), 0);
+  };
+  // As the player asks: the folder, then the entry it names (0: none yet).
+  const auto folder = [&](const std::string& uri, int32_t entry) {
+    int32_t playlist = 0;
+    EXPECT_EQ(PslMediaPlaylistCreate(globalPsl, PSL_TYPE_VIDEO, 5, uri.c_str(), nullptr, &playlist), 0);
+    EXPECT_EQ(PslMediaSetPlaylist(globalPsl, playlist, PSL_TYPE_VIDEO, 5), 0);
+    EXPECT_EQ(PslMediaSelectItem(globalPsl, selected.handle), 0);
+    EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 38, 1, entry), 0);
+  };
+  const auto stop = [] { EXPECT_EQ(PslExternalSendNavCommand(globalPsl, 5, 0, 0), 0); };
+  enum class Held { kNothing, kFilmsRead, kDisksReader };
+  struct Case {
+    const char* name;
+    Held held;
+    std::function<void()> request;
+    bool let_go;             // the hold ends after the request
+    std::vector<int> told;   // the starts, refusals and stops reported, in order
+    std::string plays;       // the film playing at the end, "" for none
+  };
+  const Case cases[] = {
+      {"a film whose opening waits for its disk", Held::kFilmsRead, [&] { one_file(pattern); }, true, {3}, pattern},
+      {"a stop while the film opens", Held::kFilmsRead, [&] { one_file(pattern); stop(); }, true, {4}, ""},
+      {"another film while the first opens", Held::kFilmsRead,
+       [&] { one_file(pattern); one_file(movies + "/clip.avi"); }, true, {3}, movies + "/clip.avi"},
+      {"a folder not listed yet", Held::kDisksReader, [&] { folder(movies, 0); }, true, {3}, pattern},
+      {"a stop while the folder is listed", Held::kDisksReader, [&] { folder(movies, 0); stop(); }, true, {4}, ""},
+      {"a folder without films", Held::kNothing, [&] { folder("/mnt/removable/usba/Photos", 0); }, false, {1}, ""},
+      {"an entry past the folder's end", Held::kNothing, [&] { folder(movies, 9); }, false, {1}, ""},
+      {"a disk that stops answering", Held::kDisksReader, [&] { folder(movies, 0); }, false, {1}, ""},
+  };
+  platform::clock::set_manual(false);
+  static std::atomic<int> readies;
+  PslMediaSetReadyCallback([](void*) { ++readies; }, nullptr);
+  const auto told = [&] {
+    std::vector<int> codes;
+    for (const PslStatus& status : got_.statuses)
+      if (status.code == 1 || status.code == 3 || status.code == 4) codes.push_back(status.code);
+    return codes;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestSupport::FaultyFilesInUse disk;
+    if (c.held == Held::kFilmsRead) disk.files.Stall("usba/Movies/pattern.mkv");
+    const auto held_from = std::chrono::steady_clock::now();
+    if (c.held == Held::kDisksReader) {
+      PSLSIM_HoldReader("/mnt/removable/usba", 1);
+      ASSERT_TRUE(TestSupport::eventually([] { return platform::psl::reader_held_up("/mnt/removable/usba"); }));
+    }
+    got_.statuses.clear();
+    c.request();
+    if (c.held == Held::kFilmsRead) {
+      ASSERT_TRUE(TestSupport::eventually([&] { return disk.files.Held() == 1; }));
+    }
+    PslMediaDispatch(globalPsl);
+    if (c.let_go) {
+      PslPlaybackInfo info{};
+      ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+      EXPECT_FALSE(info.nav_status == 1 && info.location == pattern) << "the film plays before its disk answers";
+      readies = 0;
+      disk.files.Release();
+      PSLSIM_HoldReader("/mnt/removable/usba", 0);
+    }
+    // A disk's reader held up as long as a medium may take counts as not
+    // answering (on a loaded machine the calls above may take that long):
+    // what waited for it is then refused.
+    const bool held_long = c.held == Held::kDisksReader &&
+                           std::chrono::steady_clock::now() - held_from >= platform::psl::kLongestPreparationWait;
+    // Each report is handed over once the library's thread asks for a
+    // dispatch after the work it waited for.
+    ASSERT_TRUE(TestSupport::eventually([&] {
+      const bool ready = !c.let_go || readies.load() > 0;
+      PslMediaDispatch(globalPsl);
+      return ready && told().size() >= c.told.size();
+    })) << "nothing told";
+    PslMediaDispatch(globalPsl);
+    if (!held_long || told() != std::vector<int>{1}) {
+      EXPECT_EQ(told(), c.told);
+      PslPlaybackInfo info{};
+      ASSERT_EQ(PslGuiPlaybackGetInfo(globalPsl, &info), 0);
+      EXPECT_EQ(info.nav_status, c.plays.empty() ? 7 : 1);
+      if (!c.plays.empty()) {
+        EXPECT_EQ(info.location, c.plays);
+      }
+    }
+    PSLSIM_HoldReader("/mnt/removable/usba", 0);
+    disk.files.Release();
+    PslMediaStop(globalPsl, PSL_TYPE_VIDEO);
+    PslMediaDispatch(globalPsl);
+    ASSERT_TRUE(TestSupport::eventually([] { return PSLSIM_FilmWorkersEnding() == 0; }));
+  }
+  PslMediaSetReadyCallback(nullptr, nullptr);
+  platform::clock::set_manual(true);
+}
+
 TEST_F(PslFiles, ControllerPushesPassTheRenderersRules) {
   platform::media::NetworkDevice phone{true, "Phone", "192.168.1.30", "00:11:22:33:44:66", ""};
   platform::media::NetworkDevice tablet{true, "Tablet", "192.168.1.31", "00:11:22:33:44:77", ""};

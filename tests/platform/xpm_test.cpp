@@ -5,6 +5,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -146,6 +148,31 @@ TEST(WatchdogDeathTest, AClockGivenBackKeepsCountingSinceTheRefresh) {
         TVCTL_WaitForWatchdogCheck(TestSupport::kPatienceMs);  // this look ends the process
       },
       ::testing::ExitedWithCode(TVCTL_WATCHDOG_EXIT_STATUS), "alive 55 s after the refresh\n+WATCHDOG EXPIRED");
+}
+
+// A reset ends the watchdog's thread even while the application's watchdog
+// task arms the watchdog again meanwhile (a test resets the set between two
+// starts of the application): the reset never waits for good.
+TEST_F(MiddlewareTest, AResetWhileTheWatchdogIsArmedAgainEnds) {
+  for (int round = 0; round < 50; ++round) {
+    XPM_SetWatchdogTimeout(60);
+    std::atomic<bool> arming{true};
+    std::thread task([&] {
+      while (arming) XPM_SetWatchdogTimeout(60);
+    });
+    auto reset = std::make_shared<std::promise<void>>();
+    std::future<void> done = reset->get_future();
+    // Left behind, not joined, should the reset never return.
+    std::thread([reset] {
+      TVCTL_ResetPlatform();
+      reset->set_value();
+    }).detach();
+    const bool ended = done.wait_for(std::chrono::milliseconds(TestSupport::kPatienceMs)) == std::future_status::ready;
+    arming = false;
+    task.join();
+    ASSERT_TRUE(ended) << "round " << round;
+  }
+  TVCTL_ResetPlatform();
 }
 
 TEST_F(MiddlewareTest, StoppedWatchdogNeverExpires) {
