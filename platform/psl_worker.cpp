@@ -16,6 +16,7 @@
 
 #include "platform/psl.h"
 #include "platform/safe_file.h"
+#include "platform/sanitizers.h"
 #include "platform/sim_clock.h"
 
 namespace platform::psl {
@@ -187,6 +188,15 @@ class Reader : public std::enable_shared_from_this<Reader>, public SafeFile::Cal
     finished_.notify_all();
   }
 
+  // Under a sanitizer the heap is the sanitizer's: the C library's trim
+  // would walk arenas it never set up, and two readers resting at once
+  // would race to set them up.
+  static void GiveBackFreedMemory() {
+#if !defined(TV_ADDRESS_SANITIZER) && !defined(TV_THREAD_SANITIZER)
+    malloc_trim(0);
+#endif
+  }
+
   void run() {
     SafeFile::WatchCallsOfThisThread(this);
     this_threads_reader = this;
@@ -202,7 +212,7 @@ class Reader : public std::enable_shared_from_this<Reader>, public SafeFile::Cal
       if (give_back && !work_.wait_for(lock, kRestBeforeGivingBack, more)) {
         give_back = false;
         lock.unlock();
-        malloc_trim(0);
+        GiveBackFreedMemory();
         lock.lock();
         continue;
       }

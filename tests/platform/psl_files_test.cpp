@@ -1295,6 +1295,9 @@ TEST_F(PslFiles, EveryPlayRequestEndsStartedRefusedOrStopped) {
     if (c.held == Held::kFilmsRead) disk.files.Stall("usba/Movies/pattern.mkv");
     const auto held_from = std::chrono::steady_clock::now();
     if (c.held == Held::kDisksReader) {
+      // The folder as never listed: a folder's kept listing plays at once,
+      // whatever its reader does.
+      platform::media::set_source(std::make_shared<platform::media::FileSource>());
       PSLSIM_HoldReader("/mnt/removable/usba", 1);
       ASSERT_TRUE(TestSupport::eventually([] { return platform::psl::reader_held_up("/mnt/removable/usba"); }));
     }
