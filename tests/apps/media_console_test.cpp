@@ -112,9 +112,16 @@ TEST_F(MediaConsoleTest, AFilmPlayedThroughTheBridgeShowsUnderTheOsdInAScreensho
 
   // Paused, the plane holds one frame: the screenshot shows it under the OSD.
   std::vector<std::uint32_t> plane(960 * 540);
-  // Black (and drawn again soon) until the library's thread has opened the film.
-  ASSERT_TRUE(shell_test::eventually([&] { return XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960) == -1; }))
-      << "a paused film stands still";
+  // Black until the library's thread has opened the film and drawn its frame;
+  // a plane with nothing on it stands still too.
+  const auto film_shown = [&] {
+    if (XPMSIM_DrawVideoPlane(plane.data(), 960, 540, 960) != -1) return false;
+    int lit = 0;
+    for (int y = 0; y < 540; ++y)
+      for (int x = 120; x < 840; ++x) lit += (plane[y * 960 + x] & 0x00FFFFFFu) != 0;
+    return lit > 720 * 540 / 2;
+  };
+  ASSERT_TRUE(shell_test::eventually(film_shown)) << "a paused film stands still";
   EXPECT_EQ(plane[270 * 960 + 60], 0xFF000000u) << "a 4:3 film is pillar-boxed on the full screen";
   ASSERT_TRUE(screenshot_taken("film"));
   Gen::Image shot;
